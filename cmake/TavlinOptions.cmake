@@ -1,0 +1,30 @@
+# Build settings. Each ends up in the generated BuildInfo.h.
+set(TAVLIN_BUILD_NUMBER "1" CACHE STRING "Build number shown beside the version")
+set(TAVLIN_API_ENDPOINT "remote" CACHE STRING "API endpoint kind: remote, loopback or stage")
+set_property(CACHE TAVLIN_API_ENDPOINT PROPERTY STRINGS remote loopback stage)
+set(TAVLIN_API_BASE_URL "https://api.tavlin.pro/api" CACHE STRING "Base URL of the cloud API (path ends in /api)")
+set(TAVLIN_WEBSITE_URL "https://tavlin.pro" CACHE STRING "Base URL of the product website")
+set(TAVLIN_TEAM_ID "" CACHE STRING "Developer team identifier; a build without it is unverified")
+set(TAVLIN_UPDATE_FEED_URL "https://tavlin.pro/updates/linux/feed.json" CACHE STRING "Update feed address")
+set(TAVLIN_UPDATE_PUBLIC_KEY "" CACHE STRING "Ed25519 public key of the update feed, base64")
+set(TAVLIN_EXTRA_CA_FILE "" CACHE FILEPATH "PEM file of an extra certificate authority, trusted only for a loopback endpoint")
+option(TAVLIN_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
+
+if(NOT TAVLIN_API_ENDPOINT MATCHES "^(remote|loopback|stage)$")
+  message(FATAL_ERROR "TAVLIN_API_ENDPOINT must be remote, loopback or stage")
+endif()
+if(NOT TAVLIN_API_BASE_URL MATCHES "^https?://[^/]+/api$")
+  message(FATAL_ERROR "TAVLIN_API_BASE_URL must be an absolute URL whose path is /api")
+endif()
+
+string(TIMESTAMP TAVLIN_BUILD_DATE "%Y-%m-%d" UTC)
+set(TAVLIN_SOURCE_REVISION "unknown")
+find_package(Git QUIET)
+if(GIT_FOUND)
+  execute_process(COMMAND "${GIT_EXECUTABLE}" rev-parse --short=12 HEAD
+    WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}" OUTPUT_VARIABLE _rev
+    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE _rc)
+  if(_rc EQUAL 0 AND _rev)
+    set(TAVLIN_SOURCE_REVISION "${_rev}")
+  endif()
+endif()

@@ -1,0 +1,38 @@
+#include "app/UnixSignals.h"
+#include "platform/LogCategories.h"
+#include "ui/MainWindow.h"
+
+#include <BuildInfo.h>
+
+#include <QApplication>
+#include <QQmlEngine>
+#include <QQuickWindow>
+
+#include <csignal>
+
+int main(int argc, char **argv)
+{
+    // A closed pipe to a child process must be an error on write, not the end of this process.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tavlin"));
+    QApplication::setOrganizationName(QStringLiteral("Tavlin"));
+    QApplication::setOrganizationDomain(QStringLiteral("tavlin.pro"));
+    QApplication::setApplicationVersion(QString::fromUtf8(tavlin::BuildInfo::version.data(),
+                                                          qsizetype(tavlin::BuildInfo::version.size())));
+    QApplication::setDesktopFileName(QStringLiteral("pro.tavlin.Tavlin"));
+    tavlin::quitOnTerminationSignals();
+
+    QQmlEngine engine;
+    QString error;
+    const auto window = tavlin::ui::createMainWindow(engine, &error);
+    if (!window) {
+        qCCritical(lcApp) << "the main window could not be created:" << error;
+        return 1;
+    }
+    window->show();
+    const int status = QApplication::exec();
+    qCInfo(lcApp) << "quitting";
+    return status;
+}

@@ -1,0 +1,3 @@
+#include "core/CoreLog.h"
+
+Q_LOGGING_CATEGORY(lcCore, "pro.tavlin.Tavlin.core", QtInfoMsg)

@@ -1,0 +1,75 @@
+#pragma once
+
+// How a model flow uses the async core:
+//
+//   void SearchModel::search(QString text)
+//   {
+//       // Cancels the previous search; its late results are no longer current.
+//       m_searchSlot.start("search", [this, text](std::stop_token stop, FlowGeneration::Value g) {
+//           return runSearch(text, stop, g);
+//       });
+//   }
+//
+//   QCoro::Task<void> SearchModel::runSearch(QString text, std::stop_token stop,
+//                                            FlowGeneration::Value g)
+//   {
+//       if (!co_await sleepFor(300ms, stop)) // typing pause; fails with `cancelled`
+//           co_return;
+//       auto found = co_await raceTimeout<Cancellable<Results>>(stop, 10s,
+//           [api = m_api, text](std::stop_token s) { return api->find(text, s); });
+//       // The slot cancels on destruction, so a stopped token is tested before `this`.
+//       if (stop.stop_requested() || !m_searchSlot.isCurrent(g))
+//           co_return;
+//       if (!found)
+//           setSearchFailure(found.error()); // TimeoutRaceFailure::exceeded
+//       else if (*found)
+//           setResults(**found);
+//   }
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <stop_token>
+
+namespace tavlin {
+
+// A started task: copies share it. Cancelling requests a stop through the task's token;
+// the body ends when it next tests that token or its wait ends with `cancelled`.
+// A default-constructed handle is an already finished task.
+class TaskHandle
+{
+public:
+    TaskHandle() = default;
+
+    void cancel() const;
+    bool isCancelled() const;
+    bool isFinished() const;
+    std::stop_token stopToken() const;
+    const char *name() const;
+
+    // Completes (on the awaiting thread) once the body has ended, however it ended.
+    QCoro::Task<void> waitForFinished() const;
+
+    struct State;
+
+private:
+    friend TaskHandle launchTask(const char *, std::function<QCoro::Task<void>(std::stop_token)>,
+                                 std::stop_source);
+    explicit TaskHandle(std::shared_ptr<State> state) : d(std::move(state)) {}
+
+    std::shared_ptr<State> d;
+};
+
+using TaskBody = std::function<QCoro::Task<void>(std::stop_token)>;
+
+// Starts body on the main thread: at once when called there (the body runs up to its first
+// suspension before this returns), otherwise through the main thread's event loop. A body
+// cancelled before it started never runs. The launcher keeps the body's closure alive until
+// the body ends, so a coroutine lambda may capture, always by value; no exception leaves
+// the task: it is logged and the task counts as finished.
+TaskHandle launchTask(const char *name, TaskBody body);
+// The same with a given stop source (for one linked to a parent flow); the handle cancels it.
+TaskHandle launchTask(const char *name, TaskBody body, std::stop_source stop);
+
+} // namespace tavlin

@@ -1,0 +1,153 @@
+// Fault injection of the stand-in cloud service, as a client sees it.
+#include "DevCloudProcess.h"
+#include "SyncHttpClient.h"
+#include "support/TestRegistry.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTest>
+
+using namespace tavlin::test;
+
+class DevCloudFaultsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<DevCloudProcess> cloud_;
+    std::unique_ptr<SyncHttpClient> http_;
+
+    int statusOf(const QString &path) { return http_->get(cloud_->url(path)).status; }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        cloud_ = std::make_unique<DevCloudProcess>();
+        QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
+        http_ = std::make_unique<SyncHttpClient>();
+        http_->setBearerToken(cloud_->accessToken());
+    }
+
+    void init() { QVERIFY(cloud_->clearFaults()); }
+
+    void cleanupTestCase()
+    {
+        http_.reset();
+        QVERIFY(cloud_->stop());
+    }
+
+    void statusFaultAppliesTheGivenNumberOfTimes()
+    {
+        QVERIFY(cloud_->addFault(QStringLiteral("/api/auth/me"), QStringLiteral("503"), 2));
+        for (int i = 0; i < 2; ++i) {
+            const auto reply = http_->get(cloud_->url(QStringLiteral("/auth/me")));
+            QCOMPARE(reply.status, 503);
+            QCOMPARE(reply.object()["detail"].toString(), QStringLiteral("injected fault"));
+            QCOMPARE(reply.header("Content-Type"), QByteArray("application/json"));
+        }
+        QCOMPARE(statusOf(QStringLiteral("/auth/me")), 200);
+    }
+
+    void patternsMatchPaths_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("apiPath");
+        QTest::addColumn<bool>("faulted");
+
+        QTest::newRow("exact") << "/api/auth/me"
+                               << "/auth/me" << true;
+        QTest::newRow("exact is not a prefix") << "/api/projects"
+                                               << "/projects/x" << false;
+        QTest::newRow("trailing star") << "/api/projects*"
+                                       << "/projects/x" << true;
+        QTest::newRow("star spans slashes") << "/api/*"
+                                            << "/auth/me" << true;
+        QTest::newRow("leading star") << "*/me"
+                                      << "/auth/me" << true;
+        QTest::newRow("inner star") << "/api/*/me"
+                                    << "/auth/me" << true;
+        QTest::newRow("inner star, other end") << "/api/*/login"
+                                               << "/auth/me" << false;
+        QTest::newRow("other path") << "/api/projects"
+                                    << "/auth/me" << false;
+        QTest::newRow("everything") << "*"
+                                    << "/projects" << true;
+    }
+
+    void patternsMatchPaths()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, apiPath);
+        QFETCH(bool, faulted);
+
+        QVERIFY(cloud_->addFault(pattern, QStringLiteral("418")));
+        QCOMPARE(statusOf(apiPath) == 418, faulted);
+        QCOMPARE(statusOf(apiPath) == 418, faulted); // without times it stays
+    }
+
+    void droppedReplyIsATransportError()
+    {
+        QVERIFY(cloud_->addFault(QStringLiteral("/api/projects"), QStringLiteral("drop"), 1));
+        const auto dropped = http_->get(cloud_->url(QStringLiteral("/projects")));
+        QVERIFY2(dropped.isTransportError(), qPrintable(QString::number(dropped.error)));
+        QCOMPARE(statusOf(QStringLiteral("/projects")), 200);
+    }
+
+    void delayedReplyIsServedAfterTheDelay()
+    {
+        QVERIFY(cloud_->addFault(QStringLiteral("/api/auth/me"), QStringLiteral("delay:300"), 1));
+        const auto delayed = http_->get(cloud_->url(QStringLiteral("/auth/me")));
+        QCOMPARE(delayed.status, 200);
+        QCOMPARE(delayed.object()["email"].toString(), cloud_->email());
+        QVERIFY(delayed.elapsedMs >= 300);
+    }
+
+    void controlPathsAreNeverFaulted()
+    {
+        QVERIFY(cloud_->addFault(QStringLiteral("*"), QStringLiteral("drop")));
+        QVERIFY(http_->get(cloud_->url(QStringLiteral("/auth/me"))).isTransportError());
+        auto control = cloud_->rootUrl();
+        control.setPath(QStringLiteral("/_control/faults"));
+        const auto listed = http_->get(control);
+        QCOMPARE(listed.status, 200);
+        QCOMPARE(listed.array().size(), 1);
+        QVERIFY(cloud_->clearFaults());
+        QCOMPARE(statusOf(QStringLiteral("/auth/me")), 200);
+    }
+
+    void invalidFaultsAreRejected_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("unknown action") << QByteArray(R"({"pattern":"*","action":"explode"})");
+        QTest::newRow("status out of range") << QByteArray(R"({"pattern":"*","action":"99"})");
+        QTest::newRow("bad delay") << QByteArray(R"({"pattern":"*","action":"delay:soon"})");
+        QTest::newRow("zero times") << QByteArray(R"({"pattern":"*","action":"500","times":0})");
+        QTest::newRow("no pattern") << QByteArray(R"({"action":"500"})");
+    }
+
+    void invalidFaultsAreRejected()
+    {
+        QFETCH(QByteArray, body);
+        auto control = cloud_->rootUrl();
+        control.setPath(QStringLiteral("/_control/faults"));
+        QCOMPARE(http_->send("POST", control, body).status, 422);
+        QCOMPARE(statusOf(QStringLiteral("/auth/me")), 200);
+    }
+
+    void commandLineFaultsApplyFromTheStart()
+    {
+        DevCloudProcess::Options options;
+        options.faults = {QStringLiteral("/api/auth/me=500"), QStringLiteral("/api/projects*=drop")};
+        DevCloudProcess cloud(options);
+        QVERIFY2(cloud.start(), qPrintable(cloud.errorString()));
+        SyncHttpClient http;
+        http.setBearerToken(cloud.accessToken());
+        QCOMPARE(http.get(cloud.url(QStringLiteral("/auth/me"))).status, 500);
+        QVERIFY(http.get(cloud.url(QStringLiteral("/projects"))).isTransportError());
+        QVERIFY(cloud.clearFaults());
+        QCOMPARE(http.get(cloud.url(QStringLiteral("/auth/me"))).status, 200);
+    }
+};
+
+TAVLIN_TEST(DevCloudFaultsTest)
+#include "DevCloudFaultsTest.moc"

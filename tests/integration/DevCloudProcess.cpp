@@ -1,0 +1,207 @@
+#include "DevCloudProcess.h"
+
+#include "SyncHttpClient.h"
+#include "support/TestPaths.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QUuid>
+
+#ifdef __linux__
+#include <csignal>
+#include <sys/prctl.h>
+#endif
+
+namespace tavlin::test {
+
+namespace {
+
+constexpr int startTimeoutMs = 15'000;
+constexpr int stopTimeoutMs = 5'000;
+
+} // namespace
+
+DevCloudProcess::DevCloudProcess() : DevCloudProcess(Options{})
+{
+}
+
+DevCloudProcess::DevCloudProcess(Options options)
+    : options_(std::move(options)), password_(QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+    stateDir_ = options_.stateDir.isEmpty() ? workDir_.filePath(QStringLiteral("state")) : options_.stateDir;
+}
+
+DevCloudProcess::~DevCloudProcess()
+{
+    stop();
+}
+
+QString DevCloudProcess::programPath()
+{
+    return QStringLiteral(TAVLIN_DEVCLOUD_PATH);
+}
+
+QUrl DevCloudProcess::baseUrl() const
+{
+    auto url = root_;
+    url.setPath(QStringLiteral("/api"));
+    return url;
+}
+
+QUrl DevCloudProcess::url(const QString &apiPath) const
+{
+    auto url = root_;
+    url.setPath(QStringLiteral("/api") + apiPath);
+    return url;
+}
+
+QString DevCloudProcess::caCertificatePath() const
+{
+    return workDir_.filePath(QStringLiteral("certs/ca.pem"));
+}
+
+QSslConfiguration DevCloudProcess::sslConfiguration() const
+{
+    auto configuration = QSslConfiguration::defaultConfiguration();
+    if (options_.tls)
+        configuration.addCaCertificates(caCertificatePath());
+    return configuration;
+}
+
+bool DevCloudProcess::isRunning() const
+{
+    return process_ && process_->state() != QProcess::NotRunning;
+}
+
+bool DevCloudProcess::makeCertificates()
+{
+    QProcess script;
+    script.setProcessChannelMode(QProcess::ForwardedChannels);
+    script.start(QStringLiteral("bash"), {sourceDir() + QStringLiteral("/scripts/make-dev-certs"),
+                                          workDir_.filePath(QStringLiteral("certs"))});
+    if (!script.waitForFinished(startTimeoutMs) || script.exitStatus() != QProcess::NormalExit ||
+        script.exitCode() != 0) {
+        error_ = QStringLiteral("make-dev-certs failed");
+        return false;
+    }
+    return true;
+}
+
+bool DevCloudProcess::start()
+{
+    if (isRunning())
+        return true;
+    if (!workDir_.isValid()) {
+        error_ = QStringLiteral("no temporary folder");
+        return false;
+    }
+    if (options_.tls && !QFile::exists(caCertificatePath()) && !makeCertificates())
+        return false;
+
+    QStringList arguments{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--state"),
+                          stateDir_};
+    if (options_.tls) {
+        arguments << QStringLiteral("--tls-cert") << workDir_.filePath(QStringLiteral("certs/server.pem"))
+                  << QStringLiteral("--tls-key") << workDir_.filePath(QStringLiteral("certs/server.key"));
+    }
+    for (const auto &account : options_.accounts)
+        arguments << QStringLiteral("--seed-account") << account.email + u':' + account.name;
+    for (const auto &fault : options_.faults)
+        arguments << QStringLiteral("--fail") << fault;
+
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TAVLIN_DEVCLOUD_PASSWORD"), password_);
+    process_ = std::make_unique<QProcess>();
+    process_->setProcessEnvironment(environment);
+    process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+#ifdef __linux__
+    // A test that crashes must not leave the server behind.
+    process_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+#endif
+    process_->start(programPath(), arguments);
+
+    const QDeadlineTimer deadline(startTimeoutMs);
+    while (!process_->canReadLine() && process_->state() != QProcess::NotRunning && !deadline.hasExpired())
+        process_->waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+    const auto line = QString::fromUtf8(process_->readLine()).trimmed();
+    static const QRegularExpression listening(
+        QStringLiteral(R"(^listening on (https?://127\.0\.0\.1:\d+)$)"));
+    const auto match = listening.match(line);
+    if (!match.hasMatch()) {
+        error_ = QStringLiteral("tavlin-devcloud did not start (first line: \"%1\")").arg(line);
+        stop();
+        return false;
+    }
+    root_ = QUrl(match.captured(1));
+    control_.reset();
+    return true;
+}
+
+bool DevCloudProcess::stop()
+{
+    control_.reset();
+    if (!process_)
+        return true;
+    if (process_->state() != QProcess::NotRunning) {
+        process_->terminate();
+        if (!process_->waitForFinished(stopTimeoutMs)) {
+            process_->kill();
+            process_->waitForFinished(stopTimeoutMs);
+            process_.reset();
+            return false;
+        }
+    }
+    const bool clean = process_->exitStatus() == QProcess::NormalExit && process_->exitCode() == 0;
+    process_.reset();
+    return clean;
+}
+
+bool DevCloudProcess::restart()
+{
+    if (!stop()) {
+        error_ = QStringLiteral("tavlin-devcloud did not stop cleanly");
+        return false;
+    }
+    return start();
+}
+
+SyncHttpClient &DevCloudProcess::controlClient()
+{
+    if (!control_)
+        control_ = std::make_unique<SyncHttpClient>(sslConfiguration());
+    return *control_;
+}
+
+QByteArray DevCloudProcess::accessToken(const QString &email)
+{
+    const auto reply =
+        controlClient().post(url(QStringLiteral("/auth/login")),
+                             QJsonObject{{QStringLiteral("email"), email.isEmpty() ? this->email() : email},
+                                         {QStringLiteral("password"), password_}});
+    if (reply.status != 200)
+        return {};
+    return reply.object().value(QStringLiteral("access_token")).toString().toUtf8();
+}
+
+bool DevCloudProcess::addFault(const QString &pattern, const QString &action, std::optional<int> times)
+{
+    QJsonObject body{{QStringLiteral("pattern"), pattern}, {QStringLiteral("action"), action}};
+    if (times)
+        body.insert(QStringLiteral("times"), *times);
+    auto url = root_;
+    url.setPath(QStringLiteral("/_control/faults"));
+    return controlClient().post(url, body).status == 201;
+}
+
+bool DevCloudProcess::clearFaults()
+{
+    auto url = root_;
+    url.setPath(QStringLiteral("/_control/faults"));
+    return controlClient().send("DELETE", url).status == 200;
+}
+
+} // namespace tavlin::test

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QList>
+#include <QProcess>
+#include <QSslConfiguration>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <memory>
+#include <optional>
+
+namespace tavlin::test {
+
+class SyncHttpClient;
+
+// Runs the real tavlin-devcloud on a free port of 127.0.0.1 with its own state folder and
+// seeded accounts (all with password()), optionally over HTTPS with a certificate authority
+// made for the run. Stops the program when destroyed.
+class DevCloudProcess
+{
+public:
+    struct Account
+    {
+        QString email;
+        QString name;
+    };
+
+    struct Options
+    {
+        QList<Account> accounts{{QStringLiteral("editor@example.test"), QStringLiteral("Test Editor")}};
+        bool tls = false;
+        QStringList faults; // PATTERN=ACTION, active from the start
+        QString stateDir;   // empty: a fresh temporary folder
+    };
+
+    DevCloudProcess();
+    explicit DevCloudProcess(Options options);
+    ~DevCloudProcess();
+    DevCloudProcess(const DevCloudProcess &) = delete;
+    DevCloudProcess &operator=(const DevCloudProcess &) = delete;
+
+    static QString programPath();
+
+    // False, with errorString(), when the program does not come up.
+    bool start();
+    // Asks the program to stop; true when it exited cleanly or was not running.
+    bool stop();
+    // Stops and starts again on the same state folder; the port may change.
+    bool restart();
+    bool isRunning() const;
+    QString errorString() const { return error_; }
+
+    QUrl rootUrl() const { return root_; }  // scheme://127.0.0.1:port
+    QUrl baseUrl() const;                   // the API base, ending in /api
+    QUrl url(const QString &apiPath) const; // baseUrl() + "/auth/me" and the like
+    QString stateDir() const { return stateDir_; }
+
+    QString email() const { return options_.accounts.value(0).email; }
+    QString name() const { return options_.accounts.value(0).name; }
+    QString password() const { return password_; }
+
+    // With tls: the authority's certificate, and the default configuration plus that authority.
+    QString caCertificatePath() const;
+    QSslConfiguration sslConfiguration() const;
+
+    // Signs in as a seeded account (the first when email is empty); empty on failure.
+    QByteArray accessToken(const QString &email = {});
+
+    // Through the control endpoint; times empty means until cleared.
+    bool addFault(const QString &pattern, const QString &action, std::optional<int> times = {});
+    bool clearFaults();
+
+private:
+    bool makeCertificates();
+    SyncHttpClient &controlClient();
+
+    Options options_;
+    QTemporaryDir workDir_;
+    QString stateDir_;
+    QString password_;
+    QUrl root_;
+    QString error_;
+    std::unique_ptr<QProcess> process_;
+    std::unique_ptr<SyncHttpClient> control_;
+};
+
+} // namespace tavlin::test

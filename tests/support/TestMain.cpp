@@ -1,0 +1,62 @@
+// Entry point of every test executable: runs one registered class (named as the first
+// argument, as CTest does) or all of them.
+#include "support/TestRegistry.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tavlin::test {
+
+static std::map<std::string, TestFactory> &registry()
+{
+    static std::map<std::string, TestFactory> tests;
+    return tests;
+}
+
+bool registerTest(const char *name, TestFactory factory)
+{
+    registry().emplace(name, std::move(factory));
+    return true;
+}
+
+} // namespace tavlin::test
+
+int main(int argc, char **argv)
+{
+    using namespace tavlin::test;
+    QStandardPaths::setTestModeEnabled(true);
+#if defined(TAVLIN_TEST_APP_KIND_widgets)
+    QApplication app(argc, argv);
+#elif defined(TAVLIN_TEST_APP_KIND_gui)
+    QGuiApplication app(argc, argv);
+#else
+    QCoreApplication app(argc, argv);
+#endif
+
+    std::vector<std::string> selected;
+    std::vector<char *> args{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (registry().contains(argv[i]))
+            selected.emplace_back(argv[i]);
+        else
+            args.push_back(argv[i]);
+    }
+    if (selected.empty()) {
+        for (const auto &entry : registry())
+            selected.push_back(entry.first);
+    }
+    int failures = 0;
+    for (const auto &name : selected) {
+        auto object = registry().at(name)();
+        failures += QTest::qExec(object.get(), int(args.size()), args.data());
+    }
+    return failures == 0 ? 0 : 1;
+}

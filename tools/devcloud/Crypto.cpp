@@ -1,0 +1,67 @@
+#include "Crypto.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <stdexcept>
+
+namespace tavlin::devcloud {
+
+namespace {
+
+constexpr int pbkdf2Iterations = 100'000;
+constexpr int saltSize = 16;
+constexpr int hashSize = 32;
+
+QByteArray pbkdf2(QByteArrayView password, const QByteArray &salt, int iterations)
+{
+    QByteArray out(hashSize, Qt::Uninitialized);
+    if (PKCS5_PBKDF2_HMAC(password.data(), int(password.size()),
+                          reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()),
+                          iterations, EVP_sha256(), int(out.size()),
+                          reinterpret_cast<unsigned char *>(out.data())) != 1)
+        throw std::runtime_error("PBKDF2 failed");
+    return out;
+}
+
+} // namespace
+
+QByteArray randomBytes(int count)
+{
+    QByteArray bytes(count, Qt::Uninitialized);
+    if (RAND_bytes(reinterpret_cast<unsigned char *>(bytes.data()), count) != 1)
+        throw std::runtime_error("random source failed");
+    return bytes;
+}
+
+QByteArray newToken()
+{
+    return randomBytes(32).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+}
+
+QByteArray sha256Hex(QByteArrayView data)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (EVP_Digest(data.data(), size_t(data.size()), digest, &size, EVP_sha256(), nullptr) != 1)
+        throw std::runtime_error("SHA-256 failed");
+    return QByteArray(reinterpret_cast<const char *>(digest), int(size)).toHex();
+}
+
+PasswordHash hashPassword(QByteArrayView password)
+{
+    auto salt = randomBytes(saltSize);
+    auto hash = pbkdf2(password, salt, pbkdf2Iterations);
+    return {pbkdf2Iterations, std::move(salt), std::move(hash)};
+}
+
+bool verifyPassword(const PasswordHash &stored, QByteArrayView password)
+{
+    if (stored.iterations <= 0 || stored.hash.size() != hashSize)
+        return false;
+    const auto candidate = pbkdf2(password, stored.salt, stored.iterations);
+    return CRYPTO_memcmp(candidate.constData(), stored.hash.constData(), hashSize) == 0;
+}
+
+} // namespace tavlin::devcloud

@@ -1,0 +1,126 @@
+#include "Faults.h"
+
+#include <QJsonObject>
+
+namespace tavlin::devcloud {
+
+namespace {
+
+constexpr int maxDelayMs = 600'000;
+
+std::optional<int> parseInt(const QString &text, int min, int max)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < min || value > max || text.startsWith(u'+') || text.trimmed() != text)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::expected<FaultAction, QString> parseFaultAction(const QString &text)
+{
+    if (text == u"drop")
+        return FaultAction{FaultAction::Kind::drop, 0};
+    if (text.startsWith(u"delay:")) {
+        if (const auto ms = parseInt(text.mid(6), 0, maxDelayMs))
+            return FaultAction{FaultAction::Kind::delay, *ms};
+        return std::unexpected(QStringLiteral("delay must be 0 to %1 milliseconds").arg(maxDelayMs));
+    }
+    if (const auto status = parseInt(text, 200, 599))
+        return FaultAction{FaultAction::Kind::status, *status};
+    return std::unexpected(QStringLiteral("action must be an HTTP status (200-599), drop or delay:MS"));
+}
+
+QString faultActionText(const FaultAction &action)
+{
+    switch (action.kind) {
+    case FaultAction::Kind::status:
+        return QString::number(action.value);
+    case FaultAction::Kind::drop:
+        return QStringLiteral("drop");
+    case FaultAction::Kind::delay:
+        return QStringLiteral("delay:%1").arg(action.value);
+    }
+    return {};
+}
+
+bool globMatches(QByteArrayView pattern, QByteArrayView text)
+{
+    // Iterative wildcard match with backtracking to the last star: linear in practice and
+    // never recursive, so hostile patterns cannot exhaust the stack.
+    qsizetype p = 0, t = 0, star = -1, resume = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            resume = t;
+        } else if (p < pattern.size() && pattern[p] == text[t]) {
+            ++p;
+            ++t;
+        } else if (star >= 0) {
+            p = star + 1;
+            t = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+std::expected<FaultRule, QString> parseFaultRule(const QString &text)
+{
+    const auto eq = text.lastIndexOf(u'=');
+    if (eq <= 0)
+        return std::unexpected(QStringLiteral("expected PATTERN=ACTION"));
+    auto action = parseFaultAction(text.mid(eq + 1));
+    if (!action)
+        return std::unexpected(action.error());
+    return FaultRule{text.left(eq).toUtf8(), *action, std::nullopt};
+}
+
+void FaultTable::add(FaultRule rule)
+{
+    std::lock_guard lock(mutex_);
+    rules_.push_back(std::move(rule));
+}
+
+int FaultTable::clear()
+{
+    std::lock_guard lock(mutex_);
+    const auto count = int(rules_.size());
+    rules_.clear();
+    return count;
+}
+
+std::optional<FaultAction> FaultTable::take(QByteArrayView path)
+{
+    std::lock_guard lock(mutex_);
+    for (auto it = rules_.begin(); it != rules_.end(); ++it) {
+        if (!globMatches(it->pattern, path))
+            continue;
+        const auto action = it->action;
+        if (it->remaining && --*it->remaining <= 0)
+            rules_.erase(it);
+        return action;
+    }
+    return std::nullopt;
+}
+
+QJsonArray FaultTable::toJson() const
+{
+    std::lock_guard lock(mutex_);
+    QJsonArray list;
+    for (const auto &rule : rules_) {
+        list.append(QJsonObject{
+            {QStringLiteral("pattern"), QString::fromUtf8(rule.pattern)},
+            {QStringLiteral("action"), faultActionText(rule.action)},
+            {QStringLiteral("times"), rule.remaining ? QJsonValue(*rule.remaining) : QJsonValue()},
+        });
+    }
+    return list;
+}
+
+} // namespace tavlin::devcloud

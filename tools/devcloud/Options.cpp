@@ -1,0 +1,78 @@
+#include "Options.h"
+
+namespace tavlin::devcloud {
+
+QString usage()
+{
+    return QStringLiteral(
+        "usage: tavlin-devcloud --port N --state DIR [--tls-cert FILE --tls-key FILE]\n"
+        "                       [--seed-account EMAIL:NAME ...] [--fail PATTERN=ACTION ...]\n"
+        "\n"
+        "Serves a local stand-in of the cloud API on 127.0.0.1 (port 0 picks a free one) and\n"
+        "prints \"listening on <url>\" as its first line. State is kept in DIR.\n"
+        "Seeded accounts take their password from TAVLIN_DEVCLOUD_PASSWORD.\n"
+        "ACTION is an HTTP status, drop or delay:MS; PATTERN is a path where * matches anything.\n"
+        "Faults can also be managed at runtime: GET, POST {pattern, action, times}\n"
+        "and DELETE /_control/faults.\n");
+}
+
+std::expected<Options, QString> parseOptions(const QStringList &arguments)
+{
+    Options options;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        auto name = arguments[i];
+        QString value;
+        bool hasValue = false;
+        if (const auto eq = name.indexOf(u'='); name.startsWith(u"--") && eq > 0) {
+            value = name.mid(eq + 1);
+            name.truncate(eq);
+            hasValue = true;
+        }
+        if (name == u"--help" || name == u"-h") {
+            options.help = true;
+            continue;
+        }
+        if (!hasValue) {
+            if (i + 1 >= arguments.size())
+                return std::unexpected(QStringLiteral("%1 needs a value").arg(name));
+            value = arguments[++i];
+        }
+        if (name == u"--port") {
+            bool ok = false;
+            options.port = value.toInt(&ok);
+            if (!ok || options.port < 0 || options.port > 65535)
+                return std::unexpected(QStringLiteral("--port must be 0 to 65535"));
+        } else if (name == u"--state") {
+            options.stateDir = value;
+        } else if (name == u"--tls-cert") {
+            options.tlsCertificate = value;
+        } else if (name == u"--tls-key") {
+            options.tlsKey = value;
+        } else if (name == u"--seed-account") {
+            const auto colon = value.indexOf(u':');
+            const auto email = value.left(colon).trimmed();
+            const auto accountName = colon < 0 ? QString() : value.mid(colon + 1).trimmed();
+            if (colon < 0 || !email.contains(u'@') || accountName.isEmpty())
+                return std::unexpected(QStringLiteral("--seed-account needs EMAIL:NAME"));
+            options.seedAccounts.push_back({email, accountName});
+        } else if (name == u"--fail") {
+            auto rule = parseFaultRule(value);
+            if (!rule)
+                return std::unexpected(QStringLiteral("--fail %1: %2").arg(value, rule.error()));
+            options.faults.push_back(std::move(*rule));
+        } else {
+            return std::unexpected(QStringLiteral("unknown option %1").arg(name));
+        }
+    }
+    if (options.help)
+        return options;
+    if (options.port < 0)
+        return std::unexpected(QStringLiteral("--port is required"));
+    if (options.stateDir.isEmpty())
+        return std::unexpected(QStringLiteral("--state is required"));
+    if (options.tlsCertificate.isEmpty() != options.tlsKey.isEmpty())
+        return std::unexpected(QStringLiteral("--tls-cert and --tls-key go together"));
+    return options;
+}
+
+} // namespace tavlin::devcloud
