@@ -1,0 +1,192 @@
+#include "api/RecordCoding.h"
+
+#include <cmath>
+
+namespace tavlin::coding {
+
+namespace {
+
+const char *kindName(JSONValue::Kind kind)
+{
+    switch (kind) {
+    case JSONValue::Kind::object:
+        return "an object";
+    case JSONValue::Kind::array:
+        return "an array";
+    case JSONValue::Kind::string:
+        return "text";
+    case JSONValue::Kind::number:
+        return "a number";
+    case JSONValue::Kind::boolean:
+        return "a Boolean";
+    case JSONValue::Kind::null:
+        return "null";
+    }
+    return "?";
+}
+
+CodingError mismatch(const char *expected, const JSONValue &found)
+{
+    return CodingError{{},
+                       QStringLiteral("type mismatch: expected %1, found %2")
+                           .arg(QLatin1StringView(expected), QLatin1StringView(kindName(found.kind())))};
+}
+
+CodingError prefixed(CodingError error, const QString &segment)
+{
+    if (error.path.isEmpty() || error.path.startsWith(u'['))
+        error.path.prepend(segment);
+    else
+        error.path = segment + u'.' + error.path;
+    return error;
+}
+
+bool isHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+} // namespace
+
+QString CodingError::description() const
+{
+    return path.isEmpty() ? reason : path + QStringLiteral(": ") + reason;
+}
+
+std::optional<QUuid> uuidFromText(QStringView text)
+{
+    if (text.size() != 36)
+        return std::nullopt;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+        if (hyphen ? text[i] != u'-' : !isHexDigit(text[i]))
+            return std::nullopt;
+    }
+    return QUuid::fromString(text);
+}
+
+QString uuidText(const QUuid &uuid)
+{
+    return uuid.toString(QUuid::WithoutBraces).toUpper();
+}
+
+Result<QString> decodeText(const JSONValue &value)
+{
+    if (const QString *text = value.asString())
+        return *text;
+    return std::unexpected(mismatch("text", value));
+}
+
+Result<qint64> decodeInteger(const JSONValue &value)
+{
+    if (value.kind() != JSONValue::Kind::number)
+        return std::unexpected(mismatch("an integer", value));
+    if (const std::optional<qint64> integer = value.asInteger())
+        return *integer;
+    return std::unexpected(CodingError{{}, QStringLiteral("not a whole number in the signed 64-bit range")});
+}
+
+Result<double> decodeNumber(const JSONValue &value)
+{
+    if (const std::optional<double> number = value.asNumber())
+        return *number;
+    return std::unexpected(mismatch("a number", value));
+}
+
+Result<bool> decodeBool(const JSONValue &value)
+{
+    if (const std::optional<bool> flag = value.asBool())
+        return *flag;
+    return std::unexpected(mismatch("a Boolean", value));
+}
+
+Result<QUuid> decodeUUID(const JSONValue &value)
+{
+    const QString *text = value.asString();
+    if (!text)
+        return std::unexpected(mismatch("a UUID", value));
+    if (const std::optional<QUuid> uuid = uuidFromText(*text))
+        return *uuid;
+    return std::unexpected(CodingError{{}, QStringLiteral("malformed UUID")});
+}
+
+Result<const JSONValue::Object *> decodeObject(const JSONValue &value)
+{
+    if (const JSONValue::Object *object = value.asObject())
+        return object;
+    return std::unexpected(mismatch("an object", value));
+}
+
+Result<const JSONValue::Array *> decodeArray(const JSONValue &value)
+{
+    if (const JSONValue::Array *array = value.asArray())
+        return array;
+    return std::unexpected(mismatch("an array", value));
+}
+
+Result<JSONValue> encodeNumber(double number)
+{
+    if (!std::isfinite(number))
+        return std::unexpected(CodingError{{}, QStringLiteral("number is not finite")});
+    return JSONValue(number);
+}
+
+Result<JSONValue> encodeUntyped(const JSONValue &value)
+{
+    if (!value.isEncodable())
+        return std::unexpected(CodingError{{}, QStringLiteral("holds a number that is not finite")});
+    return value;
+}
+
+Result<JSONValue> parse(QByteArrayView json)
+{
+    std::expected<JSONValue, JSONError> value = JSONValue::fromJson(json);
+    if (!value)
+        return std::unexpected(CodingError{{}, std::move(value.error().description)});
+    return std::move(*value);
+}
+
+Result<QByteArray> serialize(const JSONValue &value)
+{
+    std::expected<QByteArray, JSONError> json = value.toJson();
+    if (!json)
+        return std::unexpected(CodingError{{}, std::move(json.error().description)});
+    return std::move(*json);
+}
+
+CodingError atKey(CodingError error, const char *key)
+{
+    return prefixed(std::move(error), QString::fromLatin1(key));
+}
+
+CodingError atMapKey(CodingError error, const QString &key)
+{
+    // Map keys come from the server: keep only a short, plain form of them in the path.
+    QString shown;
+    for (QChar c : QStringView(key).left(40))
+        shown.append(c.isLetterOrNumber() && c.unicode() < 0x80 ? c : QChar(u'_'));
+    return prefixed(std::move(error), u'[' + shown + u']');
+}
+
+CodingError atIndex(CodingError error, qsizetype index)
+{
+    return prefixed(std::move(error), u'[' + QString::number(index) + u']');
+}
+
+Result<Member> lookUp(const JSONValue::Object &object, const char *key, Rule rule, bool nullIsValue)
+{
+    const auto found = object.find(QString::fromLatin1(key));
+    if (found == object.end()) {
+        if (rule == Rule::required || rule == Rule::nullable)
+            return std::unexpected(CodingError{QString::fromLatin1(key), QStringLiteral("key missing")});
+        return Member{Member::State::absent, nullptr};
+    }
+    if (found->second.isNull() && !nullIsValue) {
+        if (rule == Rule::required)
+            return std::unexpected(CodingError{QString::fromLatin1(key), QStringLiteral("value is null")});
+        return Member{Member::State::null, nullptr};
+    }
+    return Member{Member::State::present, &found->second};
+}
+
+} // namespace tavlin::coding

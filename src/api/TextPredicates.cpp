@@ -1,0 +1,94 @@
+#include "api/TextPredicates.h"
+
+#include <QChar>
+
+namespace tavlin {
+
+namespace {
+
+// True as soon as f is true for a code point; an unpaired surrogate is passed on as itself.
+template<class F> bool anyScalar(QStringView text, F f)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t scalar = text[i].unicode();
+        if (QChar::isHighSurrogate(scalar) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            scalar = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        if (f(scalar))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool containsControlCharacter(QStringView text)
+{
+    return anyScalar(text, [](char32_t c) {
+        const QChar::Category category = QChar::category(c);
+        return category == QChar::Other_Control || category == QChar::Other_Format;
+    });
+}
+
+bool containsNonHexDigit(QStringView text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f')))
+            return true;
+    }
+    return false;
+}
+
+bool containsNonUnreservedCharacter(QStringView text)
+{
+    return anyScalar(text, [](char32_t c) {
+        if (c == U'-' || c == U'.' || c == U'_' || c == U'~')
+            return false;
+        switch (QChar::category(c)) {
+        case QChar::Letter_Uppercase:
+        case QChar::Letter_Lowercase:
+        case QChar::Letter_Titlecase:
+        case QChar::Letter_Modifier:
+        case QChar::Letter_Other:
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+        case QChar::Number_DecimalDigit:
+        case QChar::Number_Letter:
+        case QChar::Number_Other:
+            return false;
+        default:
+            return true;
+        }
+    });
+}
+
+bool isValidHeaderValue(QStringView text)
+{
+    return !text.isEmpty() && !text.contains(u'\r') && !text.contains(u'\n');
+}
+
+bool setIsSubset(const QSet<QString> &allowed, const QSet<QString> &names)
+{
+    if (names.size() > allowed.size())
+        return false;
+    for (const QString &name : names) {
+        if (!allowed.contains(name))
+            return false;
+    }
+    return true;
+}
+
+qsizetype unicodeScalarCount(QStringView text)
+{
+    qsizetype count = 0;
+    anyScalar(text, [&count](char32_t) {
+        ++count;
+        return false;
+    });
+    return count;
+}
+
+} // namespace tavlin

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringView>
+
+namespace tavlin {
+
+// Small checks that refuse unsafe text before it reaches a URL, a header, a log or the screen.
+// Characters are Unicode scalars; an unpaired surrogate counts as one character of category Cs.
+
+// A character of category Cc or Cf (control and format: U+0000–U+001F, U+007F–U+009F, U+200B,
+// U+202E, U+FEFF, the tag characters, ...).
+bool containsControlCharacter(QStringView text);
+
+// A character other than "0"–"9" and "a"–"f"; upper-case hexadecimal letters count as foreign.
+bool containsNonHexDigit(QStringView text);
+
+// A character that is neither a letter, mark or digit of any script nor one of "-" "." "_" "~".
+bool containsNonUnreservedCharacter(QStringView text);
+
+// Non-empty and free of carriage returns and line feeds.
+bool isValidHeaderValue(QStringView text);
+
+// Every element of names is an element of allowed.
+bool setIsSubset(const QSet<QString> &allowed, const QSet<QString> &names);
+
+qsizetype unicodeScalarCount(QStringView text);
+
+} // namespace tavlin
