@@ -1,0 +1,153 @@
+#include "api/URLSessionTransport.h"
+
+#include "api/NetworkSession.h"
+#include "core/NetworkReply.h"
+
+#include <QNetworkReply>
+#include <QPointer>
+
+#include <algorithm>
+#include <climits>
+
+namespace tavlin {
+
+namespace {
+
+struct ReplyDeleter
+{
+    void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
+};
+
+bool isHTTPScheme(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+// Qt reports 4xx and 5xx statuses as reply errors too; those replies are still responses.
+bool isStatusError(QNetworkReply::NetworkError error)
+{
+    return (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError) ||
+           error == QNetworkReply::ProtocolInvalidOperationError ||
+           (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+}
+
+qint64 declaredContentLength(const QNetworkReply &reply)
+{
+    bool ok = false;
+    const qint64 length = reply.header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
+    return ok && length >= 0 ? length : -1;
+}
+
+// Collects the body as it arrives and refuses it past the limit, aborting the reply.
+class BodyReader
+{
+public:
+    BodyReader(QNetworkReply &reply, std::optional<qint64> limit) : reply_(reply), limit_(limit) {}
+
+    void onHeaders()
+    {
+        if (!limit_ || headersSeen_ || tooLarge_)
+            return;
+        headersSeen_ = true;
+        const qint64 declared = declaredContentLength(reply_);
+        if (declared > *limit_)
+            return refuse();
+        if (declared > 0)
+            body_.reserve(std::min(declared, *limit_));
+    }
+
+    void onData()
+    {
+        onHeaders();
+        while (!tooLarge_ && reply_.bytesAvailable() > 0) {
+            if (limit_ && body_.size() >= *limit_)
+                return refuse();
+            const qint64 room = limit_ ? *limit_ - body_.size() : reply_.bytesAvailable();
+            body_.append(reply_.read(std::min(room, reply_.bytesAvailable())));
+        }
+    }
+
+    bool tooLarge() const { return tooLarge_; }
+    QByteArray takeBody() { return std::move(body_); }
+
+private:
+    void refuse()
+    {
+        tooLarge_ = true;
+        body_ = QByteArray();
+        reply_.abort();
+    }
+
+    QNetworkReply &reply_;
+    std::optional<qint64> limit_;
+    QByteArray body_;
+    bool headersSeen_ = false;
+    bool tooLarge_ = false;
+};
+
+HTTPHeaderFields lowerCasedHeaders(const QNetworkReply &reply)
+{
+    HTTPHeaderFields fields;
+    for (const auto &[name, value] : reply.rawHeaderPairs())
+        fields.append({name.toLower(), value});
+    return fields;
+}
+
+} // namespace
+
+URLSessionTransport::URLSessionTransport(std::shared_ptr<NetworkSession> session)
+    : session_(std::move(session))
+{
+}
+
+QCoro::Task<HTTPSendResult> URLSessionTransport::send(HTTPRequest request, qint64 maximumBytes,
+                                                      bool unbounded, std::stop_token stop)
+{
+    if (stop.stop_requested())
+        co_return std::unexpected(HTTPTransportFailure::cancelled);
+    if (!unbounded && maximumBytes <= 0)
+        co_return std::unexpected(HTTPTransportFailure::invalidResponse);
+    // Anything but HTTP could not answer with an HTTP response; it is not even opened.
+    if (!request.url.isValid() || !isHTTPScheme(request.url))
+        co_return std::unexpected(HTTPTransportFailure::invalidResponse);
+
+    QNetworkRequest networkRequest(request.url);
+    for (const auto &[name, value] : request.headers)
+        networkRequest.setRawHeader(name, value);
+    networkRequest.setTransferTimeout(int(std::clamp<qint64>(request.timeout.count(), 1, INT_MAX)));
+
+    const std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
+        session_->send(std::move(networkRequest), request.method, request.body));
+    BodyReader reader(*reply, unbounded ? std::nullopt : std::optional<qint64>(maximumBytes));
+    QObject context;
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &context,
+                     [&reader] { reader.onHeaders(); });
+    QObject::connect(reply.get(), &QIODevice::readyRead, &context, [&reader] { reader.onData(); });
+
+    const auto finished = co_await awaitReply(reply.get(), stop);
+    if (!finished)
+        co_return std::unexpected(HTTPTransportFailure::cancelled);
+    if (reader.tooLarge())
+        co_return std::unexpected(HTTPTransportFailure::invalidResponse);
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const auto error = reply->error();
+    if (error != QNetworkReply::NoError && !(status.isValid() && isStatusError(error)))
+        co_return std::unexpected(HTTPTransportFailure::transport);
+    if (!status.isValid())
+        co_return std::unexpected(HTTPTransportFailure::invalidResponse);
+
+    reader.onData();
+    if (reader.tooLarge())
+        co_return std::unexpected(HTTPTransportFailure::invalidResponse);
+
+    co_return HTTPResponse{
+        .statusCode = status.toInt(),
+        .headers = lowerCasedHeaders(*reply),
+        .expectedContentLength = declaredContentLength(*reply),
+        .body = reader.takeBody(),
+    };
+}
+
+} // namespace tavlin
