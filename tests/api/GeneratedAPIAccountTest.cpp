@@ -1,12 +1,16 @@
 #include "api/GeneratedAPIAccount.h"
 
 #include "support/TestRegistry.h"
+#include "RecordTestSupport.h"
 
+#include <QHash>
 #include <QTest>
 
 using namespace tavlin;
 using namespace tavlin::GeneratedAPI;
 using namespace Qt::StringLiterals;
+
+using namespace tavlin::test;
 
 namespace {
 
@@ -50,60 +54,25 @@ JSONValue::Object folderObject()
             {"updated_at", "t2"}};
 }
 
-JSONValue::Object with(JSONValue::Object object, const QString &key, JSONValue value)
-{
-    object.insert_or_assign(key, std::move(value));
-    return object;
-}
-
-JSONValue::Object without(JSONValue::Object object, const QString &key)
-{
-    object.erase(key);
-    return object;
-}
-
 JSONValue::Object authObject(JSONValue::Object user)
 {
     return {{"access_token", "tok"}, {"user", std::move(user)}};
 }
 
-QByteArray text(const JSONValue &value)
-{
-    return value.toJson().value();
-}
-
-// The set of keys of an encoded record, or of the first failure.
-template<typename R> JSONValue::Object encodedObject(const R &record)
-{
-    const coding::Result<JSONValue> encoded = coding::encode(record);
-    if (!encoded || !encoded->asObject())
-        return {};
-    return *encoded->asObject();
-}
-
 // "" when the text decodes as the named record, else the failure.
 QString failureDecoding(const QString &record, const QByteArray &json)
 {
-    const auto failure = [](const auto &result) {
-        return result ? QString() : result.error().path + u" | "_s + result.error().reason;
+    static const QHash<QString, QString (*)(const QByteArray &)> decoders{
+        {u"AuthResponse"_s, &failureOf<AuthResponse>},
+        {u"UserResponse"_s, &failureOf<UserResponse>},
+        {u"ProjectResponse"_s, &failureOf<ProjectResponse>},
+        {u"ProjectUpdate"_s, &failureOf<ProjectUpdate>},
+        {u"FolderResponse"_s, &failureOf<FolderResponse>},
+        {u"FolderCreate"_s, &failureOf<FolderCreate>},
+        {u"LoginRequest"_s, &failureOf<LoginRequest>},
+        {u"MessageResponse"_s, &failureOf<MessageResponse>},
     };
-    if (record == u"AuthResponse")
-        return failure(coding::decodeJSON<AuthResponse>(json));
-    if (record == u"UserResponse")
-        return failure(coding::decodeJSON<UserResponse>(json));
-    if (record == u"ProjectResponse")
-        return failure(coding::decodeJSON<ProjectResponse>(json));
-    if (record == u"ProjectUpdate")
-        return failure(coding::decodeJSON<ProjectUpdate>(json));
-    if (record == u"FolderResponse")
-        return failure(coding::decodeJSON<FolderResponse>(json));
-    if (record == u"FolderCreate")
-        return failure(coding::decodeJSON<FolderCreate>(json));
-    if (record == u"LoginRequest")
-        return failure(coding::decodeJSON<LoginRequest>(json));
-    if (record == u"MessageResponse")
-        return failure(coding::decodeJSON<MessageResponse>(json));
-    return u"unknown record"_s;
+    return decoders.value(record, [](const QByteArray &) { return u"unknown record"_s; })(json);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "api/GeneratedAPIFiles.h"
 
 #include "support/TestRegistry.h"
+#include "RecordTestSupport.h"
 
 #include <QHash>
 #include <QTest>
@@ -12,23 +13,13 @@ using namespace tavlin;
 using namespace tavlin::GeneratedAPI;
 using namespace Qt::StringLiterals;
 
+using namespace tavlin::test;
+
 namespace {
 
 const QUuid fileID = QUuid::fromString(u"c0ffee00-1234-4abc-9def-0123456789ab");
 const QUuid projectID = QUuid::fromString(u"0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d");
 const QUuid segmentID = QUuid::fromString(u"5f0c1c3e-8a4b-4c2d-9e1f-0a1b2c3d4e5f");
-
-JSONValue::Object with(JSONValue::Object object, const QString &key, JSONValue value)
-{
-    object.insert_or_assign(key, std::move(value));
-    return object;
-}
-
-JSONValue::Object without(JSONValue::Object object, const QString &key)
-{
-    object.erase(key);
-    return object;
-}
 
 // Only the keys every file reply must carry.
 JSONValue::Object fileObject()
@@ -90,17 +81,6 @@ JSONValue::Object transcriptObject(JSONValue::Object segment = segmentObject())
             {"speakers", JSONValue::Array{"SPEAKER_00"}},
             {"total_segments", 2},
             {"duration_seconds", nullptr}};
-}
-
-QByteArray text(const JSONValue &value)
-{
-    return value.toJson().value();
-}
-
-template<typename R> QString failureOf(const QByteArray &json)
-{
-    const coding::Result<R> decoded = coding::decodeJSON<R>(json);
-    return decoded ? QString() : decoded.error().path + u" | "_s + decoded.error().reason;
 }
 
 // "" when the text decodes as the named record, else the failure.

@@ -1,6 +1,7 @@
 #include "api/GeneratedAPITimeline.h"
 
 #include "support/TestRegistry.h"
+#include "RecordTestSupport.h"
 
 #include <QHash>
 #include <QTest>
@@ -11,19 +12,9 @@ using namespace tavlin;
 using namespace tavlin::GeneratedAPI;
 using namespace Qt::StringLiterals;
 
+using namespace tavlin::test;
+
 namespace {
-
-JSONValue::Object with(JSONValue::Object object, const QString &key, JSONValue value)
-{
-    object.insert_or_assign(key, std::move(value));
-    return object;
-}
-
-JSONValue::Object without(JSONValue::Object object, const QString &key)
-{
-    object.erase(key);
-    return object;
-}
 
 JSONValue::Object audioBlockObject()
 {
@@ -98,17 +89,6 @@ JSONValue::Object contextObject()
             {"parse_warnings", nullptr},
             {"created_at", "2024-05-01T10:00:00Z"},
             {"clips", JSONValue::Array{JSONValue::Object{{"name", "A"}}}}};
-}
-
-QByteArray text(const JSONValue &value)
-{
-    return value.toJson().value();
-}
-
-template<typename R> QString failureOf(const QByteArray &json)
-{
-    const coding::Result<R> decoded = coding::decodeJSON<R>(json);
-    return decoded ? QString() : decoded.error().path + u" | "_s + decoded.error().reason;
 }
 
 // "" when the text decodes as the named record, else the failure.

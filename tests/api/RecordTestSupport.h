@@ -1,0 +1,48 @@
+#pragma once
+
+// Small builders shared by the wire record tests.
+
+#include "api/RecordCoding.h"
+#include "engine/JSONValue.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace tavlin::test {
+
+inline JSONValue::Object with(JSONValue::Object object, const QString &key, JSONValue value)
+{
+    object.insert_or_assign(key, std::move(value));
+    return object;
+}
+
+inline JSONValue::Object without(JSONValue::Object object, const QString &key)
+{
+    object.erase(key);
+    return object;
+}
+
+inline QByteArray text(const JSONValue &value)
+{
+    return value.toJson().value();
+}
+
+// "" when the text decodes as R, else "<path> | <reason>" of the first failure.
+template<typename R>
+QString failureOf(const QByteArray &json)
+{
+    const coding::Result<R> decoded = coding::decodeJSON<R>(json);
+    return decoded ? QString() : decoded.error().path + QStringLiteral(" | ") + decoded.error().reason;
+}
+
+// The members of an encoded record; empty when encoding fails.
+template<typename R>
+JSONValue::Object encodedObject(const R &record)
+{
+    const coding::Result<JSONValue> encoded = coding::encode(record);
+    if (!encoded || !encoded->asObject())
+        return {};
+    return *encoded->asObject();
+}
+
+} // namespace tavlin::test
