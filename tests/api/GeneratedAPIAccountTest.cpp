@@ -62,7 +62,7 @@ JSONValue::Object authObject(JSONValue::Object user)
 // "" when the text decodes as the named record, else the failure.
 QString failureDecoding(const QString &record, const QByteArray &json)
 {
-    static const QHash<QString, QString (*)(const QByteArray &)> decoders{
+    static const FailureDecoders decoders{
         {u"AuthResponse"_s, &failureOf<AuthResponse>},
         {u"UserResponse"_s, &failureOf<UserResponse>},
         {u"ProjectResponse"_s, &failureOf<ProjectResponse>},
@@ -72,7 +72,7 @@ QString failureDecoding(const QString &record, const QByteArray &json)
         {u"LoginRequest"_s, &failureOf<LoginRequest>},
         {u"MessageResponse"_s, &failureOf<MessageResponse>},
     };
-    return decoders.value(record, [](const QByteArray &) { return u"unknown record"_s; })(json);
+    return test::failureDecoding(decoders, record, json);
 }
 
 } // namespace

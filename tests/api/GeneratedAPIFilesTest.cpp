@@ -86,7 +86,7 @@ JSONValue::Object transcriptObject(JSONValue::Object segment = segmentObject())
 // "" when the text decodes as the named record, else the failure.
 QString failureDecoding(const QString &record, const QByteArray &json)
 {
-    static const QHash<QString, QString (*)(const QByteArray &)> decoders{
+    static const FailureDecoders decoders{
         {u"file"_s, &failureOf<FileResponse>},
         {u"files"_s, &failureOf<QList<FileResponse>>},
         {u"job"_s, &failureOf<JobResponse>},
@@ -95,7 +95,7 @@ QString failureDecoding(const QString &record, const QByteArray &json)
         {u"upload"_s, &failureOf<UploadInitResponse>},
         {u"confirm"_s, &failureOf<ConfirmUploadBody>},
     };
-    return decoders.value(record, [](const QByteArray &) { return u"unknown record"_s; })(json);
+    return test::failureDecoding(decoders, record, json);
 }
 
 } // namespace

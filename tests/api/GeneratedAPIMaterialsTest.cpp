@@ -54,14 +54,14 @@ JSONValue::Object conflictObject(JSONValue::Object detail = {{"expected_revision
 // "" when the text decodes as the named record, else the failure.
 QString failureDecoding(const QString &record, const QByteArray &json)
 {
-    static const QHash<QString, QString (*)(const QByteArray &)> decoders{
+    static const FailureDecoders decoders{
         {u"materials"_s, &failureOf<ProjectCurrentMaterialsResponse>},
         {u"audio url"_s, &failureOf<AudioUrlResponse>},
         {u"portable"_s, &failureOf<PortableXmlUrlResponse>},
         {u"portable error"_s, &failureOf<PortableXmlErrorResponse>},
         {u"conflict"_s, &failureOf<MaterialRevisionConflictResponse>},
     };
-    return decoders.value(record, [](const QByteArray &) { return u"unknown record"_s; })(json);
+    return test::failureDecoding(decoders, record, json);
 }
 
 } // namespace

@@ -94,12 +94,12 @@ JSONValue::Object contextObject()
 // "" when the text decodes as the named record, else the failure.
 QString failureDecoding(const QString &record, const QByteArray &json)
 {
-    static const QHash<QString, QString (*)(const QByteArray &)> decoders{
+    static const FailureDecoders decoders{
         {u"preview"_s, &failureOf<XmlParsePreviewResponse>},
         {u"source file"_s, &failureOf<XmlPreviewSourceFileResponse>},
         {u"context"_s, &failureOf<XmlContextDetailResponse>},
     };
-    return decoders.value(record, [](const QByteArray &) { return u"unknown record"_s; })(json);
+    return test::failureDecoding(decoders, record, json);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/JSONValue.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 namespace tavlin::test {
@@ -33,6 +34,15 @@ QString failureOf(const QByteArray &json)
 {
     const coding::Result<R> decoded = coding::decodeJSON<R>(json);
     return decoded ? QString() : decoded.error().path + QStringLiteral(" | ") + decoded.error().reason;
+}
+
+// Record tests name the record of a table row; each maps its names to failureOf<R>.
+using FailureDecoders = QHash<QString, QString (*)(const QByteArray &)>;
+
+inline QString failureDecoding(const FailureDecoders &decoders, const QString &record, const QByteArray &json)
+{
+    const auto decoder = decoders.value(record);
+    return decoder ? decoder(json) : QStringLiteral("unknown record");
 }
 
 // The members of an encoded record; empty when encoding fails.
