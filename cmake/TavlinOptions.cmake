@@ -9,6 +9,7 @@ set(TAVLIN_UPDATE_FEED_URL "https://tavlin.pro/updates/linux/feed.json" CACHE ST
 set(TAVLIN_UPDATE_PUBLIC_KEY "" CACHE STRING "Ed25519 public key of the update feed, base64")
 set(TAVLIN_EXTRA_CA_FILE "" CACHE FILEPATH "PEM file of an extra certificate authority, trusted only for a loopback endpoint")
 option(TAVLIN_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
+option(TAVLIN_FUZZ_SMOKE "Without TAVLIN_FUZZ, build the fuzz targets with a standalone driver and the sanitizers, and run each briefly as a test" ON)
 
 if(NOT TAVLIN_API_ENDPOINT MATCHES "^(remote|loopback|stage)$")
   message(FATAL_ERROR "TAVLIN_API_ENDPOINT must be remote, loopback or stage")

@@ -41,27 +41,30 @@ bool containsNonHexDigit(QStringView text)
     return false;
 }
 
+bool isAlphanumericScalar(char32_t scalar)
+{
+    switch (QChar::category(scalar)) {
+    case QChar::Letter_Uppercase:
+    case QChar::Letter_Lowercase:
+    case QChar::Letter_Titlecase:
+    case QChar::Letter_Modifier:
+    case QChar::Letter_Other:
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Number_DecimalDigit:
+    case QChar::Number_Letter:
+    case QChar::Number_Other:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool containsNonUnreservedCharacter(QStringView text)
 {
     return anyScalar(text, [](char32_t c) {
-        if (c == U'-' || c == U'.' || c == U'_' || c == U'~')
-            return false;
-        switch (QChar::category(c)) {
-        case QChar::Letter_Uppercase:
-        case QChar::Letter_Lowercase:
-        case QChar::Letter_Titlecase:
-        case QChar::Letter_Modifier:
-        case QChar::Letter_Other:
-        case QChar::Mark_NonSpacing:
-        case QChar::Mark_SpacingCombining:
-        case QChar::Mark_Enclosing:
-        case QChar::Number_DecimalDigit:
-        case QChar::Number_Letter:
-        case QChar::Number_Other:
-            return false;
-        default:
-            return true;
-        }
+        return c != U'-' && c != U'.' && c != U'_' && c != U'~' && !isAlphanumericScalar(c);
     });
 }
 

@@ -474,7 +474,8 @@ private:
                 m_p = start;
                 return fail("number out of range");
             }
-            d = negative ? -0.0 : 0.0;
+            // Too small for a double: zero, and never a negative zero, which would write as "-0".
+            d = 0.0;
         } else if (error != std::errc() || end != m_p) {
             m_p = start;
             return fail("invalid number");

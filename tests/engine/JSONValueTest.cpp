@@ -150,6 +150,7 @@ private Q_SLOTS:
         QTest::newRow("2^52-0.1") << QByteArray("4503599627370495.9") << 4503599627370496.0 << false
                                   << qint64(0);
         QTest::newRow("underflow") << QByteArray("1e-400") << 0.0 << false << qint64(0);
+        QTest::newRow("negative underflow") << QByteArray("-1e-400") << 0.0 << false << qint64(0);
         QTest::newRow("huge negative exponent")
             << QByteArray("-5e-99999999999999999999") << 0.0 << false << qint64(0);
         QTest::newRow("smallest subnormal") << QByteArray("5e-324") << 5e-324 << false << qint64(0);
@@ -164,6 +165,8 @@ private Q_SLOTS:
         const JSONValue value = parsed(text);
         QCOMPARE(value.kind(), JSONValue::Kind::number);
         QCOMPARE(*value.asNumber(), number);
+        if (number == 0.0)
+            QVERIFY(!std::signbit(*value.asNumber())); // a zero is never negative
         QCOMPARE(value.asInteger().has_value(), isInteger);
         if (isInteger)
             QCOMPARE(*value.asInteger(), integer);

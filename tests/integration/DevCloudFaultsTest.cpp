@@ -123,6 +123,13 @@ private Q_SLOTS:
         QTest::newRow("bad delay") << QByteArray(R"({"pattern":"*","action":"delay:soon"})");
         QTest::newRow("zero times") << QByteArray(R"({"pattern":"*","action":"500","times":0})");
         QTest::newRow("no pattern") << QByteArray(R"({"action":"500"})");
+        QTest::newRow("reply without status") << QByteArray(R"({"pattern":"*","action":"reply:"})");
+        QTest::newRow("reply header with a line break")
+            << QByteArray(R"({"pattern":"*","action":"reply:200","headers":{"X-A":"1\r\nX-B: 2"}})");
+        QTest::newRow("reply header not text")
+            << QByteArray(R"({"pattern":"*","action":"reply:200","headers":{"X-A":1}})");
+        QTest::newRow("reply padding not whole")
+            << QByteArray(R"({"pattern":"*","action":"reply:200","pad_to":1.5})");
     }
 
     void invalidFaultsAreRejected()

@@ -197,6 +197,23 @@ bool DevCloudProcess::addFault(const QString &pattern, const QString &action, st
     return controlClient().post(url, body).status == 201;
 }
 
+bool DevCloudProcess::addReply(const QString &pattern, const CannedReply &reply, std::optional<int> times)
+{
+    QJsonObject headers;
+    for (const auto &[name, value] : reply.headers)
+        headers.insert(name, value);
+    QJsonObject body{{QStringLiteral("pattern"), pattern},
+                     {QStringLiteral("action"), QStringLiteral("reply:%1").arg(reply.status)},
+                     {QStringLiteral("headers"), headers},
+                     {QStringLiteral("body"), QString::fromUtf8(reply.body)},
+                     {QStringLiteral("pad_to"), double(reply.padTo)}};
+    if (times)
+        body.insert(QStringLiteral("times"), *times);
+    auto url = root_;
+    url.setPath(QStringLiteral("/_control/faults"));
+    return controlClient().post(url, body).status == 201;
+}
+
 bool DevCloudProcess::clearFaults()
 {
     auto url = root_;

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace tavlin::test {
 
@@ -71,6 +72,16 @@ public:
     // Through the control endpoint; times empty means until cleared.
     bool addFault(const QString &pattern, const QString &action, std::optional<int> times = {});
     bool clearFaults();
+    // A canned reply for the matching paths: headers exactly as given, the body padded with
+    // spaces to padTo bytes.
+    struct CannedReply
+    {
+        int status = 200;
+        QList<std::pair<QString, QString>> headers;
+        QByteArray body;
+        qsizetype padTo = 0;
+    };
+    bool addReply(const QString &pattern, const CannedReply &reply, std::optional<int> times = {});
 
 private:
     bool makeCertificates();

@@ -268,7 +268,13 @@ HttpReply Api::handle(const HttpRequest &request)
             case FaultAction::Kind::status:
                 return detail(fault->value, QStringLiteral("injected fault"));
             case FaultAction::Kind::drop:
-                return HttpReply{200, {}, {}, true};
+                return HttpReply{200, {}, {}, false, true};
+            case FaultAction::Kind::reply: {
+                QByteArray body = fault->canned.body;
+                if (body.size() < fault->canned.padTo)
+                    body.append(QByteArray(fault->canned.padTo - body.size(), ' '));
+                return HttpReply{fault->value, std::move(body), fault->canned.headers, true, false};
+            }
             case FaultAction::Kind::delay:
                 if (!sleepUnlessShutDown(fault->value))
                     return detail(503, QStringLiteral("shutting down"));
@@ -380,6 +386,44 @@ HttpReply Api::project(const Account &account, const QByteArray &projectId)
     return json(200, toJson(*project));
 }
 
+namespace {
+
+constexpr qsizetype maxCannedBody = 128 * 1024 * 1024;
+
+// "headers": {name: value}, "body": text, "pad_to": bytes.
+std::expected<CannedReply, QString> cannedReply(const QJsonObject &object)
+{
+    CannedReply canned;
+    const QJsonValue headers = object.value(QStringLiteral("headers"));
+    if (!headers.isUndefined() && !headers.isObject())
+        return std::unexpected(QStringLiteral("headers must be an object of texts"));
+    const QJsonObject headerObject = headers.toObject();
+    for (auto it = headerObject.begin(); it != headerObject.end(); ++it) {
+        const QByteArray name = it.key().toLatin1();
+        const QByteArray value = it.value().toString().toUtf8();
+        if (!it.value().isString() || name.isEmpty() || name.contains('\r') || name.contains('\n')
+            || name.contains(':') || value.contains('\r') || value.contains('\n'))
+            return std::unexpected(QStringLiteral("headers must be an object of texts"));
+        canned.headers.append({name, value});
+    }
+    const QJsonValue body = object.value(QStringLiteral("body"));
+    if (!body.isUndefined() && !body.isString())
+        return std::unexpected(QStringLiteral("body must be a text"));
+    canned.body = body.toString().toUtf8();
+    const QJsonValue padTo = object.value(QStringLiteral("pad_to"));
+    if (!padTo.isUndefined()) {
+        const double bytes = padTo.toDouble(-1);
+        if (!padTo.isDouble() || bytes != std::floor(bytes) || bytes < 0 || bytes > double(maxCannedBody))
+            return std::unexpected(QStringLiteral("pad_to must be a whole number of bytes up to 128 MiB"));
+        canned.padTo = qsizetype(bytes);
+    }
+    if (canned.body.size() > maxCannedBody)
+        return std::unexpected(QStringLiteral("body too large"));
+    return canned;
+}
+
+} // namespace
+
 HttpReply Api::controlFaults(const QByteArray &method, const QByteArray &body)
 {
     if (method == "GET")
@@ -405,9 +449,15 @@ HttpReply Api::controlFaults(const QByteArray &method, const QByteArray &body)
     }
     if (!validation.ok())
         return validation.reply();
-    const auto parsed = parseFaultAction(*action);
+    auto parsed = parseFaultAction(*action);
     if (!parsed)
         return detail(422, parsed.error());
+    if (parsed->kind == FaultAction::Kind::reply) {
+        auto canned = cannedReply(*object);
+        if (!canned)
+            return detail(422, canned.error());
+        parsed->canned = std::move(*canned);
+    }
     faults_.add(FaultRule{pattern->toUtf8(), *parsed, times});
     return json(201, faults_.toJson());
 }

@@ -24,8 +24,9 @@ struct HttpRequest
 struct HttpReply
 {
     int status = 200;
-    QByteArray body; // always JSON
+    QByteArray body; // JSON unless verbatim
     QList<std::pair<QByteArray, QByteArray>> headers;
+    bool verbatim = false; // headers exactly as listed: no JSON Content-Type added
     bool drop = false; // end the connection without a complete reply
 };
 

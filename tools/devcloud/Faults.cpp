@@ -22,15 +22,21 @@ std::optional<int> parseInt(const QString &text, int min, int max)
 std::expected<FaultAction, QString> parseFaultAction(const QString &text)
 {
     if (text == u"drop")
-        return FaultAction{FaultAction::Kind::drop, 0};
+        return FaultAction{FaultAction::Kind::drop, 0, {}};
     if (text.startsWith(u"delay:")) {
         if (const auto ms = parseInt(text.mid(6), 0, maxDelayMs))
-            return FaultAction{FaultAction::Kind::delay, *ms};
+            return FaultAction{FaultAction::Kind::delay, *ms, {}};
         return std::unexpected(QStringLiteral("delay must be 0 to %1 milliseconds").arg(maxDelayMs));
     }
+    if (text.startsWith(u"reply:")) {
+        if (const auto status = parseInt(text.mid(6), 200, 599))
+            return FaultAction{FaultAction::Kind::reply, *status, {}};
+        return std::unexpected(QStringLiteral("reply needs an HTTP status (200-599)"));
+    }
     if (const auto status = parseInt(text, 200, 599))
-        return FaultAction{FaultAction::Kind::status, *status};
-    return std::unexpected(QStringLiteral("action must be an HTTP status (200-599), drop or delay:MS"));
+        return FaultAction{FaultAction::Kind::status, *status, {}};
+    return std::unexpected(
+        QStringLiteral("action must be an HTTP status (200-599), drop, delay:MS or reply:STATUS"));
 }
 
 QString faultActionText(const FaultAction &action)
@@ -42,6 +48,8 @@ QString faultActionText(const FaultAction &action)
         return QStringLiteral("drop");
     case FaultAction::Kind::delay:
         return QStringLiteral("delay:%1").arg(action.value);
+    case FaultAction::Kind::reply:
+        return QStringLiteral("reply:%1").arg(action.value);
     }
     return {};
 }

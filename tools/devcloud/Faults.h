@@ -2,26 +2,41 @@
 
 #include <QByteArray>
 #include <QJsonArray>
+#include <QList>
 #include <QString>
 
 #include <expected>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tavlin::devcloud {
 
+// A reply given verbatim: its headers exactly as listed (no Content-Type is added) and its body,
+// padded with spaces to padTo bytes.
+struct CannedReply
+{
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    qsizetype padTo = 0;
+
+    bool operator==(const CannedReply &) const = default;
+};
+
 // What the server does instead of (or before) serving a request.
 struct FaultAction
 {
-    enum class Kind { status, drop, delay };
+    enum class Kind { status, drop, delay, reply };
     Kind kind = Kind::status;
     int value = 0; // the status code, or the delay in milliseconds
+    CannedReply canned; // reply only
 
     bool operator==(const FaultAction &) const = default;
 };
 
-// "503", "drop" or "delay:250".
+// "503", "drop", "delay:250" or "reply:409" (a canned reply; its headers and body come with
+// the control request).
 std::expected<FaultAction, QString> parseFaultAction(const QString &text);
 QString faultActionText(const FaultAction &action);
 

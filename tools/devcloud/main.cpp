@@ -61,7 +61,10 @@ void serve(Api &api, const httplib::Request &req, httplib::Response &res)
     res.status = reply.status;
     for (const auto &[name, value] : reply.headers)
         res.set_header(name.toStdString(), value.toStdString());
-    res.set_content(reply.body.toStdString(), "application/json");
+    if (reply.verbatim)
+        res.body = reply.body.toStdString();
+    else
+        res.set_content(reply.body.toStdString(), "application/json");
 }
 
 int run(const Options &options)

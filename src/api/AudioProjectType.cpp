@@ -1,0 +1,33 @@
+#include "api/AudioProjectType.h"
+
+namespace tavlin {
+
+QString rawValue(AudioProjectType type)
+{
+    switch (type) {
+    case AudioProjectType::wedding:
+        return QStringLiteral("wedding");
+    case AudioProjectType::celebration:
+        return QStringLiteral("celebration");
+    case AudioProjectType::event:
+        return QStringLiteral("event");
+    case AudioProjectType::documentary:
+        return QStringLiteral("documentary");
+    case AudioProjectType::commercial:
+        return QStringLiteral("commercial");
+    case AudioProjectType::creator:
+        return QStringLiteral("creator");
+    }
+    return {};
+}
+
+std::optional<AudioProjectType> audioProjectType(QStringView text)
+{
+    for (const AudioProjectType type : allAudioProjectTypes) {
+        if (rawValue(type) == text)
+            return type;
+    }
+    return std::nullopt;
+}
+
+} // namespace tavlin

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "content/FCPXMLDeliveryError.h"
+#include "content/TimelineDeliveryTarget.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <expected>
+
+namespace tavlin {
+
+// A file name safe to propose for a timeline: the last path piece of name without a ".fcpxml"
+// or ".xml" ending, every character other than a letter, mark, digit, " ", "-" or "_" made a
+// space, runs of spaces collapsed, at most 100 grapheme clusters (and at most 255 UTF-8 bytes
+// with the ending), then "." and the target's extension. invalidFilename when nothing is left.
+std::expected<QString, FCPXMLDeliveryError> safeTimelineFilename(QStringView name,
+                                                                 TimelineDeliveryTarget target);
+
+} // namespace tavlin

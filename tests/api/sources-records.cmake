@@ -1,4 +1,0 @@
-list(APPEND TAVLIN_API_TEST_SOURCES
-  ${CMAKE_CURRENT_SOURCE_DIR}/RecordCodingTest.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/GeneratedAPIAccountTest.cpp
-)

@@ -1,5 +1,0 @@
-list(APPEND TAVLIN_API_TEST_SOURCES
-  ${CMAKE_CURRENT_SOURCE_DIR}/GeneratedAPITimelineTest.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/GeneratedAPIFilesTest.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/GeneratedAPIMaterialsTest.cpp
-)

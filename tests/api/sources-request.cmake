@@ -1,7 +1,0 @@
-list(APPEND TAVLIN_API_TEST_SOURCES
-  ${CMAKE_CURRENT_SOURCE_DIR}/APIErrorTest.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/TextPredicatesTest.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/APIRequestBuilderTest.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/ContentDispositionTest.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/ServerTextTest.cpp
-)
