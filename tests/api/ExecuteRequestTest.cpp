@@ -3,32 +3,15 @@
 #include "api/ExecuteRequest.h"
 #include "api/GeneratedAPIAccount.h"
 
+#include "ScriptedTransport.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
 
 using namespace tavlin;
+using tavlin::test::ScriptedTransport;
 
 namespace {
-
-// Answers every send with one scripted outcome and keeps what it was asked.
-class ScriptedTransport final : public HTTPTransport
-{
-public:
-    HTTPSendResult outcome;
-    QList<HTTPRequest> requests;
-    qint64 lastLimit = -1;
-    bool lastUnbounded = false;
-
-    QCoro::Task<HTTPSendResult> send(HTTPRequest request, qint64 maximumBytes, bool unbounded,
-                                     std::stop_token) override
-    {
-        requests.append(std::move(request));
-        lastLimit = maximumBytes;
-        lastUnbounded = unbounded;
-        co_return outcome;
-    }
-};
 
 HTTPResponse reply(int status, QByteArray body = {}, HTTPHeaderFields headers = {})
 {
@@ -100,7 +83,7 @@ class ExecuteRequestTest : public QObject
                              std::optional<qint64> limit = std::nullopt,
                              QUrl url = QUrl(QStringLiteral("https://api.example.test/api/test")))
     {
-        transport_->outcome = std::move(outcome);
+        transport_->outcomes = {std::move(outcome)};
         HTTPRequest request;
         request.url = std::move(url);
         return QCoro::waitFor(executeRequest<Reply>(client_, request, limit, profile));
