@@ -22,7 +22,10 @@ namespace tavlin {
 // One call of a catalogued operation, before its request is built.
 struct APIRequestSpec
 {
-    APIOperation operation;
+    APIRequestSpec() = default;
+    explicit APIRequestSpec(APIOperation operation) : operation(operation) {}
+
+    APIOperation operation = APIOperation::login;
     QMap<QString, QString> pathParameters;
     QMap<QString, QString> query;
     QList<std::pair<QString, QString>> extraHeaders; // names must be allowed for the operation

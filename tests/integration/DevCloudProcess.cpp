@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -112,6 +113,7 @@ bool DevCloudProcess::start()
         arguments << QStringLiteral("--seed-account") << account.email + u':' + account.name;
     for (const auto &fault : options_.faults)
         arguments << QStringLiteral("--fail") << fault;
+    arguments << QStringLiteral("--job-reads") << QString::number(options_.jobReads);
 
     auto environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TAVLIN_DEVCLOUD_PASSWORD"), password_);
@@ -212,6 +214,63 @@ bool DevCloudProcess::addReply(const QString &pattern, const CannedReply &reply,
     auto url = root_;
     url.setPath(QStringLiteral("/_control/faults"));
     return controlClient().post(url, body).status == 201;
+}
+
+bool DevCloudProcess::writeStateFile(const QString &relativePath, const QByteArray &data) const
+{
+    const QString path = stateDir_ + u'/' + relativePath;
+    if (relativePath.contains(QStringLiteral("..")) || !QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
+}
+
+QString DevCloudProcess::createProject(const QByteArray &token, const QString &title)
+{
+    SyncHttpClient http(sslConfiguration());
+    http.setBearerToken(token);
+    const auto reply = http.post(url(QStringLiteral("/projects")), {{QStringLiteral("title"), title}});
+    return reply.status == 201 ? reply.object().value(QStringLiteral("id")).toString() : QString();
+}
+
+QString DevCloudProcess::uploadFile(const QByteArray &token, const QString &projectId,
+                                    const QString &filename, const QString &contentType,
+                                    const QByteArray &data)
+{
+    SyncHttpClient http(sslConfiguration());
+    http.setBearerToken(token);
+    const auto reserved = http.post(url(QStringLiteral("/projects/%1/files/upload").arg(projectId)),
+                                    {{QStringLiteral("filename"), filename},
+                                     {QStringLiteral("content_type"), contentType},
+                                     {QStringLiteral("size_bytes"), double(data.size())}});
+    if (reserved.status != 201)
+        return {};
+    const auto fileId = reserved.object().value(QStringLiteral("file_id")).toString();
+    SyncHttpClient presigned(sslConfiguration());
+    const auto put =
+        presigned.send("PUT", QUrl(reserved.object().value(QStringLiteral("upload_url")).toString()), data,
+                       {{"Content-Type", contentType.toUtf8()}});
+    if (put.status != 200)
+        return {};
+    const auto confirmed =
+        http.post(url(QStringLiteral("/projects/%1/files/%2/confirm").arg(projectId, fileId)), {});
+    return confirmed.status == 200 ? fileId : QString();
+}
+
+bool DevCloudProcess::waitForProcessing(const QByteArray &token, const QString &projectId,
+                                        const QString &fileId)
+{
+    SyncHttpClient http(sslConfiguration());
+    http.setBearerToken(token);
+    for (int attempt = 0; attempt <= options_.jobReads + 1; ++attempt) {
+        const auto job =
+            http.get(url(QStringLiteral("/projects/%1/files/%2/jobs/latest").arg(projectId, fileId)));
+        if (job.status != 200)
+            return false;
+        if (job.object().value(QStringLiteral("status")).toString() == u"complete")
+            return true;
+    }
+    return false;
 }
 
 bool DevCloudProcess::clearFaults()

@@ -34,6 +34,7 @@ public:
         bool tls = false;
         QStringList faults; // PATTERN=ACTION, active from the start
         QString stateDir;   // empty: a fresh temporary folder
+        int jobReads = 1;   // reads of a new job that still see it running
     };
 
     DevCloudProcess();
@@ -82,6 +83,18 @@ public:
         qsizetype padTo = 0;
     };
     bool addReply(const QString &pattern, const CannedReply &reply, std::optional<int> times = {});
+
+    // A file in the state folder (a transcript fixture, say), written before or while running.
+    bool writeStateFile(const QString &relativePath, const QByteArray &data) const;
+
+    // The main road through the service, for tests that need a project or a stored file.
+    // Empty on any failure.
+    QString createProject(const QByteArray &token, const QString &title);
+    // Reserves, uploads to the presigned address and confirms; the file's id.
+    QString uploadFile(const QByteArray &token, const QString &projectId, const QString &filename,
+                       const QString &contentType, const QByteArray &data);
+    // Reads the file's latest job until it completes (audio files).
+    bool waitForProcessing(const QByteArray &token, const QString &projectId, const QString &fileId);
 
 private:
     bool makeCertificates();

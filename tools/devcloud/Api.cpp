@@ -1,58 +1,121 @@
 #include "Api.h"
 
+#include "Crypto.h"
+#include "Documents.h"
 #include "Faults.h"
-#include "Store.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QUuid>
+#include <QDateTime>
+#include <QFile>
+#include <QMessageAuthenticationCode>
 
 #include <chrono>
 #include <cmath>
-#include <expected>
-#include <optional>
 
 namespace tavlin::devcloud {
 
+struct Api::Route
+{
+    const char *method;
+    const char *pattern; // "{name}" segments are UUIDs
+    Api::Handler handler;
+    bool authenticated = true;
+};
+
+// The one dispatch table of the service.
+const Api::Route Api::routes_[] = {
+    {"POST", "/api/auth/login", &Api::login, false},
+    {"GET", "/api/auth/me", &Api::me},
+    {"POST", "/api/auth/resend-verification", &Api::resendVerification, false},
+    {"GET", "/api/projects", &Api::listProjects},
+    {"POST", "/api/projects", &Api::createProject},
+    {"GET", "/api/projects/{project_id}", &Api::getProject},
+    {"PATCH", "/api/projects/{project_id}", &Api::updateProject},
+    {"DELETE", "/api/projects/{project_id}", &Api::deleteProject},
+    {"GET", "/api/dashboard/summary", &Api::dashboard},
+    {"GET", "/api/folders", &Api::listFolders},
+    {"POST", "/api/folders", &Api::createFolder},
+    {"PATCH", "/api/folders/{folder_id}", &Api::updateFolder},
+    {"DELETE", "/api/folders/{folder_id}", &Api::deleteFolder},
+
+    {"POST", "/api/projects/{project_id}/files/upload", &Api::reserveUpload},
+    {"POST", "/api/projects/{project_id}/files/{file_id}/confirm", &Api::confirmUpload},
+    {"GET", "/api/projects/{project_id}/files", &Api::listFiles},
+    {"GET", "/api/projects/{project_id}/files/{file_id}/audio-url", &Api::audioUrl},
+    {"GET", "/api/projects/{project_id}/files/{file_id}/jobs/latest", &Api::latestJob},
+    {"GET", "/api/projects/{project_id}/current-materials", &Api::currentMaterials},
+    {"GET", "/api/projects/{project_id}/workspace/summary", &Api::workspaceSummary},
+    {"POST", "/api/xml/parse-preview", &Api::parsePreview},
+    {"GET", "/api/projects/{project_id}/xml/{ctx_id}", &Api::xmlContext},
+    {"GET", "/api/projects/{project_id}/files/{file_id}/xml-url", &Api::portableXmlUrl},
+    {"GET", "/api/projects/{project_id}/legacy-audio-generator-inputs/preflight", &Api::legacyPreflight},
+    {"POST", "/api/projects/{project_id}/legacy-audio-generator-inputs/approve", &Api::legacyApprove},
+
+    {"GET", "/api/projects/{project_id}/files/{file_id}/transcript", &Api::transcript},
+    {"PATCH", "/api/projects/{project_id}/files/{file_id}/transcript/reassign", &Api::reassignSpeaker},
+    {"PATCH", "/api/projects/{project_id}/files/{file_id}/transcript/segments/{segment_id}/text",
+     &Api::editSegmentText},
+    {"GET", "/api/projects/{project_id}/files/{file_id}/speaker-identities", &Api::speakerIdentities},
+    {"PATCH", "/api/projects/{project_id}/files/{file_id}/speaker-identities", &Api::saveSpeakerIdentities},
+    {"POST", "/api/projects/{project_id}/files/{file_id}/speakers/identify", &Api::identifySpeakers},
+    {"GET", "/api/projects/{project_id}/files/{file_id}/story-summary", &Api::storySummary},
+    {"POST", "/api/projects/{project_id}/files/{file_id}/story-summary", &Api::requestStorySummary},
+    {"GET", "/api/projects/{project_id}/files/{file_id}/story-summary/requests/{request_id}",
+     &Api::storySummaryRequest},
+    {"GET", "/api/projects/{project_id}/files/{file_id}/quotes", &Api::quotes},
+
+    {"GET", "/api/projects/{project_id}/files/{file_id}/stories", &Api::listStories},
+    {"GET", "/api/projects/{project_id}/files/{file_id}/stories/{story_id}", &Api::storyDetail},
+    {"PATCH", "/api/projects/{project_id}/files/{file_id}/stories/{story_id}", &Api::renameStory},
+    {"DELETE", "/api/projects/{project_id}/files/{file_id}/stories/{story_id}", &Api::deleteStory},
+    {"POST", "/api/projects/{project_id}/files/{file_id}/stories/{story_id}/analyze", &Api::analyzeStory},
+    {"POST", "/api/projects/{project_id}/files/{file_id}/stories/{story_id}/beats", &Api::insertBeat},
+    {"POST", "/api/projects/{project_id}/files/{file_id}/stories/{story_id}/beats/from-segment",
+     &Api::insertBeatFromSegment},
+    {"PUT", "/api/projects/{project_id}/files/{file_id}/stories/{story_id}/beats/{beat_id}",
+     &Api::replaceBeat},
+    {"DELETE", "/api/projects/{project_id}/files/{file_id}/stories/{story_id}/beats/{beat_id}",
+     &Api::deleteBeat},
+    {"PATCH", "/api/projects/{project_id}/files/{file_id}/stories/{story_id}/reorder", &Api::reorderBeats},
+    {"POST", "/api/projects/{project_id}/files/{file_id}/stories/{story_id}/beats/{beat_id}/find-alternative",
+     &Api::findAlternative},
+    {"GET", "/api/projects/{project_id}/files/{file_id}/story-plan-preview", &Api::planPreview},
+    {"POST", "/api/projects/{project_id}/files/{file_id}/story-plan-preview", &Api::planPreview},
+    {"PUT", "/api/projects/{project_id}/files/{file_id}/story-plan-prefs", &Api::savePlanPrefs},
+    {"GET", "/api/projects/{project_id}/files/{file_id}/stories/{story_id}/story-plan", &Api::storyPlan},
+    {"GET", "/api/projects/{project_id}/files/{file_id}/stories/{story_id}/pre-llm-drops", &Api::preLlmDrops},
+    {"POST", "/api/projects/{project_id}/files/{file_id}/include-overrides", &Api::setIncludeOverride},
+    {"DELETE", "/api/projects/{project_id}/files/{file_id}/include-overrides/{segment_id}",
+     &Api::clearIncludeOverride},
+
+    {"GET", "/api/projects/{project_id}/export-settings", &Api::exportSettings},
+    {"PUT", "/api/projects/{project_id}/export-settings", &Api::writeExportSettings},
+    {"GET", "/api/projects/{project_id}/files/{file_id}/export/narrative-xml", &Api::narrativeXml},
+    {"GET", "/api/projects/{project_id}/files/{file_id}/export/narrative-fcpxml", &Api::narrativeFcpxml},
+    {"GET", "/api/projects/{project_id}/files/{file_id}/export/markers", &Api::markers},
+    {"GET", "/api/projects/{project_id}/files/{file_id}/export/annotated-xml", &Api::annotatedXml},
+};
+
 namespace {
 
-QByteArray reasonPhrase(int status)
+// Null when the path does not fit; else the placeholder values, unchecked.
+std::optional<QList<std::pair<QByteArray, QByteArray>>> matchPattern(QByteArrayView pattern,
+                                                                     QByteArrayView path)
 {
-    static constexpr std::pair<int, const char *> phrases[] = {
-        {400, "Bad Request"},
-        {401, "Unauthorized"},
-        {403, "Forbidden"},
-        {404, "Not Found"},
-        {405, "Method Not Allowed"},
-        {408, "Request Timeout"},
-        {409, "Conflict"},
-        {413, "Request Entity Too Large"},
-        {414, "URI Too Long"},
-        {415, "Unsupported Media Type"},
-        {422, "Unprocessable Entity"},
-        {429, "Too Many Requests"},
-        {500, "Internal Server Error"},
-        {502, "Bad Gateway"},
-        {503, "Service Unavailable"},
-        {504, "Gateway Timeout"},
-    };
-    for (const auto &[code, phrase] : phrases) {
-        if (code == status)
-            return phrase;
+    const auto want = pattern.toByteArray().split('/');
+    const auto have = QByteArray(path.data(), path.size()).split('/');
+    if (want.size() != have.size())
+        return std::nullopt;
+    QList<std::pair<QByteArray, QByteArray>> values;
+    for (qsizetype i = 0; i < want.size(); ++i) {
+        if (want[i].startsWith('{')) {
+            if (have[i].isEmpty())
+                return std::nullopt;
+            values.append(std::pair(want[i].mid(1, want[i].size() - 2), have[i]));
+        } else if (want[i] != have[i]) {
+            return std::nullopt;
+        }
     }
-    return "Error";
-}
-
-HttpReply json(int status, const QJsonValue &value)
-{
-    const auto document = value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
-    return HttpReply{status, document.toJson(QJsonDocument::Compact), {}, false};
-}
-
-HttpReply detail(int status, const QString &text)
-{
-    return json(status, QJsonObject{{QStringLiteral("detail"), text}});
+    return values;
 }
 
 HttpReply notAuthenticated()
@@ -62,97 +125,16 @@ HttpReply notAuthenticated()
     return reply;
 }
 
-HttpReply storageFailure(const QString &error)
+std::optional<QByteArray> bearerToken(const QByteArray &authorization)
 {
-    qWarning("devcloud: %s", qPrintable(error));
-    return detail(500, QStringLiteral("Internal Server Error"));
-}
-
-// Validation errors in the service's shape: a list of {loc, msg, type}.
-class Validation
-{
-public:
-    void add(QJsonArray loc, const char *msg, const char *type)
-    {
-        errors_.append(QJsonObject{
-            {QStringLiteral("loc"), loc},
-            {QStringLiteral("msg"), QLatin1String(msg)},
-            {QStringLiteral("type"), QLatin1String(type)},
-        });
-    }
-    void missing(const char *key) { add(field(key), "field required", "value_error.missing"); }
-    void notText(const char *key) { add(field(key), "str type expected", "type_error.str"); }
-
-    std::optional<QString> requiredText(const QJsonObject &body, const char *key)
-    {
-        const auto value = body.value(QLatin1String(key));
-        if (value.isUndefined() || value.isNull())
-            missing(key);
-        else if (!value.isString())
-            notText(key);
-        else
-            return value.toString();
+    const auto value = authorization.trimmed();
+    const auto space = value.indexOf(' ');
+    if (space <= 0 || value.left(space).toLower() != "bearer")
         return std::nullopt;
-    }
-    std::optional<QString> optionalText(const QJsonObject &body, const char *key)
-    {
-        const auto value = body.value(QLatin1String(key));
-        if (value.isString())
-            return value.toString();
-        if (!value.isUndefined() && !value.isNull())
-            notText(key);
+    auto token = value.mid(space + 1).trimmed();
+    if (token.isEmpty())
         return std::nullopt;
-    }
-    std::optional<QStringList> optionalTextList(const QJsonObject &body, const char *key)
-    {
-        const auto value = body.value(QLatin1String(key));
-        if (value.isUndefined() || value.isNull())
-            return std::nullopt;
-        if (!value.isArray()) {
-            add(field(key), "value is not a valid list", "type_error.list");
-            return std::nullopt;
-        }
-        QStringList list;
-        const auto array = value.toArray();
-        for (qsizetype i = 0; i < array.size(); ++i) {
-            if (!array[i].isString()) {
-                auto loc = field(key);
-                loc.append(int(i));
-                add(loc, "str type expected", "type_error.str");
-                return std::nullopt;
-            }
-            list.append(array[i].toString());
-        }
-        return list;
-    }
-
-    bool ok() const { return errors_.isEmpty(); }
-    HttpReply reply() const { return json(422, QJsonObject{{QStringLiteral("detail"), errors_}}); }
-
-private:
-    static QJsonArray field(const char *key)
-    {
-        return QJsonArray{QStringLiteral("body"), QLatin1String(key)};
-    }
-
-    QJsonArray errors_;
-};
-
-std::expected<QJsonObject, HttpReply> bodyObject(const QByteArray &body)
-{
-    Validation validation;
-    QJsonParseError error{};
-    const auto document = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError) {
-        validation.add(QJsonArray{QStringLiteral("body"), error.offset}, "invalid JSON",
-                       "value_error.jsondecode");
-        return std::unexpected(validation.reply());
-    }
-    if (!document.isObject()) {
-        validation.add(QJsonArray{QStringLiteral("body")}, "value is not a valid dict", "type_error.dict");
-        return std::unexpected(validation.reply());
-    }
-    return document.object();
+    return token;
 }
 
 QJsonObject userResponse(const Account &account)
@@ -172,77 +154,26 @@ QJsonObject userResponse(const Account &account)
     };
 }
 
-std::optional<QByteArray> bearerToken(const QByteArray &authorization)
-{
-    const auto value = authorization.trimmed();
-    const auto space = value.indexOf(' ');
-    if (space <= 0 || value.left(space).toLower() != "bearer")
-        return std::nullopt;
-    auto token = value.mid(space + 1).trimmed();
-    if (token.isEmpty())
-        return std::nullopt;
-    return token;
-}
-
-enum class Route { none, login, me, projects, project, faults };
-
-struct RouteMatch
-{
-    Route route = Route::none;
-    QByteArray projectId;
-};
-
-RouteMatch matchRoute(const QByteArray &path)
-{
-    if (path == "/api/auth/login")
-        return {Route::login, {}};
-    if (path == "/api/auth/me")
-        return {Route::me, {}};
-    if (path == "/api/projects")
-        return {Route::projects, {}};
-    if (path == "/_control/faults")
-        return {Route::faults, {}};
-    static const QByteArray projectPrefix = "/api/projects/";
-    if (path.startsWith(projectPrefix)) {
-        const auto id = path.mid(projectPrefix.size());
-        if (!id.isEmpty() && !id.contains('/'))
-            return {Route::project, id};
-    }
-    return {};
-}
-
-QList<QByteArray> allowedMethods(Route route)
-{
-    switch (route) {
-    case Route::login:
-        return {"POST"};
-    case Route::me:
-    case Route::project:
-        return {"GET"};
-    case Route::projects:
-        return {"GET", "POST"};
-    case Route::faults:
-        return {"GET", "POST", "DELETE"};
-    case Route::none:
-        break;
-    }
-    return {};
-}
-
-bool isValidUuid(const QByteArray &text)
-{
-    return text.size() == 36 && !QUuid::fromString(QLatin1String(text)).isNull();
-}
+const QString folders = QStringLiteral("folders");
 
 } // namespace
 
-Api::Api(Store &store, FaultTable &faults) : store_(store), faults_(faults)
+Api::Api(Store &store, Documents &documents, FaultTable &faults, ApiSettings settings)
+    : store_(store), documents_(documents), faults_(faults), settings_(settings),
+      transferKey_(randomBytes(32))
 {
 }
+
+Api::~Api() = default;
 
 QByteArray Api::errorBody(int status)
 {
     return detail(status, QString::fromLatin1(reasonPhrase(status))).body;
+}
+
+bool Api::isUploadPath(QByteArrayView path)
+{
+    return path.startsWith(transferPrefix) && path.endsWith("/upload");
 }
 
 void Api::shutdown()
@@ -260,68 +191,115 @@ bool Api::sleepUnlessShutDown(int ms)
     return !wake_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return shutDown_; });
 }
 
+std::optional<HttpReply> Api::injectedFault(const HttpRequest &request)
+{
+    if (request.path.startsWith(controlPrefix))
+        return std::nullopt;
+    const auto fault = faults_.take(request.path);
+    if (!fault)
+        return std::nullopt;
+    switch (fault->kind) {
+    case FaultAction::Kind::status:
+        return detail(fault->value, QStringLiteral("injected fault"));
+    case FaultAction::Kind::drop:
+        return HttpReply{200, {}, {}, false, true, {}};
+    case FaultAction::Kind::reply: {
+        QByteArray body = fault->canned.body;
+        if (body.size() < fault->canned.padTo)
+            body.append(QByteArray(fault->canned.padTo - body.size(), ' '));
+        return HttpReply{fault->value, std::move(body), fault->canned.headers, true, false, {}};
+    }
+    case FaultAction::Kind::delay:
+        if (!sleepUnlessShutDown(fault->value))
+            return detail(503, QStringLiteral("shutting down"));
+        break;
+    }
+    return std::nullopt;
+}
+
 HttpReply Api::handle(const HttpRequest &request)
 {
-    if (!request.path.startsWith(controlPrefix)) {
-        if (const auto fault = faults_.take(request.path)) {
-            switch (fault->kind) {
-            case FaultAction::Kind::status:
-                return detail(fault->value, QStringLiteral("injected fault"));
-            case FaultAction::Kind::drop:
-                return HttpReply{200, {}, {}, false, true};
-            case FaultAction::Kind::reply: {
-                QByteArray body = fault->canned.body;
-                if (body.size() < fault->canned.padTo)
-                    body.append(QByteArray(fault->canned.padTo - body.size(), ' '));
-                return HttpReply{fault->value, std::move(body), fault->canned.headers, true, false};
-            }
-            case FaultAction::Kind::delay:
-                if (!sleepUnlessShutDown(fault->value))
-                    return detail(503, QStringLiteral("shutting down"));
-                break;
-            }
+    if (auto fault = injectedFault(request))
+        return std::move(*fault);
+    if (request.path == "/_control/faults") {
+        if (request.method != "GET" && request.method != "POST" && request.method != "DELETE") {
+            auto reply = detail(405, QStringLiteral("Method Not Allowed"));
+            reply.headers.append(std::pair<QByteArray, QByteArray>("Allow", "GET, POST, DELETE"));
+            return reply;
+        }
+        return controlFaults(request.method, request.body);
+    }
+    if (request.path.startsWith(transferPrefix)) {
+        if (request.method == "GET" || request.method == "HEAD")
+            return download(request);
+        return detail(405, QStringLiteral("Method Not Allowed"));
+    }
+    return route(request);
+}
+
+HttpReply Api::route(const HttpRequest &request)
+{
+    const auto method = request.method == "HEAD" ? QByteArray("GET") : request.method;
+    const Route *found = nullptr;
+    std::optional<QList<std::pair<QByteArray, QByteArray>>> values;
+    QList<QByteArray> allowed;
+    for (const auto &candidate : routes_) {
+        auto match = matchPattern(candidate.pattern, request.path);
+        if (!match)
+            continue;
+        allowed.append(candidate.method);
+        if (!found && method == candidate.method) {
+            found = &candidate;
+            values = std::move(match);
         }
     }
-
-    const auto match = matchRoute(request.path);
-    if (match.route == Route::none)
+    if (allowed.isEmpty())
         return detail(404, QStringLiteral("Not Found"));
-    const auto method = request.method == "HEAD" ? QByteArray("GET") : request.method;
-    const auto allowed = allowedMethods(match.route);
-    if (!allowed.contains(method)) {
+    if (!found) {
         auto reply = detail(405, QStringLiteral("Method Not Allowed"));
         reply.headers.append(std::pair<QByteArray, QByteArray>("Allow", allowed.join(", ")));
         return reply;
     }
 
-    switch (match.route) {
-    case Route::login:
-        return login(request.body);
-    case Route::faults:
-        return controlFaults(method, request.body);
-    default:
-        break;
+    Call call{request, std::nullopt, {}, std::nullopt, {}};
+    if (found->authenticated) {
+        const auto token = bearerToken(request.authorization);
+        call.account = token ? store_.accountForToken(*token) : std::nullopt;
+        if (!call.account)
+            return notAuthenticated();
     }
+    Validation validation;
+    for (const auto &[name, value] : *values) {
+        const auto text = QString::fromUtf8(value);
+        if (!isUuid(text))
+            validation.add({QStringLiteral("path"), QString::fromLatin1(name)}, "value is not a valid uuid",
+                           "type_error.uuid");
+        else
+            call.ids.insert(name, canonicalUuid(text));
+    }
+    if (!validation.ok())
+        return validation.reply();
 
-    const auto token = bearerToken(request.authorization);
-    const auto account = token ? store_.accountForToken(*token) : std::nullopt;
-    if (!account)
-        return notAuthenticated();
-    switch (match.route) {
-    case Route::me:
-        return json(200, userResponse(*account));
-    case Route::projects:
-        return method == "GET" ? listProjects(*account) : createProject(*account, request.body);
-    case Route::project:
-        return project(*account, match.projectId);
-    default:
-        return detail(404, QStringLiteral("Not Found"));
+    std::lock_guard lock(stateMutex_);
+    if (call.ids.contains("project_id")) {
+        call.project = store_.project(call.account->id, call.id("project_id"));
+        if (!call.project)
+            return notFound("Project");
     }
+    if (call.ids.contains("file_id")) {
+        const auto file = documents_.get(QStringLiteral("files"), call.id("file_id"));
+        if (!file || file->value(QStringLiteral("project_id")).toString() != call.project->id)
+            return notFound("File");
+        call.file = *file;
+    }
+    return (this->*found->handler)(call);
 }
 
-HttpReply Api::login(const QByteArray &body)
+// Account ---------------------------------------------------------------------------------------
+
+HttpReply Api::login(Call &call)
 {
-    const auto object = bodyObject(body);
+    const auto object = bodyObject(call.request.body);
     if (!object)
         return object.error();
     Validation validation;
@@ -342,17 +320,56 @@ HttpReply Api::login(const QByteArray &body)
                      });
 }
 
-HttpReply Api::listProjects(const Account &account)
+HttpReply Api::me(Call &call)
 {
+    return json(200, userResponse(*call.account));
+}
+
+HttpReply Api::resendVerification(Call &call)
+{
+    const auto object = bodyObject(call.request.body);
+    if (!object)
+        return object.error();
+    Validation validation;
+    validation.requiredText(*object, "email");
+    if (!validation.ok())
+        return validation.reply();
+    // The same answer whether or not the address has an account.
+    return json(200, QJsonObject{{QStringLiteral("status"), QStringLiteral("ok")}});
+}
+
+// Projects --------------------------------------------------------------------------------------
+
+HttpReply Api::listProjects(Call &call)
+{
+    const auto folder = call.request.queryValue("folder");
     QJsonArray list;
-    for (const auto &project : store_.projects(account.id))
+    for (const auto &project : store_.projects(call.account->id)) {
+        if (folder) {
+            if (*folder == "starred" && !project.isStarred)
+                continue;
+            if (*folder == "archive" && project.status != u"archived")
+                continue;
+            if (*folder == "all" && project.status == u"archived")
+                continue;
+            if (*folder != "all" && *folder != "starred" && *folder != "archive") {
+                if (!isUuid(QString::fromUtf8(*folder))) {
+                    Validation validation;
+                    validation.query("folder", "value is not all, starred, archive or a folder id");
+                    return validation.reply();
+                }
+                if (project.folderId.value_or(QString()) != canonicalUuid(QString::fromUtf8(*folder)))
+                    continue;
+            }
+        }
         list.append(toJson(project));
+    }
     return json(200, list);
 }
 
-HttpReply Api::createProject(const Account &account, const QByteArray &body)
+HttpReply Api::createProject(Call &call)
 {
-    const auto object = bodyObject(body);
+    const auto object = bodyObject(call.request.body);
     if (!object)
         return object.error();
     Validation validation;
@@ -366,24 +383,240 @@ HttpReply Api::createProject(const Account &account, const QByteArray &body)
     if (!validation.ok())
         return validation.reply();
     fields.title = *title;
-    const auto project = store_.createProject(account.id, std::move(fields));
+    const auto project = store_.createProject(call.account->id, std::move(fields));
     if (!project)
         return storageFailure(project.error());
     return json(201, toJson(*project));
 }
 
-HttpReply Api::project(const Account &account, const QByteArray &projectId)
+HttpReply Api::getProject(Call &call)
 {
-    if (!isValidUuid(projectId)) {
-        Validation validation;
-        validation.add(QJsonArray{QStringLiteral("path"), QStringLiteral("project_id")},
-                       "value is not a valid uuid", "type_error.uuid");
-        return validation.reply();
+    return json(200, toJson(*call.project));
+}
+
+HttpReply Api::updateProject(Call &call)
+{
+    const auto object = bodyObject(call.request.body);
+    if (!object)
+        return object.error();
+    Validation validation;
+    auto has = [&](const char *key) { return object->contains(QLatin1String(key)); };
+    auto isNull = [&](const char *key) { return object->value(QLatin1String(key)).isNull(); };
+    const auto title = validation.optionalText(*object, "title");
+    const auto description = validation.optionalText(*object, "description");
+    const auto keyPeople = validation.optionalTextList(*object, "key_people");
+    const auto projectType = validation.optionalText(*object, "project_type");
+    const auto projectKind = validation.optionalText(*object, "project_kind");
+    const auto status = validation.optionalText(*object, "status");
+    const auto starred = validation.optionalBool(*object, "is_starred");
+    const auto folderId = validation.optionalUuid(*object, "folder_id");
+    for (const char *key : {"title", "project_kind", "status", "is_starred"}) {
+        if (has(key) && isNull(key))
+            validation.add({QStringLiteral("body"), QLatin1String(key)}, "none is not an allowed value",
+                           "type_error.none.not_allowed");
     }
-    const auto project = store_.project(account.id, QString::fromLatin1(projectId));
-    if (!project)
-        return detail(404, QStringLiteral("Project not found"));
-    return json(200, toJson(*project));
+    if (status && !QStringList{u"active"_qs, u"archived"_qs}.contains(*status))
+        validation.add({QStringLiteral("body"), QStringLiteral("status")},
+                       "status must be active or archived", "value_error");
+    if (folderId && !documents_.get(folders, *folderId).has_value())
+        validation.add({QStringLiteral("body"), QStringLiteral("folder_id")}, "no such folder",
+                       "value_error");
+    if (folderId) {
+        const auto folder = documents_.get(folders, *folderId);
+        if (folder && folder->value(QStringLiteral("owner_id")).toString() != call.account->id)
+            validation.add({QStringLiteral("body"), QStringLiteral("folder_id")}, "no such folder",
+                           "value_error");
+    }
+    if (!validation.ok())
+        return validation.reply();
+    const auto updated = store_.updateProject(call.account->id, call.project->id, [&](Project &project) {
+        if (title)
+            project.title = *title;
+        if (has("description"))
+            project.description = description;
+        if (has("key_people"))
+            project.keyPeople = keyPeople;
+        if (has("project_type"))
+            project.projectType = projectType;
+        if (projectKind)
+            project.projectKind = *projectKind;
+        if (status)
+            project.status = *status;
+        if (starred)
+            project.isStarred = *starred;
+        if (has("folder_id"))
+            project.folderId = folderId;
+    });
+    if (!updated)
+        return updated.error().isEmpty() ? notFound("Project") : storageFailure(updated.error());
+    return json(200, toJson(*updated));
+}
+
+HttpReply Api::deleteProject(Call &call)
+{
+    const auto deleted = store_.deleteProject(call.account->id, call.project->id);
+    if (!deleted)
+        return storageFailure(deleted.error());
+    if (!*deleted)
+        return notFound("Project");
+    for (const auto &file : projectFiles(call.project->id)) {
+        const auto id = file.value(QStringLiteral("id")).toString();
+        documents_.remove(QStringLiteral("files"), id);
+        documents_.remove(QStringLiteral("content"), id);
+        QFile::remove(blobPath(id));
+    }
+    documents_.remove(QStringLiteral("project_state"), call.project->id);
+    return HttpReply{204, {}, {}, true, false, {}};
+}
+
+HttpReply Api::dashboard(Call &call)
+{
+    const auto projects = store_.projects(call.account->id);
+    int active = 0, archived = 0, starred = 0, files = 0;
+    QJsonArray recent;
+    for (const auto &project : projects) {
+        (project.status == u"archived" ? archived : active) += 1;
+        starred += project.isStarred ? 1 : 0;
+        files += int(projectFiles(project.id).size());
+        if (recent.size() < 5)
+            recent.append(toJson(project));
+    }
+    return json(
+        200, QJsonObject{
+                 {QStringLiteral("projects_total"), int(projects.size())},
+                 {QStringLiteral("projects_active"), active},
+                 {QStringLiteral("projects_archived"), archived},
+                 {QStringLiteral("projects_starred"), starred},
+                 {QStringLiteral("files_total"), files},
+                 {QStringLiteral("folders_total"),
+                  int(std::ranges::count_if(documents_.list(folders),
+                                            [&](const QJsonObject &folder) {
+                                                return folder.value(QStringLiteral("owner_id")).toString() ==
+                                                       call.account->id;
+                                            }))},
+                 {QStringLiteral("recent_projects"), recent},
+             });
+}
+
+// Folders ---------------------------------------------------------------------------------------
+
+HttpReply Api::listFolders(Call &call)
+{
+    std::vector<QJsonObject> mine;
+    for (const auto &folder : documents_.list(folders)) {
+        if (folder.value(QStringLiteral("owner_id")).toString() == call.account->id)
+            mine.push_back(folder);
+    }
+    std::ranges::stable_sort(mine, {}, [](const QJsonObject &folder) {
+        return folder.value(QStringLiteral("sort_order")).toInteger();
+    });
+    QJsonArray list;
+    for (const auto &folder : mine)
+        list.append(wire(folder));
+    return json(200, list);
+}
+
+HttpReply Api::createFolder(Call &call)
+{
+    const auto object = bodyObject(call.request.body);
+    if (!object)
+        return object.error();
+    Validation validation;
+    const auto name = validation.requiredText(*object, "name");
+    const auto sortOrder = validation.optionalInteger(*object, "sort_order", -1'000'000'000, 1'000'000'000);
+    if (name && name->trimmed().isEmpty())
+        validation.add({QStringLiteral("body"), QStringLiteral("name")}, "name must not be empty",
+                       "value_error");
+    if (!validation.ok())
+        return validation.reply();
+    const auto stamp = now();
+    const QJsonObject folder{
+        {QStringLiteral("id"), newId()},       {QStringLiteral("owner_id"), call.account->id},
+        {QStringLiteral("name"), *name},       {QStringLiteral("sort_order"), sortOrder.value_or(0)},
+        {QStringLiteral("created_at"), stamp}, {QStringLiteral("updated_at"), stamp},
+    };
+    if (auto saved = documents_.put(folders, folder.value(QStringLiteral("id")).toString(), folder); !saved)
+        return storageFailure(saved.error());
+    return json(201, folder);
+}
+
+HttpReply Api::updateFolder(Call &call)
+{
+    auto folder = documents_.get(folders, call.id("folder_id"));
+    if (!folder || folder->value(QStringLiteral("owner_id")).toString() != call.account->id)
+        return notFound("Folder");
+    const auto object = bodyObject(call.request.body);
+    if (!object)
+        return object.error();
+    Validation validation;
+    const auto name = validation.optionalText(*object, "name");
+    const auto sortOrder = validation.optionalInteger(*object, "sort_order", -1'000'000'000, 1'000'000'000);
+    for (const char *key : {"name", "sort_order"}) {
+        if (object->contains(QLatin1String(key)) && object->value(QLatin1String(key)).isNull())
+            validation.add({QStringLiteral("body"), QLatin1String(key)}, "none is not an allowed value",
+                           "type_error.none.not_allowed");
+    }
+    if (name && name->trimmed().isEmpty())
+        validation.add({QStringLiteral("body"), QStringLiteral("name")}, "name must not be empty",
+                       "value_error");
+    if (!validation.ok())
+        return validation.reply();
+    if (name)
+        folder->insert(QStringLiteral("name"), *name);
+    if (sortOrder)
+        folder->insert(QStringLiteral("sort_order"), *sortOrder);
+    folder->insert(QStringLiteral("updated_at"), now());
+    if (auto saved = documents_.put(folders, call.id("folder_id"), *folder); !saved)
+        return storageFailure(saved.error());
+    return json(200, wire(*folder));
+}
+
+HttpReply Api::deleteFolder(Call &call)
+{
+    const auto folder = documents_.get(folders, call.id("folder_id"));
+    if (!folder || folder->value(QStringLiteral("owner_id")).toString() != call.account->id)
+        return notFound("Folder");
+    // Its projects stay, in no folder.
+    for (const auto &project : store_.projects(call.account->id)) {
+        if (project.folderId == call.id("folder_id"))
+            store_.updateProject(call.account->id, project.id, [](Project &p) { p.folderId.reset(); });
+    }
+    if (auto removed = documents_.remove(folders, call.id("folder_id")); !removed)
+        return storageFailure(removed.error());
+    return HttpReply{204, {}, {}, true, false, {}};
+}
+
+// Presigned transfers ---------------------------------------------------------------------------
+
+QByteArray Api::signTransfer(const QByteArray &method, const QByteArray &path, qint64 expires) const
+{
+    return QMessageAuthenticationCode::hash(method + '\n' + path + '\n' + QByteArray::number(expires),
+                                            transferKey_, QCryptographicHash::Sha256)
+        .toHex();
+}
+
+QString Api::transferUrl(const QByteArray &method, const QByteArray &kind, const QString &fileId) const
+{
+    const QByteArray path = transferPrefix.toByteArray() + fileId.toLatin1() + '/' + kind;
+    const qint64 expires = QDateTime::currentSecsSinceEpoch() + settings_.transferLifetimeSeconds;
+    return QString::fromLatin1(publicRoot_ + path + "?expires=" + QByteArray::number(expires) +
+                               "&signature=" + signTransfer(method, path, expires));
+}
+
+std::optional<HttpReply> Api::checkTransfer(const HttpRequest &request, const QByteArray &method) const
+{
+    const auto expires = request.queryValue("expires");
+    const auto signature = request.queryValue("signature");
+    bool ok = false;
+    const qint64 when = expires ? expires->toLongLong(&ok) : 0;
+    if (!ok || !signature)
+        return detail(403, QStringLiteral("Missing signature"));
+    const auto expected = signTransfer(method, request.path, when);
+    if (!constantTimeEquals(*signature, expected))
+        return detail(403, QStringLiteral("Invalid signature"));
+    if (when < QDateTime::currentSecsSinceEpoch())
+        return detail(403, QStringLiteral("Address expired"));
+    return std::nullopt;
 }
 
 namespace {
@@ -401,8 +634,8 @@ std::expected<CannedReply, QString> cannedReply(const QJsonObject &object)
     for (auto it = headerObject.begin(); it != headerObject.end(); ++it) {
         const QByteArray name = it.key().toLatin1();
         const QByteArray value = it.value().toString().toUtf8();
-        if (!it.value().isString() || name.isEmpty() || name.contains('\r') || name.contains('\n')
-            || name.contains(':') || value.contains('\r') || value.contains('\n'))
+        if (!it.value().isString() || name.isEmpty() || name.contains('\r') || name.contains('\n') ||
+            name.contains(':') || value.contains('\r') || value.contains('\n'))
             return std::unexpected(QStringLiteral("headers must be an object of texts"));
         canned.headers.append({name, value});
     }

@@ -1,33 +1,39 @@
 #pragma once
 
+#include "Reply.h"
+#include "Store.h"
+
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 
 #include <condition_variable>
+#include <expected>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace tavlin::devcloud {
 
+class Documents;
 class FaultTable;
-class Store;
 struct Account;
 
-struct HttpRequest
+struct ApiSettings
 {
-    QByteArray method;
-    QByteArray path;
-    QByteArray authorization;
-    QByteArray body;
+    // Reads of the latest job that still see it running; 0: done when confirmed.
+    int jobReads = 1;
+    qint64 maxUploadBytes = qint64(2) << 30;
+    int transferLifetimeSeconds = 900;
 };
 
-struct HttpReply
+// An upload in progress: where main() streams the body, and what it must come to.
+struct UploadTarget
 {
-    int status = 200;
-    QByteArray body; // JSON unless verbatim
-    QList<std::pair<QByteArray, QByteArray>> headers;
-    bool verbatim = false; // headers exactly as listed: no JSON Content-Type added
-    bool drop = false; // end the connection without a complete reply
+    QString fileId;
+    QString partPath;
+    qint64 expectedSize = 0;
 };
 
 // The service's routes and the fault-control routes, free of any HTTP library.
@@ -35,29 +41,169 @@ class Api
 {
 public:
     static constexpr QByteArrayView controlPrefix = "/_control/";
+    static constexpr QByteArrayView transferPrefix = "/_transfer/";
 
-    Api(Store &store, FaultTable &faults);
+    Api(Store &store, Documents &documents, FaultTable &faults, ApiSettings settings = {});
+    ~Api();
+
+    // The scheme, host and port that presigned addresses point at ("https://127.0.0.1:4431").
+    void setPublicRoot(const QByteArray &root) { publicRoot_ = root; }
 
     // Called from the server's worker threads.
     HttpReply handle(const HttpRequest &request);
+    // A PUT to a presigned upload address: checks the signature and the reservation. The body is
+    // then written to partPath and handed to finishUpload with its length and SHA-256.
+    std::expected<UploadTarget, HttpReply> beginUpload(const HttpRequest &request, qint64 contentLength);
+    HttpReply finishUpload(const UploadTarget &target, qint64 received, const QByteArray &sha256Hex);
     // Ends every injected delay now, so the server can stop without waiting for them.
     void shutdown();
 
     static QByteArray errorBody(int status);
+    static bool isUploadPath(QByteArrayView path);
+
+    struct Call;
+    using Handler = HttpReply (Api::*)(Call &);
 
 private:
-    HttpReply login(const QByteArray &body);
-    HttpReply listProjects(const Account &account);
-    HttpReply createProject(const Account &account, const QByteArray &body);
-    HttpReply project(const Account &account, const QByteArray &projectId);
+    struct Route;
+    static const Route routes_[];
+
+    std::optional<HttpReply> injectedFault(const HttpRequest &request);
+    HttpReply route(const HttpRequest &request);
     HttpReply controlFaults(const QByteArray &method, const QByteArray &body);
     bool sleepUnlessShutDown(int ms);
 
+    // Presigned transfer addresses.
+    QByteArray signTransfer(const QByteArray &method, const QByteArray &path, qint64 expires) const;
+    QString transferUrl(const QByteArray &method, const QByteArray &kind, const QString &fileId) const;
+    std::optional<HttpReply> checkTransfer(const HttpRequest &request, const QByteArray &method) const;
+    HttpReply download(const HttpRequest &request);
+
+    // State shared by the routes.
+    QString blobPath(const QString &fileId) const;
+    QString partPath(const QString &fileId) const;
+    QJsonObject projectState(const QString &projectId) const;
+    qint64 materialRevision(const QString &projectId) const;
+    std::expected<qint64, QString> bumpMaterialRevision(const QString &projectId);
+    std::optional<HttpReply> revisionConflict(const Call &call) const;
+    HttpReply guarded(const Call &call, HttpReply reply);
+    // Moves a job whose time has come to completion, with its generated content.
+    std::expected<QJsonObject, QString> advanceJob(QJsonObject file, bool countRead);
+    std::optional<QJsonObject> content(const QString &fileId) const;
+    std::expected<void, QString> saveContent(const QString &fileId, const QJsonObject &content);
+    // The content of a processed file, or the reply that says why there is none.
+    std::expected<QJsonObject, HttpReply> readyContent(const Call &call);
+    std::optional<QJsonObject> currentXmlFile(const QString &projectId) const;
+    std::optional<QJsonObject> currentAudioFile(const QString &projectId) const;
+    std::vector<QJsonObject> projectFiles(const QString &projectId) const;
+
+    // Account, projects, folders, dashboard.
+    HttpReply login(Call &call);
+    HttpReply me(Call &call);
+    HttpReply resendVerification(Call &call);
+    HttpReply listProjects(Call &call);
+    HttpReply createProject(Call &call);
+    HttpReply getProject(Call &call);
+    HttpReply updateProject(Call &call);
+    HttpReply deleteProject(Call &call);
+    HttpReply dashboard(Call &call);
+    HttpReply listFolders(Call &call);
+    HttpReply createFolder(Call &call);
+    HttpReply updateFolder(Call &call);
+    HttpReply deleteFolder(Call &call);
+
+    // Files, uploads, jobs, materials, timelines.
+    HttpReply reserveUpload(Call &call);
+    HttpReply confirmUpload(Call &call);
+    HttpReply listFiles(Call &call);
+    HttpReply audioUrl(Call &call);
+    HttpReply latestJob(Call &call);
+    HttpReply currentMaterials(Call &call);
+    HttpReply workspaceSummary(Call &call);
+    HttpReply parsePreview(Call &call);
+    HttpReply xmlContext(Call &call);
+    HttpReply portableXmlUrl(Call &call);
+    HttpReply legacyPreflight(Call &call);
+    HttpReply legacyApprove(Call &call);
+
+    // Transcript, speakers, summary, quotes.
+    HttpReply transcript(Call &call);
+    HttpReply reassignSpeaker(Call &call);
+    HttpReply editSegmentText(Call &call);
+    HttpReply speakerIdentities(Call &call);
+    HttpReply identifySpeakers(Call &call);
+    HttpReply saveSpeakerIdentities(Call &call);
+    HttpReply storySummary(Call &call);
+    HttpReply requestStorySummary(Call &call);
+    HttpReply storySummaryRequest(Call &call);
+    HttpReply quotes(Call &call);
+
+    // Stories, beats, plans, overrides.
+    HttpReply listStories(Call &call);
+    HttpReply storyDetail(Call &call);
+    HttpReply renameStory(Call &call);
+    HttpReply deleteStory(Call &call);
+    HttpReply analyzeStory(Call &call);
+    HttpReply insertBeat(Call &call);
+    HttpReply insertBeatFromSegment(Call &call);
+    HttpReply replaceBeat(Call &call);
+    HttpReply deleteBeat(Call &call);
+    HttpReply reorderBeats(Call &call);
+    HttpReply findAlternative(Call &call);
+    HttpReply planPreview(Call &call);
+    HttpReply savePlanPrefs(Call &call);
+    HttpReply storyPlan(Call &call);
+    HttpReply preLlmDrops(Call &call);
+    HttpReply setIncludeOverride(Call &call);
+    HttpReply clearIncludeOverride(Call &call);
+
+    // Exports.
+    HttpReply exportSettings(Call &call);
+    HttpReply writeExportSettings(Call &call);
+    HttpReply narrativeXml(Call &call);
+    HttpReply narrativeFcpxml(Call &call);
+    HttpReply markers(Call &call);
+    HttpReply annotatedXml(Call &call);
+
+    // A guarded edit of one story's beats: begin checks the revision and finds the story, commit
+    // stores it and answers with the story's detail.
+    struct StoryEdit
+    {
+        QJsonObject content;
+        QJsonObject story;
+        QJsonArray beats;
+        qsizetype index = 0;
+    };
+    std::expected<StoryEdit, HttpReply> beginStoryEdit(Call &call);
+    HttpReply commitStoryEdit(Call &call, StoryEdit &edit);
+
+    // Story helpers shared by the story and export routes.
+    std::optional<qsizetype> storyIndex(const QJsonObject &content, const QString &storyId) const;
+    std::expected<QJsonObject, HttpReply> exportStory(Call &call, const QJsonObject &content);
+
     Store &store_;
+    Documents &documents_;
     FaultTable &faults_;
+    ApiSettings settings_;
+    QByteArray publicRoot_;
+    QByteArray transferKey_;
+    // One request at a time changes the service's state.
+    std::recursive_mutex stateMutex_;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool shutDown_ = false;
+};
+
+// What a route sees: the request, the signed-in account and the checked path parameters.
+struct Api::Call
+{
+    const HttpRequest &request;
+    std::optional<Account> account;
+    QHash<QByteArray, QString> ids; // placeholder name -> lower-case UUID text
+    std::optional<Project> project;
+    QJsonObject file; // the stored file record when the path names one
+
+    QString id(const char *name) const { return ids.value(name); }
 };
 
 } // namespace tavlin::devcloud

@@ -49,6 +49,37 @@ QByteArray sha256Hex(QByteArrayView data)
     return QByteArray(reinterpret_cast<const char *>(digest), int(size)).toHex();
 }
 
+bool constantTimeEquals(QByteArrayView a, QByteArrayView b)
+{
+    return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), size_t(a.size())) == 0;
+}
+
+Sha256::Sha256() : context_(EVP_MD_CTX_new())
+{
+    if (!context_ || EVP_DigestInit_ex(static_cast<EVP_MD_CTX *>(context_), EVP_sha256(), nullptr) != 1)
+        throw std::runtime_error("SHA-256 failed");
+}
+
+Sha256::~Sha256()
+{
+    EVP_MD_CTX_free(static_cast<EVP_MD_CTX *>(context_));
+}
+
+void Sha256::add(const char *data, size_t size)
+{
+    if (EVP_DigestUpdate(static_cast<EVP_MD_CTX *>(context_), data, size) != 1)
+        throw std::runtime_error("SHA-256 failed");
+}
+
+QByteArray Sha256::hex()
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (EVP_DigestFinal_ex(static_cast<EVP_MD_CTX *>(context_), digest, &size) != 1)
+        throw std::runtime_error("SHA-256 failed");
+    return QByteArray(reinterpret_cast<const char *>(digest), int(size)).toHex();
+}
+
 PasswordHash hashPassword(QByteArrayView password)
 {
     auto salt = randomBytes(saltSize);

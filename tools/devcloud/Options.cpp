@@ -7,13 +7,15 @@ QString usage()
     return QStringLiteral(
         "usage: tavlin-devcloud --port N --state DIR [--tls-cert FILE --tls-key FILE]\n"
         "                       [--seed-account EMAIL:NAME ...] [--fail PATTERN=ACTION ...]\n"
+        "                       [--job-reads N] [--max-upload-bytes N]\n"
         "\n"
         "Serves a local stand-in of the cloud API on 127.0.0.1 (port 0 picks a free one) and\n"
         "prints \"listening on <url>\" as its first line. State is kept in DIR.\n"
         "Seeded accounts take their password from TAVLIN_DEVCLOUD_PASSWORD.\n"
         "ACTION is an HTTP status, drop or delay:MS; PATTERN is a path where * matches anything.\n"
         "Faults can also be managed at runtime: GET, POST {pattern, action, times}\n"
-        "and DELETE /_control/faults.\n");
+        "and DELETE /_control/faults.\n"
+        "A confirmed upload's job reads as running N times (default 1), then as complete.\n");
 }
 
 std::expected<Options, QString> parseOptions(const QStringList &arguments)
@@ -42,6 +44,16 @@ std::expected<Options, QString> parseOptions(const QStringList &arguments)
             options.port = value.toInt(&ok);
             if (!ok || options.port < 0 || options.port > 65535)
                 return std::unexpected(QStringLiteral("--port must be 0 to 65535"));
+        } else if (name == u"--job-reads") {
+            bool ok = false;
+            options.jobReads = value.toInt(&ok);
+            if (!ok || options.jobReads < 0 || options.jobReads > 1000)
+                return std::unexpected(QStringLiteral("--job-reads must be 0 to 1000"));
+        } else if (name == u"--max-upload-bytes") {
+            bool ok = false;
+            options.maxUploadBytes = value.toLongLong(&ok);
+            if (!ok || options.maxUploadBytes < 1 || options.maxUploadBytes > (qint64(64) << 30))
+                return std::unexpected(QStringLiteral("--max-upload-bytes must be 1 to 64 GiB"));
         } else if (name == u"--state") {
             options.stateDir = value;
         } else if (name == u"--tls-cert") {

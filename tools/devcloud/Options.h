@@ -24,6 +24,8 @@ struct Options
     QString tlsKey;
     std::vector<SeedAccount> seedAccounts;
     std::vector<FaultRule> faults;
+    int jobReads = 1;
+    qint64 maxUploadBytes = qint64(2) << 30;
     bool help = false;
 
     bool tls() const { return !tlsCertificate.isEmpty(); }

@@ -34,7 +34,8 @@ QString systemError(const QString &what)
     return QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(std::strerror(errno)));
 }
 
-// Temporary file in the same folder, fsync, rename over the target, fsync the folder.
+} // namespace
+
 std::expected<void, QString> writeFileAtomically(const QString &path, const QByteArray &data)
 {
     QByteArray tmp = QFile::encodeName(path) + ".tmp-XXXXXX";
@@ -75,6 +76,8 @@ std::expected<void, QString> writeFileAtomically(const QString &path, const QByt
     }
     return {};
 }
+
+namespace {
 
 // A missing file reads as an empty list.
 std::expected<QJsonArray, QString> readArray(const QString &path)
@@ -436,6 +439,42 @@ std::expected<Project, QString> Store::createProject(const QString &ownerId, New
         return std::unexpected(saved.error());
     }
     return project;
+}
+
+std::expected<Project, QString> Store::updateProject(const QString &ownerId, const QString &projectId,
+                                                     const std::function<void(Project &)> &change)
+{
+    std::lock_guard lock(mutex_);
+    const auto it = std::ranges::find_if(projects_, [&](const Project &project) {
+        return project.ownerId == ownerId && project.id.compare(projectId, Qt::CaseInsensitive) == 0;
+    });
+    if (it == projects_.end())
+        return std::unexpected(QString());
+    const auto previous = *it;
+    change(*it);
+    it->updatedAt = now();
+    if (auto saved = saveProjects(); !saved) {
+        *it = previous;
+        return std::unexpected(saved.error());
+    }
+    return *it;
+}
+
+std::expected<bool, QString> Store::deleteProject(const QString &ownerId, const QString &projectId)
+{
+    std::lock_guard lock(mutex_);
+    const auto it = std::ranges::find_if(projects_, [&](const Project &project) {
+        return project.ownerId == ownerId && project.id.compare(projectId, Qt::CaseInsensitive) == 0;
+    });
+    if (it == projects_.end())
+        return false;
+    const auto previous = projects_;
+    projects_.erase(it);
+    if (auto saved = saveProjects(); !saved) {
+        projects_ = previous;
+        return std::unexpected(saved.error());
+    }
+    return true;
 }
 
 void Store::holdForExit()

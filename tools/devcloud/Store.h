@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <expected>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -49,6 +50,9 @@ struct Project
     QString updatedAt;
 };
 
+// Temporary file in the same folder, fsync, rename over the target, fsync the folder.
+std::expected<void, QString> writeFileAtomically(const QString &path, const QByteArray &data);
+
 // The same object is the stored record and the service's project reply.
 QJsonObject toJson(const Project &project);
 
@@ -70,6 +74,12 @@ public:
     std::vector<Project> projects(const QString &ownerId) const;
     std::optional<Project> project(const QString &ownerId, const QString &projectId) const;
     std::expected<Project, QString> createProject(const QString &ownerId, NewProject fields);
+    // An empty error text: no such project of that owner.
+    std::expected<Project, QString> updateProject(const QString &ownerId, const QString &projectId,
+                                                  const std::function<void(Project &)> &change);
+    // False when the owner has no such project.
+    std::expected<bool, QString> deleteProject(const QString &ownerId, const QString &projectId);
+    QString stateDir() const { return dir_; }
 
     // Waits for a write in progress and blocks all later ones, so the process can end at once.
     void holdForExit();

@@ -1,13 +1,19 @@
 // tavlin-devcloud: a local stand-in of the cloud API for integration tests and the local run.
 // This is the only translation unit that sees the HTTP library.
 #include "Api.h"
+#include "Crypto.h"
+#include "Documents.h"
 #include "Faults.h"
 #include "Options.h"
 #include "Store.h"
 
 #include <httplib.h>
 
+#include <QFile>
 #include <QStringList>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -42,14 +48,31 @@ void printError(const QString &text)
     std::fprintf(stderr, "tavlin-devcloud: %s\n", qPrintable(text));
 }
 
-void serve(Api &api, const httplib::Request &req, httplib::Response &res)
+constexpr size_t maxFormParts = 16;
+
+HttpRequest toRequest(const httplib::Request &req)
 {
-    const auto reply = api.handle(HttpRequest{
+    HttpRequest request{
         QByteArray::fromStdString(req.method),
         QByteArray::fromStdString(req.path),
         QByteArray::fromStdString(req.get_header_value("Authorization")),
         QByteArray::fromStdString(req.body),
-    });
+        {},
+        {},
+        {},
+    };
+    for (const auto &[name, value] : req.params)
+        request.query.append({QByteArray::fromStdString(name), QByteArray::fromStdString(value)});
+    for (const char *name : {"Content-Type", "X-Expected-Material-Revision", "Range"}) {
+        if (req.has_header(name))
+            request.headers.append(
+                {QByteArray(name).toLower(), QByteArray::fromStdString(req.get_header_value(name))});
+    }
+    return request;
+}
+
+void respond(const HttpReply &reply, httplib::Response &res)
+{
     if (reply.drop) {
         // The headers go out, the promised body never does: the client sees a broken transfer
         // and, having had a reply started, does not silently retry.
@@ -59,12 +82,146 @@ void serve(Api &api, const httplib::Request &req, httplib::Response &res)
         return;
     }
     res.status = reply.status;
-    for (const auto &[name, value] : reply.headers)
+    std::string contentType = "application/octet-stream";
+    for (const auto &[name, value] : reply.headers) {
+        if (name.compare("Content-Type", Qt::CaseInsensitive) == 0)
+            contentType = value.toStdString();
         res.set_header(name.toStdString(), value.toStdString());
+    }
+    if (!reply.filePath.isEmpty()) {
+        // The library answers a range request with 206 when the status is left to it.
+        if (reply.status == 200)
+            res.status = -1;
+        // Served in pieces, so large files are never held whole.
+        auto file = std::make_shared<QFile>(reply.filePath);
+        if (!file->open(QIODevice::ReadOnly)) {
+            res.status = 404;
+            res.set_content(Api::errorBody(404).toStdString(), "application/json");
+            return;
+        }
+        res.headers.erase("Content-Type");
+        res.set_content_provider(size_t(file->size()), contentType,
+                                 [file](size_t offset, size_t length, httplib::DataSink &sink) {
+                                     if (!file->seek(qint64(offset)))
+                                         return false;
+                                     const auto chunk = file->read(qint64(std::min<size_t>(length, 1 << 16)));
+                                     if (chunk.isEmpty())
+                                         return false;
+                                     return sink.write(chunk.constData(), size_t(chunk.size()));
+                                 });
+        return;
+    }
     if (reply.verbatim)
-        res.body = reply.body.toStdString();
+        res.body = reply.body.toStdString(); // exactly the listed headers
     else
         res.set_content(reply.body.toStdString(), "application/json");
+}
+
+void serve(Api &api, const httplib::Request &req, httplib::Response &res)
+{
+    respond(api.handle(toRequest(req)), res);
+}
+
+// Streams the body of a presigned upload into the state folder.
+void serveUpload(Api &api, const httplib::Request &req, httplib::Response &res,
+                 const httplib::ContentReader &reader)
+{
+    auto request = toRequest(req);
+    const qint64 length =
+        req.has_header("Content-Length") ? qint64(std::stoll(req.get_header_value("Content-Length"))) : -1;
+    auto target = api.beginUpload(request, length);
+    if (!target) {
+        respond(target.error(), res);
+        return;
+    }
+    const auto path = QFile::encodeName(target->partPath);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        respond(HttpReply{500, Api::errorBody(500), {}, false, false, {}}, res);
+        return;
+    }
+    Sha256 hash;
+    qint64 received = 0;
+    bool failed = false;
+    const bool complete = reader([&](const char *data, size_t size) {
+        received += qint64(size);
+        if (received > target->expectedSize)
+            return false;
+        hash.add(data, size);
+        for (size_t done = 0; done < size;) {
+            const auto n = ::write(fd, data + done, size - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                failed = true;
+                return false;
+            }
+            done += size_t(n);
+        }
+        return true;
+    });
+    failed = ::fsync(fd) != 0 || failed;
+    ::close(fd);
+    if (!complete || failed) {
+        ::unlink(path.constData());
+        const int status = failed ? 500 : (received > target->expectedSize ? 413 : 400);
+        respond(HttpReply{status, Api::errorBody(status), {}, false, false, {}}, res);
+        return;
+    }
+    respond(api.finishUpload(*target, received, hash.hex()), res);
+}
+
+// Every other body is read whole, up to maxBodySize; multipart forms as their parts.
+void serveWithBody(Api &api, const httplib::Request &req, httplib::Response &res,
+                   const httplib::ContentReader &reader)
+{
+    if (Api::isUploadPath(QByteArray::fromStdString(req.path)) && req.method == "PUT") {
+        serveUpload(api, req, res, reader);
+        return;
+    }
+    auto request = toRequest(req);
+    size_t total = 0;
+    bool tooLarge = false;
+    bool complete = false;
+    if (req.is_multipart_form_data()) {
+        complete = reader(
+            [&](const httplib::MultipartFormData &part) {
+                if (request.form.size() >= qsizetype(maxFormParts)) {
+                    tooLarge = true;
+                    return false;
+                }
+                request.form.append(FormPart{QByteArray::fromStdString(part.name),
+                                             QByteArray::fromStdString(part.filename),
+                                             QByteArray::fromStdString(part.content_type),
+                                             {}});
+                return true;
+            },
+            [&](const char *data, size_t size) {
+                total += size;
+                if (total > maxBodySize || request.form.isEmpty()) {
+                    tooLarge = true;
+                    return false;
+                }
+                request.form.last().data.append(data, qsizetype(size));
+                return true;
+            });
+    } else {
+        complete = reader([&](const char *data, size_t size) {
+            total += size;
+            if (total > maxBodySize) {
+                tooLarge = true;
+                return false;
+            }
+            request.body.append(data, qsizetype(size));
+            return true;
+        });
+    }
+    if (!complete) {
+        const int status = tooLarge ? 413 : 400;
+        respond(HttpReply{status, Api::errorBody(status), {}, false, false, {}}, res);
+        return;
+    }
+    respond(api.handle(request), res);
 }
 
 int run(const Options &options)
@@ -86,10 +243,20 @@ int run(const Options &options)
             return 1;
         }
     }
+    auto documents =
+        Documents::open(options.stateDir, {QStringLiteral("folders"), QStringLiteral("files"),
+                                           QStringLiteral("content"), QStringLiteral("project_state")});
+    if (!documents) {
+        printError(documents.error());
+        return 1;
+    }
     FaultTable faults;
     for (const auto &rule : options.faults)
         faults.add(rule);
-    Api api(**store, faults);
+    ApiSettings settings;
+    settings.jobReads = options.jobReads;
+    settings.maxUploadBytes = options.maxUploadBytes;
+    Api api(**store, **documents, faults, settings);
 
     std::unique_ptr<httplib::Server> server;
     if (options.tls()) {
@@ -103,17 +270,36 @@ int run(const Options &options)
         return 1;
     }
 
-    server->set_payload_max_length(maxBodySize);
+    // Uploads may be large; every other body is held to maxBodySize by serveWithBody, and a
+    // body on a request without a body-reading route is refused before it is read.
+    server->set_payload_max_length(size_t(options.maxUploadBytes));
+    server->set_pre_routing_handler([](const httplib::Request &req, httplib::Response &res) {
+        const bool readsBody =
+            req.method == "POST" || req.method == "PUT" || req.method == "PATCH" || req.method == "DELETE";
+        const bool upload = req.method == "PUT" && Api::isUploadPath(QByteArray::fromStdString(req.path));
+        const auto length = req.get_header_value<uint64_t>("Content-Length");
+        if ((!readsBody && (length > 0 || req.has_header("Transfer-Encoding"))) ||
+            (!upload && length > maxBodySize)) {
+            res.status = readsBody ? 413 : 400;
+            res.set_content(Api::errorBody(res.status).toStdString(), "application/json");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
     // Room for slow replies (injected delays) without starving the control routes.
     server->new_task_queue = [] { return new httplib::ThreadPool(workerThreads); };
     const httplib::Server::Handler handler = [&api](const httplib::Request &req, httplib::Response &res) {
         serve(api, req, res);
     };
+    const httplib::Server::HandlerWithContentReader bodyHandler =
+        [&api](const httplib::Request &req, httplib::Response &res, const httplib::ContentReader &reader) {
+            serveWithBody(api, req, res, reader);
+        };
     server->Get(".*", handler)
-        .Post(".*", handler)
-        .Put(".*", handler)
-        .Patch(".*", handler)
-        .Delete(".*", handler)
+        .Post(".*", bodyHandler)
+        .Put(".*", bodyHandler)
+        .Patch(".*", bodyHandler)
+        .Delete(".*", bodyHandler)
         .Options(".*", handler);
     // Replies the library makes itself (bad request, body too large) get a JSON body too.
     server->set_error_handler(
@@ -168,6 +354,8 @@ int run(const Options &options)
         }
     });
 
+    api.setPublicRoot(QByteArray(options.tls() ? "https://" : "http://") + host + ':' +
+                      QByteArray::number(port));
     std::printf("listening on %s://%s:%d\n", options.tls() ? "https" : "http", host, port);
     std::fflush(stdout);
     const bool ok = server->listen_after_bind();

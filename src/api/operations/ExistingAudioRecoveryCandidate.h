@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+namespace tavlin {
+
+// An audio file already uploaded to a project, offered for reuse.
+struct ExistingAudioRecoveryCandidate
+{
+    QUuid projectID;
+    QUuid fileID;
+    QString filename;
+    std::optional<QString> originalName;
+    QString contentType;
+    qint64 sizeBytes = 0;
+    std::optional<double> durationSeconds;
+    QString status;
+    QString createdAt;
+
+    bool operator==(const ExistingAudioRecoveryCandidate &) const = default;
+};
+
+} // namespace tavlin

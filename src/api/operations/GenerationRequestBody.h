@@ -1,0 +1,12 @@
+#pragma once
+
+#include "api/GeneratedAPIGeneration.h"
+#include "content/ScenarioGenerationRequest.h"
+
+namespace tavlin {
+
+// The body of a story generation: every preference as its wire text, the project type always
+// present, an empty list or map left out, no target duration. The request's ids never enter it.
+GeneratedAPI::StoryGenerateRequest storyGenerateRequest(const ScenarioGenerationRequest &request);
+
+} // namespace tavlin

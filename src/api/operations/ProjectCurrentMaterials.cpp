@@ -1,0 +1,43 @@
+#include "api/operations/ProjectCurrentMaterials.h"
+
+namespace tavlin {
+
+QString rawValue(CurrentMaterialIdentityState state)
+{
+    switch (state) {
+    case CurrentMaterialIdentityState::empty:
+        return QStringLiteral("empty");
+    case CurrentMaterialIdentityState::resolved:
+        return QStringLiteral("resolved");
+    case CurrentMaterialIdentityState::unresolved:
+        return QStringLiteral("unresolved");
+    }
+    return {};
+}
+
+std::optional<CurrentMaterialIdentityState> currentMaterialIdentityState(QStringView rawValue)
+{
+    if (rawValue == u"empty")
+        return CurrentMaterialIdentityState::empty;
+    if (rawValue == u"resolved")
+        return CurrentMaterialIdentityState::resolved;
+    if (rawValue == u"unresolved")
+        return CurrentMaterialIdentityState::unresolved;
+    return std::nullopt;
+}
+
+bool isConsistentAudioIdentity(const CurrentAudioMaterialIdentity &identity)
+{
+    if (identity.state == CurrentMaterialIdentityState::resolved)
+        return identity.fileID.has_value();
+    return !identity.fileID && !identity.lifecycle;
+}
+
+bool isConsistentXMLIdentity(const CurrentXMLMaterialIdentity &identity)
+{
+    if (identity.state == CurrentMaterialIdentityState::resolved)
+        return identity.fileID && identity.contextID;
+    return !identity.fileID && !identity.contextID;
+}
+
+} // namespace tavlin

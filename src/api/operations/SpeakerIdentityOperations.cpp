@@ -1,0 +1,80 @@
+#include "api/operations/SpeakerIdentityOperations.h"
+
+#include "api/APIRequestFrame.h"
+#include "api/operations/TranscriptOperations.h"
+
+namespace tavlin {
+
+QCoro::Task<APICallResult<JSONObjectReply>>
+getSpeakerIdentities(const APIClient &client, std::optional<QString> token,
+                     QMap<QString, QString> pathParameters, QMap<QString, QString> query,
+                     QMap<QString, QString> extraHeaders, std::optional<QString> accept,
+                     std::optional<qint64> byteLimit, std::stop_token stop)
+{
+    return performJSONObjectRequest(client, APIOperation::speakerIdentities, std::nullopt, std::move(token),
+                                    std::move(pathParameters), std::move(query), std::move(extraHeaders),
+                                    std::move(accept), byteLimit, std::move(stop));
+}
+
+QCoro::Task<APICallResult<JSONObjectReply>>
+postSpeakersIdentify(const APIClient &client, std::optional<QString> token,
+                     QMap<QString, QString> pathParameters, QMap<QString, QString> query,
+                     QMap<QString, QString> extraHeaders, std::optional<QString> accept,
+                     std::optional<qint64> byteLimit, std::stop_token stop)
+{
+    return performJSONObjectRequest(client, APIOperation::identifySpeakers, std::nullopt, std::move(token),
+                                    std::move(pathParameters), std::move(query), std::move(extraHeaders),
+                                    std::move(accept), byteLimit, std::move(stop));
+}
+
+QCoro::Task<APICallResult<JSONObjectReply>>
+patchSpeakerIdentities(const APIClient &client, std::optional<GeneratedAPI::SpeakerIdentityBatch> body,
+                       std::optional<QString> token, QMap<QString, QString> pathParameters,
+                       QMap<QString, QString> query, QMap<QString, QString> extraHeaders,
+                       std::optional<QString> accept, std::optional<qint64> byteLimit, std::stop_token stop)
+{
+    std::optional<QByteArray> encoded;
+    if (body) {
+        auto bytes = encodeRequestBody(*body);
+        if (!bytes)
+            co_return std::unexpected(APICallError(bytes.error()));
+        encoded = std::move(*bytes);
+    }
+    auto pending =
+        performJSONObjectRequest(client, APIOperation::saveSpeakerIdentities, std::move(encoded),
+                                 std::move(token), std::move(pathParameters), std::move(query),
+                                 std::move(extraHeaders), std::move(accept), byteLimit, std::move(stop));
+    co_return co_await std::move(pending);
+}
+
+QCoro::Task<APICallResult<JSONObjectReply>> LiveAudioSpeakerIdentityAPI::getSpeakerIdentities(
+    std::optional<QString> token, QMap<QString, QString> pathParameters, QMap<QString, QString> query,
+    QMap<QString, QString> extraHeaders, std::optional<QString> accept, std::optional<qint64> byteLimit,
+    std::stop_token stop)
+{
+    return tavlin::getSpeakerIdentities(m_client, std::move(token), std::move(pathParameters),
+                                        std::move(query), std::move(extraHeaders), std::move(accept),
+                                        byteLimit, std::move(stop));
+}
+
+QCoro::Task<APICallResult<JSONObjectReply>> LiveAudioSpeakerIdentityAPI::postSpeakersIdentify(
+    std::optional<QString> token, QMap<QString, QString> pathParameters, QMap<QString, QString> query,
+    QMap<QString, QString> extraHeaders, std::optional<QString> accept, std::optional<qint64> byteLimit,
+    std::stop_token stop)
+{
+    return tavlin::postSpeakersIdentify(m_client, std::move(token), std::move(pathParameters),
+                                        std::move(query), std::move(extraHeaders), std::move(accept),
+                                        byteLimit, std::move(stop));
+}
+
+QCoro::Task<APICallResult<JSONObjectReply>> LiveAudioSpeakerIdentityAPI::patchSpeakerIdentities(
+    std::optional<GeneratedAPI::SpeakerIdentityBatch> body, std::optional<QString> token,
+    QMap<QString, QString> pathParameters, QMap<QString, QString> query, QMap<QString, QString> extraHeaders,
+    std::optional<QString> accept, std::optional<qint64> byteLimit, std::stop_token stop)
+{
+    return tavlin::patchSpeakerIdentities(
+        m_client, std::move(body), std::move(token), std::move(pathParameters), std::move(query),
+        std::move(extraHeaders), std::move(accept), byteLimit, std::move(stop));
+}
+
+} // namespace tavlin

@@ -1,0 +1,102 @@
+#include "api/NetworkSession.h"
+#include "api/URLSessionTransport.h"
+#include "api/operations/AccountOperations.h"
+#include "api/operations/ExportOperations.h"
+#include "api/operations/ProjectOperations.h"
+#include "api/operations/StoryOperations.h"
+#include "api/operations/TranscriptOperations.h"
+#include "api/operations/UploadOperations.h"
+
+#include "DevCloudProcess.h"
+#include "support/TestRegistry.h"
+
+#include <QSslCertificate>
+#include <QTest>
+
+using namespace tavlin;
+using namespace tavlin::test;
+
+// The main road of the cloud operations over real HTTPS against the stand-in service: sign in,
+// create a project, reserve an upload, PUT the bytes to the presigned address, confirm, wait for
+// processing, read the transcript and the stories, and export a story as a timeline.
+class OperationsMainRoadDevCloudTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<DevCloudProcess> cloud_;
+    APIClient client_;
+
+    template<class T> static T value(QCoro::Task<APICallOutcome<T>> task)
+    {
+        auto outcome = QCoro::waitFor(std::move(task));
+        if (!outcome)
+            qFatal("operation failed");
+        return std::move(*outcome);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        DevCloudProcess::Options options;
+        options.tls = true;
+        cloud_ = std::make_unique<DevCloudProcess>(options);
+        QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
+        client_.baseURL = cloud_->baseUrl();
+        client_.transport = std::make_shared<URLSessionTransport>(
+            std::make_shared<NetworkSession>(QSslCertificate::fromPath(cloud_->caCertificatePath())));
+    }
+
+    void uploadProcessReadAndExport()
+    {
+        const auto auth = value(login(client_, cloud_->email(), cloud_->password(), {}));
+        const QString token = auth.accessToken;
+        const auto project =
+            value(createProject(client_, QStringLiteral("Interview"), {QStringLiteral("Anna")},
+                                AudioProjectType::documentary, token, {}));
+
+        const QByteArray audio(200'000, '\x5a');
+        const auto reservation = value(initiateFileUpload<AudioUploadReservation>(
+            client_, project.id, QStringLiteral("interview.m4a"), QStringLiteral("audio/mp4"), audio.size(), token,
+            {}));
+        QCOMPARE(reservation.uploadURL.scheme(), QStringLiteral("https"));
+
+        HTTPRequest put;
+        put.url = reservation.uploadURL;
+        put.method = "PUT";
+        put.headers = {{QByteArray("Content-Type"), QByteArray("audio/mp4")}};
+        put.body = audio;
+        const auto stored = QCoro::waitFor(client_.transport->send(put, 0, true, {}));
+        QVERIFY(stored);
+        QVERIFY2(stored->statusCode / 100 == 2, qPrintable(QString::number(stored->statusCode)));
+
+        const auto confirmed = value(confirmFileUpload(client_, project.id, reservation.fileID, QStringLiteral("en"),
+                                                       std::nullopt, token, {}));
+        QCOMPARE(confirmed.fileID, reservation.fileID);
+
+        JobRunStatus::Kind status = JobRunStatus::Kind::unknown;
+        for (int read = 0; read < 20 && status != JobRunStatus::Kind::completed; ++read)
+            status = value(latestJob(client_, project.id, reservation.fileID, token, {})).status.kind;
+        QCOMPARE(status, JobRunStatus::Kind::completed);
+
+        const auto heard = value(transcript(client_, project.id, reservation.fileID, token, {}));
+        QCOMPARE(heard.fileID, reservation.fileID);
+        QVERIFY(!heard.segments.isEmpty());
+
+        const auto versions = value(stories(client_, project.id, reservation.fileID, token, {}));
+        QVERIFY(!versions.isEmpty());
+        const auto detail = value(storyDetail(client_, project.id, reservation.fileID, versions.first().id, token, {}));
+        QCOMPARE(detail.id, versions.first().id);
+        QVERIFY(!detail.beats.isEmpty());
+
+        const auto exported = QCoro::waitFor(narrativeExport(client_, project.id, reservation.fileID, detail.id,
+                                                             QUuid::createUuid(), TimelineDeliveryTarget::premiere,
+                                                             25.0, 0.5, false, {}, token, {}));
+        QVERIFY(exported);
+        QVERIFY(exported->body.startsWith("<?xml"));
+        QVERIFY(exported->suggestedFilename);
+        QVERIFY(exported->suggestedFilename->endsWith(QStringLiteral(".fcpxml")));
+    }
+};
+
+TAVLIN_TEST(OperationsMainRoadDevCloudTest)
+#include "OperationsMainRoadDevCloudTest.moc"

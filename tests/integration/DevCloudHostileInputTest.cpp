@@ -1,0 +1,154 @@
+// The stand-in service answers hostile requests with a 4xx and keeps serving.
+#include "DevCloudProcess.h"
+#include "SyncHttpClient.h"
+#include "support/TestRegistry.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTest>
+#include <QUuid>
+
+using namespace tavlin::test;
+
+namespace {
+
+QByteArray garbage(const QString &kind)
+{
+    if (kind == u"binary")
+        return QByteArray("\x00\xff\xfe{\"\x01", 7);
+    if (kind == u"deep")
+        return QByteArray(5000, '[') + QByteArray(5000, ']');
+    if (kind == u"wrong types")
+        return R"({"filename":[1],"size_bytes":"9","segment_ids":{"a":1},"text":7,"quote_id":"x","position":-1,
+                   "beat_ids":"no","speakers":5,"mode":5,"enabled":"yes","nle_choice":null,"framerate":"fast","name":false,"title":{}})";
+    if (kind == u"huge number")
+        return R"({"size_bytes":1e400,"position":9.5e18,"expected_source_revision":-1,"enabled":2})";
+    return {};
+}
+
+} // namespace
+
+class DevCloudHostileInputTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<DevCloudProcess> cloud_;
+    QByteArray token_;
+    QString project_;
+    QString file_;
+    QString story_;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        DevCloudProcess::Options options;
+        options.jobReads = 0;
+        cloud_ = std::make_unique<DevCloudProcess>(options);
+        QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
+        token_ = cloud_->accessToken();
+        project_ = cloud_->createProject(token_, QStringLiteral("Hostile"));
+        file_ =
+            cloud_->uploadFile(token_, project_, QStringLiteral("a.m4a"), QStringLiteral("audio/mp4"), "abc");
+        QVERIFY(!file_.isEmpty());
+        SyncHttpClient http;
+        http.setBearerToken(token_);
+        story_ = http.get(cloud_->url(QStringLiteral("/projects/%1/files/%2/stories").arg(project_, file_)))
+                     .array()[0]
+                     .toObject()["id"]
+                     .toString();
+        QVERIFY(!story_.isEmpty());
+    }
+
+    void bodiesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("kind");
+        const QList<std::pair<QByteArray, QString>> routes{
+            {"POST", "/projects"},
+            {"PATCH", "/projects/P"},
+            {"POST", "/folders"},
+            {"POST", "/projects/P/files/upload"},
+            {"POST", "/projects/P/files/F/confirm"},
+            {"PATCH", "/projects/P/files/F/transcript/reassign"},
+            {"PATCH", "/projects/P/files/F/speaker-identities"},
+            {"POST", "/projects/P/files/F/stories/S/beats"},
+            {"PATCH", "/projects/P/files/F/stories/S/reorder"},
+            {"PUT", "/projects/P/files/F/story-plan-prefs"},
+            {"POST", "/projects/P/files/F/include-overrides"},
+            {"PUT", "/projects/P/export-settings"},
+            {"POST", "/projects/P/legacy-audio-generator-inputs/approve"},
+            {"POST", "/xml/parse-preview"},
+        };
+        for (const auto &[method, path] : routes) {
+            for (const char *kind : {"binary", "deep", "wrong types", "huge number"})
+                QTest::addRow("%s %s, %s", method.constData(), qPrintable(path), kind)
+                    << method << path << QString::fromLatin1(kind);
+        }
+    }
+
+    void bodiesAreRefused()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(QString, kind);
+        path.replace(u'P', project_).replace(u'F', file_).replace(u'S', story_);
+        SyncHttpClient http;
+        http.setBearerToken(token_);
+        const auto reply = http.send(method, cloud_->url(path), garbage(kind));
+        QVERIFY2(reply.status >= 400 && reply.status < 500, qPrintable(QString::number(reply.status)));
+        QVERIFY(reply.object().contains(QStringLiteral("detail")));
+        QCOMPARE(http.get(cloud_->url(QStringLiteral("/auth/me"))).status, 200);
+    }
+
+    void transfersAndPathsAreChecked_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path"); // below the server root
+        QTest::addColumn<int>("status");
+        const auto id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        QTest::newRow("download unsigned") << QByteArray("GET") << "/_transfer/" + id + "/audio" << 403;
+        QTest::newRow("upload unsigned") << QByteArray("PUT") << "/_transfer/" + id + "/upload" << 403;
+        QTest::newRow("traversal") << QByteArray("GET") << "/_transfer/..%2F..%2Faccounts.json/audio" << 404;
+        QTest::newRow("not an id") << QByteArray("GET") << "/_transfer/accounts/audio" << 404;
+        QTest::newRow("get with a body") << QByteArray("GET") << "/api/auth/me" << 400;
+        QTest::newRow("id with traversal")
+            << QByteArray("GET") << "/api/projects/..%2F..%2Ftokens/files" << 404;
+        QTest::newRow("id not a uuid") << QByteArray("GET") << "/api/projects/..%2E/files" << 422;
+    }
+
+    void transfersAndPathsAreChecked()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        QUrl url = cloud_->rootUrl();
+        url.setPath(path, QUrl::TolerantMode);
+        SyncHttpClient http;
+        http.setBearerToken(token_);
+        const auto reply =
+            http.send(method, url, QTest::currentDataTag() == QByteArray("get with a body") ? "{}" : "");
+        QCOMPARE(reply.status, status);
+        QCOMPARE(http.get(cloud_->url(QStringLiteral("/auth/me"))).status, 200);
+    }
+
+    void multipartLimits()
+    {
+        QByteArray body;
+        for (int i = 0; i < 40; ++i)
+            body +=
+                "--b\r\nContent-Disposition: form-data; name=\"f" + QByteArray::number(i) + "\"\r\n\r\nx\r\n";
+        body += "--b--\r\n";
+        SyncHttpClient http;
+        http.setBearerToken(token_);
+        const auto url = cloud_->url(QStringLiteral("/xml/parse-preview"));
+        QCOMPARE(http.send("POST", url, body, {{"Content-Type", "multipart/form-data; boundary=b"}}).status,
+                 413);
+        QCOMPARE(http.send("POST", url, body, {{"Content-Type", "multipart/form-data"}}).status, 400);
+        QCOMPARE(http.get(cloud_->url(QStringLiteral("/auth/me"))).status, 200);
+    }
+};
+
+TAVLIN_TEST(DevCloudHostileInputTest)
+#include "DevCloudHostileInputTest.moc"

@@ -1,0 +1,704 @@
+// Files, presigned transfers, processing jobs, materials and timelines.
+#include "Api.h"
+
+#include "Content.h"
+#include "Documents.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QXmlStreamReader>
+
+#include <cmath>
+
+namespace tavlin::devcloud {
+
+namespace {
+
+const QString filesCollection = QStringLiteral("files");
+const QString contentCollection = QStringLiteral("content");
+const QString stateCollection = QStringLiteral("project_state");
+
+bool isXml(const QJsonObject &file)
+{
+    return file.value(QStringLiteral("_kind")).toString() == u"xml";
+}
+
+QJsonObject fileRecord(const QJsonObject &stored)
+{
+    return wire(stored);
+}
+
+QJsonObject jobRecord(const QJsonObject &file)
+{
+    return file.value(QStringLiteral("_job")).toObject();
+}
+
+// Just enough of a timeline to describe it: its dialect, first sequence name, rate and clips.
+QJsonObject readTimeline(const QByteArray &data)
+{
+    QXmlStreamReader xml(data);
+    QString dialect, sequenceName;
+    int timebase = 25;
+    bool ntsc = false;
+    QJsonArray clips, sources, warnings;
+    QStringList path;
+    QJsonObject clip;
+    qint64 duration = 0;
+    int multicam = 0;
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::DTD &&
+            (xml.text().contains(u"ENTITY") || xml.text().contains(u"SYSTEM")))
+            return {
+                {QStringLiteral("_error"), QStringLiteral("document type declarations are not accepted")}};
+        if (token == QXmlStreamReader::StartElement) {
+            const auto name = xml.name().toString();
+            if (path.isEmpty())
+                dialect = name == u"fcpxml" ? QStringLiteral("fcpxml") : QStringLiteral("xmeml");
+            if (path.size() > 64 || clips.size() > 10'000)
+                return {{QStringLiteral("_error"), QStringLiteral("timeline too large")}};
+            path.append(name);
+            if (name == u"mc-clip" || name == u"multiclip")
+                ++multicam;
+            if ((name == u"clipitem" || name == u"asset-clip") && clip.isEmpty()) {
+                clip = {{QStringLiteral("name"), xml.attributes().value(QStringLiteral("name")).toString()}};
+            } else if (name == u"sequence" && sequenceName.isEmpty()) {
+                sequenceName = xml.attributes().value(QStringLiteral("name")).toString();
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            const auto name = path.isEmpty() ? QString() : path.takeLast();
+            if ((name == u"clipitem" || name == u"asset-clip") && !clip.isEmpty()) {
+                clips.append(clip);
+                clip = {};
+            }
+        } else if (token == QXmlStreamReader::Characters && !path.isEmpty()) {
+            const auto text = xml.text().toString().trimmed();
+            const auto &leaf = path.last();
+            const auto parent = path.size() > 1 ? path[path.size() - 2] : QString();
+            if (leaf == u"name" && parent == u"sequence" && sequenceName.isEmpty())
+                sequenceName = text;
+            else if (leaf == u"timebase" && parent == u"rate" && path.contains(u"sequence"_qs) &&
+                     clips.isEmpty())
+                timebase = std::clamp(text.toInt(), 1, 240);
+            else if (leaf == u"ntsc" && parent == u"rate" && clips.isEmpty())
+                ntsc = text.compare(u"TRUE", Qt::CaseInsensitive) == 0;
+            else if (!clip.isEmpty() &&
+                     (leaf == u"start" || leaf == u"end" || leaf == u"in" || leaf == u"out") &&
+                     parent == u"clipitem")
+                clip.insert(leaf, text.toLongLong());
+            else if (!clip.isEmpty() && leaf == u"name" && parent == u"clipitem")
+                clip.insert(QStringLiteral("name"), text);
+        }
+    }
+    if (xml.hasError() || dialect.isEmpty())
+        return {{QStringLiteral("_error"), QStringLiteral("not a readable timeline")}};
+    QJsonArray previewClips;
+    for (qsizetype i = 0; i < clips.size(); ++i) {
+        const auto c = clips[i].toObject();
+        const qint64 start = c.value(QStringLiteral("start")).toInteger();
+        const qint64 end = std::max(start, c.value(QStringLiteral("end")).toInteger());
+        const qint64 in = c.value(QStringLiteral("in")).toInteger();
+        duration = std::max(duration, end);
+        previewClips.append(QJsonObject{
+            {QStringLiteral("index"), int(i)},
+            {QStringLiteral("name"), c.value(QStringLiteral("name")).toString()},
+            {QStringLiteral("track_type"), QStringLiteral("audio")},
+            {QStringLiteral("track_index"), 0},
+            {QStringLiteral("start_frames"), start},
+            {QStringLiteral("end_frames"), end},
+            {QStringLiteral("in_frames"), in},
+            {QStringLiteral("out_frames"), in + (end - start)},
+            {QStringLiteral("duration_frames"), end - start},
+            {QStringLiteral("source_file"), QJsonValue()},
+            {QStringLiteral("source_name"), c.value(QStringLiteral("name")).toString()},
+            {QStringLiteral("file_ref_id"), QJsonValue()},
+            {QStringLiteral("sourcetrack_index"), QJsonValue()},
+            {QStringLiteral("premiere_channel_type"), QJsonValue()},
+        });
+    }
+    const double fps = ntsc ? timebase * 1000.0 / 1001.0 : double(timebase);
+    return {
+        {QStringLiteral("dialect"), dialect},
+        {QStringLiteral("sequence_name"), sequenceName.isEmpty() ? QJsonValue() : QJsonValue(sequenceName)},
+        {QStringLiteral("timebase"), timebase},
+        {QStringLiteral("ntsc"), ntsc},
+        {QStringLiteral("fps"), fps},
+        {QStringLiteral("duration_frames"), duration},
+        {QStringLiteral("duration_seconds"), double(duration) / fps},
+        {QStringLiteral("clips"), previewClips},
+        {QStringLiteral("source_files"), sources},
+        {QStringLiteral("parse_warnings"), warnings},
+        {QStringLiteral("_multicam_clips"), multicam},
+    };
+}
+
+} // namespace
+
+// Shared state ----------------------------------------------------------------------------------
+
+QString Api::blobPath(const QString &fileId) const
+{
+    return documents_.stateDir() + QStringLiteral("/blobs/") + canonicalUuid(fileId);
+}
+
+QString Api::partPath(const QString &fileId) const
+{
+    return documents_.stateDir() + QStringLiteral("/blobs/") + canonicalUuid(fileId) +
+           QStringLiteral(".part");
+}
+
+std::vector<QJsonObject> Api::projectFiles(const QString &projectId) const
+{
+    std::vector<QJsonObject> files;
+    for (const auto &file : documents_.list(filesCollection)) {
+        if (file.value(QStringLiteral("project_id")).toString() == projectId)
+            files.push_back(file);
+    }
+    return files;
+}
+
+QJsonObject Api::projectState(const QString &projectId) const
+{
+    return documents_.get(stateCollection, projectId).value_or(QJsonObject{});
+}
+
+qint64 Api::materialRevision(const QString &projectId) const
+{
+    return projectState(projectId).value(QStringLiteral("material_revision")).toInteger(0);
+}
+
+std::expected<qint64, QString> Api::bumpMaterialRevision(const QString &projectId)
+{
+    auto state = projectState(projectId);
+    const qint64 next = state.value(QStringLiteral("material_revision")).toInteger(0) + 1;
+    state.insert(QStringLiteral("material_revision"), next);
+    state.insert(QStringLiteral("updated_at"), now());
+    if (auto saved = documents_.put(stateCollection, projectId, state); !saved)
+        return std::unexpected(saved.error());
+    return next;
+}
+
+std::optional<HttpReply> Api::revisionConflict(const Call &call) const
+{
+    const auto header = call.request.header("x-expected-material-revision");
+    if (header.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 expected = header.trimmed().toLongLong(&ok);
+    if (!ok || expected < 0) {
+        Validation validation;
+        validation.add({QStringLiteral("header"), QStringLiteral("X-Expected-Material-Revision")},
+                       "value is not a valid integer", "type_error.integer");
+        return validation.reply();
+    }
+    const qint64 current = materialRevision(call.project->id);
+    if (expected == current)
+        return std::nullopt;
+    const QString code = QStringLiteral("material_revision_conflict");
+    auto reply = json(409, QJsonObject{
+                               {QStringLiteral("detail"),
+                                QJsonObject{
+                                    {QStringLiteral("code"), code},
+                                    {QStringLiteral("expected_revision"), expected},
+                                    {QStringLiteral("current_revision"), current},
+                                    {QStringLiteral("reload_required"), true},
+                                }},
+                               {QStringLiteral("code"), code},
+                               {QStringLiteral("trace_id"), newId()},
+                           });
+    reply.headers.append(
+        std::pair<QByteArray, QByteArray>("X-Material-Revision", QByteArray::number(current)));
+    return reply;
+}
+
+HttpReply Api::guarded(const Call &call, HttpReply reply)
+{
+    if (reply.status >= 200 && reply.status < 300) {
+        const auto revision = bumpMaterialRevision(call.project->id);
+        if (!revision)
+            return storageFailure(revision.error());
+        reply.headers.append(
+            std::pair<QByteArray, QByteArray>("X-Material-Revision", QByteArray::number(*revision)));
+    }
+    return reply;
+}
+
+std::optional<QJsonObject> Api::content(const QString &fileId) const
+{
+    return documents_.get(contentCollection, fileId);
+}
+
+std::expected<void, QString> Api::saveContent(const QString &fileId, const QJsonObject &content)
+{
+    return documents_.put(contentCollection, fileId, content);
+}
+
+std::expected<QJsonObject, QString> Api::advanceJob(QJsonObject file, bool countRead)
+{
+    auto job = file.value(QStringLiteral("_job")).toObject();
+    if (job.isEmpty() || job.value(QStringLiteral("status")).toString() != u"running")
+        return file;
+    const int reads = file.value(QStringLiteral("_job_reads")).toInt() + (countRead ? 1 : 0);
+    file.insert(QStringLiteral("_job_reads"), reads);
+    if (reads > settings_.jobReads || settings_.jobReads == 0) {
+        const auto id = file.value(QStringLiteral("id")).toString();
+        auto generated =
+            generateContent(id, file.value(QStringLiteral("storage_sha256")).toString().toLatin1(),
+                            documents_.stateDir() + QStringLiteral("/fixtures/transcript.json"));
+        double duration = 0;
+        for (const auto &segment : generated.value(QStringLiteral("segments")).toArray())
+            duration = std::max(duration, segment.toObject().value(QStringLiteral("end_time")).toDouble());
+        if (auto saved = saveContent(id, generated); !saved)
+            return std::unexpected(saved.error());
+        const auto stamp = now();
+        job.insert(QStringLiteral("status"), QStringLiteral("complete"));
+        job.insert(QStringLiteral("current_step"), QJsonValue());
+        job.insert(QStringLiteral("steps_completed"),
+                   QJsonObject{{QStringLiteral("transcribe"), true}, {QStringLiteral("analyze"), true}});
+        job.insert(QStringLiteral("completed_at"), stamp);
+        file.insert(QStringLiteral("_job"), job);
+        file.insert(QStringLiteral("status"), QStringLiteral("completed"));
+        file.insert(QStringLiteral("duration_seconds"), duration);
+        file.insert(QStringLiteral("speaker_count"),
+                    int(generated.value(QStringLiteral("speakers")).toArray().size()));
+        file.insert(QStringLiteral("updated_at"), stamp);
+    }
+    if (auto saved = documents_.put(filesCollection, file.value(QStringLiteral("id")).toString(), file);
+        !saved)
+        return std::unexpected(saved.error());
+    return file;
+}
+
+std::expected<QJsonObject, HttpReply> Api::readyContent(const Call &call)
+{
+    const auto file = advanceJob(call.file, false);
+    if (!file)
+        return std::unexpected(storageFailure(file.error()));
+    auto stored = content(call.id("file_id"));
+    if (!stored)
+        return std::unexpected(detail(404, QStringLiteral("File has not been processed")));
+    return *stored;
+}
+
+std::optional<QJsonObject> Api::currentXmlFile(const QString &projectId) const
+{
+    std::optional<QJsonObject> latest;
+    for (const auto &file : projectFiles(projectId)) {
+        if (isXml(file) && file.value(QStringLiteral("status")).toString() == u"complete")
+            latest = file;
+    }
+    return latest;
+}
+
+std::optional<QJsonObject> Api::currentAudioFile(const QString &projectId) const
+{
+    std::optional<QJsonObject> latest;
+    for (const auto &file : projectFiles(projectId)) {
+        const auto status = file.value(QStringLiteral("status")).toString();
+        if (!isXml(file) && (status == u"processing" || status == u"completed"))
+            latest = file;
+    }
+    return latest;
+}
+
+// Uploads ---------------------------------------------------------------------------------------
+
+HttpReply Api::reserveUpload(Call &call)
+{
+    const auto object = bodyObject(call.request.body);
+    if (!object)
+        return object.error();
+    Validation validation;
+    const auto filename = validation.requiredText(*object, "filename");
+    const auto contentType = validation.requiredText(*object, "content_type");
+    const auto size = validation.requiredInteger(*object, "size_bytes", 1, settings_.maxUploadBytes);
+    if (filename && (filename->isEmpty() || filename->size() > 255 || filename->contains(u'/') ||
+                     filename->contains(u'\\') || filename->contains(QChar(0))))
+        validation.add({QStringLiteral("body"), QStringLiteral("filename")}, "not a plain file name",
+                       "value_error");
+    if (!validation.ok())
+        return validation.reply();
+    const bool xml = contentType->contains(u"xml") || filename->endsWith(u".xml", Qt::CaseInsensitive) ||
+                     filename->endsWith(u".fcpxml", Qt::CaseInsensitive);
+    const auto id = newId();
+    const auto stamp = now();
+    const QJsonObject file{
+        {QStringLiteral("id"), id},
+        {QStringLiteral("project_id"), call.project->id},
+        {QStringLiteral("filename"), *filename},
+        {QStringLiteral("content_type"), *contentType},
+        {QStringLiteral("size_bytes"), *size},
+        {QStringLiteral("duration_seconds"), QJsonValue()},
+        {QStringLiteral("content_revision"), 1},
+        {QStringLiteral("status"), QStringLiteral("pending")},
+        {QStringLiteral("original_name"), *filename},
+        {QStringLiteral("deduplicated"), false},
+        {QStringLiteral("created_at"), stamp},
+        {QStringLiteral("updated_at"), stamp},
+        {QStringLiteral("resolved_locale"), QStringLiteral("en")},
+        {QStringLiteral("_kind"), xml ? QStringLiteral("xml") : QStringLiteral("audio")},
+    };
+    if (auto saved = documents_.put(filesCollection, id, file); !saved)
+        return storageFailure(saved.error());
+    return json(201, QJsonObject{{QStringLiteral("file_id"), id},
+                                 {QStringLiteral("upload_url"), transferUrl("PUT", "upload", id)}});
+}
+
+std::expected<UploadTarget, HttpReply> Api::beginUpload(const HttpRequest &request, qint64 contentLength)
+{
+    if (auto fault = injectedFault(request))
+        return std::unexpected(std::move(*fault));
+    const auto parts = request.path.mid(transferPrefix.size()).split('/');
+    if (parts.size() != 2 || parts[1] != "upload" || !isUuid(QString::fromLatin1(parts[0])))
+        return std::unexpected(detail(404, QStringLiteral("Not Found")));
+    if (auto refused = checkTransfer(request, "PUT"))
+        return std::unexpected(std::move(*refused));
+    const auto id = canonicalUuid(QString::fromLatin1(parts[0]));
+    std::lock_guard lock(stateMutex_);
+    const auto file = documents_.get(filesCollection, id);
+    if (!file)
+        return std::unexpected(notFound("File"));
+    if (file->value(QStringLiteral("status")).toString() != u"pending")
+        return std::unexpected(detail(409, QStringLiteral("The upload address has been used")));
+    const qint64 expected = file->value(QStringLiteral("size_bytes")).toInteger();
+    if (contentLength >= 0 && contentLength != expected)
+        return std::unexpected(detail(400, QStringLiteral("The body size differs from the reservation")));
+    QDir().mkpath(documents_.stateDir() + QStringLiteral("/blobs"));
+    return UploadTarget{id, partPath(id), expected};
+}
+
+HttpReply Api::finishUpload(const UploadTarget &target, qint64 received, const QByteArray &sha256Hex)
+{
+    std::lock_guard lock(stateMutex_);
+    auto file = documents_.get(filesCollection, target.fileId);
+    if (!file || file->value(QStringLiteral("status")).toString() != u"pending") {
+        QFile::remove(target.partPath);
+        return detail(409, QStringLiteral("The upload address has been used"));
+    }
+    if (received != target.expectedSize) {
+        QFile::remove(target.partPath);
+        return detail(400, QStringLiteral("The body size differs from the reservation"));
+    }
+    QFile::remove(blobPath(target.fileId));
+    if (!QFile::rename(target.partPath, blobPath(target.fileId)))
+        return storageFailure(QStringLiteral("cannot store the upload of %1").arg(target.fileId));
+    file->insert(QStringLiteral("status"), QStringLiteral("uploaded"));
+    file->insert(QStringLiteral("storage_sha256"), QString::fromLatin1(sha256Hex));
+    file->insert(QStringLiteral("updated_at"), now());
+    if (auto saved = documents_.put(filesCollection, target.fileId, *file); !saved)
+        return storageFailure(saved.error());
+    HttpReply reply{200, {}, {{"ETag", '"' + sha256Hex + '"'}}, true, false, {}};
+    return reply;
+}
+
+HttpReply Api::download(const HttpRequest &request)
+{
+    const auto parts = request.path.mid(transferPrefix.size()).split('/');
+    if (parts.size() != 2 || parts[1] != "audio" || !isUuid(QString::fromLatin1(parts[0])))
+        return detail(404, QStringLiteral("Not Found"));
+    if (auto refused = checkTransfer(request, "GET"))
+        return std::move(*refused);
+    const auto id = canonicalUuid(QString::fromLatin1(parts[0]));
+    if (!QFileInfo::exists(blobPath(id)))
+        return notFound("File");
+    std::lock_guard lock(stateMutex_);
+    const auto file = documents_.get(filesCollection, id);
+    if (!file)
+        return notFound("File");
+    HttpReply reply{
+        200,  {},    {{"Content-Type", file->value(QStringLiteral("content_type")).toString().toUtf8()}},
+        true, false, blobPath(id)};
+    return reply;
+}
+
+HttpReply Api::confirmUpload(Call &call)
+{
+    const auto object = bodyObject(call.request.body.isEmpty() ? QByteArray("{}") : call.request.body);
+    if (!object)
+        return object.error();
+    Validation validation;
+    const auto maxSpeakers = validation.optionalInteger(*object, "max_speakers", 1, 32);
+    const auto language = validation.optionalText(*object, "language");
+    const auto framerate = validation.optionalNumber(*object, "framerate", 0.001, 240);
+    if (!validation.ok())
+        return validation.reply();
+    auto file = call.file;
+    const auto status = file.value(QStringLiteral("status")).toString();
+    if (status == u"pending")
+        return detail(409, QStringLiteral("The file has not been uploaded"));
+    if (status != u"uploaded") // confirming twice answers the same
+        return json(200, fileRecord(file));
+    const auto stamp = now();
+    if (language) {
+        file.insert(QStringLiteral("audio_language"), *language);
+        file.insert(QStringLiteral("language_hint"), *language);
+    }
+    if (framerate)
+        file.insert(QStringLiteral("target_framerate"), *framerate);
+    if (maxSpeakers)
+        file.insert(QStringLiteral("_max_speakers"), *maxSpeakers);
+    file.insert(QStringLiteral("updated_at"), stamp);
+    if (isXml(file)) {
+        QFile blob(blobPath(call.id("file_id")));
+        QByteArray data;
+        if (blob.size() <= 64 * 1024 * 1024 && blob.open(QIODevice::ReadOnly))
+            data = blob.readAll();
+        const auto timeline = readTimeline(data);
+        file.insert(QStringLiteral("status"), QStringLiteral("complete"));
+        file.insert(QStringLiteral("xml_kind"),
+                    timeline.value(QStringLiteral("dialect")).toString(u"xmeml"_qs));
+        file.insert(QStringLiteral("_context_id"), derivedId(call.id("file_id"), QStringLiteral("context")));
+        file.insert(QStringLiteral("_timeline"), timeline);
+    } else {
+        file.insert(QStringLiteral("status"), QStringLiteral("processing"));
+        file.insert(QStringLiteral("_job"),
+                    QJsonObject{
+                        {QStringLiteral("id"), newId()},
+                        {QStringLiteral("file_id"), call.id("file_id")},
+                        {QStringLiteral("status"), QStringLiteral("running")},
+                        {QStringLiteral("current_step"), QStringLiteral("transcribe")},
+                        {QStringLiteral("steps_completed"), QJsonObject{}},
+                        {QStringLiteral("error"), QJsonValue()},
+                        {QStringLiteral("started_at"), stamp},
+                        {QStringLiteral("completed_at"), QJsonValue()},
+                        {QStringLiteral("created_at"), stamp},
+                    });
+        file.insert(QStringLiteral("_job_reads"), 0);
+    }
+    if (auto saved = documents_.put(filesCollection, call.id("file_id"), file); !saved)
+        return storageFailure(saved.error());
+    if (auto bumped = bumpMaterialRevision(call.project->id); !bumped)
+        return storageFailure(bumped.error());
+    if (!isXml(file)) {
+        const auto advanced = advanceJob(file, false);
+        if (!advanced)
+            return storageFailure(advanced.error());
+    }
+    // The reply tells what confirming did; processing may already have finished since.
+    return json(200, fileRecord(file));
+}
+
+HttpReply Api::listFiles(Call &call)
+{
+    QJsonArray list;
+    for (const auto &file : projectFiles(call.project->id))
+        list.append(fileRecord(file));
+    return json(200, list);
+}
+
+HttpReply Api::audioUrl(Call &call)
+{
+    const auto status = call.file.value(QStringLiteral("status")).toString();
+    if (status == u"pending")
+        return detail(409, QStringLiteral("The file has not been uploaded"));
+    return json(200, QJsonObject{{QStringLiteral("url"), transferUrl("GET", "audio", call.id("file_id"))},
+                                 {QStringLiteral("expires_in"), settings_.transferLifetimeSeconds}});
+}
+
+HttpReply Api::latestJob(Call &call)
+{
+    if (!call.file.contains(QStringLiteral("_job")))
+        return notFound("Job");
+    const auto file = advanceJob(call.file, true);
+    if (!file)
+        return storageFailure(file.error());
+    return json(200, jobRecord(*file));
+}
+
+// Materials -------------------------------------------------------------------------------------
+
+HttpReply Api::currentMaterials(Call &call)
+{
+    QJsonObject audio{{QStringLiteral("state"), QStringLiteral("empty")}};
+    if (auto file = currentAudioFile(call.project->id)) {
+        auto advanced = advanceJob(*file, false);
+        if (!advanced)
+            return storageFailure(advanced.error());
+        audio = {
+            {QStringLiteral("state"), QStringLiteral("resolved")},
+            {QStringLiteral("file_id"), advanced->value(QStringLiteral("id"))},
+            {QStringLiteral("lifecycle_status"), advanced->value(QStringLiteral("status"))},
+            {QStringLiteral("storage_sha256"), advanced->value(QStringLiteral("storage_sha256"))},
+        };
+    }
+    QJsonObject xml{{QStringLiteral("state"), QStringLiteral("empty")}};
+    if (auto file = currentXmlFile(call.project->id)) {
+        xml = {
+            {QStringLiteral("state"), QStringLiteral("resolved")},
+            {QStringLiteral("file_id"), file->value(QStringLiteral("id"))},
+            {QStringLiteral("context_id"), file->value(QStringLiteral("_context_id"))},
+            {QStringLiteral("lifecycle_status"), QStringLiteral("ready")},
+            {QStringLiteral("storage_sha256"), file->value(QStringLiteral("storage_sha256"))},
+        };
+    }
+    return json(200, QJsonObject{{QStringLiteral("project_id"), call.project->id},
+                                 {QStringLiteral("revision"), materialRevision(call.project->id)},
+                                 {QStringLiteral("audio"), audio},
+                                 {QStringLiteral("xml"), xml}});
+}
+
+HttpReply Api::workspaceSummary(Call &call)
+{
+    const auto state = projectState(call.project->id);
+    QJsonObject capabilities;
+    for (const char *flag :
+         {"material_read", "workspace_jobs_read", "sync_lifecycle", "sync_exact_result_read",
+          "approved_downstream_pin", "audio_selects", "project_transcript_read",
+          "project_transcript_mutations", "audio_select_suggestions", "downstream_audio_writes"})
+        capabilities.insert(QLatin1String(flag), false);
+    capabilities.insert(QStringLiteral("material_read"), true);
+    return json(200, QJsonObject{
+                         {QStringLiteral("project_id"), call.project->id},
+                         {QStringLiteral("revision"), materialRevision(call.project->id)},
+                         {QStringLiteral("updated_at"),
+                          state.value(QStringLiteral("updated_at")).toString(call.project->updatedAt)},
+                         {QStringLiteral("approved_sync_run"), QJsonValue()},
+                         {QStringLiteral("approved_audio_selects"), QJsonValue()},
+                         {QStringLiteral("capabilities"), capabilities},
+                     });
+}
+
+// Timelines -------------------------------------------------------------------------------------
+
+HttpReply Api::parsePreview(Call &call)
+{
+    const FormPart *part = nullptr;
+    for (const auto &candidate : call.request.form) {
+        if (candidate.name == "file")
+            part = &candidate;
+    }
+    if (!part) {
+        Validation validation;
+        validation.add({QStringLiteral("body"), QStringLiteral("file")}, "field required",
+                       "value_error.missing");
+        return validation.reply();
+    }
+    const auto timeline = readTimeline(part->data);
+    if (timeline.contains(QStringLiteral("_error")))
+        return detail(422, timeline.value(QStringLiteral("_error")).toString());
+    return json(200, wire(timeline));
+}
+
+HttpReply Api::xmlContext(Call &call)
+{
+    for (const auto &file : projectFiles(call.project->id)) {
+        if (file.value(QStringLiteral("_context_id")).toString() != call.id("ctx_id"))
+            continue;
+        const auto timeline = file.value(QStringLiteral("_timeline")).toObject();
+        return json(
+            200,
+            QJsonObject{
+                {QStringLiteral("id"), call.id("ctx_id")},
+                {QStringLiteral("project_id"), call.project->id},
+                {QStringLiteral("file_id"), file.value(QStringLiteral("id"))},
+                {QStringLiteral("dialect"), timeline.value(QStringLiteral("dialect")).toString(u"xmeml"_qs)},
+                {QStringLiteral("sequence_name"), timeline.value(QStringLiteral("sequence_name"))},
+                {QStringLiteral("timebase"), timeline.value(QStringLiteral("timebase")).toInt(25)},
+                {QStringLiteral("ntsc"), timeline.value(QStringLiteral("ntsc")).toBool()},
+                {QStringLiteral("duration_frames"),
+                 timeline.value(QStringLiteral("duration_frames")).toInteger()},
+                {QStringLiteral("duration_seconds"),
+                 timeline.value(QStringLiteral("duration_seconds")).toDouble()},
+                {QStringLiteral("clip_count"), int(timeline.value(QStringLiteral("clips")).toArray().size())},
+                {QStringLiteral("source_files"), timeline.value(QStringLiteral("source_files")).toArray()},
+                {QStringLiteral("parse_warnings"),
+                 timeline.value(QStringLiteral("parse_warnings")).toArray()},
+                {QStringLiteral("created_at"), file.value(QStringLiteral("updated_at"))},
+                {QStringLiteral("clips"), timeline.value(QStringLiteral("clips")).toArray()},
+            });
+    }
+    return notFound("XML context");
+}
+
+HttpReply Api::portableXmlUrl(Call &call)
+{
+    if (!isXml(call.file) || call.file.value(QStringLiteral("status")).toString() != u"complete")
+        return json(404,
+                    QJsonObject{{QStringLiteral("detail"), QStringLiteral("no portable XML for this file")}});
+    const auto context = call.request.queryValue("context_id");
+    if (context && canonicalUuid(QString::fromUtf8(*context)) !=
+                       call.file.value(QStringLiteral("_context_id")).toString())
+        return json(409,
+                    QJsonObject{{QStringLiteral("detail"),
+                                 QJsonObject{{QStringLiteral("code"), QStringLiteral("context_mismatch")}}}});
+    const auto revision = call.request.queryValue("material_revision");
+    if (revision && revision->toLongLong() != materialRevision(call.project->id))
+        return json(409, QJsonObject{{QStringLiteral("detail"),
+                                      QJsonObject{{QStringLiteral("code"),
+                                                   QStringLiteral("material_revision_conflict")}}}});
+    return json(200, QJsonObject{
+                         {QStringLiteral("project_id"), call.project->id},
+                         {QStringLiteral("file_id"), call.id("file_id")},
+                         {QStringLiteral("context_id"), call.file.value(QStringLiteral("_context_id"))},
+                         {QStringLiteral("material_revision"), materialRevision(call.project->id)},
+                         {QStringLiteral("filename"), call.file.value(QStringLiteral("filename"))},
+                         {QStringLiteral("content_type"), QStringLiteral("application/xml")},
+                         {QStringLiteral("size_bytes"), call.file.value(QStringLiteral("size_bytes"))},
+                         {QStringLiteral("sha256"), call.file.value(QStringLiteral("storage_sha256"))},
+                         {QStringLiteral("dialect"), call.file.value(QStringLiteral("xml_kind"))},
+                         {QStringLiteral("locator_policy"), QStringLiteral("opaque-asset-v1")},
+                         {QStringLiteral("url"), transferUrl("GET", "audio", call.id("file_id"))},
+                         {QStringLiteral("expires_in"), settings_.transferLifetimeSeconds},
+                     });
+}
+
+HttpReply Api::legacyPreflight(Call &call)
+{
+    const auto fileId = call.request.queryValue("file_id");
+    if (!fileId || !isUuid(QString::fromUtf8(*fileId))) {
+        Validation validation;
+        validation.query("file_id", "value is not a valid uuid");
+        return validation.reply();
+    }
+    const auto file = documents_.get(filesCollection, QString::fromUtf8(*fileId));
+    if (!file || file->value(QStringLiteral("project_id")).toString() != call.project->id)
+        return notFound("File");
+    const auto expected = call.request.queryValue("expected_content_revision");
+    const qint64 revision = file->value(QStringLiteral("content_revision")).toInteger();
+    const bool matches = !expected || expected->toLongLong() == revision;
+    const bool done = file->value(QStringLiteral("status")).toString() == u"completed";
+    return json(200, QJsonObject{
+                         {QStringLiteral("contract_version"), QStringLiteral("legacy-audio-generator-v1")},
+                         {QStringLiteral("source_file_id"), file->value(QStringLiteral("id"))},
+                         {QStringLiteral("source_content_revision"), revision},
+                         {QStringLiteral("approvable"), matches && done},
+                         {QStringLiteral("failure_code"),
+                          !matches ? QJsonValue(QStringLiteral("content_revision_mismatch"))
+                                   : (done ? QJsonValue() : QJsonValue(QStringLiteral("source_not_ready")))},
+                     });
+}
+
+HttpReply Api::legacyApprove(Call &call)
+{
+    const auto object = bodyObject(call.request.body);
+    if (!object)
+        return object.error();
+    Validation validation;
+    const auto fileId = validation.requiredUuid(*object, "file_id");
+    const auto revision = validation.requiredInteger(*object, "expected_content_revision", 0, 1'000'000'000);
+    validation.optionalUuid(*object, "expected_approved_sync_run_id");
+    validation.optionalUuid(*object, "expected_approved_audio_selects_version_id");
+    if (!validation.ok())
+        return validation.reply();
+    const auto file = documents_.get(filesCollection, *fileId);
+    if (!file || file->value(QStringLiteral("project_id")).toString() != call.project->id)
+        return notFound("File");
+    if (*revision != file->value(QStringLiteral("content_revision")).toInteger())
+        return json(409, QJsonObject{{QStringLiteral("detail"),
+                                      QJsonObject{{QStringLiteral("code"),
+                                                   QStringLiteral("content_revision_mismatch")}}}});
+    return json(200, QJsonObject{
+                         {QStringLiteral("contract_version"), QStringLiteral("legacy-audio-generator-v1")},
+                         {QStringLiteral("sync_run_id"), derivedId(*fileId, QStringLiteral("sync-run"))},
+                         {QStringLiteral("project_transcript_id"),
+                          derivedId(*fileId, QStringLiteral("project-transcript"))},
+                         {QStringLiteral("project_transcript_revision"), 1},
+                         {QStringLiteral("audio_selects_version_id"),
+                          derivedId(*fileId, QStringLiteral("audio-selects"))},
+                         {QStringLiteral("source_file_id"), *fileId},
+                         {QStringLiteral("source_content_revision"), *revision},
+                     });
+}
+
+} // namespace tavlin::devcloud

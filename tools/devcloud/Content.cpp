@@ -1,0 +1,335 @@
+#include "Content.h"
+
+#include "Reply.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QXmlStreamWriter>
+
+#include <cmath>
+
+namespace tavlin::devcloud {
+
+namespace {
+
+constexpr qint64 maxFixtureBytes = 4 * 1024 * 1024;
+constexpr qsizetype maxFixtureSegments = 10'000;
+
+const char *const words[] = {"we",    "started", "the",   "project", "in",      "a",      "small", "garage",
+                             "every", "morning", "light", "came",    "through", "window", "and",   "nobody",
+                             "knew",  "what",    "would", "happen",  "next",    "it",     "was",   "quiet"};
+
+QJsonArray fixtureSegments(const QString &path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.exists() || file.size() > maxFixtureBytes || !file.open(QIODevice::ReadOnly))
+        return {};
+    const auto document = QJsonDocument::fromJson(file.readAll());
+    QJsonArray out;
+    for (const auto &value : document.array()) {
+        const auto object = value.toObject();
+        const auto start = object.value(QStringLiteral("start_time")).toDouble(-1);
+        const auto end = object.value(QStringLiteral("end_time")).toDouble(-1);
+        const auto text = object.value(QStringLiteral("text")).toString();
+        if (!(start >= 0 && end > start && std::isfinite(end)) || text.isEmpty())
+            return {};
+        out.append(object);
+        if (out.size() >= maxFixtureSegments)
+            break;
+    }
+    return out;
+}
+
+QJsonArray hashSegments(const QByteArray &sha256Hex)
+{
+    const auto digest = QByteArray::fromHex(sha256Hex.isEmpty() ? QByteArray(64, '0') : sha256Hex);
+    auto byte = [&](int i) { return quint8(digest.at(i % digest.size())); };
+    const int count = 6 + byte(0) % 5;
+    QJsonArray out;
+    double start = 0;
+    for (int i = 0; i < count; ++i) {
+        QStringList text;
+        const int length = 5 + byte(i + 1) % 6;
+        for (int w = 0; w < length; ++w)
+            text.append(QLatin1String(words[byte(i * 3 + w) % std::size(words)]));
+        text.first()[0] = text.first()[0].toUpper();
+        const double duration = 4 + byte(i + 7) % 6;
+        out.append(QJsonObject{
+            {QStringLiteral("start_time"), start},
+            {QStringLiteral("end_time"), start + duration},
+            {QStringLiteral("text"), text.join(u' ') + u'.'},
+            {QStringLiteral("speaker"), QStringLiteral("SPEAKER_%1").arg(i % 2, 2, 10, QLatin1Char('0'))},
+        });
+        start += duration + 0.5;
+    }
+    return out;
+}
+
+QString timecode(double seconds, double fps)
+{
+    return QStringLiteral("%1/%2s")
+        .arg(qint64(std::llround(seconds * fps * 1000)))
+        .arg(qint64(std::llround(fps * 1000)));
+}
+
+} // namespace
+
+QJsonObject beatFromSegment(const QString &storyId, const QJsonObject &segment, int position,
+                            const QString &quoteId)
+{
+    const auto segmentId = segment.value(QStringLiteral("id")).toString();
+    return {
+        {QStringLiteral("id"),
+         derivedId(storyId, QStringLiteral("beat-") + segmentId + QString::number(position))},
+        {QStringLiteral("position"), position},
+        {QStringLiteral("role"), position == 0 ? QStringLiteral("hook") : QStringLiteral("development")},
+        {QStringLiteral("quote_id"), quoteId.isEmpty() ? QJsonValue() : QJsonValue(quoteId)},
+        {QStringLiteral("text"), segment.value(QStringLiteral("text"))},
+        {QStringLiteral("speaker"), segment.value(QStringLiteral("speaker"))},
+        {QStringLiteral("start_time"), segment.value(QStringLiteral("start_time"))},
+        {QStringLiteral("end_time"), segment.value(QStringLiteral("end_time"))},
+        {QStringLiteral("score"), 0.8},
+        {QStringLiteral("reason"), QStringLiteral("strong moment")},
+        {QStringLiteral("_segment_id"), segmentId},
+    };
+}
+
+QJsonObject generateContent(const QString &fileId, const QByteArray &sha256Hex, const QString &fixturePath)
+{
+    auto raw = fixtureSegments(fixturePath);
+    if (raw.isEmpty())
+        raw = hashSegments(sha256Hex);
+    QJsonArray segments;
+    QJsonArray quotes;
+    QStringList speakers;
+    const auto stamp = now();
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const auto source = raw[i].toObject();
+        const auto speaker = source.value(QStringLiteral("speaker"));
+        if (speaker.isString() && !speakers.contains(speaker.toString()))
+            speakers.append(speaker.toString());
+        const auto segmentId = derivedId(fileId, QStringLiteral("segment-%1").arg(i));
+        segments.append(QJsonObject{
+            {QStringLiteral("id"), segmentId},
+            {QStringLiteral("file_id"), fileId},
+            {QStringLiteral("segment_index"), int(i)},
+            {QStringLiteral("start_time"), source.value(QStringLiteral("start_time"))},
+            {QStringLiteral("end_time"), source.value(QStringLiteral("end_time"))},
+            {QStringLiteral("text"), source.value(QStringLiteral("text"))},
+            {QStringLiteral("speaker"), speaker.isString() ? speaker : QJsonValue()},
+            {QStringLiteral("confidence"), 0.9},
+            {QStringLiteral("language"), QStringLiteral("en")},
+        });
+        quotes.append(QJsonObject{
+            {QStringLiteral("id"), derivedId(fileId, QStringLiteral("quote-%1").arg(i))},
+            {QStringLiteral("file_id"), fileId},
+            {QStringLiteral("text"), source.value(QStringLiteral("text"))},
+            {QStringLiteral("speaker"), speaker.isString() ? speaker : QJsonValue()},
+            {QStringLiteral("spoken_by"), speaker.isString() ? speaker : QJsonValue()},
+            {QStringLiteral("words_by"), QJsonValue()},
+            {QStringLiteral("quoted_author"), QJsonValue()},
+            {QStringLiteral("read_aloud"), false},
+            {QStringLiteral("start_time"), source.value(QStringLiteral("start_time"))},
+            {QStringLiteral("end_time"), source.value(QStringLiteral("end_time"))},
+            {QStringLiteral("score"), 1.0 - double(i % 10) / 20},
+            {QStringLiteral("score_breakdown"), QJsonValue()},
+            {QStringLiteral("explanation"), QJsonValue()},
+            {QStringLiteral("rank"), int(i + 1)},
+            {QStringLiteral("pinned"), false},
+            {QStringLiteral("excluded"), false},
+            {QStringLiteral("created_at"), stamp},
+            {QStringLiteral("_segment_id"), segmentId},
+        });
+    }
+
+    // One story over every other segment, and a short one over the first two when there is room.
+    QJsonArray stories;
+    const int storyCount = segments.size() >= 6 ? 2 : 1;
+    for (int s = 0; s < storyCount; ++s) {
+        const auto storyId = derivedId(fileId, QStringLiteral("story-%1").arg(s));
+        QJsonArray beats;
+        for (qsizetype i = 0; i < segments.size(); ++i) {
+            if (s == 0 ? i % 2 == 0 : i < 2)
+                beats.append(beatFromSegment(storyId, segments[i].toObject(), int(beats.size()),
+                                             quotes[i].toObject().value(QStringLiteral("id")).toString()));
+        }
+        QJsonObject story{
+            {QStringLiteral("id"), storyId},
+            {QStringLiteral("file_id"), fileId},
+            {QStringLiteral("mode"), QStringLiteral("documentary")},
+            {QStringLiteral("title"), s == 0 ? QStringLiteral("Main story") : QStringLiteral("Opening cut")},
+            {QStringLiteral("description"), QJsonValue()},
+            {QStringLiteral("is_short"), false},
+            {QStringLiteral("created_at"), stamp},
+            {QStringLiteral("source_revision"), 1},
+            {QStringLiteral("beats"), beats},
+        };
+        renumberBeats(story);
+        stories.append(story);
+    }
+
+    return {
+        {QStringLiteral("transcript_revision"), 1},
+        {QStringLiteral("segments"), segments},
+        {QStringLiteral("speakers"), QJsonArray::fromStringList(speakers)},
+        {QStringLiteral("quotes"), quotes},
+        {QStringLiteral("stories"), stories},
+        {QStringLiteral("summary"),
+         QJsonObject{
+             {QStringLiteral("id"), derivedId(fileId, QStringLiteral("summary"))},
+             {QStringLiteral("file_id"), fileId},
+             {QStringLiteral("emotional_tone"), QStringLiteral("reflective")},
+             {QStringLiteral("themes"), QJsonArray{QStringLiteral("beginnings"), QStringLiteral("work")}},
+             {QStringLiteral("full_summary"), QStringLiteral("%1 speakers talk across %2 segments.")
+                                                  .arg(speakers.size())
+                                                  .arg(segments.size())},
+             {QStringLiteral("created_at"), stamp},
+             {QStringLiteral("updated_at"), stamp},
+         }},
+        {QStringLiteral("identities"), QJsonObject{}},
+        {QStringLiteral("include_overrides"), QJsonArray{}},
+    };
+}
+
+void renumberBeats(QJsonObject &story)
+{
+    auto beats = story.value(QStringLiteral("beats")).toArray();
+    double total = 0;
+    for (qsizetype i = 0; i < beats.size(); ++i) {
+        auto beat = beats[i].toObject();
+        beat.insert(QStringLiteral("position"), int(i));
+        total += beat.value(QStringLiteral("end_time")).toDouble() -
+                 beat.value(QStringLiteral("start_time")).toDouble();
+        beats[i] = beat;
+    }
+    story.insert(QStringLiteral("beats"), beats);
+    story.insert(QStringLiteral("beats_count"), int(beats.size()));
+    story.insert(QStringLiteral("total_duration"), total);
+}
+
+QJsonObject storyRecord(const QJsonObject &story)
+{
+    auto record = wire(story);
+    record.remove(QStringLiteral("beats"));
+    return record;
+}
+
+QJsonObject storyDetailRecord(const QJsonObject &story)
+{
+    auto record = wire(story);
+    QJsonArray beats;
+    for (const auto &beat : story.value(QStringLiteral("beats")).toArray())
+        beats.append(wire(beat.toObject()));
+    record.insert(QStringLiteral("beats"), beats);
+    return record;
+}
+
+QByteArray narrativeXmeml(const QString &title, const QJsonArray &beats, const QString &mediaName, double fps,
+                          double buffer)
+{
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    xml.setAutoFormatting(true);
+    const int timebase = int(std::lround(fps));
+    const bool ntsc = std::abs(fps - std::round(fps)) > 0.001;
+    auto frames = [&](double seconds) { return qint64(std::llround(seconds * fps)); };
+    xml.writeStartDocument();
+    xml.writeDTD(QStringLiteral("<!DOCTYPE xmeml>"));
+    xml.writeStartElement(QStringLiteral("xmeml"));
+    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("4"));
+    xml.writeStartElement(QStringLiteral("sequence"));
+    xml.writeTextElement(QStringLiteral("name"), title);
+    xml.writeStartElement(QStringLiteral("rate"));
+    xml.writeTextElement(QStringLiteral("timebase"), QString::number(timebase));
+    xml.writeTextElement(QStringLiteral("ntsc"), ntsc ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+    xml.writeEndElement();
+    xml.writeStartElement(QStringLiteral("media"));
+    xml.writeStartElement(QStringLiteral("audio"));
+    xml.writeStartElement(QStringLiteral("track"));
+    qint64 cursor = 0;
+    for (const auto &value : beats) {
+        const auto beat = value.toObject();
+        const double in = std::max(0.0, beat.value(QStringLiteral("start_time")).toDouble() - buffer);
+        const double outTime = beat.value(QStringLiteral("end_time")).toDouble() + buffer;
+        const qint64 length = std::max<qint64>(1, frames(outTime) - frames(in));
+        xml.writeStartElement(QStringLiteral("clipitem"));
+        xml.writeAttribute(QStringLiteral("id"),
+                           QStringLiteral("beat-%1").arg(beat.value(QStringLiteral("position")).toInt()));
+        xml.writeTextElement(QStringLiteral("name"), mediaName);
+        xml.writeTextElement(QStringLiteral("start"), QString::number(cursor));
+        xml.writeTextElement(QStringLiteral("end"), QString::number(cursor + length));
+        xml.writeTextElement(QStringLiteral("in"), QString::number(frames(in)));
+        xml.writeTextElement(QStringLiteral("out"), QString::number(frames(in) + length));
+        xml.writeStartElement(QStringLiteral("file"));
+        xml.writeAttribute(QStringLiteral("id"), QStringLiteral("file-1"));
+        xml.writeTextElement(QStringLiteral("name"), mediaName);
+        xml.writeEndElement();
+        xml.writeEndElement();
+        cursor += length;
+    }
+    xml.writeEndElement(); // track
+    xml.writeEndElement(); // audio
+    xml.writeEndElement(); // media
+    xml.writeTextElement(QStringLiteral("duration"), QString::number(cursor));
+    xml.writeEndElement(); // sequence
+    xml.writeEndElement(); // xmeml
+    xml.writeEndDocument();
+    return out;
+}
+
+QByteArray narrativeFcpxml(const QString &title, const QJsonArray &beats, const QString &mediaName,
+                           double fps, double buffer, const QList<int> &omitted)
+{
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeDTD(QStringLiteral("<!DOCTYPE fcpxml>"));
+    xml.writeStartElement(QStringLiteral("fcpxml"));
+    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("1.10"));
+    xml.writeStartElement(QStringLiteral("resources"));
+    xml.writeStartElement(QStringLiteral("format"));
+    xml.writeAttribute(QStringLiteral("id"), QStringLiteral("r1"));
+    xml.writeAttribute(QStringLiteral("frameDuration"), timecode(1 / fps, fps));
+    xml.writeEndElement();
+    xml.writeStartElement(QStringLiteral("asset"));
+    xml.writeAttribute(QStringLiteral("id"), QStringLiteral("r2"));
+    xml.writeAttribute(QStringLiteral("name"), mediaName);
+    xml.writeAttribute(QStringLiteral("hasAudio"), QStringLiteral("1"));
+    xml.writeEndElement();
+    xml.writeEndElement(); // resources
+    xml.writeStartElement(QStringLiteral("library"));
+    xml.writeStartElement(QStringLiteral("event"));
+    xml.writeAttribute(QStringLiteral("name"), title);
+    xml.writeStartElement(QStringLiteral("project"));
+    xml.writeAttribute(QStringLiteral("name"), title);
+    xml.writeStartElement(QStringLiteral("sequence"));
+    xml.writeAttribute(QStringLiteral("format"), QStringLiteral("r1"));
+    xml.writeStartElement(QStringLiteral("spine"));
+    double cursor = 0;
+    for (const auto &value : beats) {
+        const auto beat = value.toObject();
+        if (omitted.contains(beat.value(QStringLiteral("position")).toInt()))
+            continue;
+        const double in = std::max(0.0, beat.value(QStringLiteral("start_time")).toDouble() - buffer);
+        const double length = beat.value(QStringLiteral("end_time")).toDouble() + buffer - in;
+        xml.writeStartElement(QStringLiteral("asset-clip"));
+        xml.writeAttribute(QStringLiteral("ref"), QStringLiteral("r2"));
+        xml.writeAttribute(QStringLiteral("name"), mediaName);
+        xml.writeAttribute(QStringLiteral("offset"), timecode(cursor, fps));
+        xml.writeAttribute(QStringLiteral("start"), timecode(in, fps));
+        xml.writeAttribute(QStringLiteral("duration"), timecode(length, fps));
+        xml.writeEndElement();
+        cursor += length;
+    }
+    xml.writeEndElement(); // spine
+    xml.writeEndElement(); // sequence
+    xml.writeEndElement(); // project
+    xml.writeEndElement(); // event
+    xml.writeEndElement(); // library
+    xml.writeEndElement(); // fcpxml
+    xml.writeEndDocument();
+    return out;
+}
+
+} // namespace tavlin::devcloud
