@@ -10,13 +10,19 @@ QString pathUUID(const QUuid &uuid)
     return uuid.toString(QUuid::WithoutBraces).toLower();
 }
 
+QMap<QString, QString> fileParameters(const QUuid &projectID, const QUuid &fileID)
+{
+    return {{QStringLiteral("project_id"), pathUUID(projectID)},
+            {QStringLiteral("file_id"), pathUUID(fileID)}};
+}
+
 std::expected<HTTPRequest, APIError> makeRequest(const APIClient &client, const APIRequestSpec &spec)
 {
     if (!client.baseURL)
         return std::unexpected(APIError::contractUnavailable);
     const APIOperationProfile &profile = operationProfile(spec.operation);
-    auto url = APIRequestBuilder{*client.baseURL}.makeURL(profile.pathTemplate, spec.pathParameters, spec.query,
-                                                          profile.allowedQueryNames);
+    auto url = APIRequestBuilder{*client.baseURL}.makeURL(profile.pathTemplate, spec.pathParameters,
+                                                          spec.query, profile.allowedQueryNames);
     if (!url)
         return std::unexpected(url.error());
 

@@ -30,13 +30,28 @@ struct APIRequestSpec
     QMap<QString, QString> query;
     QList<std::pair<QString, QString>> extraHeaders; // names must be allowed for the operation
     std::optional<QString> accept = QStringLiteral("application/json"); // none: no Accept header
-    std::optional<QByteArray> jsonBody;                                  // already encoded
+    std::optional<QByteArray> jsonBody;                                 // already encoded
     bool authenticated = true;
     QString token;
 };
 
 // UUIDs travel in paths and query values as lower-case text.
 QString pathUUID(const QUuid &uuid);
+
+// The path parameters of the operations on one file of a project.
+QMap<QString, QString> fileParameters(const QUuid &projectID, const QUuid &fileID);
+
+// What a caller hands to a request function: everything of the request but the operation and
+// the body.
+struct RequestFunctionInputs
+{
+    std::optional<QString> token; // none or empty: unauthorized, nothing sent
+    QMap<QString, QString> pathParameters;
+    QMap<QString, QString> query;
+    QList<std::pair<QString, QString>> extraHeaders;
+    std::optional<QString> accept;   // none: the function's default
+    std::optional<qint64> byteLimit; // none: the operation's own limit, if it has one
+};
 
 // The request of one call, checked in this order: base URL (contractUnavailable), URL (path
 // parameters and query names: validation; unfilled placeholder: invalidResponse), extra headers
@@ -61,7 +76,30 @@ QCoro::Task<APICallResult<Reply>> performRequest(APIClient client, APIRequestSpe
     if (!request)
         co_return std::unexpected(APICallError(request.error()));
     const APIOperationProfile &profile = operationProfile(spec.operation);
-    co_return co_await executeRequest<Reply>(std::move(client), std::move(*request), profile.byteLimit, profile,
+    co_return co_await executeRequest<Reply>(std::move(client), std::move(*request), profile.byteLimit,
+                                             profile, std::move(stop));
+}
+
+// A request function: the frame and the execute step for the caller's inputs.
+template<class Reply>
+QCoro::Task<APICallResult<Reply>>
+performRequestFunction(APIClient client, APIOperation operation, RequestFunctionInputs inputs,
+                       std::optional<QByteArray> jsonBody, std::optional<QString> defaultAccept,
+                       std::stop_token stop)
+{
+    APIRequestSpec spec(operation);
+    spec.pathParameters = std::move(inputs.pathParameters);
+    spec.query = std::move(inputs.query);
+    spec.extraHeaders = std::move(inputs.extraHeaders);
+    spec.accept = inputs.accept ? std::move(inputs.accept) : std::move(defaultAccept);
+    spec.jsonBody = std::move(jsonBody);
+    spec.token = inputs.token.value_or(QString());
+    auto request = makeRequest(client, spec);
+    if (!request)
+        co_return std::unexpected(APICallError(request.error()));
+    const APIOperationProfile &profile = operationProfile(operation);
+    const std::optional<qint64> limit = inputs.byteLimit ? inputs.byteLimit : profile.byteLimit;
+    co_return co_await executeRequest<Reply>(std::move(client), std::move(*request), limit, profile,
                                              std::move(stop));
 }
 

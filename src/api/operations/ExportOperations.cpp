@@ -26,12 +26,6 @@ QString numberText(double value)
     return text;
 }
 
-QMap<QString, QString> fileParameters(const QUuid &projectID, const QUuid &fileID)
-{
-    return {{QStringLiteral("project_id"), pathUUID(projectID)},
-            {QStringLiteral("file_id"), pathUUID(fileID)}};
-}
-
 // The omitted positions as "omit_beats" text: ascending, comma-joined; none when they break a rule.
 std::optional<QString> omitBeatsText(QList<qint64> positions)
 {

@@ -14,12 +14,6 @@ std::unexpected<APICallError> failure(APIError error)
     return std::unexpected(APICallError(error));
 }
 
-QMap<QString, QString> fileParameters(const QUuid &projectID, const QUuid &fileID)
-{
-    return {{QStringLiteral("project_id"), pathUUID(projectID)},
-            {QStringLiteral("file_id"), pathUUID(fileID)}};
-}
-
 } // namespace
 
 AudioMaterialSummary materialSummary(const GeneratedAPI::StorySummaryResponse &record)

@@ -15,35 +15,9 @@ namespace {
 
 constexpr qint64 storyAnalysisByteLimit = 262'144;
 
-template<class Reply>
-QCoro::Task<APICallResult<Reply>>
-sendRequestFunction(const APIClient &client, APIOperation operation, RequestFunctionInputs inputs,
-                    std::optional<QString> defaultAccept, std::stop_token stop)
-{
-    APIRequestSpec spec;
-    spec.operation = operation;
-    spec.pathParameters = std::move(inputs.pathParameters);
-    spec.query = std::move(inputs.query);
-    spec.extraHeaders = std::move(inputs.extraHeaders);
-    spec.accept = inputs.accept ? std::move(inputs.accept) : std::move(defaultAccept);
-    spec.token = inputs.token.value_or(QString());
-    auto request = makeRequest(client, spec);
-    if (!request)
-        co_return std::unexpected(APICallError(request.error()));
-    const APIOperationProfile &profile = operationProfile(operation);
-    const std::optional<qint64> limit = inputs.byteLimit ? inputs.byteLimit : profile.byteLimit;
-    co_return co_await executeRequest<Reply>(client, std::move(*request), limit, profile, std::move(stop));
-}
-
 QString json()
 {
     return QStringLiteral("application/json");
-}
-
-QMap<QString, QString> fileParameters(const QUuid &projectID, const QUuid &fileID)
-{
-    return {{QStringLiteral("project_id"), pathUUID(projectID)},
-            {QStringLiteral("file_id"), pathUUID(fileID)}};
 }
 
 QMap<QString, QString> storyParameters(const QUuid &projectID, const QUuid &fileID, const QUuid &storyID)
@@ -74,36 +48,36 @@ bool isValidQuote(const GeneratedAPI::QuoteResponse &quote, const QUuid &fileID)
 QCoro::Task<APICallResult<QList<GeneratedAPI::StoryVersionResponse>>>
 getStories(const APIClient &client, RequestFunctionInputs inputs, std::stop_token stop)
 {
-    return sendRequestFunction<QList<GeneratedAPI::StoryVersionResponse>>(
-        client, APIOperation::stories, std::move(inputs), json(), std::move(stop));
+    return performRequestFunction<QList<GeneratedAPI::StoryVersionResponse>>(
+        client, APIOperation::stories, std::move(inputs), std::nullopt, json(), std::move(stop));
 }
 
 QCoro::Task<APICallResult<GeneratedAPI::StoryAnalysisResponse>>
 postStoryAnalyze(const APIClient &client, RequestFunctionInputs inputs, std::stop_token stop)
 {
-    return sendRequestFunction<GeneratedAPI::StoryAnalysisResponse>(
-        client, APIOperation::storyAnalysis, std::move(inputs), json(), std::move(stop));
+    return performRequestFunction<GeneratedAPI::StoryAnalysisResponse>(
+        client, APIOperation::storyAnalysis, std::move(inputs), std::nullopt, json(), std::move(stop));
 }
 
 QCoro::Task<APICallResult<QList<GeneratedAPI::QuoteResponse>>>
 getQuotes(const APIClient &client, RequestFunctionInputs inputs, std::stop_token stop)
 {
-    return sendRequestFunction<QList<GeneratedAPI::QuoteResponse>>(
-        client, APIOperation::quotes, std::move(inputs), json(), std::move(stop));
+    return performRequestFunction<QList<GeneratedAPI::QuoteResponse>>(
+        client, APIOperation::quotes, std::move(inputs), std::nullopt, json(), std::move(stop));
 }
 
 QCoro::Task<APICallResult<NoReplyBody>> deleteStoryRequest(const APIClient &client,
                                                            RequestFunctionInputs inputs, std::stop_token stop)
 {
-    return sendRequestFunction<NoReplyBody>(client, APIOperation::deleteStory, std::move(inputs),
-                                            std::nullopt, std::move(stop));
+    return performRequestFunction<NoReplyBody>(client, APIOperation::deleteStory, std::move(inputs),
+                                               std::nullopt, std::nullopt, std::move(stop));
 }
 
 QCoro::Task<APICallResult<NoReplyBody>>
 deleteIncludeOverride(const APIClient &client, RequestFunctionInputs inputs, std::stop_token stop)
 {
-    return sendRequestFunction<NoReplyBody>(client, APIOperation::removeIncludeOverride, std::move(inputs),
-                                            std::nullopt, std::move(stop));
+    return performRequestFunction<NoReplyBody>(client, APIOperation::removeIncludeOverride, std::move(inputs),
+                                               std::nullopt, std::nullopt, std::move(stop));
 }
 
 std::expected<QList<AudioStorySummary>, APIError>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "api/APIRequestFrame.h"
+
 #include "core/Expected.h"
 
 #include "api/APIClient.h"
@@ -28,16 +30,6 @@ namespace tavlin {
 
 // What a caller hands a request function. The function knows no ids or revisions: callers pass
 // lower-case UUID texts and header values themselves.
-struct RequestFunctionInputs
-{
-    std::optional<QString> token; // none or empty: unauthorized, nothing sent
-    QMap<QString, QString> pathParameters;
-    QMap<QString, QString> query;
-    QList<std::pair<QString, QString>> extraHeaders;
-    std::optional<QString> accept;   // none: the function's default
-    std::optional<qint64> byteLimit; // none: the operation's own limit, if it has one
-};
-
 // Request functions. The reads send "application/json" by default; the deletions send no Accept
 // header unless one is given, accept only 204 with an empty body, allow only the
 // "X-Expected-Material-Revision" header and keep "X-Material-Revision".

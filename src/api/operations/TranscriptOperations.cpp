@@ -22,12 +22,6 @@ std::unexpected<APICallError> failure(APIError error)
     return std::unexpected(APICallError(error));
 }
 
-QMap<QString, QString> fileParameters(const QUuid &projectID, const QUuid &fileID)
-{
-    return {{QStringLiteral("project_id"), pathUUID(projectID)},
-            {QStringLiteral("file_id"), pathUUID(fileID)}};
-}
-
 bool isValidSegment(const GeneratedAPI::TranscriptSegmentResponse &segment, const QUuid &fileID)
 {
     return segment.fileId == fileID && segment.segmentIndex >= 0 && std::isfinite(segment.startTime) &&
@@ -117,20 +111,17 @@ performJSONObjectRequest(const APIClient &client, APIOperation operation, std::o
                          QMap<QString, QString> query, QMap<QString, QString> extraHeaders,
                          std::optional<QString> accept, std::optional<qint64> byteLimit, std::stop_token stop)
 {
-    APIRequestSpec spec{};
-    spec.operation = operation;
-    spec.pathParameters = std::move(pathParameters);
-    spec.query = std::move(query);
+    RequestFunctionInputs inputs;
+    inputs.token = std::move(token);
+    inputs.pathParameters = std::move(pathParameters);
+    inputs.query = std::move(query);
     for (auto header = extraHeaders.cbegin(); header != extraHeaders.cend(); ++header)
-        spec.extraHeaders.append({header.key(), header.value()});
-    spec.accept = accept.value_or(QStringLiteral("application/json"));
-    spec.jsonBody = std::move(jsonBody);
-    spec.token = token.value_or(QString());
-    auto request = makeRequest(client, spec);
-    if (!request)
-        co_return failure(request.error());
-    auto pending = executeRequest<JSONObjectReply>(client, std::move(*request), byteLimit,
-                                                   operationProfile(operation), std::move(stop));
+        inputs.extraHeaders.append({header.key(), header.value()});
+    inputs.accept = std::move(accept);
+    inputs.byteLimit = byteLimit;
+    auto pending =
+        performRequestFunction<JSONObjectReply>(client, operation, std::move(inputs), std::move(jsonBody),
+                                                QStringLiteral("application/json"), std::move(stop));
     co_return co_await std::move(pending);
 }
 
