@@ -27,6 +27,9 @@ struct HTTPRequest
     QByteArray body;
     std::chrono::milliseconds timeout{std::chrono::seconds(60)};
 
+    // The first value of the header, its name compared without letter case.
+    std::optional<QByteArray> header(QByteArrayView name) const;
+
     friend bool operator==(const HTTPRequest &, const HTTPRequest &) = default;
 };
 

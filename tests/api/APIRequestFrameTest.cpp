@@ -20,15 +20,6 @@ public:
     }
 };
 
-std::optional<QByteArray> header(const HTTPRequest &request, QByteArrayView name)
-{
-    for (const auto &[key, value] : request.headers) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    }
-    return std::nullopt;
-}
-
 const QUuid project(QStringLiteral("{6F1C33C8-46B5-4C16-9F0A-53C1B43B5D22}"));
 const QUuid file(QStringLiteral("{0B0D7F62-2B0E-4F52-9D41-6A5D8A7C1E11}"));
 
@@ -64,9 +55,9 @@ private slots:
                                 "0b0d7f62-2b0e-4f52-9d41-6a5d8a7c1e11/export/annotated-xml"
                                 "?fps=25&xml_file_id=0b0d7f62-2b0e-4f52-9d41-6a5d8a7c1e11"));
         QCOMPARE(request->timeout, std::chrono::milliseconds(60'000));
-        QCOMPARE(header(*request, "Accept"), QByteArray("*/*"));
-        QCOMPARE(header(*request, "Authorization"), QByteArray("Bearer secret"));
-        QVERIFY(!header(*request, "Content-Type"));
+        QCOMPARE(request->header("Accept"), QByteArray("*/*"));
+        QCOMPARE(request->header("Authorization"), QByteArray("Bearer secret"));
+        QVERIFY(!request->header("Content-Type"));
         QVERIFY(request->body.isEmpty());
     }
 
@@ -77,16 +68,16 @@ private slots:
         spec.jsonBody = *encodeRequestBody(GeneratedAPI::LoginRequest{QStringLiteral("a@b.c"), QStringLiteral("p+w")});
         auto request = makeRequest(client_, spec);
         QVERIFY(request);
-        QCOMPARE(header(*request, "Content-Type"), QByteArray("application/json"));
+        QCOMPARE(request->header("Content-Type"), QByteArray("application/json"));
         QCOMPARE(request->body, QByteArray(R"({"email":"a@b.c","password":"p+w"})"));
-        QVERIFY(!header(*request, "Authorization"));
+        QVERIFY(!request->header("Authorization"));
 
         APIRequestSpec deletion{APIOperation::deleteFolder};
         deletion.pathParameters = {{QStringLiteral("folder_id"), pathUUID(file)}};
         deletion.accept.reset();
         deletion.token = QStringLiteral("t");
         request = makeRequest(client_, deletion);
-        QVERIFY(request && !header(*request, "Accept"));
+        QVERIFY(request && !request->header("Accept"));
         QCOMPARE(request->method, QByteArray("DELETE"));
     }
 
@@ -102,7 +93,7 @@ private slots:
         const auto request = makeRequest(client_, spec);
         QVERIFY(request);
         QVERIFY(request->url.toString(QUrl::FullyEncoded).endsWith(QStringLiteral("?title=A%2BB%20C")));
-        QCOMPARE(header(*request, "X-Expected-Material-Revision"), QByteArray("7"));
+        QCOMPARE(request->header("X-Expected-Material-Revision"), QByteArray("7"));
     }
 
     // The first refused check decides, and nothing is sent.

@@ -24,15 +24,6 @@ QByteArray authJSON(const QByteArray &accessToken)
     return "{\"access_token\":\"" + accessToken + "\",\"user\":" + userJSON() + "}";
 }
 
-std::optional<QByteArray> header(const HTTPRequest &request, QByteArrayView name)
-{
-    for (const auto &[key, value] : request.headers) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    }
-    return std::nullopt;
-}
-
 QJsonObject bodyObject(const HTTPRequest &request)
 {
     return QJsonDocument::fromJson(request.body).object();
@@ -121,9 +112,9 @@ private slots:
         QCOMPARE(request.method, QByteArray("POST"));
         QCOMPARE(request.url.toString(QUrl::FullyEncoded),
                  QStringLiteral("https://api.example.test/api/auth/login"));
-        QCOMPARE(header(request, "Accept"), QByteArray("application/json"));
-        QCOMPARE(header(request, "Content-Type"), QByteArray("application/json"));
-        QVERIFY(!header(request, "Authorization"));
+        QCOMPARE(request.header("Accept"), QByteArray("application/json"));
+        QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
+        QVERIFY(!request.header("Authorization"));
         QCOMPARE(bodyObject(request), (QJsonObject{{"email", " Ana@Example.test "}, {"password", ""}}));
         QVERIFY(transport_->lastUnbounded);
     }
@@ -158,9 +149,9 @@ private slots:
         QCOMPARE(request.method, QByteArray("GET"));
         QCOMPARE(request.url.toString(QUrl::FullyEncoded),
                  QStringLiteral("https://api.example.test/api/auth/me"));
-        QCOMPARE(header(request, "Authorization"), QByteArray("Bearer tok-2"));
-        QCOMPARE(header(request, "Accept"), QByteArray("application/json"));
-        QVERIFY(!header(request, "Content-Type"));
+        QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok-2"));
+        QCOMPARE(request.header("Accept"), QByteArray("application/json"));
+        QVERIFY(!request.header("Content-Type"));
         QVERIFY(request.body.isEmpty());
     }
 
@@ -172,8 +163,8 @@ private slots:
         QCOMPARE(request.method, QByteArray("POST"));
         QCOMPARE(request.url.toString(QUrl::FullyEncoded),
                  QStringLiteral("https://api.example.test/api/auth/resend-verification"));
-        QVERIFY(!header(request, "Authorization"));
-        QCOMPARE(header(request, "Content-Type"), QByteArray("application/json"));
+        QVERIFY(!request.header("Authorization"));
+        QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
         QCOMPARE(bodyObject(request), (QJsonObject{{"email", "a@b.c"}}));
     }
 

@@ -28,15 +28,6 @@ const QString ids = QStringLiteral("story_id=3f2504e0-4f89-11d3-9a0c-0305e82c330
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
-std::optional<QByteArray> header(const HTTPRequest &request, QByteArrayView name)
-{
-    for (const auto &[key, value] : request.headers) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    }
-    return std::nullopt;
-}
-
 QString describe(const APICallError &error)
 {
     if (const APIError *api = error.apiError()) {
@@ -135,9 +126,9 @@ private slots:
         const HTTPRequest &request = transport_->requests.front();
         QCOMPARE(request.method, QByteArray("GET"));
         QCOMPARE(request.url.toString(QUrl::FullyEncoded), url);
-        QCOMPARE(header(request, "Accept"), QByteArray("application/xml"));
-        QCOMPARE(header(request, "Authorization"), QByteArray("Bearer secret"));
-        QVERIFY(!header(request, "Content-Type"));
+        QCOMPARE(request.header("Accept"), QByteArray("application/xml"));
+        QCOMPARE(request.header("Authorization"), QByteArray("Bearer secret"));
+        QVERIFY(!request.header("Content-Type"));
         QVERIFY(request.body.isEmpty());
         QVERIFY(transport_->lastUnbounded);
     }
@@ -237,8 +228,8 @@ private slots:
         QCOMPARE(request.url.toString(QUrl::FullyEncoded),
                  QStringLiteral("https://api.example.test/api/projects/6f1c33c8-46b5-4c16-9f0a-53c1b43b5d22"
                                 "/export-settings"));
-        QCOMPARE(header(request, "Accept"), QByteArray("application/json"));
-        QCOMPARE(header(request, "Content-Type"), QByteArray("application/json"));
+        QCOMPARE(request.header("Accept"), QByteArray("application/json"));
+        QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
         QCOMPARE(request.body, QByteArray("{\"framerate\":29.97,\"nle_choice\":\"finalcut-source\"}"));
 
         RequestFunctionInputs withHeader = inputs;
@@ -400,7 +391,7 @@ private slots:
         QVERIFY(result->suggestedFilename);
         const HTTPRequest &request = transport_->requests.front();
         QCOMPARE(request.url.toString(QUrl::FullyEncoded), url);
-        QCOMPARE(header(request, "Accept"), QByteArray("*/*"));
+        QCOMPARE(request.header("Accept"), QByteArray("*/*"));
         QCOMPARE(transport_->lastLimit, qint64(67'108'864));
         QVERIFY(!transport_->lastUnbounded);
     }

@@ -28,15 +28,6 @@ const char *const file = "0b0d7f62-2b0e-4f52-9d41-6a5d8a7c1e11";
 const char *const otherFile = "1c1e8a73-3c1f-4a63-8e52-7b6e9b8d2f22";
 const AudioTranscriptReviewReceipt storedReceipt{projectID, fileID, receiptID};
 
-std::optional<QByteArray> header(const HTTPRequest &request, QByteArrayView name)
-{
-    for (const auto &[key, value] : request.headers) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    }
-    return std::nullopt;
-}
-
 QString describe(const LegacyAudioApprovalServiceError &error)
 {
     using K = LegacyAudioApprovalServiceError::Kind;
@@ -481,9 +472,9 @@ private Q_SLOTS:
                  u"https://api.example.test/api/projects/6f1c33c8-46b5-4c16-9f0a-53c1b43b5d22/"
                  "legacy-audio-generator-inputs/preflight?expected_content_revision=4"
                  "&file_id=0b0d7f62-2b0e-4f52-9d41-6a5d8a7c1e11"_s);
-        QCOMPARE(header(preflight, "Accept"), QByteArray("application/json"));
-        QCOMPARE(header(preflight, "Authorization"), QByteArray("Bearer tok"));
-        QVERIFY(!header(preflight, "Content-Type"));
+        QCOMPARE(preflight.header("Accept"), QByteArray("application/json"));
+        QCOMPARE(preflight.header("Authorization"), QByteArray("Bearer tok"));
+        QVERIFY(!preflight.header("Content-Type"));
         QVERIFY(preflight.body.isEmpty());
         QVERIFY(transport_->lastUnbounded);
         QVERIFY(transport_->requests.at(0).url.path().endsWith(u"/files"));
@@ -522,9 +513,9 @@ private Q_SLOTS:
         QCOMPARE(request.url.toString(QUrl::FullyEncoded),
                  u"https://api.example.test/api/projects/6f1c33c8-46b5-4c16-9f0a-53c1b43b5d22/"
                  "legacy-audio-generator-inputs/approve"_s);
-        QCOMPARE(header(request, "Content-Type"), QByteArray("application/json"));
-        QCOMPARE(header(request, "Accept"), QByteArray("application/json"));
-        QCOMPARE(header(request, "Authorization"), QByteArray("Bearer tok"));
+        QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
+        QCOMPARE(request.header("Accept"), QByteArray("application/json"));
+        QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok"));
         QCOMPARE(request.body, approveBody(expectations));
         QCOMPARE(request.timeout, std::chrono::milliseconds(60'000));
     }

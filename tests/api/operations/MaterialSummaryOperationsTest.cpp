@@ -24,15 +24,6 @@ const QByteArray fileText = "0B0D7F62-2B0E-4F52-9D41-6A5D8A7C1E11";
 const QByteArray otherFileText = "9E8D7C6B-5A49-4838-8271-605F4E3D2C1B";
 const QByteArray requestText = "3F2504E0-4F89-41D3-9A0C-0305E82C3301";
 
-std::optional<QByteArray> header(const HTTPRequest &request, QByteArrayView name)
-{
-    for (const auto &[key, value] : request.headers) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    }
-    return std::nullopt;
-}
-
 template<class T> std::optional<APIError> apiErrorOf(const std::expected<T, APICallError> &result)
 {
     if (result)
@@ -200,9 +191,9 @@ private slots:
         const HTTPRequest &sent = transport_->requests.first();
         QCOMPARE(sent.method, QByteArray("GET"));
         QCOMPARE(sent.url.toString(QUrl::FullyEncoded), base + QStringLiteral("/story-summary"));
-        QCOMPARE(header(sent, "Accept"), QByteArray("application/json"));
-        QCOMPARE(header(sent, "Authorization"), QByteArray("Bearer tok"));
-        QVERIFY(!header(sent, "Content-Type"));
+        QCOMPARE(sent.header("Accept"), QByteArray("application/json"));
+        QCOMPARE(sent.header("Authorization"), QByteArray("Bearer tok"));
+        QVERIFY(!sent.header("Content-Type"));
         QVERIFY(sent.body.isEmpty());
         QVERIFY(transport_->lastUnbounded);
     }
@@ -325,9 +316,9 @@ private slots:
         const HTTPRequest &sent = transport_->requests.first();
         QCOMPARE(sent.method, QByteArray("POST"));
         QCOMPARE(sent.url.toString(QUrl::FullyEncoded), base + QStringLiteral("/story-summary?type=shorts"));
-        QCOMPARE(header(sent, "Accept"), QByteArray("application/json"));
-        QCOMPARE(header(sent, "Authorization"), QByteArray("Bearer tok"));
-        QVERIFY(!header(sent, "Content-Type"));
+        QCOMPARE(sent.header("Accept"), QByteArray("application/json"));
+        QCOMPARE(sent.header("Authorization"), QByteArray("Bearer tok"));
+        QVERIFY(!sent.header("Content-Type"));
         QVERIFY(sent.body.isEmpty());
     }
 
@@ -381,8 +372,8 @@ private slots:
         QCOMPARE(sent.method, QByteArray("GET"));
         QCOMPARE(sent.url.toString(QUrl::FullyEncoded),
                  base + QStringLiteral("/story-summary/requests/3f2504e0-4f89-41d3-9a0c-0305e82c3301"));
-        QCOMPARE(header(sent, "Accept"), QByteArray("application/json"));
-        QCOMPARE(header(sent, "Authorization"), QByteArray("Bearer tok"));
+        QCOMPARE(sent.header("Accept"), QByteArray("application/json"));
+        QCOMPARE(sent.header("Authorization"), QByteArray("Bearer tok"));
         QVERIFY(sent.body.isEmpty());
         QCOMPARE(transport_->lastLimit, 4'194'304);
         QVERIFY(!transport_->lastUnbounded);

@@ -19,15 +19,6 @@ const QUuid xmlID = QUuid::fromString(u"1c1e8a73-3c1f-4a63-8e52-7b6e9b8d2f22");
 const QUuid contextID = QUuid::fromString(u"2d2f9b84-4d2a-4b74-9f63-8c7fac9e3a33");
 const QString hash = u"0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef"_s;
 
-std::optional<QByteArray> header(const HTTPRequest &request, QByteArrayView name)
-{
-    for (const auto &[key, value] : request.headers) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    }
-    return std::nullopt;
-}
-
 QString describe(const APICallError &error)
 {
     if (error.isCancelled())
@@ -150,8 +141,8 @@ private Q_SLOTS:
         QCOMPARE(
             request.url.toString(QUrl::FullyEncoded),
             u"https://api.example.test/api/projects/6f1c33c8-46b5-4c16-9f0a-53c1b43b5d22/current-materials"_s);
-        QCOMPARE(header(request, "Accept"), QByteArray("application/json"));
-        QCOMPARE(header(request, "Authorization"), QByteArray("Bearer tok"));
+        QCOMPARE(request.header("Accept"), QByteArray("application/json"));
+        QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok"));
         QVERIFY(request.body.isEmpty());
 
         QVERIFY(result);
@@ -295,7 +286,7 @@ private Q_SLOTS:
         QCOMPARE(request.method, QByteArray("GET"));
         QCOMPARE(request.url.toString(QUrl::FullyEncoded),
                  u"https://api.example.test/api/projects/6f1c33c8-46b5-4c16-9f0a-53c1b43b5d22/files"_s);
-        QCOMPARE(header(request, "Authorization"), QByteArray("Bearer tok"));
+        QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok"));
 
         QVERIFY(result);
         const QList<ExistingAudioRecoveryCandidate> expected{

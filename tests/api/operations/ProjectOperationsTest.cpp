@@ -50,15 +50,6 @@ QByteArray listJSON(const QList<QByteArray> &items)
     return '[' + items.join(',') + ']';
 }
 
-std::optional<QByteArray> header(const HTTPRequest &request, QByteArrayView name)
-{
-    for (const auto &[key, value] : request.headers) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    }
-    return std::nullopt;
-}
-
 QJsonObject bodyObject(const HTTPRequest &request)
 {
     const QJsonDocument document = QJsonDocument::fromJson(request.body);
@@ -222,11 +213,11 @@ private slots:
         const HTTPRequest &request = onlyRequest();
         QCOMPARE(request.method, c.method);
         QCOMPARE(request.url.toString(QUrl::FullyEncoded), base + c.path);
-        QCOMPARE(header(request, "Authorization"), QByteArray("Bearer tok"));
-        QCOMPARE(header(request, "Accept").has_value(), c.sendsAccept);
+        QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok"));
+        QCOMPARE(request.header("Accept").has_value(), c.sendsAccept);
         if (c.sendsAccept)
-            QCOMPARE(header(request, "Accept"), QByteArray("application/json"));
-        QCOMPARE(header(request, "Content-Type").has_value(), c.sendsBody);
+            QCOMPARE(request.header("Accept"), QByteArray("application/json"));
+        QCOMPARE(request.header("Content-Type").has_value(), c.sendsBody);
         QCOMPARE(!request.body.isEmpty(), c.sendsBody);
         QCOMPARE(request.timeout, std::chrono::milliseconds(60'000));
     }

@@ -25,15 +25,6 @@ const QString base =
 
 enum class Call { read, identify, save };
 
-std::optional<QByteArray> header(const HTTPRequest &request, QByteArrayView name)
-{
-    for (const auto &[key, value] : request.headers) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    }
-    return std::nullopt;
-}
-
 template<class T> std::optional<APIError> apiErrorOf(const std::expected<T, APICallError> &result)
 {
     if (result)
@@ -145,16 +136,16 @@ private slots:
         const HTTPRequest &request = transport_->requests.first();
         QCOMPARE(request.method, method);
         QCOMPARE(request.url.toString(QUrl::FullyEncoded), base + path);
-        QCOMPARE(header(request, "Accept"), QByteArray("application/json"));
-        QCOMPARE(header(request, "Authorization"), QByteArray("Bearer tok"));
-        QVERIFY(!header(request, "X-Expected-Material-Revision"));
+        QCOMPARE(request.header("Accept"), QByteArray("application/json"));
+        QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok"));
+        QVERIFY(!request.header("X-Expected-Material-Revision"));
         QVERIFY(transport_->lastUnbounded);
         if (Call(call) == Call::save) {
-            QCOMPARE(header(request, "Content-Type"), QByteArray("application/json"));
+            QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
             QCOMPARE(request.body, batchJSON(false));
         } else {
             // The identify request carries no body and so no Content-Type either.
-            QVERIFY(!header(request, "Content-Type"));
+            QVERIFY(!request.header("Content-Type"));
             QVERIFY(request.body.isEmpty());
         }
     }
@@ -171,7 +162,7 @@ private slots:
     {
         transport_->reply(200, envelope);
         QVERIFY(call(Call::save));
-        QVERIFY(!header(transport_->requests.first(), "Content-Type"));
+        QVERIFY(!transport_->requests.first().header("Content-Type"));
         QVERIFY(transport_->requests.first().body.isEmpty());
     }
 
@@ -272,7 +263,7 @@ private slots:
         transport_->reply(200, envelope);
         QVERIFY(call(Call::identify, QStringLiteral("tok"), fileParameters(), {}, {}, QStringLiteral("*/*"),
                      4096));
-        QCOMPARE(header(transport_->requests.first(), "Accept"), QByteArray("*/*"));
+        QCOMPARE(transport_->requests.first().header("Accept"), QByteArray("*/*"));
         QCOMPARE(transport_->lastLimit, 4096);
         QVERIFY(!transport_->lastUnbounded);
     }

@@ -94,15 +94,6 @@ QByteArray bytes(const QJsonArray &array)
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }
 
-std::optional<QByteArray> header(const HTTPRequest &request, QByteArrayView name)
-{
-    for (const auto &[key, value] : request.headers) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    }
-    return std::nullopt;
-}
-
 QString describe(const APICallError &error)
 {
     if (const APIError *api = error.apiError()) {
@@ -204,10 +195,10 @@ private slots:
             const HTTPRequest &request = transport_->requests[i];
             QCOMPARE(request.url.toString(QUrl::FullyEncoded), urls[i]);
             QCOMPARE(request.method, methods[i]);
-            QCOMPARE(header(request, "Accept"), QByteArray("application/json"));
-            QCOMPARE(header(request, "Authorization"), QByteArray("Bearer secret"));
-            QVERIFY(!header(request, "Content-Type"));
-            QVERIFY(!header(request, "X-Expected-Material-Revision"));
+            QCOMPARE(request.header("Accept"), QByteArray("application/json"));
+            QCOMPARE(request.header("Authorization"), QByteArray("Bearer secret"));
+            QVERIFY(!request.header("Content-Type"));
+            QVERIFY(!request.header("X-Expected-Material-Revision"));
             QVERIFY(request.body.isEmpty());
         }
     }
@@ -587,10 +578,10 @@ private slots:
         QCOMPARE(request.method, QByteArray("DELETE"));
         QCOMPARE(request.url.toString(QUrl::FullyEncoded),
                  base + "/stories/3f2504e0-4f89-11d3-9a0c-0305e82c3301");
-        QVERIFY(!header(request, "Accept"));
-        QVERIFY(!header(request, "Content-Type"));
-        QCOMPARE(header(request, "X-Expected-Material-Revision"), QByteArray("4"));
-        QCOMPARE(header(request, "Authorization"), QByteArray("Bearer secret"));
+        QVERIFY(!request.header("Accept"));
+        QVERIFY(!request.header("Content-Type"));
+        QCOMPARE(request.header("X-Expected-Material-Revision"), QByteArray("4"));
+        QCOMPARE(request.header("Authorization"), QByteArray("Bearer secret"));
 
         RequestFunctionInputs override = deletionInputs();
         override.pathParameters.remove(QStringLiteral("story_id"));
@@ -602,7 +593,7 @@ private slots:
         QVERIFY(cleared->responseHeaders.isEmpty());
         QCOMPARE(transport_->requests.back().url.toString(QUrl::FullyEncoded),
                  base + "/include-overrides/3f2504e0-4f89-11d3-9a0c-0305e82c3301");
-        QCOMPARE(header(transport_->requests.back(), "Accept"), QByteArray("application/json"));
+        QCOMPARE(transport_->requests.back().header("Accept"), QByteArray("application/json"));
     }
 
     void deletionReplies_data()

@@ -110,15 +110,6 @@ QJsonObject portableObject()
             {"expires_in", 60}};
 }
 
-std::optional<QByteArray> header(const HTTPRequest &request, QByteArrayView name)
-{
-    for (const auto &[key, value] : request.headers) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    }
-    return std::nullopt;
-}
-
 QString describe(const APICallError &error)
 {
     if (error.isCancelled())
@@ -189,7 +180,7 @@ class TimelineXMLOperationsTest : public QObject
 
     QByteArray sentBoundary(const HTTPRequest &request)
     {
-        const QByteArray type = header(request, "Content-Type").value_or(QByteArray());
+        const QByteArray type = request.header("Content-Type").value_or(QByteArray());
         static const QRegularExpression form(QStringLiteral(
             "^multipart/form-data; boundary=(Tavlin-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-"
             "[0-9A-F]{12})$"));
@@ -237,10 +228,10 @@ private slots:
         QCOMPARE(request.method, QByteArray("POST"));
         QCOMPARE(request.url.toString(QUrl::FullyEncoded),
                  QStringLiteral("https://api.example.test/api/xml/parse-preview"));
-        QCOMPARE(header(request, "Accept"), QByteArray("application/json"));
-        QCOMPARE(header(request, "Authorization"), QByteArray("Bearer tok"));
+        QCOMPARE(request.header("Accept"), QByteArray("application/json"));
+        QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok"));
         const QByteArray boundary = sentBoundary(request);
-        QVERIFY2(!boundary.isEmpty(), header(request, "Content-Type").value_or("none").constData());
+        QVERIFY2(!boundary.isEmpty(), request.header("Content-Type").value_or("none").constData());
         QCOMPARE(request.body, expectedBody(boundary, "Wedding _final_.xml", xml));
         QCOMPARE(reply->sequenceName, std::nullopt);
         QCOMPARE(reply->clips.size(), 1);
@@ -421,9 +412,9 @@ private slots:
                            "0b0d7f62-2b0e-4f52-9d41-6a5d8a7c1e11/xml-url"
                            "?context_id=3f2504e0-4f89-11d3-9a0c-0305e82c3301&material_revision=0"));
         QCOMPARE(request.timeout, std::chrono::milliseconds(60'000));
-        QCOMPARE(header(request, "Accept"), QByteArray("application/json"));
-        QCOMPARE(header(request, "Authorization"), QByteArray("Bearer tok"));
-        QVERIFY(!header(request, "Content-Type"));
+        QCOMPARE(request.header("Accept"), QByteArray("application/json"));
+        QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok"));
+        QVERIFY(!request.header("Content-Type"));
         QVERIFY(request.body.isEmpty());
         QCOMPARE(transport_->lastLimit, 65'536);
         QVERIFY(!transport_->lastUnbounded);
@@ -594,7 +585,7 @@ private slots:
             request.url.toString(QUrl::FullyEncoded),
             QStringLiteral("https://api.example.test/api/projects/6f1c33c8-46b5-4c16-9f0a-53c1b43b5d22/xml/"
                            "3f2504e0-4f89-11d3-9a0c-0305e82c3301"));
-        QCOMPARE(header(request, "Authorization"), QByteArray("Bearer tok"));
+        QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok"));
         QVERIFY(snapshot);
         const ProjectTimelineSummarySnapshot expected{1,
                                                       projectID,

@@ -26,15 +26,6 @@ const QString base =
     QStringLiteral("https://api.example.test/api/projects/6f1c33c8-46b5-4c16-9f0a-53c1b43b5d22/"
                    "files/0b0d7f62-2b0e-4f52-9d41-6a5d8a7c1e11");
 
-std::optional<QByteArray> header(const HTTPRequest &request, QByteArrayView name)
-{
-    for (const auto &[key, value] : request.headers) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    }
-    return std::nullopt;
-}
-
 template<class T> std::optional<APIError> apiErrorOf(const std::expected<T, APICallError> &result)
 {
     if (result)
@@ -266,10 +257,10 @@ private slots:
         const HTTPRequest &request = transport_->requests.first();
         QCOMPARE(request.method, QByteArray("GET"));
         QCOMPARE(request.url.toString(QUrl::FullyEncoded), base + QStringLiteral("/transcript"));
-        QCOMPARE(header(request, "Accept"), QByteArray("application/json"));
-        QCOMPARE(header(request, "Authorization"), QByteArray("Bearer tok"));
-        QVERIFY(!header(request, "Content-Type"));
-        QVERIFY(!header(request, "X-Expected-Material-Revision"));
+        QCOMPARE(request.header("Accept"), QByteArray("application/json"));
+        QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok"));
+        QVERIFY(!request.header("Content-Type"));
+        QVERIFY(!request.header("X-Expected-Material-Revision"));
         QVERIFY(request.body.isEmpty());
         QVERIFY(transport_->lastUnbounded);
     }
@@ -382,10 +373,10 @@ private slots:
         const HTTPRequest &request = transport_->requests.first();
         QCOMPARE(request.method, QByteArray("PATCH"));
         QCOMPARE(request.url.toString(QUrl::FullyEncoded), base + QStringLiteral("/transcript/reassign"));
-        QCOMPARE(header(request, "Content-Type"), QByteArray("application/json"));
-        QCOMPARE(header(request, "Accept"), QByteArray("application/json"));
-        QCOMPARE(header(request, "Authorization"), QByteArray("Bearer tok"));
-        QVERIFY(!header(request, "X-Expected-Material-Revision"));
+        QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
+        QCOMPARE(request.header("Accept"), QByteArray("application/json"));
+        QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok"));
+        QVERIFY(!request.header("X-Expected-Material-Revision"));
         QCOMPARE(request.body, "{\"segment_ids\":[\"" + upper(segmentB).toUtf8() + "\",\"" +
                                    upper(segmentA).toUtf8() + "\"],\"target_speaker\":\"Bob\"}");
     }
@@ -455,8 +446,8 @@ private slots:
         QCOMPARE(request.method, QByteArray("PATCH"));
         QCOMPARE(request.url.toString(QUrl::FullyEncoded),
                  base + QStringLiteral("/transcript/segments/22222222-2222-4222-8222-222222222222/text"));
-        QCOMPARE(header(request, "Content-Type"), QByteArray("application/json"));
-        QCOMPARE(header(request, "Authorization"), QByteArray("Bearer tok"));
+        QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
+        QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok"));
         QCOMPARE(request.body, QByteArray("{\"text\":\"new words\"}"));
     }
 
@@ -586,8 +577,8 @@ private slots:
         QCOMPARE(result->body, expected);
         QCOMPARE(result->statusCode, 200);
         const HTTPRequest &request = transport_->requests.first();
-        QCOMPARE(header(request, "Accept"), QByteArray("*/*"));
-        QVERIFY(!header(request, "Content-Type"));
+        QCOMPARE(request.header("Accept"), QByteArray("*/*"));
+        QVERIFY(!request.header("Content-Type"));
         QVERIFY(request.body.isEmpty());
         QCOMPARE(transport_->lastLimit, 512);
         QVERIFY(!transport_->lastUnbounded);

@@ -60,15 +60,6 @@ QByteArray jobJSON(const QUuid &file, const QString &status)
                  {"created_at", "2026-01-01T00:00:00Z"}});
 }
 
-std::optional<QByteArray> header(const HTTPRequest &request, QByteArrayView name)
-{
-    for (const auto &[key, value] : request.headers) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    }
-    return std::nullopt;
-}
-
 template<class T> std::optional<APIError> apiError(const APICallOutcome<T> &outcome)
 {
     if (outcome || !outcome.error().apiError())
@@ -94,11 +85,11 @@ class UploadOperationsTest : public QObject
         const HTTPRequest &request = transport_->requests.first();
         QCOMPARE(request.method, method);
         QCOMPARE(request.url.toString(QUrl::FullyEncoded), url);
-        QCOMPARE(header(request, "Accept"), QByteArray("application/json"));
-        QCOMPARE(header(request, "Authorization"), QByteArray("Bearer tok"));
-        QCOMPARE(header(request, "Content-Type"),
+        QCOMPARE(request.header("Accept"), QByteArray("application/json"));
+        QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok"));
+        QCOMPARE(request.header("Content-Type"),
                  body.isEmpty() ? std::nullopt : std::optional<QByteArray>("application/json"));
-        QVERIFY(!header(request, "X-Expected-Material-Revision"));
+        QVERIFY(!request.header("X-Expected-Material-Revision"));
         QCOMPARE(request.body, body);
         QVERIFY(transport_->lastUnbounded);
     }
