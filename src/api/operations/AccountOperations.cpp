@@ -5,7 +5,7 @@
 
 namespace tavlin {
 
-QCoro::Task<APICallOutcome<GeneratedAPI::AuthResponse>> login(const APIClient &client, QString email,
+QCoro::Task<APICallOutcome<GeneratedAPI::AuthResponse>> login(APIClient client, QString email,
                                                               QString password, std::stop_token stop)
 {
     APIRequestSpec spec;
@@ -25,7 +25,7 @@ QCoro::Task<APICallOutcome<GeneratedAPI::AuthResponse>> login(const APIClient &c
     co_return std::move(reply->body);
 }
 
-QCoro::Task<APICallOutcome<GeneratedAPI::UserResponse>> currentUser(const APIClient &client, QString token,
+QCoro::Task<APICallOutcome<GeneratedAPI::UserResponse>> currentUser(APIClient client, QString token,
                                                                     std::stop_token stop)
 {
     APIRequestSpec spec;
@@ -38,8 +38,7 @@ QCoro::Task<APICallOutcome<GeneratedAPI::UserResponse>> currentUser(const APICli
     co_return std::move(reply->body);
 }
 
-QCoro::Task<APICallOutcome<void>> resendVerification(const APIClient &client, QString email,
-                                                     std::stop_token stop)
+QCoro::Task<APICallOutcome<void>> resendVerification(APIClient client, QString email, std::stop_token stop)
 {
     APIRequestSpec spec;
     spec.operation = APIOperation::resendVerification;

@@ -49,7 +49,7 @@ std::optional<QString> omitBeatsText(QList<qint64> positions)
 } // namespace
 
 QCoro::Task<APICallResult<QByteArray>>
-narrativeExport(const APIClient &client, QUuid projectID, QUuid fileID, QUuid storyID, QUuid xmlFileID,
+narrativeExport(APIClient client, QUuid projectID, QUuid fileID, QUuid storyID, QUuid xmlFileID,
                 TimelineDeliveryTarget target, double fps, double buffer, bool allowStale,
                 QList<qint64> omittedBeatPositions, QString token, std::stop_token stop)
 {
@@ -84,8 +84,8 @@ narrativeExport(const APIClient &client, QUuid projectID, QUuid fileID, QUuid st
 }
 
 QCoro::Task<APICallOutcome<GeneratedAPI::ExportSettingResponse>>
-putExportSettings(const APIClient &client, GeneratedAPI::ExportSettingPayload body,
-                  RequestFunctionInputs inputs, std::stop_token stop)
+putExportSettings(APIClient client, GeneratedAPI::ExportSettingPayload body, RequestFunctionInputs inputs,
+                  std::stop_token stop)
 {
     APIRequestSpec spec;
     spec.operation = APIOperation::saveExportSettings;
@@ -112,7 +112,7 @@ putExportSettings(const APIClient &client, GeneratedAPI::ExportSettingPayload bo
 }
 
 QCoro::Task<APICallOutcome<std::optional<AudioExportSettings>>>
-exportSettings(const APIClient &client, QUuid projectID, QString token, std::stop_token stop)
+exportSettings(APIClient client, QUuid projectID, QString token, std::stop_token stop)
 {
     APIRequestSpec spec;
     spec.operation = APIOperation::exportSettings;
@@ -131,7 +131,7 @@ exportSettings(const APIClient &client, QUuid projectID, QString token, std::sto
                                   standardFrameRate(record.framerate).value_or(25.0)};
 }
 
-QCoro::Task<APICallOutcome<void>> updateExportSettings(const APIClient &client, AudioExportSettings settings,
+QCoro::Task<APICallOutcome<void>> updateExportSettings(APIClient client, AudioExportSettings settings,
                                                        QString token, std::stop_token stop)
 {
     using Kind = AudioExportDestination::Kind;
@@ -155,10 +155,9 @@ QCoro::Task<APICallOutcome<void>> updateExportSettings(const APIClient &client, 
     co_return {};
 }
 
-QCoro::Task<APICallResult<QByteArray>> exportAdditionalFile(const APIClient &client, QUuid projectID,
-                                                            QUuid fileID, QUuid storyID,
-                                                            AudioExportAdditionalFile kind, double fps,
-                                                            bool allowStale, QString token,
+QCoro::Task<APICallResult<QByteArray>> exportAdditionalFile(APIClient client, QUuid projectID, QUuid fileID,
+                                                            QUuid storyID, AudioExportAdditionalFile kind,
+                                                            double fps, bool allowStale, QString token,
                                                             std::stop_token stop)
 {
     const auto rate = standardFrameRate(fps);

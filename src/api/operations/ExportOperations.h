@@ -26,33 +26,32 @@ namespace tavlin {
 // buffer in [0, 2], at most 512 omitted positions, none negative or repeated, joined into at most
 // 4,096 characters, and only for finalCut. The body is returned as received.
 QCoro::Task<APICallResult<QByteArray>>
-narrativeExport(const APIClient &client, QUuid projectID, QUuid fileID, QUuid storyID, QUuid xmlFileID,
+narrativeExport(APIClient client, QUuid projectID, QUuid fileID, QUuid storyID, QUuid xmlFileID,
                 TimelineDeliveryTarget target, double fps, double buffer, bool allowStale,
                 QList<qint64> omittedBeatPositions, QString token, std::stop_token stop);
 
 // Request function of the export-settings write; returns the reply record unchanged. No query
 // item or extra header is allowed.
 QCoro::Task<APICallOutcome<GeneratedAPI::ExportSettingResponse>>
-putExportSettings(const APIClient &client, GeneratedAPI::ExportSettingPayload body,
-                  RequestFunctionInputs inputs, std::stop_token stop);
+putExportSettings(APIClient client, GeneratedAPI::ExportSettingPayload body, RequestFunctionInputs inputs,
+                  std::stop_token stop);
 
 // The project's stored export settings, or none. A reply for another project is refused; an
 // unknown editor word is kept as unknown, a frame rate that is not standard reads as 25.
 QCoro::Task<APICallOutcome<std::optional<AudioExportSettings>>>
-exportSettings(const APIClient &client, QUuid projectID, QString token, std::stop_token stop);
+exportSettings(APIClient client, QUuid projectID, QString token, std::stop_token stop);
 
 // Stores the settings; only premiere, resolve and finalCut can be written (else
 // invalidResponse, nothing sent). The write counts only when the reply echoes the project, the
 // word and the frame rate.
-QCoro::Task<APICallOutcome<void>> updateExportSettings(const APIClient &client, AudioExportSettings settings,
+QCoro::Task<APICallOutcome<void>> updateExportSettings(APIClient client, AudioExportSettings settings,
                                                        QString token, std::stop_token stop);
 
 // One side file of a story version. fps must snap to a standard rate and the annotated XML
 // cannot be asked for from stale material (validation, nothing sent).
-QCoro::Task<APICallResult<QByteArray>> exportAdditionalFile(const APIClient &client, QUuid projectID,
-                                                            QUuid fileID, QUuid storyID,
-                                                            AudioExportAdditionalFile kind, double fps,
-                                                            bool allowStale, QString token,
+QCoro::Task<APICallResult<QByteArray>> exportAdditionalFile(APIClient client, QUuid projectID, QUuid fileID,
+                                                            QUuid storyID, AudioExportAdditionalFile kind,
+                                                            double fps, bool allowStale, QString token,
                                                             std::stop_token stop);
 
 // The narrative export the model makes.

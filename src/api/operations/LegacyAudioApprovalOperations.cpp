@@ -48,7 +48,7 @@ const OwnEndpoint &approveEndpoint()
 }
 
 // The request frame's checks, in its order: base URL, URL, Accept, body, token.
-std::expected<HTTPRequest, APIError> buildRequest(const APIClient &client, const OwnEndpoint &endpoint,
+std::expected<HTTPRequest, APIError> buildRequest(APIClient client, const OwnEndpoint &endpoint,
                                                   const QUuid &projectID, const QMap<QString, QString> &query,
                                                   const std::optional<QByteArray> &jsonBody,
                                                   const QString &token)
@@ -108,7 +108,7 @@ std::optional<QString> envelopeFailureCode(QByteArrayView body)
 }
 
 template<class Reply>
-QCoro::Task<LegacyAudioApprovalOutcome<Reply>> sendAndClassify(const APIClient &client, HTTPRequest request,
+QCoro::Task<LegacyAudioApprovalOutcome<Reply>> sendAndClassify(APIClient client, HTTPRequest request,
                                                                std::stop_token stop)
 {
     if (!client.transport)
@@ -155,7 +155,7 @@ bool isApproved(const GeneratedAPI::WorkspaceApprovedSyncRun &run)
 } // namespace
 
 QCoro::Task<LegacyAudioApprovalOutcome<LegacyAudioApprovalReview>>
-legacyAudioApprovalReview(const APIClient &client, QUuid projectID, QUuid fileID, QString token,
+legacyAudioApprovalReview(APIClient client, QUuid projectID, QUuid fileID, QString token,
                           std::stop_token stop)
 {
     using Review = LegacyAudioApprovalReview;
@@ -240,7 +240,7 @@ legacyAudioApprovalReview(const APIClient &client, QUuid projectID, QUuid fileID
 }
 
 QCoro::Task<LegacyAudioApprovalOutcome<GeneratedAPI::PreflightResponse>>
-legacyAudioApprovalPreflight(const APIClient &client, LegacyAudioApprovalContext context, QString token,
+legacyAudioApprovalPreflight(APIClient client, LegacyAudioApprovalContext context, QString token,
                              std::stop_token stop)
 {
     if (context.contentRevision < 1)
@@ -257,8 +257,7 @@ legacyAudioApprovalPreflight(const APIClient &client, LegacyAudioApprovalContext
 }
 
 QCoro::Task<LegacyAudioApprovalOutcome<ScenarioGenerationPins>>
-approveLegacyAudio(const APIClient &client, LegacyAudioApprovalContext context, QString token,
-                   std::stop_token stop)
+approveLegacyAudio(APIClient client, LegacyAudioApprovalContext context, QString token, std::stop_token stop)
 {
     if (context.contentRevision < 1)
         co_return std::unexpected(Kind::invalidServerState);

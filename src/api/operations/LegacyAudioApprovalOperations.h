@@ -54,20 +54,19 @@ template<class T> using LegacyAudioApprovalOutcome = std::expected<T, LegacyAudi
 // Whether the file's completed transcript needs approval as generator input, is already
 // approved, or cannot be approved on this service; when needed, what the approval must rest on.
 QCoro::Task<LegacyAudioApprovalOutcome<LegacyAudioApprovalReview>>
-legacyAudioApprovalReview(const APIClient &client, QUuid projectID, QUuid fileID, QString token,
+legacyAudioApprovalReview(APIClient client, QUuid projectID, QUuid fileID, QString token,
                           std::stop_token stop);
 
 // The service's answer whether the context's file revision can be approved, as decoded; the
 // review checks it.
 QCoro::Task<LegacyAudioApprovalOutcome<GeneratedAPI::PreflightResponse>>
-legacyAudioApprovalPreflight(const APIClient &client, LegacyAudioApprovalContext context, QString token,
+legacyAudioApprovalPreflight(APIClient client, LegacyAudioApprovalContext context, QString token,
                              std::stop_token stop);
 
 // Approves under the guards of a reviewed context: nothing is sent when the stored review
 // receipt changed since; after the service approved, the receipt is consumed.
 QCoro::Task<LegacyAudioApprovalOutcome<ScenarioGenerationPins>>
-approveLegacyAudio(const APIClient &client, LegacyAudioApprovalContext context, QString token,
-                   std::stop_token stop);
+approveLegacyAudio(APIClient client, LegacyAudioApprovalContext context, QString token, std::stop_token stop);
 
 class LegacyAudioApprovalAPI
 {

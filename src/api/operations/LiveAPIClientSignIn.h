@@ -13,7 +13,7 @@ class LiveAPIClientSignIn final : public APIClientProtocol
 public:
     explicit LiveAPIClientSignIn(APIClient client) : client_(std::move(client)) {}
 
-    const APIClient &client() const { return client_; }
+    APIClient client() const { return client_; }
 
     QCoro::Task<APICallOutcome<GeneratedAPI::AuthResponse>> login(QString email, QString password,
                                                                   std::stop_token stop) override;

@@ -36,7 +36,7 @@ AudioMaterialSummary materialSummary(const GeneratedAPI::StorySummaryResponse &r
 }
 
 QCoro::Task<APICallOutcome<std::optional<AudioMaterialSummary>>>
-storySummary(const APIClient &client, QUuid projectID, QUuid fileID, QString token, std::stop_token stop)
+storySummary(APIClient client, QUuid projectID, QUuid fileID, QString token, std::stop_token stop)
 {
     APIRequestSpec spec{};
     spec.operation = APIOperation::storySummary;
@@ -54,9 +54,9 @@ storySummary(const APIClient &client, QUuid projectID, QUuid fileID, QString tok
     co_return std::optional<AudioMaterialSummary>{materialSummary(*reply->body)};
 }
 
-QCoro::Task<APICallOutcome<AudioStorySummaryAccepted>> requestStorySummary(const APIClient &client,
-                                                                           QUuid projectID, QUuid fileID,
-                                                                           QString type, QString token,
+QCoro::Task<APICallOutcome<AudioStorySummaryAccepted>> requestStorySummary(APIClient client, QUuid projectID,
+                                                                           QUuid fileID, QString type,
+                                                                           QString token,
                                                                            std::stop_token stop)
 {
     if (type != shortsType)
@@ -79,7 +79,7 @@ QCoro::Task<APICallOutcome<AudioStorySummaryAccepted>> requestStorySummary(const
 }
 
 QCoro::Task<APICallOutcome<AudioStorySummaryRequestReceipt>>
-storySummaryRequest(const APIClient &client, QUuid projectID, QUuid fileID, QUuid requestID, QString token,
+storySummaryRequest(APIClient client, QUuid projectID, QUuid fileID, QUuid requestID, QString token,
                     std::stop_token stop)
 {
     APIRequestSpec spec{};

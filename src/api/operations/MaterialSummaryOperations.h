@@ -26,13 +26,13 @@ AudioMaterialSummary materialSummary(const GeneratedAPI::StorySummaryResponse &r
 // The summary of a file; none when the service has none (a JSON null). A summary of another
 // file is invalidResponse.
 QCoro::Task<APICallOutcome<std::optional<AudioMaterialSummary>>>
-storySummary(const APIClient &client, QUuid projectID, QUuid fileID, QString token, std::stop_token stop);
+storySummary(APIClient client, QUuid projectID, QUuid fileID, QString token, std::stop_token stop);
 
 // Asks the service to build a summary in the background. The only type is "shorts"; any other
 // is refused with validation before anything else. A reply for another type is invalidResponse.
-QCoro::Task<APICallOutcome<AudioStorySummaryAccepted>> requestStorySummary(const APIClient &client,
-                                                                           QUuid projectID, QUuid fileID,
-                                                                           QString type, QString token,
+QCoro::Task<APICallOutcome<AudioStorySummaryAccepted>> requestStorySummary(APIClient client, QUuid projectID,
+                                                                           QUuid fileID, QString type,
+                                                                           QString token,
                                                                            std::stop_token stop);
 
 // Where a summary request stands. The documented refusals arrive as
@@ -40,7 +40,7 @@ QCoro::Task<APICallOutcome<AudioStorySummaryAccepted>> requestStorySummary(const
 // revision of 0 or less, an unknown status, a summary of another file, or completed without a
 // summary is invalidResponse.
 QCoro::Task<APICallOutcome<AudioStorySummaryRequestReceipt>>
-storySummaryRequest(const APIClient &client, QUuid projectID, QUuid fileID, QUuid requestID, QString token,
+storySummaryRequest(APIClient client, QUuid projectID, QUuid fileID, QUuid requestID, QString token,
                     std::stop_token stop);
 
 class AudioMaterialSummaryAPI

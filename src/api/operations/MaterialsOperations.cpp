@@ -2,10 +2,10 @@
 
 #include "api/APIRequestFrame.h"
 #include "api/GeneratedAPIFiles.h"
-#include "api/operations/UploadOperations.h"
 #include "api/GeneratedAPIMaterials.h"
 #include "api/ServerText.h"
 #include "api/TextPredicates.h"
+#include "api/operations/UploadOperations.h"
 
 namespace tavlin {
 
@@ -49,8 +49,8 @@ makeProjectCurrentMaterials(const GeneratedAPI::ProjectCurrentMaterialsResponse 
 
 } // namespace
 
-QCoro::Task<APICallOutcome<ProjectCurrentMaterials>>
-currentMaterials(const APIClient &client, QUuid projectID, QString token, std::stop_token stop)
+QCoro::Task<APICallOutcome<ProjectCurrentMaterials>> currentMaterials(APIClient client, QUuid projectID,
+                                                                      QString token, std::stop_token stop)
 {
     APIRequestSpec spec;
     spec.operation = APIOperation::currentMaterials;
@@ -67,7 +67,7 @@ currentMaterials(const APIClient &client, QUuid projectID, QString token, std::s
 }
 
 QCoro::Task<APICallOutcome<QList<ExistingAudioRecoveryCandidate>>>
-existingAudioRecoveryCandidates(const APIClient &client, QUuid projectID, QString token, std::stop_token stop)
+existingAudioRecoveryCandidates(APIClient client, QUuid projectID, QString token, std::stop_token stop)
 {
     auto files = co_await listProjectFiles(client, projectID, std::move(token), std::move(stop));
     if (!files)

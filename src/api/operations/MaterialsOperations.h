@@ -19,14 +19,13 @@ namespace tavlin {
 // The project's current audio and timeline files and materials revision. A reply for another
 // project, with a negative revision, a malformed hash, an unknown state or an identity that
 // contradicts its state is refused whole with invalidResponse.
-QCoro::Task<APICallOutcome<ProjectCurrentMaterials>>
-currentMaterials(const APIClient &client, QUuid projectID, QString token, std::stop_token stop);
+QCoro::Task<APICallOutcome<ProjectCurrentMaterials>> currentMaterials(APIClient client, QUuid projectID,
+                                                                      QString token, std::stop_token stop);
 
 // The project's uploaded audio files (content type "audio/..." in any letter case), in the
 // service's order. A list naming any other project is refused whole with invalidResponse.
 QCoro::Task<APICallOutcome<QList<ExistingAudioRecoveryCandidate>>>
-existingAudioRecoveryCandidates(const APIClient &client, QUuid projectID, QString token,
-                                std::stop_token stop);
+existingAudioRecoveryCandidates(APIClient client, QUuid projectID, QString token, std::stop_token stop);
 
 class ProjectCurrentMaterialsAPI
 {

@@ -23,7 +23,7 @@ APIRequestSpec authenticated(APIOperation operation, QString token)
 }
 
 QCoro::Task<APICallOutcome<QList<GeneratedAPI::ProjectResponse>>>
-sendProjectList(const APIClient &client, APIRequestSpec spec, std::stop_token stop)
+sendProjectList(APIClient client, APIRequestSpec spec, std::stop_token stop)
 {
     auto reply = co_await performRequest<QList<GeneratedAPI::ProjectResponse>>(client, std::move(spec),
                                                                                std::move(stop));
@@ -33,7 +33,7 @@ sendProjectList(const APIClient &client, APIRequestSpec spec, std::stop_token st
 }
 
 template<class Record>
-QCoro::Task<APICallOutcome<Record>> sendForRecord(const APIClient &client, APIRequestSpec spec,
+QCoro::Task<APICallOutcome<Record>> sendForRecord(APIClient client, APIRequestSpec spec,
                                                   std::optional<QUuid> expectedID, std::stop_token stop)
 {
     auto reply = co_await performRequest<Record>(client, std::move(spec), std::move(stop));
@@ -44,7 +44,7 @@ QCoro::Task<APICallOutcome<Record>> sendForRecord(const APIClient &client, APIRe
     co_return std::move(reply->body);
 }
 
-QCoro::Task<APICallOutcome<void>> sendWithoutReply(const APIClient &client, APIRequestSpec spec,
+QCoro::Task<APICallOutcome<void>> sendWithoutReply(APIClient client, APIRequestSpec spec,
                                                    std::stop_token stop)
 {
     spec.accept.reset();
@@ -94,14 +94,14 @@ void sortInFolderOrder(QList<GeneratedAPI::FolderResponse> &folders)
 }
 
 QCoro::Task<APICallOutcome<QList<GeneratedAPI::ProjectResponse>>>
-listProjects(const APIClient &client, QString token, std::stop_token stop)
+listProjects(APIClient client, QString token, std::stop_token stop)
 {
     return sendProjectList(client, authenticated(APIOperation::listProjects, std::move(token)),
                            std::move(stop));
 }
 
 QCoro::Task<APICallOutcome<QList<GeneratedAPI::ProjectResponse>>>
-listProjects(const APIClient &client, QString folder, QString token, std::stop_token stop)
+listProjects(APIClient client, QString folder, QString token, std::stop_token stop)
 {
     if (!isValidFolderQueryValue(folder))
         co_return std::unexpected(APICallError(APIError::validation));
@@ -110,8 +110,8 @@ listProjects(const APIClient &client, QString folder, QString token, std::stop_t
     co_return co_await sendProjectList(client, std::move(spec), std::move(stop));
 }
 
-QCoro::Task<APICallOutcome<GeneratedAPI::ProjectResponse>> createProject(const APIClient &client,
-                                                                         QString title, QStringList keyPeople,
+QCoro::Task<APICallOutcome<GeneratedAPI::ProjectResponse>> createProject(APIClient client, QString title,
+                                                                         QStringList keyPeople,
                                                                          AudioProjectType type, QString token,
                                                                          std::stop_token stop)
 {
@@ -130,16 +130,15 @@ QCoro::Task<APICallOutcome<GeneratedAPI::ProjectResponse>> createProject(const A
                                                                     std::move(stop));
 }
 
-QCoro::Task<APICallOutcome<GeneratedAPI::ProjectResponse>>
-fetchProject(const APIClient &client, QUuid projectID, QString token, std::stop_token stop)
+QCoro::Task<APICallOutcome<GeneratedAPI::ProjectResponse>> fetchProject(APIClient client, QUuid projectID,
+                                                                        QString token, std::stop_token stop)
 {
     APIRequestSpec spec = authenticated(APIOperation::project, std::move(token));
     spec.pathParameters = {{projectIDName, pathUUID(projectID)}};
     return sendForRecord<GeneratedAPI::ProjectResponse>(client, std::move(spec), projectID, std::move(stop));
 }
 
-QCoro::Task<APICallOutcome<GeneratedAPI::ProjectResponse>> updateProject(const APIClient &client,
-                                                                         QUuid projectID,
+QCoro::Task<APICallOutcome<GeneratedAPI::ProjectResponse>> updateProject(APIClient client, QUuid projectID,
                                                                          GeneratedAPI::ProjectUpdate update,
                                                                          QString token, std::stop_token stop)
 {
@@ -153,7 +152,7 @@ QCoro::Task<APICallOutcome<GeneratedAPI::ProjectResponse>> updateProject(const A
                                                                     std::move(stop));
 }
 
-QCoro::Task<APICallOutcome<void>> deleteProject(const APIClient &client, QUuid projectID, QString token,
+QCoro::Task<APICallOutcome<void>> deleteProject(APIClient client, QUuid projectID, QString token,
                                                 std::stop_token stop)
 {
     APIRequestSpec spec = authenticated(APIOperation::deleteProject, std::move(token));
@@ -161,7 +160,7 @@ QCoro::Task<APICallOutcome<void>> deleteProject(const APIClient &client, QUuid p
     return sendWithoutReply(client, std::move(spec), std::move(stop));
 }
 
-QCoro::Task<APICallOutcome<JSONObjectReply>> dashboardSummary(const APIClient &client, QString token,
+QCoro::Task<APICallOutcome<JSONObjectReply>> dashboardSummary(APIClient client, QString token,
                                                               std::stop_token stop)
 {
     auto reply = co_await performRequest<JSONObjectReply>(
@@ -171,8 +170,8 @@ QCoro::Task<APICallOutcome<JSONObjectReply>> dashboardSummary(const APIClient &c
     co_return std::move(reply->body);
 }
 
-QCoro::Task<APICallOutcome<QList<GeneratedAPI::FolderResponse>>>
-listFolders(const APIClient &client, QString token, std::stop_token stop)
+QCoro::Task<APICallOutcome<QList<GeneratedAPI::FolderResponse>>> listFolders(APIClient client, QString token,
+                                                                             std::stop_token stop)
 {
     auto reply = co_await performRequest<QList<GeneratedAPI::FolderResponse>>(
         client, authenticated(APIOperation::listFolders, std::move(token)), std::move(stop));
@@ -185,7 +184,7 @@ listFolders(const APIClient &client, QString token, std::stop_token stop)
 }
 
 QCoro::Task<APICallOutcome<GeneratedAPI::FolderResponse>>
-createFolder(const APIClient &client, QString name, qint64 sortOrder, QString token, std::stop_token stop)
+createFolder(APIClient client, QString name, qint64 sortOrder, QString token, std::stop_token stop)
 {
     auto body = encodeRequestBody(GeneratedAPI::FolderCreate{std::move(name), sortOrder});
     if (!body)
@@ -196,8 +195,7 @@ createFolder(const APIClient &client, QString name, qint64 sortOrder, QString to
                                                                    std::move(stop));
 }
 
-QCoro::Task<APICallOutcome<GeneratedAPI::FolderResponse>> updateFolder(const APIClient &client,
-                                                                       QUuid folderID,
+QCoro::Task<APICallOutcome<GeneratedAPI::FolderResponse>> updateFolder(APIClient client, QUuid folderID,
                                                                        GeneratedAPI::FolderUpdate update,
                                                                        QString token, std::stop_token stop)
 {
@@ -211,7 +209,7 @@ QCoro::Task<APICallOutcome<GeneratedAPI::FolderResponse>> updateFolder(const API
                                                                    std::move(stop));
 }
 
-QCoro::Task<APICallOutcome<void>> deleteFolder(const APIClient &client, QUuid folderID, QString token,
+QCoro::Task<APICallOutcome<void>> deleteFolder(APIClient client, QUuid folderID, QString token,
                                                std::stop_token stop)
 {
     APIRequestSpec spec = authenticated(APIOperation::deleteFolder, std::move(token));

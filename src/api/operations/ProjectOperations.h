@@ -22,52 +22,50 @@ namespace tavlin {
 
 // The user's projects, in the order received; sends no query item.
 QCoro::Task<APICallOutcome<QList<GeneratedAPI::ProjectResponse>>>
-listProjects(const APIClient &client, QString token, std::stop_token stop);
+listProjects(APIClient client, QString token, std::stop_token stop);
 
 // The projects of one home selection: "all", "starred", "archive" or a folder's lower-case UUID
 // text. Any other value fails with validation before anything is built.
 QCoro::Task<APICallOutcome<QList<GeneratedAPI::ProjectResponse>>>
-listProjects(const APIClient &client, QString folder, QString token, std::stop_token stop);
+listProjects(APIClient client, QString folder, QString token, std::stop_token stop);
 
 // A new audio project. The title goes as given; an empty key-people list sends no key.
-QCoro::Task<APICallOutcome<GeneratedAPI::ProjectResponse>> createProject(const APIClient &client,
-                                                                         QString title, QStringList keyPeople,
+QCoro::Task<APICallOutcome<GeneratedAPI::ProjectResponse>> createProject(APIClient client, QString title,
+                                                                         QStringList keyPeople,
                                                                          AudioProjectType type, QString token,
                                                                          std::stop_token stop);
 
 // One project; a reply naming another project is refused.
-QCoro::Task<APICallOutcome<GeneratedAPI::ProjectResponse>>
-fetchProject(const APIClient &client, QUuid projectID, QString token, std::stop_token stop);
+QCoro::Task<APICallOutcome<GeneratedAPI::ProjectResponse>> fetchProject(APIClient client, QUuid projectID,
+                                                                        QString token, std::stop_token stop);
 
 // A partial change of one project; a reply naming another project is refused.
-QCoro::Task<APICallOutcome<GeneratedAPI::ProjectResponse>> updateProject(const APIClient &client,
-                                                                         QUuid projectID,
+QCoro::Task<APICallOutcome<GeneratedAPI::ProjectResponse>> updateProject(APIClient client, QUuid projectID,
                                                                          GeneratedAPI::ProjectUpdate update,
                                                                          QString token, std::stop_token stop);
 
-QCoro::Task<APICallOutcome<void>> deleteProject(const APIClient &client, QUuid projectID, QString token,
+QCoro::Task<APICallOutcome<void>> deleteProject(APIClient client, QUuid projectID, QString token,
                                                 std::stop_token stop);
 
 // The dashboard summary as an untyped object, read with a byte limit.
-QCoro::Task<APICallOutcome<JSONObjectReply>> dashboardSummary(const APIClient &client, QString token,
+QCoro::Task<APICallOutcome<JSONObjectReply>> dashboardSummary(APIClient client, QString token,
                                                               std::stop_token stop);
 
 // The user's folders in folder order. A list with two folders of one id, or a folder whose name
 // fails normalizedFolderName, is refused as a whole; names are kept as received.
-QCoro::Task<APICallOutcome<QList<GeneratedAPI::FolderResponse>>>
-listFolders(const APIClient &client, QString token, std::stop_token stop);
+QCoro::Task<APICallOutcome<QList<GeneratedAPI::FolderResponse>>> listFolders(APIClient client, QString token,
+                                                                             std::stop_token stop);
 
 // The name and sort order go as given; callers pass a name from normalizedFolderName.
 QCoro::Task<APICallOutcome<GeneratedAPI::FolderResponse>>
-createFolder(const APIClient &client, QString name, qint64 sortOrder, QString token, std::stop_token stop);
+createFolder(APIClient client, QString name, qint64 sortOrder, QString token, std::stop_token stop);
 
 // A partial change of one folder; a reply naming another folder is refused.
-QCoro::Task<APICallOutcome<GeneratedAPI::FolderResponse>> updateFolder(const APIClient &client,
-                                                                       QUuid folderID,
+QCoro::Task<APICallOutcome<GeneratedAPI::FolderResponse>> updateFolder(APIClient client, QUuid folderID,
                                                                        GeneratedAPI::FolderUpdate update,
                                                                        QString token, std::stop_token stop);
 
-QCoro::Task<APICallOutcome<void>> deleteFolder(const APIClient &client, QUuid folderID, QString token,
+QCoro::Task<APICallOutcome<void>> deleteFolder(APIClient client, QUuid folderID, QString token,
                                                std::stop_token stop);
 
 // "all", "starred", "archive", or a UUID written exactly in lower-case canonical form.

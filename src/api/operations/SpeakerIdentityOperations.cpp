@@ -6,10 +6,9 @@
 namespace tavlin {
 
 QCoro::Task<APICallResult<JSONObjectReply>>
-getSpeakerIdentities(const APIClient &client, std::optional<QString> token,
-                     QMap<QString, QString> pathParameters, QMap<QString, QString> query,
-                     QMap<QString, QString> extraHeaders, std::optional<QString> accept,
-                     std::optional<qint64> byteLimit, std::stop_token stop)
+getSpeakerIdentities(APIClient client, std::optional<QString> token, QMap<QString, QString> pathParameters,
+                     QMap<QString, QString> query, QMap<QString, QString> extraHeaders,
+                     std::optional<QString> accept, std::optional<qint64> byteLimit, std::stop_token stop)
 {
     return performJSONObjectRequest(client, APIOperation::speakerIdentities, std::nullopt, std::move(token),
                                     std::move(pathParameters), std::move(query), std::move(extraHeaders),
@@ -17,10 +16,9 @@ getSpeakerIdentities(const APIClient &client, std::optional<QString> token,
 }
 
 QCoro::Task<APICallResult<JSONObjectReply>>
-postSpeakersIdentify(const APIClient &client, std::optional<QString> token,
-                     QMap<QString, QString> pathParameters, QMap<QString, QString> query,
-                     QMap<QString, QString> extraHeaders, std::optional<QString> accept,
-                     std::optional<qint64> byteLimit, std::stop_token stop)
+postSpeakersIdentify(APIClient client, std::optional<QString> token, QMap<QString, QString> pathParameters,
+                     QMap<QString, QString> query, QMap<QString, QString> extraHeaders,
+                     std::optional<QString> accept, std::optional<qint64> byteLimit, std::stop_token stop)
 {
     return performJSONObjectRequest(client, APIOperation::identifySpeakers, std::nullopt, std::move(token),
                                     std::move(pathParameters), std::move(query), std::move(extraHeaders),
@@ -28,7 +26,7 @@ postSpeakersIdentify(const APIClient &client, std::optional<QString> token,
 }
 
 QCoro::Task<APICallResult<JSONObjectReply>>
-patchSpeakerIdentities(const APIClient &client, std::optional<GeneratedAPI::SpeakerIdentityBatch> body,
+patchSpeakerIdentities(APIClient client, std::optional<GeneratedAPI::SpeakerIdentityBatch> body,
                        std::optional<QString> token, QMap<QString, QString> pathParameters,
                        QMap<QString, QString> query, QMap<QString, QString> extraHeaders,
                        std::optional<QString> accept, std::optional<qint64> byteLimit, std::stop_token stop)

@@ -23,21 +23,19 @@ namespace tavlin {
 
 // GET .../speaker-identities
 QCoro::Task<APICallResult<JSONObjectReply>>
-getSpeakerIdentities(const APIClient &client, std::optional<QString> token,
-                     QMap<QString, QString> pathParameters, QMap<QString, QString> query,
-                     QMap<QString, QString> extraHeaders, std::optional<QString> accept,
-                     std::optional<qint64> byteLimit, std::stop_token stop);
+getSpeakerIdentities(APIClient client, std::optional<QString> token, QMap<QString, QString> pathParameters,
+                     QMap<QString, QString> query, QMap<QString, QString> extraHeaders,
+                     std::optional<QString> accept, std::optional<qint64> byteLimit, std::stop_token stop);
 
 // POST .../speakers/identify, without a body.
 QCoro::Task<APICallResult<JSONObjectReply>>
-postSpeakersIdentify(const APIClient &client, std::optional<QString> token,
-                     QMap<QString, QString> pathParameters, QMap<QString, QString> query,
-                     QMap<QString, QString> extraHeaders, std::optional<QString> accept,
-                     std::optional<qint64> byteLimit, std::stop_token stop);
+postSpeakersIdentify(APIClient client, std::optional<QString> token, QMap<QString, QString> pathParameters,
+                     QMap<QString, QString> query, QMap<QString, QString> extraHeaders,
+                     std::optional<QString> accept, std::optional<qint64> byteLimit, std::stop_token stop);
 
 // PATCH .../speaker-identities; the batch carries its own revision guard.
 QCoro::Task<APICallResult<JSONObjectReply>>
-patchSpeakerIdentities(const APIClient &client, std::optional<GeneratedAPI::SpeakerIdentityBatch> body,
+patchSpeakerIdentities(APIClient client, std::optional<GeneratedAPI::SpeakerIdentityBatch> body,
                        std::optional<QString> token, QMap<QString, QString> pathParameters,
                        QMap<QString, QString> query, QMap<QString, QString> extraHeaders,
                        std::optional<QString> accept, std::optional<qint64> byteLimit, std::stop_token stop);

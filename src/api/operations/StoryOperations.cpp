@@ -46,35 +46,35 @@ bool isValidQuote(const GeneratedAPI::QuoteResponse &quote, const QUuid &fileID)
 } // namespace
 
 QCoro::Task<APICallResult<QList<GeneratedAPI::StoryVersionResponse>>>
-getStories(const APIClient &client, RequestFunctionInputs inputs, std::stop_token stop)
+getStories(APIClient client, RequestFunctionInputs inputs, std::stop_token stop)
 {
     return performRequestFunction<QList<GeneratedAPI::StoryVersionResponse>>(
         client, APIOperation::stories, std::move(inputs), std::nullopt, json(), std::move(stop));
 }
 
 QCoro::Task<APICallResult<GeneratedAPI::StoryAnalysisResponse>>
-postStoryAnalyze(const APIClient &client, RequestFunctionInputs inputs, std::stop_token stop)
+postStoryAnalyze(APIClient client, RequestFunctionInputs inputs, std::stop_token stop)
 {
     return performRequestFunction<GeneratedAPI::StoryAnalysisResponse>(
         client, APIOperation::storyAnalysis, std::move(inputs), std::nullopt, json(), std::move(stop));
 }
 
 QCoro::Task<APICallResult<QList<GeneratedAPI::QuoteResponse>>>
-getQuotes(const APIClient &client, RequestFunctionInputs inputs, std::stop_token stop)
+getQuotes(APIClient client, RequestFunctionInputs inputs, std::stop_token stop)
 {
     return performRequestFunction<QList<GeneratedAPI::QuoteResponse>>(
         client, APIOperation::quotes, std::move(inputs), std::nullopt, json(), std::move(stop));
 }
 
-QCoro::Task<APICallResult<NoReplyBody>> deleteStoryRequest(const APIClient &client,
-                                                           RequestFunctionInputs inputs, std::stop_token stop)
+QCoro::Task<APICallResult<NoReplyBody>> deleteStoryRequest(APIClient client, RequestFunctionInputs inputs,
+                                                           std::stop_token stop)
 {
     return performRequestFunction<NoReplyBody>(client, APIOperation::deleteStory, std::move(inputs),
                                                std::nullopt, std::nullopt, std::move(stop));
 }
 
-QCoro::Task<APICallResult<NoReplyBody>>
-deleteIncludeOverride(const APIClient &client, RequestFunctionInputs inputs, std::stop_token stop)
+QCoro::Task<APICallResult<NoReplyBody>> deleteIncludeOverride(APIClient client, RequestFunctionInputs inputs,
+                                                              std::stop_token stop)
 {
     return performRequestFunction<NoReplyBody>(client, APIOperation::removeIncludeOverride, std::move(inputs),
                                                std::nullopt, std::nullopt, std::move(stop));
@@ -160,8 +160,8 @@ std::expected<QList<AudioQuote>, APIError> audioQuotes(const QList<GeneratedAPI:
     return quotes;
 }
 
-QCoro::Task<APICallOutcome<QList<AudioStorySummary>>>
-stories(const APIClient &client, QUuid projectID, QUuid fileID, QString token, std::stop_token stop)
+QCoro::Task<APICallOutcome<QList<AudioStorySummary>>> stories(APIClient client, QUuid projectID, QUuid fileID,
+                                                              QString token, std::stop_token stop)
 {
     RequestFunctionInputs inputs;
     inputs.token = std::move(token);
@@ -175,9 +175,8 @@ stories(const APIClient &client, QUuid projectID, QUuid fileID, QString token, s
     co_return std::move(*summaries);
 }
 
-QCoro::Task<APICallOutcome<AudioStoryDetail>> storyDetail(const APIClient &client, QUuid projectID,
-                                                          QUuid fileID, QUuid storyID, QString token,
-                                                          std::stop_token stop)
+QCoro::Task<APICallOutcome<AudioStoryDetail>> storyDetail(APIClient client, QUuid projectID, QUuid fileID,
+                                                          QUuid storyID, QString token, std::stop_token stop)
 {
     APIRequestSpec spec;
     spec.operation = APIOperation::storyDetail;
@@ -193,7 +192,7 @@ QCoro::Task<APICallOutcome<AudioStoryDetail>> storyDetail(const APIClient &clien
     co_return std::move(*detail);
 }
 
-QCoro::Task<APICallOutcome<AudioStoryAnalysisResult>> storyAnalysis(const APIClient &client, QUuid projectID,
+QCoro::Task<APICallOutcome<AudioStoryAnalysisResult>> storyAnalysis(APIClient client, QUuid projectID,
                                                                     QUuid fileID, QUuid storyID,
                                                                     QString token, std::stop_token stop)
 {
@@ -210,7 +209,7 @@ QCoro::Task<APICallOutcome<AudioStoryAnalysisResult>> storyAnalysis(const APICli
     co_return std::move(*result);
 }
 
-QCoro::Task<APICallOutcome<QList<AudioQuote>>> fetchAudioQuotes(const APIClient &client, QUuid projectID,
+QCoro::Task<APICallOutcome<QList<AudioQuote>>> fetchAudioQuotes(APIClient client, QUuid projectID,
                                                                 QUuid fileID, std::optional<QString> token,
                                                                 std::stop_token stop)
 {

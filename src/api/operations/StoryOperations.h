@@ -34,33 +34,32 @@ namespace tavlin {
 // header unless one is given, accept only 204 with an empty body, allow only the
 // "X-Expected-Material-Revision" header and keep "X-Material-Revision".
 QCoro::Task<APICallResult<QList<GeneratedAPI::StoryVersionResponse>>>
-getStories(const APIClient &client, RequestFunctionInputs inputs, std::stop_token stop);
+getStories(APIClient client, RequestFunctionInputs inputs, std::stop_token stop);
 QCoro::Task<APICallResult<GeneratedAPI::StoryAnalysisResponse>>
-postStoryAnalyze(const APIClient &client, RequestFunctionInputs inputs, std::stop_token stop);
+postStoryAnalyze(APIClient client, RequestFunctionInputs inputs, std::stop_token stop);
 QCoro::Task<APICallResult<QList<GeneratedAPI::QuoteResponse>>>
-getQuotes(const APIClient &client, RequestFunctionInputs inputs, std::stop_token stop);
-QCoro::Task<APICallResult<NoReplyBody>>
-deleteStoryRequest(const APIClient &client, RequestFunctionInputs inputs, std::stop_token stop);
-QCoro::Task<APICallResult<NoReplyBody>>
-deleteIncludeOverride(const APIClient &client, RequestFunctionInputs inputs, std::stop_token stop);
+getQuotes(APIClient client, RequestFunctionInputs inputs, std::stop_token stop);
+QCoro::Task<APICallResult<NoReplyBody>> deleteStoryRequest(APIClient client, RequestFunctionInputs inputs,
+                                                           std::stop_token stop);
+QCoro::Task<APICallResult<NoReplyBody>> deleteIncludeOverride(APIClient client, RequestFunctionInputs inputs,
+                                                              std::stop_token stop);
 
 // The story versions of a file, newest first. A list that repeats an id, or any entry the summary
 // mapping refuses, is refused as a whole.
-QCoro::Task<APICallOutcome<QList<AudioStorySummary>>>
-stories(const APIClient &client, QUuid projectID, QUuid fileID, QString token, std::stop_token stop);
+QCoro::Task<APICallOutcome<QList<AudioStorySummary>>> stories(APIClient client, QUuid projectID, QUuid fileID,
+                                                              QString token, std::stop_token stop);
 
 // One story version with its beats in position order.
-QCoro::Task<APICallOutcome<AudioStoryDetail>> storyDetail(const APIClient &client, QUuid projectID,
-                                                          QUuid fileID, QUuid storyID, QString token,
-                                                          std::stop_token stop);
+QCoro::Task<APICallOutcome<AudioStoryDetail>> storyDetail(APIClient client, QUuid projectID, QUuid fileID,
+                                                          QUuid storyID, QString token, std::stop_token stop);
 
 // Asks the service to analyse one version; the reply is read with a byte limit.
-QCoro::Task<APICallOutcome<AudioStoryAnalysisResult>> storyAnalysis(const APIClient &client, QUuid projectID,
+QCoro::Task<APICallOutcome<AudioStoryAnalysisResult>> storyAnalysis(APIClient client, QUuid projectID,
                                                                     QUuid fileID, QUuid storyID,
                                                                     QString token, std::stop_token stop);
 
 // The ranked quotes of a file: pinned first, then by rank, then by id.
-QCoro::Task<APICallOutcome<QList<AudioQuote>>> fetchAudioQuotes(const APIClient &client, QUuid projectID,
+QCoro::Task<APICallOutcome<QList<AudioQuote>>> fetchAudioQuotes(APIClient client, QUuid projectID,
                                                                 QUuid fileID, std::optional<QString> token,
                                                                 std::stop_token stop);
 

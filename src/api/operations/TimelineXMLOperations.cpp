@@ -131,8 +131,7 @@ QByteArray multipartBoundary(std::initializer_list<QByteArrayView> contents,
 }
 
 QCoro::Task<APICallOutcome<GeneratedAPI::XmlParsePreviewResponse>>
-parseTimelinePreview(const APIClient &client, QByteArray xml, QString filename, QString token,
-                     std::stop_token stop)
+parseTimelinePreview(APIClient client, QByteArray xml, QString filename, QString token, std::stop_token stop)
 {
     if (!client.baseURL)
         co_return std::unexpected(APICallError(APIError::contractUnavailable));
@@ -172,8 +171,8 @@ timelinePreviewResponse(const GeneratedAPI::XmlParsePreviewResponse &reply)
 }
 
 QCoro::Task<std::expected<GeneratedAPI::PortableXmlUrlResponse, PortableXMLURLError>>
-portableXMLURL(const APIClient &client, QUuid projectID, QUuid fileID, QUuid contextID,
-               qint64 materialRevision, QString token, std::stop_token stop)
+portableXMLURL(APIClient client, QUuid projectID, QUuid fileID, QUuid contextID, qint64 materialRevision,
+               QString token, std::stop_token stop)
 {
     if (materialRevision < 0)
         co_return std::unexpected(refusal(APIError::validation));
@@ -250,9 +249,9 @@ portableXMLURL(const APIClient &client, QUuid projectID, QUuid fileID, QUuid con
     }
 }
 
-QCoro::Task<APICallOutcome<ProjectTimelineSummarySnapshot>> timelineSummary(const APIClient &client,
-                                                                            QUuid projectID, QUuid fileID,
-                                                                            QUuid contextID, QString token,
+QCoro::Task<APICallOutcome<ProjectTimelineSummarySnapshot>> timelineSummary(APIClient client, QUuid projectID,
+                                                                            QUuid fileID, QUuid contextID,
+                                                                            QString token,
                                                                             std::stop_token stop)
 {
     APIRequestSpec spec = requestFor(APIOperation::timelineContext);

@@ -35,8 +35,7 @@ QByteArray multipartBoundary(std::initializer_list<QByteArrayView> contents,
 // Sends the sanitised timeline as a one-part form (field "file") and returns the service's
 // reading of it. The base URL and the token are checked before the body is built.
 QCoro::Task<APICallOutcome<GeneratedAPI::XmlParsePreviewResponse>>
-parseTimelinePreview(const APIClient &client, QByteArray xml, QString filename, QString token,
-                     std::stop_token stop);
+parseTimelinePreview(APIClient client, QByteArray xml, QString filename, QString token, std::stop_token stop);
 
 // The preview reply as the application's own record, through its JSON form; decoding when it
 // does not convert.
@@ -50,13 +49,13 @@ using PortableXMLURLError = std::variant<APICallError, PortableXMLMetadataFailur
 // service sent them (the caller checks them against what it asked). The reply is read with a
 // 65,536-byte limit. A negative revision is validation before anything else.
 QCoro::Task<std::expected<GeneratedAPI::PortableXmlUrlResponse, PortableXMLURLError>>
-portableXMLURL(const APIClient &client, QUuid projectID, QUuid fileID, QUuid contextID,
-               qint64 materialRevision, QString token, std::stop_token stop);
+portableXMLURL(APIClient client, QUuid projectID, QUuid fileID, QUuid contextID, qint64 materialRevision,
+               QString token, std::stop_token stop);
 
 // The stored timeline context of a file, checked against the request and folded into a summary.
-QCoro::Task<APICallOutcome<ProjectTimelineSummarySnapshot>> timelineSummary(const APIClient &client,
-                                                                            QUuid projectID, QUuid fileID,
-                                                                            QUuid contextID, QString token,
+QCoro::Task<APICallOutcome<ProjectTimelineSummarySnapshot>> timelineSummary(APIClient client, QUuid projectID,
+                                                                            QUuid fileID, QUuid contextID,
+                                                                            QString token,
                                                                             std::stop_token stop);
 
 class ProjectTimelineSummaryAPI

@@ -88,8 +88,8 @@ const QString *textMember(const JSONObjectReply &reply, const QString &key)
 
 } // namespace
 
-QCoro::Task<APICallOutcome<AudioTranscript>> transcript(const APIClient &client, QUuid projectID,
-                                                        QUuid fileID, QString token, std::stop_token stop)
+QCoro::Task<APICallOutcome<AudioTranscript>> transcript(APIClient client, QUuid projectID, QUuid fileID,
+                                                        QString token, std::stop_token stop)
 {
     APIRequestSpec spec{};
     spec.operation = APIOperation::transcript;
@@ -106,7 +106,7 @@ QCoro::Task<APICallOutcome<AudioTranscript>> transcript(const APIClient &client,
 }
 
 QCoro::Task<APICallResult<JSONObjectReply>>
-performJSONObjectRequest(const APIClient &client, APIOperation operation, std::optional<QByteArray> jsonBody,
+performJSONObjectRequest(APIClient client, APIOperation operation, std::optional<QByteArray> jsonBody,
                          std::optional<QString> token, QMap<QString, QString> pathParameters,
                          QMap<QString, QString> query, QMap<QString, QString> extraHeaders,
                          std::optional<QString> accept, std::optional<qint64> byteLimit, std::stop_token stop)
@@ -129,7 +129,7 @@ namespace {
 
 template<class Body>
 QCoro::Task<APICallResult<JSONObjectReply>>
-performWithBody(const APIClient &client, APIOperation operation, std::optional<Body> body,
+performWithBody(APIClient client, APIOperation operation, std::optional<Body> body,
                 std::optional<QString> token, QMap<QString, QString> pathParameters,
                 QMap<QString, QString> query, QMap<QString, QString> extraHeaders,
                 std::optional<QString> accept, std::optional<qint64> byteLimit, std::stop_token stop)
@@ -150,7 +150,7 @@ performWithBody(const APIClient &client, APIOperation operation, std::optional<B
 } // namespace
 
 QCoro::Task<APICallResult<JSONObjectReply>>
-patchTranscriptReassign(const APIClient &client, std::optional<GeneratedAPI::SegmentReassignRequest> body,
+patchTranscriptReassign(APIClient client, std::optional<GeneratedAPI::SegmentReassignRequest> body,
                         std::optional<QString> token, QMap<QString, QString> pathParameters,
                         QMap<QString, QString> query, QMap<QString, QString> extraHeaders,
                         std::optional<QString> accept, std::optional<qint64> byteLimit, std::stop_token stop)
@@ -160,12 +160,10 @@ patchTranscriptReassign(const APIClient &client, std::optional<GeneratedAPI::Seg
                            std::move(accept), byteLimit, std::move(stop));
 }
 
-QCoro::Task<APICallResult<JSONObjectReply>>
-patchTranscriptSegmentText(const APIClient &client, std::optional<GeneratedAPI::SegmentTextEditRequest> body,
-                           std::optional<QString> token, QMap<QString, QString> pathParameters,
-                           QMap<QString, QString> query, QMap<QString, QString> extraHeaders,
-                           std::optional<QString> accept, std::optional<qint64> byteLimit,
-                           std::stop_token stop)
+QCoro::Task<APICallResult<JSONObjectReply>> patchTranscriptSegmentText(
+    APIClient client, std::optional<GeneratedAPI::SegmentTextEditRequest> body, std::optional<QString> token,
+    QMap<QString, QString> pathParameters, QMap<QString, QString> query, QMap<QString, QString> extraHeaders,
+    std::optional<QString> accept, std::optional<qint64> byteLimit, std::stop_token stop)
 {
     return performWithBody(client, APIOperation::editSegmentText, std::move(body), std::move(token),
                            std::move(pathParameters), std::move(query), std::move(extraHeaders),
@@ -173,7 +171,7 @@ patchTranscriptSegmentText(const APIClient &client, std::optional<GeneratedAPI::
 }
 
 QCoro::Task<APICallOutcome<AudioTranscriptSpeakerReassignment>>
-reassignSpeaker(const APIClient &client, QUuid projectID, QUuid fileID, QList<QUuid> segmentIDs,
+reassignSpeaker(APIClient client, QUuid projectID, QUuid fileID, QList<QUuid> segmentIDs,
                 QString targetSpeaker, QString token, std::stop_token stop)
 {
     const QString target = targetSpeaker.trimmed();
@@ -209,9 +207,10 @@ reassignSpeaker(const APIClient &client, QUuid projectID, QUuid fileID, QList<QU
     co_return AudioTranscriptSpeakerReassignment{target, sent, *updatedQuotes};
 }
 
-QCoro::Task<APICallOutcome<AudioTranscriptTextEditReceipt>>
-editSegmentText(const APIClient &client, QUuid projectID, QUuid fileID, QUuid segmentID, QString text,
-                QString token, std::stop_token stop)
+QCoro::Task<APICallOutcome<AudioTranscriptTextEditReceipt>> editSegmentText(APIClient client, QUuid projectID,
+                                                                            QUuid fileID, QUuid segmentID,
+                                                                            QString text, QString token,
+                                                                            std::stop_token stop)
 {
     QString trimmed = text.trimmed();
     if (trimmed.isEmpty() || unicodeScalarCount(trimmed) > maximumSegmentTextScalars || token.isEmpty())

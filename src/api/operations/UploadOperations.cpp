@@ -46,8 +46,8 @@ APIRequestSpec fileSpec(APIOperation operation, const QUuid &projectID, const QU
     return spec;
 }
 
-QCoro::Task<APICallOutcome<GeneratedAPI::FileResponse>> sendConfirmation(const APIClient &client,
-                                                                         QUuid projectID, QUuid fileID,
+QCoro::Task<APICallOutcome<GeneratedAPI::FileResponse>> sendConfirmation(APIClient client, QUuid projectID,
+                                                                         QUuid fileID,
                                                                          GeneratedAPI::ConfirmUploadBody body,
                                                                          QString token, std::stop_token stop)
 {
@@ -81,8 +81,8 @@ bool isValidPresignedURL(const QUrl &url)
 
 template<class Reservation>
 QCoro::Task<APICallOutcome<Reservation>>
-initiateFileUpload(const APIClient &client, QUuid projectID, QString filename, QString contentType,
-                   qint64 sizeBytes, QString token, std::stop_token stop)
+initiateFileUpload(APIClient client, QUuid projectID, QString filename, QString contentType, qint64 sizeBytes,
+                   QString token, std::stop_token stop)
 {
     if (!isBareFilename(filename) || sizeBytes < 1)
         co_return std::unexpected(APICallError(APIError::validation));
@@ -105,14 +105,14 @@ initiateFileUpload(const APIClient &client, QUuid projectID, QString filename, Q
 }
 
 template QCoro::Task<APICallOutcome<ProjectFileUploadReservation>>
-initiateFileUpload<ProjectFileUploadReservation>(const APIClient &, QUuid, QString, QString, qint64, QString,
-                                                 std::stop_token);
+    initiateFileUpload<ProjectFileUploadReservation>(APIClient, QUuid, QString, QString, qint64, QString,
+                                                     std::stop_token);
 template QCoro::Task<APICallOutcome<AudioUploadReservation>>
-initiateFileUpload<AudioUploadReservation>(const APIClient &, QUuid, QString, QString, qint64, QString,
-                                           std::stop_token);
+    initiateFileUpload<AudioUploadReservation>(APIClient, QUuid, QString, QString, qint64, QString,
+                                               std::stop_token);
 
 QCoro::Task<APICallOutcome<ProjectFileUploadConfirmation>>
-confirmFileUpload(const APIClient &client, QUuid projectID, QUuid fileID, QString token, std::stop_token stop)
+confirmFileUpload(APIClient client, QUuid projectID, QUuid fileID, QString token, std::stop_token stop)
 {
     auto reply = co_await sendConfirmation(client, projectID, fileID, {}, std::move(token), std::move(stop));
     if (!reply)
@@ -130,9 +130,10 @@ confirmFileUpload(const APIClient &client, QUuid projectID, QUuid fileID, QStrin
                                             std::move(file.storageSha256), file.deduplicated};
 }
 
-QCoro::Task<APICallOutcome<AudioUploadConfirmation>>
-confirmFileUpload(const APIClient &client, QUuid projectID, QUuid fileID, QString language,
-                  std::optional<double> framerate, QString token, std::stop_token stop)
+QCoro::Task<APICallOutcome<AudioUploadConfirmation>> confirmFileUpload(APIClient client, QUuid projectID,
+                                                                       QUuid fileID, QString language,
+                                                                       std::optional<double> framerate,
+                                                                       QString token, std::stop_token stop)
 {
     GeneratedAPI::ConfirmUploadBody body;
     body.language = std::move(language);
@@ -147,7 +148,7 @@ confirmFileUpload(const APIClient &client, QUuid projectID, QUuid fileID, QStrin
 }
 
 QCoro::Task<APICallOutcome<QList<GeneratedAPI::FileResponse>>>
-listProjectFiles(const APIClient &client, QUuid projectID, QString token, std::stop_token stop)
+listProjectFiles(APIClient client, QUuid projectID, QString token, std::stop_token stop)
 {
     APIRequestSpec spec = requestFor(APIOperation::listFiles);
     spec.pathParameters = {{QStringLiteral("project_id"), pathUUID(projectID)}};
@@ -160,7 +161,7 @@ listProjectFiles(const APIClient &client, QUuid projectID, QString token, std::s
 }
 
 QCoro::Task<APICallOutcome<ProjectAudioDownloadReservation>>
-audioDownloadURL(const APIClient &client, QUuid projectID, QUuid fileID, QString token, std::stop_token stop)
+audioDownloadURL(APIClient client, QUuid projectID, QUuid fileID, QString token, std::stop_token stop)
 {
     auto reply = co_await performRequest<GeneratedAPI::AudioUrlResponse>(
         client, fileSpec(APIOperation::audioURL, projectID, fileID, std::move(token)), std::move(stop));
@@ -173,7 +174,7 @@ audioDownloadURL(const APIClient &client, QUuid projectID, QUuid fileID, QString
 }
 
 QCoro::Task<APICallOutcome<AudioProcessingSnapshot>>
-latestJob(const APIClient &client, QUuid projectID, QUuid fileID, QString token, std::stop_token stop)
+latestJob(APIClient client, QUuid projectID, QUuid fileID, QString token, std::stop_token stop)
 {
     auto reply = co_await performRequest<GeneratedAPI::JobResponse>(
         client, fileSpec(APIOperation::latestJob, projectID, fileID, std::move(token)), std::move(stop));
@@ -185,8 +186,6 @@ latestJob(const APIClient &client, QUuid projectID, QUuid fileID, QString token,
     co_return AudioProcessingSnapshot{jobRunStatus(job.status), std::move(job.currentStep),
                                       std::move(job.error)};
 }
-
-// The free functions copy the client before their first suspension, so the tasks outlive nothing.
 
 QCoro::Task<APICallOutcome<ProjectFileUploadReservation>>
 LiveProjectFileUploadAPI::initiateFileUpload(QUuid projectID, QString filename, QString contentType,

@@ -34,42 +34,41 @@ bool isValidPresignedURL(const QUrl &url);
 // ProjectFileUploadReservation or AudioUploadReservation.
 template<class Reservation>
 QCoro::Task<APICallOutcome<Reservation>>
-initiateFileUpload(const APIClient &client, QUuid projectID, QString filename, QString contentType,
-                   qint64 sizeBytes, QString token, std::stop_token stop);
+initiateFileUpload(APIClient client, QUuid projectID, QString filename, QString contentType, qint64 sizeBytes,
+                   QString token, std::stop_token stop);
 
 extern template QCoro::Task<APICallOutcome<ProjectFileUploadReservation>>
-initiateFileUpload<ProjectFileUploadReservation>(const APIClient &, QUuid, QString, QString, qint64, QString,
-                                                 std::stop_token);
+    initiateFileUpload<ProjectFileUploadReservation>(APIClient, QUuid, QString, QString, qint64, QString,
+                                                     std::stop_token);
 extern template QCoro::Task<APICallOutcome<AudioUploadReservation>>
-initiateFileUpload<AudioUploadReservation>(const APIClient &, QUuid, QString, QString, qint64, QString,
-                                           std::stop_token);
+    initiateFileUpload<AudioUploadReservation>(APIClient, QUuid, QString, QString, qint64, QString,
+                                               std::stop_token);
 
 // Confirms the project's timeline upload with an empty body. The reply must name the project,
 // carry a well-formed digest when it has one, and name the reserved file unless the service
 // deduplicated the upload.
-QCoro::Task<APICallOutcome<ProjectFileUploadConfirmation>> confirmFileUpload(const APIClient &client,
-                                                                             QUuid projectID, QUuid fileID,
-                                                                             QString token,
-                                                                             std::stop_token stop);
+QCoro::Task<APICallOutcome<ProjectFileUploadConfirmation>>
+confirmFileUpload(APIClient client, QUuid projectID, QUuid fileID, QString token, std::stop_token stop);
 
 // Confirms the audio upload with its language and, when known, its frame rate (both checked by
 // the caller). The reply must name the project and the reserved file.
-QCoro::Task<APICallOutcome<AudioUploadConfirmation>>
-confirmFileUpload(const APIClient &client, QUuid projectID, QUuid fileID, QString language,
-                  std::optional<double> framerate, QString token, std::stop_token stop);
+QCoro::Task<APICallOutcome<AudioUploadConfirmation>> confirmFileUpload(APIClient client, QUuid projectID,
+                                                                       QUuid fileID, QString language,
+                                                                       std::optional<double> framerate,
+                                                                       QString token, std::stop_token stop);
 
 // The project's files in the order the service sent them, unfiltered.
 QCoro::Task<APICallOutcome<QList<GeneratedAPI::FileResponse>>>
-listProjectFiles(const APIClient &client, QUuid projectID, QString token, std::stop_token stop);
+listProjectFiles(APIClient client, QUuid projectID, QString token, std::stop_token stop);
 
 // A time-limited address of the file's audio: it must parse, live at least one second and be a
 // valid presigned address.
 QCoro::Task<APICallOutcome<ProjectAudioDownloadReservation>>
-audioDownloadURL(const APIClient &client, QUuid projectID, QUuid fileID, QString token, std::stop_token stop);
+audioDownloadURL(APIClient client, QUuid projectID, QUuid fileID, QString token, std::stop_token stop);
 
 // The file's latest processing job; a job of another file is invalidResponse.
 QCoro::Task<APICallOutcome<AudioProcessingSnapshot>>
-latestJob(const APIClient &client, QUuid projectID, QUuid fileID, QString token, std::stop_token stop);
+latestJob(APIClient client, QUuid projectID, QUuid fileID, QString token, std::stop_token stop);
 
 class ProjectFileUploadAPI
 {

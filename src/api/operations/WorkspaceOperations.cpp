@@ -18,7 +18,7 @@ serviceBlocker(const GeneratedAPI::WorkspaceCapabilities &capabilities)
 }
 
 QCoro::Task<APICallOutcome<GeneratedAPI::ProjectWorkspaceSummary>>
-workspaceSummary(const APIClient &client, QUuid projectID, QString token, std::stop_token stop)
+workspaceSummary(APIClient client, QUuid projectID, QString token, std::stop_token stop)
 {
     APIRequestSpec spec;
     spec.operation = APIOperation::workspaceSummary;
@@ -32,7 +32,7 @@ workspaceSummary(const APIClient &client, QUuid projectID, QString token, std::s
 }
 
 QCoro::Task<ScenarioGenerationPinsOutcome<ScenarioGenerationPinReadiness>>
-scenarioGenerationPins(const APIClient &client, QUuid projectID, QString token, std::stop_token stop)
+scenarioGenerationPins(APIClient client, QUuid projectID, QString token, std::stop_token stop)
 {
     using Readiness = ScenarioGenerationPinReadiness;
     auto summary = co_await workspaceSummary(client, projectID, token, stop);

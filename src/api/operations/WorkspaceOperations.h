@@ -41,14 +41,14 @@ template<class T> using ScenarioGenerationPinsOutcome = std::expected<T, Scenari
 
 // The summary as the service sent it; the caller compares its project.
 QCoro::Task<APICallOutcome<GeneratedAPI::ProjectWorkspaceSummary>>
-workspaceSummary(const APIClient &client, QUuid projectID, QString token, std::stop_token stop);
+workspaceSummary(APIClient client, QUuid projectID, QString token, std::stop_token stop);
 
 // Whether story generation may start and with which approved versions. A transcript review
 // that no approval has taken up yet (a stored receipt for the current audio file) holds the
 // pins back with contractUnavailable; an approval that contradicts itself or the capabilities
 // is invalidResponse.
 QCoro::Task<ScenarioGenerationPinsOutcome<ScenarioGenerationPinReadiness>>
-scenarioGenerationPins(const APIClient &client, QUuid projectID, QString token, std::stop_token stop);
+scenarioGenerationPins(APIClient client, QUuid projectID, QString token, std::stop_token stop);
 
 // The capability a generation or an approval needs and the service has switched off; none
 // when approved-version publishing and result writing are both on.
