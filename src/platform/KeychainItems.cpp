@@ -75,6 +75,10 @@ QCoro::Task<KeychainResult<void>> SecretServiceKeychainItems::write(QString serv
 
 QCoro::Task<KeychainResult<void>> SecretServiceKeychainItems::remove(QString service, QString account)
 {
+    // The Secret Service reports success for an item that is not there: look first.
+    const KeychainResult<QByteArray> existing = co_await read(service, account);
+    if (!existing)
+        co_return std::unexpected(existing.error());
     auto job = std::make_unique<QKeychain::DeletePasswordJob>(service);
     job->setKey(account);
     const std::int32_t status = co_await run(*job);

@@ -3,6 +3,9 @@
 
 #include <QCoroTask>
 #include <QTest>
+#include <QUuid>
+
+#include <memory>
 
 using namespace tavlin;
 
@@ -10,23 +13,43 @@ class KeychainItemsTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void volatileItemsAreKeyedByServiceAndAccount()
+    // The same contract for the in-memory items and the desktop's Secret Service; the latter
+    // runs where scripts/with-keyring provides a private, unlocked one.
+    void itemsAreKeyedByServiceAndAccount_data()
     {
-        VolatileKeychainItems items;
-        const QString service = QStringLiteral("pro.tavlin.Tavlin.Signed.v1");
+        QTest::addColumn<bool>("secretService");
+        QTest::newRow("volatile") << false;
+        QTest::newRow("secret service") << true;
+    }
+    void itemsAreKeyedByServiceAndAccount()
+    {
+        QFETCH(bool, secretService);
+        if (secretService && !qEnvironmentVariableIsSet("TAVLIN_TEST_SECRET_SERVICE"))
+            QSKIP("no private Secret Service (run under scripts/with-keyring)");
+        std::unique_ptr<KeychainItems> items;
+        if (secretService)
+            items = std::make_unique<SecretServiceKeychainItems>();
+        else
+            items = std::make_unique<VolatileKeychainItems>();
+        // A service of its own per run, so a shared keyring keeps no trace of earlier runs.
+        const QString suffix = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QString service = QStringLiteral("pro.tavlin.Tavlin.Test.") + suffix;
+        const QString other = QStringLiteral("pro.tavlin.Tavlin.Other.") + suffix;
         const QString account = QStringLiteral("api-access-token");
 
-        auto missing = QCoro::waitFor(items.read(service, account));
+        auto missing = QCoro::waitFor(items->read(service, account));
         QCOMPARE(missing.error().status, KeychainStatus::itemNotFound);
 
-        QVERIFY(QCoro::waitFor(items.write(service, account, "token-1")).has_value());
-        QVERIFY(QCoro::waitFor(items.write(service, account, "token-2")).has_value());
-        QVERIFY(QCoro::waitFor(items.write(QStringLiteral("other"), account, "x")).has_value());
-        QCOMPARE(QCoro::waitFor(items.read(service, account)).value(), QByteArray("token-2"));
+        QVERIFY(QCoro::waitFor(items->write(service, account, "token-1")).has_value());
+        QVERIFY(QCoro::waitFor(items->write(service, account, "token-2")).has_value());
+        QVERIFY(QCoro::waitFor(items->write(other, account, "x")).has_value());
+        QCOMPARE(QCoro::waitFor(items->read(service, account)).value(), QByteArray("token-2"));
 
-        QVERIFY(QCoro::waitFor(items.remove(service, account)).has_value());
-        QCOMPARE(QCoro::waitFor(items.remove(service, account)).error().status, KeychainStatus::itemNotFound);
-        QCOMPARE(QCoro::waitFor(items.read(QStringLiteral("other"), account)).value(), QByteArray("x"));
+        QVERIFY(QCoro::waitFor(items->remove(service, account)).has_value());
+        QCOMPARE(QCoro::waitFor(items->read(service, account)).error().status, KeychainStatus::itemNotFound);
+        QCOMPARE(QCoro::waitFor(items->remove(service, account)).error().status, KeychainStatus::itemNotFound);
+        QCOMPARE(QCoro::waitFor(items->read(other, account)).value(), QByteArray("x"));
+        QVERIFY(QCoro::waitFor(items->remove(other, account)).has_value());
     }
 
     void injectedFailureReachesEveryCall()
