@@ -128,11 +128,7 @@ makeAudioStoryDetail(const GeneratedAPI::StoryVersionDetailResponse &record, con
         detail.beats.append(makeAudioStoryBeat(beat));
     detail.createdAt = parseStoryCreationDate(record.createdAt);
     detail.isShort = record.isShort;
-    if (record.shortCategory) {
-        QString category = record.shortCategory->trimmed();
-        if (!category.isEmpty())
-            detail.shortCategory = std::move(category);
-    }
+    detail.shortCategory = storyShortCategory(record.shortCategory);
     detail.quality =
         makeAudioStoryQualityMetadata(record.degradationMeta, record.qualityMeta, record.generatorMeta,
                                       record.analysisInsights, record.targetRaisedForPlan);

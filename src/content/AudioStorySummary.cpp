@@ -124,6 +124,16 @@ bool isStoryDurationInRange(double seconds)
     return std::isfinite(seconds) && seconds >= 0 && seconds < maximumDurationSeconds;
 }
 
+std::optional<QString> storyShortCategory(const std::optional<QString> &category)
+{
+    if (!category)
+        return std::nullopt;
+    QString trimmed = category->trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    return trimmed;
+}
+
 std::expected<AudioStorySummary, APIError>
 makeAudioStorySummary(const GeneratedAPI::StoryVersionResponse &record, const QUuid &fileID)
 {
@@ -141,11 +151,7 @@ makeAudioStorySummary(const GeneratedAPI::StoryVersionResponse &record, const QU
     summary.isStale = record.isStale;
     summary.createdAt = parseStoryCreationDate(record.createdAt);
     summary.isShort = record.isShort;
-    if (record.shortCategory) {
-        QString category = record.shortCategory->trimmed();
-        if (!category.isEmpty())
-            summary.shortCategory = std::move(category);
-    }
+    summary.shortCategory = storyShortCategory(record.shortCategory);
     summary.quality =
         makeAudioStoryQualityMetadata(record.degradationMeta, record.qualityMeta, record.generatorMeta,
                                       record.analysisInsights, record.targetRaisedForPlan);

@@ -44,6 +44,9 @@ QDateTime parseStoryCreationDate(QStringView text);
 // integer.
 bool isStoryDurationInRange(double seconds);
 
+// A Short's category as the service sent it, trimmed; none when nothing is left.
+std::optional<QString> storyShortCategory(const std::optional<QString> &category);
+
 // invalidResponse when the record belongs to another file, has a blank title or mode, a duration
 // out of range or a negative beat count.
 std::expected<AudioStorySummary, APIError>
