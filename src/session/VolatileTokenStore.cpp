@@ -5,7 +5,9 @@ namespace tavlin {
 QCoro::Task<TokenStoreResult<std::optional<QString>>> VolatileTokenStore::read()
 {
     QMutexLocker lock(&m_mutex);
-    co_return m_token;
+    // A copy: GCC 12 moves from a member named in co_return.
+    std::optional<QString> token = m_token;
+    co_return token;
 }
 
 QCoro::Task<TokenStoreResult<void>> VolatileTokenStore::save(QString token)

@@ -136,6 +136,7 @@ private slots:
         QCOMPARE(wait(session.read()).value(), std::nullopt);
         QVERIFY(wait(session.save(QStringLiteral("tok"))));
         QCOMPARE(wait(session.read()).value(), QStringLiteral("tok"));
+        QCOMPARE(wait(session.read()).value(), QStringLiteral("tok")); // reading keeps it
     }
 
     void errorsDescribeThemselves()
