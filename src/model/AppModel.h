@@ -1,0 +1,243 @@
+#pragma once
+
+#include "api/APIClientProtocol.h"
+#include "api/GeneratedAPIAccount.h"
+#include "api/TavlinRuntimeIdentity.h"
+#include "core/TaskLauncher.h"
+#include "model/AppModelStates.h"
+#include "model/DesktopEmailVerificationRequest.h"
+#include "model/ProjectCreationState.h"
+#include "session/SessionState.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QUuid>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+
+namespace tavlin {
+
+class ProjectStorageHygiene;
+class TokenStore;
+class WebsiteHomeAPI;
+class WebsiteHomeController;
+
+enum class AudioUploadLanguage { multi, ru, en, es, fr, de, it, pt, ja, ko, zh };
+
+// Everything the model is given at construction.
+struct AppModelDependencies
+{
+    std::shared_ptr<APIClientProtocol> apiClient;
+    std::shared_ptr<TokenStore> tokenStore;
+    // Where the runtime identity keeps the session token at start.
+    SessionTokenPersistence sessionTokenPersistence = SessionTokenPersistence::memoryOnly;
+    std::shared_ptr<ProjectStorageHygiene> projectStorageHygiene;
+    // The home and project face of the API client, when the client has one.
+    std::shared_ptr<WebsiteHomeAPI> websiteHomeAPI;
+    std::shared_ptr<WebsiteHomeController> websiteHome;
+};
+
+// The one central model: owns the session, the open project and every flow's state.
+// Main thread only. Published fields share the notify signal changed(), emitted after
+// every write, equal or not.
+class AppModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Generation = std::uint64_t;
+    using EngineState = tavlin::EngineState;
+    using RecoveryPersistenceOwner = tavlin::RecoveryPersistenceOwner;
+
+    explicit AppModel(AppModelDependencies dependencies, QObject *parent = nullptr);
+    ~AppModel() override;
+
+    // Published state.
+    const EngineState &engineState() const { return m_engine.state; }
+    SessionTokenPersistence sessionTokenPersistence() const { return m_session.tokenPersistence; }
+    const SessionState &sessionState() const { return m_session.state; }
+    const QSet<QUuid> &pendingProjectDeletionIDs() const { return m_projects.pendingDeletionIDs; }
+    const ProjectCreationState &projectCreationState() const { return m_projects.creationState; }
+    const std::optional<QUuid> &selectedProjectID() const { return m_projects.selectedProjectID; }
+    const std::optional<AudioUploadLanguage> &selectedAudioUploadLanguage() const
+    {
+        return m_audio.selectedUploadLanguage;
+    }
+    bool canAnalyzeAudioStories() const { return m_session.canAnalyzeAudioStories; }
+    std::int64_t updaterProjectWrites() const { return m_projects.updaterProjectWrites; }
+    const std::optional<GeneratedAPI::UserResponse> &desktopAccountUser() const { return m_account.user; }
+    const DesktopEmailVerificationRequest &emailVerificationRequest() const { return m_account.request; }
+    const std::set<RecoveryPersistenceOwner> &unavailableRecoveryPersistence() const
+    {
+        return m_session.unavailableRecoveryPersistence;
+    }
+
+    // Plain state that flows and tests read.
+    Generation sessionGeneration() const { return m_session.generation; }
+    const QList<GeneratedAPI::ProjectResponse> &lastKnownGoodProjects() const { return m_session.lastKnownGoodProjects; }
+    const std::optional<QUuid> &authenticatedUserID() const { return m_session.authenticatedUserID; }
+    bool hasPendingUnauthorizedSessionClear() const { return m_session.pendingUnauthorizedClear.has_value(); }
+    WebsiteHomeController *websiteHome() const { return m_websiteHome.get(); }
+
+    // Session (start, sign-in, sign-out, the unauthorized clear).
+    QCoro::Task<void> startSession();
+    Generation resetSessionBoundState(bool discardingLocalWork);
+    QCoro::Task<void> publishSessionTokenPersistence();
+    QCoro::Task<void> deduplicateManagedAudio(Generation sessionGeneration);
+    void resetPortableXMLDownloadSession();
+    QCoro::Task<void> signIn(QString email, QString password);
+    QCoro::Task<void> signOut();
+    void returnToSignIn();
+    QCoro::Task<void> handleUnauthorizedResponse(Generation sessionGeneration);
+    QCoro::Task<void> scheduleUnauthorizedSessionClear(Generation sessionGeneration, bool preservesLocalAudio);
+
+    // Account and e-mail verification.
+    QCoro::Task<void> refreshDesktopAccount(std::stop_token stop = {});
+    QCoro::Task<void> resendEmailVerification(QDateTime now, std::stop_token stop = {});
+
+    // Projects.
+    QCoro::Task<void> loadProjects(QString token, Generation sessionGeneration);
+    void createProject(QString title, QString keyPeople, AudioProjectType type);
+    void cancelProjectCreation();
+    void resetProjectCreation(bool publishing);
+    void acknowledgeProjectCreation();
+    bool canCreateProject() const;
+    void openProject(std::optional<QUuid> projectID);
+    // The task of the running creation, for callers that wait for its end.
+    TaskHandle projectCreationTask() const { return m_projects.creationTask; }
+
+    // Published writes; each runs the field's observer where it has one.
+    void setSessionState(SessionState state);
+    void setSelectedProjectID(std::optional<QUuid> projectID);
+    void setEngineState(EngineState state);
+
+    // Activity checks.
+    bool hasActiveProjectOperation() const;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    // The session flow's state.
+    struct PendingUnauthorizedClear
+    {
+        QUuid id;
+        TaskHandle task;
+    };
+    struct SessionFlow
+    {
+        SessionState state = SessionState::loading();
+        SessionTokenPersistence tokenPersistence = SessionTokenPersistence::memoryOnly;
+        Generation generation = 0;
+        std::optional<PendingUnauthorizedClear> pendingUnauthorizedClear;
+        std::optional<QUuid> authenticatedUserID;
+        bool canAnalyzeAudioStories = false;
+        QList<GeneratedAPI::ProjectResponse> lastKnownGoodProjects;
+        std::set<RecoveryPersistenceOwner> unavailableRecoveryPersistence;
+    };
+    struct EmailVerificationAccount
+    {
+        QUuid id;
+        QString email;
+        bool operator==(const EmailVerificationAccount &) const = default;
+    };
+    struct AccountFlow
+    {
+        std::optional<GeneratedAPI::UserResponse> user;
+        Generation readGeneration = 0;
+        DesktopEmailVerificationRequest request;
+        std::optional<QUuid> operation;
+        std::optional<EmailVerificationAccount> verificationAccount;
+        std::optional<QDateTime> retryAfter;
+    };
+    struct ProjectsFlow
+    {
+        std::optional<QUuid> selectedProjectID;
+        Generation mutationGeneration = 0;
+        QSet<QUuid> pendingDeletionIDs;
+        QHash<QUuid, TaskHandle> deletionTasks;
+        QHash<QUuid, QUuid> deletionOperationIDs;
+        ProjectCreationState creationState;
+        TaskHandle creationTask;
+        Generation creationGeneration = 0;
+        std::int64_t updaterProjectWrites = 0;
+    };
+    struct EngineFlow
+    {
+        EngineState state = EngineState::starting();
+    };
+    struct AudioFlow
+    {
+        std::optional<AudioUploadLanguage> selectedUploadLanguage;
+        std::optional<std::int64_t> mixdownEstimatedRemainingSeconds;
+        TaskHandle mixdownTask;
+        Generation mixdownGeneration = 0;
+        TaskHandle cloudHydrationTask;
+        Generation cloudHydrationGeneration = 0;
+        std::optional<Generation> startedCloudHydrationGeneration;
+        TaskHandle deduplicationTask;
+        std::optional<QUuid> deduplicationOperationID;
+    };
+
+    // Published writes of fields without an observer.
+    template<class Field, class Value> void publish(Field &field, Value value)
+    {
+        field = std::move(value);
+        Q_EMIT changed();
+    }
+
+    // Observers.
+    void clearSessionProjects();
+    void resetLocalTimelineAttachment(std::optional<QUuid> previous);
+
+    // Session helpers.
+    bool isCurrentSession(Generation generation) const { return generation == m_session.generation; }
+    QCoro::Task<void> awaitPendingUnauthorizedClear();
+    void discardLocalWork(bool resetsLocalAudio);
+    QCoro::Task<void> clearExpiredSession(Generation sessionGeneration, bool preservesLocalAudio);
+    static SignInMessage signInMessage(const APIError &error);
+
+    // Projects helpers.
+    QCoro::Task<void> refreshChosenProject(QString token, Generation sessionGeneration,
+                                           std::optional<QUuid> chosen);
+    void switchProject(std::optional<QUuid> chosen, std::optional<QUuid> previous);
+    QCoro::Task<void> runProjectCreation(Generation creation, Generation session, QString title,
+                                         QStringList keyPeople, AudioProjectType type, std::stop_token stop);
+    bool isCurrentCreation(Generation creation, Generation session) const
+    {
+        return creation == m_projects.creationGeneration && session == m_session.generation;
+    }
+
+    // Neighbouring flows the session and project flows reset or start.
+    void refreshCurrentMaterialsReset();
+    void cancelMaterialsAudioDeduplication();
+    void clearPreparedProjectXML();
+    void resetLocalAudioMaterials(bool resetsLocalAudio);
+    void clearLocalTimelineSelection();
+    void clearScenarioGenerationPins();
+    void clearResolvedCloudAudio();
+    void configureProjectStores(std::optional<QUuid> projectID);
+    void resetProjectLocalWork(bool closing);
+
+    std::shared_ptr<APIClientProtocol> m_apiClient;
+    std::shared_ptr<TokenStore> m_tokenStore;
+    std::shared_ptr<ProjectStorageHygiene> m_projectStorageHygiene;
+    std::shared_ptr<WebsiteHomeAPI> m_websiteHomeAPI;
+    std::shared_ptr<WebsiteHomeController> m_websiteHome;
+
+    SessionFlow m_session;
+    AccountFlow m_account;
+    ProjectsFlow m_projects;
+    EngineFlow m_engine;
+    AudioFlow m_audio;
+};
+
+} // namespace tavlin

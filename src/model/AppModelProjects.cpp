@@ -1,0 +1,289 @@
+// The project list, the choice of the open project and project creation.
+#include "model/AppModel.h"
+
+#include "model/ProjectStorageHygiene.h"
+#include "model/WebsiteHomeController.h"
+#include "platform/LogCategories.h"
+#include "session/TokenStore.h"
+
+namespace tavlin {
+
+namespace {
+
+const QString audioProjectKind = QStringLiteral("audio");
+const QString tooManyRequestsText = QStringLiteral("Too many requests. Please try again later.");
+
+bool isAudioProject(const GeneratedAPI::ProjectResponse &project)
+{
+    return project.projectKind == audioProjectKind;
+}
+
+std::optional<QUuid> chooseProject(const QList<GeneratedAPI::ProjectResponse> &projects,
+                                   const std::optional<QUuid> &previous)
+{
+    if (previous) {
+        for (const auto &project : projects) {
+            if (project.id == *previous && isAudioProject(project))
+                return previous;
+        }
+    }
+    for (const auto &project : projects) {
+        if (isAudioProject(project))
+            return project.id;
+    }
+    return std::nullopt;
+}
+
+ProjectCreationFailure creationFailure(const APIError &error)
+{
+    switch (error.kind) {
+    case APIError::Kind::forbidden:
+        return ProjectCreationFailure::forbidden;
+    case APIError::Kind::rateLimited:
+        return ProjectCreationFailure::rateLimited;
+    case APIError::Kind::validation:
+        return ProjectCreationFailure::validation;
+    case APIError::Kind::invalidResponse:
+    case APIError::Kind::decoding:
+        return ProjectCreationFailure::invalidResponse;
+    case APIError::Kind::transport:
+        return ProjectCreationFailure::transport;
+    case APIError::Kind::unauthorized:
+    case APIError::Kind::contractUnavailable:
+    case APIError::Kind::httpStatus:
+        break;
+    }
+    return ProjectCreationFailure::server;
+}
+
+} // namespace
+
+QCoro::Task<void> AppModel::loadProjects(QString token, Generation sessionGeneration)
+{
+    QPointer<AppModel> self(this);
+    const Generation g = sessionGeneration;
+    const auto apiClient = m_apiClient;
+    const auto listed = co_await apiClient->listProjects(token, {});
+    if (!self || !isCurrentSession(g))
+        co_return;
+    if (!listed) {
+        const APIError *error = listed.error().apiError();
+        if (error && error->kind == APIError::Kind::unauthorized) {
+            co_await scheduleUnauthorizedSessionClear(g, false);
+        } else if (error && error->kind == APIError::Kind::forbidden) {
+            setSessionState(SessionState::accessDenied());
+        } else if (error && error->kind == APIError::Kind::rateLimited) {
+            setSessionState(SessionState::failed(tooManyRequestsText));
+        } else if (!error || error->kind == APIError::Kind::transport) {
+            setSessionState(SessionState::offline(true));
+            qCInfo(lcApp) << "project list unavailable due to transport failure";
+        } else {
+            setSessionState(SessionState::failed(error->errorDescription()));
+        }
+        co_return;
+    }
+    const QList<GeneratedAPI::ProjectResponse> projects = *listed;
+
+    if (const auto hygiene = m_projectStorageHygiene) {
+        QSet<QUuid> ids;
+        ids.reserve(projects.size());
+        for (const auto &project : projects)
+            ids.insert(project.id);
+        const ProjectStorageHygieneReport report = co_await hygiene->run(std::move(ids));
+        if (!self || !isCurrentSession(g))
+            co_return;
+        qCInfo(lcApp, "project storage hygiene removed=%lld protected=%lld ignored=%lld failed=%lld",
+               static_cast<long long>(report.removed), static_cast<long long>(report.protectedCount),
+               static_cast<long long>(report.ignored), static_cast<long long>(report.failed));
+    }
+
+    const auto user = co_await apiClient->currentUser(token, {});
+    if (!self || !isCurrentSession(g))
+        co_return;
+    if (user && user->has_value()) {
+        m_session.authenticatedUserID = (*user)->id;
+        publish(m_session.canAnalyzeAudioStories, true);
+    }
+
+    const std::optional<QUuid> previous = m_projects.selectedProjectID;
+    const std::optional<QUuid> chosen = chooseProject(projects, previous);
+    if (chosen != previous)
+        switchProject(chosen, previous);
+
+    setSessionState(projects.isEmpty() ? SessionState::empty() : SessionState::projects(projects));
+
+    if (m_websiteHome) {
+        m_websiteHome->setSessionExpired([self, g] {
+            if (!self || !self->isCurrentSession(g))
+                return;
+            launchTask(nullptr, [self, g](std::stop_token) -> QCoro::Task<void> {
+                if (self)
+                    co_await self->handleUnauthorizedResponse(g);
+            });
+        });
+        m_websiteHome->reloadHome(token, projects);
+    }
+    qCInfo(lcApp, "project list loaded: %lld items", static_cast<long long>(projects.size()));
+
+    co_await refreshChosenProject(token, g, chosen);
+}
+
+void AppModel::switchProject(std::optional<QUuid> chosen, std::optional<QUuid> previous)
+{
+    const bool hadSelection = previous.has_value();
+    clearPreparedProjectXML();
+    m_audio.mixdownTask.cancel();
+    m_audio.mixdownTask = {};
+    ++m_audio.mixdownGeneration;
+    publish(m_audio.mixdownEstimatedRemainingSeconds, std::nullopt);
+    resetLocalAudioMaterials(hadSelection);
+    clearLocalTimelineSelection();
+    setSelectedProjectID(chosen);
+    configureProjectStores(chosen);
+}
+
+QCoro::Task<void> AppModel::refreshChosenProject(QString token, Generation sessionGeneration,
+                                                 std::optional<QUuid> chosen)
+{
+    // The open project's local audio, timeline and cloud materials are refreshed by their
+    // own flows once those are started here; the checks keep a stale list load out.
+    Q_UNUSED(token);
+    if (!isCurrentSession(sessionGeneration) || m_projects.selectedProjectID != chosen)
+        co_return;
+}
+
+bool AppModel::canCreateProject() const
+{
+    if (m_projects.creationState.kind == ProjectCreationState::Kind::creating)
+        return false;
+    return m_session.state.is<SessionState::Projects>() || m_session.state.is<SessionState::Empty>();
+}
+
+void AppModel::createProject(QString title, QString keyPeople, AudioProjectType type)
+{
+    if (!canCreateProject())
+        return;
+    const std::optional<QString> normalizedTitle = normalizedProjectTitle(title);
+    if (!normalizedTitle) {
+        publish(m_projects.creationState, ProjectCreationState::failed(ProjectCreationFailure::validation));
+        return;
+    }
+    const QStringList people = normalizedKeyPeople(keyPeople);
+    m_projects.creationTask.cancel();
+    const Generation creation = ++m_projects.creationGeneration;
+    const Generation session = m_session.generation;
+    publish(m_projects.creationState, ProjectCreationState::creating());
+
+    QPointer<AppModel> self(this);
+    m_projects.creationTask = launchTask(
+        nullptr, [self, creation, session, title = *normalizedTitle, people, type](std::stop_token stop) -> QCoro::Task<void> {
+            if (self)
+                co_await self->runProjectCreation(creation, session, title, people, type, stop);
+        });
+}
+
+QCoro::Task<void> AppModel::runProjectCreation(Generation creation, Generation session, QString title,
+                                               QStringList keyPeople, AudioProjectType type, std::stop_token stop)
+{
+    QPointer<AppModel> self(this);
+    auto isCurrent = [&] { return self && !stop.stop_requested() && isCurrentCreation(creation, session); };
+    auto failWith = [&](ProjectCreationFailure failure) {
+        publish(m_projects.creationState, ProjectCreationState::failed(failure));
+        qCInfo(lcApp) << "project creation failed";
+        m_projects.creationTask = {};
+    };
+
+    const auto tokenStore = m_tokenStore;
+    const auto token = co_await tokenStore->read();
+    if (!isCurrent())
+        co_return;
+    if (!token) {
+        failWith(ProjectCreationFailure::transport);
+        co_return;
+    }
+    if (!token->has_value()) {
+        co_await scheduleUnauthorizedSessionClear(session, false);
+        if (self)
+            publish(m_projects.creationState, ProjectCreationState::idle());
+        co_return;
+    }
+
+    const auto apiClient = m_apiClient;
+    const auto created = co_await apiClient->createProject(title, keyPeople, type, **token, stop);
+    if (!isCurrent())
+        co_return;
+    if (!created) {
+        if (created.error().isCancelled())
+            co_return;
+        const APIError *error = created.error().apiError();
+        if (!error) {
+            failWith(ProjectCreationFailure::transport);
+        } else if (error->kind == APIError::Kind::unauthorized) {
+            co_await scheduleUnauthorizedSessionClear(session, false);
+            if (self) {
+                publish(m_projects.creationState, ProjectCreationState::idle());
+                m_projects.creationTask = {};
+            }
+        } else {
+            failWith(creationFailure(*error));
+        }
+        co_return;
+    }
+
+    const GeneratedAPI::ProjectResponse &project = *created;
+    const bool keyPeopleMatch = keyPeople.isEmpty() ? !project.keyPeople.has_value()
+                                                    : project.keyPeople == std::optional<QStringList>(keyPeople);
+    if (project.title != title || !keyPeopleMatch || project.projectType != rawValue(type)
+        || project.projectKind != audioProjectKind) {
+        publish(m_projects.creationState, ProjectCreationState::failed(ProjectCreationFailure::invalidResponse));
+        qCInfo(lcApp) << "project creation returned mismatched metadata";
+        co_return;
+    }
+
+    QList<GeneratedAPI::ProjectResponse> projects;
+    if (const auto *listed = m_session.state.as<SessionState::Projects>()) {
+        projects = listed->projects;
+        auto existing = std::find_if(projects.begin(), projects.end(),
+                                     [&](const auto &p) { return p.id == project.id; });
+        if (existing != projects.end())
+            *existing = project;
+        else
+            projects.append(project);
+    } else if (m_session.state.is<SessionState::Empty>()) {
+        projects = {project};
+    } else {
+        publish(m_projects.creationState, ProjectCreationState::idle());
+        co_return;
+    }
+    setSessionState(SessionState::projects(projects));
+    openProject(project.id);
+    publish(m_projects.creationState, ProjectCreationState::created(project.id));
+    if (m_websiteHome)
+        m_websiteHome->reloadHome(**token, projects);
+    qCInfo(lcApp) << "audio project created";
+}
+
+void AppModel::cancelProjectCreation()
+{
+    m_projects.creationTask.cancel();
+    m_projects.creationTask = {};
+    ++m_projects.creationGeneration;
+    publish(m_projects.creationState, ProjectCreationState::idle());
+}
+
+void AppModel::resetProjectCreation(bool publishing)
+{
+    m_projects.creationTask.cancel();
+    m_projects.creationTask = {};
+    ++m_projects.creationGeneration;
+    if (publishing)
+        publish(m_projects.creationState, ProjectCreationState::idle());
+}
+
+void AppModel::acknowledgeProjectCreation()
+{
+    if (m_projects.creationState.kind == ProjectCreationState::Kind::created)
+        publish(m_projects.creationState, ProjectCreationState::idle());
+}
+
+} // namespace tavlin

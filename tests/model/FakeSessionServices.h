@@ -1,0 +1,148 @@
+#pragma once
+
+#include "api/APIClientProtocol.h"
+#include "session/TokenStore.h"
+
+#include <QCoro/QCoroSignal>
+#include <QObject>
+#include <QPointer>
+
+#include <deque>
+#include <memory>
+
+namespace tavlin::test {
+
+// Holds a fake reply back until it is opened.
+class Gate : public QObject
+{
+    Q_OBJECT
+public:
+    void open()
+    {
+        m_open = true;
+        Q_EMIT opened();
+    }
+    QCoro::Task<void> pass()
+    {
+        if (!m_open)
+            co_await qCoro(this, &Gate::opened);
+    }
+Q_SIGNALS:
+    void opened();
+
+private:
+    bool m_open = false;
+};
+
+GeneratedAPI::ProjectResponse project(QString title, QString kind = QStringLiteral("audio"));
+GeneratedAPI::UserResponse user(QString email = QStringLiteral("ada@example.com"), bool verified = true);
+
+// A scripted service: each operation answers from its queue, or with its default.
+class FakeAPIClient final : public APIClientProtocol
+{
+public:
+    template<class T> struct Script
+    {
+        std::deque<APICallOutcome<T>> queue;
+        APICallOutcome<T> fallback;
+        std::shared_ptr<Gate> gate;
+        int calls = 0;
+
+        QCoro::Task<APICallOutcome<T>> answer()
+        {
+            ++calls;
+            if (auto held = gate)
+                co_await held->pass();
+            if (queue.empty())
+                co_return APICallOutcome<T>(fallback); // a copy: the fallback answers every later call
+            auto next = std::move(queue.front());
+            queue.pop_front();
+            co_return next;
+        }
+    };
+
+    Script<GeneratedAPI::AuthResponse> loginScript{{}, std::unexpected(APICallError{APIError::unauthorized}), {}, 0};
+    Script<std::optional<GeneratedAPI::UserResponse>> currentUserScript{{}, std::optional(user()), {}, 0};
+    Script<void> resendScript{{}, {}, {}, 0};
+    Script<QList<GeneratedAPI::ProjectResponse>> listScript{{}, QList<GeneratedAPI::ProjectResponse>{}, {}, 0};
+    Script<GeneratedAPI::ProjectResponse> createScript{{}, std::unexpected(APICallError{APIError::transport}), {}, 0};
+    QString lastLoginEmail, lastLoginPassword, lastToken;
+    QStringList lastKeyPeople;
+
+    QCoro::Task<APICallOutcome<GeneratedAPI::AuthResponse>> login(QString email, QString password,
+                                                                  std::stop_token) override
+    {
+        lastLoginEmail = email;
+        lastLoginPassword = password;
+        return loginScript.answer();
+    }
+    QCoro::Task<APICallOutcome<std::optional<GeneratedAPI::UserResponse>>> currentUser(QString token,
+                                                                                       std::stop_token) override
+    {
+        lastToken = token;
+        return currentUserScript.answer();
+    }
+    QCoro::Task<APICallOutcome<void>> resendVerification(QString, std::stop_token) override
+    {
+        return resendScript.answer();
+    }
+    QCoro::Task<APICallOutcome<QList<GeneratedAPI::ProjectResponse>>> listProjects(QString token,
+                                                                                   std::stop_token) override
+    {
+        lastToken = token;
+        return listScript.answer();
+    }
+    QCoro::Task<APICallOutcome<GeneratedAPI::ProjectResponse>> createProject(QString, QStringList keyPeople,
+                                                                             AudioProjectType, QString,
+                                                                             std::stop_token) override
+    {
+        lastKeyPeople = keyPeople;
+        return createScript.answer();
+    }
+    QCoro::Task<APICallOutcome<GeneratedAPI::XmlParsePreviewResponse>> parseTimelinePreview(QByteArray, QString,
+                                                                                           QString,
+                                                                                           std::stop_token) override
+    {
+        co_return std::unexpected(APICallError{APIError::contractUnavailable});
+    }
+};
+
+// A token store in memory that counts its calls and can be told to fail.
+class ScriptedTokenStore final : public TokenStore
+{
+public:
+    std::optional<QString> token;
+    std::optional<TokenStoreError> readFailure, saveFailure, removeFailure;
+    std::shared_ptr<Gate> removeGate;
+    int reads = 0, saves = 0, removals = 0;
+
+    QCoro::Task<TokenStoreResult<std::optional<QString>>> read() override
+    {
+        ++reads;
+        if (readFailure)
+            co_return std::unexpected(*readFailure);
+        co_return token;
+    }
+    QCoro::Task<TokenStoreResult<void>> save(QString value) override
+    {
+        ++saves;
+        if (saveFailure)
+            co_return std::unexpected(*saveFailure);
+        if (value.isEmpty())
+            co_return std::unexpected(TokenStoreError::invalidData);
+        token = value;
+        co_return {};
+    }
+    QCoro::Task<TokenStoreResult<void>> remove() override
+    {
+        ++removals;
+        if (auto held = removeGate)
+            co_await held->pass();
+        if (removeFailure)
+            co_return std::unexpected(*removeFailure);
+        token.reset();
+        co_return {};
+    }
+};
+
+} // namespace tavlin::test
