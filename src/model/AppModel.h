@@ -7,6 +7,7 @@
 #include "model/AppModelStates.h"
 #include "model/DesktopEmailVerificationRequest.h"
 #include "model/ProjectCreationState.h"
+#include "model/WebsiteHomeFailure.h"
 #include "session/SessionState.h"
 
 #include <QCoro/QCoroTask>
@@ -19,6 +20,8 @@
 #include <QUuid>
 
 #include <cstdint>
+#include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -111,6 +114,12 @@ public:
     void acknowledgeProjectCreation();
     bool canCreateProject() const;
     void openProject(std::optional<QUuid> projectID);
+    std::optional<GeneratedAPI::ProjectResponse> sessionProject(QUuid id) const;
+    // Deletes the project on the service; deleted runs once, after a successful deletion.
+    QCoro::Task<std::expected<QUuid, WebsiteHomeFailure>> deleteProject(QUuid projectID,
+                                                                       std::function<void(QUuid)> deleted = {});
+    QCoro::Task<std::expected<GeneratedAPI::ProjectResponse, WebsiteHomeFailure>> renameProject(QUuid projectID,
+                                                                                               QString title);
     // The task of the running creation, for callers that wait for its end.
     TaskHandle projectCreationTask() const { return m_projects.creationTask; }
 
@@ -211,6 +220,7 @@ private:
     void switchProject(std::optional<QUuid> chosen, std::optional<QUuid> previous);
     QCoro::Task<void> runProjectCreation(Generation creation, Generation session, QString title,
                                          QStringList keyPeople, AudioProjectType type, std::stop_token stop);
+    void finishProjectDeletion(QUuid projectID, QUuid operationID);
     bool isCurrentCreation(Generation creation, Generation session) const
     {
         return creation == m_projects.creationGeneration && session == m_session.generation;

@@ -35,10 +35,11 @@ QCoro::Task<ProjectStorageHygieneReport> FileProjectStorageHygiene::run(QSet<QUu
 {
     const QString folder = QDir(m_applicationSupportRoot).filePath(QStringLiteral("Tavlin/Projects"));
     auto serial = m_serial;
-    co_return co_await QtConcurrent::run([serial, folder, listed = std::move(listedProjectIDs)] {
+    auto surveyed = QtConcurrent::run([serial, folder, listed = std::move(listedProjectIDs)] {
         std::lock_guard lock(*serial);
         return survey(folder, listed);
     });
+    co_return co_await surveyed;
 }
 
 ProjectStorageHygieneReport FileProjectStorageHygiene::survey(const QString &projectsFolder, const QSet<QUuid> &listed)

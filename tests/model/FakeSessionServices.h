@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/APIClientProtocol.h"
+#include "api/operations/ProjectOperations.h"
 #include "session/TokenStore.h"
 
 #include <QCoro/QCoroSignal>
@@ -107,6 +108,60 @@ public:
     }
 };
 
+// The home face of the service: renames and deletions are scripted, the rest is refused.
+class FakeWebsiteHomeAPI final : public WebsiteHomeAPI
+{
+public:
+    FakeAPIClient::Script<GeneratedAPI::ProjectResponse> updateScript{{}, std::unexpected(APICallError{APIError::transport}), {}, 0};
+    FakeAPIClient::Script<void> deleteScript{{}, {}, {}, 0};
+    std::optional<GeneratedAPI::ProjectUpdate> lastUpdate;
+
+    QCoro::Task<APICallOutcome<JSONObjectReply>> dashboardSummary(QString, std::stop_token) override
+    {
+        co_return std::unexpected(APICallError{APIError::contractUnavailable});
+    }
+    QCoro::Task<APICallOutcome<QList<GeneratedAPI::ProjectResponse>>> listProjects(QString, QString,
+                                                                                   std::stop_token) override
+    {
+        co_return std::unexpected(APICallError{APIError::contractUnavailable});
+    }
+    QCoro::Task<APICallOutcome<GeneratedAPI::ProjectResponse>> fetchProject(QUuid, QString, std::stop_token) override
+    {
+        co_return std::unexpected(APICallError{APIError::contractUnavailable});
+    }
+    QCoro::Task<APICallOutcome<GeneratedAPI::ProjectResponse>> updateProject(QUuid, GeneratedAPI::ProjectUpdate update,
+                                                                             QString, std::stop_token) override
+    {
+        lastUpdate = update;
+        return updateScript.answer();
+    }
+    QCoro::Task<APICallOutcome<void>> deleteProject(QUuid, QString, std::stop_token stop) override
+    {
+        auto outcome = co_await deleteScript.answer();
+        if (stop.stop_requested())
+            co_return std::unexpected(APICallError{cancelled});
+        co_return outcome;
+    }
+    QCoro::Task<APICallOutcome<QList<GeneratedAPI::FolderResponse>>> listFolders(QString, std::stop_token) override
+    {
+        co_return std::unexpected(APICallError{APIError::contractUnavailable});
+    }
+    QCoro::Task<APICallOutcome<GeneratedAPI::FolderResponse>> createFolder(QString, qint64, QString,
+                                                                           std::stop_token) override
+    {
+        co_return std::unexpected(APICallError{APIError::contractUnavailable});
+    }
+    QCoro::Task<APICallOutcome<GeneratedAPI::FolderResponse>> updateFolder(QUuid, GeneratedAPI::FolderUpdate, QString,
+                                                                           std::stop_token) override
+    {
+        co_return std::unexpected(APICallError{APIError::contractUnavailable});
+    }
+    QCoro::Task<APICallOutcome<void>> deleteFolder(QUuid, QString, std::stop_token) override
+    {
+        co_return std::unexpected(APICallError{APIError::contractUnavailable});
+    }
+};
+
 // A token store in memory that counts its calls and can be told to fail.
 class ScriptedTokenStore final : public TokenStore
 {
@@ -121,7 +176,8 @@ public:
         ++reads;
         if (readFailure)
             co_return std::unexpected(*readFailure);
-        co_return token;
+        std::optional<QString> copy = token; // GCC 12 would move the member out
+        co_return copy;
     }
     QCoro::Task<TokenStoreResult<void>> save(QString value) override
     {
