@@ -6,6 +6,9 @@
 #include "core/TaskLauncher.h"
 #include "model/AppModelStates.h"
 #include "model/DesktopEmailVerificationRequest.h"
+#include "model/LocalTimelineState.h"
+#include "model/LocalTimelineXMLReceipt.h"
+#include "model/ProjectMaterialsPublication.h"
 #include "model/ProjectCreationState.h"
 #include "model/WebsiteHomeFailure.h"
 #include "session/SessionState.h"
@@ -83,12 +86,45 @@ public:
         return m_session.unavailableRecoveryPersistence;
     }
 
+    const ProjectMaterialsState &materials() const { return m_materials.committed; }
+    const std::optional<LocalTimelineXMLReceipt> &localTimelineXMLReceipt() const { return m_timeline.xmlReceipt; }
+    const LocalTimelineAttachmentState &localTimelineAttachmentState() const { return m_timeline.attachmentState; }
+    const LocalTimelineRestorationState &localTimelineRestorationState() const { return m_timeline.restorationState; }
+    const std::optional<LocalTimelinePersistenceFailure> &localTimelinePersistenceFailure() const
+    {
+        return m_timeline.persistenceFailure;
+    }
+    TimelineImportPhase timelineImportPhase() const { return m_timeline.importPhase; }
+
     // Plain state that flows and tests read.
     Generation sessionGeneration() const { return m_session.generation; }
     const QList<GeneratedAPI::ProjectResponse> &lastKnownGoodProjects() const { return m_session.lastKnownGoodProjects; }
     const std::optional<QUuid> &authenticatedUserID() const { return m_session.authenticatedUserID; }
     bool hasPendingUnauthorizedSessionClear() const { return m_session.pendingUnauthorizedClear.has_value(); }
     WebsiteHomeController *websiteHome() const { return m_websiteHome.get(); }
+
+    // Materials: every reader uses effectiveMaterials, which sees an open transaction's draft.
+    ProjectMaterialsState effectiveMaterials() const;
+    void publishMaterials(const MaterialsMutation &mutation);
+    bool beginMaterialsTransaction(QUuid projectID, Generation hydrationGeneration);
+    void commitMaterialsTransaction(QUuid projectID, Generation hydrationGeneration);
+    bool finishMaterialsTransaction(QUuid projectID, Generation hydrationGeneration);
+    const std::optional<PendingProjectMaterialsTransaction> &pendingMaterialsTransaction() const
+    {
+        return m_materials.transaction;
+    }
+
+    // The timeline attachment of the open project and its restoration.
+    Generation beginLocalTimelineSelection(QUuid projectID);
+    std::optional<std::pair<QUuid, Generation>> currentLocalTimelineAttachment() const;
+    void beginLocalTimelineAttachment(QUuid projectID, TimelineImportPhase phase);
+    // outcome: localReady, cloudVerifying, cloudVerificationFailed or failed.
+    void finishLocalTimelineAttachment(QUuid projectID, LocalTimelineAttachmentState::Kind outcome);
+    void interruptLocalTimelineAttachment(Generation generation, bool force);
+    void setLocalTimelineRestorationState(LocalTimelinePersistenceFailure failure, QUuid projectID,
+                                          std::optional<TimelineRestoreAttempt> attempt, std::stop_token stop = {});
+    bool isCurrentTimelineRestoreAttempt(const TimelineRestoreAttempt &attempt, std::stop_token stop = {}) const;
+    void reportLocalTimelineCloudValidationFailure(AudioCloudHydrationFailure failure, QUuid projectID);
 
     // Session (start, sign-in, sign-out, the unauthorized clear).
     QCoro::Task<void> startSession();
@@ -179,6 +215,23 @@ private:
         Generation creationGeneration = 0;
         std::int64_t updaterProjectWrites = 0;
     };
+    struct MaterialsFlow
+    {
+        ProjectMaterialsState committed = ProjectMaterialsState::empty();
+        std::optional<PendingProjectMaterialsTransaction> transaction;
+    };
+    struct TimelineFlow
+    {
+        std::optional<LocalTimelineXMLReceipt> xmlReceipt;
+        LocalTimelineAttachmentState attachmentState;
+        Generation attachmentGeneration = 0;
+        LocalTimelineRestorationState restorationState;
+        std::optional<LocalTimelinePersistenceFailure> persistenceFailure;
+        TimelineImportPhase importPhase = TimelineImportPhase::idle;
+        TaskHandle restoreTask;
+        Generation restoreGeneration = 0;
+        std::optional<TimelineRestoreAttempt> restoreAttempt;
+    };
     struct EngineFlow
     {
         EngineState state = EngineState::starting();
@@ -206,6 +259,9 @@ private:
     // Observers.
     void clearSessionProjects();
     void resetLocalTimelineAttachment(std::optional<QUuid> previous);
+    void resetPortableXMLSession();
+    MaterialsPublicationContext materialsContext() const;
+    void applyMaterialsCommit(MaterialsCommit commit);
 
     // Session helpers.
     bool isCurrentSession(Generation generation) const { return generation == m_session.generation; }
@@ -246,6 +302,8 @@ private:
     SessionFlow m_session;
     AccountFlow m_account;
     ProjectsFlow m_projects;
+    MaterialsFlow m_materials;
+    TimelineFlow m_timeline;
     EngineFlow m_engine;
     AudioFlow m_audio;
 };

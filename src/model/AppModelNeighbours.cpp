@@ -47,9 +47,4 @@ void AppModel::resetProjectLocalWork(bool closing)
     clearLocalTimelineSelection();
 }
 
-void AppModel::resetLocalTimelineAttachment(std::optional<QUuid> previous)
-{
-    Q_UNUSED(previous);
-}
-
 } // namespace tavlin
