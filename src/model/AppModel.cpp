@@ -14,9 +14,11 @@ AppModel::AppModel(AppModelDependencies dependencies, QObject *parent)
     , m_projectStorageHygiene(std::move(dependencies.projectStorageHygiene))
     , m_websiteHomeAPI(std::move(dependencies.websiteHomeAPI))
     , m_websiteHome(std::move(dependencies.websiteHome))
+    , m_clocks(AppModelClocks::withDefaults(std::move(dependencies.clocks)))
 {
     Q_ASSERT(m_apiClient && m_tokenStore);
     m_session.tokenPersistence = dependencies.sessionTokenPersistence;
+    m_engine.factory = std::move(dependencies.engineSidecarFactory);
 }
 
 AppModel::~AppModel()

@@ -4,6 +4,8 @@
 #include "api/GeneratedAPIAccount.h"
 #include "api/TavlinRuntimeIdentity.h"
 #include "core/TaskLauncher.h"
+#include "engine/EngineSidecar.h"
+#include "model/AppModelClocks.h"
 #include "model/AppModelStates.h"
 #include "model/DesktopEmailVerificationRequest.h"
 #include "model/LocalTimelineState.h"
@@ -49,6 +51,9 @@ struct AppModelDependencies
     // The home and project face of the API client, when the client has one.
     std::shared_ptr<WebsiteHomeAPI> websiteHomeAPI;
     std::shared_ptr<WebsiteHomeController> websiteHome;
+    // Makes the engine client of each engine lifecycle; none: the engine cannot be found.
+    EngineSidecarFactory engineSidecarFactory;
+    AppModelClocks clocks;
 };
 
 // The one central model: owns the session, the open project and every flow's state.
@@ -159,6 +164,13 @@ public:
     // The task of the running creation, for callers that wait for its end.
     TaskHandle projectCreationTask() const { return m_projects.creationTask; }
 
+    // The local engine: one client per engine lifecycle, started and pinged once.
+    QCoro::Task<void> startEngine();
+    QCoro::Task<void> endEngineLifecycle();
+    Generation engineLifecycleGeneration() const { return m_engine.lifecycleGeneration; }
+    const std::shared_ptr<EngineSidecar> &sidecar() const { return m_engine.sidecar; }
+    const AppModelClocks &clocks() const { return m_clocks; }
+
     // Published writes; each runs the field's observer where it has one.
     void setSessionState(SessionState state);
     void setSelectedProjectID(std::optional<QUuid> projectID);
@@ -235,6 +247,10 @@ private:
     struct EngineFlow
     {
         EngineState state = EngineState::starting();
+        EngineSidecarFactory factory;
+        std::shared_ptr<EngineSidecar> sidecar;
+        std::shared_ptr<EngineSidecar> mixdownSidecar;
+        Generation lifecycleGeneration = 0;
     };
     struct AudioFlow
     {
@@ -298,6 +314,7 @@ private:
     std::shared_ptr<ProjectStorageHygiene> m_projectStorageHygiene;
     std::shared_ptr<WebsiteHomeAPI> m_websiteHomeAPI;
     std::shared_ptr<WebsiteHomeController> m_websiteHome;
+    AppModelClocks m_clocks;
 
     SessionFlow m_session;
     AccountFlow m_account;

@@ -1,5 +1,9 @@
 #include "ui/MainWindow.h"
 
+#include "platform/UserDefaults.h"
+#include "ui/SessionAreaPresenter.h"
+#include "ui/TavlinPresentationSettings.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -8,11 +12,35 @@
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace tavlin::ui {
+namespace {
 
-std::unique_ptr<QQuickWindow> createMainWindow(QQmlEngine &engine, QString *error)
+// What the window owns when nobody passes a presenter in.
+class StandaloneSessionArea : public QObject
 {
+public:
+    StandaloneSessionArea()
+        : defaults(std::make_unique<SettingsUserDefaults>()), settings(*defaults),
+          presenter(settings, SessionActions{})
+    {
+    }
+
+    std::unique_ptr<UserDefaults> defaults;
+    TavlinPresentationSettings settings;
+    SessionAreaPresenter presenter;
+};
+
+} // namespace
+
+std::unique_ptr<QQuickWindow> createMainWindow(QQmlEngine &engine, SessionAreaPresenter &presenter,
+                                               TavlinPresentationSettings &settings, QString *error)
+{
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavlin/Ui/qml/Main.qml")));
-    std::unique_ptr<QObject> object(component.create());
+    const QVariantMap properties{
+        {QStringLiteral("presenter"), QVariant::fromValue(&presenter)},
+        {QStringLiteral("settings"), QVariant::fromValue(&settings)},
+    };
+    std::unique_ptr<QObject> object(component.createWithInitialProperties(properties));
     auto *window = qobject_cast<QQuickWindow *>(object.get());
     if (!window) {
         if (error)
@@ -21,6 +49,15 @@ std::unique_ptr<QQuickWindow> createMainWindow(QQmlEngine &engine, QString *erro
     }
     object.release();
     return std::unique_ptr<QQuickWindow>(window);
+}
+
+std::unique_ptr<QQuickWindow> createMainWindow(QQmlEngine &engine, QString *error)
+{
+    auto area = std::make_unique<StandaloneSessionArea>();
+    auto window = createMainWindow(engine, area->presenter, area->settings, error);
+    if (window)
+        area.release()->setParent(window.get());
+    return window;
 }
 
 } // namespace tavlin::ui

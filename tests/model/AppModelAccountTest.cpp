@@ -35,7 +35,7 @@ private Q_SLOTS:
         tokens_ = std::make_shared<ScriptedTokenStore>();
         tokens_->token = QStringLiteral("saved");
         api_->currentUserScript.fallback = std::optional(unverified_);
-        model_ = std::make_unique<AppModel>(AppModelDependencies{api_, tokens_, SessionTokenPersistence::memoryOnly, nullptr, nullptr, nullptr});
+        model_ = std::make_unique<AppModel>(modelDependencies(api_, tokens_));
     }
 
     void nothingHappensWithoutAProjectList()

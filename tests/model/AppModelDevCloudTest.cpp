@@ -32,9 +32,12 @@ class AppModelDevCloudTest : public QObject
     std::unique_ptr<AppModel> launch()
     {
         auto persistent = std::make_shared<KeychainTokenStore>(keychain_, service_);
-        return std::make_unique<AppModel>(AppModelDependencies{
-            std::make_shared<LiveAPIClientSignIn>(client_), std::make_shared<SessionTokenStore>(persistent),
-            SessionTokenPersistence::keychain, nullptr, std::make_shared<LiveWebsiteHomeAPI>(client_), nullptr});
+        AppModelDependencies dependencies;
+        dependencies.apiClient = std::make_shared<LiveAPIClientSignIn>(client_);
+        dependencies.tokenStore = std::make_shared<SessionTokenStore>(persistent);
+        dependencies.sessionTokenPersistence = SessionTokenPersistence::keychain;
+        dependencies.websiteHomeAPI = std::make_shared<LiveWebsiteHomeAPI>(client_);
+        return std::make_unique<AppModel>(std::move(dependencies));
     }
 
     template<class T> static T wait(QCoro::Task<T> task) { return QCoro::waitFor(std::move(task)); }

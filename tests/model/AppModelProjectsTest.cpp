@@ -61,8 +61,9 @@ private Q_SLOTS:
         home_ = std::make_shared<FakeWebsiteHomeAPI>();
         tokens_ = std::make_shared<ScriptedTokenStore>();
         tokens_->token = QStringLiteral("saved");
-        model_ = std::make_unique<AppModel>(
-            AppModelDependencies{api_, tokens_, SessionTokenPersistence::keychain, nullptr, home_, nullptr});
+        auto dependencies = modelDependencies(api_, tokens_);
+        dependencies.websiteHomeAPI = home_;
+        model_ = std::make_unique<AppModel>(std::move(dependencies));
     }
 
     void titlesAreTrimmedAndCountedInScalars_data()

@@ -59,8 +59,9 @@ class AppModelSessionTest : public QObject
 
     void makeModel()
     {
-        model_ = std::make_unique<AppModel>(AppModelDependencies{api_, tokens_, SessionTokenPersistence::keychain,
-                                                                 nullptr, nullptr, home_});
+        auto dependencies = modelDependencies(api_, tokens_, SessionTokenPersistence::keychain);
+        dependencies.websiteHome = home_;
+        model_ = std::make_unique<AppModel>(std::move(dependencies));
     }
 
 private Q_SLOTS:

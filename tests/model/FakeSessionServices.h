@@ -2,6 +2,7 @@
 
 #include "api/APIClientProtocol.h"
 #include "api/operations/ProjectOperations.h"
+#include "model/AppModel.h"
 #include "session/TokenStore.h"
 
 #include <QCoro/QCoroSignal>
@@ -161,6 +162,17 @@ public:
         co_return std::unexpected(APICallError{APIError::contractUnavailable});
     }
 };
+
+// What a model under test is built with; the rest stays empty unless a test sets it.
+inline AppModelDependencies modelDependencies(std::shared_ptr<APIClientProtocol> api, std::shared_ptr<TokenStore> tokens,
+                                              SessionTokenPersistence persistence = SessionTokenPersistence::memoryOnly)
+{
+    AppModelDependencies dependencies;
+    dependencies.apiClient = std::move(api);
+    dependencies.tokenStore = std::move(tokens);
+    dependencies.sessionTokenPersistence = persistence;
+    return dependencies;
+}
 
 // A token store in memory that counts its calls and can be told to fail.
 class ScriptedTokenStore final : public TokenStore

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/Cancellation.h"
+#include "core/TimeoutRace.h"
+
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <stop_token>
+
+namespace tavlin {
+
+// A wait between two attempts of a polling flow; fails with `cancelled` when stopped.
+using AttemptSleep = std::function<QCoro::Task<Cancellable<void>>(std::uint64_t attempt, std::stop_token)>;
+
+// The clocks the model's flows wait on; tests replace them.
+struct AppModelClocks
+{
+    // Seconds on a monotonic clock.
+    std::function<double()> audioMixdownNow;
+    AttemptSleep audioProcessingSleep;
+    AttemptSleep audioShortsGenerationSleep;
+    AttemptSleep scenarioCompletionRefreshSleep;
+    TimeoutBody timelineOperationTimeout;
+    TimeoutBody audioCloudHydrationTimeout;
+
+    // Every clock left empty takes its default.
+    static AppModelClocks withDefaults(AppModelClocks given);
+};
+
+// 2 s after attempt 0, one more second per attempt, 10 s from attempt 8 on.
+std::chrono::milliseconds audioProcessingSleepDuration(std::uint64_t attempt);
+// 500 ms for attempts 0 and 1, then 500 ms more per attempt up to 3 s.
+std::chrono::milliseconds scenarioCompletionRefreshSleepDuration(std::uint64_t attempt);
+
+} // namespace tavlin

@@ -1,0 +1,85 @@
+#include "ui/TavlinThemePalette.h"
+
+namespace tavlin {
+
+const TavlinThemePalette &TavlinThemePalette::palette(TavlinTheme theme)
+{
+    static const TavlinThemePalette light{
+        .canvas = QStringLiteral("#faf9f5"),
+        .surface = QStringLiteral("#ffffff"),
+        .elevated = QStringLiteral("#ffffff"),
+        .hover = QStringLiteral("#f0eee7"),
+        .border = QStringLiteral("#e7e4d9"),
+        .strongBorder = QStringLiteral("#d4d0c4"),
+        .primaryText = QStringLiteral("#1f1e1d"),
+        .secondaryText = QStringLiteral("#3d3b36"),
+        .tertiaryText = QStringLiteral("#73726c"),
+        .placeholderText = QStringLiteral("#908e85"),
+        .knockout = QStringLiteral("#1f1e1d"),
+        .knockoutText = QStringLiteral("#faf9f5"),
+        .info = {QStringLiteral("#3266ad"), QStringLiteral("#e7eef9")},
+        .success = {QStringLiteral("#4c7a2f"), QStringLiteral("#ecf2df")},
+        .warning = {QStringLiteral("#8a6d18"), QStringLiteral("#f6eedf")},
+        .error = {QStringLiteral("#b23c34"), QStringLiteral("#f7eceb")},
+        .beta = {QStringLiteral("#7d6fc0"), QStringLiteral("#efecf8")},
+    };
+    static const TavlinThemePalette dark{
+        .canvas = QStringLiteral("#1f1f1e"),
+        .surface = QStringLiteral("#2c2c2a"),
+        .elevated = QStringLiteral("#2c2c2a"),
+        .hover = QStringLiteral("#34332f"),
+        .border = QStringLiteral("#3a3a36"),
+        .strongBorder = QStringLiteral("#52514a"),
+        .primaryText = QStringLiteral("#f8f8f4"),
+        .secondaryText = QStringLiteral("#c3c1b5"),
+        .tertiaryText = QStringLiteral("#948f86"),
+        .placeholderText = QStringLiteral("#807c72"),
+        .knockout = QStringLiteral("#f8f8f4"),
+        .knockoutText = QStringLiteral("#1f1f1e"),
+        .info = {QStringLiteral("#80aadd"), QStringLiteral("#243d5e")},
+        .success = {QStringLiteral("#7ab948"), QStringLiteral("#1b4614")},
+        .warning = {QStringLiteral("#d1a041"), QStringLiteral("#483a0f")},
+        .error = {QStringLiteral("#ee8884"), QStringLiteral("#5f2a28")},
+        .beta = {QStringLiteral("#a89fde"), QStringLiteral("#322d4a")},
+    };
+    return theme == TavlinTheme::dark ? dark : light;
+}
+
+QColor colorFromHex(QStringView text)
+{
+    while (text.startsWith(u'#'))
+        text = text.mid(1);
+    while (text.endsWith(u'#'))
+        text.chop(1);
+    if (text.size() != 6)
+        return QColor(Qt::transparent);
+    bool ok = false;
+    const qulonglong value = text.toULongLong(&ok, 16);
+    if (!ok)
+        return QColor(Qt::transparent);
+    return QColor::fromRgb(int((value >> 16) & 0xff), int((value >> 8) & 0xff), int(value & 0xff));
+}
+
+TavlinPaletteColors TavlinPaletteColors::from(const TavlinThemePalette &palette)
+{
+    return {
+        .canvas = colorFromHex(palette.canvas),
+        .surface = colorFromHex(palette.surface),
+        .hover = colorFromHex(palette.hover),
+        .border = colorFromHex(palette.border),
+        .strongBorder = colorFromHex(palette.strongBorder),
+        .primaryText = colorFromHex(palette.primaryText),
+        .secondaryText = colorFromHex(palette.secondaryText),
+        .tertiaryText = colorFromHex(palette.tertiaryText),
+        .placeholderText = colorFromHex(palette.placeholderText),
+        .knockout = colorFromHex(palette.knockout),
+        .knockoutText = colorFromHex(palette.knockoutText),
+        .successForeground = colorFromHex(palette.success.foreground),
+        .warningForeground = colorFromHex(palette.warning.foreground),
+        .errorForeground = colorFromHex(palette.error.foreground),
+        .errorBackground = colorFromHex(palette.error.background),
+        .fieldError = colorFromHex(u"#ef4444"),
+    };
+}
+
+} // namespace tavlin

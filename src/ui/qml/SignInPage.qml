@@ -1,0 +1,391 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tavlin.Ui
+
+// The sign-in page; its state and actions live in the presenter.
+Item {
+    id: page
+    objectName: "auth-sign-in-page"
+    Accessible.name: objectName
+    required property SessionAreaPresenter presenter
+    required property TavlinPresentationSettings settings
+    readonly property paletteColors colors: page.settings.colors
+    readonly property authCatalog catalog: page.presenter.authCatalog
+    readonly property bool isCompact: page.height < 680
+
+    Keys.onReturnPressed: page.presenter.submitSignIn()
+
+    function applyFocus() {
+        if (page.presenter.signInFocus === "email")
+            emailField.forceActiveFocus()
+        else if (page.presenter.signInFocus === "password")
+            passwordField.forceActiveFocus()
+        else if (emailField.activeFocus || passwordField.activeFocus)
+            page.forceActiveFocus()
+    }
+
+    Component.onCompleted: {
+        page.presenter.applyInitialSignInFocus()
+        page.applyFocus()
+    }
+
+    Connections {
+        target: page.presenter
+        function onSignInFocusChanged() { page.applyFocus() }
+    }
+
+    Item {
+        objectName: page.presenter.focusMarkerIdentifier
+        Accessible.name: objectName
+        visible: false
+    }
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.height
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar {
+            policy: page.isCompact ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
+        }
+
+        ColumnLayout {
+            id: column
+            x: (scroller.width - width) / 2
+            width: Math.max(0, Math.min(scroller.width - 48, 448))
+            // At least the page's height, so short content sits vertically centred.
+            height: Math.max(page.height, implicitHeight)
+            spacing: 0
+
+            Item {
+                Layout.fillHeight: true
+                Layout.minimumHeight: page.isCompact ? 32 : 80
+            }
+
+            Rectangle {
+                objectName: "auth-logo"
+                Accessible.name: objectName
+                Layout.alignment: Qt.AlignHCenter
+                implicitWidth: 40
+                implicitHeight: 40
+                radius: 10
+                color: page.colors.primaryText
+                Text {
+                    anchors.centerIn: parent
+                    text: "T"
+                    color: page.colors.canvas
+                    font.pixelSize: 22
+                    font.bold: true
+                }
+            }
+
+            Text {
+                objectName: "auth-title"
+                Accessible.name: objectName
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 20
+                text: page.catalog.title
+                color: page.colors.primaryText
+                font.pixelSize: 24
+                font.bold: true
+            }
+
+            Text {
+                objectName: "auth-subtitle"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 6
+                text: page.catalog.subtitle
+                color: page.colors.tertiaryText
+                font.pixelSize: 14
+            }
+
+            Rectangle {
+                objectName: "auth-card"
+                Accessible.name: objectName
+                Layout.fillWidth: true
+                Layout.topMargin: 32
+                implicitHeight: card.implicitHeight + 64
+                radius: 16
+                color: page.colors.canvas
+                border.width: 1
+                border.color: page.colors.border
+
+                ColumnLayout {
+                    id: card
+                    anchors.fill: parent
+                    anchors.margins: 32
+                    spacing: 0
+
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 7
+                        Text {
+                            text: page.catalog.email
+                            color: page.colors.secondaryText
+                            font.pixelSize: 14
+                            font.weight: Font.Medium
+                        }
+                        TextField {
+                            id: emailField
+                            objectName: "auth-email"
+                            Accessible.name: objectName
+                            Layout.fillWidth: true
+                            text: page.presenter.email
+                            placeholderText: page.catalog.emailPlaceholder
+                            placeholderTextColor: page.colors.placeholderText
+                            color: page.colors.primaryText
+                            font.pixelSize: 14
+                            leftPadding: 12
+                            rightPadding: 12
+                            inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhEmailCharactersOnly
+                            onTextEdited: page.presenter.email = text
+                            onAccepted: page.presenter.focusPasswordField()
+                            onActiveFocusChanged: page.presenter.fieldFocusChanged("email", activeFocus)
+                            background: Rectangle {
+                                implicitHeight: 40
+                                radius: 8
+                                color: page.colors.canvas
+                                border.width: 1
+                                border.color: page.presenter.emailErrorText.length > 0
+                                              ? Qt.rgba(page.colors.fieldError.r, page.colors.fieldError.g,
+                                                        page.colors.fieldError.b, emailField.activeFocus ? 1 : 0.4)
+                                              : emailField.activeFocus ? page.colors.knockout : page.colors.border
+                            }
+                        }
+                        Text {
+                            objectName: "auth-email-error"
+                            Accessible.name: objectName
+                            Accessible.description: text
+                            visible: text.length > 0
+                            text: page.presenter.emailErrorText
+                            color: page.colors.fieldError
+                            font.pixelSize: 12
+                        }
+                    }
+
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        Layout.topMargin: 16
+                        spacing: 7
+                        RowLayout {
+                            Layout.fillWidth: true
+                            Text {
+                                text: page.catalog.password
+                                color: page.colors.secondaryText
+                                font.pixelSize: 14
+                                font.weight: Font.Medium
+                            }
+                            Item {
+                                Layout.fillWidth: true
+                            }
+                            TextLink {
+                                objectName: "auth-forgot-password"
+                                text: page.catalog.forgotPassword
+                                tint: page.colors.knockout
+                                pixelSize: 13
+                                onClicked: page.presenter.openForgotPasswordPage()
+                            }
+                        }
+                        TextField {
+                            id: passwordField
+                            objectName: "auth-password"
+                            Accessible.name: objectName
+                            Layout.fillWidth: true
+                            text: page.presenter.password
+                            echoMode: TextInput.Password
+                            placeholderText: page.catalog.passwordHint
+                            placeholderTextColor: page.colors.placeholderText
+                            color: page.colors.primaryText
+                            font.pixelSize: 14
+                            leftPadding: 12
+                            rightPadding: 12
+                            inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+                            onTextEdited: page.presenter.password = text
+                            onAccepted: page.presenter.submitSignIn()
+                            onActiveFocusChanged: page.presenter.fieldFocusChanged("password", activeFocus)
+                            background: Rectangle {
+                                implicitHeight: 40
+                                radius: 8
+                                color: page.colors.canvas
+                                border.width: 1
+                                border.color: page.presenter.passwordErrorText.length > 0
+                                              ? Qt.rgba(page.colors.fieldError.r, page.colors.fieldError.g,
+                                                        page.colors.fieldError.b, passwordField.activeFocus ? 1 : 0.4)
+                                              : passwordField.activeFocus ? page.colors.knockout : page.colors.border
+                            }
+                        }
+                        Text {
+                            objectName: "auth-password-error"
+                            Accessible.name: objectName
+                            Accessible.description: text
+                            visible: text.length > 0
+                            text: page.presenter.passwordErrorText
+                            color: page.colors.fieldError
+                            font.pixelSize: 12
+                        }
+                    }
+
+                    Rectangle {
+                        objectName: "auth-website-handoff-failure"
+                        Accessible.name: objectName
+                        Accessible.description: page.presenter.handoffFailureText
+                        visible: page.presenter.handoffFailureText.length > 0
+                        Layout.fillWidth: true
+                        Layout.topMargin: 16
+                        implicitHeight: handoff.implicitHeight + 24
+                        radius: 8
+                        color: page.colors.errorBackground
+                        RowLayout {
+                            id: handoff
+                            anchors.fill: parent
+                            anchors.margins: 12
+                            spacing: 10
+                            SymbolGlyph {
+                                symbol: "exclamationmark.triangle"
+                                tint: page.colors.errorForeground
+                                size: 16
+                            }
+                            Text {
+                                Layout.fillWidth: true
+                                text: page.presenter.handoffFailureText
+                                color: page.colors.errorForeground
+                                font.pixelSize: 12
+                                wrapMode: Text.WordWrap
+                            }
+                            TextLink {
+                                objectName: "auth-website-handoff-retry"
+                                Layout.leftMargin: 8
+                                text: page.catalog.retryWebsiteHandoff
+                                tint: page.colors.knockout
+                                pixelSize: 12
+                                onClicked: page.presenter.retryAuthWebsiteHandoff()
+                            }
+                        }
+                    }
+
+                    Rectangle {
+                        objectName: "auth-error-message"
+                        Accessible.name: objectName
+                        Accessible.description: page.presenter.messageText
+                        visible: page.presenter.messageText.length > 0
+                        Layout.fillWidth: true
+                        Layout.topMargin: 16
+                        implicitHeight: message.implicitHeight + 24
+                        radius: 10
+                        color: page.colors.errorBackground
+                        RowLayout {
+                            id: message
+                            anchors.fill: parent
+                            anchors.margins: 12
+                            spacing: 8
+                            SymbolGlyph {
+                                Layout.alignment: Qt.AlignTop
+                                symbol: "exclamationmark.circle"
+                                tint: page.colors.errorForeground
+                                size: 15
+                            }
+                            Text {
+                                objectName: "auth-error-message-text"
+                                Layout.fillWidth: true
+                                text: page.presenter.messageText
+                                color: page.colors.errorForeground
+                                font.pixelSize: 13
+                                wrapMode: Text.WordWrap
+                            }
+                        }
+                    }
+
+                    Button {
+                        id: submit
+                        objectName: "auth-submit"
+                        Accessible.name: objectName
+                        Layout.fillWidth: true
+                        Layout.topMargin: 24
+                        text: page.presenter.submitTitle
+                        enabled: !page.presenter.isLoginInFlight
+                        onClicked: page.presenter.submitSignIn()
+                        contentItem: Text {
+                            text: submit.text
+                            color: page.colors.knockoutText
+                            font.pixelSize: 14
+                            font.weight: Font.Medium
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                        }
+                        background: Rectangle {
+                            implicitHeight: 40
+                            radius: 8
+                            color: page.colors.knockout
+                            opacity: submit.enabled ? (submit.down ? 0.85 : 1) : 0.6
+                        }
+                    }
+
+                    RowLayout {
+                        objectName: "auth-create-account-row"
+                        Accessible.name: objectName
+                        Layout.alignment: Qt.AlignHCenter
+                        Layout.topMargin: 20
+                        spacing: 4
+                        Text {
+                            text: page.catalog.noAccount
+                            color: page.colors.tertiaryText
+                            font.pixelSize: 14
+                        }
+                        TextLink {
+                            objectName: "auth-create-account"
+                            text: page.catalog.createAccount
+                            tint: page.colors.knockout
+                            pixelSize: 14
+                            onClicked: page.presenter.openCreateAccountPage()
+                        }
+                    }
+                }
+            }
+
+            Item {
+                Layout.fillHeight: true
+                Layout.minimumHeight: page.isCompact ? 32 : 80
+            }
+        }
+    }
+
+    RowLayout {
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: 16
+        spacing: 10
+
+        AbstractButton {
+            id: themeToggle
+            objectName: "auth-theme-toggle"
+            Accessible.name: objectName
+            Accessible.description: page.presenter.themeToggleLabel
+            implicitWidth: 28
+            implicitHeight: 28
+            onClicked: page.settings.toggleTheme()
+            contentItem: Item {
+                SymbolGlyph {
+                    anchors.centerIn: parent
+                    symbol: page.presenter.themeToggleSymbol
+                    tint: page.colors.secondaryText
+                    size: 18
+                }
+            }
+            background: Rectangle {
+                radius: 6
+                color: themeToggle.hovered ? page.colors.hover : "transparent"
+            }
+        }
+
+        TextLink {
+            objectName: "auth-locale-toggle"
+            text: page.presenter.localeToggleLabel
+            tint: page.colors.secondaryText
+            pixelSize: 13
+            onClicked: page.settings.toggleLocale()
+        }
+    }
+}

@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Shapes
+
+// An outline symbol drawn from SVG path data on a 24-unit grid.
+Item {
+    id: glyph
+    property string symbol
+    property color tint: "black"
+    property real size: 16
+    implicitWidth: glyph.size
+    implicitHeight: glyph.size
+
+    readonly property var paths: ({
+        "sun.max": "M12 8 A4 4 0 1 0 12 16 A4 4 0 1 0 12 8 M12 2 L12 4.5 M12 19.5 L12 22 M2 12 L4.5 12 M19.5 12 L22 12 "
+                   + "M4.9 4.9 L6.7 6.7 M17.3 17.3 L19.1 19.1 M4.9 19.1 L6.7 17.3 M17.3 6.7 L19.1 4.9",
+        "moon": "M20 14.5 A8.5 8.5 0 1 1 9.5 4 A7 7 0 0 0 20 14.5 Z",
+        "exclamationmark.circle": "M2 12 A10 10 0 1 0 22 12 A10 10 0 1 0 2 12 M12 7 L12 13.5 M12 16.5 L12 17",
+        "exclamationmark.triangle": "M12 3 L22 20.5 L2 20.5 Z M12 9.5 L12 14.5 M12 17 L12 17.5",
+        "exclamationmark.triangle.fill": "M12 3 L22 20.5 L2 20.5 Z M12 9.5 L12 14.5 M12 17 L12 17.5",
+        "checkmark.circle.fill": "M2 12 A10 10 0 1 0 22 12 A10 10 0 1 0 2 12 M7.5 12.5 L10.5 15.5 L16.5 9",
+        "wifi.slash": "M2 9 A15 15 0 0 1 22 9 M5.5 12.5 A10 10 0 0 1 18.5 12.5 M9 16 A4.5 4.5 0 0 1 15 16 "
+                      + "M12 19 L12 19.5 M3 3 L21 21",
+        "person.crop.circle.badge.xmark": "M12 2 A10 10 0 1 0 12 22 M9 9.5 A3 3 0 1 0 15 9.5 A3 3 0 1 0 9 9.5 "
+                                          + "M6 18.5 A7 7 0 0 1 15.5 15 M17 15 L22 20 M22 15 L17 20"
+    })
+
+    Shape {
+        width: 24
+        height: 24
+        scale: glyph.size / 24
+        transformOrigin: Item.TopLeft
+        ShapePath {
+            strokeColor: glyph.tint
+            strokeWidth: 1.8
+            fillColor: "transparent"
+            capStyle: ShapePath.RoundCap
+            joinStyle: ShapePath.RoundJoin
+            PathSvg {
+                path: glyph.paths[glyph.symbol] ?? ""
+            }
+        }
+    }
+}

@@ -1,0 +1,136 @@
+#include "platform/UserDefaults.h"
+#include "ui/MainWindow.h"
+#include "ui/SessionAreaPresenter.h"
+#include "ui/TavlinPresentationSettings.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+using namespace tavlin;
+
+namespace {
+
+void processEventsFor(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+struct Shot
+{
+    const char *file;
+    TavlinPresentationLocale locale;
+    TavlinTheme theme;
+    std::function<void(SessionAreaPresenter &)> prepare;
+};
+
+bool render(const QString &directory, const Shot &shot)
+{
+    VolatileUserDefaults defaults;
+    TavlinPresentationSettings settings(defaults, shot.theme);
+    settings.setLocale(shot.locale);
+    SessionAreaPresenter presenter(settings, SessionActions{.signIn = {},
+                                                            .signOut = {},
+                                                            .startSession = {},
+                                                            .returnToSignIn = {},
+                                                            .openWebsiteURL = [](QUrl) { return false; }});
+    presenter.setSessionTokenPersistence(SessionTokenPersistence::memoryOnly);
+    presenter.setEngineState(EngineState::ready(QStringLiteral("1.0.0")));
+    shot.prepare(presenter);
+
+    QQmlEngine engine;
+    QString error;
+    const auto window = ui::createMainWindow(engine, presenter, settings, &error);
+    if (!window) {
+        std::fprintf(stderr, "the window could not be created: %s\n", qPrintable(error));
+        return false;
+    }
+    window->show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!window->isExposed() && waited.elapsed() < 5000)
+        processEventsFor(10);
+    processEventsFor(50); // deferred focus and layout
+    const QString path = QDir(directory).filePath(QString::fromLatin1(shot.file));
+    if (!window->grabWindow().save(path)) {
+        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Renders the session area's screens as PNG files."));
+    parser.addHelpOption();
+    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Folder for the images."),
+                                 QStringLiteral("DIR"));
+    parser.addOption(out);
+    parser.process(app);
+    if (!parser.isSet(out)) {
+        std::fprintf(stderr, "--out DIR is required\n");
+        return 2;
+    }
+    const QString directory = parser.value(out);
+    if (!QDir().mkpath(directory)) {
+        std::fprintf(stderr, "could not create %s\n", qPrintable(directory));
+        return 1;
+    }
+
+    const auto signedOut = [](SessionAreaPresenter &p) {
+        p.setSessionState(SessionState::signedOut(SignInMessage::invalidCredentials));
+    };
+    const auto withErrors = [](SessionAreaPresenter &p) {
+        p.setSessionState(SessionState::signedOut());
+        p.setEmail(QStringLiteral("name@"));
+        p.submitSignIn();
+        p.openCreateAccountPage();
+    };
+    using L = TavlinPresentationLocale;
+    using T = TavlinTheme;
+    const Shot shots[] = {
+        {"sign-in-en-light.png", L::en, T::light, signedOut},
+        {"sign-in-en-dark.png", L::en, T::dark, signedOut},
+        {"sign-in-ru-light.png", L::ru, T::light, withErrors},
+        {"sign-in-ru-dark.png", L::ru, T::dark, signedOut},
+        {"gate-connecting.png", L::en, T::light,
+         [](SessionAreaPresenter &p) {
+             p.setSessionState(SessionState::loading());
+             p.setUnavailableRecoveryPersistence({RecoveryPersistenceOwner::audioIdentity()});
+         }},
+        {"gate-offline.png", L::en, T::light,
+         [](SessionAreaPresenter &p) { p.setSessionState(SessionState::offline(true)); }},
+        {"gate-could-not-load.png", L::ru, T::dark,
+         [](SessionAreaPresenter &p) {
+             p.setSessionState(
+                 SessionState::failed(QStringLiteral("The saved session could not be read securely.")));
+             p.setEngineState(EngineState::failed(QStringLiteral("missing")));
+         }},
+        {"gate-account-unavailable.png", L::en, T::dark,
+         [](SessionAreaPresenter &p) { p.setSessionState(SessionState::accessDenied()); }},
+    };
+    for (const Shot &shot : shots) {
+        if (!render(directory, shot))
+            return 1;
+    }
+    return 0;
+}
