@@ -1,4 +1,9 @@
+#include "app/LiveAppModel.h"
 #include "app/UnixSignals.h"
+#include "core/TaskLauncher.h"
+#include "platform/UserDefaults.h"
+#include "ui/SessionAreaPresenter.h"
+#include "ui/TavlinPresentationSettings.h"
 #include "platform/LogCategories.h"
 #include "ui/MainWindow.h"
 
@@ -24,14 +29,27 @@ int main(int argc, char **argv)
     QApplication::setDesktopFileName(QStringLiteral("pro.tavlin.Tavlin"));
     tavlin::quitOnTerminationSignals();
 
+    const auto model = tavlin::makeLiveAppModel(tavlin::makeRuntimeIdentityPolicy());
+    tavlin::SettingsUserDefaults defaults;
+    tavlin::TavlinPresentationSettings settings(defaults);
+    tavlin::SessionAreaPresenter presenter(settings, tavlin::sessionActions(*model));
+    tavlin::bindSessionArea(*model, presenter);
+
     QQmlEngine engine;
     QString error;
-    const auto window = tavlin::ui::createMainWindow(engine, &error);
+    const auto window = tavlin::ui::createMainWindow(engine, presenter, settings, &error);
     if (!window) {
         qCCritical(lcApp) << "the main window could not be created:" << error;
         return 1;
     }
     window->show();
+    // The window's first task: the engine, then the session.
+    tavlin::launchTask("start-up", [model = QPointer<tavlin::AppModel>(model.get())](std::stop_token) -> QCoro::Task<void> {
+        if (model)
+            co_await model->startEngine();
+        if (model)
+            co_await model->startSession();
+    });
     const int status = QApplication::exec();
     qCInfo(lcApp) << "quitting";
     return status;
