@@ -41,6 +41,11 @@ bool containsNonHexDigit(QStringView text)
     return false;
 }
 
+bool isHexDigest(QStringView text)
+{
+    return text.size() == 64 && !containsNonHexDigit(text);
+}
+
 bool isAlphanumericScalar(char32_t scalar)
 {
     switch (QChar::category(scalar)) {

@@ -16,6 +16,9 @@ bool containsControlCharacter(QStringView text);
 // A character other than "0"–"9" and "a"–"f"; upper-case hexadecimal letters count as foreign.
 bool containsNonHexDigit(QStringView text);
 
+// Exactly 64 characters of "0"–"9" and "a"–"f": a SHA-256 digest in lower-case hexadecimal.
+bool isHexDigest(QStringView text);
+
 // A letter, mark or digit of any script (categories L*, M*, Nd, Nl, No).
 bool isAlphanumericScalar(char32_t scalar);
 

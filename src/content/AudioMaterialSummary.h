@@ -31,6 +31,15 @@ struct AudioMaterialSummary
     // The material revision for which the heard summary may be shown; never set by a read.
     std::optional<qint64> expectedSourceRevision;
 
+    // Whether there is anything to show: findings, Shorts candidates, a spine, a summary or a
+    // heard summary.
+    bool hasContent() const
+    {
+        return !themes.isEmpty() || !motifs.isEmpty() || !standoutMoments.isEmpty()
+               || (shortsCandidates && !shortsCandidates->isEmpty()) || (narrativeSpine && !narrativeSpine->isEmpty())
+               || (fullSummary && !fullSummary->isEmpty()) || heardSummary.has_value();
+    }
+
     friend bool operator==(const AudioMaterialSummary &, const AudioMaterialSummary &) = default;
 };
 

@@ -2,6 +2,7 @@
 #include "model/AppModel.h"
 
 #include "model/ProjectStorageHygiene.h"
+#include "platform/LogCategories.h"
 #include "model/WebsiteHomeController.h"
 #include "session/TokenStore.h"
 
@@ -19,6 +20,18 @@ AppModel::AppModel(AppModelDependencies dependencies, QObject *parent)
     Q_ASSERT(m_apiClient && m_tokenStore);
     m_session.tokenPersistence = dependencies.sessionTokenPersistence;
     m_engine.factory = std::move(dependencies.engineSidecarFactory);
+    m_xml.uploadCoordinator = std::move(dependencies.projectXMLUploadCoordinator);
+    if (dependencies.timelineLocatorRederiver) {
+        m_timeline.locatorRederiver = std::move(dependencies.timelineLocatorRederiver);
+        m_timeline.usesProjectTimelineLocatorRederiver = false;
+    }
+    if ((m_portableXML.session = std::move(dependencies.portableXMLDownloadSession))) {
+        QPointer<AppModel> self(this);
+        m_portableXML.session->setOnStateChange([self](const PortableXMLDownloadSessionState &state) {
+            if (self)
+                self->publish(self->m_portableXML.state, state);
+        });
+    }
 }
 
 AppModel::~AppModel()
@@ -59,10 +72,71 @@ void AppModel::setEngineState(EngineState state)
     publish(m_engine.state, std::move(state));
 }
 
+void AppModel::setAudioTranscriptState(AudioTranscriptState state)
+{
+    const AudioTranscriptState previous = m_content.transcriptState;
+    publish(m_content.transcriptState, std::move(state));
+    if (previous != m_content.transcriptState)
+        ++m_content.shortSourceGeneration; // a Short selection of the old transcript is stale
+}
+
+void AppModel::setLegacyAudioApprovalState(LegacyAudioApprovalState state)
+{
+    const LegacyAudioApprovalState::Kind previous = m_content.legacyApprovalState.kind;
+    const bool changedValue = !(m_content.legacyApprovalState == state);
+    publish(m_content.legacyApprovalState, std::move(state));
+    if (changedValue)
+        qCInfo(lcApp, "legacy audio approval transition from=%s to=%s", logName(previous),
+               logName(m_content.legacyApprovalState.kind));
+}
+
+const char *logName(LegacyAudioApprovalState::Kind kind)
+{
+    switch (kind) {
+    case LegacyAudioApprovalState::Kind::reviewRequired:
+        return "review_required";
+    case LegacyAudioApprovalState::Kind::approved:
+        return "approved";
+    case LegacyAudioApprovalState::Kind::blocked:
+        return "blocked";
+    case LegacyAudioApprovalState::Kind::unavailable:
+        return "unavailable";
+    case LegacyAudioApprovalState::Kind::checking:
+        return "checking";
+    case LegacyAudioApprovalState::Kind::approving:
+        return "approving";
+    }
+    return "unavailable";
+}
+
+bool AppModel::isActiveAudioUploadOperation() const
+{
+    return m_audio.activeUploadOperationID && m_audio.activeUploadOperationGeneration
+           && *m_audio.activeUploadOperationGeneration == m_audio.uploadGeneration;
+}
+
 bool AppModel::hasActiveProjectOperation() const
 {
-    return m_projects.updaterProjectWrites > 0 || m_projects.creationState.kind == ProjectCreationState::Kind::creating
-           || !m_projects.deletionTasks.isEmpty();
+    if (m_projects.updaterProjectWrites > 0 || m_projects.creationState.kind == ProjectCreationState::Kind::creating
+        || !m_projects.deletionTasks.isEmpty() || m_content.storyMutationOwner || m_timeline.attachmentState.isBusy()
+        || isActiveAudioUploadOperation() || m_timeline.mediaSearchState.kind == LocalMediaSearchState::Kind::searching)
+        return true;
+    switch (m_timeline.importPhase) {
+    case TimelineImportPhase::readingXML:
+    case TimelineImportPhase::parsing:
+    case TimelineImportPhase::locatingMedia:
+    case TimelineImportPhase::preparingAudio:
+        return true;
+    default:
+        break;
+    }
+    const ProjectMaterialsState materials = effectiveMaterials();
+    using Mixdown = LocalAudioMixdownState::Kind;
+    return materials.mixdown.kind == Mixdown::mixing || materials.mixdown.kind == Mixdown::preparing
+           || m_content.legacyApprovalState.kind == LegacyAudioApprovalState::Kind::approving
+           || materials.upload.kind == AudioUploadState::Kind::uploading
+           || m_xml.uploadState.kind == ProjectXMLUploadState::Kind::uploading
+           || m_content.narrativeExportState.kind == NarrativeFCPXMLExportState::Kind::loading;
 }
 
 } // namespace tavlin

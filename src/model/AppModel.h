@@ -5,13 +5,21 @@
 #include "api/TavlinRuntimeIdentity.h"
 #include "core/TaskLauncher.h"
 #include "engine/EngineSidecar.h"
+#include "media/LocalMediaSearchState.h"
+#include "media/PortableXMLDownloadSession.h"
+#include "media/ProjectXMLUpload.h"
+#include "media/TimelineLocatorRederiver.h"
+#include "media/TimelinePreviewState.h"
 #include "model/AppModelClocks.h"
+#include "model/AppModelContentStates.h"
+#include "model/AppModelRecords.h"
 #include "model/AppModelStates.h"
 #include "model/DesktopEmailVerificationRequest.h"
 #include "model/LocalTimelineState.h"
 #include "model/LocalTimelineXMLReceipt.h"
 #include "model/ProjectMaterialsPublication.h"
 #include "model/ProjectCreationState.h"
+#include "model/ProjectTimelineSelectionEvidence.h"
 #include "model/WebsiteHomeFailure.h"
 #include "session/SessionState.h"
 
@@ -54,6 +62,10 @@ struct AppModelDependencies
     // Makes the engine client of each engine lifecycle; none: the engine cannot be found.
     EngineSidecarFactory engineSidecarFactory;
     AppModelClocks clocks;
+    std::shared_ptr<ProjectXMLUploadCoordinator> projectXMLUploadCoordinator;
+    std::shared_ptr<PortableXMLDownloadSession> portableXMLDownloadSession;
+    // A fixed re-deriver for every project; none: each project gets its own when it opens.
+    std::shared_ptr<TimelineLocatorRederiver> timelineLocatorRederiver;
 };
 
 // The one central model: owns the session, the open project and every flow's state.
@@ -100,6 +112,20 @@ public:
         return m_timeline.persistenceFailure;
     }
     TimelineImportPhase timelineImportPhase() const { return m_timeline.importPhase; }
+    const TimelinePreviewState &timelineState() const { return m_timeline.previewState; }
+    const LocalMediaSearchState &localMediaSearchState() const { return m_timeline.mediaSearchState; }
+    const ProjectXMLUploadState &projectXMLUploadState() const { return m_xml.uploadState; }
+    const ProjectXMLReplacementState &projectXMLReplacementState() const { return m_xml.replacementState; }
+    const PortableXMLDownloadSessionState &portableXMLDownloadState() const { return m_portableXML.state; }
+    const AudioTranscriptState &audioTranscriptState() const { return m_content.transcriptState; }
+    const LegacyAudioApprovalState &legacyAudioApprovalState() const { return m_content.legacyApprovalState; }
+    const AudioMaterialSummaryState &audioMaterialSummaryState() const { return m_content.materialSummaryState; }
+    const AudioStoriesState &audioStoriesState() const { return m_content.storiesState; }
+    const AudioStoryDetailState &audioStoryDetailState() const { return m_content.storyDetailState; }
+    const NarrativeFCPXMLExportState &narrativeFCPXMLExportState() const { return m_content.narrativeExportState; }
+    const ExistingAudioRecoveryState &existingAudioRecoveryState() const { return m_content.existingAudioRecoveryState; }
+    const MaterialsRefreshReceipt &materialsRefreshReceipt() const { return m_content.refreshReceipt; }
+    Generation audioShortSourceGeneration() const { return m_content.shortSourceGeneration; }
 
     // Plain state that flows and tests read.
     Generation sessionGeneration() const { return m_session.generation; }
@@ -130,6 +156,40 @@ public:
                                           std::optional<TimelineRestoreAttempt> attempt, std::stop_token stop = {});
     bool isCurrentTimelineRestoreAttempt(const TimelineRestoreAttempt &attempt, std::stop_token stop = {}) const;
     void reportLocalTimelineCloudValidationFailure(AudioCloudHydrationFailure failure, QUuid projectID);
+
+    // The prepared project XML, its upload receipt and what the cloud holds (derived reads).
+    std::optional<PreparedProjectXML> preparedProjectXML(QUuid projectID) const;
+    std::optional<QByteArray> currentPreparedProjectXMLData() const;
+    std::optional<QString> currentPreparedProjectXMLInputSHA256() const;
+    std::optional<ProjectXMLUploadReceipt> persistedProjectXMLUploadReceipt(QUuid projectID) const;
+    std::optional<ProjectXMLUploadReceipt>
+    xmlUploadReceiptMatchesMaterials(QUuid projectID, QUuid fileID,
+                                     const std::optional<ProjectMaterialsState> &materials = std::nullopt) const;
+    bool uploadReceiptMatchesCurrentXML(QUuid projectID, QUuid fileID,
+                                        const std::optional<ProjectMaterialsState> &materials = std::nullopt) const;
+    bool hasUnconfirmedPreparedProjectXML(QUuid projectID, std::optional<QUuid> fileID,
+                                          const std::optional<ProjectMaterialsState> &materials = std::nullopt) const;
+    bool timelineSummaryConfirmedByReceipt(QUuid projectID, QUuid fileID, QUuid contextID) const;
+    bool hasExactLocalTimelineContinuity() const;
+    bool timelineVerifiedForExport() const;
+    std::optional<TimelinePreview> currentTimelinePreview() const;
+    bool hasKnownLocalTimelineBinding() const;
+    bool projectXMLSyncPending() const;
+    bool canStartProjectXMLUpload() const;
+    std::optional<ProjectMaterialsRevision> materialsRevision() const;
+
+    // The portable XML of the open project.
+    std::optional<PortableXMLIdentity> currentPortableXMLIdentity() const;
+    std::optional<PortableXMLDownloadSessionState> currentPortableXMLDownloadState() const;
+    std::optional<PortableXMLArtifactRecord> portableXMLArtifactForSelectedProject() const;
+    bool canRequestPortableXMLDownload() const;
+    QCoro::Task<std::expected<std::optional<QByteArray>, PortableXMLArtifactFailure>>
+    openPortableXMLArtifact(PortableXMLArtifactRecord record);
+    void startPortableXMLCapabilityCheck(std::shared_ptr<PortableXMLDownloadSession> session);
+    TaskHandle portableXMLCapabilityTask() const { return m_portableXML.capabilityTask; }
+
+    // Gates.
+    bool sourceEditReviewAllowed() const;
 
     // Session (start, sign-in, sign-out, the unauthorized clear).
     QCoro::Task<void> startSession();
@@ -175,14 +235,21 @@ public:
     void setSessionState(SessionState state);
     void setSelectedProjectID(std::optional<QUuid> projectID);
     void setEngineState(EngineState state);
+    // The only writers of these two: each runs its observer.
+    void setAudioTranscriptState(AudioTranscriptState state);
+    void setLegacyAudioApprovalState(LegacyAudioApprovalState state);
 
     // Activity checks.
     bool hasActiveProjectOperation() const;
+    bool isActiveAudioUploadOperation() const;
 
 Q_SIGNALS:
     void changed();
 
 private:
+    // Tests arrange the state that flows of other parts of the application write.
+    friend struct AppModelTestAccess;
+
     // The session flow's state.
     struct PendingUnauthorizedClear
     {
@@ -223,6 +290,7 @@ private:
         QHash<QUuid, TaskHandle> deletionTasks;
         QHash<QUuid, QUuid> deletionOperationIDs;
         ProjectCreationState creationState;
+        std::optional<std::pair<QUuid, QUuid>> sourceEditReviewOwner;
         TaskHandle creationTask;
         Generation creationGeneration = 0;
         std::int64_t updaterProjectWrites = 0;
@@ -240,9 +308,58 @@ private:
         LocalTimelineRestorationState restorationState;
         std::optional<LocalTimelinePersistenceFailure> persistenceFailure;
         TimelineImportPhase importPhase = TimelineImportPhase::idle;
+        TimelinePreviewState previewState;
+        LocalMediaSearchState mediaSearchState;
+        std::shared_ptr<TimelineLocatorRederiver> locatorRederiver;
+        bool usesProjectTimelineLocatorRederiver = true;
         TaskHandle restoreTask;
         Generation restoreGeneration = 0;
         std::optional<TimelineRestoreAttempt> restoreAttempt;
+    };
+    // The project XML: prepared, uploaded, restored.
+    struct ProjectXMLFlow
+    {
+        Generation timelineGeneration = 0;
+        std::optional<PreparedProjectXML> prepared;
+        std::optional<ProjectXMLUploadReceipt> persistedReceipt;
+        ProjectXMLUploadState uploadState;
+        ProjectXMLReplacementState replacementState;
+        std::optional<ProjectXMLReplacementCandidate> pendingReplacementCandidate;
+        TaskHandle uploadTask;
+        Generation uploadGeneration = 0;
+        std::optional<TimelinePreviewSnapshotIdentity> restoredPreviewIdentity;
+        std::optional<ProjectTimelineSelectionEvidence> restoredSelectionEvidence;
+        bool restoredSummaryValidationFailed = false;
+        QHash<QUuid, ProjectLocalTimelineContinuity> continuityByProjectID;
+        std::shared_ptr<ProjectXMLUploadCoordinator> uploadCoordinator;
+    };
+    struct PortableXMLFlow
+    {
+        std::shared_ptr<PortableXMLDownloadSession> session;
+        PortableXMLDownloadSessionState state;
+        std::optional<PortableXMLIdentity> identity;
+        TaskHandle tokenTask;
+        TaskHandle capabilityTask;
+        std::optional<QUuid> tokenOperationID;
+        std::optional<QUuid> capabilityOperationID;
+    };
+    // What the content flows publish about the open project's audio.
+    struct ContentFlow
+    {
+        AudioTranscriptState transcriptState;
+        Generation shortSourceGeneration = 0;
+        LegacyAudioApprovalState legacyApprovalState;
+        AudioMaterialSummaryState materialSummaryState;
+        std::optional<QUuid> materialSummaryProjectID;
+        AudioStoriesState storiesState;
+        std::optional<QUuid> storiesProjectID;
+        AudioStoryDetailState storyDetailState;
+        std::optional<QUuid> storyMutationOwner;
+        NarrativeFCPXMLExportState narrativeExportState;
+        ExistingAudioRecoveryState existingAudioRecoveryState;
+        MaterialsRefreshReceipt refreshReceipt;
+        std::optional<QUuid> refreshAttemptID;
+        std::optional<qint64> refreshBaselineRevision;
     };
     struct EngineFlow
     {
@@ -263,6 +380,11 @@ private:
         std::optional<Generation> startedCloudHydrationGeneration;
         TaskHandle deduplicationTask;
         std::optional<QUuid> deduplicationOperationID;
+        TaskHandle uploadTask;
+        Generation uploadGeneration = 0;
+        std::optional<QUuid> activeUploadOperationID;
+        std::optional<Generation> activeUploadOperationGeneration;
+        bool uploadNeedsConfirmation = false;
     };
 
     // Published writes of fields without an observer.
@@ -278,6 +400,10 @@ private:
     void resetPortableXMLSession();
     MaterialsPublicationContext materialsContext() const;
     void applyMaterialsCommit(MaterialsCommit commit);
+    QCoro::Task<void> runPortableXMLCapabilityCheck(QUuid operationID,
+                                                    std::shared_ptr<PortableXMLDownloadSession> session,
+                                                    std::stop_token stop);
+    bool summaryAgrees(QUuid projectID, QUuid fileID, QUuid contextID) const;
 
     // Session helpers.
     bool isCurrentSession(Generation generation) const { return generation == m_session.generation; }
@@ -300,13 +426,17 @@ private:
 
     // Neighbouring flows the session and project flows reset or start.
     void refreshCurrentMaterialsReset();
+    void resetStoryStateForAudioChange();
     void cancelMaterialsAudioDeduplication();
     void clearPreparedProjectXML();
+    void applyResolvedCloudAudioIdentity(bool clearsUploadLanguage);
+    void resetMixdown();
     void resetLocalAudioMaterials(bool resetsLocalAudio);
+    void publishLocalAudioReset(bool closing);
     void clearLocalTimelineSelection();
-    void clearScenarioGenerationPins();
-    void clearResolvedCloudAudio();
     void configureProjectStores(std::optional<QUuid> projectID);
+    void rehydrateProjectXMLUploadReceipt(std::optional<QUuid> projectID);
+    void restoreLocalTimelineContinuity(std::optional<QUuid> projectID);
     void resetProjectLocalWork(bool closing);
 
     std::shared_ptr<APIClientProtocol> m_apiClient;
@@ -320,6 +450,9 @@ private:
     AccountFlow m_account;
     ProjectsFlow m_projects;
     MaterialsFlow m_materials;
+    ProjectXMLFlow m_xml;
+    PortableXMLFlow m_portableXML;
+    ContentFlow m_content;
     TimelineFlow m_timeline;
     EngineFlow m_engine;
     AudioFlow m_audio;

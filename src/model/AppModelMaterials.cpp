@@ -56,9 +56,4 @@ bool AppModel::finishMaterialsTransaction(QUuid projectID, Generation hydrationG
     return finished;
 }
 
-void AppModel::resetPortableXMLSession()
-{
-    // Without a portable XML download session there is nothing to align.
-}
-
 } // namespace tavlin

@@ -7,8 +7,23 @@ void AppModel::refreshCurrentMaterialsReset()
 {
     m_audio.cloudHydrationTask.cancel();
     m_audio.cloudHydrationTask = {};
+    m_materials.transaction.reset(); // dropped unpublished
     ++m_audio.cloudHydrationGeneration;
     m_audio.startedCloudHydrationGeneration.reset();
+    publish(m_content.existingAudioRecoveryState, ExistingAudioRecoveryState{});
+    publishMaterials([](ProjectMaterialsState::Draft &draft) {
+        draft.xml = CurrentXMLMaterialHydrationState::idle();
+        draft.xmlStorageSHA256.reset();
+    });
+    publishMaterials([](ProjectMaterialsState::Draft &draft) { draft.timelineSummary = ProjectTimelineSummaryState::idle(); });
+    publishMaterials([](ProjectMaterialsState::Draft &draft) { draft.scenarioGenerationPins.reset(); });
+}
+
+void AppModel::resetStoryStateForAudioChange()
+{
+    publish(m_content.storyDetailState, AudioStoryDetailState{});
+    publish(m_content.materialSummaryState, AudioMaterialSummaryState{});
+    m_content.materialSummaryProjectID.reset();
 }
 
 void AppModel::cancelMaterialsAudioDeduplication()
@@ -18,32 +33,123 @@ void AppModel::cancelMaterialsAudioDeduplication()
     m_audio.deduplicationOperationID.reset();
 }
 
-void AppModel::clearPreparedProjectXML() {}
+void AppModel::clearPreparedProjectXML()
+{
+    if (const auto current = currentLocalTimelineAttachment())
+        interruptLocalTimelineAttachment(current->second, true);
+    m_xml.uploadTask.cancel();
+    m_xml.uploadTask = {};
+    ++m_xml.uploadGeneration;
+    publish(m_xml.uploadState, ProjectXMLUploadState::idle());
+    m_xml.prepared.reset();
+    publish(m_xml.replacementState, ProjectXMLReplacementState{});
+    m_xml.pendingReplacementCandidate.reset();
+}
+
+void AppModel::applyResolvedCloudAudioIdentity(bool clearsUploadLanguage)
+{
+    m_audio.uploadTask.cancel();
+    m_audio.uploadTask = {};
+    m_audio.activeUploadOperationID.reset();
+    m_audio.activeUploadOperationGeneration.reset();
+    m_audio.uploadNeedsConfirmation = false;
+    ++m_audio.uploadGeneration;
+    if (clearsUploadLanguage)
+        publish(m_audio.selectedUploadLanguage, std::nullopt);
+}
+
+void AppModel::resetMixdown()
+{
+    m_audio.mixdownTask.cancel();
+    m_audio.mixdownTask = {};
+    ++m_audio.mixdownGeneration;
+    publish(m_audio.mixdownEstimatedRemainingSeconds, std::nullopt);
+}
 
 void AppModel::resetLocalAudioMaterials(bool resetsLocalAudio)
 {
-    Q_UNUSED(resetsLocalAudio);
+    publishMaterials([resetsLocalAudio](ProjectMaterialsState::Draft &draft) {
+        draft.setMixdownOwnership(std::nullopt);
+        if (resetsLocalAudio) {
+            draft.playbackRecovery = LocalAudioPlaybackRecoveryState::unavailable();
+            draft.localProvenance = MaterialsLocalAudioProvenance::unknown;
+        }
+    });
 }
 
-void AppModel::clearLocalTimelineSelection() {}
+void AppModel::publishLocalAudioReset(bool closing)
+{
+    publishMaterials([closing](ProjectMaterialsState::Draft &draft) {
+        draft.mixdown = LocalAudioMixdownState::idle();
+        draft.mixdownOwnership.reset();
+        draft.exactWaveformIdentity.reset();
+        if (closing) {
+            draft.playbackRecovery = LocalAudioPlaybackRecoveryState::unavailable();
+            draft.localProvenance = MaterialsLocalAudioProvenance::unknown;
+        }
+    });
+}
 
-void AppModel::clearScenarioGenerationPins() {}
-
-void AppModel::clearResolvedCloudAudio() {}
+void AppModel::clearLocalTimelineSelection()
+{
+    m_timeline.restoreTask.cancel();
+    m_timeline.restoreTask = {};
+    m_timeline.restoreAttempt.reset();
+    ++m_timeline.restoreGeneration;
+    ++m_xml.timelineGeneration;
+    ++m_timeline.attachmentGeneration;
+    publish(m_timeline.attachmentState, LocalTimelineAttachmentState::idle());
+    publish(m_timeline.restorationState, LocalTimelineRestorationState::idle());
+    publish(m_timeline.mediaSearchState, LocalMediaSearchState::idle());
+    m_xml.restoredPreviewIdentity.reset();
+    m_xml.prepared.reset();
+    publish(m_timeline.previewState, TimelinePreviewState::idle());
+    publish(m_timeline.importPhase, TimelineImportPhase::idle);
+    publish(m_timeline.xmlReceipt, std::nullopt);
+}
 
 void AppModel::configureProjectStores(std::optional<QUuid> projectID)
 {
+    if (!projectID || !m_xml.restoredSelectionEvidence || m_xml.restoredSelectionEvidence->projectID != *projectID)
+        m_xml.restoredSelectionEvidence.reset();
+    if (m_timeline.usesProjectTimelineLocatorRederiver)
+        m_timeline.locatorRederiver.reset(); // no per-project re-deriver is built yet
+    rehydrateProjectXMLUploadReceipt(projectID);
+    restoreLocalTimelineContinuity(projectID);
+}
+
+void AppModel::rehydrateProjectXMLUploadReceipt(std::optional<QUuid> projectID)
+{
     Q_UNUSED(projectID);
+    m_xml.persistedReceipt.reset();
+    publish(m_xml.replacementState, ProjectXMLReplacementState{});
+    m_xml.pendingReplacementCandidate.reset();
+    publish(m_xml.uploadState, ProjectXMLUploadState::idle());
+}
+
+void AppModel::restoreLocalTimelineContinuity(std::optional<QUuid> projectID)
+{
+    if (!projectID || projectID != m_projects.selectedProjectID)
+        return;
+    const auto entry = m_xml.continuityByProjectID.constFind(*projectID);
+    if (entry == m_xml.continuityByProjectID.cend())
+        return;
+    publish(m_timeline.xmlReceipt, entry->receipt);
+    PreparedProjectXML prepared = entry->preparedXML;
+    prepared.timelineGeneration = m_xml.timelineGeneration;
+    m_xml.prepared = std::move(prepared);
+    if (!currentLocalTimelineAttachment())
+        beginLocalTimelineSelection(*projectID);
+    finishLocalTimelineAttachment(*projectID, LocalTimelineAttachmentState::Kind::localReady);
 }
 
 void AppModel::resetProjectLocalWork(bool closing)
 {
     clearPreparedProjectXML();
-    m_audio.mixdownTask.cancel();
-    m_audio.mixdownTask = {};
-    ++m_audio.mixdownGeneration;
-    publish(m_audio.mixdownEstimatedRemainingSeconds, std::nullopt);
-    resetLocalAudioMaterials(closing);
+    applyResolvedCloudAudioIdentity(true);
+    applyResolvedCloudAudioIdentity(false);
+    resetMixdown();
+    publishLocalAudioReset(closing);
     clearLocalTimelineSelection();
 }
 

@@ -34,8 +34,16 @@ void AppModel::openProject(std::optional<QUuid> projectID)
 
     const std::optional<QUuid> previous = m_projects.selectedProjectID;
     const auto *listed = m_session.state.as<SessionState::Projects>();
+    auto forgetLocalProvenanceAndLifecycle = [this] {
+        publishMaterials([](ProjectMaterialsState::Draft &draft) {
+            draft.localProvenance = MaterialsLocalAudioProvenance::unknown;
+        });
+        publishMaterials([](ProjectMaterialsState::Draft &draft) { draft.lifecycle.reset(); });
+    };
     if (!listed) {
         setSelectedProjectID(std::nullopt);
+        publish(m_timeline.restorationState, LocalTimelineRestorationState::idle());
+        forgetLocalProvenanceAndLifecycle();
         if (previous)
             resetProjectLocalWork(true);
         configureProjectStores(std::nullopt);
@@ -54,6 +62,11 @@ void AppModel::openProject(std::optional<QUuid> projectID)
     if (target == previous)
         return;
 
+    forgetLocalProvenanceAndLifecycle();
+    publish(m_timeline.persistenceFailure, std::nullopt);
+    publish(m_timeline.restorationState,
+            target ? LocalTimelineRestorationState::make(LocalTimelineRestorationState::Kind::restoring, *target)
+                   : LocalTimelineRestorationState::idle());
     cancelMaterialsAudioDeduplication();
     resetProjectCreation(true);
     ++m_projects.mutationGeneration;

@@ -132,11 +132,10 @@ void AppModel::switchProject(std::optional<QUuid> chosen, std::optional<QUuid> p
 {
     const bool hadSelection = previous.has_value();
     clearPreparedProjectXML();
-    m_audio.mixdownTask.cancel();
-    m_audio.mixdownTask = {};
-    ++m_audio.mixdownGeneration;
-    publish(m_audio.mixdownEstimatedRemainingSeconds, std::nullopt);
-    resetLocalAudioMaterials(hadSelection);
+    applyResolvedCloudAudioIdentity(true);
+    applyResolvedCloudAudioIdentity(false);
+    resetMixdown();
+    publishLocalAudioReset(hadSelection);
     clearLocalTimelineSelection();
     setSelectedProjectID(chosen);
     configureProjectStores(chosen);

@@ -7,6 +7,7 @@
 #include "content/AudioStoryDetail.h"
 #include "content/AudioTranscript.h"
 #include "content/TimelineDeliveryTarget.h"
+#include "media/ProjectXMLUpload.h"
 #include "model/LocalTimelineXMLReceipt.h"
 
 #include <QByteArray>
@@ -18,18 +19,6 @@
 #include <optional>
 
 namespace tavlin {
-
-// The sanitised project XML prepared for upload.
-struct PreparedProjectXML
-{
-    QByteArray data;
-    QString filename;
-    std::optional<QUuid> projectID;
-    quint64 timelineGeneration = 0;
-    std::optional<QString> rawInputSHA256; // of the input before sanitising
-
-    bool operator==(const PreparedProjectXML &) const = default;
-};
 
 // The last local timeline of a project in this run.
 struct ProjectLocalTimelineContinuity

@@ -85,6 +85,9 @@ AppModel::Generation AppModel::resetSessionBoundState(bool discardingLocalWork)
 
     resetProjectCreation(true);
     refreshCurrentMaterialsReset();
+    m_content.refreshAttemptID.reset();
+    m_content.refreshBaselineRevision.reset();
+    publish(m_content.refreshReceipt, MaterialsRefreshReceipt{});
     cancelMaterialsAudioDeduplication();
     if (discardingLocalWork)
         discardLocalWork(true);
@@ -92,16 +95,16 @@ AppModel::Generation AppModel::resetSessionBoundState(bool discardingLocalWork)
     ++m_projects.mutationGeneration;
     ++m_session.generation;
     publish(m_session.unavailableRecoveryPersistence, std::set<RecoveryPersistenceOwner>{});
+    resetStoryStateForAudioChange();
     return m_session.generation;
 }
 
 void AppModel::discardLocalWork(bool resetsLocalAudio)
 {
     clearPreparedProjectXML();
-    m_audio.mixdownTask.cancel();
-    m_audio.mixdownTask = {};
-    ++m_audio.mixdownGeneration;
-    publish(m_audio.mixdownEstimatedRemainingSeconds, std::nullopt);
+    applyResolvedCloudAudioIdentity(true);
+    applyResolvedCloudAudioIdentity(false);
+    resetMixdown();
     resetLocalAudioMaterials(resetsLocalAudio);
     clearLocalTimelineSelection();
 }
@@ -119,11 +122,6 @@ QCoro::Task<void> AppModel::deduplicateManagedAudio(Generation sessionGeneration
     // there is nothing to deduplicate.
     Q_UNUSED(sessionGeneration);
     co_return;
-}
-
-void AppModel::resetPortableXMLDownloadSession()
-{
-    // Without a portable XML download session there is nothing to resume.
 }
 
 SignInMessage AppModel::signInMessage(const APIError &error)
@@ -253,7 +251,7 @@ void AppModel::returnToSignIn()
         m_websiteHome->cancelAllTasks();
     setSelectedProjectID(std::nullopt);
     configureProjectStores(std::nullopt);
-    clearScenarioGenerationPins();
+    publishMaterials([](ProjectMaterialsState::Draft &draft) { draft.scenarioGenerationPins.reset(); });
     setSessionState(SessionState::signedOut());
 }
 
@@ -302,7 +300,8 @@ QCoro::Task<void> AppModel::clearExpiredSession(Generation sessionGeneration, bo
     discardLocalWork(!preservesLocalAudio);
     setSelectedProjectID(std::nullopt);
     configureProjectStores(std::nullopt);
-    clearResolvedCloudAudio();
+    resetStoryStateForAudioChange();
+    publishMaterials([](ProjectMaterialsState::Draft &draft) { draft.resolvedAudio.reset(); });
 
     const auto tokenStore = m_tokenStore;
     const auto removed = co_await tokenStore->remove();

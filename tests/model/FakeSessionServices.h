@@ -180,12 +180,14 @@ class ScriptedTokenStore final : public TokenStore
 public:
     std::optional<QString> token;
     std::optional<TokenStoreError> readFailure, saveFailure, removeFailure;
-    std::shared_ptr<Gate> removeGate;
+    std::shared_ptr<Gate> removeGate, readGate;
     int reads = 0, saves = 0, removals = 0;
 
     QCoro::Task<TokenStoreResult<std::optional<QString>>> read() override
     {
         ++reads;
+        if (auto held = readGate)
+            co_await held->pass();
         if (readFailure)
             co_return std::unexpected(*readFailure);
         std::optional<QString> copy = token; // GCC 12 would move the member out

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "media/TimelinePreviewResponse.h"
+
+#include <QMap>
+#include <QString>
+#include <QUuid>
+
+namespace tavlin {
+
+// The service's preview of a chosen timeline, with the map back to its local locators.
+struct TimelinePreview
+{
+    TimelinePreviewResponse response;
+    QMap<QString, QString> locatorByAssetID;
+
+    bool operator==(const TimelinePreview &) const = default;
+};
+
+// The preview of the chosen or restored timeline.
+struct TimelinePreviewState
+{
+    enum class Kind {
+        idle,
+        loading,
+        loaded,
+        invalidFile,
+        server,
+        unauthorized,
+        forbidden,
+        rateLimited,
+        validation,
+        offline,
+        timedOut,
+        contractUnavailable,
+    };
+    Kind kind = Kind::idle;
+    QString text; // the file name while loading; the message of invalidFile and server
+    TimelinePreview preview; // loaded only
+
+    static TimelinePreviewState idle() { return {}; }
+    static TimelinePreviewState loaded(TimelinePreview preview) { return {Kind::loaded, {}, std::move(preview)}; }
+
+    const TimelinePreview *loadedPreview() const { return kind == Kind::loaded ? &preview : nullptr; }
+
+    friend bool operator==(const TimelinePreviewState &a, const TimelinePreviewState &b)
+    {
+        return a.kind == b.kind && a.text == b.text && (a.kind != Kind::loaded || a.preview == b.preview);
+    }
+};
+
+// Identity of a stored preview snapshot.
+struct TimelinePreviewSnapshotIdentity
+{
+    QUuid projectID;
+    QUuid fileID;
+    QUuid contextID;
+
+    bool operator==(const TimelinePreviewSnapshotIdentity &) const = default;
+};
+
+} // namespace tavlin
