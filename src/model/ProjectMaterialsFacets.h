@@ -89,6 +89,15 @@ enum class AudioCloudHydrationFailure {
 struct AudioCloudHydrationState
 {
     enum class Kind { processing, ready, degraded, failed, idle, syncing, empty };
+
+// The file of processing, ready and degraded; none for the other cases.
+inline std::optional<QUuid> cloudHydrationFileID(const AudioCloudHydrationState &state)
+{
+    using Kind = AudioCloudHydrationState::Kind;
+    if (state.kind == Kind::processing || state.kind == Kind::ready || state.kind == Kind::degraded)
+        return state.fileID;
+    return std::nullopt;
+}
     Kind kind = Kind::idle;
     QUuid fileID; // processing, ready, degraded
     AudioCloudHydrationFailure failure = AudioCloudHydrationFailure::invalidServerState; // failed

@@ -2,14 +2,10 @@
 
 namespace tavlin {
 
-namespace {
-
 QUrl standardizedFileURL(const QUrl &url)
 {
     return url.adjusted(QUrl::NormalizePathSegments);
 }
-
-} // namespace
 
 const ProjectMaterialsState &ProjectMaterialsState::empty()
 {

@@ -100,6 +100,9 @@ void normalizeMaterialsDraft(ProjectMaterialsState::Draft &draft);
 // same project and file, playback recovered, and the same file once "." and ".." are resolved.
 bool matchesExactWaveformIdentity(const ProjectMaterialsState::Draft &draft);
 
+// A file URL with its "." and ".." steps resolved, for comparing two file locations.
+QUrl standardizedFileURL(const QUrl &url);
+
 // Resolved audio is known, or the hydration names a file it is processing, has ready or degraded.
 bool draftHasCloudAudio(const ProjectMaterialsState::Draft &draft);
 

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "media/LocalMediaResolutionError.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUuid>
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+
+// The private-file discipline every local store follows: owner-only folders, no symbolic
+// link followed, a file read only when it is the user's own private regular file, and a file
+// replaced atomically through an exclusive temporary beside it. Paths are absolute local
+// paths. Every failure is LocalMediaResolutionError::persistenceFailed. The operations keep no
+// state and block; stores serialise their own calls.
+namespace tavlin {
+
+template<class T> using PrivateFileResult = std::expected<T, LocalMediaResolutionError>;
+
+struct FileStatus
+{
+    enum class Type { regular, directory, other };
+
+    Type type = Type::other;
+    std::uint32_t permissions = 0; // the mode's permission bits (07777)
+    std::uint32_t owner = 0;
+    std::uint64_t linkCount = 0;
+    std::int64_t size = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t modificationTimeNanoseconds = 0;
+    std::int64_t statusChangeTimeNanoseconds = 0;
+
+    // A regular file of the effective user with no group or other bits and one name.
+    bool isPrivateFile() const;
+    // A directory of the effective user with no group or other bits.
+    bool isPrivateDirectory() const;
+
+    bool operator==(const FileStatus &) const = default;
+};
+
+// Where the general operations and the file identity store's variant differ.
+struct PrivateFileRules
+{
+    std::int64_t largestReadableFile = 16 * 1024 * 1024;
+    QString temporaryPrefix = QStringLiteral(".media-bookmarks-");
+    bool createsMissingAncestors = true; // ensurePrivateDirectory without an anchor
+
+    static PrivateFileRules general() { return {}; }
+    static PrivateFileRules mediaIdentities()
+    {
+        return {2 * 1024 * 1024, QStringLiteral(".media-identities-"), false};
+    }
+};
+
+// "<GenericDataLocation>/Tavlin", or nothing when the platform reports no such location.
+std::optional<QString> applicationSupportFolder();
+// "<applicationSupport>/Projects/<lower-case project UUID>".
+QString projectFolderPath(const QString &applicationSupport, QUuid projectID);
+
+// The status of a path without following a final symbolic link; nothing when it does not exist.
+PrivateFileResult<std::optional<FileStatus>> statFile(const QString &path);
+
+// Checks every directory from below the anchor down to `directory` (creating missing ones
+// when asked); false when one is missing and createMissing is false.
+PrivateFileResult<bool> verifyPrivateDirectoryChain(const QString &directory, const QString &anchor,
+                                                    bool createMissing);
+
+PrivateFileResult<void> ensurePrivateDirectory(const QString &directory, const std::optional<QString> &anchor,
+                                               const PrivateFileRules &rules = PrivateFileRules::general());
+
+// The file's bytes, or nothing when the file or a directory on its way does not exist.
+PrivateFileResult<std::optional<QByteArray>>
+readPrivateFile(const QString &filePath, const std::optional<QString> &anchor,
+                const PrivateFileRules &rules = PrivateFileRules::general());
+
+// Replaces the file in `directory` (its parent) so that it holds exactly `bytes`. A temporary
+// left behind by a crash is never read and never blocks a later write.
+PrivateFileResult<void>
+writePrivateFileAtomically(const QByteArray &bytes, const QString &filePath, const QString &directory,
+                           const PrivateFileRules &rules = PrivateFileRules::general());
+
+// Missing is fine; anything that is not a private file is refused.
+PrivateFileResult<void> removePrivateFile(const QString &filePath);
+
+// Creates the file in `directory` with `bytes` only when the name is still free: the bytes go
+// to `temporaryName` first and the file is hard-linked to it, so it appears complete or not at
+// all. False when the name (or the temporary name) already exists.
+PrivateFileResult<bool> createPrivateFileExclusively(const QByteArray &bytes, const QString &filePath,
+                                                     const QString &directory, const QString &temporaryName);
+
+} // namespace tavlin
