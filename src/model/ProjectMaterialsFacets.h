@@ -90,14 +90,6 @@ struct AudioCloudHydrationState
 {
     enum class Kind { processing, ready, degraded, failed, idle, syncing, empty };
 
-// The file of processing, ready and degraded; none for the other cases.
-inline std::optional<QUuid> cloudHydrationFileID(const AudioCloudHydrationState &state)
-{
-    using Kind = AudioCloudHydrationState::Kind;
-    if (state.kind == Kind::processing || state.kind == Kind::ready || state.kind == Kind::degraded)
-        return state.fileID;
-    return std::nullopt;
-}
     Kind kind = Kind::idle;
     QUuid fileID; // processing, ready, degraded
     AudioCloudHydrationFailure failure = AudioCloudHydrationFailure::invalidServerState; // failed
@@ -115,6 +107,15 @@ inline std::optional<QUuid> cloudHydrationFileID(const AudioCloudHydrationState 
 
     bool operator==(const AudioCloudHydrationState &) const = default;
 };
+
+// The file of processing, ready and degraded; none for the other cases.
+inline std::optional<QUuid> cloudHydrationFileID(const AudioCloudHydrationState &state)
+{
+    using Kind = AudioCloudHydrationState::Kind;
+    if (state.kind == Kind::processing || state.kind == Kind::ready || state.kind == Kind::degraded)
+        return state.fileID;
+    return std::nullopt;
+}
 
 enum class ProjectAudioDownloadFailure {
     authenticationRequired,
