@@ -1,0 +1,465 @@
+#include "support/TestRegistry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+const QString artifact = QStringLiteral("artifact://mixdown/6f1c0b0e-8a1e-4f3b-9c55-2d7a1c9e0b42");
+
+QString toolPath(const char *name)
+{
+    return QFileInfo(QStringLiteral(TAVLIN_ENGINE_PATH)).absolutePath() + QStringLiteral("/bin/") +
+           QString::fromLatin1(name);
+}
+
+bool runTool(const char *name, const QStringList &arguments, QByteArray *output = nullptr)
+{
+    QProcess tool;
+    tool.start(toolPath(name), arguments);
+    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return false;
+    if (output)
+        *output = tool.readAllStandardOutput();
+    return true;
+}
+
+// A test tone made by ffmpeg's own generator; `filter` is a lavfi source graph.
+bool makeTone(const QString &path, const QString &filter, const QStringList &options = {})
+{
+    return runTool("ffmpeg",
+                   QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
+                               QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), filter} +
+                       options + QStringList{path});
+}
+
+// The mixed file decoded to mono 16 kHz samples.
+std::vector<float> decode(const QString &path)
+{
+    QByteArray raw;
+    if (!runTool("ffmpeg",
+                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), path,
+                  QStringLiteral("-f"), QStringLiteral("f32le"), QStringLiteral("-ac"), QStringLiteral("1"),
+                  QStringLiteral("-ar"), QStringLiteral("16000"), QStringLiteral("-")},
+                 &raw))
+        return {};
+    std::vector<float> samples(size_t(raw.size()) / sizeof(float));
+    std::memcpy(samples.data(), raw.constData(), samples.size() * sizeof(float));
+    return samples;
+}
+
+struct Window
+{
+    double rms = 0;
+    double frequency = 0; // from zero crossings
+    double peak = 0;
+};
+
+Window measure(const std::vector<float> &samples, int fromMs, int toMs)
+{
+    Window window;
+    const size_t from = size_t(fromMs) * 16, to = std::min(samples.size(), size_t(toMs) * 16);
+    if (to <= from)
+        return window;
+    int crossings = 0;
+    for (size_t index = from; index < to; ++index) {
+        window.rms += double(samples[index]) * samples[index];
+        window.peak = std::max(window.peak, double(std::fabs(samples[index])));
+        if (index > from && (samples[index - 1] < 0) != (samples[index] < 0))
+            ++crossings;
+    }
+    window.rms = std::sqrt(window.rms / double(to - from));
+    window.frequency = crossings / 2.0 / ((to - from) / 16000.0);
+    return window;
+}
+
+QJsonObject clip(const QString &source, int startMs, int offsetMs, int durationMs, int channel = 0)
+{
+    QJsonObject object{{QStringLiteral("source"), source},
+                       {QStringLiteral("startMs"), startMs},
+                       {QStringLiteral("offsetMs"), offsetMs},
+                       {QStringLiteral("durationMs"), durationMs}};
+    if (channel > 0)
+        object.insert(QStringLiteral("sourceChannel"), channel);
+    return object;
+}
+
+QByteArray command(qint64 id, const QString &name, const QJsonObject &payload)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("version"), 1},
+                                     {QStringLiteral("id"), id},
+                                     {QStringLiteral("command"), name},
+                                     {QStringLiteral("payload"), payload}})
+               .toJson(QJsonDocument::Compact) +
+           '\n';
+}
+
+QJsonObject mixdown(const QString &output, const QJsonArray &clips)
+{
+    return {{QStringLiteral("artifact"), artifact},
+            {QStringLiteral("output"), output},
+            {QStringLiteral("clips"), clips}};
+}
+
+// The processes of a group other than its leader, found through /proc.
+QList<qint64> groupMembers(qint64 group)
+{
+    QList<qint64> members;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        bool numeric = false;
+        const qint64 pid = entry.toLongLong(&numeric);
+        if (!numeric)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        // Fields after the parenthesised name: state, ppid, pgrp.
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 2 && fields[2].toLongLong() == group && pid != group && fields[0] != "Z")
+            members << pid;
+    }
+    return members;
+}
+
+// One engine process with every message it wrote, in order.
+class Engine
+{
+public:
+    // A file size limit makes every write past it fail, as a full disk would.
+    explicit Engine(rlim_t fileSizeLimit = RLIM_INFINITY)
+    {
+        if (fileSizeLimit != RLIM_INFINITY) {
+            m_process.setChildProcessModifier([fileSizeLimit] {
+                const rlimit limit{fileSizeLimit, fileSizeLimit};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            });
+        }
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral(TAVLIN_ENGINE_PATH), {QStringLiteral("serve")});
+    }
+    ~Engine()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    QProcess &process() { return m_process; }
+    void send(const QByteArray &line) { m_process.write(line); }
+
+    // The first message that `match` accepts; empty when none came in time or the engine ended.
+    template<typename Match> QJsonObject waitFor(Match match, int timeoutMs = 30000)
+    {
+        QJsonObject found;
+        [[maybe_unused]] const bool settled = QTest::qWaitFor(
+            [&] {
+                while (m_process.canReadLine())
+                    m_messages << QJsonDocument::fromJson(m_process.readLine()).object();
+                for (const QJsonObject &message : std::as_const(m_messages)) {
+                    if (match(message)) {
+                        found = message;
+                        return true;
+                    }
+                }
+                return m_process.state() == QProcess::NotRunning && !m_process.canReadLine();
+            },
+            timeoutMs);
+        return found;
+    }
+
+    QJsonObject reply(qint64 id, int timeoutMs = 30000)
+    {
+        return waitFor(
+            [id](const QJsonObject &message) {
+                return message.value(QStringLiteral("type")) != QStringLiteral("event") &&
+                       message.value(QStringLiteral("id")).toInteger(-1) == id;
+            },
+            timeoutMs);
+    }
+
+    QList<double> progress() const
+    {
+        QList<double> values;
+        for (const QJsonObject &message : m_messages) {
+            const QJsonObject payload = message.value(QStringLiteral("payload")).toObject();
+            if (payload.value(QStringLiteral("name")) == QStringLiteral("audio.mixdown.progress") &&
+                payload.value(QStringLiteral("artifact")) == artifact)
+                values << payload.value(QStringLiteral("progress")).toDouble(-1);
+        }
+        return values;
+    }
+
+private:
+    QProcess m_process;
+    QList<QJsonObject> m_messages;
+};
+
+QString code(const QJsonObject &reply)
+{
+    return reply.value(QStringLiteral("payload")).toObject().value(QStringLiteral("code")).toString();
+}
+
+} // namespace
+
+// Real mixdowns by the real engine and its toolchain, over short generated tones.
+class EngineMixdownTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_folder;
+    QString m_mono;   // 3 s of 440 Hz at 44.1 kHz (ffmpeg's tones are at 1/8 of full scale)
+    QString m_stereo; // 2 s at 48 kHz: 300 Hz on the left, 1000 Hz on the right
+    QString m_loud;   // 2 s of 660 Hz near full scale
+    QString m_long;   // 10 minutes of 220 Hz, for a mix that takes a while
+
+    QString path(const QString &name) const { return m_folder.filePath(name); }
+
+    // Every file of the folder but the sources: what a mix left behind.
+    QStringList leftovers(const QString &directory) const
+    {
+        return QDir(directory).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_folder.isValid());
+        m_mono = path(QStringLiteral("mono.wav"));
+        m_stereo = path(QStringLiteral("stereo.wav"));
+        m_loud = path(QStringLiteral("loud.wav"));
+        m_long = path(QStringLiteral("long.wav"));
+        QVERIFY(makeTone(m_mono, QStringLiteral("sine=f=440:d=3:sample_rate=44100")));
+        QVERIFY(makeTone(
+            m_stereo,
+            QStringLiteral("sine=f=300:d=2:sample_rate=48000[l];sine=f=1000:d=2:sample_rate=48000[r];"
+                           "[l][r]join=inputs=2:channel_layout=stereo")));
+        QVERIFY(makeTone(m_loud, QStringLiteral("aevalsrc=0.9*sin(2*PI*660*t):d=2:s=16000")));
+        QVERIFY(makeTone(m_long, QStringLiteral("sine=f=220:d=600:sample_rate=16000")));
+        QDir(m_folder.path()).mkdir(QStringLiteral("out"));
+    }
+
+    void init()
+    {
+        for (const QString &name : leftovers(path(QStringLiteral("out"))))
+            QFile::remove(path(QStringLiteral("out/") + name));
+    }
+
+    void mixesClipsWithGapsAndChosenChannels()
+    {
+        const QString output = path(QStringLiteral("out/mix.m4a"));
+        Engine engine;
+        engine.send(command(1, QStringLiteral("audio.mixdown"),
+                            mixdown(output, {clip(m_mono, 0, 500, 1000),        // 440 Hz
+                                             clip(m_stereo, 1500, 0, 1000, 2),  // right: 1000 Hz
+                                             clip(m_stereo, 3000, 500, 500, 1), // left: 300 Hz
+                                             clip(m_mono, 3800, 2900, 700)}))); // 100 ms, then silence
+        const QJsonObject reply = engine.reply(1);
+        QCOMPARE(reply.value(QStringLiteral("type")).toString(), QStringLiteral("result"));
+        QCOMPARE(
+            reply.value(QStringLiteral("payload")).toObject().value(QStringLiteral("artifact")).toString(),
+            artifact);
+
+        const QList<double> progress = engine.progress();
+        QVERIFY(!progress.isEmpty());
+        QCOMPARE(progress.first(), 0.0);
+        QCOMPARE(progress.last(), 1.0);
+        QVERIFY(std::is_sorted(progress.begin(), progress.end()));
+
+        QByteArray probe;
+        QVERIFY(runTool("ffprobe",
+                        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                         QStringLiteral("stream=codec_name,channels,sample_rate,duration_ts"),
+                         QStringLiteral("-of"), QStringLiteral("json"), output},
+                        &probe));
+        const QJsonObject stream = QJsonDocument::fromJson(probe)
+                                       .object()
+                                       .value(QStringLiteral("streams"))
+                                       .toArray()
+                                       .first()
+                                       .toObject();
+        QCOMPARE(stream.value(QStringLiteral("codec_name")).toString(), QStringLiteral("aac"));
+        QCOMPARE(stream.value(QStringLiteral("channels")).toInt(), 1);
+        QCOMPARE(stream.value(QStringLiteral("sample_rate")).toString(), QStringLiteral("16000"));
+        QCOMPARE(stream.value(QStringLiteral("duration_ts")).toInteger(), 4500 * 16);
+
+        const std::vector<float> samples = decode(output);
+        QVERIFY(samples.size() >= 4400 * 16);
+        const Window first = measure(samples, 100, 900), gap = measure(samples, 1100, 1400),
+                     right = measure(samples, 1600, 2400), quiet = measure(samples, 2600, 2900),
+                     left = measure(samples, 3100, 3400), tail = measure(samples, 4000, 4450);
+        QVERIFY2(first.rms > 0.05 && std::abs(first.frequency - 440) < 15,
+                 qPrintable(QString::number(first.frequency)));
+        QVERIFY2(right.rms > 0.05 && std::abs(right.frequency - 1000) < 25,
+                 qPrintable(QString::number(right.frequency)));
+        QVERIFY2(left.rms > 0.05 && std::abs(left.frequency - 300) < 15,
+                 qPrintable(QString::number(left.frequency)));
+        QVERIFY2(gap.rms < 0.005 && quiet.rms < 0.005,
+                 qPrintable(QStringLiteral("%1 %2").arg(gap.rms).arg(quiet.rms)));
+        QVERIFY2(tail.rms < 0.005, "a clip past its source's end is silence");
+
+        QCOMPARE(leftovers(path(QStringLiteral("out"))), QStringList{QStringLiteral("mix.m4a")});
+        QCOMPARE(QFileInfo(output).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+                 QFile::Permissions());
+    }
+
+    void overlapsAreSummedWithoutClipping()
+    {
+        const QString output = path(QStringLiteral("out/overlap.m4a"));
+        Engine engine;
+        // The two quiet clips play the same tone in phase where they overlap; so do the loud ones.
+        engine.send(command(2, QStringLiteral("audio.mixdown"),
+                            mixdown(output, {clip(m_mono, 0, 0, 1500), clip(m_mono, 1000, 1000, 1500),
+                                             clip(m_loud, 3000, 0, 1000), clip(m_loud, 3000, 0, 1000)})));
+        QCOMPARE(engine.reply(2).value(QStringLiteral("type")).toString(), QStringLiteral("result"));
+        const std::vector<float> samples = decode(output);
+        QVERIFY(samples.size() >= 4000 * 16);
+        const Window alone = measure(samples, 200, 900), both = measure(samples, 1100, 1400),
+                     loud = measure(samples, 3200, 3800);
+        QVERIFY2(both.rms > alone.rms * 1.8,
+                 qPrintable(QStringLiteral("%1 %2").arg(both.rms).arg(alone.rms)));
+        QVERIFY2(loud.peak < 1.0 && loud.rms > 0.5,
+                 qPrintable(QStringLiteral("%1 %2").arg(loud.peak).arg(loud.rms)));
+    }
+
+    void refusesBadRequests_data()
+    {
+        QTest::addColumn<QJsonObject>("payload");
+        QTest::addColumn<QString>("code");
+
+        const QString output = path(QStringLiteral("out/bad.m4a"));
+        const QString text = path(QStringLiteral("notes.txt"));
+        QFile notes(text);
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("not audio\n");
+        notes.close();
+
+        QTest::newRow("missing source")
+            << mixdown(output, {clip(m_mono, 0, 0, 500), clip(path(QStringLiteral("gone.wav")), 0, 0, 500)})
+            << "source-missing";
+        QTest::newRow("source not media") << mixdown(output, {clip(text, 0, 0, 500)}) << "source-unreadable";
+        QTest::newRow("source a folder")
+            << mixdown(output, {clip(m_folder.path(), 0, 0, 500)}) << "source-unreadable";
+        QTest::newRow("channel beyond the source")
+            << mixdown(output, {clip(m_stereo, 0, 0, 500, 3)}) << "invalid-clip";
+        QJsonObject channelZero = clip(m_stereo, 0, 0, 500);
+        channelZero.insert(QStringLiteral("sourceChannel"), 0);
+        QTest::newRow("channel 0") << mixdown(output, {channelZero}) << "invalid-clip";
+        QTest::newRow("zero duration") << mixdown(output, {clip(m_mono, 0, 0, 0)}) << "invalid-clip";
+        QTest::newRow("negative start") << mixdown(output, {clip(m_mono, -1, 0, 500)}) << "invalid-clip";
+        QJsonObject fractional = clip(m_mono, 0, 0, 500);
+        fractional.insert(QStringLiteral("offsetMs"), 0.5);
+        QTest::newRow("fractional offset") << mixdown(output, {fractional}) << "invalid-clip";
+        QTest::newRow("relative source")
+            << mixdown(output, {clip(QStringLiteral("mono.wav"), 0, 0, 500)}) << "invalid-clip";
+        QTest::newRow("no clips") << mixdown(output, {}) << "invalid-payload";
+        QTest::newRow("output folder missing")
+            << mixdown(path(QStringLiteral("nowhere/bad.m4a")), {clip(m_mono, 0, 0, 500)})
+            << "output-unwritable";
+        QTest::newRow("relative output")
+            << mixdown(QStringLiteral("bad.m4a"), {clip(m_mono, 0, 0, 500)}) << "invalid-payload";
+        QJsonObject noArtifact = mixdown(output, {clip(m_mono, 0, 0, 500)});
+        noArtifact.insert(QStringLiteral("artifact"), QStringLiteral("artifact://"));
+        QTest::newRow("empty artifact path") << noArtifact << "invalid-payload";
+    }
+
+    void refusesBadRequests()
+    {
+        QFETCH(QJsonObject, payload);
+        QFETCH(QString, code);
+        Engine engine;
+        engine.send(command(3, QStringLiteral("audio.mixdown"), payload));
+        const QJsonObject reply = engine.reply(3);
+        QCOMPARE(reply.value(QStringLiteral("type")).toString(), QStringLiteral("error"));
+        QCOMPARE(::code(reply), code);
+        QVERIFY(leftovers(path(QStringLiteral("out"))).isEmpty());
+        engine.send(command(4, QStringLiteral("ping"), {}));
+        QCOMPARE(engine.reply(4).value(QStringLiteral("type")).toString(), QStringLiteral("result"));
+    }
+
+    void failedWriteLeavesNothing()
+    {
+        const QString output = path(QStringLiteral("out/full.m4a"));
+        Engine engine(16384);
+        engine.send(
+            command(7, QStringLiteral("audio.mixdown"), mixdown(output, {clip(m_long, 0, 0, 60000)})));
+        const QJsonObject reply = engine.reply(7);
+        QCOMPARE(reply.value(QStringLiteral("type")).toString(), QStringLiteral("error"));
+        QCOMPARE(code(reply), QStringLiteral("mix-failed"));
+        QVERIFY(leftovers(path(QStringLiteral("out"))).isEmpty());
+    }
+
+    // However the engine is ended mid-mix, no ffmpeg of its group and no output remain.
+    void endingMidMixLeavesNothing_data()
+    {
+        QTest::addColumn<int>("how");    // 0: end of input, else a signal
+        QTest::addColumn<bool>("group"); // the signal goes to the whole group, as a stop sends it
+        QTest::newRow("end of input") << 0 << false;
+        QTest::newRow("terminate the engine") << int(SIGTERM) << false;
+        QTest::newRow("terminate the group") << int(SIGTERM) << true;
+        QTest::newRow("kill the engine") << int(SIGKILL) << false;
+    }
+
+    void endingMidMixLeavesNothing()
+    {
+        QFETCH(int, how);
+        QFETCH(bool, group);
+        const QString output = path(QStringLiteral("out/long.m4a"));
+        Engine engine;
+        const qint64 engineGroup = engine
+                                       .waitFor([](const QJsonObject &message) {
+                                           return message.value(QStringLiteral("payload"))
+                                               .toObject()
+                                               .contains(QStringLiteral("processGroupID"));
+                                       })
+                                       .value(QStringLiteral("payload"))
+                                       .toObject()
+                                       .value(QStringLiteral("processGroupID"))
+                                       .toInteger();
+        QCOMPARE(engineGroup, engine.process().processId());
+        engine.send(command(5, QStringLiteral("audio.mixdown"),
+                            mixdown(output, {clip(m_long, 0, 0, 600000), clip(m_long, 300000, 0, 600000)})));
+        QVERIFY(!engine
+                     .waitFor([](const QJsonObject &message) {
+                         return message.value(QStringLiteral("payload"))
+                                    .toObject()
+                                    .value(QStringLiteral("progress"))
+                                    .toDouble() > 0;
+                     })
+                     .isEmpty());
+        QVERIFY(!groupMembers(engineGroup).isEmpty());
+
+        // Commands run side by side: a ping is answered while the mix goes on.
+        engine.send(command(6, QStringLiteral("ping"), {}));
+        QCOMPARE(engine.reply(6, 5000).value(QStringLiteral("type")).toString(), QStringLiteral("result"));
+
+        if (how == 0)
+            engine.process().closeWriteChannel();
+        else
+            ::kill(group ? -pid_t(engineGroup) : pid_t(engineGroup), how);
+        QVERIFY(engine.process().waitForFinished(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(groupMembers(engineGroup).isEmpty(), 3000);
+        QVERIFY(!QFileInfo::exists(output));
+        if (how == 0)
+            QCOMPARE(code(engine.reply(5, 1000)), QStringLiteral("cancelled"));
+        if (how != SIGKILL)
+            QVERIFY(leftovers(path(QStringLiteral("out"))).isEmpty());
+    }
+};
+
+TAVLIN_TEST(EngineMixdownTest)
+#include "EngineMixdownTest.moc"

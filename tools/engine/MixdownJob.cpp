@@ -1,0 +1,317 @@
+#include "MixdownJob.h"
+
+#include "EngineLog.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tavlin::engine {
+
+namespace {
+
+constexpr qsizetype errorTailLimit = 8192;
+constexpr size_t probesAtOnce = 4;
+
+EngineError error(const char *code, const QString &message)
+{
+    return {QString::fromLatin1(code), message};
+}
+
+// Tells a missing source from one that cannot be opened as a regular file.
+std::optional<EngineError> checkSource(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return error("source-missing", QStringLiteral("a clip's source file does not exist"));
+        return error("source-unreadable", QStringLiteral("a clip's source file cannot be opened: %1")
+                                              .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    struct stat status;
+    const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    ::close(fd);
+    if (!regular)
+        return error("source-unreadable", QStringLiteral("a clip's source is not a regular file"));
+    return std::nullopt;
+}
+
+void syncDirectory(const QString &directory)
+{
+    const int fd = ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+MixdownJob::MixdownJob(qint64 id, MixdownRequest request, QString toolDirectory, QObject *parent)
+    : QObject(parent), m_id(id), m_request(std::move(request)), m_toolDirectory(std::move(toolDirectory))
+{
+    m_totalMicroseconds = m_request.totalMs() * 1000;
+}
+
+MixdownJob::~MixdownJob()
+{
+    killChildren();
+    removeTemporary();
+}
+
+void MixdownJob::killChildren()
+{
+    std::vector<std::unique_ptr<QProcess>> children = std::move(m_probes);
+    m_probes.clear();
+    if (m_process)
+        children.push_back(std::move(m_process));
+    for (const std::unique_ptr<QProcess> &child : children) {
+        child->disconnect(this);
+        child->kill();
+    }
+    for (std::unique_ptr<QProcess> &child : children) {
+        child->waitForFinished(2000);
+        child.release()->deleteLater();
+    }
+}
+
+std::unique_ptr<QProcess> MixdownJob::makeProcess()
+{
+    auto process = std::make_unique<QProcess>();
+    const pid_t engine = ::getpid();
+    // The child stays in the engine's process group; it also dies with the engine if the engine is
+    // killed on its own.
+    process->setChildProcessModifier([engine] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != engine)
+            ::_exit(127);
+        ::signal(SIGPIPE, SIG_DFL);
+    });
+    return process;
+}
+
+void MixdownJob::start()
+{
+    const QString ffmpeg = m_toolDirectory + QStringLiteral("/bin/ffmpeg");
+    const QString ffprobe = m_toolDirectory + QStringLiteral("/bin/ffprobe");
+    if (!QFileInfo(ffmpeg).isExecutable() || !QFileInfo(ffprobe).isExecutable())
+        return fail(error("toolchain-missing",
+                          QStringLiteral("bin/ffmpeg or bin/ffprobe is missing beside the engine")));
+
+    m_sources = m_request.sources();
+    for (const QString &source : m_sources) {
+        if (const auto problem = checkSource(source))
+            return fail(*problem);
+    }
+
+    const QFileInfo output(m_request.output);
+    struct stat status;
+    const QByteArray directory = QFile::encodeName(output.absolutePath());
+    if (::stat(directory.constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return fail(error("output-unwritable", QStringLiteral("the output's folder does not exist")));
+    QByteArray pattern = directory + "/.tavlin-mixdown-XXXXXX.partial";
+    m_temporaryFd = ::mkostemps(pattern.data(), 8, O_CLOEXEC);
+    if (m_temporaryFd < 0)
+        return fail(error("output-unwritable", QStringLiteral("the output's folder is not writable: %1")
+                                                   .arg(QString::fromLocal8Bit(std::strerror(errno)))));
+    m_temporaryPath = QFile::decodeName(pattern);
+    m_channels.assign(m_sources.size(), 0);
+    probeMore();
+}
+
+void MixdownJob::probeMore()
+{
+    while (m_probes.size() < probesAtOnce && m_nextProbe < m_sources.size()) {
+        const size_t index = m_nextProbe++;
+        auto probe = makeProcess();
+        QProcess *raw = probe.get();
+        connect(raw, &QProcess::finished, this,
+                [this, raw, index](int exitCode, QProcess::ExitStatus status) {
+                    onProbeFinished(raw, index, exitCode, status);
+                });
+        connect(raw, &QProcess::errorOccurred, this, [this](QProcess::ProcessError failure) {
+            if (failure == QProcess::FailedToStart)
+                fail(error("toolchain-missing", QStringLiteral("bin/ffprobe could not be started")));
+        });
+        m_probes.push_back(std::move(probe));
+        raw->start(m_toolDirectory + QStringLiteral("/bin/ffprobe"),
+                   {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-protocol_whitelist"),
+                    QStringLiteral("file"), QStringLiteral("-select_streams"), QStringLiteral("a:0"),
+                    QStringLiteral("-show_entries"), QStringLiteral("stream=channels"), QStringLiteral("-of"),
+                    QStringLiteral("json"), QStringLiteral("file:") + m_sources[index]});
+        if (m_done)
+            return;
+    }
+    if (m_probed == m_sources.size())
+        startMix();
+}
+
+void MixdownJob::onProbeFinished(QProcess *probe, size_t index, int exitCode, QProcess::ExitStatus status)
+{
+    const auto found =
+        std::find_if(m_probes.begin(), m_probes.end(),
+                     [probe](const std::unique_ptr<QProcess> &running) { return running.get() == probe; });
+    if (found == m_probes.end())
+        return;
+    found->release()->deleteLater();
+    m_probes.erase(found);
+    const QByteArray output = probe->readAllStandardOutput();
+    if (status != QProcess::NormalExit || exitCode != 0) {
+        qCDebug(engineLog, "ffprobe failed: %s", probe->readAllStandardError().constData());
+        return fail(error("source-unreadable", QStringLiteral("a clip's source cannot be read as media")));
+    }
+    const QJsonArray streams =
+        QJsonDocument::fromJson(output).object().value(QStringLiteral("streams")).toArray();
+    const int channels =
+        streams.isEmpty() ? 0 : streams.first().toObject().value(QStringLiteral("channels")).toInt();
+    if (channels < 1)
+        return fail(error("source-unreadable", QStringLiteral("a clip's source has no audio")));
+    m_channels[index] = channels;
+    ++m_probed;
+    probeMore();
+}
+
+void MixdownJob::startMix()
+{
+    QHash<QString, int> channelsBySource;
+    for (size_t index = 0; index < m_sources.size(); ++index)
+        channelsBySource.insert(m_sources[index], m_channels[index]);
+    for (size_t index = 0; index < m_request.clips.size(); ++index) {
+        const MixdownClip &clip = m_request.clips[index];
+        if (clip.sourceChannel && *clip.sourceChannel > channelsBySource.value(clip.source))
+            return fail(error("invalid-clip", QStringLiteral("clip %1: its source has only %2 channels")
+                                                  .arg(index)
+                                                  .arg(channelsBySource.value(clip.source))));
+    }
+
+    // The graph grows with the clips, past what one argument may hold: ffmpeg reads it from its input.
+    const MixdownPlan plan = planMixdown(m_request, m_channels, QStringLiteral("pipe:0"), m_temporaryPath);
+    qCDebug(engineLog, "mixing %zu clips in %d lanes", m_request.clips.size(), plan.laneCount);
+
+    m_process = makeProcess();
+    m_processOutput.clear();
+    connect(m_process.get(), &QProcess::readyReadStandardOutput, this, &MixdownJob::onMixOutput);
+    connect(m_process.get(), &QProcess::readyReadStandardError, this, [this] {
+        m_errorTail += m_process->readAllStandardError();
+        if (m_errorTail.size() > errorTailLimit)
+            m_errorTail = m_errorTail.right(errorTailLimit);
+    });
+    connect(m_process.get(), &QProcess::finished, this, &MixdownJob::onMixFinished);
+    connect(m_process.get(), &QProcess::errorOccurred, this, [this](QProcess::ProcessError failure) {
+        if (failure == QProcess::FailedToStart)
+            fail(error("toolchain-missing", QStringLiteral("bin/ffmpeg could not be started")));
+    });
+    connect(m_process.get(), &QProcess::started, this, [this, graph = plan.filterGraph.toUtf8()] {
+        m_process->write(graph);
+        m_process->closeWriteChannel();
+    });
+    publishProgress(0);
+    m_process->start(m_toolDirectory + QStringLiteral("/bin/ffmpeg"), plan.arguments);
+}
+
+void MixdownJob::onMixOutput()
+{
+    m_processOutput += m_process->readAllStandardOutput();
+    qsizetype end;
+    while ((end = m_processOutput.indexOf('\n')) >= 0) {
+        const QByteArray line = m_processOutput.left(end).trimmed();
+        m_processOutput.remove(0, end + 1);
+        if (!line.startsWith("out_time_us="))
+            continue;
+        bool ok = false;
+        const qint64 microseconds = line.mid(12).toLongLong(&ok);
+        if (ok && m_totalMicroseconds > 0)
+            publishProgress(std::clamp(double(microseconds) / double(m_totalMicroseconds), 0.0, 0.999));
+    }
+}
+
+void MixdownJob::publishProgress(double progress)
+{
+    // About two hundred events at most, and always the first and the last.
+    if (m_lastProgress >= 0 && progress < 1 && progress < m_lastProgress + 0.005)
+        return;
+    m_lastProgress = progress;
+    writeLine(eventLine({{QStringLiteral("name"), QStringLiteral("audio.mixdown.progress")},
+                         {QStringLiteral("artifact"), m_request.artifact},
+                         {QStringLiteral("progress"), progress}}));
+}
+
+void MixdownJob::onMixFinished(int exitCode, QProcess::ExitStatus status)
+{
+    m_errorTail += m_process->readAllStandardError();
+    m_process.release()->deleteLater();
+    if (status == QProcess::NormalExit && exitCode == 0)
+        return succeed();
+    qCDebug(engineLog, "ffmpeg failed: %s", m_errorTail.constData());
+    if (m_errorTail.contains("No space left on device"))
+        return fail(error("output-unwritable", QStringLiteral("no space left on the output's device")));
+    if (status != QProcess::NormalExit)
+        return fail(error("mix-failed", QStringLiteral("ffmpeg ended abnormally")));
+    return fail(error("mix-failed", QStringLiteral("ffmpeg ended with status %1").arg(exitCode)));
+}
+
+void MixdownJob::succeed()
+{
+    if (::fsync(m_temporaryFd) != 0) {
+        return fail(error("output-unwritable", QStringLiteral("the output could not be written: %1")
+                                                   .arg(QString::fromLocal8Bit(std::strerror(errno)))));
+    }
+    const QByteArray target = QFile::encodeName(m_request.output);
+    if (::rename(QFile::encodeName(m_temporaryPath).constData(), target.constData()) != 0) {
+        return fail(error("output-unwritable", QStringLiteral("the output could not be put in place: %1")
+                                                   .arg(QString::fromLocal8Bit(std::strerror(errno)))));
+    }
+    m_temporaryPath.clear();
+    syncDirectory(QFileInfo(m_request.output).absolutePath());
+    publishProgress(1);
+    finish(resultLine(m_id, {{QStringLiteral("artifact"), m_request.artifact}}));
+}
+
+void MixdownJob::fail(const EngineError &error)
+{
+    killChildren();
+    removeTemporary();
+    finish(errorLine(m_id, error));
+}
+
+void MixdownJob::abort(const EngineError &reason)
+{
+    if (!m_done)
+        fail(reason);
+}
+
+void MixdownJob::finish(const QByteArray &reply)
+{
+    if (m_done)
+        return;
+    m_done = true;
+    removeTemporary();
+    writeLine(reply);
+    Q_EMIT finished();
+}
+
+void MixdownJob::removeTemporary()
+{
+    if (m_temporaryFd >= 0) {
+        ::close(m_temporaryFd);
+        m_temporaryFd = -1;
+    }
+    if (!m_temporaryPath.isEmpty()) {
+        ::unlink(QFile::encodeName(m_temporaryPath).constData());
+        m_temporaryPath.clear();
+    }
+}
+
+} // namespace tavlin::engine

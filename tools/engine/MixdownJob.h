@@ -1,0 +1,65 @@
+#pragma once
+
+#include "EngineWire.h"
+#include "MixdownPlan.h"
+
+#include <QObject>
+#include <QProcess>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace tavlin::engine {
+
+// One "audio.mixdown" command: probes the distinct sources with ffprobe, mixes every clip in one
+// ffmpeg run into a temporary file beside the output and renames it into place on success. It
+// writes its own progress events and its one reply, then emits `finished`.
+class MixdownJob : public QObject
+{
+    Q_OBJECT
+
+public:
+    MixdownJob(qint64 id, MixdownRequest request, QString toolDirectory, QObject *parent = nullptr);
+    ~MixdownJob() override;
+
+    void start();
+    // Ends the job at once: its child is killed, its temporary removed and the command answered.
+    void abort(const EngineError &reason);
+
+Q_SIGNALS:
+    void finished();
+
+private:
+    void probeMore();
+    void onProbeFinished(QProcess *probe, size_t index, int exitCode, QProcess::ExitStatus status);
+    void killChildren();
+    void startMix();
+    void onMixOutput();
+    void onMixFinished(int exitCode, QProcess::ExitStatus status);
+    void publishProgress(double progress);
+    void succeed();
+    void fail(const EngineError &error);
+    void finish(const QByteArray &reply);
+    void removeTemporary();
+    std::unique_ptr<QProcess> makeProcess();
+
+    qint64 m_id;
+    MixdownRequest m_request;
+    QString m_toolDirectory;
+    std::vector<QString> m_sources;
+    std::vector<int> m_channels; // 0 until its source is probed
+    size_t m_nextProbe = 0;
+    size_t m_probed = 0;
+    std::vector<std::unique_ptr<QProcess>> m_probes; // running
+    std::unique_ptr<QProcess> m_process;             // the mix
+    QByteArray m_processOutput;
+    QByteArray m_errorTail;
+    QString m_temporaryPath;
+    int m_temporaryFd = -1;
+    qint64 m_totalMicroseconds = 0;
+    double m_lastProgress = -1;
+    bool m_done = false;
+};
+
+} // namespace tavlin::engine

@@ -1,0 +1,235 @@
+#include "MixdownPlan.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonValue>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numeric>
+#include <queue>
+#include <utility>
+
+namespace tavlin::engine {
+
+namespace {
+
+// ffmpeg counts time in signed 64-bit microseconds; this keeps every time and sum well inside.
+constexpr qint64 maximumMilliseconds = qint64(1) << 42;
+constexpr qint64 samplesPerMillisecond = outputSampleRate / 1000;
+
+EngineError badPayload(const QString &message)
+{
+    return {QStringLiteral("invalid-payload"), message};
+}
+
+EngineError badClip(qsizetype index, const QString &message)
+{
+    return {QStringLiteral("invalid-clip"), QStringLiteral("clip %1: %2").arg(index).arg(message)};
+}
+
+// A whole number of milliseconds within [minimum, maximumMilliseconds].
+std::optional<qint64> milliseconds(const QJsonValue &value, qint64 minimum)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (!std::isfinite(number) || number != std::floor(number) || number < double(minimum) ||
+        number > double(maximumMilliseconds))
+        return std::nullopt;
+    return qint64(number);
+}
+
+QString seconds(qint64 ms)
+{
+    return QStringLiteral("%1.%2").arg(ms / 1000).arg(ms % 1000, 3, 10, QLatin1Char('0'));
+}
+
+QString channelSelection(const MixdownClip &clip, int channels)
+{
+    if (clip.sourceChannel)
+        return QStringLiteral("pan=mono|c0=c%1").arg(*clip.sourceChannel - 1);
+    if (channels <= 1)
+        return QStringLiteral("pan=mono|c0=c0");
+    // "<" scales the gains to sum to 1: an even downmix of every channel.
+    QString expression = QStringLiteral("pan=mono|c0<c0");
+    for (int channel = 1; channel < channels; ++channel)
+        expression += QStringLiteral("+c%1").arg(channel);
+    return expression;
+}
+
+} // namespace
+
+std::vector<QString> MixdownRequest::sources() const
+{
+    std::vector<QString> distinct;
+    QSet<QString> seen;
+    for (const MixdownClip &clip : clips) {
+        if (!seen.contains(clip.source)) {
+            seen.insert(clip.source);
+            distinct.push_back(clip.source);
+        }
+    }
+    return distinct;
+}
+
+qint64 MixdownRequest::totalMs() const
+{
+    qint64 total = 0;
+    for (const MixdownClip &clip : clips)
+        total = std::max(total, clip.startMs + clip.durationMs);
+    return total;
+}
+
+std::expected<MixdownRequest, EngineError> parseMixdownRequest(const QJsonObject &payload)
+{
+    MixdownRequest request;
+    const QJsonValue artifact = payload.value(QStringLiteral("artifact"));
+    if (!artifact.isString() || !isArtifactReference(artifact.toString()))
+        return std::unexpected(badPayload(QStringLiteral("\"artifact\" is not an artifact reference")));
+    request.artifact = artifact.toString();
+
+    const QJsonValue output = payload.value(QStringLiteral("output"));
+    if (!output.isString() || !output.toString().startsWith(QLatin1Char('/')) ||
+        output.toString().endsWith(QLatin1Char('/')))
+        return std::unexpected(badPayload(QStringLiteral("\"output\" is not an absolute file path")));
+    request.output = output.toString();
+
+    const QJsonValue clips = payload.value(QStringLiteral("clips"));
+    if (!clips.isArray() || clips.toArray().isEmpty())
+        return std::unexpected(badPayload(QStringLiteral("\"clips\" is not a non-empty array")));
+    const QJsonArray array = clips.toArray();
+    request.clips.reserve(size_t(array.size()));
+    for (qsizetype index = 0; index < array.size(); ++index) {
+        if (!array.at(index).isObject())
+            return std::unexpected(badClip(index, QStringLiteral("not an object")));
+        const QJsonObject object = array.at(index).toObject();
+        MixdownClip clip;
+        const QJsonValue source = object.value(QStringLiteral("source"));
+        if (!source.isString() || !source.toString().startsWith(QLatin1Char('/')))
+            return std::unexpected(badClip(index, QStringLiteral("\"source\" is not an absolute file path")));
+        clip.source = source.toString();
+        const auto start = milliseconds(object.value(QStringLiteral("startMs")), 0);
+        const auto offset = milliseconds(object.value(QStringLiteral("offsetMs")), 0);
+        const auto duration = milliseconds(object.value(QStringLiteral("durationMs")), 1);
+        if (!start || !offset || !duration)
+            return std::unexpected(badClip(
+                index, QStringLiteral("startMs and offsetMs must be whole milliseconds of at least 0, "
+                                      "durationMs of at least 1")));
+        clip.startMs = *start;
+        clip.offsetMs = *offset;
+        clip.durationMs = *duration;
+        const QJsonValue channel = object.value(QStringLiteral("sourceChannel"));
+        if (!channel.isUndefined() && !channel.isNull()) {
+            const double number = channel.toDouble(-1);
+            if (!channel.isDouble() || number != std::floor(number) || number < 1 || number > 2147483647.0)
+                return std::unexpected(
+                    badClip(index, QStringLiteral("\"sourceChannel\" is not a channel number")));
+            clip.sourceChannel = int(number);
+        }
+        request.clips.push_back(std::move(clip));
+    }
+    return request;
+}
+
+MixdownPlan planMixdown(const MixdownRequest &request, const std::vector<int> &channels,
+                        const QString &filterScript, const QString &temporaryOutputPath)
+{
+    const std::vector<QString> sources = request.sources();
+    QHash<QString, int> channelsBySource;
+    for (size_t index = 0; index < sources.size(); ++index)
+        channelsBySource.insert(sources[index], channels.at(index));
+    const auto channelsOf = [&](const QString &source) { return channelsBySource.value(source, 1); };
+
+    MixdownPlan plan;
+    plan.totalSamples = request.totalMs() * samplesPerMillisecond;
+    plan.arguments = {QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
+                      QStringLiteral("error"),        QStringLiteral("-nostats"), QStringLiteral("-progress"),
+                      QStringLiteral("pipe:1")};
+    for (const MixdownClip &clip : request.clips) {
+        plan.arguments << QStringLiteral("-protocol_whitelist") << QStringLiteral("file")
+                       << QStringLiteral("-ss") << seconds(clip.offsetMs) << QStringLiteral("-t")
+                       << seconds(clip.durationMs) << QStringLiteral("-i")
+                       << QStringLiteral("file:") + clip.source;
+    }
+
+    // Lanes: clips in start order, each to the lane that has been free longest, if it is free by then.
+    std::vector<size_t> order(request.clips.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](size_t left, size_t right) {
+        return request.clips[left].startMs < request.clips[right].startMs;
+    });
+    std::vector<std::vector<size_t>> lanes;
+    using LaneEnd = std::pair<qint64, size_t>;
+    std::priority_queue<LaneEnd, std::vector<LaneEnd>, std::greater<>> freeAt;
+    for (const size_t index : order) {
+        const MixdownClip &clip = request.clips[index];
+        size_t lane = lanes.size();
+        if (!freeAt.empty() && freeAt.top().first <= clip.startMs) {
+            lane = freeAt.top().second;
+            freeAt.pop();
+        } else {
+            lanes.emplace_back();
+        }
+        lanes[lane].push_back(index);
+        freeAt.emplace(clip.startMs + clip.durationMs, lane);
+    }
+    plan.laneCount = int(lanes.size());
+
+    QString graph;
+    const QString format =
+        QStringLiteral("aresample=%1,aformat=sample_fmts=fltp:sample_rates=%1:channel_layouts=mono")
+            .arg(outputSampleRate);
+    for (size_t lane = 0; lane < lanes.size(); ++lane) {
+        const std::vector<size_t> &clips = lanes[lane];
+        for (size_t position = 0; position < clips.size(); ++position) {
+            const size_t index = clips[position];
+            const MixdownClip &clip = request.clips[index];
+            const qint64 samples = clip.durationMs * samplesPerMillisecond;
+            // Each clip carries the silence up to the next clip of its lane.
+            const qint64 span =
+                position + 1 < clips.size()
+                    ? (request.clips[clips[position + 1]].startMs - clip.startMs) * samplesPerMillisecond
+                    : samples;
+            graph += QStringLiteral("[%1:a:0]%2,%3,atrim=end_sample=%4,apad=whole_len=%5[c%1];\n")
+                         .arg(index)
+                         .arg(channelSelection(clip, channelsOf(clip.source)), format)
+                         .arg(samples)
+                         .arg(span);
+        }
+        for (const size_t index : clips)
+            graph += QStringLiteral("[c%1]").arg(index);
+        QStringList chain;
+        if (clips.size() > 1)
+            chain << QStringLiteral("concat=n=%1:v=0:a=1").arg(clips.size());
+        const qint64 lead = request.clips[clips.front()].startMs * samplesPerMillisecond;
+        if (lead > 0)
+            chain << QStringLiteral("adelay=delays=%1S:all=1").arg(lead);
+        if (chain.isEmpty())
+            chain << QStringLiteral("anull");
+        graph += chain.join(QLatin1Char(',')) + QStringLiteral("[l%1];\n").arg(lane);
+    }
+    for (size_t lane = 0; lane < lanes.size(); ++lane)
+        graph += QStringLiteral("[l%1]").arg(lane);
+    if (lanes.size() > 1) {
+        // Overlaps are summed at full level; the limiter holds peaks at -1 dBFS without delaying.
+        graph += QStringLiteral("amix=inputs=%1:duration=longest:dropout_transition=0:normalize=0,"
+                                "alimiter=level=0:latency=1:limit=0.891,")
+                     .arg(lanes.size());
+    }
+    graph += QStringLiteral("apad=whole_len=%1,atrim=end_sample=%1[out]\n").arg(plan.totalSamples);
+    plan.filterGraph = graph;
+
+    plan.arguments << QStringLiteral("-filter_complex_script") << filterScript << QStringLiteral("-map")
+                   << QStringLiteral("[out]") << QStringLiteral("-map_metadata") << QStringLiteral("-1")
+                   << QStringLiteral("-map_chapters") << QStringLiteral("-1") << QStringLiteral("-c:a")
+                   << QStringLiteral("aac") << QStringLiteral("-b:a") << QString::number(outputBitRate)
+                   << QStringLiteral("-ar") << QString::number(outputSampleRate) << QStringLiteral("-ac")
+                   << QStringLiteral("1") << QStringLiteral("-f") << QStringLiteral("ipod")
+                   << QStringLiteral("-y") << QStringLiteral("file:") + temporaryOutputPath;
+    return plan;
+}
+
+} // namespace tavlin::engine

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "EngineWire.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <expected>
+#include <optional>
+#include <vector>
+
+namespace tavlin::engine {
+
+// One clip of an "audio.mixdown" request, in whole milliseconds.
+struct MixdownClip
+{
+    QString source;
+    qint64 startMs = 0;
+    qint64 offsetMs = 0;
+    qint64 durationMs = 0;
+    std::optional<int> sourceChannel; // counted from 1
+
+    bool operator==(const MixdownClip &) const = default;
+};
+
+struct MixdownRequest
+{
+    QString artifact;
+    QString output;
+    std::vector<MixdownClip> clips;
+
+    // The distinct sources in the order of their first clip.
+    std::vector<QString> sources() const;
+    qint64 totalMs() const;
+};
+
+std::expected<MixdownRequest, EngineError> parseMixdownRequest(const QJsonObject &payload);
+
+// The output: mono AAC-LC at 16 kHz, the form a speech transcriber reads at its native rate.
+inline constexpr int outputSampleRate = 16000;
+inline constexpr int outputBitRate = 48000;
+
+// One ffmpeg pass: every clip is its own input, seeked and cut by ffmpeg at the demuxer, so only
+// the audio that plays is decoded. Clips that do not overlap share a lane, joined end to end with
+// silence between them; lanes are summed and a limiter keeps overlapping speech from clipping.
+struct MixdownPlan
+{
+    QStringList arguments; // ffmpeg reads the filter graph from `filterScript`
+    QString filterGraph;
+    qint64 totalSamples = 0;
+    int laneCount = 0;
+};
+
+// `channels` holds the channel count of each source of `request.sources()`, in that order.
+MixdownPlan planMixdown(const MixdownRequest &request, const std::vector<int> &channels,
+                        const QString &filterScript, const QString &temporaryOutputPath);
+
+} // namespace tavlin::engine
