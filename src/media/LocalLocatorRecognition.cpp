@@ -1,0 +1,410 @@
+#include "media/LocalLocatorRecognition.h"
+
+#include "media/TimelineMarkupScreen.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <array>
+#include <string_view>
+
+namespace tavlin {
+
+namespace {
+
+using Error = TimelineSanitizerError;
+
+constexpr int largestDecodingCount = 4;
+
+// Bytes that end a path.
+bool isDelimiter(char c)
+{
+    return std::string_view("\t\n\r \"'(),;<=>[]{}").find(c) != std::string_view::npos;
+}
+
+// Bytes that may stand before a path inside a text.
+bool isBoundary(char c)
+{
+    return std::string_view("\t\n\r \"'(,:;=>[{|").find(c) != std::string_view::npos;
+}
+
+bool isAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool hasPrefixIgnoringAsciiCase(QByteArrayView text, qsizetype at, QByteArrayView prefix)
+{
+    if (text.size() - at < prefix.size())
+        return false;
+    for (qsizetype k = 0; k < prefix.size(); ++k) {
+        if (asciiLower(text[at + k]) != prefix[k])
+            return false;
+    }
+    return true;
+}
+
+// Percent-decoding of the text's UTF-8 bytes; nothing for a malformed escape or a result that is
+// not UTF-8.
+std::optional<QString> percentDecoded(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    if (!bytes.contains('%'))
+        return text;
+    QByteArray decoded;
+    decoded.reserve(bytes.size());
+    for (qsizetype k = 0; k < bytes.size(); ++k) {
+        if (bytes[k] != '%') {
+            decoded.append(bytes[k]);
+            continue;
+        }
+        if (k + 2 >= bytes.size())
+            return std::nullopt;
+        const int high = hexValue(bytes[k + 1]);
+        const int low = hexValue(bytes[k + 2]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        decoded.append(static_cast<char>(high * 16 + low));
+        k += 2;
+    }
+    if (!isValidUtf8(decoded))
+        return std::nullopt;
+    return QString::fromUtf8(decoded);
+}
+
+// RFC 3986 character classes.
+bool isUnreserved(char c)
+{
+    return isAsciiLetter(c) || isAsciiDigit(c) || c == '-' || c == '.' || c == '_' || c == '~';
+}
+
+bool isSubDelimiter(char c)
+{
+    return QByteArrayView("!$&'()*+,;=").contains(c);
+}
+
+// Whether a run of an URL is made of allowed characters and well-formed percent escapes.
+template<class Allowed> bool isWellFormedRun(QByteArrayView run, Allowed allowed)
+{
+    for (qsizetype k = 0; k < run.size(); ++k) {
+        const char c = run[k];
+        if (c == '%') {
+            if (k + 2 >= run.size() || hexValue(run[k + 1]) < 0 || hexValue(run[k + 2]) < 0)
+                return false;
+            k += 2;
+        } else if (!allowed(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct URLParts
+{
+    QByteArray scheme;
+    QByteArray host;
+    QByteArray path;
+    bool hasQuery = false;
+    bool hasFragment = false;
+};
+
+// A strict reading of an absolute URL; nothing for anything RFC 3986 does not allow.
+std::optional<URLParts> parseURL(QByteArrayView text)
+{
+    const qsizetype colon = text.indexOf(':');
+    if (colon <= 0 || !isAsciiLetter(text[0]))
+        return std::nullopt;
+    URLParts parts;
+    for (qsizetype k = 0; k < colon; ++k) {
+        const char c = text[k];
+        if (!isAsciiLetter(c) && !isAsciiDigit(c) && c != '+' && c != '-' && c != '.')
+            return std::nullopt;
+        parts.scheme.append(asciiLower(c));
+    }
+    QByteArrayView rest = text.sliced(colon + 1);
+
+    const qsizetype fragment = rest.indexOf('#');
+    if (fragment >= 0) {
+        parts.hasFragment = true;
+        const auto isFragmentCharacter = [](char c) {
+            return isUnreserved(c) || isSubDelimiter(c) || c == ':' || c == '@' || c == '/' || c == '?';
+        };
+        if (!isWellFormedRun(rest.sliced(fragment + 1), isFragmentCharacter))
+            return std::nullopt;
+        rest = rest.first(fragment);
+    }
+    const qsizetype query = rest.indexOf('?');
+    if (query >= 0) {
+        parts.hasQuery = true;
+        const auto isQueryCharacter = [](char c) {
+            return isUnreserved(c) || isSubDelimiter(c) || c == ':' || c == '@' || c == '/' || c == '?';
+        };
+        if (!isWellFormedRun(rest.sliced(query + 1), isQueryCharacter))
+            return std::nullopt;
+        rest = rest.first(query);
+    }
+
+    if (rest.startsWith("//")) {
+        rest = rest.sliced(2);
+        qsizetype slash = rest.indexOf('/');
+        if (slash < 0)
+            slash = rest.size();
+        QByteArrayView authority = rest.first(slash);
+        rest = rest.sliced(slash);
+        const qsizetype at = authority.lastIndexOf('@');
+        if (at >= 0) {
+            const auto isUserCharacter = [](char c) {
+                return isUnreserved(c) || isSubDelimiter(c) || c == ':';
+            };
+            if (!isWellFormedRun(authority.first(at), isUserCharacter))
+                return std::nullopt;
+            authority = authority.sliced(at + 1);
+        }
+        QByteArrayView host = authority;
+        QByteArrayView port;
+        if (authority.startsWith('[')) {
+            const qsizetype close = authority.indexOf(']');
+            if (close < 0)
+                return std::nullopt;
+            host = authority.first(close + 1);
+            const QByteArrayView literal = authority.sliced(1, close - 1);
+            const auto isLiteralCharacter = [](char c) {
+                return isUnreserved(c) || isSubDelimiter(c) || c == ':';
+            };
+            if (literal.isEmpty() || !isWellFormedRun(literal, isLiteralCharacter))
+                return std::nullopt;
+            const QByteArrayView after = authority.sliced(close + 1);
+            if (!after.isEmpty() && !after.startsWith(':'))
+                return std::nullopt;
+            port = after.isEmpty() ? after : after.sliced(1);
+        } else {
+            const qsizetype portColon = authority.indexOf(':');
+            if (portColon >= 0) {
+                host = authority.first(portColon);
+                port = authority.sliced(portColon + 1);
+            }
+            const auto isHostCharacter = [](char c) { return isUnreserved(c) || isSubDelimiter(c); };
+            if (!isWellFormedRun(host, isHostCharacter))
+                return std::nullopt;
+        }
+        for (const char c : port) {
+            if (!isAsciiDigit(c))
+                return std::nullopt;
+        }
+        parts.host = host.toByteArray();
+    }
+    const auto isPathCharacter = [](char c) {
+        return isUnreserved(c) || isSubDelimiter(c) || c == ':' || c == '@' || c == '/';
+    };
+    if (!isWellFormedRun(rest, isPathCharacter))
+        return std::nullopt;
+    parts.path = rest.toByteArray();
+    return parts;
+}
+
+bool isFileURLLocator(QByteArrayView bytes)
+{
+    const auto parts = parseURL(bytes);
+    if (!parts || parts->scheme != "file" || parts->hasQuery || parts->hasFragment)
+        return false;
+    return !parts->path.isEmpty() && parts->path != "/";
+}
+
+bool containsWhitespace(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.isSpace())
+            return true;
+    }
+    return false;
+}
+
+// "(?:^|[\s|])[^:<>\n]+:(?:users|volumes|private|movies):" in one forward pass: a colon qualifies
+// when the run before it, free of ":<>\n", has a start at the text's start or after whitespace or
+// "|", and one of the four names and a colon follow it.
+bool matchesColonPath(const QString &lowered)
+{
+    static constexpr std::array<QStringView, 4> names{u"users:", u"volumes:", u"private:", u"movies:"};
+    const qsizetype size = lowered.size();
+    qsizetype runStart = 0; // earliest start in the current run; -1 when the run has none
+    for (qsizetype k = 0; k < size; ++k) {
+        const QChar c = lowered[k];
+        if (c == u':') {
+            if (runStart >= 0 && runStart < k) {
+                const QStringView after = QStringView(lowered).sliced(k + 1);
+                for (const QStringView name : names) {
+                    if (after.startsWith(name))
+                        return true;
+                }
+            }
+            runStart = -1;
+        } else if (c == u'<' || c == u'>') {
+            runStart = -1;
+        } else if (c == u'\n') {
+            runStart = k + 1;
+        } else if (runStart < 0 && (c.isSpace() || c == u'|')) {
+            runStart = k + 1;
+        }
+    }
+    return false;
+}
+
+bool containsPathMarker(const QString &lowered)
+{
+    static constexpr std::array<QStringView, 5> markers{u"/users/", u"/volumes/", u"/private/", u"~/",
+                                                        u"~\\"};
+    for (const QStringView marker : markers) {
+        if (lowered.contains(marker))
+            return true;
+    }
+    return false;
+}
+
+bool startsPathAt(QByteArrayView bytes, qsizetype at)
+{
+    const qsizetype size = bytes.size();
+    const char c = bytes[at];
+    if (c == '/' && !(at > 0 && bytes[at - 1] == ':' && at + 1 < size && bytes[at + 1] == '/')) {
+        qsizetype next = at;
+        while (next < size && bytes[next] == '/')
+            ++next;
+        if (next < size && !isDelimiter(bytes[next]))
+            return true;
+    }
+    if (c == '\\' && at + 2 < size && bytes[at + 1] == '\\' && !isDelimiter(bytes[at + 2]))
+        return true;
+    if (isAsciiLetter(c) && at + 3 < size && bytes[at + 1] == ':' &&
+        (bytes[at + 2] == '\\' || bytes[at + 2] == '/') && !isDelimiter(bytes[at + 3]))
+        return true;
+    if (at + 5 < size && hasPrefixIgnoringAsciiCase(bytes, at, "file:") && bytes[at + 5] == '/') {
+        qsizetype next = at + 5;
+        while (next < size && bytes[next] == '/')
+            ++next;
+        if (next == size)
+            return false;
+        if (hasPrefixIgnoringAsciiCase(bytes, next, "localhost/"))
+            next += 10;
+        if (next < size && !isDelimiter(bytes[next]))
+            return true;
+    }
+    return false;
+}
+
+bool containsEmbeddedPath(QByteArrayView bytes)
+{
+    for (qsizetype at = 0; at < bytes.size(); ++at) {
+        if ((at == 0 || isBoundary(bytes[at - 1])) && startsPathAt(bytes, at))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool localLocatorCandidate(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    const qsizetype size = bytes.size();
+    if (size == 0 || bytes == "/")
+        return false;
+    if (bytes[0] == '/') {
+        qsizetype next = 0;
+        while (next < size && bytes[next] == '/')
+            ++next;
+        if (next < size && !isDelimiter(bytes[next]))
+            return true;
+    }
+    if (size >= 3 && bytes[0] == '\\' && bytes[1] == '\\' && !isDelimiter(bytes[2]))
+        return true;
+    if (size >= 4 && isAsciiLetter(bytes[0]) && bytes[1] == ':' && (bytes[2] == '\\' || bytes[2] == '/') &&
+        !isDelimiter(bytes[3]))
+        return true;
+    if (size >= 6 && hasPrefixIgnoringAsciiCase(bytes, 0, "file:") && bytes[5] == '/')
+        return isFileURLLocator(bytes);
+    return false;
+}
+
+std::expected<std::optional<QString>, TimelineSanitizerError> localLocator(const QString &text)
+{
+    QString current = text.trimmed();
+    if (localLocatorCandidate(current))
+        return current;
+    for (int decodings = 0; decodings <= largestDecodingCount; ++decodings) {
+        const auto decoded = percentDecoded(current);
+        if (!decoded || *decoded == current)
+            return std::nullopt;
+        if (decodings == largestDecodingCount)
+            return std::unexpected(Error::residualLocalLocator);
+        if (localLocatorCandidate(*decoded))
+            return *decoded;
+        current = *decoded;
+    }
+    return std::nullopt;
+}
+
+std::expected<QString, TimelineSanitizerError> normalizedForLocatorScan(const QString &text)
+{
+    QString current = text.normalized(QString::NormalizationForm_KC);
+    for (int changes = 0;; ++changes) {
+        const auto decoded = percentDecoded(current);
+        if (!decoded)
+            return current;
+        QString next = decoded->normalized(QString::NormalizationForm_KC);
+        if (next == current)
+            return current;
+        if (changes == largestDecodingCount)
+            return std::unexpected(Error::residualLocalLocator);
+        current = std::move(next);
+    }
+}
+
+bool isAllowedRemoteReference(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    const QByteArray bytes = trimmed.toUtf8();
+    if (hasPrefixIgnoringAsciiCase(bytes, 0, "asset://"))
+        return !containsWhitespace(trimmed);
+    if (hasPrefixIgnoringAsciiCase(bytes, 0, "https://")) {
+        if (containsWhitespace(trimmed))
+            return false;
+        const auto parts = parseURL(bytes);
+        return parts && parts->scheme == "https" && !parts->host.isEmpty();
+    }
+    return false;
+}
+
+std::expected<bool, TimelineSanitizerError> containsLocalLocator(const QString &text)
+{
+    const auto normalized = normalizedForLocatorScan(text);
+    if (!normalized)
+        return std::unexpected(normalized.error());
+    if (isAllowedRemoteReference(*normalized))
+        return false;
+    const QString lowered = normalized->toLower();
+    if (containsPathMarker(lowered) || matchesColonPath(lowered))
+        return true;
+    return containsEmbeddedPath(normalized->toUtf8());
+}
+
+} // namespace tavlin

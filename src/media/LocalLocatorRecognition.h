@@ -1,0 +1,34 @@
+#pragma once
+
+#include "media/TimelineSanitizerError.h"
+
+#include <QString>
+
+#include <expected>
+#include <optional>
+
+// What counts as a local locator: a text that points at a file on this machine or on a local or
+// network volume (absolute, drive and network paths, "file:" URLs, home-folder paths, classic
+// colon-separated volume paths).
+namespace tavlin {
+
+// The local locator a media reference holds, trimmed and percent-decoded as far as needed to
+// become one; nothing when it holds none. A text that still changes at the fifth decoding is
+// residualLocalLocator.
+std::expected<std::optional<QString>, TimelineSanitizerError> localLocator(const QString &text);
+
+// Whether a local locator appears anywhere in the text, free text included; asset identities and
+// plain secure web addresses do not count. Fails as normalizedForLocatorScan does.
+std::expected<bool, TimelineSanitizerError> containsLocalLocator(const QString &text);
+
+// Whether the whole text, already trimmed, is a local locator.
+bool localLocatorCandidate(const QString &text);
+
+// An asset identity or a secure web address with a host, without whitespace.
+bool isAllowedRemoteReference(const QString &text);
+
+// Compatibility composition and percent-decoding repeated until nothing changes; a text that
+// still changes after four decodings is residualLocalLocator.
+std::expected<QString, TimelineSanitizerError> normalizedForLocatorScan(const QString &text);
+
+} // namespace tavlin

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "media/TimelineSanitizerError.h"
+
+#include <QByteArray>
+
+#include <expected>
+
+struct _xmlDoc;
+
+namespace tavlin {
+
+// A parsed timeline: libxml2's document tree, read without network access, without loading a
+// document type and without expanding entities; whitespace and CDATA sections are kept.
+class TimelineXMLDocument
+{
+public:
+    // A document that does not parse is invalidXML.
+    static std::expected<TimelineXMLDocument, TimelineSanitizerError> parse(const QByteArray &bytes);
+
+    TimelineXMLDocument(TimelineXMLDocument &&other) noexcept;
+    TimelineXMLDocument &operator=(TimelineXMLDocument &&other) noexcept;
+    TimelineXMLDocument(const TimelineXMLDocument &) = delete;
+    TimelineXMLDocument &operator=(const TimelineXMLDocument &) = delete;
+    ~TimelineXMLDocument();
+
+    _xmlDoc *get() const { return m_document; }
+
+    // The document written out as UTF-8.
+    QByteArray serialized() const;
+
+private:
+    explicit TimelineXMLDocument(_xmlDoc *document) : m_document(document) {}
+
+    _xmlDoc *m_document = nullptr;
+};
+
+} // namespace tavlin

@@ -1,0 +1,168 @@
+#include "media/LocalLocatorRecognition.h"
+
+#include "support/TestRegistry.h"
+
+#include <QTest>
+#include <QUrl>
+
+using namespace tavlin;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Found = std::expected<std::optional<QString>, TimelineSanitizerError>;
+using Contains = std::expected<bool, TimelineSanitizerError>;
+
+const Found none = std::optional<QString>();
+const Found residual = std::unexpected(TimelineSanitizerError::residualLocalLocator);
+
+QString percentEncoded(const QString &text, int times)
+{
+    QString encoded = text;
+    for (int k = 0; k < times; ++k)
+        encoded = QString::fromLatin1(QUrl::toPercentEncoding(encoded));
+    return encoded;
+}
+
+} // namespace
+
+class LocalLocatorRecognitionTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void candidates_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("candidate");
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("lone slash") << u"/"_s << false;
+        QTest::newRow("three slashes") << u"///"_s << false;
+        QTest::newRow("slash then space") << u"/ x"_s << false;
+        QTest::newRow("users path") << u"/Users/me/Clip.mov"_s << true;
+        QTest::newRow("two slashes and a server") << u"//server/share/a.mov"_s << true;
+        QTest::newRow("network path") << u"\\\\server\\share\\a.mov"_s << true;
+        QTest::newRow("two backslashes then space") << u"\\\\ x"_s << false;
+        QTest::newRow("drive, backslash") << u"C:\\Media\\a.mov"_s << true;
+        QTest::newRow("drive, slash") << u"d:/media/a.wav"_s << true;
+        QTest::newRow("drive, space") << u"C: media"_s << false;
+        QTest::newRow("file URL, volumes") << u"file:///Volumes/Media/a.mov"_s << true;
+        QTest::newRow("file URL, localhost, encoded drive") << u"file://localhost/D%3a/media/a.wav"_s << true;
+        QTest::newRow("file URL in capitals") << u"FILE:///Users/a.mov"_s << true;
+        QTest::newRow("file URL, single slash path") << u"file:///"_s << false;
+        QTest::newRow("file URL, host only") << u"file://server"_s << false;
+        QTest::newRow("file URL with query") << u"file:///Users/a.mov?x=1"_s << false;
+        QTest::newRow("file URL with fragment") << u"file:///Users/a.mov#t"_s << false;
+        QTest::newRow("file URL, raw space") << u"file:///Users/my clip.mov"_s << false;
+        QTest::newRow("file URL, bad escape") << u"file:///Users/%zz.mov"_s << false;
+        QTest::newRow("asset identity") << u"asset://0f8fad5b-d9cb-469f-a165-70867728950e"_s << false;
+        QTest::newRow("https") << u"https://cdn.example.com/a.mov"_s << false;
+        QTest::newRow("relative") << u"Media/a.mov"_s << false;
+        QTest::newRow("full-width solidus") << u"／Users／me／a.mov"_s << false;
+    }
+
+    void candidates()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, candidate);
+        QCOMPARE(localLocatorCandidate(text), candidate);
+    }
+
+    void locatorOfAReference_data()
+    {
+        const QString path = u"/Users/me/My Clip.mov"_s;
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Found>("found");
+        QTest::newRow("trimmed") << u"\n  /Users/me/a.mov \t"_s << Found(u"/Users/me/a.mov"_s);
+        QTest::newRow("file URL kept as written")
+            << u"file:///Users/me/My%20Clip.mov"_s << Found(u"file:///Users/me/My%20Clip.mov"_s);
+        QTest::newRow("encoded once") << percentEncoded(path, 1) << Found(path);
+        QTest::newRow("encoded four times") << percentEncoded(path, 4) << Found(path);
+        QTest::newRow("encoded five times") << percentEncoded(path, 5) << residual;
+        QTest::newRow("https") << u"https://cdn.example.com/a.mov"_s << none;
+        QTest::newRow("malformed escape") << u"%zz/Users/a"_s << none;
+        QTest::newRow("decodes to non-UTF-8") << u"%FF%2FUsers"_s << none;
+        QTest::newRow("file URL with query") << u"file:///Users/a.mov?x=1"_s << none;
+        QTest::newRow("full-width solidus") << u"／Users／me／a.mov"_s << none;
+    }
+
+    void locatorOfAReference()
+    {
+        QFETCH(QString, text);
+        QFETCH(Found, found);
+        QCOMPARE(localLocator(text), found);
+    }
+
+    void locatorsInFreeText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Contains>("contains");
+        QTest::newRow("asset identity")
+            << u" asset://0f8fad5b-d9cb-469f-a165-70867728950e\n"_s << Contains(false);
+        QTest::newRow("asset identity with a space, users path")
+            << u"asset://x /Users/me/a.mov"_s << Contains(true);
+        QTest::newRow("asset identity with a space, nothing local") << u"asset://x y"_s << Contains(false);
+        QTest::newRow("https with host") << u"https://example.com/Users/me/"_s << Contains(false);
+        QTest::newRow("http with host") << u"http://example.com/media/a.mov"_s << Contains(false);
+        QTest::newRow("volumes after a space") << u"Shot on /Volumes/Card/A001.mov"_s << Contains(true);
+        QTest::newRow("two words and a slash") << u"either/or"_s << Contains(false);
+        QTest::newRow("fraction") << u"1/2 speed"_s << Contains(false);
+        QTest::newRow("classic colon path") << u"Macintosh HD:Users:me:Movies:a.mov"_s << Contains(true);
+        QTest::newRow("colon path after a bar") << u"x|Disk:Volumes:a"_s << Contains(true);
+        QTest::newRow("colon path broken by a tag") << u"<a:users:b"_s << Contains(false);
+        QTest::newRow("drive path in a sentence") << u"see C:\\Media\\a.mov now"_s << Contains(true);
+        QTest::newRow("network path in a sentence") << u"on \\\\nas\\share"_s << Contains(true);
+        QTest::newRow("file URL in a sentence") << u"at file://localhost/x now"_s << Contains(true);
+        QTest::newRow("file URL, localhost only") << u"at file://localhost/ now"_s << Contains(false);
+        QTest::newRow("home path") << u"~/Movies/a.mov"_s << Contains(true);
+        QTest::newRow("private path, any case") << u"x/PRIVATE/var"_s << Contains(true);
+        QTest::newRow("encoded path") << u"clip%20at%20%2FMedia%2Fa.mov"_s << Contains(true);
+        QTest::newRow("full-width solidus") << u"／Users／me／a.mov"_s << Contains(true);
+        QTest::newRow("plain words") << u"Interview, take 2 (best)"_s << Contains(false);
+        QTest::newRow("ratio with colons") << u"16:9"_s << Contains(false);
+        QTest::newRow("encoded five times")
+            << percentEncoded(u"/Media/a.mov"_s, 5)
+            << Contains(std::unexpected(TimelineSanitizerError::residualLocalLocator));
+    }
+
+    void locatorsInFreeText()
+    {
+        QFETCH(QString, text);
+        QFETCH(Contains, contains);
+        QCOMPARE(containsLocalLocator(text), contains);
+    }
+
+    void allowedRemoteReferences_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("asset identity") << u"ASSET://abc"_s << true;
+        QTest::newRow("asset identity with a tab") << u"asset://a\tb"_s << false;
+        QTest::newRow("https with host") << u"  https://example.com/a "_s << true;
+        QTest::newRow("https without host") << u"https:///a"_s << false;
+        QTest::newRow("https with a space") << u"https://example.com/a b"_s << false;
+        QTest::newRow("http") << u"http://example.com/a"_s << false;
+    }
+
+    void allowedRemoteReferences()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, allowed);
+        QCOMPARE(isAllowedRemoteReference(text), allowed);
+    }
+
+    // A long run of spaces without a colon must not make the colon-path test quadratic.
+    void scansLongTextsInLinearTime()
+    {
+        QString text;
+        for (int k = 0; k < 400'000; ++k)
+            text += u"a "_s;
+        text += u":users:"_s;
+        QCOMPARE(containsLocalLocator(text), Contains(true));
+        text.chop(7);
+        QCOMPARE(containsLocalLocator(text), Contains(false));
+    }
+};
+
+TAVLIN_TEST(LocalLocatorRecognitionTest)
+#include "LocalLocatorRecognitionTest.moc"
