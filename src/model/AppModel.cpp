@@ -20,7 +20,16 @@ AppModel::AppModel(AppModelDependencies dependencies, QObject *parent)
     Q_ASSERT(m_apiClient && m_tokenStore);
     m_session.tokenPersistence = dependencies.sessionTokenPersistence;
     m_engine.factory = std::move(dependencies.engineSidecarFactory);
+    m_composer = new ScenarioComposer(dependencies.hasScenarioGenerationService, this);
+    connect(m_composer, &ScenarioComposer::changed, this, [this] { m_cachedSnapshot.reset(); });
+    m_snapshotBuildObserver = std::move(dependencies.audioWorkspaceSnapshotBuildObserver);
     m_xml.uploadCoordinator = std::move(dependencies.projectXMLUploadCoordinator);
+    m_audio.downloadCoordinator = std::move(dependencies.projectAudioDownloadCoordinator);
+    m_audio.bindingStore = std::move(dependencies.projectAudioArtifactBindingStore);
+    if (dependencies.audioArtifactDirectory) {
+        m_audio.artifactDirectory = std::move(dependencies.audioArtifactDirectory);
+        m_audio.usesProjectAudioArtifactDirectory = false;
+    }
     if (dependencies.timelineLocatorRederiver) {
         m_timeline.locatorRederiver = std::move(dependencies.timelineLocatorRederiver);
         m_timeline.usesProjectTimelineLocatorRederiver = false;
@@ -46,7 +55,7 @@ void AppModel::setSessionState(SessionState state)
 {
     m_session.state = std::move(state);
     clearSessionProjects();
-    Q_EMIT changed();
+    announceChange();
 }
 
 void AppModel::clearSessionProjects()
@@ -63,7 +72,7 @@ void AppModel::setSelectedProjectID(std::optional<QUuid> projectID)
 {
     const std::optional<QUuid> previous = m_projects.selectedProjectID;
     m_projects.selectedProjectID = projectID;
-    Q_EMIT changed();
+    announceChange();
     resetLocalTimelineAttachment(previous);
 }
 
@@ -85,6 +94,9 @@ void AppModel::setLegacyAudioApprovalState(LegacyAudioApprovalState state)
     const LegacyAudioApprovalState::Kind previous = m_content.legacyApprovalState.kind;
     const bool changedValue = !(m_content.legacyApprovalState == state);
     publish(m_content.legacyApprovalState, std::move(state));
+    const auto kind = m_content.legacyApprovalState.kind;
+    m_composer->updateLegacyAudioApproval(kind == LegacyAudioApprovalState::Kind::approved
+                                          || kind == LegacyAudioApprovalState::Kind::unavailable);
     if (changedValue)
         qCInfo(lcApp, "legacy audio approval transition from=%s to=%s", logName(previous),
                logName(m_content.legacyApprovalState.kind));

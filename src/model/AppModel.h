@@ -3,6 +3,7 @@
 #include "api/APIClientProtocol.h"
 #include "api/GeneratedAPIAccount.h"
 #include "api/TavlinRuntimeIdentity.h"
+#include "content/ScenarioComposer.h"
 #include "core/TaskLauncher.h"
 #include "engine/EngineSidecar.h"
 #include "media/LocalMediaSearchState.h"
@@ -13,6 +14,7 @@
 #include "model/AppModelClocks.h"
 #include "model/AppModelContentStates.h"
 #include "model/AppModelRecords.h"
+#include "model/AudioWorkspaceSnapshot.h"
 #include "model/AppModelStates.h"
 #include "model/DesktopEmailVerificationRequest.h"
 #include "model/LocalTimelineState.h"
@@ -41,6 +43,8 @@
 
 namespace tavlin {
 
+class ProjectAudioArtifactBindingStore;
+class ProjectAudioDownloadCoordinator;
 class ProjectStorageHygiene;
 class TokenStore;
 class WebsiteHomeAPI;
@@ -66,6 +70,14 @@ struct AppModelDependencies
     std::shared_ptr<PortableXMLDownloadSession> portableXMLDownloadSession;
     // A fixed re-deriver for every project; none: each project gets its own when it opens.
     std::shared_ptr<TimelineLocatorRederiver> timelineLocatorRederiver;
+    std::shared_ptr<ProjectAudioDownloadCoordinator> projectAudioDownloadCoordinator;
+    std::shared_ptr<ProjectAudioArtifactBindingStore> projectAudioArtifactBindingStore;
+    // A fixed audio artifact folder for every project; none: each project's own.
+    std::optional<QString> audioArtifactDirectory;
+    // Whether the composer has a story generation service behind it.
+    bool hasScenarioGenerationService = false;
+    // Called once per rebuild of the workspace snapshot.
+    std::function<void()> audioWorkspaceSnapshotBuildObserver;
 };
 
 // The one central model: owns the session, the open project and every flow's state.
@@ -178,6 +190,20 @@ public:
     bool canStartProjectXMLUpload() const;
     std::optional<ProjectMaterialsRevision> materialsRevision() const;
 
+    // The local mixdown and the resolved cloud audio.
+    std::optional<LocalAudioMixdownArtifact>
+    validMixdownArtifact(QUuid projectID, std::optional<QUuid> fileID,
+                         const std::optional<ProjectMaterialsState> &materials = std::nullopt) const;
+    bool hasExactLocalAudioBinding() const;
+    bool mixdownHasExactWaveform(QUuid projectID, QUuid fileID,
+                                 const std::optional<ProjectMaterialsState> &materials = std::nullopt) const;
+    std::optional<QUuid> resolvedCloudAudioFileID() const;
+    bool hasResolvedCloudAudioIdentity() const { return resolvedCloudAudioFileID().has_value(); }
+    bool protectsLocalMixdown(QUuid projectID, QUuid fileID, std::optional<qint64> materialRevision,
+                              const std::optional<ProjectMaterialsState> &materials = std::nullopt) const;
+    bool isLocalAudioReplacementProtected() const;
+    bool canStartAudioDownload() const;
+
     // The portable XML of the open project.
     std::optional<PortableXMLIdentity> currentPortableXMLIdentity() const;
     std::optional<PortableXMLDownloadSessionState> currentPortableXMLDownloadState() const;
@@ -190,6 +216,43 @@ public:
 
     // Gates.
     bool sourceEditReviewAllowed() const;
+
+    // The workspace snapshot every stage reads; cached until the next published change.
+    AudioWorkspaceSnapshot makeAudioWorkspaceSnapshot() const;
+    std::optional<ProjectXMLFileIdentity> confirmedProjectXMLFileIdentity(const CurrentXMLMaterialHydrationState &xml) const;
+    struct CanonicalXMLIdentity
+    {
+        QUuid projectID, fileID, contextID;
+    };
+    std::optional<CanonicalXMLIdentity> canonicalXMLIdentity(const CurrentXMLMaterialHydrationState &xml) const;
+    std::optional<QUuid> canonicalAudioProjectID(const AudioCloudHydrationState &cloudHydration) const;
+    std::optional<QUuid> loadedTranscriptFileID(std::optional<QUuid> fileID) const;
+    std::optional<QUuid> loadedMaterialSummaryFileID() const;
+    std::optional<AudioStoryDetail> loadedStoryDetail() const;
+    ProjectMaterialsTimelineOperation localTimelineOperation() const;
+    CrossDeviceContinuityProjection crossDeviceContinuityProjection() const;
+    struct LocalTimelineVerification
+    {
+        ProjectMaterialsLocalTimelineReceipt::CloudVerification verification;
+        bool canStartUpload = false;
+    };
+    std::optional<LocalTimelineVerification> localTimelineCloudVerification(const ProjectMaterialsState &materials) const;
+    LocalTimelineVerification deriveLocalTimelineCloudVerification(QUuid projectID,
+                                                                   const ProjectMaterialsState &materials) const;
+    std::optional<ProjectMaterialsLocalTimelineReceipt>
+    makeLocalTimelineReceipt(const std::optional<LocalTimelineVerification> &verification) const;
+    std::optional<ProjectMaterialsGeneratorRecheckBaseline>
+    transcriptReadinessBaseline(QUuid projectID, QUuid fileID, qint64 materialRevision,
+                                ProjectMaterialsGeneratorMissingPrerequisite terminal) const;
+    ProjectMaterialsGeneratorRecheckProvenance
+    generatorRecheckProvenance(const std::optional<ProjectMaterialsGeneratorRecheckBaseline> &baseline) const;
+    static ProjectMaterialsGeneratorAvailabilityAction
+    generatorAvailabilityAction(const ProjectMaterialsGeneratorLocalApproval &localApproval,
+                                const AudioWorkspaceGeneratorCapability &capability,
+                                const ProjectMaterialsGeneratorRecheckProvenance &recheckProvenance);
+
+    ScenarioComposer &scenarioComposer() const { return *m_composer; }
+    const QList<LocalMediaReference> &localMediaSources() const { return m_timeline.mediaSources; }
 
     // Session (start, sign-in, sign-out, the unauthorized clear).
     QCoro::Task<void> startSession();
@@ -311,6 +374,8 @@ private:
         TimelinePreviewState previewState;
         LocalMediaSearchState mediaSearchState;
         std::shared_ptr<TimelineLocatorRederiver> locatorRederiver;
+        QList<LocalMediaReference> mediaSources;
+        QList<LocalMediaRootReference> mediaRoots;
         bool usesProjectTimelineLocatorRederiver = true;
         TaskHandle restoreTask;
         Generation restoreGeneration = 0;
@@ -360,6 +425,8 @@ private:
         MaterialsRefreshReceipt refreshReceipt;
         std::optional<QUuid> refreshAttemptID;
         std::optional<qint64> refreshBaselineRevision;
+        ProjectMaterialsGeneratorRecheckProvenance generatorRecheckProvenance;
+        std::optional<GeneratorAvailabilityRecheckAttempt> activeGeneratorRecheckAttempt;
     };
     struct EngineFlow
     {
@@ -385,13 +452,24 @@ private:
         std::optional<QUuid> activeUploadOperationID;
         std::optional<Generation> activeUploadOperationGeneration;
         bool uploadNeedsConfirmation = false;
+        std::shared_ptr<ProjectAudioDownloadCoordinator> downloadCoordinator;
+        std::shared_ptr<ProjectAudioArtifactBindingStore> bindingStore;
+        std::optional<QString> artifactDirectory;
+        bool usesProjectAudioArtifactDirectory = true;
     };
+
+    // Every published change empties the snapshot cache first.
+    void announceChange()
+    {
+        m_cachedSnapshot.reset();
+        Q_EMIT changed();
+    }
 
     // Published writes of fields without an observer.
     template<class Field, class Value> void publish(Field &field, Value value)
     {
         field = std::move(value);
-        Q_EMIT changed();
+        announceChange();
     }
 
     // Observers.
@@ -449,6 +527,10 @@ private:
     SessionFlow m_session;
     AccountFlow m_account;
     ProjectsFlow m_projects;
+    ScenarioComposer *m_composer = nullptr; // owned
+    std::function<void()> m_snapshotBuildObserver;
+    mutable std::optional<AudioWorkspaceSnapshot> m_cachedSnapshot;
+    ProjectMaterialsGeneratorProjection makeGeneratorProjection(const ProjectMaterialsState &m, bool transcriptReady) const;
     MaterialsFlow m_materials;
     ProjectXMLFlow m_xml;
     PortableXMLFlow m_portableXML;

@@ -18,7 +18,7 @@ MaterialsPublicationContext AppModel::materialsContext() const
 void AppModel::applyMaterialsCommit(MaterialsCommit commit)
 {
     m_materials.committed = std::move(commit.materials);
-    Q_EMIT changed();
+    announceChange();
     if (commit.resetsPortableXMLSession)
         resetPortableXMLSession();
 }
@@ -31,7 +31,7 @@ void AppModel::publishMaterials(const MaterialsMutation &mutation)
     if (commit)
         applyMaterialsCommit(std::move(*commit));
     else if (drafting)
-        Q_EMIT changed(); // readers of effectiveMaterials see the draft
+        announceChange(); // readers of effectiveMaterials see the draft
 }
 
 bool AppModel::beginMaterialsTransaction(QUuid projectID, Generation hydrationGeneration)
@@ -52,7 +52,7 @@ bool AppModel::finishMaterialsTransaction(QUuid projectID, Generation hydrationG
 {
     const bool finished = ProjectMaterialsPublication::finish(m_materials.transaction, projectID, hydrationGeneration);
     if (finished)
-        Q_EMIT changed();
+        announceChange();
     return finished;
 }
 

@@ -47,6 +47,7 @@ void AppModel::openProject(std::optional<QUuid> projectID)
         if (previous)
             resetProjectLocalWork(true);
         configureProjectStores(std::nullopt);
+        m_composer->updateContext(std::nullopt);
         return;
     }
 

@@ -180,8 +180,11 @@ QCoro::Task<void> AppModel::signIn(QString email, QString password)
     }
     const GeneratedAPI::AuthResponse auth = std::move(*reply);
 
-    if (m_session.authenticatedUserID != auth.user.id && m_websiteHome)
-        m_websiteHome->resetHome();
+    if (m_session.authenticatedUserID != auth.user.id) {
+        m_composer->resetDraft();
+        if (m_websiteHome)
+            m_websiteHome->resetHome();
+    }
     m_session.authenticatedUserID = auth.user.id;
     publish(m_session.canAnalyzeAudioStories, true);
 
@@ -227,6 +230,7 @@ QCoro::Task<void> AppModel::signOut()
         m_websiteHome->cancelAllTasks();
     setSelectedProjectID(std::nullopt);
     configureProjectStores(std::nullopt);
+    m_composer->updateContext(std::nullopt);
 
     const auto tokenStore = m_tokenStore;
     const auto removed = co_await tokenStore->remove();
@@ -251,6 +255,7 @@ void AppModel::returnToSignIn()
         m_websiteHome->cancelAllTasks();
     setSelectedProjectID(std::nullopt);
     configureProjectStores(std::nullopt);
+    m_composer->updateContext(std::nullopt);
     publishMaterials([](ProjectMaterialsState::Draft &draft) { draft.scenarioGenerationPins.reset(); });
     setSessionState(SessionState::signedOut());
 }
@@ -300,6 +305,7 @@ QCoro::Task<void> AppModel::clearExpiredSession(Generation sessionGeneration, bo
     discardLocalWork(!preservesLocalAudio);
     setSelectedProjectID(std::nullopt);
     configureProjectStores(std::nullopt);
+    m_composer->updateContext(std::nullopt);
     resetStoryStateForAudioChange();
     publishMaterials([](ProjectMaterialsState::Draft &draft) { draft.resolvedAudio.reset(); });
 
