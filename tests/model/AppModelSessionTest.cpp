@@ -1,6 +1,9 @@
 #include "FakeSessionServices.h"
 #include "model/AppModel.h"
 #include "model/WebsiteHomeController.h"
+#include "platform/KeychainItems.h"
+#include "session/KeychainTokenStore.h"
+#include "session/SessionTokenStore.h"
 
 #include "support/TestRegistry.h"
 
@@ -263,6 +266,30 @@ private Q_SLOTS:
         wait(model_->signIn(QStringLiteral("ada@example.com"), QStringLiteral("password1")));
         QCOMPARE(model_->sessionState(), SessionState::signedOut(SignInMessage::serviceUnavailable));
         QCOMPARE(tokens_->token, std::nullopt);
+    }
+
+    void aKeychainThatRefusesTheTokenLeavesNoUsableToken()
+    {
+        // A refusal that is not a downgrade: the sign-in fails and no copy of the token remains.
+        auto items = std::make_shared<VolatileKeychainItems>();
+        const auto store = std::make_shared<SessionTokenStore>(
+            std::make_shared<KeychainTokenStore>(items, QStringLiteral("pro.tavlin.Tavlin.Signed.v1")));
+        model_ = std::make_unique<AppModel>(modelDependencies(api_, store, SessionTokenPersistence::keychain));
+        items->setFailure(-25299);
+        api_->loginScript.queue.push_back(auth(QStringLiteral("fresh"), user()));
+        wait(model_->signIn(QStringLiteral("ada@example.com"), QStringLiteral("password1")));
+        QCOMPARE(model_->sessionState(), SessionState::signedOut(SignInMessage::serviceUnavailable));
+        items->setFailure(0);
+        QCOMPARE(wait(store->read()).value(), std::nullopt);
+
+        // A locked keychain: the session lives in memory for the rest of the run.
+        items->setFailure(-25308);
+        api_->loginScript.queue.push_back(auth(QStringLiteral("fresh"), user()));
+        api_->listScript.queue.push_back(QList{project(QStringLiteral("P"))});
+        wait(model_->signIn(QStringLiteral("ada@example.com"), QStringLiteral("password1")));
+        QVERIFY(model_->sessionState().is<SessionState::Projects>());
+        QCOMPARE(model_->sessionTokenPersistence(), SessionTokenPersistence::memoryOnly);
+        QCOMPARE(wait(store->read()).value(), std::optional(QStringLiteral("fresh")));
     }
 
     void aSignOutDuringSignInMakesItStale()
