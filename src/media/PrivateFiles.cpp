@@ -95,18 +95,7 @@ std::optional<QStringList> standardComponents(const QString &path)
 {
     if (!path.startsWith(u'/') || path.contains(QChar(u'\0')))
         return std::nullopt;
-    QStringList components;
-    for (const QString &part : path.split(u'/', Qt::SkipEmptyParts)) {
-        if (part == QStringLiteral("."))
-            continue;
-        if (part == QStringLiteral("..")) {
-            if (!components.isEmpty())
-                components.removeLast();
-            continue;
-        }
-        components.append(part);
-    }
-    return components;
+    return resolvedPathComponents(path);
 }
 
 QString joined(const QStringList &components)
@@ -275,6 +264,22 @@ PrivateFileResult<UniqueFd> openTargetDirectory(const SplitPath &target, const Q
 }
 
 } // namespace
+
+QStringList resolvedPathComponents(const QString &path)
+{
+    QStringList components;
+    for (const QString &part : path.split(u'/', Qt::SkipEmptyParts)) {
+        if (part == QStringLiteral("."))
+            continue;
+        if (part == QStringLiteral("..")) {
+            if (!components.isEmpty())
+                components.removeLast();
+            continue;
+        }
+        components.append(part);
+    }
+    return components;
+}
 
 bool FileStatus::isPrivateFile() const
 {

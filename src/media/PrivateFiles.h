@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <cstdint>
@@ -16,6 +17,10 @@
 // paths. Every failure is LocalMediaResolutionError::persistenceFailed. The operations keep no
 // state and block; stores serialise their own calls.
 namespace tavlin {
+
+// The components of a path with "." and ".." resolved (".." at the root stays there) and
+// empty components dropped.
+QStringList resolvedPathComponents(const QString &path);
 
 template<class T> using PrivateFileResult = std::expected<T, LocalMediaResolutionError>;
 

@@ -2,6 +2,7 @@
 
 #include "media/EphemeralTimelineIdentityKeyStore.h"
 #include "media/FileTimelineAssetIdentityKeyStore.h"
+#include "media/PrivateFiles.h"
 #include "media/UnreadableTimelineIdentityKeyStore.h"
 
 #include <QDir>
@@ -46,18 +47,7 @@ QByteArray randomKey()
 // repeated separators dropped.
 QString standardPath(const QString &path)
 {
-    QStringList components;
-    for (const QString &part : path.split(u'/', Qt::SkipEmptyParts)) {
-        if (part == QStringLiteral("."))
-            continue;
-        if (part == QStringLiteral("..")) {
-            if (!components.isEmpty())
-                components.removeLast();
-            continue;
-        }
-        components.append(part);
-    }
-    return QStringLiteral("/") + components.join(u'/');
+    return QStringLiteral("/") + resolvedPathComponents(path).join(u'/');
 }
 
 std::optional<QString> standardFileURLText(const QString &text)

@@ -488,6 +488,8 @@ private:
     QCoro::Task<void> awaitPendingUnauthorizedClear();
     void discardLocalWork(bool resetsLocalAudio);
     QCoro::Task<void> clearExpiredSession(Generation sessionGeneration, bool preservesLocalAudio);
+    QCoro::Task<void> removeSessionToken(Generation g, SessionState removedState, QString failureText,
+                                         const char *removedLog, const char *failedLog);
     static SignInMessage signInMessage(const APIError &error);
 
     // Projects helpers.
@@ -497,6 +499,7 @@ private:
     QCoro::Task<void> runProjectCreation(Generation creation, Generation session, QString title,
                                          QStringList keyPeople, AudioProjectType type, std::stop_token stop);
     void finishProjectDeletion(QUuid projectID, QUuid operationID);
+    QCoro::Task<std::expected<QString, WebsiteHomeFailure>> readTokenForProjectWrite(Generation g);
     bool isCurrentCreation(Generation creation, Generation session) const
     {
         return creation == m_projects.creationGeneration && session == m_session.generation;

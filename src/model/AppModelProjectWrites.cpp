@@ -7,6 +7,23 @@
 
 namespace tavlin {
 
+QCoro::Task<std::expected<QString, WebsiteHomeFailure>> AppModel::readTokenForProjectWrite(Generation g)
+{
+    QPointer<AppModel> self(this);
+    const auto tokenStore = m_tokenStore;
+    const auto token = co_await tokenStore->read();
+    if (!self || !token)
+        co_return std::unexpected(WebsiteHomeFailure::unavailable);
+    if (!token->has_value() || (*token)->isEmpty()) {
+        if (!isCurrentSession(g))
+            co_return std::unexpected(WebsiteHomeFailure::unavailable);
+        // A missing token is an expired session: it is cleared, and the write reports it.
+        co_await handleUnauthorizedResponse(g);
+        co_return std::unexpected(WebsiteHomeFailure::session);
+    }
+    co_return **token;
+}
+
 std::optional<GeneratedAPI::ProjectResponse> AppModel::sessionProject(QUuid id) const
 {
     if (const auto *listed = m_session.state.as<SessionState::Projects>()) {
@@ -40,21 +57,14 @@ QCoro::Task<std::expected<QUuid, WebsiteHomeFailure>> AppModel::deleteProject(QU
         return self && isCurrentSession(g) && m_projects.deletionOperationIDs.value(projectID) == operationID;
     };
     auto run = [&]() -> QCoro::Task<Result> {
-        const auto tokenStore = m_tokenStore;
-        const auto token = co_await tokenStore->read();
+        const auto token = co_await readTokenForProjectWrite(g);
         if (!self || !token)
-            co_return unavailable;
-        if (!token->has_value() || (*token)->isEmpty()) {
-            if (!isCurrentSession(g))
-                co_return unavailable;
-            co_await handleUnauthorizedResponse(g);
-            co_return std::unexpected(WebsiteHomeFailure::session);
-        }
+            co_return std::unexpected(self ? token.error() : WebsiteHomeFailure::unavailable);
         if (!ownsDeletion())
             co_return unavailable;
 
         std::optional<APICallOutcome<void>> reply;
-        const TaskHandle task = launchTask(nullptr, [homeAPI, projectID, token = **token, &reply](std::stop_token stop) -> QCoro::Task<void> {
+        const TaskHandle task = launchTask(nullptr, [homeAPI, projectID, token = *token, &reply](std::stop_token stop) -> QCoro::Task<void> {
             reply = co_await homeAPI->deleteProject(projectID, token, stop);
         });
         m_projects.deletionTasks.insert(projectID, task);
@@ -121,19 +131,12 @@ AppModel::renameProject(QUuid projectID, QString title)
     const Generation g = m_session.generation;
 
     auto run = [&]() -> QCoro::Task<Result> {
-        const auto tokenStore = m_tokenStore;
-        const auto token = co_await tokenStore->read();
+        const auto token = co_await readTokenForProjectWrite(g);
         if (!self || !token)
-            co_return unavailable;
-        if (!token->has_value() || (*token)->isEmpty()) {
-            if (!isCurrentSession(g))
-                co_return unavailable;
-            co_await handleUnauthorizedResponse(g);
-            co_return std::unexpected(WebsiteHomeFailure::session);
-        }
+            co_return std::unexpected(self ? token.error() : WebsiteHomeFailure::unavailable);
         GeneratedAPI::ProjectUpdate update;
         update.title = GeneratedAPI::PatchField<QString>::value(*normalized);
-        auto reply = co_await homeAPI->updateProject(projectID, update, **token, {});
+        auto reply = co_await homeAPI->updateProject(projectID, update, *token, {});
         if (!self)
             co_return unavailable;
         if (reply && reply->id != projectID)

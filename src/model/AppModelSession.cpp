@@ -232,6 +232,14 @@ QCoro::Task<void> AppModel::signOut()
     configureProjectStores(std::nullopt);
     m_composer->updateContext(std::nullopt);
 
+    co_await removeSessionToken(g, SessionState::signedOut(), sessionRemovalFailedText, "API session removed",
+                                "keychain session removal failed");
+}
+
+QCoro::Task<void> AppModel::removeSessionToken(Generation g, SessionState removedState, QString failureText,
+                                               const char *removedLog, const char *failedLog)
+{
+    QPointer<AppModel> self(this);
     const auto tokenStore = m_tokenStore;
     const auto removed = co_await tokenStore->remove();
     if (!self)
@@ -239,12 +247,12 @@ QCoro::Task<void> AppModel::signOut()
     if (removed) {
         co_await publishSessionTokenPersistence();
         if (self && isCurrentSession(g)) {
-            setSessionState(SessionState::signedOut());
-            qCInfo(lcApp) << "API session removed";
+            setSessionState(std::move(removedState));
+            qCInfo(lcApp) << removedLog;
         }
     } else if (isCurrentSession(g)) {
-        setSessionState(SessionState::failed(sessionRemovalFailedText));
-        qCWarning(lcApp) << "keychain session removal failed";
+        setSessionState(SessionState::failed(failureText));
+        qCWarning(lcApp) << failedLog;
     }
 }
 
@@ -309,20 +317,8 @@ QCoro::Task<void> AppModel::clearExpiredSession(Generation sessionGeneration, bo
     resetStoryStateForAudioChange();
     publishMaterials([](ProjectMaterialsState::Draft &draft) { draft.resolvedAudio.reset(); });
 
-    const auto tokenStore = m_tokenStore;
-    const auto removed = co_await tokenStore->remove();
-    if (!self)
-        co_return;
-    if (removed) {
-        co_await publishSessionTokenPersistence();
-        if (self && isCurrentSession(sessionGeneration)) {
-            setSessionState(SessionState::unauthorized());
-            qCInfo(lcApp) << "expired API session removed";
-        }
-    } else if (isCurrentSession(sessionGeneration)) {
-        setSessionState(SessionState::failed(invalidSessionRemovalFailedText));
-        qCWarning(lcApp) << "expired keychain session removal failed";
-    }
+    co_await removeSessionToken(sessionGeneration, SessionState::unauthorized(), invalidSessionRemovalFailedText,
+                                "expired API session removed", "expired keychain session removal failed");
 }
 
 } // namespace tavlin
