@@ -6,6 +6,7 @@
 #include "api/operations/LiveAPIClientSignIn.h"
 #include "api/operations/ProjectOperations.h"
 #include "content/InMemoryAudioTranscriptReviewReceiptStore.h"
+#include "media/PrivateFiles.h"
 #include "model/ProjectStorageHygiene.h"
 #include "platform/KeychainItems.h"
 #include "session/KeychainTokenStore.h"
@@ -53,8 +54,13 @@ std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &id
     dependencies.tokenStore = std::make_shared<SessionTokenStore>(std::move(keychain));
     dependencies.sessionTokenPersistence = identity.sessionTokenPersistence;
     dependencies.websiteHomeAPI = std::make_shared<LiveWebsiteHomeAPI>(client);
-    if (const QString root = storageRoot(); !root.isEmpty())
+    if (const QString root = storageRoot(); !root.isEmpty()) {
         dependencies.projectStorageHygiene = std::make_shared<FileProjectStorageHygiene>(root);
+        dependencies.projectAudioArtifactDirectory = [root](QUuid projectID) -> std::optional<QString> {
+            return projectFolderPath(QDir(root).filePath(QStringLiteral("Tavlin")), projectID)
+                   + QStringLiteral("/audio-mixdowns");
+        };
+    }
     return std::make_unique<AppModel>(std::move(dependencies));
 }
 

@@ -30,6 +30,8 @@ AppModel::AppModel(AppModelDependencies dependencies, QObject *parent)
         m_audio.artifactDirectory = std::move(dependencies.audioArtifactDirectory);
         m_audio.usesProjectAudioArtifactDirectory = false;
     }
+    m_audio.projectArtifactDirectory = std::move(dependencies.projectAudioArtifactDirectory);
+    m_timeline.projectLocatorRederiver = std::move(dependencies.projectTimelineLocatorRederiver);
     if (dependencies.timelineLocatorRederiver) {
         m_timeline.locatorRederiver = std::move(dependencies.timelineLocatorRederiver);
         m_timeline.usesProjectTimelineLocatorRederiver = false;

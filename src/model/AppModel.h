@@ -72,8 +72,10 @@ struct AppModelDependencies
     std::shared_ptr<TimelineLocatorRederiver> timelineLocatorRederiver;
     std::shared_ptr<ProjectAudioDownloadCoordinator> projectAudioDownloadCoordinator;
     std::shared_ptr<ProjectAudioArtifactBindingStore> projectAudioArtifactBindingStore;
-    // A fixed audio artifact folder for every project; none: each project's own.
+    // A fixed audio artifact folder for every project; none: each project's own from the factory.
     std::optional<QString> audioArtifactDirectory;
+    std::function<std::optional<QString>(QUuid)> projectAudioArtifactDirectory;
+    std::function<std::shared_ptr<TimelineLocatorRederiver>(QUuid)> projectTimelineLocatorRederiver;
     // Whether the composer has a story generation service behind it.
     bool hasScenarioGenerationService = false;
     // Called once per rebuild of the workspace snapshot.
@@ -102,6 +104,7 @@ public:
     const QSet<QUuid> &pendingProjectDeletionIDs() const { return m_projects.pendingDeletionIDs; }
     const ProjectCreationState &projectCreationState() const { return m_projects.creationState; }
     const std::optional<QUuid> &selectedProjectID() const { return m_projects.selectedProjectID; }
+    const std::optional<QString> &audioArtifactDirectory() const { return m_audio.artifactDirectory; }
     const std::optional<AudioUploadLanguage> &selectedAudioUploadLanguage() const
     {
         return m_audio.selectedUploadLanguage;
@@ -377,6 +380,7 @@ private:
         QList<LocalMediaReference> mediaSources;
         QList<LocalMediaRootReference> mediaRoots;
         bool usesProjectTimelineLocatorRederiver = true;
+        std::function<std::shared_ptr<TimelineLocatorRederiver>(QUuid)> projectLocatorRederiver;
         TaskHandle restoreTask;
         Generation restoreGeneration = 0;
         std::optional<TimelineRestoreAttempt> restoreAttempt;
@@ -456,6 +460,7 @@ private:
         std::shared_ptr<ProjectAudioArtifactBindingStore> bindingStore;
         std::optional<QString> artifactDirectory;
         bool usesProjectAudioArtifactDirectory = true;
+        std::function<std::optional<QString>(QUuid)> projectArtifactDirectory;
     };
 
     // Every published change empties the snapshot cache first.

@@ -112,8 +112,16 @@ void AppModel::configureProjectStores(std::optional<QUuid> projectID)
 {
     if (!projectID || !m_xml.restoredSelectionEvidence || m_xml.restoredSelectionEvidence->projectID != *projectID)
         m_xml.restoredSelectionEvidence.reset();
-    if (m_timeline.usesProjectTimelineLocatorRederiver)
-        m_timeline.locatorRederiver.reset(); // no per-project re-deriver is built yet
+    if (m_timeline.usesProjectTimelineLocatorRederiver) {
+        m_timeline.locatorRederiver.reset();
+        if (projectID && m_timeline.projectLocatorRederiver)
+            m_timeline.locatorRederiver = m_timeline.projectLocatorRederiver(*projectID);
+    }
+    if (m_audio.usesProjectAudioArtifactDirectory) {
+        m_audio.artifactDirectory.reset();
+        if (projectID && m_audio.projectArtifactDirectory)
+            m_audio.artifactDirectory = m_audio.projectArtifactDirectory(*projectID);
+    }
     rehydrateProjectXMLUploadReceipt(projectID);
     restoreLocalTimelineContinuity(projectID);
 }

@@ -1,3 +1,4 @@
+#include "AppModelTestAccess.h"
 #include "FakeSessionServices.h"
 #include "model/AppModel.h"
 
@@ -335,6 +336,52 @@ private Q_SLOTS:
         QCOMPARE(model_->updaterProjectWrites(), 0);
         if (expected == WebsiteHomeFailure::unavailable)
             QCOMPARE(model_->sessionState(), SessionState::projects({a}));
+    }
+
+    void openingProjectsRebindsTheirStores()
+    {
+        auto dependencies = modelDependencies(api_, tokens_);
+        dependencies.projectAudioArtifactDirectory = [](QUuid id) -> std::optional<QString> {
+            return QStringLiteral("/p/") + id.toString(QUuid::WithoutBraces);
+        };
+        model_ = std::make_unique<AppModel>(std::move(dependencies));
+        const auto a = project(QStringLiteral("A"));
+        const auto b = project(QStringLiteral("B"));
+        const auto video = project(QStringLiteral("V"), QStringLiteral("video"));
+        startWith({a, b, video});
+        const auto folder = [](const GeneratedAPI::ProjectResponse &p) {
+            return std::optional(QStringLiteral("/p/") + p.id.toString(QUuid::WithoutBraces));
+        };
+        QCOMPARE(model_->audioArtifactDirectory(), folder(a));
+        model_->openProject(b.id);
+        QCOMPARE(model_->selectedProjectID(), std::optional(b.id));
+        QCOMPARE(model_->audioArtifactDirectory(), folder(b));
+        QCOMPARE(model_->localTimelineRestorationState(),
+                 LocalTimelineRestorationState::make(LocalTimelineRestorationState::Kind::restoring, b.id));
+        model_->openProject(video.id); // not an audio project: the open one closes
+        QCOMPARE(model_->selectedProjectID(), std::nullopt);
+        QCOMPARE(model_->audioArtifactDirectory(), std::nullopt);
+        QCOMPARE(model_->localTimelineRestorationState(), LocalTimelineRestorationState::idle());
+
+        // A fixed folder stays whatever opens.
+        dependencies = modelDependencies(api_, tokens_);
+        dependencies.audioArtifactDirectory = QStringLiteral("/fixed");
+        model_ = std::make_unique<AppModel>(std::move(dependencies));
+        startWith({a, b});
+        model_->openProject(b.id);
+        QCOMPARE(model_->audioArtifactDirectory(), std::optional(QStringLiteral("/fixed")));
+    }
+
+    void openingWithoutAListClosesTheProject()
+    {
+        const auto a = project(QStringLiteral("A"));
+        startWith({a});
+        model_->openProject(a.id); // already open: nothing changes
+        QCOMPARE(model_->selectedProjectID(), std::optional(a.id));
+        AppModelTestAccess::setSessionState(*model_, SessionState::loading());
+        model_->openProject(a.id);
+        QCOMPARE(model_->selectedProjectID(), std::nullopt);
+        QCOMPARE(model_->localTimelineRestorationState(), LocalTimelineRestorationState::idle());
     }
 
     void anEarlierRenameLosesToALaterOne()
