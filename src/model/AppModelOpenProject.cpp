@@ -65,14 +65,15 @@ void AppModel::openProject(std::optional<QUuid> projectID)
 
     forgetLocalProvenanceAndLifecycle();
     publish(m_timeline.persistenceFailure, std::nullopt);
-    publish(m_timeline.restorationState,
-            target ? LocalTimelineRestorationState::make(LocalTimelineRestorationState::Kind::restoring, *target)
-                   : LocalTimelineRestorationState::idle());
     cancelMaterialsAudioDeduplication();
     resetProjectCreation(true);
     ++m_projects.mutationGeneration;
     refreshCurrentMaterialsReset();
     resetProjectLocalWork(false);
+    // After the reset of the previous project's timeline, which would clear it again.
+    publish(m_timeline.restorationState,
+            target ? LocalTimelineRestorationState::make(LocalTimelineRestorationState::Kind::restoring, *target)
+                   : LocalTimelineRestorationState::idle());
     configureProjectStores(m_projects.selectedProjectID);
 }
 
