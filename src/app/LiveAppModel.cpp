@@ -6,7 +6,9 @@
 #include "api/operations/LiveAPIClientSignIn.h"
 #include "api/operations/ProjectOperations.h"
 #include "content/InMemoryAudioTranscriptReviewReceiptStore.h"
+#include "media/FileTimelinePreviewSnapshotStore.h"
 #include "media/PrivateFiles.h"
+#include "media/UnreadableTimelinePreviewSnapshotStore.h"
 #include "model/ProjectStorageHygiene.h"
 #include "platform/KeychainItems.h"
 #include "session/KeychainTokenStore.h"
@@ -54,11 +56,24 @@ std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &id
     dependencies.tokenStore = std::make_shared<SessionTokenStore>(std::move(keychain));
     dependencies.sessionTokenPersistence = identity.sessionTokenPersistence;
     dependencies.websiteHomeAPI = std::make_shared<LiveWebsiteHomeAPI>(client);
+    dependencies.projectTimelinePreviewSnapshotStore = [](QUuid projectID) -> std::shared_ptr<TimelinePreviewSnapshotStore> {
+        if (auto store = FileTimelinePreviewSnapshotStore::forProject(projectID))
+            return std::make_shared<FileTimelinePreviewSnapshotStore>(std::move(*store));
+        return std::make_shared<UnreadableTimelinePreviewSnapshotStore>();
+    };
     if (const QString root = storageRoot(); !root.isEmpty()) {
         dependencies.projectStorageHygiene = std::make_shared<FileProjectStorageHygiene>(root);
         dependencies.projectAudioArtifactDirectory = [root](QUuid projectID) -> std::optional<QString> {
             return projectFolderPath(QDir(root).filePath(QStringLiteral("Tavlin")), projectID)
                    + QStringLiteral("/audio-mixdowns");
+        };
+    }
+    if (!qEnvironmentVariableIsSet("XCTestConfigurationFilePath")) {
+        dependencies.projectTimelineSanitizer = [](QUuid projectID) -> std::optional<TimelineSanitizer> {
+            return TimelineSanitizer{projectTimelineAssetIdentityGenerator(projectID), {}};
+        };
+        dependencies.projectLocalMediaResolver = [](QUuid projectID) -> std::optional<LocalMediaResolver> {
+            return makeProjectLocalMediaStores(projectID);
         };
     }
     return std::make_unique<AppModel>(std::move(dependencies));

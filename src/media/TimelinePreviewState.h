@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/TimelineAssetID.h"
 #include "media/TimelinePreviewResponse.h"
 
 #include <QMap>
@@ -57,6 +58,29 @@ struct TimelinePreviewSnapshotIdentity
     QUuid contextID;
 
     bool operator==(const TimelinePreviewSnapshotIdentity &) const = default;
+};
+
+// The relink of one source of the attached timeline.
+struct LocalMediaRelinkState
+{
+    enum class Kind { idle, relinking, failed };
+    Kind kind = Kind::idle;
+    TimelineAssetID assetID; // relinking and failed only
+
+    static LocalMediaRelinkState idle() { return {}; }
+    static LocalMediaRelinkState relinking(TimelineAssetID assetID)
+    {
+        return {Kind::relinking, std::move(assetID)};
+    }
+    static LocalMediaRelinkState failed(TimelineAssetID assetID)
+    {
+        return {Kind::failed, std::move(assetID)};
+    }
+
+    friend bool operator==(const LocalMediaRelinkState &a, const LocalMediaRelinkState &b)
+    {
+        return a.kind == b.kind && (a.kind == Kind::idle || a.assetID == b.assetID);
+    }
 };
 
 } // namespace tavlin

@@ -32,6 +32,17 @@ AppModel::AppModel(AppModelDependencies dependencies, QObject *parent)
     }
     m_audio.projectArtifactDirectory = std::move(dependencies.projectAudioArtifactDirectory);
     m_timeline.projectLocatorRederiver = std::move(dependencies.projectTimelineLocatorRederiver);
+    if (dependencies.timelineSanitizer) {
+        m_timeline.sanitizer = std::move(*dependencies.timelineSanitizer);
+        m_timeline.usesProjectTimelineSanitizer = false;
+    }
+    m_timeline.projectSanitizer = std::move(dependencies.projectTimelineSanitizer);
+    if (dependencies.localMediaResolver) {
+        m_timeline.resolver = std::move(*dependencies.localMediaResolver);
+        m_timeline.usesProjectLocalMediaResolver = false;
+    }
+    m_timeline.projectResolver = std::move(dependencies.projectLocalMediaResolver);
+    m_timeline.projectPreviewSnapshotStore = std::move(dependencies.projectTimelinePreviewSnapshotStore);
     if (dependencies.timelineLocatorRederiver) {
         m_timeline.locatorRederiver = std::move(dependencies.timelineLocatorRederiver);
         m_timeline.usesProjectTimelineLocatorRederiver = false;

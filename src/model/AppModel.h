@@ -6,10 +6,13 @@
 #include "content/ScenarioComposer.h"
 #include "core/TaskLauncher.h"
 #include "engine/EngineSidecar.h"
+#include "media/LocalMediaResolver.h"
+#include "media/LocalMediaResolver.h"
 #include "media/LocalMediaSearchState.h"
 #include "media/PortableXMLDownloadSession.h"
 #include "media/ProjectXMLUpload.h"
 #include "media/TimelineLocatorRederiver.h"
+#include "media/TimelineSanitizer.h"
 #include "media/TimelinePreviewState.h"
 #include "model/AppModelClocks.h"
 #include "model/AppModelContentStates.h"
@@ -46,6 +49,7 @@ namespace tavlin {
 class ProjectAudioArtifactBindingStore;
 class ProjectAudioDownloadCoordinator;
 class ProjectStorageHygiene;
+class TimelinePreviewSnapshotStore;
 class TokenStore;
 class WebsiteHomeAPI;
 class WebsiteHomeController;
@@ -76,6 +80,13 @@ struct AppModelDependencies
     std::optional<QString> audioArtifactDirectory;
     std::function<std::optional<QString>(QUuid)> projectAudioArtifactDirectory;
     std::function<std::shared_ptr<TimelineLocatorRederiver>(QUuid)> projectTimelineLocatorRederiver;
+    // A fixed sanitizer for every project; none: each project's own from the factory.
+    std::optional<TimelineSanitizer> timelineSanitizer;
+    std::function<std::optional<TimelineSanitizer>(QUuid)> projectTimelineSanitizer;
+    // A fixed resolver for every project; none: each project's own from the factory.
+    std::optional<LocalMediaResolver> localMediaResolver;
+    std::function<std::optional<LocalMediaResolver>(QUuid)> projectLocalMediaResolver;
+    std::function<std::shared_ptr<TimelinePreviewSnapshotStore>(QUuid)> projectTimelinePreviewSnapshotStore;
     // Whether the composer has a story generation service behind it.
     bool hasScenarioGenerationService = false;
     // Called once per rebuild of the workspace snapshot.
@@ -105,6 +116,9 @@ public:
     const ProjectCreationState &projectCreationState() const { return m_projects.creationState; }
     const std::optional<QUuid> &selectedProjectID() const { return m_projects.selectedProjectID; }
     const std::optional<QString> &audioArtifactDirectory() const { return m_audio.artifactDirectory; }
+    const TimelineSanitizer &timelineSanitizer() const { return m_timeline.sanitizer; }
+    const LocalMediaResolver &localMediaResolver() const { return m_timeline.resolver; }
+    TimelinePreviewSnapshotStore *timelinePreviewSnapshotStore() const { return m_timeline.previewSnapshotStore.get(); }
     const std::optional<AudioUploadLanguage> &selectedAudioUploadLanguage() const
     {
         return m_audio.selectedUploadLanguage;
@@ -381,6 +395,14 @@ private:
         QList<LocalMediaRootReference> mediaRoots;
         bool usesProjectTimelineLocatorRederiver = true;
         std::function<std::shared_ptr<TimelineLocatorRederiver>(QUuid)> projectLocatorRederiver;
+        TimelineSanitizer sanitizer = defaultTimelineSanitizer();
+        bool usesProjectTimelineSanitizer = true;
+        std::function<std::optional<TimelineSanitizer>(QUuid)> projectSanitizer;
+        LocalMediaResolver resolver = makeEphemeralLocalMediaStores();
+        bool usesProjectLocalMediaResolver = true;
+        std::function<std::optional<LocalMediaResolver>(QUuid)> projectResolver;
+        std::shared_ptr<TimelinePreviewSnapshotStore> previewSnapshotStore;
+        std::function<std::shared_ptr<TimelinePreviewSnapshotStore>(QUuid)> projectPreviewSnapshotStore;
         TaskHandle restoreTask;
         Generation restoreGeneration = 0;
         std::optional<TimelineRestoreAttempt> restoreAttempt;

@@ -2,6 +2,9 @@
 
 #include "core/Sleep.h"
 
+#include <QCoro/QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
 #include <algorithm>
 
 namespace tavlin {
@@ -16,6 +19,18 @@ std::chrono::milliseconds audioProcessingSleepDuration(std::uint64_t attempt)
 std::chrono::milliseconds scenarioCompletionRefreshSleepDuration(std::uint64_t attempt)
 {
     return std::chrono::milliseconds(std::min<std::uint64_t>(std::max<std::uint64_t>(attempt, 1), 6) * 500);
+}
+
+QCoro::Task<TimelineSanitizeResult> runTimelineSanitizer(TimelineSanitizer sanitizer, QString path,
+                                                        std::stop_token stop)
+{
+    // The work gets a stop source of its own, stopped when the caller is.
+    auto work = std::make_shared<std::stop_source>();
+    const std::stop_callback forward(stop, [work] { work->request_stop(); });
+    auto sanitized = QtConcurrent::run([sanitizer = std::move(sanitizer), path, token = work->get_token()] {
+        return sanitizer.sanitize(path, token);
+    });
+    co_return co_await sanitized;
 }
 
 AppModelClocks AppModelClocks::withDefaults(AppModelClocks given)
@@ -45,6 +60,8 @@ AppModelClocks AppModelClocks::withDefaults(AppModelClocks given)
         given.timelineOperationTimeout = detail::sleepTimeout(30s);
     if (!given.audioCloudHydrationTimeout)
         given.audioCloudHydrationTimeout = detail::sleepTimeout(30s);
+    if (!given.timelineSanitizeOperation)
+        given.timelineSanitizeOperation = runTimelineSanitizer;
     return given;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Cancellation.h"
 #include "core/TimeoutRace.h"
+#include "media/TimelineSanitizer.h"
 
 #include <QCoro/QCoroTask>
 
@@ -15,7 +16,12 @@ namespace tavlin {
 // A wait between two attempts of a polling flow; fails with `cancelled` when stopped.
 using AttemptSleep = std::function<QCoro::Task<Cancellable<void>>(std::uint64_t attempt, std::stop_token)>;
 
-// The clocks the model's flows wait on; tests replace them.
+using TimelineSanitizeResult = std::expected<SanitizedTimeline, TimelineSanitizerFailure>;
+// Sanitises a chosen timeline off the main thread; a stop of the caller stops the work.
+using TimelineSanitizeOperation =
+    std::function<QCoro::Task<TimelineSanitizeResult>(TimelineSanitizer, QString path, std::stop_token)>;
+
+// The clocks and long operations the model's flows wait on; tests replace them.
 struct AppModelClocks
 {
     // Seconds on a monotonic clock.
@@ -25,10 +31,14 @@ struct AppModelClocks
     AttemptSleep scenarioCompletionRefreshSleep;
     TimeoutBody timelineOperationTimeout;
     TimeoutBody audioCloudHydrationTimeout;
+    TimelineSanitizeOperation timelineSanitizeOperation;
 
     // Every clock left empty takes its default.
     static AppModelClocks withDefaults(AppModelClocks given);
 };
+
+QCoro::Task<TimelineSanitizeResult> runTimelineSanitizer(TimelineSanitizer sanitizer, QString path,
+                                                        std::stop_token stop);
 
 // 2 s after attempt 0, one more second per attempt, 10 s from attempt 8 on.
 std::chrono::milliseconds audioProcessingSleepDuration(std::uint64_t attempt);

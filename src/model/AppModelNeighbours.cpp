@@ -1,6 +1,8 @@
 // Resets of neighbouring flows that the session and project flows run.
 #include "model/AppModel.h"
 
+#include "media/TimelinePreviewSnapshotStore.h"
+
 namespace tavlin {
 
 void AppModel::refreshCurrentMaterialsReset()
@@ -112,11 +114,27 @@ void AppModel::configureProjectStores(std::optional<QUuid> projectID)
 {
     if (!projectID || !m_xml.restoredSelectionEvidence || m_xml.restoredSelectionEvidence->projectID != *projectID)
         m_xml.restoredSelectionEvidence.reset();
+    publish(m_timeline.mediaRoots, QList<LocalMediaRootReference>{});
+    if (m_timeline.usesProjectLocalMediaResolver) {
+        std::optional<LocalMediaResolver> own;
+        if (projectID && m_timeline.projectResolver)
+            own = m_timeline.projectResolver(*projectID);
+        m_timeline.resolver = own ? std::move(*own) : makeEphemeralLocalMediaStores();
+    }
+    if (m_timeline.usesProjectTimelineSanitizer) {
+        std::optional<TimelineSanitizer> own;
+        if (projectID && m_timeline.projectSanitizer)
+            own = m_timeline.projectSanitizer(*projectID);
+        // Identities from the fallback are stable only for the life of that sanitizer.
+        m_timeline.sanitizer = own ? std::move(*own) : defaultTimelineSanitizer();
+    }
     if (m_timeline.usesProjectTimelineLocatorRederiver) {
         m_timeline.locatorRederiver.reset();
         if (projectID && m_timeline.projectLocatorRederiver)
             m_timeline.locatorRederiver = m_timeline.projectLocatorRederiver(*projectID);
     }
+    m_timeline.previewSnapshotStore =
+        projectID && m_timeline.projectPreviewSnapshotStore ? m_timeline.projectPreviewSnapshotStore(*projectID) : nullptr;
     if (m_audio.usesProjectAudioArtifactDirectory) {
         m_audio.artifactDirectory.reset();
         if (projectID && m_audio.projectArtifactDirectory)

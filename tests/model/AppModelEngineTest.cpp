@@ -1,7 +1,10 @@
 #include "FakeSessionServices.h"
 #include "model/AppModel.h"
 
+#include "support/TestPaths.h"
 #include "support/TestRegistry.h"
+
+#include <QDir>
 
 #include <QTest>
 
@@ -167,6 +170,21 @@ private Q_SLOTS:
         QVERIFY(clocks.audioMixdownNow && clocks.audioProcessingSleep && clocks.timelineOperationTimeout);
         const double now = clocks.audioMixdownNow();
         QVERIFY(clocks.audioMixdownNow() >= now);
+    }
+
+    void theSanitizerRunsOffTheMainThreadAndStopsWithItsCaller()
+    {
+        const QDir folder(sharedFixturesDir() + QStringLiteral("/timelines/fcpxml"));
+        const QStringList files = folder.entryList({QStringLiteral("*.fcpxml")}, QDir::Files, QDir::Name);
+        QVERIFY(!files.isEmpty());
+        const QString path = folder.filePath(files.first());
+        const auto &operation = model_->clocks().timelineSanitizeOperation;
+        const auto sanitized = QCoro::waitFor(operation(defaultTimelineSanitizer(), path, {}));
+        QVERIFY(sanitized);
+        std::stop_source stop;
+        stop.request_stop();
+        const auto stopped = QCoro::waitFor(operation(defaultTimelineSanitizer(), path, stop.get_token()));
+        QVERIFY(!stopped && stopped.error().isCancelled());
     }
 
     void aCancelledSleepEndsAtOnce()

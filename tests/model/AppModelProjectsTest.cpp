@@ -344,6 +344,19 @@ private Q_SLOTS:
         dependencies.projectAudioArtifactDirectory = [](QUuid id) -> std::optional<QString> {
             return QStringLiteral("/p/") + id.toString(QUuid::WithoutBraces);
         };
+        QList<QUuid> resolvers, sanitizers, previews;
+        dependencies.projectLocalMediaResolver = [&resolvers](QUuid id) -> std::optional<LocalMediaResolver> {
+            resolvers.append(id);
+            return std::nullopt; // the in-memory resolver takes its place
+        };
+        dependencies.projectTimelineSanitizer = [&sanitizers](QUuid id) -> std::optional<TimelineSanitizer> {
+            sanitizers.append(id);
+            return std::nullopt;
+        };
+        dependencies.projectTimelinePreviewSnapshotStore = [&previews](QUuid id) {
+            previews.append(id);
+            return std::shared_ptr<TimelinePreviewSnapshotStore>();
+        };
         model_ = std::make_unique<AppModel>(std::move(dependencies));
         const auto a = project(QStringLiteral("A"));
         const auto b = project(QStringLiteral("B"));
@@ -356,6 +369,9 @@ private Q_SLOTS:
         model_->openProject(b.id);
         QCOMPARE(model_->selectedProjectID(), std::optional(b.id));
         QCOMPARE(model_->audioArtifactDirectory(), folder(b));
+        QCOMPARE(resolvers, (QList{a.id, b.id}));
+        QCOMPARE(sanitizers, (QList{a.id, b.id}));
+        QCOMPARE(previews, (QList{a.id, b.id}));
         QCOMPARE(model_->localTimelineRestorationState(),
                  LocalTimelineRestorationState::make(LocalTimelineRestorationState::Kind::restoring, b.id));
         model_->openProject(video.id); // not an audio project: the open one closes
@@ -364,6 +380,7 @@ private Q_SLOTS:
         QCOMPARE(model_->localTimelineRestorationState(), LocalTimelineRestorationState::idle());
 
         // A fixed folder stays whatever opens.
+        model_.reset(); // the factories above refer to this test's lists
         dependencies = modelDependencies(api_, tokens_);
         dependencies.audioArtifactDirectory = QStringLiteral("/fixed");
         model_ = std::make_unique<AppModel>(std::move(dependencies));

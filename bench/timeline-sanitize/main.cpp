@@ -1,0 +1,248 @@
+// bench-timeline-sanitize [--out DIR] TIMELINE...: sanitizes each timeline (a file or a ".fcpxmld"
+// folder) and prints whether it was accepted with its asset count or the failure's name, the time
+// and the peak memory, beside a full parse of the same document by xmllint --noout (or by libxml2
+// in this process when xmllint is missing). --out writes each sanitized XML into DIR.
+// bench-timeline-sanitize --generate N OUT: writes a synthetic FCPXML of N clips to OUT.
+#include "media/TimelineSanitizer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <libxml/parser.h>
+
+#include <cstdio>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char **environ;
+
+using namespace tavlin;
+
+namespace {
+
+const char *failureName(const TimelineSanitizerFailure &failure)
+{
+    if (failure.isCancelled())
+        return "cancelled";
+    const TimelineSanitizerError *error = failure.error();
+    if (!error)
+        return "observerFailed";
+    switch (*error) {
+    case TimelineSanitizerError::unsupportedFile:
+        return "unsupportedFile";
+    case TimelineSanitizerError::notRegularFile:
+        return "notRegularFile";
+    case TimelineSanitizerError::unreadable:
+        return "unreadable";
+    case TimelineSanitizerError::invalidXML:
+        return "invalidXML";
+    case TimelineSanitizerError::residualLocalLocator:
+        return "residualLocalLocator";
+    case TimelineSanitizerError::identityUnavailable:
+        return "identityUnavailable";
+    }
+    return "unknown";
+}
+
+qint64 statusKiB(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').first().toLongLong();
+    }
+    return 0;
+}
+
+// Lets VmHWM start again from the current resident size.
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+struct Measure
+{
+    double seconds = 0;
+    qint64 peakKiB = 0; // above the resident size before the run
+    bool ok = false;
+};
+
+Measure runXmllint(const QString &xmllint, const QString &document)
+{
+    const QByteArray program = QFile::encodeName(xmllint);
+    const QByteArray file = QFile::encodeName(document);
+    char *arguments[] = {const_cast<char *>(program.constData()), const_cast<char *>("--noout"),
+                         const_cast<char *>(file.constData()), nullptr};
+    QElapsedTimer timer;
+    timer.start();
+    pid_t child = 0;
+    if (posix_spawn(&child, program.constData(), nullptr, nullptr, arguments, environ) != 0)
+        return {};
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child)
+        return {};
+    return {timer.nsecsElapsed() / 1e9, usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0};
+}
+
+Measure runLibxml2Parse(const QString &document)
+{
+    QFile file(document);
+    resetPeak();
+    const qint64 before = statusKiB("VmRSS");
+    QElapsedTimer timer;
+    timer.start();
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    xmlDocPtr tree = xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, XML_PARSE_NONET);
+    const bool ok = tree != nullptr;
+    xmlFreeDoc(tree);
+    return {timer.nsecsElapsed() / 1e9, statusKiB("VmHWM") - before, ok};
+}
+
+QString documentOf(const QString &path)
+{
+    return path.endsWith(QStringLiteral(".fcpxmld"), Qt::CaseInsensitive)
+               ? path + QStringLiteral("/Info.fcpxml")
+               : path;
+}
+
+int sanitizeAll(const QStringList &paths, const QString &outDir)
+{
+    const TimelineSanitizer sanitizer = defaultTimelineSanitizer();
+    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (xmllint.isEmpty())
+        std::printf("xmllint not found: the reference is a libxml2 parse in this process\n");
+    int failures = 0;
+    for (const QString &path : paths) {
+        const double megabytes = QFileInfo(documentOf(path)).size() / 1048576.0;
+
+        resetPeak();
+        const qint64 before = statusKiB("VmRSS");
+        QElapsedTimer timer;
+        timer.start();
+        auto result = sanitizer.sanitize(path);
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        const double peakMiB = (statusKiB("VmHWM") - before) / 1024.0;
+
+        if (result) {
+            std::printf("%s: accepted, %lld assets\n", qPrintable(path),
+                        static_cast<long long>(result->locatorByAssetID.size()));
+            if (!outDir.isEmpty()) {
+                QFile out(QDir(outDir).filePath(result->cloudFilename.value_or(QFileInfo(path).fileName())));
+                if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+                    out.write(result->xml) != result->xml.size())
+                    std::printf("  could not write %s\n", qPrintable(out.fileName()));
+            }
+        } else {
+            std::printf("%s: %s\n", qPrintable(path), failureName(result.error()));
+            ++failures;
+        }
+        result =
+            std::unexpected(TimelineSanitizerFailure(TimelineSanitizerError::unreadable)); // frees the copy
+
+        const Measure reference =
+            xmllint.isEmpty() ? runLibxml2Parse(documentOf(path)) : runXmllint(xmllint, documentOf(path));
+        const double referenceMiB = reference.peakKiB / 1024.0;
+        std::printf("  file %.1f MiB\n", megabytes);
+        std::printf("  %-24s %8.3f s   peak %8.1f MiB (%.1f x file)\n", "sanitizer", seconds, peakMiB,
+                    megabytes > 0 ? peakMiB / megabytes : 0.0);
+        std::printf("  %-24s %8.3f s   peak %8.1f MiB (%.1f x file)%s\n",
+                    xmllint.isEmpty() ? "libxml2 full parse" : "xmllint --noout", reference.seconds,
+                    referenceMiB, megabytes > 0 ? referenceMiB / megabytes : 0.0,
+                    reference.ok ? "" : "  (reference failed)");
+        if (reference.seconds > 0)
+            std::printf("  sanitizer / reference time: %.2f\n", seconds / reference.seconds);
+        std::fflush(stdout);
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+// Each clip: an asset whose media-rep names a local file and carries a bookmark blob, and an
+// asset-clip in the spine with a marker and a keyword, about 1.2 KB in all.
+int generate(qint64 clips, const QString &outPath)
+{
+    QFile out(outPath);
+    if (clips < 1 || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(outPath));
+        return 2;
+    }
+    const QByteArray blob = QByteArray(220, 'b').toBase64();
+    out.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE fcpxml>\n\n<fcpxml version=\"1.11\">\n"
+              "    <resources>\n        <format id=\"r0\" name=\"FFVideoFormat1080p2398\" "
+              "frameDuration=\"1001/24000s\" "
+              "width=\"1920\" height=\"1080\" colorSpace=\"1-1-1 (Rec. 709)\"/>\n");
+    for (qint64 index = 1; index <= clips; ++index) {
+        const QByteArray n = QByteArray::number(index);
+        const QByteArray uid = QByteArray::number(index * 7919, 16).rightJustified(32, '0').toUpper();
+        out.write("        <asset id=\"r" + n + "\" name=\"Clip " + n + "\" uid=\"" + uid +
+                  "\" start=\"0s\" duration=\"24024/24000s\" hasVideo=\"1\" format=\"r0\" hasAudio=\"1\" "
+                  "videoSources=\"1\" audioSources=\"1\" audioChannels=\"2\" audioRate=\"48000\">\n"
+                  "            <media-rep kind=\"original-media\" sig=\"" +
+                  uid + "\" src=\"file:///Volumes/Media/Project/Day%20" + QByteArray::number(index % 30) +
+                  "/Clip%20" + n + ".mov\">\n                <bookmark>" + blob +
+                  "</bookmark>\n            </media-rep>\n"
+                  "            <metadata>\n                <md key=\"com.example.studio.reel\" value=\"" +
+                  n + "\"/>\n            </metadata>\n        </asset>\n");
+    }
+    out.write(
+        "    </resources>\n    <library location=\"file:///Users/editor/Movies/Big.fcpbundle/\">\n"
+        "        <event name=\"Generated\">\n            <project name=\"Generated\">\n"
+        "                <sequence format=\"r0\" tcStart=\"0s\" tcFormat=\"NDF\" audioLayout=\"stereo\" "
+        "audioRate=\"48k\">\n                    <spine>\n");
+    for (qint64 index = 1; index <= clips; ++index) {
+        const QByteArray n = QByteArray::number(index);
+        const QByteArray offset = QByteArray::number((index - 1) * 24024) + "/24000s";
+        out.write("                        <asset-clip ref=\"r" + n + "\" offset=\"" + offset +
+                  "\" name=\"Clip " + n +
+                  "\" duration=\"24024/24000s\" tcFormat=\"NDF\" audioRole=\"dialogue\">\n"
+                  "                            <marker start=\"1001/24000s\" duration=\"1001/24000s\" "
+                  "value=\"Marker " +
+                  n +
+                  "\"/>\n                            <keyword start=\"0s\" duration=\"24024/24000s\" "
+                  "value=\"interview\"/>\n                        </asset-clip>\n");
+    }
+    out.write("                    </spine>\n                </sequence>\n            </project>\n        "
+              "</event>\n"
+              "    </library>\n</fcpxml>\n");
+    out.close();
+    std::printf("%s: %lld clips, %.1f MiB\n", qPrintable(outPath), static_cast<long long>(clips),
+                QFileInfo(outPath).size() / 1048576.0);
+    return out.error() == QFileDevice::NoError ? 0 : 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    QStringList arguments = application.arguments().mid(1);
+    if (arguments.size() == 3 && arguments.first() == QStringLiteral("--generate"))
+        return generate(arguments.at(1).toLongLong(), arguments.at(2));
+    QString outDir;
+    if (arguments.size() >= 2 && arguments.first() == QStringLiteral("--out")) {
+        outDir = arguments.at(1);
+        arguments = arguments.mid(2);
+        if (!QDir().mkpath(outDir)) {
+            std::fprintf(stderr, "cannot create %s\n", qPrintable(outDir));
+            return 2;
+        }
+    }
+    if (arguments.isEmpty()) {
+        std::fprintf(stderr, "usage: bench-timeline-sanitize [--out DIR] TIMELINE...\n"
+                             "       bench-timeline-sanitize --generate N OUT\n");
+        return 2;
+    }
+    return sanitizeAll(arguments, outDir);
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace tavlin {
+
+// Failures of the local audio mixdown. No texts: callers word them.
+enum class LocalAudioMixdownError {
+    invalidTimeline,
+    invalidResponse,
+    artifactMismatch,
+    filesystem,
+};
+
+} // namespace tavlin

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "media/LocalBookmarkStore.h"
+#include "media/LocalMediaFileIdentityReading.h"
+#include "media/LocalMediaFileIdentityStore.h"
+#include "media/LocalMediaFileInspection.h"
+#include "media/LocalMediaPublicationGate.h"
+#include "media/LocalMediaResolutionError.h"
+#include "media/LocalMediaRootGeneration.h"
+#include "media/LocalMediaRootMutationGate.h"
+#include "media/LocalMediaRootStore.h"
+#include "platform/SecurityScopedBookmarkClient.h"
+
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+
+namespace tavlin {
+
+// Bounds of every directory walk: the deepest level at which files are considered (a root's
+// direct children are level 1) and the directory entries a walk may visit before it stops.
+struct LocalMediaRecursiveSearchLimits
+{
+    std::int64_t maximumDepth = 16;
+    std::int64_t maximumVisitedEntries = 10'000;
+
+    bool operator==(const LocalMediaRecursiveSearchLimits &) const = default;
+};
+
+// Finds a project's timeline sources on this machine and binds them. A value: copies share
+// every store, gate and counter, so a binding made through one copy is seen by all.
+struct LocalMediaResolver
+{
+    std::shared_ptr<const SecurityScopedBookmarkClient> bookmarks;
+    std::shared_ptr<LocalBookmarkStore> store;
+    std::shared_ptr<LocalMediaRootStore> rootStore;
+    std::shared_ptr<const LocalMediaFileInspection> files;
+    LocalMediaRecursiveSearchLimits recursiveSearchLimits;
+    std::shared_ptr<LocalMediaPublicationGate> publicationGate;
+    std::shared_ptr<const LocalMediaFileIdentityReading> fileIdentityReader;
+    // When absent no identity is recorded, read for comparison or matched.
+    std::shared_ptr<LocalMediaFileIdentityStore> fileIdentityStore;
+    std::shared_ptr<LocalMediaRootGeneration> rootGeneration;
+    std::shared_ptr<LocalMediaRootMutationGate> rootMutationGate;
+
+    static constexpr qsizetype largestLocatorUTF8Size = 16'384;
+
+    // A locator of a timeline as a file URL: an absolute path or file URL text, with white
+    // space around it ignored; invalidLocator for anything else or over 16 KiB.
+    static std::expected<QUrl, LocalMediaResolutionError> fileURL(const QString &locator, bool standardize);
+
+    std::optional<QUrl> readableRegularFile(const QUrl &url) const { return files->readableRegularFile(url); }
+    std::optional<QUrl> containedRegularFile(const QUrl &candidate, const QUrl &root) const
+    {
+        return files->containedRegularFile(candidate, root);
+    }
+};
+
+// The resolver that keeps nothing on disk: in-memory bookmark and root stores, no identity
+// store, fresh gates and generation.
+LocalMediaResolver makeEphemeralLocalMediaStores();
+
+// A project's resolver with its file stores in the project's folder under the user's
+// Application Support folder; when they cannot be set up, stores that fail every call.
+LocalMediaResolver makeProjectLocalMediaStores(QUuid projectID);
+// The same below a given Application Support folder ("<anchor>/Tavlin").
+LocalMediaResolver makeProjectLocalMediaStores(QUuid projectID, const QString &applicationSupport,
+                                               std::optional<QString> anchor);
+
+} // namespace tavlin

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QStringList>
+
+struct evp_md_ctx_st;
+
+namespace tavlin {
+
+// A running SHA-256 over bytes fed in order.
+class SHA256Digest
+{
+public:
+    SHA256Digest();
+    SHA256Digest(const SHA256Digest &) = delete;
+    SHA256Digest &operator=(const SHA256Digest &) = delete;
+    ~SHA256Digest();
+
+    void update(QByteArrayView bytes);
+    // The 32-byte digest; the state is spent afterwards.
+    QByteArray finish();
+
+private:
+    evp_md_ctx_st *m_context = nullptr;
+};
+
+void updateDigest(SHA256Digest &digest, QByteArrayView bytes);
+
+// Each byte of a finished digest as two lower-case hexadecimal digits, in order; joined they form
+// the 64-digit digest text.
+QStringList sha256HexString(QByteArrayView digest);
+
+} // namespace tavlin

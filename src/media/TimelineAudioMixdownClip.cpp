@@ -1,0 +1,83 @@
+#include "media/TimelineAudioMixdownClip.h"
+
+#include <cmath>
+#include <limits>
+
+namespace tavlin {
+
+namespace {
+
+constexpr qsizetype longestAssetID = 512;
+constexpr qint64 highestSourceChannel = 64;
+
+bool isAssetIdentity(const QString &text)
+{
+    if (!text.startsWith(QLatin1String("asset://")) || text.toUtf8().size() > longestAssetID)
+        return false;
+    for (const QChar c : text) {
+        if (c.isSpace())
+            return false;
+    }
+    return true;
+}
+
+// frames × 1000 ÷ rate, rounded half away from zero; nothing when it does not fit.
+std::optional<qint64> milliseconds(qint64 frames, double framesPerSecond)
+{
+    const double value = std::round(double(frames) * 1000.0 / framesPerSecond);
+    // 2^63 is exactly representable; anything at or above it does not fit.
+    if (!std::isfinite(value) || value >= 9223372036854775808.0 || value < -9223372036854775808.0)
+        return std::nullopt;
+    return qint64(value);
+}
+
+} // namespace
+
+std::expected<QList<TimelineAudioMixdownClip>, TimelineAudioMixdownFailure>
+makeMixdownClips(const QList<TimelineAudioClipDescriptor> &descriptors, double framesPerSecond)
+{
+    const auto invalid =
+        std::unexpected(TimelineAudioMixdownFailure(LocalAudioMixdownError::invalidTimeline));
+    if (!std::isfinite(framesPerSecond) || framesPerSecond <= 0)
+        return invalid;
+
+    const auto hasTrackType = [&](QLatin1String type) {
+        for (const TimelineAudioClipDescriptor &descriptor : descriptors) {
+            if (descriptor.trackType.toLower() == type)
+                return true;
+        }
+        return false;
+    };
+    const QLatin1String used = hasTrackType(QLatin1String("audio"))   ? QLatin1String("audio")
+                               : hasTrackType(QLatin1String("video")) ? QLatin1String("video")
+                                                                      : QLatin1String();
+    if (used.isEmpty())
+        return invalid;
+
+    QList<TimelineAudioMixdownClip> clips;
+    for (const TimelineAudioClipDescriptor &descriptor : descriptors) {
+        if (descriptor.trackType.toLower() != used)
+            continue;
+        if (!descriptor.assetID || descriptor.startFrames < 0 || descriptor.inFrames < 0 ||
+            descriptor.startFrames >= descriptor.endFrames || descriptor.sourceDurationFrames < 1)
+            return invalid;
+        if (descriptor.sourceChannel &&
+            (*descriptor.sourceChannel < 1 || *descriptor.sourceChannel > highestSourceChannel))
+            return invalid;
+        if (!isAssetIdentity(*descriptor.assetID))
+            return std::unexpected(TimelineAudioMixdownFailure(LocalMediaResolutionError::invalidAssetID));
+        qint64 length = 0;
+        if (__builtin_sub_overflow(descriptor.endFrames, descriptor.startFrames, &length))
+            return invalid;
+        const std::optional<qint64> start = milliseconds(descriptor.startFrames, framesPerSecond);
+        const std::optional<qint64> offset = milliseconds(descriptor.inFrames, framesPerSecond);
+        const std::optional<qint64> duration = milliseconds(length, framesPerSecond);
+        if (!start || !offset || !duration)
+            return invalid;
+        clips.append({TimelineAssetID{*descriptor.assetID}, *start, *offset, std::max<qint64>(*duration, 1),
+                      descriptor.sourceChannel});
+    }
+    return clips;
+}
+
+} // namespace tavlin

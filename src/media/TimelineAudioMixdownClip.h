@@ -1,0 +1,36 @@
+#pragma once
+
+#include "media/LocalAudioMixdownError.h"
+#include "media/LocalMediaResolutionError.h"
+#include "media/TimelineAssetID.h"
+#include "media/TimelineAudioClipDescriptor.h"
+
+#include <QList>
+
+#include <expected>
+#include <optional>
+#include <variant>
+
+namespace tavlin {
+
+// One clip of the local mixdown, in milliseconds.
+struct TimelineAudioMixdownClip
+{
+    TimelineAssetID assetID;
+    qint64 startMilliseconds = 0;
+    qint64 offsetMilliseconds = 0;
+    qint64 durationMilliseconds = 0;
+    std::optional<qint64> sourceChannel;
+
+    bool operator==(const TimelineAudioMixdownClip &) const = default;
+};
+
+using TimelineAudioMixdownFailure = std::variant<LocalAudioMixdownError, LocalMediaResolutionError>;
+
+// The audio clips (or, when there are none, the video clips) at the given frame rate. Fails
+// with invalidTimeline for a rate that is not finite and positive, when nothing is usable or a
+// used clip is out of range, and with invalidAssetID for a clip whose asset is no identity.
+std::expected<QList<TimelineAudioMixdownClip>, TimelineAudioMixdownFailure>
+makeMixdownClips(const QList<TimelineAudioClipDescriptor> &descriptors, double framesPerSecond);
+
+} // namespace tavlin

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "media/SanitizedTimeline.h"
+#include "media/TimelineAssetIdentityGenerator.h"
+#include "media/TimelineSanitizerError.h"
+#include "media/TimelineSourceReading.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <expected>
+#include <stop_token>
+
+namespace tavlin {
+
+inline constexpr qint64 largestTimelineDocumentSize = 67'108'864;
+
+// The XML dialect a timeline must be written in, by its extension.
+enum class TimelineDialect {
+    fcpxml,
+    xmeml,
+};
+
+// Turns a chosen timeline into a copy without local media locators. Keeps nothing between calls;
+// copies are independent and may run on several threads at once.
+struct TimelineSanitizer
+{
+    TimelineAssetIdentityGenerator identityGenerator;
+    TimelineFileReadObserver fileReadObserver;
+
+    // Reads a ".fcpxml" or ".xml" file or a ".fcpxmld" bundle and cleans it. Nothing is written.
+    std::expected<SanitizedTimeline, TimelineSanitizerFailure> sanitize(const QString &path,
+                                                                        std::stop_token stop = {}) const;
+
+    // The cleaning of bytes already read: the text is screened, parsed, every local media reference
+    // replaced by its asset identity, and the result proven free of local locators.
+    std::expected<SanitizedTimeline, TimelineSanitizerFailure>
+    rewrite(QByteArray bytes, TimelineDialect dialect, const QString &rawInputSHA256,
+            const QString &cloudFilename, std::stop_token stop = {}) const;
+};
+
+// Used before any project is selected: a random scope, a key in memory, an observer that does nothing.
+TimelineSanitizer defaultTimelineSanitizer();
+
+} // namespace tavlin
