@@ -4,24 +4,6 @@
 
 namespace tavlin {
 
-namespace {
-
-// True as soon as f is true for a code point; an unpaired surrogate is passed on as itself.
-template<class F> bool anyScalar(QStringView text, F f)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t scalar = text[i].unicode();
-        if (QChar::isHighSurrogate(scalar) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            scalar = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            ++i;
-        }
-        if (f(scalar))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 bool containsControlCharacter(QStringView text)
 {

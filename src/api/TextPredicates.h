@@ -33,4 +33,19 @@ bool setIsSubset(const QSet<QString> &allowed, const QSet<QString> &names);
 
 qsizetype unicodeScalarCount(QStringView text);
 
+// True as soon as f is true for a scalar; an unpaired surrogate is passed on as itself.
+template<class F> bool anyScalar(QStringView text, F f)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t scalar = text[i].unicode();
+        if (QChar::isHighSurrogate(scalar) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            scalar = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        if (f(scalar))
+            return true;
+    }
+    return false;
+}
+
 } // namespace tavlin

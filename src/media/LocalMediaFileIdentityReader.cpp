@@ -1,5 +1,7 @@
 #include "media/LocalMediaFileIdentityReader.h"
 
+#include "platform/LocalFilePath.h"
+
 #include <QDir>
 #include <QFile>
 #include <QUuid>
@@ -61,15 +63,6 @@ FileStatus statusOf(const struct stat &info)
     return status;
 }
 
-std::optional<QByteArray> nativePath(const QUrl &url)
-{
-    if (!url.isValid() || !url.isLocalFile())
-        return std::nullopt;
-    const QString path = url.toLocalFile();
-    if (!QDir::isAbsolutePath(path))
-        return std::nullopt;
-    return QFile::encodeName(path);
-}
 
 std::optional<FileStatus> pathStatus(const QByteArray &path)
 {
@@ -134,7 +127,7 @@ QString hex(const unsigned char *bytes, unsigned int length)
 std::expected<std::optional<QString>, LocalMediaResolutionError>
 LocalMediaFileIdentityReader::volumeIdentifier(const QUrl &url, const FileStatus &openedFile) const
 {
-    const auto path = nativePath(url);
+    const auto path = localFilePath(url);
     if (!path)
         return std::unexpected(unavailable);
     const auto uuidText = volumeUUIDText(openedFile.device);
@@ -152,7 +145,7 @@ LocalMediaFileIdentityReader::volumeIdentifier(const QUrl &url, const FileStatus
 
 std::optional<bool> LocalMediaFileIdentityReader::volumeSupportsCaseSensitiveNames(const QUrl &url) const
 {
-    const auto path = nativePath(url);
+    const auto path = localFilePath(url);
     struct statfs info
     {
     };
@@ -175,7 +168,7 @@ std::optional<bool> LocalMediaFileIdentityReader::volumeSupportsCaseSensitiveNam
 std::expected<LocalMediaResourceIdentity, LocalMediaResolutionError>
 LocalMediaFileIdentityReader::resourceIdentity(const QUrl &url) const
 {
-    const auto path = nativePath(url);
+    const auto path = localFilePath(url);
     if (!path)
         return std::unexpected(LocalMediaResolutionError::invalidLocator);
     Descriptor descriptor;
@@ -194,7 +187,7 @@ LocalMediaFileIdentityReader::identity(const QUrl &url, const TimelineAssetID &a
 {
     if (stop.stop_requested())
         return std::unexpected(cancelled);
-    const auto path = nativePath(url);
+    const auto path = localFilePath(url);
     if (!path)
         return std::unexpected(LocalMediaResolutionError::invalidLocator);
     Descriptor descriptor;

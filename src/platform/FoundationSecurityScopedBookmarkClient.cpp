@@ -1,5 +1,7 @@
 #include "platform/FoundationSecurityScopedBookmarkClient.h"
 
+#include "platform/LocalFilePath.h"
+
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -53,22 +55,13 @@ std::optional<BookmarkedIdentity> identityOf(const QByteArray &path, bool follow
     return identity;
 }
 
-std::optional<QByteArray> localPath(const QUrl &url)
-{
-    if (!url.isValid() || !url.isLocalFile())
-        return std::nullopt;
-    const QString path = url.toLocalFile();
-    if (!QDir::isAbsolutePath(path))
-        return std::nullopt;
-    return QFile::encodeName(path);
-}
 
 } // namespace
 
 SecurityScopedBookmarkClient::Result<QByteArray>
 FoundationSecurityScopedBookmarkClient::makeBookmark(const QUrl &url) const
 {
-    const auto path = localPath(url);
+    const auto path = localFilePath(url);
     if (!path)
         return std::unexpected(SecurityScopedBookmarkError::notAFileURL);
     const std::unique_ptr<char, decltype(&std::free)> canonical(::realpath(path->constData(), nullptr),
@@ -117,7 +110,7 @@ FoundationSecurityScopedBookmarkClient::resolveBookmarkData(const QByteArray &bo
 
 bool FoundationSecurityScopedBookmarkClient::startAccessing(const QUrl &url) const
 {
-    const auto path = localPath(url);
+    const auto path = localFilePath(url);
     return path && ::access(path->constData(), R_OK) == 0;
 }
 
