@@ -1,5 +1,9 @@
 #include "ui/SessionGate.h"
 
+#include "api/APIError.h"
+
+#include <QRegularExpression>
+
 namespace tavlin {
 
 bool isSignInFormShown(const SessionState &state, bool isLoginInFlight)
@@ -50,7 +54,7 @@ std::optional<SessionGateMessage> sessionGateMessage(const SessionState &state, 
         return SessionGateMessage{
             QStringLiteral("exclamationmark.triangle"),
             ru ? QStringLiteral("Не удалось загрузить Tavlin") : QStringLiteral("Couldn\u2019t load Tavlin"),
-            failed->message,
+            sessionFailureText(failed->message, locale),
             ru ? QStringLiteral("Повторить") : QStringLiteral("Try Again"),
         };
     }
@@ -64,6 +68,36 @@ std::optional<SessionGateMessage> sessionGateMessage(const SessionState &state, 
         };
     }
     return std::nullopt;
+}
+
+QString sessionFailureText(const QString &message, TavlinPresentationLocale locale)
+{
+    if (locale != TavlinPresentationLocale::ru)
+        return message;
+    static const QList<std::pair<QString, QString>> sessionTexts{
+        {QStringLiteral("The saved session could not be read securely."),
+         QStringLiteral("Сохранённый сеанс не удалось безопасно прочитать.")},
+        {QStringLiteral("The saved session could not be removed securely."),
+         QStringLiteral("Сохранённый сеанс не удалось безопасно удалить.")},
+        {QStringLiteral("The invalid session could not be removed securely."),
+         QStringLiteral("Недействительный сеанс не удалось безопасно удалить.")},
+    };
+    for (const auto &[english, russian] : sessionTexts) {
+        if (message == english)
+            return russian;
+    }
+    // The service's failures reach the gate as their English text.
+    using Kind = APIError::Kind;
+    for (const Kind kind : {Kind::unauthorized, Kind::forbidden, Kind::rateLimited, Kind::validation,
+                            Kind::invalidResponse, Kind::transport, Kind::contractUnavailable}) {
+        const APIError error{kind, 0};
+        if (message == error.errorDescription())
+            return error.userText(Locale::russian);
+    }
+    static const QRegularExpression httpStatus(QStringLiteral("^The server returned HTTP (\\d{3})\\.$"));
+    if (const auto match = httpStatus.match(message); match.hasMatch())
+        return APIError::httpStatus(match.captured(1).toInt()).userText(Locale::russian);
+    return message;
 }
 
 QString sessionConnectingText(TavlinPresentationLocale locale)

@@ -32,6 +32,8 @@ std::optional<SignInMessage> signInPageMessage(const SessionState &state);
 // For offline, failed and account-unavailable; none otherwise.
 std::optional<SessionGateMessage> sessionGateMessage(const SessionState &state, TavlinPresentationLocale locale);
 QString sessionConnectingText(TavlinPresentationLocale locale);
+// The model's failure text in the locale; a text it does not know stays as it is.
+QString sessionFailureText(const QString &message, TavlinPresentationLocale locale);
 // True while the gate shows one of its own screens.
 bool showsLegacyEngineFooter(const SessionState &state, bool isLoginInFlight);
 QString recoveryPersistenceNotice(TavlinPresentationLocale locale);

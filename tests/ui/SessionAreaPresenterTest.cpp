@@ -1,4 +1,5 @@
 #include "ui/SessionAreaPresenter.h"
+#include "api/APIError.h"
 #include "platform/UserDefaults.h"
 #include "support/TestRegistry.h"
 #include "ui/TavlinPresentationSettings.h"
@@ -159,6 +160,12 @@ private Q_SLOTS:
         QCOMPARE(f.presenter.gateTitle(), QStringLiteral("Аккаунт недоступен"));
         QCOMPARE(f.presenter.gateButtonTitle(), QStringLiteral("Выйти"));
         QCOMPARE(f.presenter.connectingText(), QStringLiteral("Подключение к Tavlin\u2026"));
+        f.presenter.setSessionState(SessionState::failed(QStringLiteral("The saved session could not be read securely.")));
+        QCOMPARE(f.presenter.gateBody(), QStringLiteral("Сохранённый сеанс не удалось безопасно прочитать."));
+        f.presenter.setSessionState(SessionState::failed(APIError::httpStatus(502).errorDescription()));
+        QCOMPARE(f.presenter.gateBody(), QStringLiteral("Сервер вернул HTTP 502."));
+        f.presenter.setSessionState(SessionState::failed(QStringLiteral("Something else")));
+        QCOMPARE(f.presenter.gateBody(), QStringLiteral("Something else"));
         QVERIFY(f.presenter.recoveryNoticeText().startsWith(QStringLiteral("Данные восстановления")));
         QCOMPARE(f.presenter.temporarySessionNoticeText(),
                  QStringLiteral("В этой сборке сессия временная. После выхода из Tavlin войдите снова."));
