@@ -115,10 +115,6 @@ public:
     const QSet<QUuid> &pendingProjectDeletionIDs() const { return m_projects.pendingDeletionIDs; }
     const ProjectCreationState &projectCreationState() const { return m_projects.creationState; }
     const std::optional<QUuid> &selectedProjectID() const { return m_projects.selectedProjectID; }
-    const std::optional<QString> &audioArtifactDirectory() const { return m_audio.artifactDirectory; }
-    const TimelineSanitizer &timelineSanitizer() const { return m_timeline.sanitizer; }
-    const LocalMediaResolver &localMediaResolver() const { return m_timeline.resolver; }
-    TimelinePreviewSnapshotStore *timelinePreviewSnapshotStore() const { return m_timeline.previewSnapshotStore.get(); }
     const std::optional<AudioUploadLanguage> &selectedAudioUploadLanguage() const
     {
         return m_audio.selectedUploadLanguage;
@@ -157,6 +153,11 @@ public:
     Generation audioShortSourceGeneration() const { return m_content.shortSourceGeneration; }
 
     // Plain state that flows and tests read.
+    // The open project's own stores (rebound whenever the open project changes).
+    const std::optional<QString> &audioArtifactDirectory() const { return m_audio.artifactDirectory; }
+    const TimelineSanitizer &timelineSanitizer() const { return m_timeline.sanitizer; }
+    const LocalMediaResolver &localMediaResolver() const { return m_timeline.resolver; }
+    TimelinePreviewSnapshotStore *timelinePreviewSnapshotStore() const { return m_timeline.previewSnapshotStore.get(); }
     Generation sessionGeneration() const { return m_session.generation; }
     const QList<GeneratedAPI::ProjectResponse> &lastKnownGoodProjects() const { return m_session.lastKnownGoodProjects; }
     const std::optional<QUuid> &authenticatedUserID() const { return m_session.authenticatedUserID; }
