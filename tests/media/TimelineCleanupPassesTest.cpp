@@ -226,6 +226,8 @@ private Q_SLOTS:
 
     void cleansRealExports()
     {
+        if (!test::haveSharedFixtures())
+            QSKIP("The shared editor exports are not beside this checkout (TAVLIN_SHARED_FIXTURES_DIR).");
         QFETCH(QString, path);
         const QByteArray text = readAll(path);
         QVERIFY(!text.isEmpty());

@@ -199,6 +199,8 @@ private Q_SLOTS:
 
     void passesRealExports()
     {
+        if (!test::haveSharedFixtures())
+            QSKIP("The shared editor exports are not beside this checkout (TAVLIN_SHARED_FIXTURES_DIR).");
         const QString root = test::sharedFixturesDir() + u"/timelines"_s;
         QDirIterator files(root, {u"*.fcpxml"_s, u"*.xml"_s}, QDir::Files, QDirIterator::Subdirectories);
         int seen = 0;

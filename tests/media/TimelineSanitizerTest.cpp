@@ -396,6 +396,8 @@ private Q_SLOTS:
 
     void sanitizesRealExports_data()
     {
+        if (!test::haveSharedFixtures())
+            QSKIP("The shared editor exports are not beside this checkout (TAVLIN_SHARED_FIXTURES_DIR).");
         QTest::addColumn<QString>("source");
         const QString root = test::sharedFixturesDir() + u"/timelines"_s;
         QDirIterator files(root, {u"*.fcpxml"_s, u"*.xml"_s, u"*.fcpxmld"_s},
@@ -413,6 +415,8 @@ private Q_SLOTS:
 
     void sanitizesRealExports()
     {
+        if (!test::haveSharedFixtures())
+            QSKIP("The shared editor exports are not beside this checkout (TAVLIN_SHARED_FIXTURES_DIR).");
         QFETCH(QString, source);
         const QString name = QFileInfo(source).fileName();
         const bool isBundle = name.endsWith(u".fcpxmld"_s);

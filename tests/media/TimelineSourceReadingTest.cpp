@@ -133,6 +133,8 @@ private Q_SLOTS:
 
     void readsBundleDocument()
     {
+        if (!test::haveSharedFixtures())
+            QSKIP("The shared editor exports are not beside this checkout (TAVLIN_SHARED_FIXTURES_DIR).");
         const QString fixture =
             test::sharedFixturesDir() + u"/timelines/fcpxmld/60fps-rubric-clips.fcpxmld/Info.fcpxml"_s;
         QFile source(fixture);

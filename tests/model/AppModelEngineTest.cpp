@@ -174,6 +174,8 @@ private Q_SLOTS:
 
     void theSanitizerRunsOffTheMainThreadAndStopsWithItsCaller()
     {
+        if (!haveSharedFixtures())
+            QSKIP("The shared editor exports are not beside this checkout (TAVLIN_SHARED_FIXTURES_DIR).");
         const QDir folder(sharedFixturesDir() + QStringLiteral("/timelines/fcpxml"));
         const QStringList files = folder.entryList({QStringLiteral("*.fcpxml")}, QDir::Files, QDir::Name);
         QVERIFY(!files.isEmpty());
