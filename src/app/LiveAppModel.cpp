@@ -75,6 +75,7 @@ std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &id
         dependencies.projectLocalMediaResolver = [](QUuid projectID) -> std::optional<LocalMediaResolver> {
             return makeProjectLocalMediaStores(projectID);
         };
+        dependencies.projectTimelineLocatorRederiver = projectTimelineLocatorRederiver;
     }
     return std::make_unique<AppModel>(std::move(dependencies));
 }

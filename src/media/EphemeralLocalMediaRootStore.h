@@ -13,7 +13,9 @@ public:
     QCoro::Task<Result<std::optional<QList<LocalMediaRootRecord>>>> loadRoots() override
     {
         const std::lock_guard lock(m_mutex);
-        co_return m_value;
+        // A copy: GCC 12 moves from a member named in co_return.
+        std::optional<QList<LocalMediaRootRecord>> value = m_value;
+        co_return value;
     }
     QCoro::Task<Result<void>> saveRoots(std::optional<QList<LocalMediaRootRecord>> roots) override
     {

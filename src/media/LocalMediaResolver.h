@@ -1,24 +1,32 @@
 #pragma once
 
+#include "core/Expected.h"
 #include "media/LocalBookmarkStore.h"
+#include "media/LocalMediaFailure.h"
 #include "media/LocalMediaFileIdentityReading.h"
 #include "media/LocalMediaFileIdentityStore.h"
 #include "media/LocalMediaFileInspection.h"
 #include "media/LocalMediaPublicationGate.h"
+#include "media/LocalMediaReference.h"
 #include "media/LocalMediaResolutionError.h"
 #include "media/LocalMediaRootGeneration.h"
 #include "media/LocalMediaRootMutationGate.h"
+#include "media/LocalMediaRootRecord.h"
 #include "media/LocalMediaRootStore.h"
 #include "platform/SecurityScopedBookmarkClient.h"
 
+#include <QCoro/QCoroTask>
+#include <QList>
 #include <QString>
 #include <QUrl>
 #include <QUuid>
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 namespace tavlin {
 
@@ -30,6 +38,15 @@ struct LocalMediaRecursiveSearchLimits
     std::int64_t maximumVisitedEntries = 10'000;
 
     bool operator==(const LocalMediaRecursiveSearchLimits &) const = default;
+};
+
+// The media-root list with the generation it was read at.
+struct LocalMediaRootRecordsSnapshot
+{
+    QList<LocalMediaRootRecord> records;
+    std::uint64_t generation = 0;
+
+    bool operator==(const LocalMediaRootRecordsSnapshot &) const = default;
 };
 
 // Finds a project's timeline sources on this machine and binds them. A value: copies share
@@ -59,6 +76,29 @@ struct LocalMediaResolver
     {
         return files->containedRegularFile(candidate, root);
     }
+
+    template<class T> using Outcome = QCoro::Task<std::expected<T, LocalMediaFailure>>;
+    using SearchProgress = std::function<void(std::int64_t visitedEntries)>;
+
+    // Looks for regular files of this name below a root folder the caller holds access to,
+    // within recursiveSearchLimits, off the calling thread. Progress is called from that thread.
+    Outcome<LocalMediaRecursiveSearchResult> searchRoot(QString fileName, QUrl root, SearchProgress progress,
+                                                        std::stop_token stop) const;
+
+    // The media roots. Each of the four operations below holds the root mutation gate
+    // throughout; a change advances the root generation. A failure leaves the list as it was.
+    Outcome<LocalMediaRootID> addMediaRoot(QUrl url, std::stop_token stop) const;
+    // bookmarkMissing when no root has the id; the root keeps its id and position.
+    Outcome<void> replaceMediaRoot(LocalMediaRootID id, QUrl url, std::stop_token stop) const;
+    Outcome<QList<LocalMediaRootReference>> mediaRootReferences(std::stop_token stop) const;
+    Outcome<LocalMediaRootRecordsSnapshot> rootRecordsSnapshot(std::stop_token stop) const;
+
+    // Steps of the above; call them only with the gate held. Loading converts the legacy
+    // single search root into a one-root list.
+    Outcome<std::optional<QList<LocalMediaRootRecord>>> loadRootRecords(std::stop_token stop) const;
+    Outcome<void> saveRootRecords(QList<LocalMediaRootRecord> records,
+                                  std::optional<QList<LocalMediaRootRecord>> previous,
+                                  std::stop_token stop) const;
 };
 
 // The resolver that keeps nothing on disk: in-memory bookmark and root stores, no identity

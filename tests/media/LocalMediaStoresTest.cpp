@@ -218,6 +218,16 @@ private Q_SLOTS:
         QVERIFY(await(store.saveRoots(std::nullopt)).has_value());
     }
 
+    void theInMemoryRootStoreKeepsItsRootsAcrossReads()
+    {
+        EphemeralLocalMediaRootStore store;
+        using Roots = std::optional<QList<LocalMediaRootRecord>>;
+        const QList<LocalMediaRootRecord> records{{LocalMediaRootID{QString::fromLatin1(rootA)}, "folder"}};
+        QVERIFY(await(store.saveRoots(records)).has_value());
+        QCOMPARE(await(store.loadRoots()), ok(Roots(records)));
+        QCOMPARE(await(store.loadRoots()), ok(Roots(records)));
+    }
+
     void rootSavesThatBreakTheRules_data()
     {
         QTest::addColumn<QList<LocalMediaRootRecord>>("records");
