@@ -144,10 +144,7 @@ LocalBookmarkStore::Result<void> FileBookmarkStore::write(const Shared &shared,
     const auto bytes = binaryPropertyList(root.get());
     if (!bytes || bytes->isEmpty() || bytes->size() > largestFile)
         return std::unexpected(failed);
-    const QString directory = QFileInfo(shared.fileURL).path();
-    if (!ensurePrivateDirectory(directory, shared.anchor))
-        return std::unexpected(failed);
-    if (!writePrivateFileAtomically(*bytes, shared.fileURL, directory))
+    if (!writePrivateFileInItsFolder(*bytes, shared.fileURL, shared.anchor))
         return std::unexpected(failed);
     return {};
 }

@@ -267,10 +267,7 @@ Store::Result<void> FileLocalMediaFileIdentityStore::write(const Shared &shared,
     const auto bytes = encodeEnvelope(envelope);
     if (!bytes || bytes->isEmpty() || bytes->size() > largestFile)
         return std::unexpected(failed);
-    const auto rules = PrivateFileRules::mediaIdentities();
-    const QString directory = QFileInfo(shared.fileURL).path();
-    if (!ensurePrivateDirectory(directory, shared.anchor, rules) ||
-        !writePrivateFileAtomically(*bytes, shared.fileURL, directory, rules))
+    if (!writePrivateFileInItsFolder(*bytes, shared.fileURL, shared.anchor, PrivateFileRules::mediaIdentities()))
         return std::unexpected(failed);
     return {};
 }

@@ -143,9 +143,7 @@ FileLocalMediaRootStore::save(const Shared &shared, const std::optional<QList<Lo
     const auto bytes = binaryPropertyList(top.get());
     if (!bytes || bytes->isEmpty() || bytes->size() > largestFile)
         return std::unexpected(failed);
-    const QString directory = QFileInfo(shared.fileURL).path();
-    if (!ensurePrivateDirectory(directory, shared.anchor) ||
-        !writePrivateFileAtomically(*bytes, shared.fileURL, directory))
+    if (!writePrivateFileInItsFolder(*bytes, shared.fileURL, shared.anchor))
         return std::unexpected(failed);
     return {};
 }

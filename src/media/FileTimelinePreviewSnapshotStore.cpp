@@ -53,10 +53,7 @@ auto FileTimelinePreviewSnapshotStore::saveSnapshot(const TimelinePreviewSnapsho
     // unreadable one.
     if (json->isEmpty() || json->size() > largestDocument)
         return std::unexpected(TimelinePreviewSnapshotStoreError::invalidData);
-    const QString directory = QFileInfo(m_filePath).path();
-    if (!ensurePrivateDirectory(directory, m_managedDirectoryAnchor))
-        return std::unexpected(TimelinePreviewSnapshotStoreError::persistenceFailed);
-    if (!writePrivateFileAtomically(*json, m_filePath, directory))
+    if (!writePrivateFileInItsFolder(*json, m_filePath, m_managedDirectoryAnchor))
         return std::unexpected(TimelinePreviewSnapshotStoreError::persistenceFailed);
     return {};
 }

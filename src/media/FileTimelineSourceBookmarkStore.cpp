@@ -81,10 +81,7 @@ QCoro::Task<Store::Result<void>> FileTimelineSourceBookmarkStore::save(QByteArra
         const auto bytes = binaryPropertyList(root.get());
         if (!bytes || bytes->isEmpty())
             return std::unexpected(failed);
-        const QString directory = QFileInfo(shared.fileURL).path();
-        if (!ensurePrivateDirectory(directory, shared.anchor))
-            return std::unexpected(failed);
-        if (!writePrivateFileAtomically(*bytes, shared.fileURL, directory))
+        if (!writePrivateFileInItsFolder(*bytes, shared.fileURL, shared.anchor))
             return std::unexpected(failed);
         return {};
     });

@@ -1,5 +1,7 @@
 #include "media/PrivateFiles.h"
 
+#include <QFileInfo>
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -414,6 +416,16 @@ readPrivateFile(const QString &filePath, const std::optional<QString> &anchor, c
         filled += got;
     }
     return std::optional<QByteArray>(std::move(bytes));
+}
+
+PrivateFileResult<void> writePrivateFileInItsFolder(const QByteArray &bytes, const QString &filePath,
+                                                    const std::optional<QString> &anchor,
+                                                    const PrivateFileRules &rules)
+{
+    const QString directory = QFileInfo(filePath).path();
+    if (auto ensured = ensurePrivateDirectory(directory, anchor, rules); !ensured)
+        return ensured;
+    return writePrivateFileAtomically(bytes, filePath, directory, rules);
 }
 
 PrivateFileResult<void> writePrivateFileAtomically(const QByteArray &bytes, const QString &filePath,

@@ -87,6 +87,12 @@ PrivateFileResult<void>
 writePrivateFileAtomically(const QByteArray &bytes, const QString &filePath, const QString &directory,
                            const PrivateFileRules &rules = PrivateFileRules::general());
 
+// Creates the file's private folder below the anchor when needed, then replaces the file
+// atomically: what every file store does to save.
+PrivateFileResult<void> writePrivateFileInItsFolder(const QByteArray &bytes, const QString &filePath,
+                                                    const std::optional<QString> &anchor,
+                                                    const PrivateFileRules &rules = PrivateFileRules::general());
+
 // Missing is fine; anything that is not a private file is refused.
 PrivateFileResult<void> removePrivateFile(const QString &filePath);
 
