@@ -130,13 +130,8 @@ QCoro::Task<void> AppModel::loadProjects(QString token, Generation sessionGenera
 
 void AppModel::switchProject(std::optional<QUuid> chosen, std::optional<QUuid> previous)
 {
-    const bool hadSelection = previous.has_value();
-    clearPreparedProjectXML();
-    applyResolvedCloudAudioIdentity(true);
-    applyResolvedCloudAudioIdentity(false);
-    resetMixdown();
-    publishLocalAudioReset(hadSelection);
-    clearLocalTimelineSelection();
+    // A project that was open is closed for good; without one there is only local work to drop.
+    resetProjectLocalWork(previous.has_value());
     setSelectedProjectID(chosen);
     configureProjectStores(chosen);
 }
