@@ -6,78 +6,76 @@
 #include "api/operations/LiveAPIClientSignIn.h"
 #include "api/operations/ProjectOperations.h"
 #include "content/InMemoryAudioTranscriptReviewReceiptStore.h"
-#include "media/FileTimelinePreviewSnapshotStore.h"
-#include "media/PrivateFiles.h"
-#include "media/UnreadableTimelinePreviewSnapshotStore.h"
+#include "api/APIClientProtocol.h"
+#include "model/AppModelStoreBuilders.h"
 #include "model/ProjectStorageHygiene.h"
-#include "platform/KeychainItems.h"
-#include "session/KeychainTokenStore.h"
 #include "session/SessionTokenStore.h"
+#include "session/VolatileTokenStore.h"
 #include "ui/SessionActions.h"
 #include "ui/SessionAreaPresenter.h"
 
 #include <QDesktopServices>
-#include <QDir>
-#include <QStandardPaths>
 
 namespace tavlin {
 
-namespace {
-
-// Under a test harness everything lives in a fresh temporary folder.
-QString storageRoot()
+std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &identity,
+                                           std::shared_ptr<HTTPTransport> requestTransport,
+                                           LiveAppModelFactories factories, const QProcessEnvironment &environment)
 {
-    if (qEnvironmentVariableIsSet("XCTestConfigurationFilePath")) {
-        const QString root = QDir(QDir::tempPath())
-                                 .filePath(QStringLiteral("tavlin-live-test-")
-                                           + QUuid::createUuid().toString(QUuid::WithoutBraces));
-        QDir().mkpath(root);
-        return root;
-    }
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-}
+    // Every default store of this process agrees on one storage root.
+    const std::optional<QString> root = liveStorageRootOverride(environment);
+    const bool testStorage = root.has_value();
 
-} // namespace
+    if (!factories.tokenStore)
+        factories.tokenStore = [testStorage](QString service) { return makeTokenStore(service, testStorage); };
+    if (!factories.previewSnapshotStore)
+        factories.previewSnapshotStore = [root](QUuid id) { return makeProjectTimelinePreviewSnapshotStore(id, root); };
+    if (!factories.localMediaResolver)
+        factories.localMediaResolver = [root](QUuid id) { return makeLocalMediaRoots(id, root); };
+    if (!factories.timelineSanitizer)
+        factories.timelineSanitizer = [root](QUuid id) { return makeProjectTimelineSanitizer(id, root); };
+    if (!factories.locatorRederiver)
+        factories.locatorRederiver = [root](QUuid id) { return makeProjectTimelineLocatorRederiver(id, root); };
+    if (!factories.mixdownDirectory)
+        factories.mixdownDirectory = [root](QUuid id) { return makeAudioMixdownDirectory(id, root); };
 
-std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &identity)
-{
     APIClient client;
     client.baseURL = identity.apiEndpoint.baseURL();
-    client.transport = std::make_shared<URLSessionTransport>(NetworkSession::forBuild());
+    client.transport = std::move(requestTransport);
     client.transcriptReviewReceiptStore = std::make_shared<InMemoryAudioTranscriptReviewReceiptStore>();
 
-    std::shared_ptr<TokenStore> keychain;
+    std::shared_ptr<TokenStore> persistent;
     if (identity.keychainService)
-        keychain = std::make_shared<KeychainTokenStore>(std::make_shared<SecretServiceKeychainItems>(),
-                                                        *identity.keychainService);
+        persistent = factories.tokenStore(*identity.keychainService);
 
     AppModelDependencies dependencies;
     dependencies.apiClient = std::make_shared<LiveAPIClientSignIn>(client);
-    dependencies.tokenStore = std::make_shared<SessionTokenStore>(std::move(keychain));
+    dependencies.tokenStore = std::make_shared<SessionTokenStore>(std::move(persistent));
     dependencies.sessionTokenPersistence = identity.sessionTokenPersistence;
     dependencies.websiteHomeAPI = std::make_shared<LiveWebsiteHomeAPI>(client);
-    dependencies.projectTimelinePreviewSnapshotStore = [](QUuid projectID) -> std::shared_ptr<TimelinePreviewSnapshotStore> {
-        if (auto store = FileTimelinePreviewSnapshotStore::forProject(projectID))
-            return std::make_shared<FileTimelinePreviewSnapshotStore>(std::move(*store));
-        return std::make_shared<UnreadableTimelinePreviewSnapshotStore>();
-    };
-    if (const QString root = storageRoot(); !root.isEmpty()) {
-        dependencies.projectStorageHygiene = std::make_shared<FileProjectStorageHygiene>(root);
-        dependencies.projectAudioArtifactDirectory = [root](QUuid projectID) -> std::optional<QString> {
-            return projectFolderPath(QDir(root).filePath(QStringLiteral("Tavlin")), projectID)
-                   + QStringLiteral("/audio-mixdowns");
-        };
-    }
-    if (!qEnvironmentVariableIsSet("XCTestConfigurationFilePath")) {
-        dependencies.projectTimelineSanitizer = [](QUuid projectID) -> std::optional<TimelineSanitizer> {
-            return TimelineSanitizer{projectTimelineAssetIdentityGenerator(projectID), {}};
-        };
-        dependencies.projectLocalMediaResolver = [](QUuid projectID) -> std::optional<LocalMediaResolver> {
-            return makeProjectLocalMediaStores(projectID);
-        };
-        dependencies.projectTimelineLocatorRederiver = projectTimelineLocatorRederiver;
-    }
+    dependencies.projectStorageHygiene = makeProjectStorageHygiene(std::move(factories.storageHygiene), root);
+    dependencies.projectTimelinePreviewSnapshotStore = std::move(factories.previewSnapshotStore);
+    dependencies.projectLocalMediaResolver = std::move(factories.localMediaResolver);
+    dependencies.projectTimelineSanitizer = std::move(factories.timelineSanitizer);
+    dependencies.projectTimelineLocatorRederiver = std::move(factories.locatorRederiver);
+    dependencies.projectAudioArtifactDirectory = std::move(factories.mixdownDirectory);
+    dependencies.engineSidecarFactory = std::move(factories.engineSidecarFactory);
+    dependencies.audioWorkspaceSnapshotBuildObserver = [] {};
     return std::make_unique<AppModel>(std::move(dependencies));
+}
+
+AppModelFactoryResult makeAppModel(const QProcessEnvironment &environment)
+{
+    if (environment.value(QString::fromLatin1(testHostVariable)) == QLatin1String("1")) {
+        AppModelDependencies dependencies;
+        dependencies.apiClient = std::make_shared<TavlinSyntheticXCTestHostAPI>();
+        dependencies.tokenStore = std::make_shared<TavlinSyntheticXCTestHostTokenStore>();
+        dependencies.audioWorkspaceSnapshotBuildObserver = [] {};
+        return {std::make_unique<AppModel>(std::move(dependencies)), false};
+    }
+    const auto identity = makeRuntimeIdentityPolicy();
+    auto transport = std::make_shared<URLSessionTransport>(NetworkSession::forBuild());
+    return {makeLiveAppModel(identity, std::move(transport), {}, environment), true};
 }
 
 SessionActions sessionActions(AppModel &model)

@@ -3,15 +3,50 @@
 #include "api/TavlinRuntimeIdentity.h"
 #include "model/AppModel.h"
 
+#include <QProcessEnvironment>
+
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace tavlin {
 
+class HTTPTransport;
 class SessionAreaPresenter;
 struct SessionActions;
 
-// The model of the running application, with the services of its runtime identity.
-std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &identity);
+// Factories that replace one default store of the live model; each one left empty falls back to
+// the model's default builder over the process's storage root.
+struct LiveAppModelFactories
+{
+    std::function<std::shared_ptr<TokenStore>(QString service)> tokenStore;
+    std::function<std::shared_ptr<TimelinePreviewSnapshotStore>(QUuid)> previewSnapshotStore;
+    std::function<std::optional<LocalMediaResolver>(QUuid)> localMediaResolver;
+    std::function<std::optional<TimelineSanitizer>(QUuid)> timelineSanitizer;
+    std::function<std::shared_ptr<TimelineLocatorRederiver>(QUuid)> locatorRederiver;
+    std::function<std::optional<QString>(QUuid)> mixdownDirectory;
+    std::shared_ptr<ProjectStorageHygiene> storageHygiene;
+    EngineSidecarFactory engineSidecarFactory;
+};
+
+// The model of a real run: its storage root (a fresh temporary folder under a test harness),
+// every store, the API client over the request transport, and the engine client factory.
+std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &identity,
+                                           std::shared_ptr<HTTPTransport> requestTransport,
+                                           LiveAppModelFactories factories = {},
+                                           const QProcessEnvironment &environment =
+                                               QProcessEnvironment::systemEnvironment());
+
+struct AppModelFactoryResult
+{
+    std::unique_ptr<AppModel> model;
+    // False for the synthetic test host: no start-up work runs for it.
+    bool startsModel = false;
+};
+
+// The synthetic test host (TAVLIN_XCTEST_HOST is exactly "1") gets a model that reaches neither
+// the network nor the keychain; any other process gets the live model of its runtime identity.
+AppModelFactoryResult makeAppModel(const QProcessEnvironment &environment);
 
 // The session area's actions, run on the model.
 SessionActions sessionActions(AppModel &model);

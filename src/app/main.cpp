@@ -1,17 +1,13 @@
-#include "app/LiveAppModel.h"
+#include "app/SingleInstance.h"
+#include "app/TavlinApp.h"
 #include "app/UnixSignals.h"
-#include "core/TaskLauncher.h"
-#include "platform/UserDefaults.h"
-#include "ui/SessionAreaPresenter.h"
-#include "ui/TavlinPresentationSettings.h"
 #include "platform/LogCategories.h"
-#include "ui/MainWindow.h"
+#include "platform/UserDefaults.h"
 
 #include <BuildInfo.h>
 
 #include <QApplication>
-#include <QQmlEngine>
-#include <QQuickWindow>
+#include <QCoro/QCoroTask>
 
 #include <csignal>
 
@@ -27,30 +23,40 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QString::fromUtf8(tavlin::BuildInfo::version.data(),
                                                           qsizetype(tavlin::BuildInfo::version.size())));
     QApplication::setDesktopFileName(QStringLiteral("pro.tavlin.Tavlin"));
+
+    // The desktop entry hands over the "tavlin:" URLs the system opens with this application.
+    QList<QUrl> openedURLs;
+    for (const QString &argument : QApplication::arguments().mid(1)) {
+        const QUrl url(argument, QUrl::StrictMode);
+        if (url.isValid() && url.scheme() == u"tavlin")
+            openedURLs.append(url);
+    }
+    tavlin::SingleInstance instance;
+    if (!openedURLs.isEmpty() && instance.forwardToRunningInstance(openedURLs))
+        return 0;
+
     tavlin::quitOnTerminationSignals();
+    tavlin::TavlinApp application(QProcessEnvironment::systemEnvironment(),
+                                  std::make_unique<tavlin::SettingsUserDefaults>());
+    // Closing the window ends the engine first; the process quits once it has stopped.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(&application, &tavlin::TavlinApp::windowEnded, &app, &QCoreApplication::quit);
+    if (instance.listen())
+        QObject::connect(&instance, &tavlin::SingleInstance::urlOpened, &application,
+                         &tavlin::TavlinApp::handleOpenedURL);
 
-    const auto model = tavlin::makeLiveAppModel(tavlin::makeRuntimeIdentityPolicy());
-    tavlin::SettingsUserDefaults defaults;
-    tavlin::TavlinPresentationSettings settings(defaults);
-    tavlin::SessionAreaPresenter presenter(settings, tavlin::sessionActions(*model));
-    tavlin::bindSessionArea(*model, presenter);
-
-    QQmlEngine engine;
     QString error;
-    const auto window = tavlin::ui::createMainWindow(engine, presenter, settings, &error);
-    if (!window) {
+    if (!application.showWindow(&error)) {
         qCCritical(lcApp) << "the main window could not be created:" << error;
         return 1;
     }
-    window->show();
-    // The window's first task: the engine, then the session.
-    tavlin::launchTask("start-up", [model = QPointer<tavlin::AppModel>(model.get())](std::stop_token) -> QCoro::Task<void> {
-        if (model)
-            co_await model->startEngine();
-        if (model)
-            co_await model->startSession();
-    });
+    for (const QUrl &url : openedURLs)
+        application.handleOpenedURL(url);
+
     const int status = QApplication::exec();
+    // A quit that did not come through the window (a termination signal) still stops the engine.
+    if (application.startsModel() && application.model().sidecar())
+        QCoro::waitFor(application.model().endEngineLifecycle());
     qCInfo(lcApp) << "quitting";
     return status;
 }

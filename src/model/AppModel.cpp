@@ -140,6 +140,25 @@ bool AppModel::isActiveAudioUploadOperation() const
            && *m_audio.activeUploadOperationGeneration == m_audio.uploadGeneration;
 }
 
+bool AppModel::hasUpdateBlockingWork() const
+{
+    if (m_projects.creationState.kind == ProjectCreationState::Kind::creating || !m_projects.pendingDeletionIDs.isEmpty()
+        || m_content.storyMutationOwner || m_timeline.attachmentState.isBusy() || isActiveAudioUploadOperation())
+        return true;
+    return hasRunningAudioOrExportWork();
+}
+
+// A mixdown, a legacy approval, a project XML upload or a timeline export in progress.
+bool AppModel::hasRunningAudioOrExportWork() const
+{
+    using Mixdown = LocalAudioMixdownState::Kind;
+    const auto mixdown = effectiveMaterials().mixdown.kind;
+    return mixdown == Mixdown::mixing || mixdown == Mixdown::preparing
+           || m_content.legacyApprovalState.kind == LegacyAudioApprovalState::Kind::approving
+           || m_xml.uploadState.kind == ProjectXMLUploadState::Kind::uploading
+           || m_content.narrativeExportState.kind == NarrativeFCPXMLExportState::Kind::loading;
+}
+
 bool AppModel::hasActiveProjectOperation() const
 {
     if (m_projects.updaterProjectWrites > 0 || m_projects.creationState.kind == ProjectCreationState::Kind::creating
@@ -155,13 +174,7 @@ bool AppModel::hasActiveProjectOperation() const
     default:
         break;
     }
-    const ProjectMaterialsState materials = effectiveMaterials();
-    using Mixdown = LocalAudioMixdownState::Kind;
-    return materials.mixdown.kind == Mixdown::mixing || materials.mixdown.kind == Mixdown::preparing
-           || m_content.legacyApprovalState.kind == LegacyAudioApprovalState::Kind::approving
-           || materials.upload.kind == AudioUploadState::Kind::uploading
-           || m_xml.uploadState.kind == ProjectXMLUploadState::Kind::uploading
-           || m_content.narrativeExportState.kind == NarrativeFCPXMLExportState::Kind::loading;
+    return hasRunningAudioOrExportWork() || effectiveMaterials().upload.kind == AudioUploadState::Kind::uploading;
 }
 
 } // namespace tavlin

@@ -309,6 +309,9 @@ public:
     QCoro::Task<void> startEngine();
     QCoro::Task<void> endEngineLifecycle();
     Generation engineLifecycleGeneration() const { return m_engine.lifecycleGeneration; }
+    // True once the window's start-up has started the session in this process; never reset.
+    bool didStart() const { return m_session.didStart; }
+    void setDidStart() { m_session.didStart = true; }
     const std::shared_ptr<EngineSidecar> &sidecar() const { return m_engine.sidecar; }
     const AppModelClocks &clocks() const { return m_clocks; }
 
@@ -321,6 +324,8 @@ public:
     void setLegacyAudioApprovalState(LegacyAudioApprovalState state);
 
     // Activity checks.
+    // True while the model runs work that an update must not interrupt.
+    bool hasUpdateBlockingWork() const;
     bool hasActiveProjectOperation() const;
     bool isActiveAudioUploadOperation() const;
 
@@ -328,6 +333,7 @@ Q_SIGNALS:
     void changed();
 
 private:
+    bool hasRunningAudioOrExportWork() const;
     // Tests arrange the state that flows of other parts of the application write.
     friend struct AppModelTestAccess;
 
@@ -347,6 +353,7 @@ private:
         bool canAnalyzeAudioStories = false;
         QList<GeneratedAPI::ProjectResponse> lastKnownGoodProjects;
         std::set<RecoveryPersistenceOwner> unavailableRecoveryPersistence;
+        bool didStart = false;
     };
     struct EmailVerificationAccount
     {

@@ -26,4 +26,19 @@ QCoro::Task<TokenStoreResult<void>> VolatileTokenStore::remove()
     co_return {};
 }
 
+QCoro::Task<TokenStoreResult<std::optional<QString>>> TavlinSyntheticXCTestHostTokenStore::read()
+{
+    co_return std::optional<QString>();
+}
+
+QCoro::Task<TokenStoreResult<void>> TavlinSyntheticXCTestHostTokenStore::save(QString)
+{
+    co_return TokenStoreResult<void>();
+}
+
+QCoro::Task<TokenStoreResult<void>> TavlinSyntheticXCTestHostTokenStore::remove()
+{
+    co_return TokenStoreResult<void>();
+}
+
 } // namespace tavlin

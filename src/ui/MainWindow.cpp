@@ -2,6 +2,7 @@
 
 #include "platform/UserDefaults.h"
 #include "ui/SessionAreaPresenter.h"
+#include "ui/TavlinAppCommands.h"
 #include "ui/TavlinPresentationSettings.h"
 
 #include <QQmlComponent>
@@ -20,25 +21,28 @@ class StandaloneSessionArea : public QObject
 public:
     StandaloneSessionArea()
         : defaults(std::make_unique<SettingsUserDefaults>()), settings(*defaults),
-          presenter(settings, SessionActions{})
+          presenter(settings, SessionActions{}), commands(settings)
     {
     }
 
     std::unique_ptr<UserDefaults> defaults;
     TavlinPresentationSettings settings;
     SessionAreaPresenter presenter;
+    TavlinAppCommands commands;
 };
 
 } // namespace
 
 std::unique_ptr<QQuickWindow> createMainWindow(QQmlEngine &engine, SessionAreaPresenter &presenter,
-                                               TavlinPresentationSettings &settings, QString *error)
+                                               TavlinPresentationSettings &settings, TavlinAppCommands &commands,
+                                               QString *error)
 {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavlin/Ui/qml/Main.qml")));
     const QVariantMap properties{
         {QStringLiteral("presenter"), QVariant::fromValue(&presenter)},
         {QStringLiteral("settings"), QVariant::fromValue(&settings)},
+        {QStringLiteral("commands"), QVariant::fromValue(&commands)},
     };
     std::unique_ptr<QObject> object(component.createWithInitialProperties(properties));
     auto *window = qobject_cast<QQuickWindow *>(object.get());
@@ -54,7 +58,7 @@ std::unique_ptr<QQuickWindow> createMainWindow(QQmlEngine &engine, SessionAreaPr
 std::unique_ptr<QQuickWindow> createMainWindow(QQmlEngine &engine, QString *error)
 {
     auto area = std::make_unique<StandaloneSessionArea>();
-    auto window = createMainWindow(engine, area->presenter, area->settings, error);
+    auto window = createMainWindow(engine, area->presenter, area->settings, area->commands, error);
     if (window)
         area.release()->setParent(window.get());
     return window;

@@ -9,6 +9,7 @@ class QQuickWindow;
 
 namespace tavlin {
 class SessionAreaPresenter;
+class TavlinAppCommands;
 class TavlinPresentationSettings;
 } // namespace tavlin
 
@@ -20,11 +21,12 @@ inline constexpr int minimumWindowWidth = 860;
 inline constexpr int minimumWindowHeight = 600;
 
 // Builds the main window from the QML module; on failure returns null and sets error.
-// The presenter and the settings must outlive the window.
+// The presenter, the settings and the commands must outlive the window.
 std::unique_ptr<QQuickWindow> createMainWindow(QQmlEngine &engine, SessionAreaPresenter &presenter,
-                                               TavlinPresentationSettings &settings,
+                                               TavlinPresentationSettings &settings, TavlinAppCommands &commands,
                                                QString *error = nullptr);
-// The same with a presenter of its own that has no model behind it, and the stored settings.
+// The same with a presenter and commands of its own that have no model behind them, and the
+// stored settings.
 std::unique_ptr<QQuickWindow> createMainWindow(QQmlEngine &engine, QString *error = nullptr);
 
 } // namespace tavlin::ui

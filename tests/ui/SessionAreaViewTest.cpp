@@ -2,6 +2,7 @@
 #include "support/QmlWarningGuard.h"
 #include "support/TestRegistry.h"
 #include "ui/MainWindow.h"
+#include "ui/TavlinAppCommands.h"
 #include "ui/SessionAreaPresenter.h"
 #include "ui/TavlinPresentationSettings.h"
 
@@ -26,13 +27,14 @@ struct View
                                                  .returnToSignIn = [this] { calls.append("returnToSignIn"); },
                                                  .openWebsiteURL = [](QUrl) { return false; },
                                              }};
+    TavlinAppCommands commands{settings};
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> window;
 
     bool open()
     {
         QString error;
-        window = ui::createMainWindow(engine, presenter, settings, &error);
+        window = ui::createMainWindow(engine, presenter, settings, commands, &error);
         if (!window) {
             qWarning() << error;
             return false;

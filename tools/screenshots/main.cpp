@@ -1,5 +1,6 @@
 #include "platform/UserDefaults.h"
 #include "ui/MainWindow.h"
+#include "ui/TavlinAppCommands.h"
 #include "ui/SessionAreaPresenter.h"
 #include "ui/TavlinPresentationSettings.h"
 
@@ -49,9 +50,10 @@ bool render(const QString &directory, const Shot &shot)
     presenter.setEngineState(EngineState::ready(QStringLiteral("1.0.0")));
     shot.prepare(presenter);
 
+    TavlinAppCommands commands(settings);
     QQmlEngine engine;
     QString error;
-    const auto window = ui::createMainWindow(engine, presenter, settings, &error);
+    const auto window = ui::createMainWindow(engine, presenter, settings, commands, &error);
     if (!window) {
         std::fprintf(stderr, "the window could not be created: %s\n", qPrintable(error));
         return false;

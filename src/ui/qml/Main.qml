@@ -1,3 +1,4 @@
+import QtQuick
 import QtQuick.Controls.Basic
 import Tavlin.Ui
 
@@ -6,6 +7,7 @@ ApplicationWindow {
     objectName: "main-window"
     required property SessionAreaPresenter presenter
     required property TavlinPresentationSettings settings
+    required property TavlinAppCommands commands
     width: 1100
     height: 720
     minimumWidth: 860
@@ -13,10 +15,79 @@ ApplicationWindow {
     title: "Tavlin"
     color: window.settings.colors.canvas
 
+    menuBar: MenuBar {
+        objectName: "main-menu-bar"
+        Menu {
+            objectName: "application-menu"
+            title: window.commands.applicationMenuTitle
+            Action {
+                objectName: "about-command"
+                text: window.commands.aboutTitle
+                onTriggered: aboutDialog.open()
+            }
+            Action {
+                objectName: "check-for-updates-command"
+                text: window.commands.checkForUpdatesTitle
+                enabled: window.commands.canCheckForUpdates
+                onTriggered: window.commands.checkForUpdates()
+            }
+            MenuSeparator {}
+            Action {
+                objectName: "settings-command"
+                text: window.commands.settingsTitle
+                shortcut: "Ctrl+,"
+                enabled: window.commands.settingsEnabled
+                onTriggered: window.commands.openSettings()
+            }
+            MenuSeparator {}
+            Action {
+                objectName: "quit-command"
+                text: window.commands.quitTitle
+                shortcut: "Ctrl+Q"
+                onTriggered: window.close()
+            }
+        }
+        Menu {
+            objectName: "file-menu"
+            title: window.commands.fileMenuTitle
+            Action {
+                objectName: "new-project-command"
+                text: window.commands.newProjectTitle
+                shortcut: "Ctrl+N"
+                enabled: window.commands.newProjectEnabled
+                onTriggered: window.commands.newProject()
+            }
+            Action {
+                objectName: "choose-timeline-command"
+                text: window.commands.chooseTimelineTitle
+                shortcut: "Ctrl+O"
+                enabled: window.commands.chooseTimelineEnabled
+                onTriggered: window.commands.chooseTimeline()
+            }
+        }
+    }
+
     RootContentView {
         objectName: "root-content"
         anchors.fill: parent
         presenter: window.presenter
         settings: window.settings
+    }
+
+    Dialog {
+        id: aboutDialog
+        objectName: "about-panel"
+        anchors.centerIn: parent
+        modal: true
+        title: "Tavlin " + Qt.application.version
+        standardButtons: Dialog.Ok
+        Label {
+            objectName: "about-credits"
+            text: window.commands.aboutCredits
+            textFormat: Text.StyledText
+            horizontalAlignment: Text.AlignHCenter
+            font.pixelSize: 12
+            onLinkActivated: link => Qt.openUrlExternally(link)
+        }
     }
 }

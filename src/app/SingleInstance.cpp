@@ -1,0 +1,90 @@
+#include "app/SingleInstance.h"
+
+#include <QDir>
+#include <QLocalSocket>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+namespace tavlin {
+
+namespace {
+
+// A forwarded message is a few URLs, one a line; anything longer is not from us.
+constexpr qint64 largestMessage = 64 * 1024;
+
+} // namespace
+
+QString SingleInstance::defaultSocketName()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    return QDir(folder).filePath(QStringLiteral("pro.tavlin.Tavlin-%1.socket").arg(::geteuid()));
+}
+
+SingleInstance::SingleInstance(QString socketName, QObject *parent)
+    : QObject(parent), m_socketName(std::move(socketName))
+{
+    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    connect(&m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket *socket = m_server.nextPendingConnection())
+            readConnection(socket);
+    });
+}
+
+bool SingleInstance::forwardToRunningInstance(const QList<QUrl> &urls, int timeoutMilliseconds)
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_socketName, QIODevice::WriteOnly);
+    if (!socket.waitForConnected(timeoutMilliseconds))
+        return false;
+    QByteArray message;
+    for (const QUrl &url : urls)
+        message += url.toEncoded() + '\n';
+    if (message.size() > largestMessage)
+        return false;
+    socket.write(message);
+    const bool written = socket.waitForBytesWritten(timeoutMilliseconds) || socket.bytesToWrite() == 0;
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(timeoutMilliseconds);
+    return written;
+}
+
+bool SingleInstance::listen()
+{
+    QLocalSocket probe;
+    probe.connectToServer(m_socketName, QIODevice::WriteOnly);
+    if (probe.waitForConnected(500))
+        return false; // another instance answers there
+    // Nobody answers: a socket file left there is a crashed instance's.
+    QLocalServer::removeServer(m_socketName);
+    return m_server.listen(m_socketName);
+}
+
+void SingleInstance::readConnection(QLocalSocket *socket)
+{
+    socket->setParent(this);
+    auto buffer = std::make_shared<QByteArray>();
+    auto consume = [this, socket, buffer] {
+        *buffer += socket->readAll();
+        if (buffer->size() > largestMessage) {
+            socket->abort();
+            return;
+        }
+        qsizetype end;
+        while ((end = buffer->indexOf('\n')) >= 0) {
+            const QUrl url = QUrl::fromEncoded(buffer->left(end), QUrl::StrictMode);
+            buffer->remove(0, end + 1);
+            if (url.isValid())
+                Q_EMIT urlOpened(url);
+        }
+    };
+    connect(socket, &QLocalSocket::readyRead, this, consume);
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    if (socket->bytesAvailable() > 0)
+        consume();
+}
+
+} // namespace tavlin

@@ -1,0 +1,104 @@
+#include "app/TavlinApp.h"
+
+#include "connectors/ConnectorWakeupURL.h"
+#include "platform/LogCategories.h"
+#include "platform/NotificationCenter.h"
+#include "ui/MainWindow.h"
+#include "ui/SessionActions.h"
+
+#include <QEvent>
+
+namespace tavlin {
+
+TavlinApp::TavlinApp(const QProcessEnvironment &environment, std::unique_ptr<UserDefaults> defaults,
+                     QObject *parent)
+    : TavlinApp(makeAppModel(environment), std::move(defaults), parent)
+{
+}
+
+TavlinApp::TavlinApp(AppModelFactoryResult made, std::unique_ptr<UserDefaults> defaults, QObject *parent)
+    : QObject(parent), m_defaults(std::move(defaults)), m_model(std::move(made.model)),
+      m_startsModel(made.startsModel), m_settings(*m_defaults), m_presenter(m_settings, sessionActions(*m_model)),
+      m_commands(m_settings)
+{
+    bindSessionArea(*m_model, m_presenter);
+}
+
+TavlinApp::~TavlinApp()
+{
+    m_startUp.cancel();
+    m_window.reset();
+}
+
+bool TavlinApp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window.get() && event->type() == QEvent::Close)
+        endOfWindow();
+    return QObject::eventFilter(watched, event);
+}
+
+void TavlinApp::setUpdater(TavlinAppUpdater updater)
+{
+    m_updater = std::move(updater);
+    m_commands.setUpdaterHooks(m_updater.commands);
+}
+
+bool TavlinApp::showWindow(QString *error)
+{
+    m_window = ui::createMainWindow(m_engine, m_presenter, m_settings, m_commands, error);
+    if (!m_window)
+        return false;
+    m_window->installEventFilter(this);
+    m_window->show();
+    m_startUp = launchTask("start-up", [self = QPointer<TavlinApp>(this)](std::stop_token) -> QCoro::Task<void> {
+        if (self)
+            co_await self->startUpTask();
+    });
+    return true;
+}
+
+QCoro::Task<void> TavlinApp::startUpTask()
+{
+    if (!m_startsModel)
+        co_return;
+    QPointer<TavlinApp> self(this);
+    if (m_updater.registerBlockers)
+        m_updater.registerBlockers(*m_model);
+    const AppModel::Generation generation = m_model->engineLifecycleGeneration();
+    co_await m_model->startEngine();
+    if (!self)
+        co_return;
+    if (m_model->engineLifecycleGeneration() == generation && !m_model->didStart()) {
+        m_model->setDidStart();
+        co_await m_model->startSession();
+        if (!self)
+            co_return;
+    }
+    if (m_updater.start)
+        m_updater.start();
+}
+
+void TavlinApp::endOfWindow()
+{
+    m_startUp.cancel();
+    if (!m_startsModel) {
+        Q_EMIT windowEnded();
+        return;
+    }
+    launchTask("end-of-window", [self = QPointer<TavlinApp>(this)](std::stop_token) -> QCoro::Task<void> {
+        if (!self)
+            co_return;
+        co_await self->m_model->endEngineLifecycle();
+        if (self)
+            Q_EMIT self->windowEnded();
+    });
+}
+
+void TavlinApp::handleOpenedURL(const QUrl &url)
+{
+    if (!isConnectorWakeupURL(url))
+        return;
+    NotificationCenter::defaultCenter().post(connectorWakeupNotification(), QVariant::fromValue(url));
+}
+
+} // namespace tavlin

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "app/LiveAppModel.h"
+#include "platform/UserDefaults.h"
+#include "ui/SessionAreaPresenter.h"
+#include "ui/TavlinAppCommands.h"
+#include "ui/TavlinPresentationSettings.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QProcessEnvironment>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+namespace tavlin {
+
+// What the application needs of its updater; empty members: no in-app updates.
+struct TavlinAppUpdater
+{
+    std::function<void()> start;
+    // Registers the model's update-blocking work with the update-safety registry; called once per
+    // start-up, where a repeated registration changes nothing.
+    std::function<void(AppModel &)> registerBlockers;
+    TavlinUpdaterCommandHooks commands;
+};
+
+// The application: owns the model for the life of the process, the presentation settings and the
+// menu commands, shows the main window and brackets the engine's lifecycle with it.
+class TavlinApp : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TavlinApp(const QProcessEnvironment &environment, std::unique_ptr<UserDefaults> defaults,
+                       QObject *parent = nullptr);
+    // A model built elsewhere (tests).
+    TavlinApp(AppModelFactoryResult made, std::unique_ptr<UserDefaults> defaults, QObject *parent = nullptr);
+    ~TavlinApp() override;
+
+    AppModel &model() { return *m_model; }
+    bool startsModel() const { return m_startsModel; }
+    TavlinAppCommands &commands() { return m_commands; }
+    TavlinPresentationSettings &settings() { return m_settings; }
+    QQuickWindow *window() const { return m_window.get(); }
+
+    void setUpdater(TavlinAppUpdater updater);
+
+    // Creates and shows the main window; its first showing runs the start-up task, its closing
+    // the end-of-window step. False with the reason when the window cannot be built.
+    bool showWindow(QString *error = nullptr);
+
+    // The window's first task: the updater's blockers, the engine, the session once per process,
+    // then the updater.
+    QCoro::Task<void> startUpTask();
+    // Ends the engine lifecycle on a task of its own; windowEnded follows when the engine stopped.
+    void endOfWindow();
+    // A connector wake-up URL becomes the in-process wake-up notification; any other is ignored.
+    void handleOpenedURL(const QUrl &url);
+
+Q_SIGNALS:
+    // The end-of-window step has stopped the engine.
+    void windowEnded();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::unique_ptr<UserDefaults> m_defaults;
+    std::unique_ptr<AppModel> m_model;
+    bool m_startsModel = false;
+    TavlinPresentationSettings m_settings;
+    SessionAreaPresenter m_presenter;
+    TavlinAppCommands m_commands;
+    TavlinAppUpdater m_updater;
+    QQmlEngine m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+    TaskHandle m_startUp;
+};
+
+} // namespace tavlin

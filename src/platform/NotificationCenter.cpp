@@ -1,0 +1,11 @@
+#include "platform/NotificationCenter.h"
+
+namespace tavlin {
+
+NotificationCenter &NotificationCenter::defaultCenter()
+{
+    static NotificationCenter center;
+    return center;
+}
+
+} // namespace tavlin

@@ -1,0 +1,268 @@
+#include "../model/FakeSessionServices.h"
+#include "app/SingleInstance.h"
+#include "app/TavlinApp.h"
+#include "connectors/ConnectorWakeupURL.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "session/VolatileTokenStore.h"
+#include "support/QmlWarningGuard.h"
+#include "support/TestRegistry.h"
+#include "ui/TavlinAppCommands.h"
+
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tavlin;
+using namespace tavlin::test;
+
+namespace {
+
+// An engine whose ping waits for its gate.
+class GatedSidecar final : public EngineSidecar
+{
+public:
+    std::shared_ptr<Gate> gate = std::make_shared<Gate>();
+    QCoro::Task<SidecarResult<void>> start() override { co_return SidecarResult<void>(); }
+    QCoro::Task<SidecarResult<SidecarEvent>> send(QString, JSONValue::Object) override
+    {
+        auto held = gate;
+        co_await held->pass();
+        SidecarEvent event;
+        event.id = 1;
+        event.payload = {{QStringLiteral("ok"), JSONValue(true)}, {QStringLiteral("engineVersion"), JSONValue(QStringLiteral("1.0"))}};
+        co_return event;
+    }
+};
+
+std::unique_ptr<UserDefaults> defaultsWithLocale(std::optional<QString> locale)
+{
+    auto defaults = std::make_unique<VolatileUserDefaults>();
+    if (locale)
+        defaults->setValue(TavlinPresentationSettings::localeKey, *locale);
+    return defaults;
+}
+
+} // namespace
+
+class TavlinAppTest : public QmlTestCase
+{
+    Q_OBJECT
+
+    std::shared_ptr<FakeAPIClient> api_;
+    std::vector<std::shared_ptr<GatedSidecar>> engines_;
+
+    // A real-run application whose engine and service are fakes.
+    std::unique_ptr<TavlinApp> makeApp(int *updaterStarts = nullptr, int *registrations = nullptr)
+    {
+        api_ = std::make_shared<FakeAPIClient>();
+        engines_.clear();
+        auto dependencies = modelDependencies(api_, std::make_shared<VolatileTokenStore>());
+        dependencies.engineSidecarFactory = [this]() -> SidecarResult<std::shared_ptr<EngineSidecar>> {
+            engines_.push_back(std::make_shared<GatedSidecar>());
+            return engines_.back();
+        };
+        auto app = std::make_unique<TavlinApp>(
+            AppModelFactoryResult{std::make_unique<AppModel>(std::move(dependencies)), true}, defaultsWithLocale({}));
+        TavlinAppUpdater updater;
+        updater.start = [updaterStarts] {
+            if (updaterStarts)
+                ++*updaterStarts;
+        };
+        updater.registerBlockers = [registrations](AppModel &) {
+            if (registrations)
+                ++*registrations;
+        };
+        app->setUpdater(std::move(updater));
+        return app;
+    }
+
+private Q_SLOTS:
+    void menuTitlesFollowOnlyTheExactRussianLocale_data()
+    {
+        QTest::addColumn<std::optional<QString>>("stored");
+        QTest::addColumn<QString>("about");
+        QTest::addColumn<QString>("check");
+        QTest::addColumn<QString>("settings");
+        const QString enAbout = QStringLiteral("About Tavlin"), enCheck = QStringLiteral("Check for Updates…"),
+                      enSettings = QStringLiteral("Settings…");
+        QTest::newRow("nothing stored") << std::optional<QString>() << enAbout << enCheck << enSettings;
+        QTest::newRow("en") << std::optional(QStringLiteral("en")) << enAbout << enCheck << enSettings;
+        QTest::newRow("upper case") << std::optional(QStringLiteral("RU")) << enAbout << enCheck << enSettings;
+        QTest::newRow("region") << std::optional(QStringLiteral("ru-RU")) << enAbout << enCheck << enSettings;
+        QTest::newRow("ru") << std::optional(QStringLiteral("ru")) << QStringLiteral("О программе Tavlin")
+                            << QStringLiteral("Проверить обновления…") << QStringLiteral("Настройки…");
+    }
+    void menuTitlesFollowOnlyTheExactRussianLocale()
+    {
+        QFETCH(std::optional<QString>, stored);
+        auto defaults = defaultsWithLocale(stored);
+        TavlinPresentationSettings presentation(*defaults);
+        TavlinAppCommands commands(presentation);
+        QFETCH(QString, about);
+        QFETCH(QString, check);
+        QFETCH(QString, settings);
+        QCOMPARE(commands.aboutTitle(), about);
+        QCOMPARE(commands.checkForUpdatesTitle(), check);
+        QCOMPARE(commands.settingsTitle(), settings);
+    }
+
+    void commandsRunOnlyWhenOfferedAndEnabled()
+    {
+        auto defaults = defaultsWithLocale(QStringLiteral("ru"));
+        TavlinPresentationSettings settings(*defaults);
+        TavlinAppCommands commands(settings);
+        int created = 0, imported = 0, opened = 0;
+        std::optional<TavlinPresentationLocale> checkedIn;
+
+        commands.newProject();
+        commands.chooseTimeline();
+        commands.openSettings();
+        commands.checkForUpdates();
+        QVERIFY(!commands.newProjectEnabled() && !commands.chooseTimelineEnabled() && !commands.settingsEnabled());
+        QVERIFY(!commands.canCheckForUpdates());
+
+        commands.setProjectCreationCommand(ProjectCreationCommand{false, [&] { ++created; }});
+        commands.setTimelineImportCommand(TimelineImportCommand{true, [&] { ++imported; }});
+        commands.setWebsiteSettingsCommand(WebsiteSettingsCommand{QStringLiteral("Own title"), false, [&] { ++opened; }});
+        commands.setUpdaterHooks({[] { return true; }, [&](TavlinPresentationLocale locale) { checkedIn = locale; }});
+        commands.newProject();
+        commands.chooseTimeline();
+        commands.openSettings();
+        commands.checkForUpdates();
+        QCOMPARE(created, 0);
+        QCOMPARE(imported, 1);
+        QCOMPARE(opened, 0);
+        // A disabled settings command still gives the item its title.
+        QCOMPARE(commands.settingsTitle(), QStringLiteral("Own title"));
+        QCOMPARE(checkedIn, std::optional(TavlinPresentationLocale::ru));
+
+        commands.setWebsiteSettingsCommand(std::nullopt);
+        QCOMPARE(commands.settingsTitle(), QStringLiteral("Настройки…"));
+    }
+
+    void windowShowsItsMenusAndShortcutsReachTheCommands()
+    {
+        auto app = makeApp();
+        int created = 0;
+        app->commands().setProjectCreationCommand(ProjectCreationCommand{true, [&] { ++created; }});
+        QString error;
+        QVERIFY2(app->showWindow(&error), qPrintable(error));
+        QVERIFY(QTest::qWaitForWindowExposed(app->window()));
+        QVERIFY(app->window()->findChild<QObject *>(QStringLiteral("main-menu-bar")));
+        QVERIFY(app->window()->findChild<QObject *>(QStringLiteral("file-menu")));
+        QTest::keyClick(app->window(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(created, 1);
+        app->commands().setProjectCreationCommand(ProjectCreationCommand{false, [&] { ++created; }});
+        QTest::keyClick(app->window(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(created, 1);
+    }
+
+    void closingTheWindowDuringEngineStartSkipsTheSessionButStartsTheUpdater()
+    {
+        int updaterStarts = 0, registrations = 0;
+        auto app = makeApp(&updaterStarts, &registrations);
+        const auto startUp = app->startUpTask();
+        QTRY_COMPARE(int(engines_.size()), 1);
+        QSignalSpy ended(app.get(), &TavlinApp::windowEnded);
+        app->endOfWindow();
+        QTRY_COMPARE(ended.count(), 1);
+        engines_.front()->gate->open();
+        QCoro::waitFor(startUp);
+        QVERIFY(!app->model().didStart());
+        QCOMPARE(api_->currentUserScript.calls + api_->listScript.calls, 0);
+        QCOMPARE(updaterStarts, 1);
+        QCOMPARE(registrations, 1);
+        QVERIFY(!app->model().sidecar());
+
+        // A second window starts the engine again and the session for the first time.
+        const auto second = app->startUpTask();
+        QTRY_COMPARE(int(engines_.size()), 2);
+        engines_.back()->gate->open();
+        QCoro::waitFor(second);
+        QVERIFY(app->model().didStart());
+        QCOMPARE(updaterStarts, 2);
+
+        // A third starts the engine but never a second session.
+        const int sessionReads = api_->currentUserScript.calls + api_->listScript.calls;
+        app->endOfWindow();
+        QTRY_VERIFY(!app->model().sidecar());
+        const auto third = app->startUpTask();
+        QTRY_COMPARE(int(engines_.size()), 3);
+        engines_.back()->gate->open();
+        QCoro::waitFor(third);
+        QCOMPARE(api_->currentUserScript.calls + api_->listScript.calls, sessionReads);
+    }
+
+    void theTestHostStartsNothing()
+    {
+        qputenv("TAVLIN_XCTEST_HOST", "1");
+        int updaterStarts = 0;
+        TavlinApp app(QProcessEnvironment::systemEnvironment(), defaultsWithLocale({}));
+        qunsetenv("TAVLIN_XCTEST_HOST");
+        app.setUpdater({[&] { ++updaterStarts; }, {}, {}});
+        QVERIFY(!app.startsModel());
+        QCoro::waitFor(app.startUpTask());
+        QCOMPARE(updaterStarts, 0);
+        QVERIFY(!app.model().sidecar());
+        QCOMPARE(app.model().engineLifecycleGeneration(), AppModel::Generation(0));
+        QSignalSpy ended(&app, &TavlinApp::windowEnded);
+        app.endOfWindow();
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(app.model().engineLifecycleGeneration(), AppModel::Generation(0));
+    }
+
+    void wakeupURLs_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("accepted");
+        const QString a = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
+        const QString b = QStringLiteral("7c9e6679-7425-40de-944b-e07fc1f90ae7");
+        QTest::newRow("canonical") << QStringLiteral("tavlin://connector?instance=%1&job=%2").arg(a, b) << true;
+        QTest::newRow("either order") << QStringLiteral("tavlin://connector?job=%2&instance=%1").arg(a, b) << true;
+        QTest::newRow("upper-case UUID") << QStringLiteral("tavlin://connector?instance=%1&job=%2").arg(a.toUpper(), b) << false;
+        QTest::newRow("third item") << QStringLiteral("tavlin://connector?instance=%1&job=%2&x=1").arg(a, b) << false;
+        QTest::newRow("twice the same") << QStringLiteral("tavlin://connector?instance=%1&instance=%2").arg(a, b) << false;
+        QTest::newRow("path") << QStringLiteral("tavlin://connector/x?instance=%1&job=%2").arg(a, b) << false;
+        QTest::newRow("port") << QStringLiteral("tavlin://connector:80?instance=%1&job=%2").arg(a, b) << false;
+        QTest::newRow("user") << QStringLiteral("tavlin://u@connector?instance=%1&job=%2").arg(a, b) << false;
+        QTest::newRow("fragment") << QStringLiteral("tavlin://connector?instance=%1&job=%2#f").arg(a, b) << false;
+        QTest::newRow("other host") << QStringLiteral("tavlin://other?instance=%1&job=%2").arg(a, b) << false;
+        QTest::newRow("other scheme") << QStringLiteral("https://connector?instance=%1&job=%2").arg(a, b) << false;
+    }
+    void wakeupURLs()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, accepted);
+        QCOMPARE(isConnectorWakeupURL(QUrl(url)), accepted);
+
+        auto app = makeApp();
+        QSignalSpy posted(&NotificationCenter::defaultCenter(), &NotificationCenter::posted);
+        app->handleOpenedURL(QUrl(url));
+        QCOMPARE(posted.count(), accepted ? 1 : 0);
+        if (accepted) {
+            QCOMPARE(posted.front().at(0).toString(), QStringLiteral("pro.tavlin.connectorWakeup.v1"));
+            QCOMPARE(posted.front().at(1).toUrl(), QUrl(url));
+        }
+    }
+
+    void aSecondStartHandsItsURLsToTheRunningInstance()
+    {
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("instance.socket"));
+        SingleInstance running(name);
+        QVERIFY(!SingleInstance(name).forwardToRunningInstance({QUrl(QStringLiteral("tavlin://x"))}, 200));
+        QVERIFY(running.listen());
+        QSignalSpy opened(&running, &SingleInstance::urlOpened);
+        const QUrl url(QStringLiteral("tavlin://connector?instance=a&job=b"));
+        QVERIFY(SingleInstance(name).forwardToRunningInstance({url}));
+        QTRY_COMPARE(opened.count(), 1);
+        QCOMPARE(opened.front().at(0).toUrl(), url);
+        // A second instance does not take over a socket that answers.
+        QVERIFY(!SingleInstance(name).listen());
+    }
+};
+
+TAVLIN_TEST(TavlinAppTest)
+#include "TavlinAppTest.moc"
