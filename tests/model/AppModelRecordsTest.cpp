@@ -1,4 +1,5 @@
 #include "model/AppModelRecords.h"
+#include "model/CurrentMaterialsClassification.h"
 #include "model/LocalAudioMutationOwner.h"
 
 #include "support/TestRegistry.h"
@@ -31,6 +32,18 @@ class AppModelRecordsTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void currentMaterialsClassificationTexts()
+    {
+        using C = CurrentMaterialsClassification;
+        QCOMPARE(C::resolved(C::Side::empty, C::Side::empty).text(), QStringLiteral("state=resolved,audio=empty,xml=empty"));
+        QCOMPARE(C::resolved(C::Side::unresolved, C::Side::invalid).text(),
+                 QStringLiteral("state=resolved,audio=unresolved,xml=invalid"));
+        QCOMPARE(C::failed(C::FailureReason::connectionUnavailable).text(),
+                 QStringLiteral("state=failed,reason=connectionUnavailable"));
+        QCOMPARE(C::idle().text(), QStringLiteral("state=idle"));
+        QCOMPARE(C::resolving().text(), QStringLiteral("state=resolving"));
+    }
+
     void equalityComparesEveryField()
     {
         MaterialsReconnectIntent intent{projectA,     projectA,     3,           std::nullopt,
