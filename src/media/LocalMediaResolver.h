@@ -13,10 +13,14 @@
 #include "media/LocalMediaRootMutationGate.h"
 #include "media/LocalMediaRootRecord.h"
 #include "media/LocalMediaRootStore.h"
+#include "media/TimelineAssetLocator.h"
 #include "platform/SecurityScopedBookmarkClient.h"
 
+#include <QByteArray>
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 #include <QUuid>
@@ -99,6 +103,66 @@ struct LocalMediaResolver
     Outcome<void> saveRootRecords(QList<LocalMediaRootRecord> records,
                                   std::optional<QList<LocalMediaRootRecord>> previous,
                                   std::stop_token stop) const;
+
+    // Bindings. Each public operation holds the asset's publication gate throughout; the file is
+    // checked again after its bookmark and its identity are taken, and a file that changed in
+    // between is refused (fileUnavailable). A failure or cancellation leaves the binding as it was.
+    using Revalidation = std::function<std::optional<QUrl>()>;
+
+    Outcome<LocalMediaReference> bindChosenFile(QUrl url, TimelineAssetID assetID,
+                                                std::stop_token stop) const;
+    // A candidate found under a media root; compared with the asset's recorded identity if any.
+    Outcome<LocalMediaReference> publishResolution(QUrl candidate, QUrl root, TimelineAssetID assetID,
+                                                   std::stop_token stop) const;
+    // Call the three below only with the asset's gate held. The bound file must match
+    // expectedIdentity when one is given.
+    Outcome<LocalMediaReference> bindVerifiedFile(QUrl url, TimelineAssetID assetID,
+                                                  std::optional<LocalMediaFileIdentity> expectedIdentity,
+                                                  Revalidation revalidate, std::stop_token stop) const;
+    // Writes the bookmark alone; the previous one is restored on cancellation.
+    Outcome<void> replaceStoredBookmark(QByteArray bookmark, TimelineAssetID assetID,
+                                        std::stop_token stop) const;
+    // Replaces bookmark and identity together; on any failure both previous records are put back.
+    Outcome<void> writeBinding(QByteArray bookmark, LocalMediaFileIdentity identity,
+                               std::shared_ptr<LocalMediaFileIdentityStore> identityStore,
+                               TimelineAssetID assetID, std::stop_token stop) const;
+
+    // The asset's stored bookmark as a source: nothing without a bookmark, needsRelink when it
+    // is stale or its file unusable. Records the file's identity when none is recorded yet.
+    // Call it with the asset's gate held.
+    Outcome<std::optional<LocalMediaReference>> resolveStoredBookmark(TimelineAssetID assetID,
+                                                                      std::stop_token stop) const;
+    // Records the identity of the file a bookmark resolved to unless one is recorded; writes
+    // nothing when the bookmark or the recorded identity changed meanwhile.
+    Outcome<void> backfillIdentity(TimelineAssetID assetID, QByteArray bookmark, QUrl url,
+                                   std::stop_token stop) const;
+
+    // Looks for the asset's recorded file below a root folder the caller holds access to,
+    // whatever its name now, within recursiveSearchLimits, off the calling thread.
+    Outcome<LocalMediaRecursiveSearchResult> storedIdentityMatch(TimelineAssetID assetID, QUrl root,
+                                                                 SearchProgress progress,
+                                                                 std::stop_token stop) const;
+    // Binds a candidate of storedIdentityMatch after checking it again against the recorded identity.
+    Outcome<LocalMediaReference> publishIdentityMatch(TimelineAssetID assetID, QUrl candidate, QUrl root,
+                                                      std::stop_token stop) const;
+
+    // Searches every media root once for all these sources and binds the unique matches
+    // together; one result per asset of `filenames`. bookmarkMissing without media roots; a
+    // change of the media roots meanwhile ends it with the cancellation. ambiguousNames are
+    // lower-cased names that several sources of the timeline share.
+    Outcome<QHash<TimelineAssetID, LocalMediaRecursiveSearchResult>>
+    searchMediaRoots(QList<TimelineAssetLocator> locators, QHash<TimelineAssetID, QString> filenames,
+                     QSet<QString> ambiguousNames, SearchProgress progress, std::stop_token stop) const;
+    // The existing regular files at every tail of at least two components of the locator's
+    // path, re-rooted under the folder; invalidLocator for a locator without a file-URL form.
+    static std::expected<QSet<QUrl>, LocalMediaFailure>
+    relativeLocatorCandidates(const QString &locator, const QUrl &root, std::stop_token stop);
+    // Binds one candidate per asset, all or none, holding every asset's gate; fails with the
+    // cancellation when the media roots changed since rootGeneration, and with fileUnavailable
+    // when an asset's recorded identity differs from storedIdentities or its file changed.
+    Outcome<void> publishGlobalMatches(QHash<TimelineAssetID, LocalMediaGlobalCandidate> matches,
+                                       QHash<TimelineAssetID, LocalMediaFileIdentity> storedIdentities,
+                                       std::uint64_t rootGeneration, std::stop_token stop) const;
 };
 
 // The resolver that keeps nothing on disk: in-memory bookmark and root stores, no identity

@@ -114,6 +114,12 @@ bool localMediaFileNamesMatch(QStringView name, QStringView wanted, bool caseSen
     return foldedName(composedName) == foldedName(composedWanted);
 }
 
+QString localMediaFileNameKey(QStringView name, bool caseSensitive)
+{
+    const QString composed = name.toString().normalized(QString::NormalizationForm_C);
+    return caseSensitive ? composed : foldedName(composed);
+}
+
 std::optional<QString> normalizedMediaRootPath(const QUrl &root)
 {
     const auto path = FoundationLocalMediaFileInspection::localPath(

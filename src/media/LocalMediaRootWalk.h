@@ -32,6 +32,8 @@ inline bool isDirectoryURL(const QUrl &url)
 // Whether a file's name is the wanted one: canonically equivalent names always are; on a
 // case-insensitive volume names that differ only in case or character width are too.
 bool localMediaFileNamesMatch(QStringView name, QStringView wanted, bool caseSensitive);
+// The form in which two names compare equal exactly when localMediaFileNamesMatch says so.
+QString localMediaFileNameKey(QStringView name, bool caseSensitive);
 
 // The standardized path of a local root folder with its symbolic links resolved (kept as it is
 // where they cannot be resolved); nothing for anything but a local file URL.
