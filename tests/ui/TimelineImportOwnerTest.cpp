@@ -1,0 +1,391 @@
+#include "ui/TimelineImportOwner.h"
+#include "platform/UserDefaults.h"
+#include "support/TestRegistry.h"
+#include "ui/AppKitTimelineImporterPresenter.h"
+#include "ui/TavlinPresentationSettings.h"
+#include "ui/TimelineImportPresenter.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QFileDialog>
+#include <QDir>
+#include <QApplication>
+#include <QTest>
+
+using namespace tavlin;
+
+namespace {
+
+// Records every panel and answers it when the test says so.
+struct FakePanels : TimelineImporterPresenting
+{
+    struct Panel
+    {
+        TimelineImporterPanelConfiguration configuration;
+        Completion completion;
+        bool cancelled = false;
+    };
+    std::vector<std::shared_ptr<Panel>> panels;
+
+    struct Session : TimelineImporterSession
+    {
+        std::weak_ptr<Panel> panel;
+        void cancel() override
+        {
+            // Like the real panel: a cancelled panel still answers, as cancelled.
+            if (auto open = panel.lock(); open && !open->cancelled) {
+                open->cancelled = true;
+                open->completion(std::unexpected(TimelineImporterPresentationError::userCancelled));
+            }
+        }
+    };
+
+    std::unique_ptr<TimelineImporterSession> present(TimelineImporterPanelConfiguration configuration,
+                                                     Completion completion) override
+    {
+        panels.push_back(std::make_shared<Panel>(Panel{std::move(configuration), std::move(completion)}));
+        auto session = std::make_unique<Session>();
+        session->panel = panels.back();
+        return session;
+    }
+
+    void answer(size_t index, TimelineImporterAnswer answer)
+    {
+        panels.at(index)->completion(std::move(answer));
+    }
+};
+
+QList<QUrl> files(std::initializer_list<const char *> paths)
+{
+    QList<QUrl> urls;
+    for (const char *path : paths)
+        urls.append(QUrl::fromLocalFile(QString::fromUtf8(path)));
+    return urls;
+}
+
+const TimelineImporterAnswer userCancelled =
+    std::unexpected(TimelineImporterPresentationError::userCancelled);
+const TimelineImporterAnswer unavailable =
+    std::unexpected(TimelineImporterPresentationError::panelUnavailable);
+
+struct Fixture
+{
+    FakePanels *panels = new FakePanels;
+    TimelineImportOwner owner{true, std::unique_ptr<TimelineImporterPresenting>(panels)};
+    QSignalSpy results{&owner, &TimelineImportOwner::importerResult};
+    int dismissals = 0;
+
+    Fixture()
+    {
+        owner.onTimelinePickerDismissed = [this] { ++dismissals; };
+    }
+    TimelineImporterResult result(qsizetype index) const
+    {
+        return results.at(index).at(0).value<TimelineImporterResult>();
+    }
+};
+
+struct Screen : Fixture
+{
+    VolatileUserDefaults defaults;
+    TavlinPresentationSettings settings{defaults};
+    QList<QUrl> submitted;
+    TimelineImportPresenter presenter{settings, owner, [this](QUrl url) { submitted.append(url); }};
+
+    Screen() { presenter.setProjectSelected(true); }
+};
+
+} // namespace
+
+class TimelineImportOwnerTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void onePanelAtATime()
+    {
+        Fixture f;
+        f.owner.presentPicker(TimelineImporterIntent::relink({"asset://a"}), true);
+        QVERIFY(f.owner.isPickerPresented());
+        QCOMPARE(f.owner.activeImporterIntent(), TimelineImporterIntent::relink({"asset://a"}));
+        QCOMPARE(f.panels->panels.front()->configuration,
+                 panelConfiguration(TimelineImporterIntent::relink({})));
+
+        f.owner.presentPicker(TimelineImporterIntent::timeline(), true);
+        QCOMPARE(f.panels->panels.size(), size_t(1));
+
+        const QList<QUrl> chosen = files({"/m/clip.mov"});
+        f.panels->answer(0, chosen);
+        QCOMPARE(f.results.size(), 1);
+        QCOMPARE(f.result(0),
+                 (TimelineImporterResult{TimelineImporterIntent::relink({"asset://a"}), chosen}));
+        QCOMPARE(f.dismissals, 0);
+        QVERIFY(!f.owner.isPickerPresented());
+        QVERIFY(!f.owner.activeImporterIntent());
+        QVERIFY(!f.owner.activeImporterRequestID());
+
+        // A second answer of the same panel is dropped; a new panel opens with the next number.
+        f.panels->answer(0, chosen);
+        QCOMPARE(f.results.size(), 1);
+        f.owner.presentPicker(TimelineImporterIntent::addMediaRoot(), true);
+        QCOMPARE(f.panels->panels.size(), size_t(2));
+        QCOMPARE(f.owner.activeImporterRequestID(), std::optional<quint64>(2));
+        QCOMPARE(f.owner.pickerRequestCount(), quint64(2));
+    }
+
+    void refusals()
+    {
+        Fixture f;
+        f.owner.presentPicker(TimelineImporterIntent::timeline(), false);
+        f.owner.setSubmissionPending(true);
+        f.owner.presentPicker(TimelineImporterIntent::timeline(), true);
+        QVERIFY(f.panels->panels.empty());
+        QVERIFY(!f.owner.isPickerPresented());
+        QCOMPARE(f.owner.pickerRequestCount(), quint64(0));
+        QCOMPARE(f.owner.nextImporterRequestID(), quint64(0));
+    }
+
+    void answers()
+    {
+        Fixture f;
+        // Cancel in the panel: one result carrying the cancellation, and one dismissal.
+        f.owner.presentPicker(TimelineImporterIntent::timeline(), true);
+        f.panels->answer(0, userCancelled);
+        QCOMPARE(f.results.size(), 1);
+        QCOMPARE(f.result(0).result, userCancelled);
+        QCOMPARE(f.dismissals, 1);
+
+        // A panel that could not be shown: a result, no dismissal.
+        f.owner.presentPicker(TimelineImporterIntent::addMediaRoot(), true);
+        f.panels->answer(1, unavailable);
+        QCOMPARE(f.results.size(), 2);
+        QCOMPARE(f.result(1), (TimelineImporterResult{TimelineImporterIntent::addMediaRoot(), unavailable}));
+        QCOMPARE(f.dismissals, 1);
+    }
+
+    void cancelPicker()
+    {
+        Fixture f;
+        f.owner.presentPicker(TimelineImporterIntent::timeline(), true);
+        f.owner.cancelPicker(); // the fake panel answers "cancelled" at once: that answer is dropped
+        QVERIFY(f.panels->panels.front()->cancelled);
+        QCOMPARE(f.dismissals, 1);
+        QCOMPARE(f.results.size(), 0);
+        QVERIFY(!f.owner.isPickerPresented());
+        f.panels->answer(0, files({"/late.fcpxml"}));
+        QCOMPARE(f.results.size(), 0);
+
+        // With no panel up it still publishes the closed state and reports a dismissal.
+        f.owner.cancelPicker();
+        QCOMPARE(f.dismissals, 2);
+        QVERIFY(!f.owner.activeImporterIntent());
+    }
+
+    void answerWhilePanelIsSetUp()
+    {
+        // A presenter that answers before handing back its session: the session is closed at once.
+        struct Immediate : TimelineImporterPresenting
+        {
+            int cancelled = 0;
+            struct Session : TimelineImporterSession
+            {
+                int *cancelled;
+                void cancel() override { ++*cancelled; }
+            };
+            std::unique_ptr<TimelineImporterSession> present(TimelineImporterPanelConfiguration,
+                                                             Completion completion) override
+            {
+                completion(files({"/t.fcpxml"}));
+                auto session = std::make_unique<Session>();
+                session->cancelled = &cancelled;
+                return session;
+            }
+        };
+        auto *presenter = new Immediate;
+        TimelineImportOwner owner(true, std::unique_ptr<TimelineImporterPresenting>(presenter));
+        QSignalSpy results(&owner, &TimelineImportOwner::importerResult);
+        owner.presentPicker(TimelineImporterIntent::timeline(), true);
+        QCOMPARE(results.size(), 1);
+        QCOMPARE(presenter->cancelled, 1);
+        QVERIFY(!owner.isPickerPresented());
+        owner.presentPicker(TimelineImporterIntent::timeline(), true);
+        QCOMPARE(results.size(), 2);
+    }
+
+    void withoutSystemPicker()
+    {
+        auto *panels = new FakePanels;
+        TimelineImportOwner owner(false, std::unique_ptr<TimelineImporterPresenting>(panels));
+        int dismissals = 0;
+        owner.onTimelinePickerDismissed = [&] { ++dismissals; };
+        owner.presentPicker(TimelineImporterIntent::timeline(), true);
+        owner.presentPicker(TimelineImporterIntent::timeline(), false);
+        QVERIFY(panels->panels.empty());
+        QCOMPARE(dismissals, 1);
+        QCOMPARE(owner.pickerRequestCount(), quint64(1));
+        QVERIFY(!owner.isPickerPresented());
+    }
+
+    void thePanelTakesABundleAsOneItemAndAnswersOnce()
+    {
+        QTemporaryDir dir;
+        const QString bundle = dir.filePath(QStringLiteral("Cut.fcpxmld"));
+        QVERIFY(QDir().mkpath(bundle));
+        QFile inner(bundle + QStringLiteral("/Info.fcpxml"));
+        QVERIFY(inner.open(QIODevice::WriteOnly));
+        inner.close();
+
+        TimelineImportOwner owner(true, std::make_unique<AppKitTimelineImporterPresenter>());
+        QSignalSpy results(&owner, &TimelineImportOwner::importerResult);
+        auto panel = []() -> QFileDialog * {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible())
+                    return dialog;
+            }
+            return nullptr;
+        };
+
+        // Cancelled: exactly one cancelled answer.
+        owner.presentPicker(TimelineImporterIntent::timeline(), true);
+        QTRY_VERIFY(panel());
+        panel()->reject();
+        QTRY_COMPARE(results.size(), 1);
+        QVERIFY(!results.front().front().value<TimelineImporterResult>().result.has_value());
+        QTRY_VERIFY(!owner.isPickerPresented());
+
+        // The file inside a bundle stands for the bundle.
+        owner.presentPicker(TimelineImporterIntent::timeline(), true);
+        QTRY_VERIFY(panel());
+        panel()->setDirectory(bundle);
+        panel()->selectFile(bundle + QStringLiteral("/Info.fcpxml"));
+        QMetaObject::invokeMethod(panel(), "accept");
+        QTRY_COMPARE(results.size(), 2);
+        const auto chosen = results.back().front().value<TimelineImporterResult>().result;
+        QVERIFY(chosen.has_value());
+        QCOMPARE(*chosen, QList<QUrl>{QUrl::fromLocalFile(bundle)});
+        QTest::qWait(50);
+        QCOMPARE(results.size(), 2);
+    }
+
+    void dropsAndChosenTimelines()
+    {
+        Screen s;
+        // A rejected drop shows the validator's text and takes nothing.
+        QVERIFY(!s.presenter.handleTimelineDrop(files({"/a.fcpxml", "/b.fcpxml"})));
+        QCOMPARE(s.presenter.messageText(),
+                 QStringLiteral("Drop exactly one .fcpxml, .fcpxmld, or .xml timeline."));
+        s.settings.setLocale(TavlinPresentationLocale::ru);
+        QCOMPARE(s.presenter.messageText(),
+                 QStringLiteral("Перетащите ровно один таймлайн .fcpxml, .fcpxmld или .xml."));
+        s.settings.setLocale(TavlinPresentationLocale::en);
+        QVERIFY(!s.presenter.handleTimelineDrop(files({"/a.fcpxml.zip"})));
+        QCOMPARE(s.presenter.message(), TimelineImportMessage::chooseSafeTimeline);
+
+        // An accepted drop closes an open panel, clears the message and submits once.
+        s.presenter.chooseTimeline();
+        QVERIFY(s.owner.isPickerPresented());
+        QVERIFY(s.presenter.handleTimelineDrop(files({"/a/Cut.FCPXMLD"})));
+        QCOMPARE(s.submitted, files({"/a/Cut.FCPXMLD"}));
+        QVERIFY(!s.owner.isPickerPresented());
+        QVERIFY(s.presenter.messageText().isEmpty());
+        QVERIFY(s.owner.isSubmissionPending());
+
+        // While pending nothing is taken and no panel opens.
+        QVERIFY(!s.presenter.handleTimelineDrop(files({"/b.fcpxml"})));
+        s.presenter.chooseTimeline();
+        QCOMPARE(s.panels->panels.size(), size_t(1));
+        s.presenter.finishTimelineSubmission();
+
+        // A chosen timeline takes the same road.
+        s.presenter.chooseTimeline();
+        s.panels->answer(1, files({"/c.xml"}));
+        QCOMPARE(s.submitted.size(), 2);
+        QCOMPARE(s.submitted.back(), QUrl::fromLocalFile("/c.xml"));
+    }
+
+    void nothingIsTakenWithoutProjectOrWhileLoading()
+    {
+        Screen s;
+        s.presenter.setProjectSelected(false);
+        QVERIFY(!s.presenter.canSubmitTimeline());
+        QVERIFY(!s.presenter.handleTimelineDrop(files({"/a.fcpxml"})));
+        s.presenter.chooseTimeline();
+        QVERIFY(s.panels->panels.empty());
+        QVERIFY(s.presenter.messageText().isEmpty());
+
+        s.presenter.setProjectSelected(true);
+        TimelinePreviewState loading;
+        loading.kind = TimelinePreviewState::Kind::loading;
+        s.presenter.setTimelinePreviewState(loading);
+        QVERIFY(!s.presenter.canSubmitTimeline());
+        QVERIFY(!s.presenter.handleTimelineDrop(files({"/a.fcpxml"})));
+        QCOMPARE(s.presenter.importButton().title, QStringLiteral("Choose another timeline\u2026"));
+
+        // A panel answered after loading began is not taken either.
+        s.presenter.setTimelinePreviewState(TimelinePreviewState::idle());
+        s.presenter.chooseTimeline();
+        s.presenter.setTimelinePreviewState(loading);
+        s.panels->answer(0, files({"/a.fcpxml"}));
+        QVERIFY(s.submitted.isEmpty());
+    }
+
+    void failureMessages_data()
+    {
+        QTest::addColumn<int>("intent");
+        QTest::addColumn<bool>("cancelled");
+        QTest::addColumn<QString>("message");
+        using Kind = TimelineImporterIntent::Kind;
+        QTest::newRow("timeline cancelled") << int(Kind::timeline) << true << "";
+        QTest::newRow("timeline failed")
+            << int(Kind::timeline) << false << "Tavlin could not open this timeline.";
+        QTest::newRow("relink cancelled") << int(Kind::relink) << true << "";
+        QTest::newRow("relink failed")
+            << int(Kind::relink) << false << "Tavlin could not open the selected media file. Try again.";
+        QTest::newRow("root failed") << int(Kind::addMediaRoot) << false
+                                     << "Tavlin could not open the selected media folder. Try again.";
+        QTest::newRow("replaced root failed")
+            << int(Kind::replaceMediaRoot) << false
+            << "Tavlin could not open the selected media folder. Try again.";
+    }
+
+    void failureMessages()
+    {
+        QFETCH(int, intent);
+        QFETCH(bool, cancelled);
+        QFETCH(QString, message);
+        Screen s;
+        s.owner.presentPicker(TimelineImporterIntent{TimelineImporterIntent::Kind(intent), {}, {}}, true);
+        s.panels->answer(0, cancelled ? userCancelled : unavailable);
+        QCOMPARE(s.presenter.messageText(), message);
+        QVERIFY(s.submitted.isEmpty());
+        if (!message.isEmpty()) {
+            s.presenter.dismissMessage();
+            QVERIFY(s.presenter.messageText().isEmpty());
+        }
+    }
+
+    void mediaAnswersAreLeftToListeners()
+    {
+        Screen s;
+        s.owner.presentPicker(TimelineImporterIntent::addMediaRoot(), true);
+        s.panels->answer(0, files({"/Footage"}));
+        QVERIFY(s.presenter.messageText().isEmpty());
+        QVERIFY(s.submitted.isEmpty());
+        QCOMPARE(s.results.size(), 1);
+        QVERIFY(!s.owner.isSubmissionPending());
+    }
+
+    void menuCommand()
+    {
+        Screen s;
+        TimelineImportCommandProbe probe;
+        s.presenter.setTimelineImportCommandProbe(&probe);
+        QVERIFY(probe.command && probe.command->isEnabled);
+        probe.command->action();
+        QCOMPARE(s.panels->panels.size(), size_t(1));
+        s.presenter.setProjectSelected(false);
+        QVERIFY(probe.command && !probe.command->isEnabled);
+    }
+};
+
+TAVLIN_TEST(TimelineImportOwnerTest)
+#include "TimelineImportOwnerTest.moc"
