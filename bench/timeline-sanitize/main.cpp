@@ -1,7 +1,8 @@
 // bench-timeline-sanitize [--out DIR] TIMELINE...: sanitizes each timeline (a file or a ".fcpxmld"
 // folder) and prints whether it was accepted with its asset count or the failure's name, the time
-// and the peak memory, beside a full parse of the same document by xmllint --noout (or by libxml2
-// in this process when xmllint is missing). --out writes each sanitized XML into DIR.
+// and the peak memory, beside a full parse of the same document by xmllint --noout and a streaming
+// one by xmllint --stream --noout (or a libxml2 parse in this process when xmllint is missing).
+// --out writes each sanitized XML into DIR.
 // bench-timeline-sanitize --generate N OUT: writes a synthetic FCPXML of N clips to OUT.
 #include "media/TimelineSanitizer.h"
 
@@ -18,6 +19,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <vector>
 
 extern char **environ;
 
@@ -77,16 +79,21 @@ struct Measure
     bool ok = false;
 };
 
-Measure runXmllint(const QString &xmllint, const QString &document)
+// xmllint --noout builds the whole document tree; with streaming, its streaming reader walks it.
+Measure runXmllint(const QString &xmllint, const QString &document, bool streaming)
 {
     const QByteArray program = QFile::encodeName(xmllint);
     const QByteArray file = QFile::encodeName(document);
-    char *arguments[] = {const_cast<char *>(program.constData()), const_cast<char *>("--noout"),
-                         const_cast<char *>(file.constData()), nullptr};
+    std::vector<char *> arguments{const_cast<char *>(program.constData())};
+    if (streaming)
+        arguments.push_back(const_cast<char *>("--stream"));
+    arguments.push_back(const_cast<char *>("--noout"));
+    arguments.push_back(const_cast<char *>(file.constData()));
+    arguments.push_back(nullptr);
     QElapsedTimer timer;
     timer.start();
     pid_t child = 0;
-    if (posix_spawn(&child, program.constData(), nullptr, nullptr, arguments, environ) != 0)
+    if (posix_spawn(&child, program.constData(), nullptr, nullptr, arguments.data(), environ) != 0)
         return {};
     int status = 0;
     rusage usage{};
@@ -152,18 +159,33 @@ int sanitizeAll(const QStringList &paths, const QString &outDir)
         result =
             std::unexpected(TimelineSanitizerFailure(TimelineSanitizerError::unreadable)); // frees the copy
 
-        const Measure reference =
-            xmllint.isEmpty() ? runLibxml2Parse(documentOf(path)) : runXmllint(xmllint, documentOf(path));
-        const double referenceMiB = reference.peakKiB / 1024.0;
+        struct Reference
+        {
+            const char *name;
+            Measure measure;
+        };
+        std::vector<Reference> references;
+        if (xmllint.isEmpty()) {
+            references.push_back({"libxml2 full parse", runLibxml2Parse(documentOf(path))});
+        } else {
+            references.push_back({"xmllint --noout", runXmllint(xmllint, documentOf(path), false)});
+            references.push_back({"xmllint --stream --noout", runXmllint(xmllint, documentOf(path), true)});
+        }
         std::printf("  file %.1f MiB\n", megabytes);
-        std::printf("  %-24s %8.3f s   peak %8.1f MiB (%.1f x file)\n", "sanitizer", seconds, peakMiB,
+        std::printf("  %-26s %8.3f s   peak %8.1f MiB (%.1f x file)\n", "sanitizer", seconds, peakMiB,
                     megabytes > 0 ? peakMiB / megabytes : 0.0);
-        std::printf("  %-24s %8.3f s   peak %8.1f MiB (%.1f x file)%s\n",
-                    xmllint.isEmpty() ? "libxml2 full parse" : "xmllint --noout", reference.seconds,
-                    referenceMiB, megabytes > 0 ? referenceMiB / megabytes : 0.0,
-                    reference.ok ? "" : "  (reference failed)");
-        if (reference.seconds > 0)
-            std::printf("  sanitizer / reference time: %.2f\n", seconds / reference.seconds);
+        for (const Reference &reference : references) {
+            const double referenceMiB = reference.measure.peakKiB / 1024.0;
+            std::printf("  %-26s %8.3f s   peak %8.1f MiB (%.1f x file)%s\n", reference.name,
+                        reference.measure.seconds, referenceMiB,
+                        megabytes > 0 ? referenceMiB / megabytes : 0.0,
+                        reference.measure.ok ? "" : "  (reference failed)");
+        }
+        for (const Reference &reference : references) {
+            if (reference.measure.seconds > 0)
+                std::printf("  sanitizer / %s time: %.2f\n", reference.name,
+                            seconds / reference.measure.seconds);
+        }
         std::fflush(stdout);
     }
     return failures == 0 ? 0 : 1;

@@ -7,33 +7,59 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <chrono>
 #include <expected>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 namespace tavlin {
 
-// Why a call to the local engine failed.
+// Why a call to the local engine failed. The last two cases are not the engine's: the sender's
+// task was cancelled, or its payload could not be written as JSON.
 struct SidecarFailure
 {
-    enum class Kind { notFound, launchFailed, commandTimedOut, protocolViolation, remote, notRunning, eof };
+    enum class Kind {
+        notFound,
+        launchFailed,
+        commandTimedOut,
+        protocolViolation,
+        remote,
+        notRunning,
+        eof,
+        cancelled,
+        unencodable
+    };
     Kind kind = Kind::notRunning;
-    QString message; // notFound, launchFailed, commandTimedOut, protocolViolation, remote
+    QString message; // every case but notRunning, eof and cancelled
     QString code;    // remote only
 
     static SidecarFailure notFound(QString message) { return {Kind::notFound, std::move(message), {}}; }
-    static SidecarFailure launchFailed(QString message) { return {Kind::launchFailed, std::move(message), {}}; }
-    static SidecarFailure commandTimedOut(QString command) { return {Kind::commandTimedOut, std::move(command), {}}; }
+    static SidecarFailure launchFailed(QString message)
+    {
+        return {Kind::launchFailed, std::move(message), {}};
+    }
+    static SidecarFailure commandTimedOut(QString command)
+    {
+        return {Kind::commandTimedOut, std::move(command), {}};
+    }
     static SidecarFailure protocolViolation(QString message)
     {
         return {Kind::protocolViolation, std::move(message), {}};
     }
-    static SidecarFailure remote(QString code, QString message) { return {Kind::remote, std::move(message), std::move(code)}; }
+    static SidecarFailure remote(QString code, QString message)
+    {
+        return {Kind::remote, std::move(message), std::move(code)};
+    }
     static SidecarFailure notRunning() { return {Kind::notRunning, {}, {}}; }
     static SidecarFailure eof() { return {Kind::eof, {}, {}}; }
+    static SidecarFailure cancelled() { return {Kind::cancelled, {}, {}}; }
+    static SidecarFailure unencodable(QString message) { return {Kind::unencodable, std::move(message), {}}; }
 
     QString localizedDescription(Locale locale = Locale::english) const;
+    // The case name with its quoted texts, for the log.
+    QString logDescription() const;
 
     bool operator==(const SidecarFailure &) const = default;
 };
@@ -42,7 +68,7 @@ struct SidecarFailure
 struct SidecarEvent
 {
     enum class Type { result, event, error };
-    int version = 1;
+    qint64 version = 1;
     std::optional<qint64> id;
     Type type = Type::result;
     JSONValue::Object payload;
@@ -61,6 +87,21 @@ public:
     virtual QCoro::Task<SidecarResult<void>> start() = 0;
     // Sends one command and waits for the message that answers it.
     virtual QCoro::Task<SidecarResult<SidecarEvent>> send(QString command, JSONValue::Object payload) = 0;
+    // The same, failing with `cancelled` as soon as stop is requested.
+    virtual QCoro::Task<SidecarResult<SidecarEvent>>
+    sendCancellable(QString command, JSONValue::Object payload, std::stop_token stop)
+    {
+        if (stop.stop_requested())
+            co_return std::unexpected(SidecarFailure::cancelled());
+        co_return co_await send(std::move(command), std::move(payload));
+    }
+    // Ends the engine: closes its input, waits up to exitWait, then terminates and waits up to
+    // terminateWait, then kills. Never fails.
+    virtual QCoro::Task<void> stop(std::chrono::nanoseconds /*exitWait*/,
+                                   std::chrono::nanoseconds /*terminateWait*/)
+    {
+        co_return;
+    }
 };
 
 // Makes the engine client of one engine lifecycle; fails when the engine cannot be found.

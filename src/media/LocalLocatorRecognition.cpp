@@ -33,6 +33,12 @@ bool isAsciiLetter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
+// What QChar::isSpace() says for an ASCII character.
+bool isAsciiSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 bool isAsciiDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -270,6 +276,50 @@ bool matchesColonPath(const QString &lowered)
     return false;
 }
 
+// The colon-path pattern over ASCII bytes already lower-cased; the same walk as above.
+bool matchesColonPath(QByteArrayView lowered)
+{
+    static constexpr std::array<std::string_view, 4> names{"users:", "volumes:", "private:", "movies:"};
+    const std::string_view text(lowered.data(), static_cast<std::size_t>(lowered.size()));
+    const std::size_t size = text.size();
+    std::size_t runStart = 0;
+    bool hasRun = true;
+    for (std::size_t k = 0; k < size; ++k) {
+        const char c = text[k];
+        if (c == ':') {
+            if (hasRun && runStart < k) {
+                const std::string_view after = text.substr(k + 1);
+                for (const std::string_view name : names) {
+                    if (after.starts_with(name))
+                        return true;
+                }
+            }
+            hasRun = false;
+        } else if (c == '<' || c == '>') {
+            hasRun = false;
+        } else if (c == '\n') {
+            hasRun = true;
+            runStart = k + 1;
+        } else if (!hasRun && (isAsciiSpace(c) || c == '|')) {
+            hasRun = true;
+            runStart = k + 1;
+        }
+    }
+    return false;
+}
+
+bool containsPathMarker(QByteArrayView lowered)
+{
+    static constexpr std::array<std::string_view, 5> markers{"/users/", "/volumes/", "/private/", "~/",
+                                                             "~\\"};
+    const std::string_view text(lowered.data(), static_cast<std::size_t>(lowered.size()));
+    for (const std::string_view marker : markers) {
+        if (text.find(marker) != std::string_view::npos)
+            return true;
+    }
+    return false;
+}
+
 bool containsPathMarker(const QString &lowered)
 {
     static constexpr std::array<QStringView, 5> markers{u"/users/", u"/volumes/", u"/private/", u"~/",
@@ -320,13 +370,10 @@ bool containsEmbeddedPath(QByteArrayView bytes)
     return false;
 }
 
-} // namespace
-
-bool localLocatorCandidate(const QString &text)
+bool isLocalLocatorCandidate(QByteArrayView bytes)
 {
-    const QByteArray bytes = text.toUtf8();
     const qsizetype size = bytes.size();
-    if (size == 0 || bytes == "/")
+    if (size == 0 || (size == 1 && bytes[0] == '/'))
         return false;
     if (bytes[0] == '/') {
         qsizetype next = 0;
@@ -343,6 +390,13 @@ bool localLocatorCandidate(const QString &text)
     if (size >= 6 && hasPrefixIgnoringAsciiCase(bytes, 0, "file:") && bytes[5] == '/')
         return isFileURLLocator(bytes);
     return false;
+}
+
+} // namespace
+
+bool localLocatorCandidate(const QString &text)
+{
+    return isLocalLocatorCandidate(text.toUtf8());
 }
 
 std::expected<std::optional<QString>, TimelineSanitizerError> localLocator(const QString &text)
@@ -405,6 +459,87 @@ std::expected<bool, TimelineSanitizerError> containsLocalLocator(const QString &
     if (containsPathMarker(lowered) || matchesColonPath(lowered))
         return true;
     return containsEmbeddedPath(normalized->toUtf8());
+}
+
+namespace {
+
+// Plain ASCII without a percent sign: compatibility composition and percent-decoding leave it as it
+// is, so the rules can run on the bytes themselves.
+bool isPlainAscii(QByteArrayView text)
+{
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80 || c == '%')
+            return false;
+    }
+    return true;
+}
+
+QByteArrayView trimmedAscii(QByteArrayView text)
+{
+    while (!text.isEmpty() && isAsciiSpace(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && isAsciiSpace(text.back()))
+        text.chop(1);
+    return text;
+}
+
+bool isAllowedRemoteReferenceAscii(QByteArrayView text)
+{
+    const QByteArrayView trimmed = trimmedAscii(text);
+    const auto hasSpace = [&trimmed] {
+        for (const char c : trimmed) {
+            if (isAsciiSpace(c))
+                return true;
+        }
+        return false;
+    };
+    if (hasPrefixIgnoringAsciiCase(trimmed, 0, "asset://"))
+        return !hasSpace();
+    if (hasPrefixIgnoringAsciiCase(trimmed, 0, "https://")) {
+        if (hasSpace())
+            return false;
+        const auto parts = parseURL(trimmed);
+        return parts && parts->scheme == "https" && !parts->host.isEmpty();
+    }
+    return false;
+}
+
+bool containsLocalLocatorAscii(QByteArrayView text)
+{
+    // Every rule needs one of these bytes.
+    bool hasPathByte = false;
+    for (const char c : text) {
+        if (c == '/' || c == '\\' || c == ':') {
+            hasPathByte = true;
+            break;
+        }
+    }
+    if (!hasPathByte || isAllowedRemoteReferenceAscii(text))
+        return false;
+    QByteArray lowered(text.data(), text.size());
+    for (char &c : lowered)
+        c = asciiLower(c);
+    return containsPathMarker(QByteArrayView(lowered)) || matchesColonPath(QByteArrayView(lowered)) ||
+           containsEmbeddedPath(text);
+}
+
+} // namespace
+
+std::expected<std::optional<QString>, TimelineSanitizerError> localLocatorInUtf8(QByteArrayView text)
+{
+    if (!isPlainAscii(text))
+        return localLocator(QString::fromUtf8(text));
+    const QByteArrayView trimmed = trimmedAscii(text);
+    if (!isLocalLocatorCandidate(trimmed))
+        return std::nullopt;
+    return QString::fromLatin1(trimmed);
+}
+
+std::expected<bool, TimelineSanitizerError> containsLocalLocatorInUtf8(QByteArrayView text)
+{
+    if (!isPlainAscii(text))
+        return containsLocalLocator(QString::fromUtf8(text));
+    return containsLocalLocatorAscii(text);
 }
 
 } // namespace tavlin

@@ -2,6 +2,7 @@
 
 #include "media/TimelineSanitizerError.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <expected>
@@ -20,6 +21,11 @@ std::expected<std::optional<QString>, TimelineSanitizerError> localLocator(const
 // Whether a local locator appears anywhere in the text, free text included; asset identities and
 // plain secure web addresses do not count. Fails as normalizedForLocatorScan does.
 std::expected<bool, TimelineSanitizerError> containsLocalLocator(const QString &text);
+
+// The same two rules over UTF-8 bytes, without a detour through QString for plain ASCII texts
+// (the common case in a timeline), which neither normalisation nor percent-decoding can change.
+std::expected<std::optional<QString>, TimelineSanitizerError> localLocatorInUtf8(QByteArrayView text);
+std::expected<bool, TimelineSanitizerError> containsLocalLocatorInUtf8(QByteArrayView text);
 
 // Whether the whole text, already trimmed, is a local locator.
 bool localLocatorCandidate(const QString &text);

@@ -9,10 +9,14 @@ namespace {
 
 constexpr qsizetype longestAssetID = 512;
 constexpr qint64 highestSourceChannel = 64;
+constexpr QLatin1String assetPrefix("asset://");
 
+// White space here is Unicode's separators (spaces, line and paragraph), tab, line feed,
+// vertical tab, form feed, carriage return and next line: exactly QChar::isSpace.
 bool isAssetIdentity(const QString &text)
 {
-    if (!text.startsWith(QLatin1String("asset://")) || text.toUtf8().size() > longestAssetID)
+    if (!text.startsWith(assetPrefix) || text.size() <= assetPrefix.size() ||
+        text.toUtf8().size() > longestAssetID)
         return false;
     for (const QChar c : text) {
         if (c.isSpace())
@@ -26,7 +30,7 @@ std::optional<qint64> milliseconds(qint64 frames, double framesPerSecond)
 {
     const double value = std::round(double(frames) * 1000.0 / framesPerSecond);
     // 2^63 is exactly representable; anything at or above it does not fit.
-    if (!std::isfinite(value) || value >= 9223372036854775808.0 || value < -9223372036854775808.0)
+    if (!std::isfinite(value) || value >= 9223372036854775808.0 || value < 0)
         return std::nullopt;
     return qint64(value);
 }

@@ -90,14 +90,7 @@ bool isAscii(QByteArrayView bytes)
 // Whether the lower-cased local name of a libxml2 name (which keeps an unbound prefix) is wanted.
 bool hasLocalName(const xmlChar *name, QLatin1StringView wanted)
 {
-    if (!name)
-        return false;
-    const QByteArrayView qualified(reinterpret_cast<const char *>(name));
-    const QByteArrayView local = qualified.sliced(qualified.lastIndexOf(':') + 1);
-    if (isAscii(local))
-        return QLatin1StringView(local).compare(wanted, Qt::CaseInsensitive) == 0;
-    const QString text = QString::fromUtf8(qualified);
-    return localName(text).toString().toLower() == wanted;
+    return name && hasLocalNameIgnoringCase(QByteArrayView(reinterpret_cast<const char *>(name)), wanted);
 }
 
 void detach(xmlNodePtr node)
@@ -169,6 +162,15 @@ bool isExaminedLeaf(const WalkItem &item)
 }
 
 } // namespace
+
+bool hasLocalNameIgnoringCase(QByteArrayView qualified, QLatin1StringView wanted)
+{
+    const QByteArrayView local = qualified.sliced(qualified.lastIndexOf(':') + 1);
+    if (isAscii(local))
+        return QLatin1StringView(local).compare(wanted, Qt::CaseInsensitive) == 0;
+    const QString text = QString::fromUtf8(qualified);
+    return localName(text).toString().toLower() == wanted;
+}
 
 QStringView localName(QStringView qualifiedName)
 {

@@ -2,7 +2,9 @@
 
 #include "media/TimelineSanitizerError.h"
 
+#include <QByteArrayView>
 #include <QHash>
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
 
@@ -29,6 +31,9 @@ verifyNoResidualLocators(TimelineXMLDocument &document, const QHash<QString, QSt
 
 // Whether any node of the subtree, an element's whole text included, holds a local locator.
 std::expected<bool, TimelineSanitizerError> subtreeContainsLocalLocator(_xmlNode *node);
+
+// Whether the lower-cased local name of a UTF-8 qualified name is the wanted (lower-case ASCII) name.
+bool hasLocalNameIgnoringCase(QByteArrayView qualifiedName, QLatin1StringView wanted);
 
 // The part of a qualified name after its last ":".
 QStringView localName(QStringView qualifiedName);

@@ -146,6 +146,16 @@ std::expected<std::optional<Doctype>, Error> walkProlog(std::string_view text, s
     return doctype;
 }
 
+// "<?xml" opens the declaration only as the whole target: "<?xml0000?>" is another instruction, which
+// the prolog walk then refuses.
+bool startsWithDeclaration(std::string_view text)
+{
+    if (!text.starts_with(declarationStart))
+        return false;
+    const std::size_t after = declarationStart.size();
+    return after < text.size() && (isScreenSpace(text[after]) || hasPrefix(text, after, instructionEnd));
+}
+
 bool isPredefinedEntity(std::string_view name)
 {
     return name == "amp" || name == "lt" || name == "gt" || name == "apos" || name == "quot";
@@ -334,7 +344,7 @@ std::expected<std::optional<QString>, TimelineSanitizerError> screenTimelineMark
 {
     const std::string_view utf8(text.utf8.constData(), static_cast<std::size_t>(text.utf8.size()));
     std::size_t afterDeclaration = 0;
-    if (utf8.starts_with(declarationStart)) {
+    if (startsWithDeclaration(utf8)) {
         const std::size_t end = utf8.find(instructionEnd);
         if (end == std::string_view::npos)
             return std::unexpected(Error::invalidXML);

@@ -7,10 +7,15 @@
 #include "media/TimelineMarkupScreen.h"
 #include "media/TimelineXMLDocument.h"
 
+#include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace tavlin {
@@ -25,35 +30,784 @@ std::unexpected<Failure> refused(Error error)
     return std::unexpected(Failure(error));
 }
 
-QString ownedText(xmlChar *text)
+// Hands the parser the bytes in the pieces it asks for.
+struct MemoryReader
 {
-    QString value = text ? QString::fromUtf8(reinterpret_cast<const char *>(text)) : QString();
+    const char *data = nullptr;
+    qsizetype size = 0;
+    qsizetype offset = 0;
+
+    static int read(void *context, char *buffer, int length)
+    {
+        auto *reader = static_cast<MemoryReader *>(context);
+        const qsizetype count = std::min<qsizetype>(length, reader->size - reader->offset);
+        std::memcpy(buffer, reader->data + reader->offset, static_cast<std::size_t>(count));
+        reader->offset += count;
+        return static_cast<int>(count);
+    }
+    static int close(void *) { return 0; }
+};
+
+const char *chars(const xmlChar *text)
+{
+    return reinterpret_cast<const char *>(text);
+}
+
+const xmlChar *xmlText(const char *text)
+{
+    return reinterpret_cast<const xmlChar *>(text);
+}
+
+QByteArrayView bytesOf(const xmlChar *text)
+{
+    return text ? QByteArrayView(chars(text)) : QByteArrayView();
+}
+
+bool isNamed(const xmlChar *name, std::string_view wanted)
+{
+    return name && std::string_view(chars(name)) == wanted;
+}
+
+// Escaping as libxml2's serialiser writes a document to UTF-8.
+void appendEscaped(QByteArray &out, QByteArrayView text, bool inAttribute)
+{
+    qsizetype run = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const char *replacement = nullptr;
+        switch (text[at]) {
+        case '<':
+            replacement = "&lt;";
+            break;
+        case '>':
+            replacement = "&gt;";
+            break;
+        case '&':
+            replacement = "&amp;";
+            break;
+        case '\r':
+            replacement = "&#13;";
+            break;
+        case '\n':
+            replacement = inAttribute ? "&#10;" : nullptr;
+            break;
+        case '\t':
+            replacement = inAttribute ? "&#9;" : nullptr;
+            break;
+        case '"':
+            replacement = inAttribute ? "&quot;" : nullptr;
+            break;
+        default:
+            break;
+        }
+        if (!replacement)
+            continue;
+        out.append(text.sliced(run, at - run));
+        out.append(replacement);
+        run = at + 1;
+    }
+    out.append(text.sliced(run));
+}
+
+// A namespace name as libxml2 writes it: in double quotes, in single quotes when it holds a double
+// quote, and with &quot; when it holds both. Nothing else is escaped.
+void appendQuoted(QByteArray &out, QByteArrayView text)
+{
+    if (!text.contains('"')) {
+        out.append('"').append(text).append('"');
+    } else if (!text.contains('\'')) {
+        out.append('\'').append(text).append('\'');
+    } else {
+        out.append('"');
+        for (const char c : text) {
+            if (c == '"')
+                out.append("&quot;");
+            else
+                out.append(c);
+        }
+        out.append('"');
+    }
+}
+
+// A CDATA section; a "]]>" inside is split over two sections.
+void appendCData(QByteArray &out, QByteArrayView content)
+{
+    if (content.isEmpty()) {
+        out.append("<![CDATA[]]>");
+        return;
+    }
+    qsizetype start = 0;
+    qsizetype end = 0;
+    while (end < content.size()) {
+        if (content[end] == ']' && end + 2 < content.size() && content[end + 1] == ']' &&
+            content[end + 2] == '>') {
+            end += 2;
+            out.append("<![CDATA[").append(content.sliced(start, end - start)).append("]]>");
+            start = end;
+        }
+        ++end;
+    }
+    if (start != end)
+        out.append("<![CDATA[").append(content.sliced(start, end - start)).append("]]>");
+}
+
+// How a value stands in the output.
+enum class ValueForm {
+    text,
+    attribute,
+    namespaceName,
+    cdata,
+    instruction,
+};
+
+void appendValue(QByteArray &out, QByteArrayView value, ValueForm form)
+{
+    switch (form) {
+    case ValueForm::text:
+        appendEscaped(out, value, false);
+        return;
+    case ValueForm::attribute:
+        appendEscaped(out, value, true);
+        return;
+    case ValueForm::namespaceName:
+        appendQuoted(out, value);
+        return;
+    case ValueForm::cdata:
+        appendCData(out, value);
+        return;
+    case ValueForm::instruction:
+        out.append(value);
+        return;
+    }
+}
+
+// SAX2 hands attribute values over with entities unreplaced, where a "&" of the text stands as
+// "&#38;"; the screen lets no other reference through.
+std::optional<QByteArrayView> attributeValue(const xmlChar *begin, const xmlChar *end, QByteArray &scratch)
+{
+    const QByteArrayView raw(chars(begin), end - begin);
+    if (!raw.contains('&'))
+        return raw;
+    static constexpr QByteArrayView escapedAmpersand("&#38;");
+    scratch.clear();
+    for (qsizetype at = 0; at < raw.size();) {
+        if (raw[at] != '&') {
+            scratch.append(raw[at++]);
+            continue;
+        }
+        if (!raw.sliced(at).startsWith(escapedAmpersand))
+            return std::nullopt;
+        scratch.append('&');
+        at += escapedAmpersand.size();
+    }
+    return QByteArrayView(scratch);
+}
+
+// A subtree built as a small libxml2 tree, node for node as the parser's own tree builder would.
+class Subtree
+{
+public:
+    Subtree()
+        : m_document(TimelineXMLDocument::adopt(xmlNewDoc(xmlText("1.0")))),
+          m_parent(reinterpret_cast<xmlNodePtr>(m_document.get()))
+    {
+    }
+    Subtree(const Subtree &) = delete;
+    Subtree &operator=(const Subtree &) = delete;
+    ~Subtree()
+    {
+        for (const xmlNsPtr ns : m_borrowed)
+            xmlFreeNs(ns);
+    }
+
+    TimelineXMLDocument &document() { return m_document; }
+    bool isComplete() const { return m_depth == 0; }
+
+    bool start(const xmlChar *localName, const xmlChar *prefix, const xmlChar *uri, int namespaceCount,
+               const xmlChar **namespaces, int attributeCount, const xmlChar **attributes,
+               QByteArray &scratch)
+    {
+        const xmlNodePtr node =
+            xmlNewDocNode(m_document.get(), nullptr, name(localName, prefix, uri), nullptr);
+        xmlAddChild(m_parent, node);
+        m_parent = node;
+        ++m_depth;
+        for (int index = 0; index < namespaceCount; ++index)
+            xmlNewNs(node, namespaces[2 * index + 1], namespaces[2 * index]);
+        if (uri)
+            xmlSetNs(node, namespaceFor(node, prefix, uri));
+        for (int index = 0; index < attributeCount; ++index) {
+            const xmlChar **attribute = attributes + 5 * index;
+            const auto value = attributeValue(attribute[3], attribute[4], scratch);
+            if (!value)
+                return false;
+            const QByteArray text = value->toByteArray();
+            const xmlNsPtr ns = attribute[2] ? namespaceFor(node, attribute[1], attribute[2]) : nullptr;
+            xmlNewNsProp(node, ns, name(attribute[0], attribute[1], attribute[2]), xmlText(text.constData()));
+        }
+        return true;
+    }
+
+    void end()
+    {
+        m_parent = m_parent->parent;
+        --m_depth;
+    }
+
+    void text(const xmlChar *text, int length)
+    {
+        xmlAddChild(m_parent, xmlNewDocTextLen(m_document.get(), text, length));
+    }
+
+    void cdata(const xmlChar *text, int length)
+    {
+        if (m_parent->last && m_parent->last->type == XML_CDATA_SECTION_NODE)
+            xmlNodeAddContentLen(m_parent->last, text, length);
+        else
+            xmlAddChild(m_parent, xmlNewCDataBlock(m_document.get(), text, length));
+    }
+
+    void comment(const xmlChar *text) { xmlAddChild(m_parent, xmlNewDocComment(m_document.get(), text)); }
+
+    void instruction(const xmlChar *target, const xmlChar *data)
+    {
+        xmlAddChild(m_parent, xmlNewDocPI(m_document.get(), target, data));
+    }
+
+private:
+    // An unbound prefix stays part of the name, as the parser's tree builder keeps it.
+    const xmlChar *name(const xmlChar *localName, const xmlChar *prefix, const xmlChar *uri)
+    {
+        if (!prefix || uri)
+            return localName;
+        m_name = QByteArray(chars(prefix)) + ':' + chars(localName);
+        return xmlText(m_name.constData());
+    }
+
+    xmlNsPtr namespaceFor(xmlNodePtr node, const xmlChar *prefix, const xmlChar *uri)
+    {
+        const xmlNsPtr found = xmlSearchNs(m_document.get(), node, prefix);
+        if (found && xmlStrEqual(found->href, uri))
+            return found;
+        // Declared above the subtree.
+        const xmlNsPtr borrowed = xmlNewNs(nullptr, uri, prefix);
+        m_borrowed.push_back(borrowed);
+        return borrowed;
+    }
+
+    TimelineXMLDocument m_document;
+    xmlNodePtr m_parent;
+    int m_depth = 0;
+    QByteArray m_name;
+    std::vector<xmlNsPtr> m_borrowed;
+};
+
+QByteArray qualifiedName(const xmlChar *prefix, const xmlChar *localName)
+{
+    QByteArray name;
+    if (prefix)
+        name.append(chars(prefix)).append(':');
+    return name.append(chars(localName));
+}
+
+QByteArray nodeName(xmlNodePtr node)
+{
+    return qualifiedName(node->ns ? node->ns->prefix : nullptr, node->name);
+}
+
+QByteArray ownedBytes(xmlChar *text)
+{
+    QByteArray bytes(chars(text));
     xmlFree(text);
-    return value;
+    return bytes;
 }
 
-bool isNamed(const xmlChar *name, const char *wanted)
+struct TimelineStreamRewrite
 {
-    return xmlStrEqual(name, reinterpret_cast<const xmlChar *>(wanted));
+    QByteArray xml;
+    QHash<QString, QString> locatorByAssetID;
+};
+
+enum class Mode {
+    rewrite, // first reading: replace, clean and write
+    check,   // the final check of the written bytes
+};
+
+// The two orders in which media references are handled: every pathurl, then every src.
+enum class Phase {
+    pathURL,
+    source,
+};
+
+struct Replacement
+{
+    QByteArray identity;
+    QString locator;
+    Phase phase = Phase::pathURL;
+    qint64 order = 0; // within the phase, in document order
+};
+
+// A value written as it stood that becomes an identity if a later media reference turns out to
+// have exactly that raw value.
+struct PendingValue
+{
+    qsizetype offset = 0;
+    qsizetype length = 0;
+    QByteArray value;
+    ValueForm form = ValueForm::text;
+    bool refusedUnlessReplaced = false;
+};
+
+class TimelineStream
+{
+public:
+    TimelineStream(Mode mode, const TimelineAssetIdentityGenerator *generator, const std::stop_token &stop)
+        : m_mode(mode), m_generator(generator), m_stop(stop)
+    {
+    }
+
+    void expectRoot(QByteArrayView name, const std::optional<QString> &documentTypeName)
+    {
+        m_expectedRoot = name.toByteArray();
+        if (documentTypeName)
+            m_documentTypeName = documentTypeName->toUtf8();
+    }
+
+    void reserve(qsizetype size) { m_out.reserve(size); }
+
+    // Runs the parser over the bytes; false when they are not a well-formed document.
+    bool parse(const QByteArray &bytes);
+
+    std::expected<TimelineStreamRewrite, Failure> rewriteResult();
+    std::expected<void, Failure> checkResult() const;
+
+private:
+    static TimelineStream *self(void *context) { return static_cast<TimelineStream *>(context); }
+
+    // Runs one parser event, unless the reading already ended, and stops the parser after it if the
+    // event ended it.
+    template<class Event> static void handle(void *context, Event event)
+    {
+        TimelineStream *stream = self(context);
+        if (stream->isHalted())
+            return;
+        event(*stream);
+        stream->stopIfHalted();
+    }
+
+    static void onStartDocument(void *context);
+    static void onStartElement(void *context, const xmlChar *localName, const xmlChar *prefix,
+                               const xmlChar *uri, int namespaceCount, const xmlChar **namespaces,
+                               int attributeCount, int defaultedCount, const xmlChar **attributes);
+    static void onEndElement(void *context, const xmlChar *localName, const xmlChar *prefix,
+                             const xmlChar *uri);
+    static void onCharacters(void *context, const xmlChar *text, int length);
+    static void onCData(void *context, const xmlChar *text, int length);
+    static void onComment(void *context, const xmlChar *text);
+    static void onInstruction(void *context, const xmlChar *target, const xmlChar *data);
+    static void onInternalSubset(void *context, const xmlChar *name, const xmlChar *publicID,
+                                 const xmlChar *systemID);
+    static void onElementDeclaration(void *context, const xmlChar *, int, xmlElementContentPtr);
+    static void onAttributeDeclaration(void *context, const xmlChar *, const xmlChar *, int, int,
+                                       const xmlChar *, xmlEnumerationPtr values);
+    static void onEntityDeclaration(void *context, const xmlChar *, int, const xmlChar *, const xmlChar *,
+                                    xmlChar *);
+    static void onNotationDeclaration(void *context, const xmlChar *, const xmlChar *, const xmlChar *);
+    static void onUnparsedEntityDeclaration(void *context, const xmlChar *, const xmlChar *, const xmlChar *,
+                                            const xmlChar *);
+    static void onStructuredError(void *, xmlErrorPtr) {}
+
+    bool writes() const { return m_mode == Mode::rewrite; }
+    bool inSubset() const { return m_parser && m_parser->inSubset != 0; }
+
+    void startElement(const xmlChar *localName, const xmlChar *prefix, const xmlChar *uri, int namespaceCount,
+                      const xmlChar **namespaces, int attributeCount, const xmlChar **attributes);
+    void endElement(const xmlChar *localName, const xmlChar *prefix);
+    void flushRuns();
+    void finishSubtree();
+    void replay(xmlNodePtr node);
+    void replaceMediaReferences(xmlDocPtr document);
+    std::optional<QByteArray> mediaReference(QByteArrayView raw, Phase phase);
+    std::expected<const TimelineAssetIdentityGenerator *, Error> keyedGenerator();
+
+    // The output side: one call per node of the cleaned document.
+    void openParent();
+    void beginStartTag(QByteArrayView prefix, QByteArrayView localName);
+    void writeNamespace(const xmlChar *prefix, const xmlChar *href);
+    void writeAttribute(const xmlChar *prefix, const xmlChar *localName, QByteArrayView value);
+    void endStartTag();
+    void writeEndTag(QByteArrayView name);
+    void writeText(QByteArrayView text);
+    void writeCData(QByteArrayView text);
+    void writeInstruction(const xmlChar *target, const xmlChar *data);
+    void writeChecked(QByteArrayView value, ValueForm form);
+
+    void refuse(Error error)
+    {
+        if (!m_passError)
+            m_passError = error;
+    }
+    void refuseMedia(Phase phase, Error error)
+    {
+        auto &slot = m_mediaError[phase == Phase::pathURL ? 0 : 1];
+        if (!slot)
+            slot = error;
+    }
+    // Stopping frees the parser's input, so it waits until the event's values are no longer read.
+    void cancel() { m_cancelled = true; }
+    void refuseDocument() { m_documentRefused = true; }
+    bool isHalted() const { return m_cancelled || m_documentRefused; }
+    void stopIfHalted()
+    {
+        if (isHalted() && m_parser && !m_stopped) {
+            m_stopped = true;
+            xmlStopParser(m_parser);
+        }
+    }
+
+    const Mode m_mode;
+    const TimelineAssetIdentityGenerator *m_generator;
+    std::stop_token m_stop;
+    xmlParserCtxtPtr m_parser = nullptr;
+
+    QByteArray m_expectedRoot;
+    QByteArray m_documentTypeName;
+    bool m_sawRoot = false;
+    bool m_documentRefused = false;
+    bool m_cancelled = false;
+    bool m_stopped = false;
+    bool m_sawSubset = false;
+    QByteArray m_subsetName;
+    bool m_subsetHasIdentifiers = false;
+    bool m_subsetHasDeclarations = false;
+
+    QByteArray m_out;
+    std::vector<char> m_openTags; // per open element: whether its start tag still lacks its ">"
+    QByteArray m_text;
+    QByteArray m_cdata;
+    bool m_inCData = false;
+    QByteArray m_scratch;
+    std::unique_ptr<Subtree> m_subtree;
+
+    std::optional<TimelineAssetIdentityGenerator> m_keyed;
+    std::optional<Error> m_keyError;
+    QHash<QByteArray, Replacement> m_replacing;
+    qint64 m_pathURLCount = 0;
+    qint64 m_sourceCount = 0;
+    std::array<std::optional<Error>, 2> m_mediaError;
+    std::optional<Error> m_passError;
+    std::vector<PendingValue> m_pending;
+};
+
+bool TimelineStream::parse(const QByteArray &bytes)
+{
+    xmlSAXHandler handler;
+    std::memset(&handler, 0, sizeof handler);
+    handler.initialized = XML_SAX2_MAGIC;
+    handler.startDocument = onStartDocument;
+    handler.startElementNs = onStartElement;
+    handler.endElementNs = onEndElement;
+    handler.characters = onCharacters;
+    handler.ignorableWhitespace = onCharacters;
+    handler.cdataBlock = onCData;
+    handler.comment = onComment;
+    handler.processingInstruction = onInstruction;
+    handler.internalSubset = onInternalSubset;
+    handler.elementDecl = onElementDeclaration;
+    handler.attributeDecl = onAttributeDeclaration;
+    handler.entityDecl = onEntityDeclaration;
+    handler.notationDecl = onNotationDeclaration;
+    handler.unparsedEntityDecl = onUnparsedEntityDeclaration;
+    handler.serror = onStructuredError;
+
+    if (bytes.isEmpty())
+        return false;
+    // Pulled through the parser's own buffer, which it refills from the bytes and keeps small.
+    MemoryReader reader{bytes.constData(), bytes.size(), 0};
+    m_parser = xmlCreateIOParserCtxt(&handler, this, MemoryReader::read, MemoryReader::close, &reader,
+                                     XML_CHAR_ENCODING_NONE);
+    if (!m_parser)
+        return false;
+    xmlCtxtUseOptions(m_parser, timelineParseOptions());
+    const bool parsed = xmlParseDocument(m_parser) == 0;
+    const bool wellFormed = parsed && m_parser->wellFormed && !m_cancelled && !m_documentRefused;
+    xmlFreeParserCtxt(m_parser);
+    m_parser = nullptr;
+    return wellFormed;
 }
 
-// Element names as an XPath name test without a prefix sees them: no namespace, exact name.
-bool isPlainElement(xmlNodePtr node, const char *name)
+void TimelineStream::onStartDocument(void *context)
+{
+    TimelineStream *stream = self(context);
+    if (!stream->writes())
+        return;
+    const xmlParserCtxtPtr parser = stream->m_parser;
+    QByteArray &out = stream->m_out;
+    out.append("<?xml version=");
+    appendQuoted(out, parser->version ? bytesOf(parser->version) : QByteArrayView("1.0"));
+    out.append(" encoding=\"UTF-8\"");
+    if (parser->standalone == 0)
+        out.append(" standalone=\"no\"");
+    else if (parser->standalone == 1)
+        out.append(" standalone=\"yes\"");
+    out.append("?>");
+    // The one bare document type declaration goes back on its own line.
+    if (!stream->m_documentTypeName.isEmpty())
+        out.append("\n<!DOCTYPE ").append(stream->m_documentTypeName).append(">\n");
+    out.append('\n');
+}
+
+void TimelineStream::onStartElement(void *context, const xmlChar *localName, const xmlChar *prefix,
+                                    const xmlChar *uri, int namespaceCount, const xmlChar **namespaces,
+                                    int attributeCount, int defaultedCount, const xmlChar **attributes)
+{
+    // Attributes defaulted from a document type are not part of the document.
+    handle(context, [&](TimelineStream &stream) {
+        stream.startElement(localName, prefix, uri, namespaceCount, namespaces,
+                            attributeCount - defaultedCount, attributes);
+    });
+}
+
+void TimelineStream::onEndElement(void *context, const xmlChar *localName, const xmlChar *prefix,
+                                  const xmlChar *)
+{
+    handle(context, [&](TimelineStream &stream) { stream.endElement(localName, prefix); });
+}
+
+void TimelineStream::onCharacters(void *context, const xmlChar *text, int length)
+{
+    handle(context, [&](TimelineStream &stream) {
+        if (stream.m_subtree) {
+            stream.m_subtree->text(text, length);
+            return;
+        }
+        if (stream.m_inCData)
+            stream.flushRuns();
+        stream.m_text.append(chars(text), length);
+    });
+}
+
+void TimelineStream::onCData(void *context, const xmlChar *text, int length)
+{
+    handle(context, [&](TimelineStream &stream) {
+        if (stream.m_subtree) {
+            stream.m_subtree->cdata(text, length);
+            return;
+        }
+        if (!stream.m_text.isEmpty())
+            stream.flushRuns();
+        // Adjacent sections make one node.
+        stream.m_cdata.append(chars(text), length);
+        stream.m_inCData = true;
+    });
+}
+
+void TimelineStream::onComment(void *context, const xmlChar *text)
+{
+    handle(context, [&](TimelineStream &stream) {
+        if (stream.inSubset()) {
+            stream.m_subsetHasDeclarations = true;
+            return;
+        }
+        stream.flushRuns();
+        // Comments are left out everywhere but in subtrees still to be judged.
+        if (stream.m_subtree)
+            stream.m_subtree->comment(text);
+    });
+}
+
+void TimelineStream::onInstruction(void *context, const xmlChar *target, const xmlChar *data)
+{
+    handle(context, [&](TimelineStream &stream) {
+        if (stream.inSubset()) {
+            stream.m_subsetHasDeclarations = true;
+            return;
+        }
+        stream.flushRuns();
+        if (stream.m_subtree)
+            stream.m_subtree->instruction(target, data);
+        else
+            stream.writeInstruction(target, data);
+    });
+}
+
+void TimelineStream::onInternalSubset(void *context, const xmlChar *name, const xmlChar *publicID,
+                                      const xmlChar *systemID)
+{
+    TimelineStream *stream = self(context);
+    stream->m_sawSubset = true;
+    stream->m_subsetName = bytesOf(name).toByteArray();
+    stream->m_subsetHasIdentifiers = publicID || systemID;
+}
+
+void TimelineStream::onElementDeclaration(void *context, const xmlChar *, int, xmlElementContentPtr)
+{
+    self(context)->m_subsetHasDeclarations = true;
+}
+
+void TimelineStream::onAttributeDeclaration(void *context, const xmlChar *, const xmlChar *, int, int,
+                                            const xmlChar *, xmlEnumerationPtr values)
+{
+    if (values)
+        xmlFreeEnumeration(values);
+    self(context)->m_subsetHasDeclarations = true;
+}
+
+void TimelineStream::onEntityDeclaration(void *context, const xmlChar *, int, const xmlChar *,
+                                         const xmlChar *, xmlChar *)
+{
+    self(context)->m_subsetHasDeclarations = true;
+}
+
+void TimelineStream::onNotationDeclaration(void *context, const xmlChar *, const xmlChar *, const xmlChar *)
+{
+    self(context)->m_subsetHasDeclarations = true;
+}
+
+void TimelineStream::onUnparsedEntityDeclaration(void *context, const xmlChar *, const xmlChar *,
+                                                 const xmlChar *, const xmlChar *)
+{
+    self(context)->m_subsetHasDeclarations = true;
+}
+
+void TimelineStream::startElement(const xmlChar *localName, const xmlChar *prefix, const xmlChar *uri,
+                                  int namespaceCount, const xmlChar **namespaces, int attributeCount,
+                                  const xmlChar **attributes)
+{
+    flushRuns();
+    if (m_subtree) {
+        if (!m_subtree->start(localName, prefix, uri, namespaceCount, namespaces, attributeCount, attributes,
+                              m_scratch))
+            refuseDocument();
+        return;
+    }
+    const QByteArrayView local = bytesOf(localName);
+    const bool plain = !prefix && !uri;
+    if (!m_sawRoot) {
+        m_sawRoot = true;
+        // A default namespace does not change the root's name.
+        if (writes() && (prefix || local != QByteArrayView(m_expectedRoot)))
+            refuseDocument();
+    }
+
+    // Subtrees whose handling depends on their whole content.
+    const bool isPathURL = plain && local == "pathurl";
+    if ((writes() && isPathURL) || hasLocalNameIgnoringCase(local, QLatin1StringView("bookmark")) ||
+        hasLocalNameIgnoringCase(local, QLatin1StringView("note"))) {
+        m_subtree = std::make_unique<Subtree>();
+        if (!m_subtree->start(localName, prefix, uri, namespaceCount, namespaces, attributeCount, attributes,
+                              m_scratch))
+            refuseDocument();
+        return;
+    }
+
+    const bool isMediaElement = writes() && plain && (local == "asset" || local == "media-rep");
+    const bool isLibrary = hasLocalNameIgnoringCase(local, QLatin1StringView("library"));
+    beginStartTag(bytesOf(prefix), local);
+    for (int index = 0; index < namespaceCount; ++index)
+        writeNamespace(namespaces[2 * index], namespaces[2 * index + 1]);
+    for (int index = 0; index < attributeCount; ++index) {
+        const xmlChar **attribute = attributes + 5 * index;
+        const QByteArrayView attributeLocal = bytesOf(attribute[0]);
+        if (isLibrary && hasLocalNameIgnoringCase(attributeLocal, QLatin1StringView("location")))
+            continue;
+        const auto value = attributeValue(attribute[3], attribute[4], m_scratch);
+        if (!value) {
+            refuseDocument();
+            return;
+        }
+        if (isMediaElement && !attribute[1] && attributeLocal == "src" && !value->isEmpty()) {
+            if (const auto identity = mediaReference(*value, Phase::source)) {
+                writeAttribute(attribute[1], attribute[0], *identity);
+                continue;
+            }
+        }
+        writeAttribute(attribute[1], attribute[0], *value);
+    }
+    endStartTag();
+}
+
+void TimelineStream::endElement(const xmlChar *localName, const xmlChar *prefix)
+{
+    flushRuns();
+    if (m_subtree) {
+        m_subtree->end();
+        if (m_subtree->isComplete())
+            finishSubtree();
+        return;
+    }
+    writeEndTag(qualifiedName(prefix, localName));
+}
+
+// Ends the text or CDATA node being gathered: the parser may hand one over in several pieces.
+void TimelineStream::flushRuns()
+{
+    if (!m_text.isEmpty()) {
+        writeText(m_text);
+        m_text.clear();
+    }
+    if (m_inCData) {
+        writeCData(m_cdata);
+        m_cdata.clear();
+        m_inCData = false;
+    }
+}
+
+// The clean-up passes of a whole document, on one subtree, in the same order: media references
+// first, then bookmarks, then comments, library locations and notes, and the rest is written.
+void TimelineStream::finishSubtree()
+{
+    const std::unique_ptr<Subtree> subtree = std::move(m_subtree);
+    TimelineXMLDocument &document = subtree->document();
+    if (writes())
+        replaceMediaReferences(document.get());
+    if (m_cancelled)
+        return;
+    removeBookmarkElements(document);
+    if (const auto stripped = stripLocationData(document); !stripped)
+        refuse(stripped.error());
+    for (xmlNodePtr node = document.get()->children; node; node = node->next)
+        replay(node);
+}
+
+void TimelineStream::replay(xmlNodePtr node)
+{
+    switch (node->type) {
+    case XML_ELEMENT_NODE: {
+        beginStartTag(node->ns ? bytesOf(node->ns->prefix) : QByteArrayView(), bytesOf(node->name));
+        for (xmlNsPtr ns = node->nsDef; ns; ns = ns->next)
+            writeNamespace(ns->prefix, ns->href);
+        for (xmlAttrPtr attribute = node->properties; attribute; attribute = attribute->next) {
+            const QByteArray value = ownedBytes(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attribute)));
+            writeAttribute(attribute->ns ? attribute->ns->prefix : nullptr, attribute->name, value);
+        }
+        endStartTag();
+        for (xmlNodePtr child = node->children; child; child = child->next)
+            replay(child);
+        writeEndTag(nodeName(node));
+        return;
+    }
+    case XML_TEXT_NODE:
+        writeText(bytesOf(node->content));
+        return;
+    case XML_CDATA_SECTION_NODE:
+        writeCData(bytesOf(node->content));
+        return;
+    case XML_PI_NODE:
+        writeInstruction(node->name, node->content);
+        return;
+    default:
+        return;
+    }
+}
+
+// Elements as an XPath name test without a prefix sees them: no namespace, exact name.
+bool isPlainElement(xmlNodePtr node, std::string_view name)
 {
     return node->type == XML_ELEMENT_NODE && !node->ns && isNamed(node->name, name);
 }
 
-QString qualifiedName(xmlNodePtr element)
-{
-    const QString name = QString::fromUtf8(reinterpret_cast<const char *>(element->name));
-    if (element->ns && element->ns->prefix)
-        return QString::fromUtf8(reinterpret_cast<const char *>(element->ns->prefix)) + u':' + name;
-    return name;
-}
-
-// Calls visit on every element in document order. visit returns whether to descend into the
-// element; its failure ends the walk.
-template<class Visit> std::expected<void, Failure> walkElements(xmlDocPtr document, Visit visit)
+// Calls visit on every element in document order; visit returns whether to descend into it.
+template<class Visit> void walkElements(xmlDocPtr document, Visit visit)
 {
     std::vector<xmlNodePtr> stack;
     for (xmlNodePtr child = document->last; child; child = child->prev)
@@ -61,216 +815,332 @@ template<class Visit> std::expected<void, Failure> walkElements(xmlDocPtr docume
     while (!stack.empty()) {
         const xmlNodePtr node = stack.back();
         stack.pop_back();
-        if (node->type != XML_ELEMENT_NODE)
-            continue;
-        const std::expected<bool, Failure> descend = visit(node);
-        if (!descend)
-            return std::unexpected(descend.error());
-        if (!*descend)
+        if (node->type != XML_ELEMENT_NODE || !visit(node))
             continue;
         for (xmlNodePtr child = node->last; child; child = child->prev)
             stack.push_back(child);
     }
-    return {};
 }
 
-// The identities given to the raw values of media references in one call. The key is read once,
-// on the first local locator, so that a timeline without any never touches the key store.
-class MediaReferenceRewrite
+void TimelineStream::replaceMediaReferences(xmlDocPtr document)
 {
-public:
-    explicit MediaReferenceRewrite(const TimelineAssetIdentityGenerator &generator) : m_generator(generator)
-    {
-    }
-
-    // The identity that replaces a raw value; nothing when it holds no local locator.
-    std::expected<std::optional<QString>, Failure> identityFor(const QString &raw)
-    {
-        if (const auto known = m_replacing.constFind(raw); known != m_replacing.constEnd())
-            return *known;
-        const auto locator = localLocator(raw);
-        if (!locator)
-            return refused(locator.error());
-        if (!*locator)
-            return std::nullopt;
-        const auto generator = keyedGenerator();
-        if (!generator)
-            return std::unexpected(generator.error());
-        const auto identity = (*generator)->assetID(**locator);
-        if (!identity)
-            return refused(Error::identityUnavailable);
-        m_replacing.insert(raw, identity->rawValue);
-        m_locatorByAssetID.insert(identity->rawValue, **locator);
-        return identity->rawValue;
-    }
-
-    const QHash<QString, QString> &replacing() const { return m_replacing; }
-    QHash<QString, QString> takeLocatorByAssetID() { return std::move(m_locatorByAssetID); }
-
-private:
-    std::expected<const TimelineAssetIdentityGenerator *, Failure> keyedGenerator()
-    {
-        if (!m_keyed) {
-            const auto key = m_generator.identityKey();
-            if (!key)
-                return refused(Error::identityUnavailable);
-            m_keyed = TimelineAssetIdentityGenerator{
-                m_generator.scopeID, std::make_shared<EphemeralTimelineIdentityKeyStore>(*key)};
-        }
-        return &*m_keyed;
-    }
-
-    const TimelineAssetIdentityGenerator &m_generator;
-    std::optional<TimelineAssetIdentityGenerator> m_keyed;
-    QHash<QString, QString> m_replacing;
-    QHash<QString, QString> m_locatorByAssetID;
-};
-
-std::expected<void, Failure> replaceMediaReferences(xmlDocPtr document, MediaReferenceRewrite &rewrite,
-                                                    const std::stop_token &stop)
-{
-    // Every pathurl first, then the src of every asset and media-rep, each in document order.
-    const auto pathURLs = walkElements(document, [&](xmlNodePtr node) -> std::expected<bool, Failure> {
-        if (!isPlainElement(node, "pathurl"))
-            return true;
-        if (stop.stop_requested())
-            return std::unexpected(Failure(cancelled));
-        const QString raw = ownedText(xmlNodeGetContent(node));
+    walkElements(document, [&](xmlNodePtr node) {
+        if (m_cancelled || !isPlainElement(node, "pathurl"))
+            return !m_cancelled;
+        const QByteArray raw = ownedBytes(xmlNodeGetContent(node));
         if (raw.isEmpty())
             return true;
-        const auto identity = rewrite.identityFor(raw);
+        const auto identity = mediaReference(raw, Phase::pathURL);
         if (!identity)
-            return std::unexpected(identity.error());
-        if (!*identity)
             return true;
         // The whole content goes, nested elements included.
         xmlNodeSetContent(node, nullptr);
-        const QByteArray text = (*identity)->toUtf8();
-        xmlNodeAddContentLen(node, reinterpret_cast<const xmlChar *>(text.constData()), int(text.size()));
+        xmlNodeAddContentLen(node, xmlText(identity->constData()), static_cast<int>(identity->size()));
         return false;
     });
-    if (!pathURLs)
-        return pathURLs;
-
-    return walkElements(document, [&](xmlNodePtr node) -> std::expected<bool, Failure> {
+    walkElements(document, [&](xmlNodePtr node) {
+        if (m_cancelled)
+            return false;
         if (!isPlainElement(node, "asset") && !isPlainElement(node, "media-rep"))
             return true;
         for (xmlAttrPtr attribute = node->properties; attribute; attribute = attribute->next) {
             if (attribute->ns || !isNamed(attribute->name, "src"))
                 continue;
-            if (stop.stop_requested())
-                return std::unexpected(Failure(cancelled));
-            const QString raw = ownedText(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attribute)));
+            const QByteArray raw = ownedBytes(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attribute)));
             if (raw.isEmpty())
                 continue;
-            const auto identity = rewrite.identityFor(raw);
-            if (!identity)
-                return std::unexpected(identity.error());
-            if (!*identity)
-                continue;
-            const QByteArray text = (*identity)->toUtf8();
-            xmlSetNsProp(node, nullptr, attribute->name, reinterpret_cast<const xmlChar *>(text.constData()));
+            if (const auto identity = mediaReference(raw, Phase::source))
+                xmlSetNsProp(node, nullptr, attribute->name, xmlText(identity->constData()));
         }
         return true;
     });
 }
 
-// The one bare document type declaration the screen allowed, checked against the parsed document
-// and then taken out: it is written back by hand after serialising.
-std::expected<void, Failure> removeDocumentType(xmlDocPtr document, xmlNodePtr root,
-                                                const std::optional<QString> &screenedName)
+std::expected<const TimelineAssetIdentityGenerator *, Error> TimelineStream::keyedGenerator()
 {
-    xmlNodePtr declaration = document->children;
-    while (declaration && declaration->type != XML_DTD_NODE)
-        declaration = declaration->next;
-    if (!declaration) {
-        if (screenedName)
-            return refused(Error::invalidXML);
-        return {};
+    // The key is read once, on the first local locator, so a timeline without any never touches it.
+    if (!m_keyed && !m_keyError) {
+        const auto key = m_generator->identityKey();
+        if (key)
+            m_keyed = TimelineAssetIdentityGenerator{
+                m_generator->scopeID, std::make_shared<EphemeralTimelineIdentityKeyStore>(*key)};
+        else
+            m_keyError = Error::identityUnavailable;
     }
-    const auto dtd = reinterpret_cast<xmlDtdPtr>(declaration);
-    if (!screenedName || !dtd->name ||
-        QString::fromUtf8(reinterpret_cast<const char *>(dtd->name)) != *screenedName || dtd->ExternalID ||
-        dtd->SystemID || dtd->children || qualifiedName(root) != *screenedName)
-        return refused(Error::invalidXML);
-    xmlUnlinkNode(declaration);
-    xmlFreeDtd(dtd);
-    return {};
+    if (m_keyError)
+        return std::unexpected(*m_keyError);
+    return &*m_keyed;
 }
 
-void setEncoding(xmlDocPtr document)
+// The identity that replaces a media reference's raw value; nothing when it holds no local locator
+// or cannot be replaced (the failure is kept for the end).
+std::optional<QByteArray> TimelineStream::mediaReference(QByteArrayView raw, Phase phase)
 {
-    if (document->encoding)
-        xmlFree(const_cast<xmlChar *>(document->encoding));
-    document->encoding = xmlStrdup(reinterpret_cast<const xmlChar *>("UTF-8"));
-}
-
-std::expected<void, Failure> runCleanupPasses(TimelineXMLDocument &document,
-                                              const QHash<QString, QString> &replacing)
-{
-    removeBookmarkElements(document);
-    if (const auto stripped = stripLocationData(document); !stripped)
-        return refused(stripped.error());
-    if (const auto verified = verifyNoResidualLocators(document, replacing); !verified)
-        return refused(verified.error());
-    return {};
-}
-
-std::expected<QByteArray, Failure> withDocumentType(const QByteArray &serialized, const QString &name)
-{
-    if (!isValidUtf8(serialized))
-        return refused(Error::invalidXML);
-    const QByteArray line = "<!DOCTYPE " + name.toUtf8() + ">\n";
-    const qsizetype declarationEnd = serialized.indexOf("?>");
-    QByteArray text;
-    text.reserve(serialized.size() + line.size() + 1);
-    if (declarationEnd < 0) {
-        text.append(line);
-        text.append(serialized);
-        return text;
+    if (m_stop.stop_requested()) {
+        cancel();
+        return std::nullopt;
     }
-    text.append(QByteArrayView(serialized).first(declarationEnd + 2));
-    text.append('\n');
-    text.append(line);
-    text.append(QByteArrayView(serialized).sliced(declarationEnd + 2));
+    const qint64 order = phase == Phase::pathURL ? m_pathURLCount++ : m_sourceCount++;
+    const QByteArray key = raw.toByteArray();
+    if (const auto known = m_replacing.find(key); known != m_replacing.end()) {
+        // In the handling order every pathurl comes before every src.
+        if (phase == Phase::pathURL && known->phase == Phase::source) {
+            known->phase = Phase::pathURL;
+            known->order = order;
+        }
+        return known->identity;
+    }
+    const auto locator = localLocatorInUtf8(raw);
+    if (!locator) {
+        refuseMedia(phase, locator.error());
+        return std::nullopt;
+    }
+    if (!*locator)
+        return std::nullopt;
+    const auto generator = keyedGenerator();
+    if (!generator) {
+        refuseMedia(phase, generator.error());
+        return std::nullopt;
+    }
+    const auto identity = (*generator)->assetID(**locator);
+    if (!identity) {
+        refuseMedia(phase, Error::identityUnavailable);
+        return std::nullopt;
+    }
+    const QByteArray text = identity->rawValue.toUtf8();
+    m_replacing.insert(key, Replacement{text, **locator, phase, order});
     return text;
 }
 
-struct Rewritten
+void TimelineStream::openParent()
 {
-    QByteArray serialized;
-    QHash<QString, QString> locatorByAssetID;
-};
+    if (!m_openTags.empty() && m_openTags.back()) {
+        if (writes())
+            m_out.append('>');
+        m_openTags.back() = false;
+    }
+}
 
-std::expected<Rewritten, Failure> rewriteDocument(QByteArray bytes, TimelineDialect dialect,
-                                                  const std::optional<QString> &screenedName,
-                                                  const TimelineAssetIdentityGenerator &generator,
-                                                  const std::stop_token &stop)
+void TimelineStream::beginStartTag(QByteArrayView prefix, QByteArrayView localName)
 {
-    auto parsed = TimelineXMLDocument::parse(bytes);
-    if (!parsed)
-        return refused(parsed.error());
-    bytes = QByteArray(); // the tree holds everything from here on
-    TimelineXMLDocument &document = *parsed;
-    xmlDocPtr tree = document.get();
+    openParent();
+    if (writes()) {
+        m_out.append('<');
+        if (!prefix.isEmpty())
+            m_out.append(prefix).append(':');
+        m_out.append(localName);
+    }
+}
 
-    const xmlNodePtr root = xmlDocGetRootElement(tree);
-    const QString expectedRoot =
-        dialect == TimelineDialect::xmeml ? QStringLiteral("xmeml") : QStringLiteral("fcpxml");
-    if (!root || qualifiedName(root) != expectedRoot)
-        return refused(Error::invalidXML);
-    if (const auto removed = removeDocumentType(tree, root, screenedName); !removed)
-        return std::unexpected(removed.error());
-    setEncoding(tree);
-    if (stop.stop_requested())
+void TimelineStream::writeNamespace(const xmlChar *prefix, const xmlChar *href)
+{
+    if (!href || isNamed(prefix, "xml"))
+        return;
+    if (writes()) {
+        m_out.append(" xmlns");
+        if (prefix)
+            m_out.append(':').append(chars(prefix));
+        m_out.append('=');
+    }
+    writeChecked(bytesOf(href), ValueForm::namespaceName);
+}
+
+void TimelineStream::writeAttribute(const xmlChar *prefix, const xmlChar *localName, QByteArrayView value)
+{
+    if (writes()) {
+        m_out.append(' ');
+        if (prefix)
+            m_out.append(chars(prefix)).append(':');
+        m_out.append(chars(localName)).append("=\"");
+    }
+    writeChecked(value, ValueForm::attribute);
+    if (writes())
+        m_out.append('"');
+}
+
+void TimelineStream::endStartTag()
+{
+    m_openTags.push_back(true);
+}
+
+void TimelineStream::writeEndTag(QByteArrayView name)
+{
+    const bool empty = m_openTags.back();
+    m_openTags.pop_back();
+    if (!writes())
+        return;
+    if (empty)
+        m_out.append("/>");
+    else
+        m_out.append("</").append(name).append('>');
+    if (m_openTags.empty())
+        m_out.append('\n');
+}
+
+void TimelineStream::writeText(QByteArrayView text)
+{
+    openParent();
+    writeChecked(text, ValueForm::text);
+}
+
+void TimelineStream::writeCData(QByteArrayView text)
+{
+    openParent();
+    writeChecked(text, ValueForm::cdata);
+}
+
+void TimelineStream::writeInstruction(const xmlChar *target, const xmlChar *data)
+{
+    openParent();
+    if (writes())
+        m_out.append("<?").append(chars(target));
+    if (data) {
+        if (writes())
+            m_out.append(' ');
+        writeChecked(bytesOf(data), ValueForm::instruction);
+    }
+    if (writes()) {
+        m_out.append("?>");
+        if (m_openTags.empty())
+            m_out.append('\n');
+    }
+}
+
+// Writes a value of the cleaned document after proving it free of local locators. A value that is
+// exactly a replaced raw value becomes its identity, also when that media reference comes later.
+void TimelineStream::writeChecked(QByteArrayView value, ValueForm form)
+{
+    if (value.isEmpty() || m_cancelled) {
+        if (writes())
+            appendValue(m_out, value, form);
+        return;
+    }
+    if (!writes()) {
+        const auto found = containsLocalLocatorInUtf8(value);
+        if (!found || *found)
+            refuse(Error::residualLocalLocator);
+        return;
+    }
+    // Only a value that holds a local locator by the media reference rule can be a raw value.
+    const auto locator = localLocatorInUtf8(value);
+    const bool mayBeRaw = locator && *locator;
+    if (mayBeRaw) {
+        const auto known = m_replacing.constFind(value.toByteArray());
+        if (known != m_replacing.constEnd()) {
+            appendValue(m_out, known->identity, form);
+            return;
+        }
+    }
+    const auto found = containsLocalLocatorInUtf8(value);
+    const bool refused = !found || *found;
+    if (mayBeRaw) {
+        const qsizetype offset = m_out.size();
+        appendValue(m_out, value, form);
+        m_pending.push_back({offset, m_out.size() - offset, value.toByteArray(), form, refused});
+        return;
+    }
+    if (refused)
+        refuse(Error::residualLocalLocator);
+    appendValue(m_out, value, form);
+}
+
+std::expected<TimelineStreamRewrite, Failure> TimelineStream::rewriteResult()
+{
+    if (m_cancelled)
         return std::unexpected(Failure(cancelled));
+    if (m_documentRefused || !m_sawRoot)
+        return std::unexpected(Error::invalidXML);
+    if (m_sawSubset) {
+        if (m_documentTypeName.isEmpty() || m_subsetName != m_documentTypeName || m_subsetHasIdentifiers ||
+            m_subsetHasDeclarations || m_expectedRoot != m_documentTypeName)
+            return std::unexpected(Error::invalidXML);
+    } else if (!m_documentTypeName.isEmpty()) {
+        return std::unexpected(Error::invalidXML);
+    }
+    for (const auto &error : m_mediaError) {
+        if (error)
+            return std::unexpected(*error);
+    }
 
-    MediaReferenceRewrite rewrite(generator);
-    if (const auto replaced = replaceMediaReferences(tree, rewrite, stop); !replaced)
-        return std::unexpected(replaced.error());
-    if (const auto cleaned = runCleanupPasses(document, rewrite.replacing()); !cleaned)
-        return std::unexpected(cleaned.error());
-    return Rewritten{document.serialized(), rewrite.takeLocatorByAssetID()};
+    // Values that waited for a later media reference.
+    QByteArray xml;
+    if (!m_pending.empty()) {
+        xml.reserve(m_out.size());
+        qsizetype copied = 0;
+        for (const PendingValue &pending : m_pending) {
+            const auto known = m_replacing.constFind(pending.value);
+            if (known == m_replacing.constEnd()) {
+                if (pending.refusedUnlessReplaced)
+                    refuse(Error::residualLocalLocator);
+                continue;
+            }
+            xml.append(QByteArrayView(m_out).sliced(copied, pending.offset - copied));
+            appendValue(xml, known->identity, pending.form);
+            copied = pending.offset + pending.length;
+        }
+        xml.append(QByteArrayView(m_out).sliced(copied));
+        m_out = QByteArray();
+    } else {
+        xml = std::move(m_out);
+    }
+    if (m_passError)
+        return std::unexpected(*m_passError);
+
+    // A later derivation of one identity overwrites an earlier one, in the handling order.
+    QHash<QByteArray, const Replacement *> latest;
+    for (const Replacement &replacement : std::as_const(m_replacing)) {
+        const Replacement *&slot = latest[replacement.identity];
+        if (!slot || std::pair(slot->phase, slot->order) < std::pair(replacement.phase, replacement.order))
+            slot = &replacement;
+    }
+    TimelineStreamRewrite result;
+    result.xml = std::move(xml);
+    result.locatorByAssetID.reserve(latest.size());
+    for (auto entry = latest.cbegin(); entry != latest.cend(); ++entry)
+        result.locatorByAssetID.insert(QString::fromUtf8(entry.key()), entry.value()->locator);
+    return result;
+}
+
+std::expected<void, Failure> TimelineStream::checkResult() const
+{
+    if (m_documentRefused)
+        return std::unexpected(Error::invalidXML);
+    if (m_passError)
+        return std::unexpected(*m_passError);
+    return {};
+}
+
+// One pass of libxml2's SAX2 parser over a screened timeline that writes the cleaned copy as it
+// reads, byte for byte what serialising the cleaned document tree gives, the bare document type
+// line included. Subtrees whose handling depends on their whole content (pathurl, note, bookmark)
+// are built as small trees and go through the same clean-up passes.
+std::expected<TimelineStreamRewrite, TimelineSanitizerFailure>
+rewriteTimelineStream(const QByteArray &bytes, TimelineDialect dialect,
+                      const std::optional<QString> &documentTypeName,
+                      const TimelineAssetIdentityGenerator &generator, const std::stop_token &stop)
+{
+    TimelineStream stream(Mode::rewrite, &generator, stop);
+    stream.expectRoot(dialect == TimelineDialect::xmeml ? QByteArrayView("xmeml") : QByteArrayView("fcpxml"),
+                      documentTypeName);
+    stream.reserve(bytes.size() + 4096);
+    const bool wellFormed = stream.parse(bytes);
+    if (!wellFormed) {
+        if (stop.stop_requested())
+            return std::unexpected(Failure(cancelled));
+        return std::unexpected(Error::invalidXML);
+    }
+    return stream.rewriteResult();
+}
+
+// The final check of the bytes that leave: they must parse, and once bookmarks, comments, library
+// locations and notes naming local files are set aside, no value may hold a local locator.
+std::expected<void, TimelineSanitizerFailure> checkCleanedTimelineStream(const QByteArray &xml,
+                                                                         const std::stop_token &stop)
+{
+    TimelineStream stream(Mode::check, nullptr, stop);
+    if (!stream.parse(xml))
+        return std::unexpected(Error::invalidXML);
+    return stream.checkResult();
 }
 
 } // namespace
@@ -337,26 +1207,15 @@ TimelineSanitizer::rewrite(QByteArray bytes, TimelineDialect dialect, const QStr
     if (stop.stop_requested())
         return std::unexpected(Failure(cancelled));
 
-    auto rewritten = rewriteDocument(std::move(bytes), dialect, documentTypeName, identityGenerator, stop);
+    // One reading writes the cleaned copy; the bytes that leave are then read once more and must
+    // pass every clean-up pass unchanged.
+    auto rewritten = rewriteTimelineStream(bytes, dialect, documentTypeName, identityGenerator, stop);
+    bytes = QByteArray();
     if (!rewritten)
         return std::unexpected(rewritten.error());
-
-    QByteArray xml = std::move(rewritten->serialized);
-    if (documentTypeName) {
-        auto withDeclaration = withDocumentType(xml, *documentTypeName);
-        if (!withDeclaration)
-            return std::unexpected(withDeclaration.error());
-        xml = std::move(*withDeclaration);
-    }
-
-    // The bytes that leave are parsed once more and must pass every clean-up pass unchanged.
-    {
-        auto check = TimelineXMLDocument::parse(xml);
-        if (!check)
-            return refused(check.error());
-        if (const auto verified = runCleanupPasses(*check, {}); !verified)
-            return std::unexpected(verified.error());
-    }
+    QByteArray xml = std::move(rewritten->xml);
+    if (const auto checked = checkCleanedTimelineStream(xml, stop); !checked)
+        return std::unexpected(checked.error());
 
     return SanitizedTimeline{
         .xml = std::move(xml),

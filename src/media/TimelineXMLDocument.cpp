@@ -20,6 +20,11 @@ constexpr int parseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOW
 
 } // namespace
 
+int timelineParseOptions()
+{
+    return parseOptions;
+}
+
 std::expected<TimelineXMLDocument, TimelineSanitizerError> TimelineXMLDocument::parse(const QByteArray &bytes)
 {
     if (bytes.isEmpty() || bytes.size() > std::numeric_limits<int>::max())

@@ -18,6 +18,9 @@ public:
     // A document that does not parse is invalidXML.
     static std::expected<TimelineXMLDocument, TimelineSanitizerError> parse(const QByteArray &bytes);
 
+    // Takes ownership of a document built elsewhere.
+    static TimelineXMLDocument adopt(_xmlDoc *document) { return TimelineXMLDocument(document); }
+
     TimelineXMLDocument(TimelineXMLDocument &&other) noexcept;
     TimelineXMLDocument &operator=(TimelineXMLDocument &&other) noexcept;
     TimelineXMLDocument(const TimelineXMLDocument &) = delete;
@@ -34,5 +37,8 @@ private:
 
     _xmlDoc *m_document = nullptr;
 };
+
+// The libxml2 parser options every reading of a timeline uses.
+int timelineParseOptions();
 
 } // namespace tavlin

@@ -4,6 +4,7 @@
 // the fields named after it; the other fields keep their defaults, so equality is "same case,
 // equal payloads".
 
+#include "engine/ExactLocalAudioWaveformIdentity.h"
 #include "api/operations/FileLifecycleStatus.h"
 #include "api/operations/ScenarioGenerationPins.h"
 #include "api/operations/ScenarioGenerationServiceBlocker.h"
@@ -50,18 +51,6 @@ struct LocalAudioMixdownState
     }
 
     bool operator==(const LocalAudioMixdownState &) const = default;
-};
-
-// The local audio file an exact waveform was computed from.
-struct ExactLocalAudioWaveformIdentity
-{
-    QUuid projectID;
-    QUuid fileID;
-    QUrl fileURL;
-    qint64 sizeBytes = 0;
-    QString sha256;
-
-    bool operator==(const ExactLocalAudioWaveformIdentity &) const = default;
 };
 
 struct AudioUploadState

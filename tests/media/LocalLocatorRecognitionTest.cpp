@@ -91,6 +91,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(Found, found);
         QCOMPARE(localLocator(text), found);
+        QCOMPARE(localLocatorInUtf8(text.toUtf8()), found);
     }
 
     void locatorsInFreeText_data()
@@ -109,6 +110,8 @@ private Q_SLOTS:
         QTest::newRow("fraction") << u"1/2 speed"_s << Contains(false);
         QTest::newRow("classic colon path") << u"Macintosh HD:Users:me:Movies:a.mov"_s << Contains(true);
         QTest::newRow("colon path after a bar") << u"x|Disk:Volumes:a"_s << Contains(true);
+        QTest::newRow("colon path on a new line") << u"take 2\nDisk:Users:me"_s << Contains(true);
+        QTest::newRow("colon path after a vertical tab") << u"a\vDisk:movies:b"_s << Contains(true);
         QTest::newRow("colon path broken by a tag") << u"<a:users:b"_s << Contains(false);
         QTest::newRow("drive path in a sentence") << u"see C:\\Media\\a.mov now"_s << Contains(true);
         QTest::newRow("network path in a sentence") << u"on \\\\nas\\share"_s << Contains(true);
@@ -130,6 +133,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(Contains, contains);
         QCOMPARE(containsLocalLocator(text), contains);
+        QCOMPARE(containsLocalLocatorInUtf8(text.toUtf8()), contains);
     }
 
     void allowedRemoteReferences_data()

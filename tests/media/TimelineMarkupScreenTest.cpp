@@ -112,6 +112,12 @@ private Q_SLOTS:
         QTest::newRow("only a declaration") << QByteArray("<?xml version=\"1.0\"?>\n") << refused;
         QTest::newRow("text before the root") << QByteArray("<?xml version=\"1.0\"?>x<x/>") << refused;
         QTest::newRow("empty") << QByteArray() << refused;
+        QTest::newRow("declaration target runs on")
+            << QByteArray("<?xml0000 version=\"1.0\"?><x/>") << refused;
+        QTest::newRow("declaration target runs on, no space") << QByteArray("<?xmlns?><x/>") << refused;
+        QTest::newRow("bare declaration") << QByteArray("<?xml?><x/>") << noDoctype;
+        QTest::newRow("declaration, tab after the target")
+            << QByteArray("<?xml\tversion=\"1.0\"?><x/>") << noDoctype;
         QTest::newRow("declaration after a space") << QByteArray(" <?xml version=\"1.0\"?><x/>") << refused;
         QTest::newRow("second declaration")
             << QByteArray("<?xml version=\"1.0\"?><?xml version=\"1.0\"?><x/>") << refused;

@@ -394,6 +394,76 @@ private Q_SLOTS:
         QCOMPARE(observed.sanitize(path).error(), TimelineSanitizerFailure(TimelineReadObserverError{7}));
     }
 
+    // Values the parser hands over in pieces or in other spellings than they were written.
+    void valuesAsTheParserReadsThem_data()
+    {
+        QTest::addColumn<QByteArray>("resources");
+        QTest::addColumn<Outcome>("outcome");
+        QTest::addColumn<QByteArray>("cleaned"); // after the identity is put in for "ID"
+        const QByteArray spaces(298, ' ');
+        const QByteArray longName(3000, 'a');
+        QTest::newRow("path across the parser's text pieces")
+            << "<format id=\"r0\">" + spaces + "/Users/ed/a.mov</format>"
+            << Outcome(TimelineSanitizerError::residualLocalLocator) << QByteArray();
+        QTest::newRow("path across the read chunks")
+            << "<format id=\"r0\">" + QByteArray((1 << 20) - 40, 'x') + " /Users/ed/a.mov " +
+                   QByteArray(100, 'x') + "</format>"
+            << Outcome(TimelineSanitizerError::residualLocalLocator) << QByteArray();
+        QTest::newRow("long media reference in pieces")
+            << "<asset id=\"r1\" src=\"/Users/ed/" + longName + ".mov\"/><format>/Users/ed/" + longName +
+                   ".mov</format>"
+            << Outcome() << QByteArray("<asset id=\"r1\" src=\"ID\"/><format>ID</format>");
+        QTest::newRow("character references in an attribute")
+            << QByteArray("<format id=\"r0\" name=\"&#47;Users&#x2F;ed/a.mov\"/>")
+            << Outcome(TimelineSanitizerError::residualLocalLocator) << QByteArray();
+        QTest::newRow("character references in a media reference")
+            << QByteArray("<asset id=\"r1\" src=\"&#47;Users/ed/a&amp;b.mov\"/>") << Outcome()
+            << QByteArray("<asset id=\"r1\" src=\"ID\"/>");
+        QTest::newRow("path in CDATA")
+            << QByteArray("<format><![CDATA[/Users/ed/a.mov]]></format>")
+            << Outcome(TimelineSanitizerError::residualLocalLocator) << QByteArray();
+        QTest::newRow("copy in CDATA before its media reference")
+            << QByteArray(
+                   "<format><![CDATA[/Users/ed/a.mov]]></format><asset id=\"r1\" src=\"/Users/ed/a.mov\"/>")
+            << Outcome() << QByteArray("<format><![CDATA[ID]]></format><asset id=\"r1\" src=\"ID\"/>");
+        QTest::newRow("copies around a comment")
+            << QByteArray("<format name=\"/Users/ed/a.mov\">/Users/ed/a.mov<!-- x -->/Users/ed/a.mov</format>"
+                          "<asset id=\"r1\" src=\"/Users/ed/a.mov\"/>")
+            << Outcome() << QByteArray("<format name=\"ID\">IDID</format><asset id=\"r1\" src=\"ID\"/>");
+        QTest::newRow("path in two texts that a comment kept apart")
+            << QByteArray("<format>/Users/ed/<!-- x -->a.mov</format>")
+            << Outcome(TimelineSanitizerError::residualLocalLocator) << QByteArray();
+        QTest::newRow("element left empty by a bookmark")
+            << QByteArray(
+                   "<asset id=\"r1\"><media-rep src=\"file:///Users/ed/a.mov\"><bookmark>Ym9v</bookmark>"
+                   "</media-rep></asset>")
+            << Outcome() << QByteArray("<asset id=\"r1\"><media-rep src=\"ID\"/></asset>");
+        QTest::newRow("escapes as written back")
+            << QByteArray("<asset id=\"r1\" src=\"/Users/ed/a.mov\"/>"
+                          "<format name=\"a&#10;b&#9;&lt;&gt;&amp;&quot;'\">x &gt; y &#13; &#xE9;</format>")
+            << Outcome()
+            << QByteArray(
+                   "<asset id=\"r1\" src=\"ID\"/>"
+                   "<format name=\"a&#10;b&#9;&lt;&gt;&amp;&quot;'\">x &gt; y &#13; \xC3\xA9</format>");
+    }
+
+    void valuesAsTheParserReadsThem()
+    {
+        QFETCH(QByteArray, resources);
+        QFETCH(Outcome, outcome);
+        QFETCH(QByteArray, cleaned);
+        const Result result = sanitized(fcpxml(resources));
+        QCOMPARE(outcomeOf(result), outcome);
+        if (!result)
+            return;
+        QCOMPARE(result->locatorByAssetID.size(), 1);
+        const auto [identity, locator] = *result->locatorByAssetID.constKeyValueBegin();
+        QVERIFY(locator.contains(u"/Users/ed/a"_s));
+        QByteArray expected = fcpxml(cleaned);
+        expected.replace("ID", identity.toUtf8());
+        QCOMPARE(result->xml, expected);
+    }
+
     void sanitizesRealExports_data()
     {
         if (!test::haveSharedFixtures())

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/Expected.h"
+#include "engine/MaterialsAudioPlaying.h"
+
+#include <QObject>
+#include <QUrl>
+
+#include <expected>
+#include <functional>
+#include <memory>
+
+class QMediaPlayer;
+
+namespace tavlin {
+
+// A local audio file that was opened and checked on a worker thread, to be loaded into a
+// player on the main thread.
+struct PreparedSystemMaterialsAudioPlayer
+{
+    QUrl fileURL;
+
+    bool operator==(const PreparedSystemMaterialsAudioPlayer &) const = default;
+};
+
+// The system audio player behind MaterialsAudioPlaying. Created, used and destroyed on the
+// main thread; the end of playback reaches the completion handler through the main thread's
+// event loop, and not at all once the wrapper is gone.
+class SystemMaterialsAudioPlayer final : public QObject, public MaterialsAudioPlaying
+{
+    Q_OBJECT
+
+public:
+    // Takes a player whose media has loaded.
+    explicit SystemMaterialsAudioPlayer(std::unique_ptr<QMediaPlayer> player);
+    ~SystemMaterialsAudioPlayer() override;
+
+    CompletionHandler completionHandler() const override { return m_completionHandler; }
+    void setCompletionHandler(CompletionHandler handler) override
+    {
+        m_completionHandler = std::move(handler);
+    }
+
+    bool isPlaying() const override;
+    double duration() const override;
+    double currentTime() const override;
+    void setCurrentTime(double seconds) override;
+    bool play() override;
+    void pause() override;
+    void stop() override;
+
+private:
+    void didFinishPlaying(bool successfully);
+
+    CompletionHandler m_completionHandler;
+    std::unique_ptr<QMediaPlayer> m_player;
+};
+
+using PreparationObserver = std::function<void(bool isMainThread)>;
+
+// The blocking half of a preparation, for a worker thread: tells the observer whether it
+// runs on the main thread, then opens the file and reads from it.
+std::expected<PreparedSystemMaterialsAudioPlayer, MaterialsAudioPlayerFailure>
+prepareSystemMaterialsAudioPlayer(const QUrl &fileURL, const PreparationObserver &observer = {});
+
+// The default player factory: prepares the file on the thread pool, then loads it into a
+// system player on the main thread (the media backend reads it on its own threads) and
+// waits for the load to settle.
+QCoro::Task<MaterialsAudioPlayerResult> makeSystemMaterialsAudioPlayer(QUrl fileURL, std::stop_token stop);
+
+// The same factory, reporting each preparation to observer.
+MaterialsAudioPlayerFactory makeSystemMaterialsAudioPlayerFactory(PreparationObserver observer = {});
+
+} // namespace tavlin

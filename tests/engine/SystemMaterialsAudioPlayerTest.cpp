@@ -1,0 +1,134 @@
+#include "engine/SystemMaterialsAudioPlayer.h"
+
+#include "engine/LocalAudioWaveform.h"
+#include "engine/PlaybackNumbers.h"
+#include "support/TestRegistry.h"
+
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <optional>
+
+using namespace tavlin;
+
+namespace {
+
+MaterialsAudioPlayerResult make(const QUrl &fileURL, std::optional<bool> *observedMainThread = nullptr)
+{
+    MaterialsAudioPlayerFactory factory =
+        makeSystemMaterialsAudioPlayerFactory([observedMainThread](bool isMain) {
+            if (observedMainThread)
+                *observedMainThread = isMain;
+        });
+    return QCoro::waitFor(factory(fileURL, std::stop_token()));
+}
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &content)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+    return path;
+}
+
+} // namespace
+
+class SystemMaterialsAudioPlayerTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+
+private Q_SLOTS:
+    void preparesOffTheMainThread()
+    {
+        std::optional<bool> observed;
+        const MaterialsAudioPlayerResult player =
+            make(QUrl::fromLocalFile(dir_.filePath(QStringLiteral("missing.m4a"))), &observed);
+        QVERIFY(!player);
+        QCOMPARE(observed, std::optional<bool>(false));
+    }
+
+    void refusesWhatItCannotOpen_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("preparationFailed"); // else the platform's own error
+        QTest::newRow("missing") << dir_.filePath(QStringLiteral("missing.m4a")) << false;
+        QTest::newRow("folder") << dir_.path() << false;
+        QTest::newRow("empty") << writeFile(dir_, QStringLiteral("empty.m4a"), {}) << true;
+        QTest::newRow("not audio") << writeFile(dir_, QStringLiteral("text.m4a"), QByteArray(4096, 'x'))
+                                   << false;
+    }
+
+    void refusesWhatItCannotOpen()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, preparationFailed);
+        const MaterialsAudioPlayerResult player = make(QUrl::fromLocalFile(path));
+        QVERIFY(!player);
+        if (preparationFailed) {
+            QCOMPARE(player.error(),
+                     MaterialsAudioPlayerFailure(SystemMaterialsAudioPlayerError::preparationFailed));
+        } else {
+            QVERIFY(std::holds_alternative<PlatformAudioPlayerError>(player.error()));
+            QVERIFY(!std::get<PlatformAudioPlayerError>(player.error()).description.isEmpty());
+        }
+    }
+
+    void aStoppedPreparationIsCancelled()
+    {
+        std::stop_source stop;
+        stop.request_stop();
+        const QString path = writeFile(dir_, QStringLiteral("stopped.m4a"), QByteArray(16, 'x'));
+        const MaterialsAudioPlayerResult player =
+            QCoro::waitFor(makeSystemMaterialsAudioPlayer(QUrl::fromLocalFile(path), stop.get_token()));
+        QVERIFY(!player);
+        QCOMPARE(player.error(), MaterialsAudioPlayerFailure(cancelled));
+    }
+
+    // The engine writes AAC-LC mono 16 kHz; its priming and padding must not push the two
+    // durations apart.
+    void agreesWithTheWaveformOnAnEngineFile()
+    {
+        const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+        if (ffmpeg.isEmpty())
+            QSKIP("no ffmpeg to prepare the file");
+        const QString path = dir_.filePath(QStringLiteral("engine.m4a"));
+        QProcess encode;
+        encode.start(ffmpeg, {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+                              QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                              QStringLiteral("sine=frequency=440:sample_rate=16000:duration=10"),
+                              QStringLiteral("-ac"), QStringLiteral("1"), QStringLiteral("-ar"),
+                              QStringLiteral("16000"), QStringLiteral("-c:a"), QStringLiteral("aac"), path});
+        QVERIFY(encode.waitForFinished(30000));
+        QCOMPARE(encode.exitCode(), 0);
+
+        const LocalAudioWaveformResult waveform =
+            decodeExactLocalAudioWaveform(QUrl::fromLocalFile(path), 256);
+        QVERIFY(waveform);
+        const double tolerance = std::max(0.002 * waveform->duration, 0.05);
+        QVERIFY2(isApproximatelyEqual(waveform->duration, 10.0, tolerance),
+                 qPrintable(QString::number(waveform->duration)));
+
+        const MaterialsAudioPlayerResult player = make(QUrl::fromLocalFile(path));
+        if (!player && std::holds_alternative<PlatformAudioPlayerError>(player.error()))
+            QSKIP(qPrintable(QStringLiteral("the media backend cannot load AAC here: ") +
+                             std::get<PlatformAudioPlayerError>(player.error()).description));
+        QVERIFY(player);
+        QVERIFY2(isApproximatelyEqual((*player)->duration(), waveform->duration, tolerance),
+                 qPrintable(QString::number((*player)->duration())));
+        QVERIFY(!(*player)->isPlaying());
+        (*player)->setCurrentTime(2.5);
+        QTRY_COMPARE((*player)->currentTime(), 2.5);
+    }
+};
+
+TAVLIN_TEST(SystemMaterialsAudioPlayerTest)
+#include "SystemMaterialsAudioPlayerTest.moc"
