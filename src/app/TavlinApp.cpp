@@ -32,8 +32,13 @@ TavlinApp::~TavlinApp()
 
 bool TavlinApp::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window.get() && event->type() == QEvent::Close)
+    if (watched == m_window.get() && event->type() == QEvent::Close) {
+        if (m_updater.shouldTerminate && !m_updater.shouldTerminate()) {
+            event->ignore();
+            return true;
+        }
         endOfWindow();
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -26,6 +26,8 @@ struct TavlinAppUpdater
     // start-up, where a repeated registration changes nothing.
     std::function<void(AppModel &)> registerBlockers;
     TavlinUpdaterCommandHooks commands;
+    // False while quitting must wait for an armed update installation.
+    std::function<bool()> shouldTerminate;
 };
 
 // The application: owns the model for the life of the process, the presentation settings and the

@@ -1,6 +1,10 @@
 #include "app/SingleInstance.h"
 #include "app/TavlinApp.h"
 #include "app/UnixSignals.h"
+#include "app/updates/TavlinUpdateApplicationDelegate.h"
+#include "app/updates/TavlinUpdateSafety.h"
+#include "app/updates/TavlinUpdaterConfiguration.h"
+#include "app/updates/TavlinUpdaterModel.h"
 #include "platform/LogCategories.h"
 #include "platform/UserDefaults.h"
 
@@ -8,6 +12,7 @@
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
+#include <QNetworkAccessManager>
 
 #include <csignal>
 
@@ -38,6 +43,30 @@ int main(int argc, char **argv)
     tavlin::quitOnTerminationSignals();
     tavlin::TavlinApp application(QProcessEnvironment::systemEnvironment(),
                                   std::make_unique<tavlin::SettingsUserDefaults>());
+    // The one updater of the process; off in test hosts and in builds without a feed.
+    QNetworkAccessManager updateNetwork;
+    const auto updater = tavlin::makeUpdaterModel(tavlin::TavlinUpdaterBuildSettings::current(),
+                                                  QProcessEnvironment::systemEnvironment(), updateNetwork);
+    tavlin::TavlinUpdateApplicationDelegate updateDelegate;
+    tavlin::TavlinAppUpdater hooks;
+    hooks.start = [&] {
+        updateDelegate.setUpdater(updater.get());
+        updater->start();
+    };
+    hooks.registerBlockers = [&](tavlin::AppModel &model) {
+        updater->safety().registerOwner<tavlin::AppModel>(&model, tavlin::TavlinUpdateBlocker::operation,
+                                                          [](const tavlin::AppModel &m) { return m.hasUpdateBlockingWork(); });
+    };
+    hooks.commands.canCheckForUpdates = [&] { return updater->canCheckForUpdates(); };
+    hooks.commands.checkForUpdates = [&](tavlin::TavlinPresentationLocale locale) {
+        updater->setLocale(locale);
+        updater->checkForUpdates();
+    };
+    hooks.shouldTerminate = [&] { return updateDelegate.applicationShouldTerminate(); };
+    application.setUpdater(std::move(hooks));
+    QObject::connect(updater.get(), &tavlin::TavlinUpdaterModel::changed, &application.commands(),
+                     &tavlin::TavlinAppCommands::updaterChanged);
+
     // Closing the window ends the engine first; the process quits once it has stopped.
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(&application, &tavlin::TavlinApp::windowEnded, &app, &QCoreApplication::quit);

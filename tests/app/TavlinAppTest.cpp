@@ -159,6 +159,26 @@ private Q_SLOTS:
         QCOMPARE(created, 1);
     }
 
+    void anArmedUpdateKeepsTheWindowOpen()
+    {
+        auto app = makeApp();
+        bool mayQuit = false;
+        TavlinAppUpdater updater;
+        updater.shouldTerminate = [&] { return mayQuit; };
+        app->setUpdater(std::move(updater));
+        QString error;
+        QVERIFY2(app->showWindow(&error), qPrintable(error));
+        QVERIFY(QTest::qWaitForWindowExposed(app->window()));
+        QSignalSpy ended(app.get(), &TavlinApp::windowEnded);
+        app->window()->close();
+        QVERIFY(app->window()->isVisible());
+        QTest::qWait(20);
+        QCOMPARE(ended.count(), 0);
+        mayQuit = true;
+        app->window()->close();
+        QTRY_COMPARE(ended.count(), 1);
+    }
+
     void closingTheWindowDuringEngineStartSkipsTheSessionButStartsTheUpdater()
     {
         int updaterStarts = 0, registrations = 0;
@@ -201,7 +221,9 @@ private Q_SLOTS:
         int updaterStarts = 0;
         TavlinApp app(QProcessEnvironment::systemEnvironment(), defaultsWithLocale({}));
         qunsetenv("TAVLIN_XCTEST_HOST");
-        app.setUpdater({[&] { ++updaterStarts; }, {}, {}});
+        TavlinAppUpdater updater;
+        updater.start = [&] { ++updaterStarts; };
+        app.setUpdater(std::move(updater));
         QVERIFY(!app.startsModel());
         QCoro::waitFor(app.startUpTask());
         QCOMPARE(updaterStarts, 0);

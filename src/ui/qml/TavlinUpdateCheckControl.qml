@@ -1,0 +1,34 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Tavlin.Ui
+
+// The settings screen's "Check for updates" control.
+Button {
+    id: control
+    required property TavlinUpdaterPresentation updater
+    required property TavlinPresentationSettings settings
+    readonly property paletteColors colors: control.settings.colors
+    objectName: "settings-check-updates"
+    Accessible.name: objectName
+    implicitWidth: 208
+    text: control.updater.checkForUpdatesTitle
+    enabled: control.updater.canCheckForUpdates
+    onClicked: control.updater.checkForUpdates()
+    contentItem: Text {
+        text: control.text
+        color: control.colors.primaryText
+        opacity: control.enabled ? 1 : 0.45
+        font.pixelSize: 13
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
+    background: Rectangle {
+        implicitHeight: 32
+        radius: 8
+        color: control.hovered && control.enabled ? control.colors.hover : control.colors.surface
+        border.width: 1
+        border.color: control.colors.border
+        opacity: control.down ? 0.8 : 1
+    }
+}

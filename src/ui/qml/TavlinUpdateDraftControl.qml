@@ -1,0 +1,36 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Tavlin.Ui
+
+// Discards generator settings that were changed and not yet used; shown only while there are some.
+Item {
+    id: holder
+    required property TavlinUpdaterPresentation updater
+    required property TavlinPresentationSettings settings
+    readonly property paletteColors colors: holder.settings.colors
+    visible: holder.updater.hasPendingGeneratorDraft
+    implicitWidth: holder.visible ? discard.implicitWidth : 0
+    implicitHeight: holder.visible ? discard.implicitHeight : 0
+
+    Button {
+        id: discard
+        objectName: "settings-discard-generator-draft"
+        Accessible.name: objectName
+        text: holder.updater.discardGeneratorDraftTitle
+        onClicked: holder.updater.discardGeneratorDraft()
+        contentItem: Text {
+            text: discard.text
+            color: holder.colors.primaryText
+            font.pixelSize: 13
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        background: Rectangle {
+            implicitHeight: 32
+            radius: 8
+            color: discard.hovered ? holder.colors.hover : holder.colors.surface
+            border.width: 1
+            border.color: holder.colors.border
+        }
+    }
+}

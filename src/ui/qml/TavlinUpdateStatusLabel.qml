@@ -1,0 +1,33 @@
+import QtQuick
+import QtQuick.Layouts
+import Tavlin.Ui
+
+// The settings screen's update status, with the hint to relaunch when the update windows
+// would appear in another language.
+ColumnLayout {
+    id: label
+    required property TavlinUpdaterPresentation updater
+    required property TavlinPresentationSettings settings
+    readonly property paletteColors colors: label.settings.colors
+    spacing: 6
+
+    Text {
+        objectName: "settings-update-status"
+        Accessible.name: objectName
+        Layout.fillWidth: true
+        text: label.updater.statusText
+        color: label.colors.secondaryText
+        font.pixelSize: 13
+        wrapMode: Text.WordWrap
+    }
+    Text {
+        objectName: "settings-update-language-relaunch"
+        Accessible.name: objectName
+        Layout.fillWidth: true
+        visible: label.updater.hasLanguageRelaunchNotice
+        text: label.updater.languageRelaunchNotice
+        color: label.colors.tertiaryText
+        font.pixelSize: 12
+        wrapMode: Text.WordWrap
+    }
+}
