@@ -19,7 +19,8 @@ AppModel::AppModel(AppModelDependencies dependencies, QObject *parent)
 {
     Q_ASSERT(m_apiClient && m_tokenStore);
     m_session.tokenPersistence = dependencies.sessionTokenPersistence;
-    m_engine.factory = std::move(dependencies.engineSidecarFactory);
+    m_engine.factory = dependencies.engineSidecarFactory ? std::move(dependencies.engineSidecarFactory)
+                                                         : defaultEngineSidecarFactory();
     m_composer = new ScenarioComposer(dependencies.hasScenarioGenerationService, this);
     connect(m_composer, &ScenarioComposer::changed, this, [this] { m_cachedSnapshot.reset(); });
     m_snapshotBuildObserver = std::move(dependencies.audioWorkspaceSnapshotBuildObserver);

@@ -57,6 +57,10 @@ class WebsiteHomeController;
 enum class AudioUploadLanguage { multi, ru, en, es, fr, de, it, pt, ja, ko, zh };
 
 // Everything the model is given at construction.
+// The engine client of each lifecycle: the verified engine of the application's resources,
+// started with "serve" and a 30-second reply deadline.
+EngineSidecarFactory defaultEngineSidecarFactory();
+
 struct AppModelDependencies
 {
     std::shared_ptr<APIClientProtocol> apiClient;
@@ -67,7 +71,7 @@ struct AppModelDependencies
     // The home and project face of the API client, when the client has one.
     std::shared_ptr<WebsiteHomeAPI> websiteHomeAPI;
     std::shared_ptr<WebsiteHomeController> websiteHome;
-    // Makes the engine client of each engine lifecycle; none: the engine cannot be found.
+    // Makes the engine client of each engine lifecycle; none: defaultEngineSidecarFactory().
     EngineSidecarFactory engineSidecarFactory;
     AppModelClocks clocks;
     std::shared_ptr<ProjectXMLUploadCoordinator> projectXMLUploadCoordinator;

@@ -1,9 +1,32 @@
 // Starting the local engine and checking it with one ping.
 #include "model/AppModel.h"
 
+#include "engine/BundledToolchainResolver.h"
+#include "engine/Sidecar.h"
 #include "platform/LogCategories.h"
 
+#include <QProcessEnvironment>
+
 namespace tavlin {
+
+EngineSidecarFactory defaultEngineSidecarFactory()
+{
+    return []() -> SidecarResult<std::shared_ptr<EngineSidecar>> {
+        using namespace std::chrono_literals;
+        auto made = Sidecar::create(std::nullopt, {QStringLiteral("serve")}, 30s, QProcessEnvironment::systemEnvironment(),
+                                    BundledToolchainResolver::applicationResourcesPath(),
+                                    [](const QProcessEnvironment &environment,
+                                       const QString &resources) -> std::expected<QString, QString> {
+                                        auto toolchain = BundledToolchainResolver::resolve(environment, resources);
+                                        if (!toolchain)
+                                            return std::unexpected(toolchain.error().message);
+                                        return toolchain->engine;
+                                    });
+        if (!made)
+            return std::unexpected(made.error());
+        return std::shared_ptr<EngineSidecar>(*made);
+    };
+}
 
 QCoro::Task<void> AppModel::startEngine()
 {
@@ -62,14 +85,17 @@ QCoro::Task<void> AppModel::endEngineLifecycle()
 {
     ++m_engine.lifecycleGeneration;
     setEngineState(EngineState::starting());
-    m_engine.sidecar.reset();
     m_engine.mixdownSidecar.reset();
     resetProjectCreation(true);
     cancelMaterialsAudioDeduplication();
     m_audio.mixdownTask.cancel();
     m_audio.mixdownTask = {};
     ++m_audio.mixdownGeneration;
-    co_return;
+    // The client is not used again; the next engine start makes a new one.
+    if (const auto client = std::exchange(m_engine.sidecar, nullptr)) {
+        using namespace std::chrono_literals;
+        co_await client->stop(1s, 2s);
+    }
 }
 
 } // namespace tavlin

@@ -2,6 +2,7 @@
 #include "app/SingleInstance.h"
 #include "app/TavlinApp.h"
 #include "connectors/ConnectorWakeupURL.h"
+#include "engine/Sidecar.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "session/VolatileTokenStore.h"
@@ -9,6 +10,7 @@
 #include "support/TestRegistry.h"
 #include "ui/TavlinAppCommands.h"
 
+#include <QFile>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -157,6 +159,39 @@ private Q_SLOTS:
         app->commands().setProjectCreationCommand(ProjectCreationCommand{false, [&] { ++created; }});
         QTest::keyClick(app->window(), Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(created, 1);
+    }
+
+    void theWindowStartsTheRealEngineAndItsClosingStopsIt()
+    {
+        api_ = std::make_shared<FakeAPIClient>();
+        // No factory: the model's own, which verifies and starts the built engine.
+        auto app = std::make_unique<TavlinApp>(
+            AppModelFactoryResult{
+                std::make_unique<AppModel>(modelDependencies(api_, std::make_shared<VolatileTokenStore>())), true},
+            defaultsWithLocale({}));
+        QString error;
+        QVERIFY2(app->showWindow(&error), qPrintable(error));
+        QTRY_VERIFY_WITH_TIMEOUT(!app->model().engineState().is<EngineState::Starting>(), 15000);
+        QVERIFY(app->model().engineState().is<EngineState::Ready>());
+        const auto engine = std::dynamic_pointer_cast<Sidecar>(app->model().sidecar());
+        QVERIFY(engine);
+        const auto pid = engine->processID();
+        QVERIFY(pid);
+        QTRY_VERIFY(app->model().didStart());
+
+        QSignalSpy ended(app.get(), &TavlinApp::windowEnded);
+        app->window()->close();
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 5000);
+        QVERIFY(!app->model().sidecar());
+        // Gone, or at most a zombie waiting for its parent to read its status.
+        auto running = [pid] {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(*pid));
+            if (!stat.open(QIODevice::ReadOnly))
+                return false;
+            const QByteArray line = stat.readAll();
+            return line.mid(line.lastIndexOf(')') + 2, 1) != "Z";
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!running(), 5000);
     }
 
     void anArmedUpdateKeepsTheWindowOpen()
