@@ -1,4 +1,5 @@
 #include "media/FoundationLocalMediaFileInspection.h"
+#include "platform/LocalFilePath.h"
 
 #include <QFile>
 #include <QStringList>
@@ -51,23 +52,9 @@ bool isPackage(const QString &path)
            FoundationLocalMediaFileInspection::isPackageName(name.sliced(name.lastIndexOf(u'/') + 1));
 }
 
-bool isReadable(const QString &path)
-{
-    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), R_OK, AT_EACCESS) == 0;
-}
-
 bool isAcceptedFile(const QString &path)
 {
     return isRegularFile(path) && !isSymbolicLink(path) && !isPackage(path) && isReadable(path);
-}
-
-std::optional<QString> resolvingSymbolicLinks(const QString &path)
-{
-    const std::unique_ptr<char, decltype(&std::free)> resolved(
-        ::realpath(QFile::encodeName(path).constData(), nullptr), &std::free);
-    if (!resolved)
-        return std::nullopt;
-    return QFile::decodeName(resolved.get());
 }
 
 QString standardizedPath(const QString &path)

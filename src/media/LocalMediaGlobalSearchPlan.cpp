@@ -1,4 +1,5 @@
 #include "media/LocalMediaGlobalSearchPlan.h"
+#include "platform/LocalFilePath.h"
 
 #include "media/FoundationLocalMediaFileInspection.h"
 #include "media/LocalMediaFileIdentityReader.h"
@@ -15,20 +16,6 @@
 namespace tavlin {
 
 namespace {
-
-std::optional<QString> resolvingSymbolicLinks(const QString &path)
-{
-    const std::unique_ptr<char, decltype(&std::free)> resolved(
-        ::realpath(QFile::encodeName(path).constData(), nullptr), &std::free);
-    if (!resolved)
-        return std::nullopt;
-    return QFile::decodeName(resolved.get());
-}
-
-bool isReadable(const QString &path)
-{
-    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), R_OK, AT_EACCESS) == 0;
-}
 
 // One candidate file; its identity is read at most once.
 struct Candidate

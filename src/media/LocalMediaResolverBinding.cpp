@@ -18,6 +18,18 @@ std::unexpected<LocalMediaFailure> failure(LocalMediaFailure value)
     return std::unexpected(std::move(value));
 }
 
+// Puts the asset's bookmark back as it was: the previous one, or none.
+QCoro::Task<bool> restoreBookmark(LocalMediaResolver resolver, std::optional<QByteArray> previous,
+                                  TimelineAssetID assetID)
+{
+    if (previous) {
+        const auto restored = co_await resolver.store->saveBookmark(*previous, assetID);
+        co_return restored.has_value();
+    }
+    const auto removed = co_await resolver.store->removeBookmark(assetID);
+    co_return removed.has_value();
+}
+
 QCoro::Task<std::expected<void, LocalMediaFailure>>
 writeStoredBinding(LocalMediaResolver resolver, QByteArray bookmark, LocalMediaFileIdentity identity,
                    std::shared_ptr<LocalMediaFileIdentityStore> identityStore, TimelineAssetID assetID,
@@ -51,16 +63,9 @@ writeStoredBinding(LocalMediaResolver resolver, QByteArray bookmark, LocalMediaF
     }
 
     // Both records go back, whatever step failed; a failed restore ends the rollback.
-    if (*previousBookmark) {
-        QByteArray previous = **previousBookmark;
-        const auto restored = co_await resolver.store->saveBookmark(std::move(previous), assetID);
-        if (!restored)
-            co_return failure(persistenceFailed);
-    } else {
-        const auto removed = co_await resolver.store->removeBookmark(assetID);
-        if (!removed)
-            co_return failure(persistenceFailed);
-    }
+    auto restoring = restoreBookmark(resolver, *previousBookmark, assetID);
+    if (!co_await std::move(restoring))
+        co_return failure(persistenceFailed);
     if (*previousIdentity) {
         LocalMediaFileIdentity previous = **previousIdentity;
         const auto restored = co_await identityStore->saveIdentity(std::move(previous));
@@ -89,16 +94,9 @@ QCoro::Task<std::expected<void, LocalMediaFailure>> replaceBookmark(LocalMediaRe
         if (!stop.stop_requested())
             co_return {};
     }
-    if (*previous) {
-        QByteArray value = **previous;
-        const auto restored = co_await resolver.store->saveBookmark(std::move(value), assetID);
-        if (!restored)
-            co_return failure(persistenceFailed);
-    } else {
-        const auto removed = co_await resolver.store->removeBookmark(assetID);
-        if (!removed)
-            co_return failure(persistenceFailed);
-    }
+    auto restoring = restoreBookmark(resolver, *previous, assetID);
+    if (!co_await std::move(restoring))
+        co_return failure(persistenceFailed);
     co_return failure(cancelled);
 }
 

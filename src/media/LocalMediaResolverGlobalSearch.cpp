@@ -1,4 +1,5 @@
 #include "media/LocalMediaResolver.h"
+#include "platform/LocalFilePath.h"
 
 #include "media/FoundationLocalMediaFileInspection.h"
 #include "media/LocalMediaGlobalSearchPlan.h"
@@ -26,15 +27,6 @@ using Results = QHash<TimelineAssetID, LocalMediaRecursiveSearchResult>;
 std::unexpected<LocalMediaFailure> failure(LocalMediaFailure value)
 {
     return std::unexpected(std::move(value));
-}
-
-std::optional<QString> resolvingSymbolicLinks(const QString &path)
-{
-    const std::unique_ptr<char, decltype(&std::free)> resolved(
-        ::realpath(QFile::encodeName(path).constData(), nullptr), &std::free);
-    if (!resolved)
-        return std::nullopt;
-    return QFile::decodeName(resolved.get());
 }
 
 // Security-scoped accesses started by one search, stopped in reverse order when it ends.

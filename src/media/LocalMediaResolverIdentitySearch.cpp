@@ -1,4 +1,5 @@
 #include "media/LocalMediaResolver.h"
+#include "platform/LocalFilePath.h"
 
 #include "media/FoundationLocalMediaFileInspection.h"
 #include "media/LocalMediaPublicationHold.h"
@@ -22,20 +23,6 @@ constexpr auto fileUnavailable = LocalMediaResolutionError::fileUnavailable;
 std::unexpected<LocalMediaFailure> failure(LocalMediaFailure value)
 {
     return std::unexpected(std::move(value));
-}
-
-std::optional<QString> resolvingSymbolicLinks(const QString &path)
-{
-    const std::unique_ptr<char, decltype(&std::free)> resolved(
-        ::realpath(QFile::encodeName(path).constData(), nullptr), &std::free);
-    if (!resolved)
-        return std::nullopt;
-    return QFile::decodeName(resolved.get());
-}
-
-bool isReadable(const QString &path)
-{
-    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), R_OK, AT_EACCESS) == 0;
 }
 
 // The walk of storedIdentityMatch on the calling thread.

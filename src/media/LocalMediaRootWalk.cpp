@@ -1,4 +1,5 @@
 #include "media/LocalMediaRootWalk.h"
+#include "platform/LocalFilePath.h"
 
 #include "media/FoundationLocalMediaFileInspection.h"
 #include "media/LocalMediaFileIdentityReader.h"
@@ -46,15 +47,6 @@ Directory openDirectory(int parent, const char *name)
     return Directory(directory);
 }
 
-std::optional<QString> resolvingSymbolicLinks(const QString &path)
-{
-    const std::unique_ptr<char, decltype(&std::free)> resolved(
-        ::realpath(QFile::encodeName(path).constData(), nullptr), &std::free);
-    if (!resolved)
-        return std::nullopt;
-    return QFile::decodeName(resolved.get());
-}
-
 // Full-width and half-width forms replaced by their plain letters, then case folded.
 QString foldedName(QStringView name)
 {
@@ -68,11 +60,6 @@ QString foldedName(QStringView name)
             folded += character;
     }
     return folded.toCaseFolded().normalized(QString::NormalizationForm_C);
-}
-
-bool isReadable(const QString &path)
-{
-    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), R_OK, AT_EACCESS) == 0;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <QUrl>
 
 #include <optional>
@@ -9,5 +10,11 @@ namespace tavlin {
 
 // The file-system form of an absolute local file URL; none for anything else.
 std::optional<QByteArray> localFilePath(const QUrl &url);
+
+// The path with every symbolic link and "." or ".." resolved; none when it does not exist.
+std::optional<QString> resolvingSymbolicLinks(const QString &path);
+
+// Whether this process may read the path, by its effective identity.
+bool isReadable(const QString &path);
 
 } // namespace tavlin
