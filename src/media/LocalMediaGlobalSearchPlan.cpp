@@ -66,9 +66,8 @@ planGlobalSearch(const QList<LocalMediaAccessibleRoot> &roots,
             *rootPath, rootLimits, counting, stop, [&](const QString &path, QStringView name) {
                 if (stop.stop_requested())
                     return;
-                const auto resolved = resolvingSymbolicLinks(path);
-                if (!resolved || !resolved->startsWith(prefix) ||
-                    !isRegularFileURL(QUrl::fromLocalFile(*resolved)) || !isReadable(*resolved))
+                const auto resolved = readableFileWithinRoot(path, prefix);
+                if (!resolved)
                     return;
                 Candidate file{FoundationLocalMediaFileInspection::fileURLFromPath(*resolved), {}};
                 const LocalMediaGlobalCandidate candidate{root.id, root.url, file.url};

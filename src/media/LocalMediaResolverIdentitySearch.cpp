@@ -44,9 +44,8 @@ searchMediaRootByIdentity(const LocalMediaFileIdentity &recorded, const Timeline
         LocalMediaRootWalk::run(*rootPath, limits, progress, stop, [&](const QString &path, QStringView) {
             if (stop.stop_requested())
                 return;
-            const auto resolved = resolvingSymbolicLinks(path);
-            if (!resolved || !resolved->startsWith(prefix) ||
-                !isRegularFileURL(QUrl::fromLocalFile(*resolved)) || !isReadable(*resolved))
+            const auto resolved = readableFileWithinRoot(path, prefix);
+            if (!resolved)
                 return;
             const QUrl candidate = FoundationLocalMediaFileInspection::fileURLFromPath(*resolved);
             const auto resource = reader.resourceIdentity(candidate);

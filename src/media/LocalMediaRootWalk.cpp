@@ -64,6 +64,15 @@ QString foldedName(QStringView name)
 
 } // namespace
 
+std::optional<QString> readableFileWithinRoot(const QString &path, const QString &rootPrefix)
+{
+    auto resolved = resolvingSymbolicLinks(path);
+    if (!resolved || !resolved->startsWith(rootPrefix) || !isRegularFileURL(QUrl::fromLocalFile(*resolved))
+        || !isReadable(*resolved))
+        return std::nullopt;
+    return resolved;
+}
+
 bool resourceFlag(const QUrl &url, LocalMediaResourceKey key)
 {
     const auto path = FoundationLocalMediaFileInspection::localPath(url);

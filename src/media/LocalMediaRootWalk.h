@@ -32,6 +32,10 @@ inline bool isDirectoryURL(const QUrl &url)
 // Whether a file's name is the wanted one: canonically equivalent names always are; on a
 // case-insensitive volume names that differ only in case or character width are too.
 bool localMediaFileNamesMatch(QStringView name, QStringView wanted, bool caseSensitive);
+
+// A walked entry as a candidate file: its path with links resolved, when that still lies below
+// rootPrefix (ending in "/") and is a readable regular file.
+std::optional<QString> readableFileWithinRoot(const QString &path, const QString &rootPrefix);
 // The form in which two names compare equal exactly when localMediaFileNamesMatch says so.
 QString localMediaFileNameKey(QStringView name, bool caseSensitive);
 
