@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QUuid>
 
 #include <chrono>
 #include <expected>
@@ -83,6 +84,8 @@ class EngineSidecar
 {
 public:
     virtual ~EngineSidecar() = default;
+    // Names this client in its lifecycle records on the event bus; null: it publishes none.
+    virtual QUuid lifecycleID() const { return {}; }
     // Launches the engine; does nothing while it runs.
     virtual QCoro::Task<SidecarResult<void>> start() = 0;
     // Sends one command and waits for the message that answers it.

@@ -43,7 +43,7 @@ public:
            EngineExecutableResolver resolver = {});
     ~Sidecar() override;
 
-    QUuid lifecycleID() const { return m_lifecycleID; }
+    QUuid lifecycleID() const override { return m_lifecycleID; }
     QString executablePath() const { return m_executable; }
 
     // Launches the engine unless it runs.

@@ -312,6 +312,8 @@ public:
     // The local engine: one client per engine lifecycle, started and pinged once.
     QCoro::Task<void> startEngine();
     QCoro::Task<void> endEngineLifecycle();
+    // Watches the bus for an unexpected stop of this client while it is the model's engine.
+    void startSidecarLifecycleObservation(const std::shared_ptr<EngineSidecar> &client);
     Generation engineLifecycleGeneration() const { return m_engine.lifecycleGeneration; }
     // True once the window's start-up has started the session in this process; never reset.
     bool didStart() const { return m_session.didStart; }
@@ -473,6 +475,7 @@ private:
         std::shared_ptr<EngineSidecar> sidecar;
         std::shared_ptr<EngineSidecar> mixdownSidecar;
         Generation lifecycleGeneration = 0;
+        TaskHandle lifecycleTask;
     };
     struct AudioFlow
     {

@@ -2,7 +2,9 @@
 #include "model/AppModel.h"
 
 #include "engine/BundledToolchainResolver.h"
+#include "engine/EventBus.h"
 #include "engine/Sidecar.h"
+#include "engine/SidecarLifecycleEvent.h"
 #include "platform/LogCategories.h"
 
 #include <QProcessEnvironment>
@@ -51,10 +53,13 @@ QCoro::Task<void> AppModel::startEngine()
     }
     const std::shared_ptr<EngineSidecar> client = *made;
     m_engine.sidecar = client;
+    startSidecarLifecycleObservation(client);
+    auto isCurrent = [&] { return self && m_engine.lifecycleGeneration == g && m_engine.sidecar == client; };
+    if (!isCurrent())
+        co_return;
     if (!m_engine.mixdownSidecar)
         m_engine.mixdownSidecar = client;
 
-    auto isCurrent = [&] { return self && m_engine.lifecycleGeneration == g && m_engine.sidecar == client; };
     const auto started = co_await client->start();
     if (!isCurrent())
         co_return;
@@ -81,11 +86,43 @@ QCoro::Task<void> AppModel::startEngine()
     qCInfo(lcApp) << "sidecar ping succeeded";
 }
 
+void AppModel::startSidecarLifecycleObservation(const std::shared_ptr<EngineSidecar> &client)
+{
+    m_engine.lifecycleTask.cancel();
+    // Subscribed before the engine starts, so no record of this client can be missed.
+    std::shared_ptr<SidecarEventStream> stream = EventBus::shared().subscribe();
+    if (!client || m_engine.sidecar != client)
+        return;
+    const QUuid watched = client->lifecycleID();
+    m_engine.lifecycleTask = launchTask(
+        "sidecar-lifecycle",
+        [self = QPointer<AppModel>(this), stream, watched](std::stop_token stop) -> QCoro::Task<void> {
+            while (true) {
+                auto reading = stream->next(stop);
+                const std::optional<SidecarEvent> event = co_await std::move(reading);
+                if (!event)
+                    co_return;
+                const auto lifecycle = SidecarLifecycleEvent::from(*event);
+                if (!lifecycle || lifecycle->sidecarID != watched || lifecycle->expectedShutdown)
+                    continue;
+                if (!self)
+                    co_return;
+                const auto &current = self->m_engine.sidecar;
+                if (!current || current->lifecycleID() != watched)
+                    co_return;
+                self->setEngineState(EngineState::failed(QStringLiteral("The local engine stopped unexpectedly.")));
+                qCCritical(lcApp, "sidecar stopped unexpectedly");
+                co_return;
+            }
+        });
+}
+
 QCoro::Task<void> AppModel::endEngineLifecycle()
 {
     ++m_engine.lifecycleGeneration;
     setEngineState(EngineState::starting());
     m_engine.mixdownSidecar.reset();
+    m_engine.lifecycleTask.cancel();
     resetProjectCreation(true);
     cancelMaterialsAudioDeduplication();
     m_audio.mixdownTask.cancel();

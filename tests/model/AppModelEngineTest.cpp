@@ -1,4 +1,6 @@
 #include "FakeSessionServices.h"
+#include "engine/EventBus.h"
+#include "engine/SidecarLifecycleEvent.h"
 #include "model/AppModel.h"
 
 #include "support/TestPaths.h"
@@ -23,6 +25,9 @@ public:
     std::shared_ptr<Gate> pingGate;
     int starts = 0;
     QStringList commands;
+    QUuid id = QUuid::createUuid();
+
+    QUuid lifecycleID() const override { return id; }
 
     QCoro::Task<SidecarResult<void>> start() override
     {
@@ -74,6 +79,28 @@ private Q_SLOTS:
             ++made_;
             return sidecar_;
         });
+    }
+
+    void onlyAnUnexpectedStopOfTheCurrentEngineIsReported()
+    {
+        sidecar_->pingReply = result({{QStringLiteral("ok"), true}, {QStringLiteral("engineVersion"), "1.4.0"}});
+        QCoro::waitFor(model_->startEngine());
+        const auto ready = EngineState::ready(QStringLiteral("1.4.0"));
+        auto publish = [](QUuid id, bool expected) {
+            EventBus::shared().publish(SidecarLifecycleEvent::record(id, SidecarLifecyclePhase::processExited, expected, 9));
+        };
+        publish(sidecar_->id, true);            // asked to stop
+        publish(QUuid::createUuid(), false);    // another client
+        QTest::qWait(20);
+        QCOMPARE(model_->engineState(), ready);
+        publish(sidecar_->id, false);
+        QTRY_COMPARE(model_->engineState(), EngineState::failed(QStringLiteral("The local engine stopped unexpectedly.")));
+
+        // After the lifecycle ends, a late record of the old client changes nothing.
+        QCoro::waitFor(model_->endEngineLifecycle());
+        publish(sidecar_->id, false);
+        QTest::qWait(20);
+        QCOMPARE(model_->engineState(), EngineState::starting());
     }
 
     void aGoodPingMakesTheEngineReadyOnce()
