@@ -5,6 +5,7 @@
 // equal payloads".
 
 #include "engine/ExactLocalAudioWaveformIdentity.h"
+#include "engine/LocalAudioMixdownArtifact.h"
 #include "api/operations/FileLifecycleStatus.h"
 #include "api/operations/ScenarioGenerationPins.h"
 #include "api/operations/ScenarioGenerationServiceBlocker.h"
@@ -18,40 +19,6 @@
 #include <optional>
 
 namespace tavlin {
-
-// A mixed file of the project's timeline audio.
-struct LocalAudioMixdownArtifact
-{
-    ArtifactRef artifact;
-    QUrl outputURL; // file URL
-
-    bool operator==(const LocalAudioMixdownArtifact &) const = default;
-};
-
-struct LocalAudioMixdownState
-{
-    enum class Kind { mixing, ready, idle, preparing, failed };
-    Kind kind = Kind::idle;
-    double progress = 0;                               // mixing only
-    std::optional<LocalAudioMixdownArtifact> artifact; // ready only
-
-    static LocalAudioMixdownState mixing(double progress) { return {Kind::mixing, progress, {}}; }
-    static LocalAudioMixdownState ready(LocalAudioMixdownArtifact artifact)
-    {
-        return {Kind::ready, 0, std::move(artifact)};
-    }
-    static LocalAudioMixdownState idle() { return {}; }
-    static LocalAudioMixdownState preparing() { return {Kind::preparing, 0, {}}; }
-    static LocalAudioMixdownState failed() { return {Kind::failed, 0, {}}; }
-
-    // The ready artifact, none in every other case.
-    const LocalAudioMixdownArtifact *readyArtifact() const
-    {
-        return kind == Kind::ready && artifact ? &*artifact : nullptr;
-    }
-
-    bool operator==(const LocalAudioMixdownState &) const = default;
-};
 
 struct AudioUploadState
 {

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "media/LocalAudioMixdownError.h"
+
+#include <QString>
+
+#include <expected>
+
+namespace tavlin {
+
+// The two file-system steps of a mixdown run.
+class LocalAudioMixdownFiles
+{
+public:
+    virtual ~LocalAudioMixdownFiles() = default;
+
+    // Creates the folder and its missing parents owner-only (0700), then sets the folder itself
+    // to 0700 so that an existing one is tightened too. Any failure is `filesystem`.
+    virtual std::expected<void, LocalAudioMixdownError> prepareDirectory(const QString &directory) const = 0;
+    // Removes the item at the path if there is one; a failed removal is ignored.
+    virtual void removeItemIfPresent(const QString &path) const = 0;
+};
+
+} // namespace tavlin

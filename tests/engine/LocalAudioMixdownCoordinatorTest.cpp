@@ -1,0 +1,462 @@
+#include "engine/LocalAudioMixdownCoordinator.h"
+#include "engine/EventBus.h"
+#include "engine/FoundationLocalAudioMixdownFiles.h"
+#include "engine/LocalAudioMixdownETAEstimator.h"
+#include "engine/MixdownProgressEvent.h"
+#include "engine/Sidecar.h"
+#include "media/EphemeralLocalBookmarkStore.h"
+#include "platform/VolatileSecurityScopedBookmarkClient.h"
+
+#include "support/TestPaths.h"
+#include "support/TestRegistry.h"
+
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <sys/stat.h>
+
+using namespace tavlin;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QUuid runID = QUuid::fromString(QStringLiteral("{6F1C0B0E-8A1E-4F3B-9C55-2D7A1C9E0B42}"));
+const QString runName = QStringLiteral("6f1c0b0e-8a1e-4f3b-9c55-2d7a1c9e0b42");
+
+// Answers every command with a scripted reply; may write the output first, as a real engine does.
+class ScriptedSidecar final : public EngineSidecar
+{
+public:
+    std::function<SidecarResult<SidecarEvent>(const JSONValue::Object &)> answer;
+    bool writesOutput = true;
+    std::stop_source *cancelsWhileMixing = nullptr;
+    QList<JSONValue::Object> payloads;
+    QList<std::pair<std::chrono::nanoseconds, std::chrono::nanoseconds>> stops;
+
+    QCoro::Task<SidecarResult<void>> start() override { co_return {}; }
+    QCoro::Task<SidecarResult<SidecarEvent>> send(QString, JSONValue::Object payload) override
+    {
+        payloads.append(payload);
+        if (writesOutput) {
+            QFile output(*payload.at(QStringLiteral("output")).asString());
+            if (output.open(QIODevice::WriteOnly))
+                output.write("partial");
+        }
+        if (cancelsWhileMixing) {
+            cancelsWhileMixing->request_stop();
+            co_return std::unexpected(SidecarFailure::cancelled());
+        }
+        co_return answer(payload);
+    }
+    QCoro::Task<SidecarResult<SidecarEvent>> sendCancellable(QString command, JSONValue::Object payload,
+                                                             std::stop_token) override
+    {
+        co_return co_await send(std::move(command), std::move(payload));
+    }
+    QCoro::Task<void> stop(std::chrono::nanoseconds exitWait, std::chrono::nanoseconds terminateWait) override
+    {
+        stops.append({exitWait, terminateWait});
+        co_return;
+    }
+};
+
+SidecarEvent resultNaming(JSONValue artifact)
+{
+    return SidecarEvent{
+        1, 1, SidecarEvent::Type::result, {{QStringLiteral("artifact"), std::move(artifact)}}};
+}
+
+SidecarResult<SidecarEvent> echoArtifact(const JSONValue::Object &payload)
+{
+    return resultNaming(payload.at(QStringLiteral("artifact")));
+}
+
+TimelineAssetID asset(const char *name)
+{
+    return {QStringLiteral("asset://") + QLatin1String(name)};
+}
+
+TimelineAudioMixdownClip clip(const char *name, qint64 start, qint64 offset, qint64 duration,
+                              std::optional<qint64> channel = {})
+{
+    return {asset(name), start, offset, duration, channel};
+}
+
+QString ffmpeg()
+{
+    return test::binaryDir() + QStringLiteral("/share/tavlin/bin/ffmpeg");
+}
+
+bool makeTone(const QString &path, int seconds, int frequency)
+{
+    QProcess tool;
+    tool.start(ffmpeg(),
+               {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                QStringLiteral("lavfi"), QStringLiteral("-i"),
+                QStringLiteral("sine=frequency=%1:sample_rate=8000:duration=%2").arg(frequency).arg(seconds),
+                path});
+    return tool.waitForFinished(120000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+template<class T> T wait(QCoro::Task<T> task)
+{
+    return QCoro::waitFor(std::move(task));
+}
+
+} // namespace
+
+class LocalAudioMixdownCoordinatorTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    std::shared_ptr<VolatileSecurityScopedBookmarkClient> m_bookmarks;
+    std::shared_ptr<EphemeralLocalBookmarkStore> m_store;
+    int m_madeIDs = 0;
+
+    QString folder() const { return m_root.filePath(QStringLiteral("project/audio-mixdowns")); }
+    QString output() const { return folder() + u'/' + runName + QStringLiteral(".m4a"); }
+
+    // Binds the asset to a file of that name in the temporary folder.
+    QUrl bind(const char *name, bool createFile = true)
+    {
+        const QString path = m_root.filePath(QLatin1String(name) + QStringLiteral(".wav"));
+        if (createFile) {
+            QFile file(path);
+            (void)file.open(QIODevice::WriteOnly);
+        }
+        const QUrl url = QUrl::fromLocalFile(path);
+        wait(m_store->saveBookmark(*m_bookmarks->makeBookmark(url), asset(name)));
+        return url;
+    }
+
+    LocalAudioMixdownCoordinator coordinator(std::shared_ptr<EngineSidecar> sidecar)
+    {
+        LocalMediaResolver resolver = makeEphemeralLocalMediaStores();
+        resolver.bookmarks = m_bookmarks;
+        resolver.store = m_store;
+        return {resolver, std::move(sidecar), folder(), std::make_shared<FoundationLocalAudioMixdownFiles>(),
+                [this] {
+                    ++m_madeIDs;
+                    return runID;
+                }};
+    }
+
+    QStringList folderEntries() const
+    {
+        return QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_root.isValid());
+        QDir(m_root.path()).removeRecursively();
+        QDir().mkpath(m_root.path());
+        m_bookmarks = std::make_shared<VolatileSecurityScopedBookmarkClient>();
+        m_store = std::make_shared<EphemeralLocalBookmarkStore>();
+        m_madeIDs = 0;
+    }
+
+    void sendsOneElementPerClipAndOpensEachAssetOnce()
+    {
+        const QUrl a = bind("a"), b = bind("b");
+        auto sidecar = std::make_shared<ScriptedSidecar>();
+        sidecar->answer = echoArtifact;
+        const QList<TimelineAudioMixdownClip> clips{clip("a", 0, 0, 1000), clip("b", 500, 20, 300, 2),
+                                                    clip("a", 2000, 1000, 40)};
+        const auto result = wait(coordinator(sidecar).mixdown(clips, std::nullopt, {}));
+        QVERIFY(result);
+        QCOMPARE(m_madeIDs, 1);
+        QCOMPARE(result->artifact, ArtifactRef::artifact(QStringLiteral("mixdown/") + runName));
+        QCOMPARE(result->outputURL, QUrl::fromLocalFile(output()));
+        QCOMPARE(
+            m_bookmarks->accessLog(),
+            (QStringList{QStringLiteral("start ") + a.toString(), QStringLiteral("start ") + b.toString(),
+                         QStringLiteral("stop ") + b.toString(), QStringLiteral("stop ") + a.toString()}));
+
+        QCOMPARE(sidecar->payloads.size(), 1);
+        const JSONValue::Object &payload = sidecar->payloads.first();
+        QCOMPARE(payload.size(), size_t(3));
+        QCOMPARE(payload.at(QStringLiteral("artifact")),
+                 JSONValue(QStringLiteral("artifact://mixdown/") + runName));
+        QCOMPARE(payload.at(QStringLiteral("output")), JSONValue(output()));
+        const JSONValue::Array &sent = *payload.at(QStringLiteral("clips")).asArray();
+        QCOMPARE(sent.size(), size_t(3));
+        const JSONValue::Object first = *sent[0].asObject(), second = *sent[1].asObject(),
+                                third = *sent[2].asObject();
+        QCOMPARE(first.size(), size_t(4));
+        QCOMPARE(second.size(), size_t(5));
+        QCOMPARE(second.at(QStringLiteral("sourceChannel")), JSONValue(2.0));
+        QCOMPARE(second.at(QStringLiteral("startMs")), JSONValue(500.0));
+        QCOMPARE(second.at(QStringLiteral("offsetMs")), JSONValue(20.0));
+        QCOMPARE(second.at(QStringLiteral("durationMs")), JSONValue(300.0));
+        QCOMPARE(first.at(QStringLiteral("source")), JSONValue(a.toLocalFile()));
+        QCOMPARE(third.at(QStringLiteral("source")), JSONValue(a.toLocalFile()));
+        QCOMPARE(second.at(QStringLiteral("source")), JSONValue(b.toLocalFile()));
+        // The finished file stays.
+        QVERIFY(QFile::exists(output()));
+    }
+
+    void refusesUnmixableClipsBeforeTouchingTheDisk_data()
+    {
+        QTest::addColumn<QList<TimelineAudioMixdownClip>>("clips");
+        QTest::newRow("empty") << QList<TimelineAudioMixdownClip>{};
+        QTest::newRow("zero duration") << QList{clip("a", 0, 0, 1000), clip("a", 10, 0, 0)};
+        QTest::newRow("negative start") << QList{clip("a", -1, 0, 10)};
+        QTest::newRow("negative offset") << QList{clip("a", 0, -1, 10)};
+    }
+    void refusesUnmixableClipsBeforeTouchingTheDisk()
+    {
+        QFETCH(QList<TimelineAudioMixdownClip>, clips);
+        bind("a");
+        auto sidecar = std::make_shared<ScriptedSidecar>();
+        const auto result = wait(coordinator(sidecar).mixdown(clips, runID, {}));
+        QCOMPARE(result.error(), LocalAudioMixdownFailure(LocalAudioMixdownError::invalidTimeline));
+        QVERIFY(!QFileInfo::exists(folder()));
+        QVERIFY(sidecar->payloads.isEmpty());
+    }
+
+    void tightensAnExistingFolder()
+    {
+        QVERIFY(QDir().mkpath(folder()));
+        QVERIFY(::chmod(QFile::encodeName(folder()).constData(), 0755) == 0);
+        bind("a");
+        auto sidecar = std::make_shared<ScriptedSidecar>();
+        sidecar->answer = echoArtifact;
+        QVERIFY(wait(coordinator(sidecar).mixdown({clip("a", 0, 0, 10)}, runID, {})));
+        QCOMPARE(QFileInfo(folder()).permissions() & 0x0077, QFileDevice::Permissions());
+        QCOMPARE(m_madeIDs, 0);
+    }
+
+    // Every refused reply removes the output the engine had already written.
+    void refusesReplies_data()
+    {
+        QTest::addColumn<SidecarResult<SidecarEvent>>("reply");
+        QTest::addColumn<LocalAudioMixdownFailure>("expected");
+        const auto invalid = LocalAudioMixdownFailure(LocalAudioMixdownError::invalidResponse);
+        QTest::newRow("upper-case uuid")
+            << SidecarResult<SidecarEvent>(
+                   resultNaming(QStringLiteral("artifact://mixdown/") + runName.toUpper()))
+            << LocalAudioMixdownFailure(LocalAudioMixdownError::artifactMismatch);
+        QTest::newRow("another run") << SidecarResult<SidecarEvent>(resultNaming(QStringLiteral(
+                                            "artifact://mixdown/00000000-0000-4000-8000-000000000000")))
+                                     << LocalAudioMixdownFailure(LocalAudioMixdownError::artifactMismatch);
+        QTest::newRow("artifact as number") << SidecarResult<SidecarEvent>(resultNaming(7)) << invalid;
+        QTest::newRow("no artifact") << SidecarResult<SidecarEvent>(
+                                            SidecarEvent{1, 1, SidecarEvent::Type::result, {}})
+                                     << invalid;
+        QTest::newRow("not a reference") << SidecarResult<SidecarEvent>(resultNaming("mixdown/x")) << invalid;
+        QTest::newRow("error without texts")
+            << SidecarResult<SidecarEvent>(
+                   SidecarEvent{1, 1, SidecarEvent::Type::error, {{QStringLiteral("code"), 3}}})
+            << invalid;
+        const SidecarFailure remote =
+            SidecarFailure::remote(QStringLiteral("mix-failed"), QStringLiteral("no"));
+        QTest::newRow("engine error")
+            << SidecarResult<SidecarEvent>(std::unexpected(remote)) << LocalAudioMixdownFailure(remote);
+        QTest::newRow("engine ended") << SidecarResult<SidecarEvent>(std::unexpected(SidecarFailure::eof()))
+                                      << LocalAudioMixdownFailure(SidecarFailure::eof());
+    }
+    void refusesReplies()
+    {
+        QFETCH(SidecarResult<SidecarEvent>, reply);
+        QFETCH(LocalAudioMixdownFailure, expected);
+        bind("a");
+        auto sidecar = std::make_shared<ScriptedSidecar>();
+        sidecar->answer = [reply](const JSONValue::Object &) { return reply; };
+        const auto result = wait(coordinator(sidecar).mixdown({clip("a", 0, 0, 10)}, runID, {}));
+        QCOMPARE(result.error(), expected);
+        QVERIFY(folderEntries().isEmpty());
+        QVERIFY(sidecar->stops.isEmpty());
+    }
+
+    void closesOpenedAccessWhenALaterBookmarkIsMissing()
+    {
+        const QUrl a = bind("a");
+        auto sidecar = std::make_shared<ScriptedSidecar>();
+        const auto result =
+            wait(coordinator(sidecar).mixdown({clip("a", 0, 0, 10), clip("b", 0, 0, 10)}, runID, {}));
+        QCOMPARE(result.error(), LocalAudioMixdownFailure(LocalMediaResolutionError::bookmarkMissing));
+        QCOMPARE(m_bookmarks->accessLog(), (QStringList{QStringLiteral("start ") + a.toString(),
+                                                        QStringLiteral("stop ") + a.toString()}));
+        QVERIFY(sidecar->payloads.isEmpty());
+    }
+
+    void refusesStaleAndDeniedBookmarks_data()
+    {
+        QTest::addColumn<bool>("stale");
+        QTest::addColumn<LocalAudioMixdownFailure>("expected");
+        QTest::newRow("stale") << true << LocalAudioMixdownFailure(LocalMediaResolutionError::staleBookmark);
+        QTest::newRow("denied") << false << LocalAudioMixdownFailure(LocalMediaResolutionError::accessDenied);
+    }
+    void refusesStaleAndDeniedBookmarks()
+    {
+        QFETCH(bool, stale);
+        QFETCH(LocalAudioMixdownFailure, expected);
+        const QUrl a = bind("a");
+        if (stale)
+            m_bookmarks->setStale(a);
+        else
+            m_bookmarks->setAccessDenied(a);
+        auto sidecar = std::make_shared<ScriptedSidecar>();
+        QCOMPARE(wait(coordinator(sidecar).mixdown({clip("a", 0, 0, 10)}, runID, {})).error(), expected);
+        QVERIFY(sidecar->payloads.isEmpty());
+    }
+
+    void cancellationWhileMixingStopsTheEngineAndRemovesTheOutput()
+    {
+        bind("a");
+        std::stop_source source;
+        auto sidecar = std::make_shared<ScriptedSidecar>();
+        sidecar->cancelsWhileMixing = &source;
+        const auto result =
+            wait(coordinator(sidecar).mixdown({clip("a", 0, 0, 10)}, runID, source.get_token()));
+        QVERIFY(!result && result.error().isCancelled());
+        QCOMPARE(sidecar->stops.size(), 1);
+        QCOMPARE(sidecar->stops.first().first, std::chrono::nanoseconds(50'000'000));
+        QCOMPARE(sidecar->stops.first().second, std::chrono::nanoseconds(250'000'000));
+        QVERIFY(folderEntries().isEmpty());
+    }
+
+    // The real engine from the build's resource folder.
+
+    void mixesRealFilesWithProgressAndEstimate()
+    {
+        const QUrl a = bind("a", false), b = bind("b", false);
+        QVERIFY(makeTone(a.toLocalFile(), 20, 440));
+        QVERIFY(makeTone(b.toLocalFile(), 20, 660));
+        auto sidecar = *Sidecar::create(test::binaryDir() + QStringLiteral("/share/tavlin/engine"),
+                                        {QStringLiteral("serve")}, 30s);
+        const auto events = EventBus::shared().subscribe();
+        const auto result = wait(coordinator(sidecar).mixdown(
+            {clip("a", 0, 0, 15000), clip("b", 5000, 2000, 12000, 1), clip("a", 16000, 0, 4000)}, runID, {}));
+        QVERIFY2(result, "the mixdown failed");
+        QCOMPARE(result->outputURL.toLocalFile(), output());
+        QCOMPARE(folderEntries(), QStringList{runName + QStringLiteral(".m4a")});
+        QVERIFY(QFileInfo(output()).size() > 0);
+
+        // Progress events of this run, fed to the estimate as the model does.
+        LocalAudioMixdownETAEstimator estimator;
+        estimator.minimumSampleInterval = 0;
+        estimator.artifact = result->artifact;
+        estimator.generation = 1;
+        QList<double> progress;
+        bool estimated = false;
+        double clock = 0;
+        // Every progress event was published before the reply; read them until the bus is quiet.
+        std::stop_source quiet;
+        QTimer::singleShot(500, [&quiet] { quiet.request_stop(); });
+        while (const auto event = wait(events->next(quiet.get_token()))) {
+            const auto reading = MixdownProgressEvent::from(*event);
+            if (!reading || !(reading->artifact == result->artifact))
+                continue;
+            progress.append(reading->progress);
+            clock += 1;
+            const auto outcome = estimator.update(reading->artifact, 1, reading->progress, clock);
+            estimated = estimated || outcome.kind == LocalAudioMixdownETAEstimator::Outcome::Kind::estimate;
+        }
+        QVERIFY(!progress.isEmpty());
+        QVERIFY(std::is_sorted(progress.cbegin(), progress.cend()));
+        QVERIFY(progress.size() < 2 || estimated);
+        wait(sidecar->stop(1s, 2s));
+    }
+
+    void cancellingARealMixdownEndsTheEngineAndLeavesNoFile()
+    {
+        const QUrl a = bind("a", false);
+        QVERIFY(makeTone(a.toLocalFile(), 3600, 440));
+        auto sidecar = *Sidecar::create(test::binaryDir() + QStringLiteral("/share/tavlin/engine"),
+                                        {QStringLiteral("serve")}, 30s);
+        const auto events = EventBus::shared().subscribe();
+        std::stop_source source, done;
+        QString answer;
+        bool sawProgress = false;
+        auto mixing = coordinator(sidecar).mixdown({clip("a", 0, 0, 3'600'000)}, runID, source.get_token());
+        // Cancel at the first progress of the run; the engine's own answer is read from the bus.
+        auto watching = [](SidecarEventStream *events, std::stop_source *source, bool *sawProgress,
+                           QString *answer, std::stop_token done) -> QCoro::Task<void> {
+            while (auto event = co_await events->next(done)) {
+                if (MixdownProgressEvent::from(*event) && !*sawProgress) {
+                    *sawProgress = true;
+                    source->request_stop();
+                }
+                if (event->type == SidecarEvent::Type::error) {
+                    const auto code = event->payload.find(QStringLiteral("code"));
+                    if (code != event->payload.end() && code->second.asString())
+                        *answer = *code->second.asString();
+                    co_return;
+                }
+                if (event->type == SidecarEvent::Type::result)
+                    co_return;
+            }
+        }(events.get(), &source, &sawProgress, &answer, done.get_token());
+        const auto result = wait(std::move(mixing));
+        QVERIFY(sawProgress);
+        QVERIFY(!result && result.error().isCancelled());
+        QVERIFY(!sidecar->processID());
+        QElapsedTimer timer;
+        timer.start();
+        while (answer.isEmpty() && timer.elapsed() < 2000)
+            QTest::qWait(20);
+        QCOMPARE(answer, QStringLiteral("cancelled"));
+        QCOMPARE(folderEntries(), QStringList());
+        done.request_stop();
+        QTest::qWait(20);
+        Q_UNUSED(watching);
+    }
+
+    void aKilledEngineFailsTheRunAndRemovesTheOutput()
+    {
+        const QUrl a = bind("a", false);
+        QVERIFY(makeTone(a.toLocalFile(), 3600, 440));
+        auto sidecar = *Sidecar::create(test::binaryDir() + QStringLiteral("/share/tavlin/engine"),
+                                        {QStringLiteral("serve")}, 30s);
+        const auto events = EventBus::shared().subscribe();
+        std::stop_source done;
+        auto mixing = coordinator(sidecar).mixdown({clip("a", 0, 0, 3'600'000)}, runID, {});
+        auto killing = [](SidecarEventStream *events, Sidecar *engine,
+                          std::stop_token done) -> QCoro::Task<void> {
+            while (auto event = co_await events->next(done)) {
+                if (MixdownProgressEvent::from(*event) && engine->processID()) {
+                    ::kill(pid_t(*engine->processID()), SIGKILL);
+                    co_return;
+                }
+            }
+        }(events.get(), sidecar.get(), done.get_token());
+        const auto result = wait(std::move(mixing));
+        QVERIFY(!result);
+        const auto *failure = std::get_if<SidecarFailure>(&result.error().value);
+        QVERIFY(failure);
+        QVERIFY(failure->kind == SidecarFailure::Kind::eof ||
+                failure->kind == SidecarFailure::Kind::notRunning);
+        QVERIFY(!QFileInfo::exists(output()));
+        done.request_stop();
+        QTest::qWait(20);
+        Q_UNUSED(killing);
+        wait(sidecar->stop(1s, 2s));
+    }
+
+    void aMissingEngineFailsTyped()
+    {
+        bind("a");
+        auto sidecar =
+            *Sidecar::create(m_root.filePath(QStringLiteral("no-engine")), {QStringLiteral("serve")}, 30s);
+        const auto result = wait(coordinator(sidecar).mixdown({clip("a", 0, 0, 10)}, runID, {}));
+        const auto *failure = std::get_if<SidecarFailure>(&result.error().value);
+        QVERIFY(failure);
+        QVERIFY(failure->kind == SidecarFailure::Kind::launchFailed ||
+                failure->kind == SidecarFailure::Kind::notFound);
+        QVERIFY(folderEntries().isEmpty());
+    }
+};
+
+TAVLIN_TEST(LocalAudioMixdownCoordinatorTest)
+#include "LocalAudioMixdownCoordinatorTest.moc"
