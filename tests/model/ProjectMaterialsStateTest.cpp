@@ -1,4 +1,5 @@
 #include "model/ProjectMaterialsState.h"
+#include "model/LocalAudioFact.h"
 #include "model/ProjectMaterialsInvariantViolation.h"
 
 #include "MaterialsFixtures.h"
@@ -17,6 +18,52 @@ class ProjectMaterialsStateTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void localAudioFactsWriteTheWholeLocalAudioFacet()
+    {
+        ProjectMaterialsState::Draft draft = ProjectMaterialsState::empty();
+        exactLocalAudio(draft);
+        draft.recoveryArtifactURL = mixURL;
+        const AudioMixdownOwnership owner{projectA, 3, fileF, 7};
+        const ExactLocalAudioWaveformIdentity identity{projectA, fileF, mixURL, 10, QStringLiteral("ab")};
+
+        // A fact that is not ready keeps the recovery location.
+        const QUrl before = mixURL;
+        applyLocalAudioFact(draft, LocalAudioFact{LocalAudioMixdownState::mixing(0.5), owner,
+                                                  LocalAudioPlaybackRecoveryState::recovering(),
+                                                  ProjectAudioDownloadState::unavailable(),
+                                                  MaterialsLocalAudioProvenance::downloadedFromCloud, identity});
+        QCOMPARE(draft.mixdown, LocalAudioMixdownState::mixing(0.5));
+        QCOMPARE(draft.mixdownOwnership, std::optional(owner));
+        QCOMPARE(draft.playbackRecovery, LocalAudioPlaybackRecoveryState::recovering());
+        QCOMPARE(draft.recoveryArtifactURL, std::optional(before));
+        QCOMPARE(draft.localProvenance, MaterialsLocalAudioProvenance::downloadedFromCloud);
+        QCOMPARE(draft.exactWaveformIdentity, std::optional(identity));
+
+        // A ready one moves it to the ready file.
+        const QUrl other = QUrl::fromLocalFile(QStringLiteral("/tmp/tavlin/a/other.m4a"));
+        applyLocalAudioFact(draft, LocalAudioFact{readyMix(other), owner, LocalAudioPlaybackRecoveryState::ready(),
+                                                  ProjectAudioDownloadState::unavailable(),
+                                                  MaterialsLocalAudioProvenance::unknown, std::nullopt});
+        QCOMPARE(draft.recoveryArtifactURL, std::optional(other));
+        QVERIFY(!draft.exactWaveformIdentity);
+
+        // No fact: no local audio at all.
+        applyLocalAudioFact(draft, std::nullopt);
+        QCOMPARE(draft.mixdown, LocalAudioMixdownState::idle());
+        QVERIFY(!draft.mixdownOwnership && !draft.recoveryArtifactURL && !draft.exactWaveformIdentity);
+        QCOMPARE(draft.playbackRecovery, LocalAudioPlaybackRecoveryState::unavailable());
+        QCOMPARE(draft.download, ProjectAudioDownloadState::unavailable());
+
+        // A preserved ready binding touches only the mixdown, its owner and the recovery.
+        draft.localProvenance = MaterialsLocalAudioProvenance::reusedExistingArtifact;
+        applyPreservedReadyLocalAudioBinding(draft, {owner, *readyMix().readyArtifact()});
+        QCOMPARE(draft.mixdown, readyMix());
+        QCOMPARE(draft.mixdownOwnership, std::optional(owner));
+        QCOMPARE(draft.playbackRecovery, LocalAudioPlaybackRecoveryState::ready());
+        QCOMPARE(draft.localProvenance, MaterialsLocalAudioProvenance::reusedExistingArtifact);
+        QVERIFY(!draft.recoveryArtifactURL);
+    }
+
     void normalisationAlignsDependentFacets_data()
     {
         QTest::addColumn<DraftEdit>("edit");
