@@ -79,6 +79,9 @@ int main(int argc, char **argv)
         qCCritical(lcApp) << "the main window could not be created:" << error;
         return 1;
     }
+    if (updater->enabled())
+        application.window()->setProperty(
+            "updater", QVariant::fromValue(tavlin::makeUpdaterPresentation(*updater, application.settings(), &application)));
     for (const QUrl &url : openedURLs)
         application.handleOpenedURL(url);
 

@@ -1,6 +1,9 @@
 #include "support/QmlWarningGuard.h"
 #include "support/TestRegistry.h"
+#include "platform/UserDefaults.h"
 #include "ui/MainWindow.h"
+#include "ui/TavlinPresentationSettings.h"
+#include "ui/TavlinUpdaterPresentation.h"
 
 #include <QImage>
 #include <QQmlEngine>
@@ -35,6 +38,19 @@ private Q_SLOTS:
         QCOMPARE(image.size(), QSize(ui::defaultWindowWidth, ui::defaultWindowHeight));
         QTemporaryDir dir;
         QVERIFY(image.save(dir.filePath(QStringLiteral("main-window.png"))));
+    }
+
+    void showsTheUpdatersWaitingNoticeOnlyWithAnUpdater()
+    {
+        VolatileUserDefaults defaults;
+        TavlinPresentationSettings settings(defaults);
+        TavlinUpdaterPresentation updater(settings, {}); // outlives the window, as in the application
+        QQmlEngine engine;
+        const auto window = ui::createMainWindow(engine);
+        QVERIFY(window);
+        QVERIFY(!window->findChild<QQuickItem *>(QStringLiteral("updater-waiting-for-work")));
+        window->setProperty("updater", QVariant::fromValue(&updater));
+        QTRY_VERIFY(window->findChild<QQuickItem *>(QStringLiteral("updater-waiting-for-work")));
     }
 };
 

@@ -8,6 +8,8 @@ ApplicationWindow {
     required property SessionAreaPresenter presenter
     required property TavlinPresentationSettings settings
     required property TavlinAppCommands commands
+    // The updater's presentation; none where in-app updates are off.
+    property TavlinUpdaterPresentation updater: null
     width: 1100
     height: 720
     minimumWidth: 860
@@ -72,6 +74,21 @@ ApplicationWindow {
         anchors.fill: parent
         presenter: window.presenter
         settings: window.settings
+    }
+
+    // The update's waiting notice, where in-app updates are on.
+    Loader {
+        id: updaterNotice
+        objectName: "updater-notice-slot"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        readonly property TavlinUpdaterPresentation updater: window.updater
+        onUpdaterChanged: {
+            if (updaterNotice.updater !== null)
+                updaterNotice.setSource("TavlinUpdateWaitingNotice.qml",
+                                        { "updater": updaterNotice.updater, "settings": window.settings })
+        }
     }
 
     Dialog {
