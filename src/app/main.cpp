@@ -48,11 +48,9 @@ int main(int argc, char **argv)
     const auto updater = tavlin::makeUpdaterModel(tavlin::TavlinUpdaterBuildSettings::current(),
                                                   QProcessEnvironment::systemEnvironment(), updateNetwork);
     tavlin::TavlinUpdateApplicationDelegate updateDelegate;
+    updateDelegate.setUpdater(updater.get());
     tavlin::TavlinAppUpdater hooks;
-    hooks.start = [&] {
-        updateDelegate.setUpdater(updater.get());
-        updater->start();
-    };
+    hooks.start = [&] { updater->start(); };
     hooks.registerBlockers = [&](tavlin::AppModel &model) {
         updater->safety().registerOwner<tavlin::AppModel>(&model, tavlin::TavlinUpdateBlocker::operation,
                                                           [](const tavlin::AppModel &m) { return m.hasUpdateBlockingWork(); });
