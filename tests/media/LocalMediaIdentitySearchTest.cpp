@@ -61,8 +61,9 @@ private Q_SLOTS:
         const QUrl copy = fixture.file("Root/copy one.mov", "recorded take");
         QCOMPARE(search(fixture, "Root"), Found(LocalMediaRecursiveSearchResult::unique(original)));
 
-        // Only copies: one is unique, two are ambiguous.
-        QVERIFY(QFile::remove(original.toLocalFile()));
+        // Only copies: one is unique, two are ambiguous. The original moves out of the root rather
+        // than going away, so a new copy cannot take over its inode.
+        QVERIFY(QFile::rename(original.toLocalFile(), fixture.dir.filePath("kept-outside.mov")));
         QCOMPARE(search(fixture, "Root"), Found(LocalMediaRecursiveSearchResult::unique(copy)));
         fixture.file("Root/Sub/copy two.mov", "recorded take");
         QCOMPARE(search(fixture, "Root"), Found(LocalMediaRecursiveSearchResult::ambiguous()));
