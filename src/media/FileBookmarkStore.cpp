@@ -6,7 +6,6 @@
 #include "media/TimelineAssetKeyRule.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace tavlin {
 
@@ -37,10 +36,7 @@ FileBookmarkStore::FileBookmarkStore(QString fileURL, std::optional<QString> man
 
 LocalBookmarkStore::Result<FileBookmarkStore> FileBookmarkStore::forProject(QUuid projectID)
 {
-    const auto applicationSupport = applicationSupportFolder();
-    if (!applicationSupport)
-        return std::unexpected(failed);
-    return forProject(projectID, *applicationSupport, QFileInfo(*applicationSupport).path());
+    return projectStoreInApplicationSupport<FileBookmarkStore>(projectID, failed);
 }
 
 FileBookmarkStore FileBookmarkStore::forProject(QUuid projectID, const QString &applicationSupport,

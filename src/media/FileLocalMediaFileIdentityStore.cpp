@@ -6,7 +6,6 @@
 #include "media/TimelineAssetKeyRule.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace tavlin {
 
@@ -169,10 +168,7 @@ FileLocalMediaFileIdentityStore::FileLocalMediaFileIdentityStore(
 
 Store::Result<Store> FileLocalMediaFileIdentityStore::forProject(QUuid projectID)
 {
-    const auto applicationSupport = applicationSupportFolder();
-    if (!applicationSupport)
-        return std::unexpected(failed);
-    return forProject(projectID, *applicationSupport, QFileInfo(*applicationSupport).path());
+    return projectStoreInApplicationSupport<FileLocalMediaFileIdentityStore>(projectID, failed);
 }
 
 Store Store::forProject(QUuid projectID, const QString &applicationSupport, std::optional<QString> anchor)

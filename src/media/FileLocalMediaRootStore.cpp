@@ -5,7 +5,6 @@
 #include "media/StoreWork.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QSet>
 
 namespace tavlin {
@@ -49,10 +48,7 @@ FileLocalMediaRootStore::FileLocalMediaRootStore(QString fileURL,
 
 LocalMediaRootStore::Result<FileLocalMediaRootStore> FileLocalMediaRootStore::forProject(QUuid projectID)
 {
-    const auto applicationSupport = applicationSupportFolder();
-    if (!applicationSupport)
-        return std::unexpected(failed);
-    return forProject(projectID, *applicationSupport, QFileInfo(*applicationSupport).path());
+    return projectStoreInApplicationSupport<FileLocalMediaRootStore>(projectID, failed);
 }
 
 FileLocalMediaRootStore FileLocalMediaRootStore::forProject(QUuid projectID,

@@ -5,7 +5,6 @@
 #include "media/StoreWork.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace tavlin {
 
@@ -53,10 +52,7 @@ FileTimelineSourceBookmarkStore::FileTimelineSourceBookmarkStore(
 
 auto FileTimelineSourceBookmarkStore::forProject(QUuid projectID) -> Result<FileTimelineSourceBookmarkStore>
 {
-    const auto applicationSupport = applicationSupportFolder();
-    if (!applicationSupport)
-        return std::unexpected(failed);
-    return forProject(projectID, *applicationSupport, QFileInfo(*applicationSupport).path());
+    return projectStoreInApplicationSupport<FileTimelineSourceBookmarkStore>(projectID, failed);
 }
 
 FileTimelineSourceBookmarkStore FileTimelineSourceBookmarkStore::forProject(QUuid projectID,

@@ -3,6 +3,7 @@
 #include "media/LocalMediaResolutionError.h"
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -64,6 +65,18 @@ struct PrivateFileRules
 std::optional<QString> applicationSupportFolder();
 // "<applicationSupport>/Projects/<lower-case project UUID>".
 QString projectFolderPath(const QString &applicationSupport, QUuid projectID);
+
+// A project's file store in Application Support, its private folders checked from Application
+// Support's parent down; `failure` when the platform reports no Application Support folder.
+// Touches nothing on disk.
+template<class Store, class Error>
+std::expected<Store, Error> projectStoreInApplicationSupport(QUuid projectID, Error failure)
+{
+    const auto applicationSupport = applicationSupportFolder();
+    if (!applicationSupport)
+        return std::unexpected(failure);
+    return Store::forProject(projectID, *applicationSupport, QFileInfo(*applicationSupport).path());
+}
 
 // The status of a path without following a final symbolic link; nothing when it does not exist.
 PrivateFileResult<std::optional<FileStatus>> statFile(const QString &path);
