@@ -23,4 +23,10 @@ JobRunStatus jobRunStatus(const QString &serverStatus)
     return {Kind::unknown, *safe};
 }
 
+bool jobStatusWord(const JobRunStatus &status)
+{
+    // Every known case has its word on the wire.
+    return status.kind != JobRunStatus::Kind::unknown || !status.text.trimmed().isEmpty();
+}
+
 } // namespace tavlin

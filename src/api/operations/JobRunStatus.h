@@ -23,4 +23,8 @@ struct JobRunStatus
 // A word the guard refuses becomes unknown with the text "unknown".
 JobRunStatus jobRunStatus(const QString &serverStatus);
 
+// Whether a job's status carries a word: its wire word (the text of an unknown status), trimmed
+// of white space and line breaks, is not empty. Flows go on with a job only when it does.
+bool jobStatusWord(const JobRunStatus &status);
+
 } // namespace tavlin

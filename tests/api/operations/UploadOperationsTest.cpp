@@ -370,6 +370,16 @@ private slots:
         QTest::newRow("121 characters")
             << QString(121, u'x') << JobRunStatus{Kind::unknown, QStringLiteral("unknown")};
     }
+    void aJobStatusIsUsableOnlyWithAWord()
+    {
+        using Kind = JobRunStatus::Kind;
+        for (Kind kind : {Kind::pending, Kind::running, Kind::completed, Kind::degraded, Kind::failed})
+            QVERIFY(jobStatusWord(JobRunStatus{kind, {}}));
+        QVERIFY(jobStatusWord(JobRunStatus{Kind::unknown, QStringLiteral("queued")}));
+        QVERIFY(jobStatusWord(JobRunStatus{Kind::unknown, QStringLiteral(" \n x\t")}));
+        QVERIFY(!jobStatusWord(JobRunStatus{Kind::unknown, {}}));
+        QVERIFY(!jobStatusWord(JobRunStatus{Kind::unknown, QStringLiteral(" \r\n\t ")}));
+    }
     void jobStatusWords()
     {
         QFETCH(QString, word);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "api/APIError.h"
+
+namespace tavlin {
+
+enum class AudioUploadFailureReason {
+    authenticationRequired,
+    invalidPreparation,
+    connectionUnavailable,
+    confirmationPending,
+    serviceRejected,
+};
+
+// Why an audio upload failed, and whether the user may try again.
+struct AudioUploadFailure
+{
+    AudioUploadFailureReason reason = AudioUploadFailureReason::serviceRejected;
+    bool canRetry = false;
+
+    friend bool operator==(const AudioUploadFailure &, const AudioUploadFailure &) = default;
+};
+
+// The reason an upload step's service error stands for. A platform loading failure reaches the
+// upload flows as APIError::transport; `confirmationPending` is never the reason of an error.
+AudioUploadFailureReason audioUploadFailureReason(const APIError &error);
+
+} // namespace tavlin

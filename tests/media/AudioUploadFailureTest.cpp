@@ -1,0 +1,42 @@
+#include "media/AudioUploadFailure.h"
+
+#include "support/TestRegistry.h"
+
+#include <QTest>
+
+using namespace tavlin;
+
+Q_DECLARE_METATYPE(tavlin::APIError)
+Q_DECLARE_METATYPE(tavlin::AudioUploadFailureReason)
+
+class AudioUploadFailureTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void reasonOfAnError_data()
+    {
+        using R = AudioUploadFailureReason;
+        QTest::addColumn<APIError>("error");
+        QTest::addColumn<R>("reason");
+        QTest::newRow("unauthorized") << APIError::unauthorized << R::authenticationRequired;
+        QTest::newRow("forbidden") << APIError::forbidden << R::serviceRejected;
+        QTest::newRow("rate limited") << APIError::rateLimited << R::connectionUnavailable;
+        QTest::newRow("validation") << APIError::validation << R::invalidPreparation;
+        QTest::newRow("invalid response") << APIError::invalidResponse << R::serviceRejected;
+        QTest::newRow("decoding") << APIError::decoding << R::serviceRejected;
+        QTest::newRow("transport") << APIError::transport << R::connectionUnavailable;
+        QTest::newRow("contract unavailable") << APIError::contractUnavailable << R::serviceRejected;
+        QTest::newRow("status 404") << APIError::httpStatus(404) << R::serviceRejected;
+        QTest::newRow("status 500") << APIError::httpStatus(500) << R::serviceRejected;
+    }
+    void reasonOfAnError()
+    {
+        QFETCH(APIError, error);
+        QFETCH(AudioUploadFailureReason, reason);
+        QCOMPARE(audioUploadFailureReason(error), reason);
+    }
+};
+
+TAVLIN_TEST(AudioUploadFailureTest)
+#include "AudioUploadFailureTest.moc"
