@@ -1,5 +1,6 @@
 #include "api/URLSessionTransport.h"
 
+#include "api/NetworkReplyFields.h"
 #include "api/NetworkSession.h"
 #include "core/NetworkReply.h"
 
@@ -13,30 +14,12 @@ namespace tavlin {
 
 namespace {
 
-struct ReplyDeleter
-{
-    void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
-};
-
-bool isHTTPScheme(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
-}
-
 // Qt reports 4xx and 5xx statuses as reply errors too; those replies are still responses.
 bool isStatusError(QNetworkReply::NetworkError error)
 {
     return (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError) ||
            error == QNetworkReply::ProtocolInvalidOperationError ||
            (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
-}
-
-qint64 declaredContentLength(const QNetworkReply &reply)
-{
-    bool ok = false;
-    const qint64 length = reply.header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
-    return ok && length >= 0 ? length : -1;
 }
 
 // Collects the body as it arrives and refuses it past the limit, aborting the reply.
@@ -85,14 +68,6 @@ private:
     bool headersSeen_ = false;
     bool tooLarge_ = false;
 };
-
-HTTPHeaderFields lowerCasedHeaders(const QNetworkReply &reply)
-{
-    HTTPHeaderFields fields;
-    for (const auto &[name, value] : reply.rawHeaderPairs())
-        fields.append({name.toLower(), value});
-    return fields;
-}
 
 } // namespace
 

@@ -1,12 +1,16 @@
 #include "app/LiveAppModel.h"
 
 #include "api/APIClient.h"
+#include "api/APIClientProtocol.h"
 #include "api/NetworkSession.h"
 #include "api/URLSessionTransport.h"
 #include "api/operations/LiveAPIClientSignIn.h"
+#include "api/operations/MaterialSummaryOperations.h"
+#include "api/operations/MaterialsOperations.h"
 #include "api/operations/ProjectOperations.h"
+#include "api/operations/TranscriptOperations.h"
 #include "content/InMemoryAudioTranscriptReviewReceiptStore.h"
-#include "api/APIClientProtocol.h"
+#include "media/DefaultPortableXMLDownloadSession.h"
 #include "model/AppModelStoreBuilders.h"
 #include "model/ProjectStorageHygiene.h"
 #include "session/SessionTokenStore.h"
@@ -20,22 +24,29 @@ namespace tavlin {
 
 std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &identity,
                                            std::shared_ptr<HTTPTransport> requestTransport,
-                                           LiveAppModelFactories factories, const QProcessEnvironment &environment)
+                                           LiveAppModelFactories factories,
+                                           const QProcessEnvironment &environment)
 {
     // Every default store of this process agrees on one storage root.
     const std::optional<QString> root = liveStorageRootOverride(environment);
     const bool testStorage = root.has_value();
 
     if (!factories.tokenStore)
-        factories.tokenStore = [testStorage](QString service) { return makeTokenStore(service, testStorage); };
+        factories.tokenStore = [testStorage](QString service) {
+            return makeTokenStore(service, testStorage);
+        };
     if (!factories.previewSnapshotStore)
-        factories.previewSnapshotStore = [root](QUuid id) { return makeProjectTimelinePreviewSnapshotStore(id, root); };
+        factories.previewSnapshotStore = [root](QUuid id) {
+            return makeProjectTimelinePreviewSnapshotStore(id, root);
+        };
     if (!factories.localMediaResolver)
         factories.localMediaResolver = [root](QUuid id) { return makeLocalMediaRoots(id, root); };
     if (!factories.timelineSanitizer)
         factories.timelineSanitizer = [root](QUuid id) { return makeProjectTimelineSanitizer(id, root); };
     if (!factories.locatorRederiver)
-        factories.locatorRederiver = [root](QUuid id) { return makeProjectTimelineLocatorRederiver(id, root); };
+        factories.locatorRederiver = [root](QUuid id) {
+            return makeProjectTimelineLocatorRederiver(id, root);
+        };
     if (!factories.mixdownDirectory)
         factories.mixdownDirectory = [root](QUuid id) { return makeAudioMixdownDirectory(id, root); };
 
@@ -53,6 +64,14 @@ std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &id
     dependencies.tokenStore = std::make_shared<SessionTokenStore>(std::move(persistent));
     dependencies.sessionTokenPersistence = identity.sessionTokenPersistence;
     dependencies.websiteHomeAPI = std::make_shared<LiveWebsiteHomeAPI>(client);
+    dependencies.projectCurrentMaterialsAPI = std::make_shared<LiveProjectCurrentMaterialsAPI>(client);
+    dependencies.audioTranscriptAPI = std::make_shared<LiveAudioTranscriptAPI>(client);
+    dependencies.audioMaterialSummaryAPI = std::make_shared<LiveAudioMaterialSummaryAPI>(client);
+    // The portable XML artifacts are not per project: a harness, whose storage root is fresh
+    // for each run, has none.
+    if (!testStorage)
+        dependencies.portableXMLDownloadSession =
+            makeDefaultPortableXMLDownloadSession(dependencies.apiClient);
     dependencies.projectStorageHygiene = makeProjectStorageHygiene(std::move(factories.storageHygiene), root);
     dependencies.projectTimelinePreviewSnapshotStore = std::move(factories.previewSnapshotStore);
     dependencies.projectLocalMediaResolver = std::move(factories.localMediaResolver);

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QThread>
+#include <QThreadPool>
 
 #include <atomic>
 #include <exception>
@@ -15,11 +16,18 @@ namespace tavlin {
 struct TaskHandle::State
 {
     State(const char *taskName, std::stop_source source)
-        : name(taskName ? taskName : "task"), stop(std::move(source))
+        : name(taskName ? taskName : "task"), hasName(taskName != nullptr), stop(std::move(source))
+    {
+    }
+    State(const std::optional<QString> &taskName, std::optional<TaskPriority> taskPriority, std::stop_source source)
+        : name(taskName ? taskName->toUtf8() : QByteArrayLiteral("task")), hasName(taskName.has_value()),
+          priority(taskPriority), stop(std::move(source))
     {
     }
 
     const QByteArray name;
+    const bool hasName;
+    const std::optional<TaskPriority> priority;
     std::stop_source stop;
     std::atomic<bool> finished = false;
     OneShot<bool> done;
@@ -27,10 +35,10 @@ struct TaskHandle::State
 
 namespace {
 
-QCoro::Task<void> runTask(std::shared_ptr<TaskHandle::State> state, TaskBody body)
+QCoro::Task<void> runTask(std::shared_ptr<TaskHandle::State> state, TaskBody body, bool runsWhenCancelled = false)
 {
     const std::stop_token token = state->stop.get_token();
-    if (!token.stop_requested()) {
+    if (runsWhenCancelled || !token.stop_requested()) {
         try {
             co_await body(token);
         } catch (const std::exception &error) {
@@ -78,6 +86,16 @@ const char *TaskHandle::name() const
     return d ? d->name.constData() : "";
 }
 
+bool TaskHandle::hasName() const
+{
+    return d && d->hasName;
+}
+
+std::optional<TaskPriority> TaskHandle::priority() const
+{
+    return d ? d->priority : std::nullopt;
+}
+
 QCoro::Task<void> TaskHandle::waitForFinished() const
 {
     return waitUntilFinished(d);
@@ -99,6 +117,38 @@ TaskHandle launchTask(const char *name, TaskBody body, std::stop_source stop)
             app, [state, body = std::move(body)]() mutable { runTask(state, std::move(body)); },
             Qt::QueuedConnection);
     }
+    return TaskHandle(std::move(state));
+}
+
+TaskHandle startNamedTask(std::optional<QString> name, std::optional<TaskPriority> priority,
+                          TaskIsolation isolation, TaskBody operation)
+{
+    auto state = std::make_shared<TaskHandle::State>(name, priority, std::stop_source());
+    if (isolation == TaskIsolation::none) {
+        // The pool orders its queue by priority; utility and background work also runs on a
+        // lowered thread priority until its first suspension.
+        const int queuePriority = priority ? int(*priority) : 0;
+        QThreadPool::globalInstance()->start(
+            [state, operation = std::move(operation)]() mutable {
+                QThread *thread = QThread::currentThread();
+                const QThread::Priority previous = thread->priority();
+                const bool lowers = state->priority && *state->priority <= TaskPriority::utility;
+                if (lowers)
+                    thread->setPriority(QThread::LowPriority);
+                runTask(state, std::move(operation), true);
+                if (lowers)
+                    thread->setPriority(previous);
+            },
+            queuePriority);
+        return TaskHandle(std::move(state));
+    }
+    // Always through the event loop, even on the main thread: nothing of the operation runs
+    // before the caller has returned.
+    QCoreApplication *app = QCoreApplication::instance();
+    Q_ASSERT(app);
+    QMetaObject::invokeMethod(
+        app, [state, operation = std::move(operation)]() mutable { runTask(state, std::move(operation), true); },
+        Qt::QueuedConnection);
     return TaskHandle(std::move(state));
 }
 

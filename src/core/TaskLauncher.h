@@ -27,12 +27,24 @@
 //   }
 
 #include <QCoro/QCoroTask>
+#include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stop_token>
 
 namespace tavlin {
+
+// A small priority scale; a higher value runs first on the shared pool.
+enum class TaskPriority : std::uint8_t { background = 9, utility = 17, medium = 21, userInitiated = 25 };
+
+// The executor a task's operation must start and run on.
+enum class TaskIsolation {
+    mainThread, // the main thread's event loop (model flows and other main-thread owners)
+    none,       // the shared thread pool
+};
 
 // A started task: copies share it. Cancelling requests a stop through the task's token;
 // the body ends when it next tests that token or its wait ends with `cancelled`.
@@ -46,7 +58,11 @@ public:
     bool isCancelled() const;
     bool isFinished() const;
     std::stop_token stopToken() const;
+    // The diagnostic name; "task" when none was given.
     const char *name() const;
+    bool hasName() const;
+    // The priority the task was started with; none: unspecified, the scheduler's own.
+    std::optional<TaskPriority> priority() const;
 
     // Completes (on the awaiting thread) once the body has ended, however it ended.
     QCoro::Task<void> waitForFinished() const;
@@ -56,6 +72,8 @@ public:
 private:
     friend TaskHandle launchTask(const char *, std::function<QCoro::Task<void>(std::stop_token)>,
                                  std::stop_source);
+    friend TaskHandle startNamedTask(std::optional<QString>, std::optional<TaskPriority>, TaskIsolation,
+                                     std::function<QCoro::Task<void>(std::stop_token)>);
     explicit TaskHandle(std::shared_ptr<State> state) : d(std::move(state)) {}
 
     std::shared_ptr<State> d;
@@ -71,5 +89,20 @@ using TaskBody = std::function<QCoro::Task<void>(std::stop_token)>;
 TaskHandle launchTask(const char *name, TaskBody body);
 // The same with a given stop source (for one linked to a parent flow); the handle cancels it.
 TaskHandle launchTask(const char *name, TaskBody body, std::stop_source stop);
+
+// Starts operation on its isolation's executor and returns before any of it runs: a main-thread
+// operation starts from the main event loop once the caller has returned to it, one without
+// isolation on the shared thread pool (at the given priority; it must not await anything that
+// needs an event loop). Unlike launchTask, an operation cancelled before it started still
+// runs and sees the stopped token at its first check. The generation counters of the caller,
+// not this routine, decide whether a result is applied. Callable from any thread.
+TaskHandle startNamedTask(std::optional<QString> name, std::optional<TaskPriority> priority,
+                          TaskIsolation isolation, TaskBody operation);
+// Main-thread isolation, the usual case for model flows.
+inline TaskHandle startNamedTask(std::optional<QString> name, std::optional<TaskPriority> priority,
+                                 TaskBody operation)
+{
+    return startNamedTask(std::move(name), priority, TaskIsolation::mainThread, std::move(operation));
+}
 
 } // namespace tavlin

@@ -56,18 +56,6 @@ BundledToolchainError refusal(QString message)
     return BundledToolchainError::invalid(std::move(message));
 }
 
-// Exactly 64 characters, each 0-9 or a-f.
-bool isLowerHexDigest(const QString &text)
-{
-    if (text.size() != 64)
-        return false;
-    for (const QChar c : text) {
-        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
-            return false;
-    }
-    return true;
-}
-
 template<typename Value> bool hasExactlyKeys(const std::map<QString, Value> &map, const auto &keys)
 {
     if (map.size() != std::size(keys))

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/Expected.h"
+#include "media/PortableXMLArtifact.h"
+#include "media/PortableXMLArtifactFailure.h"
+#include "media/PortableXMLFailureClassification.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -10,65 +13,16 @@
 #include <expected>
 #include <functional>
 #include <optional>
+#include <stop_token>
 
 namespace tavlin {
-
-// The portable XML of a project's timeline at one XML material revision.
-struct PortableXMLIdentity
-{
-    QUuid projectID;
-    QUuid fileID;
-    QUuid contextID;
-    qint64 materialRevision = 0;
-
-    bool operator==(const PortableXMLIdentity &) const = default;
-};
-
-struct PortableXMLArtifactRecord
-{
-    PortableXMLIdentity identity;
-    QString filename;
-    QString sha256;
-    qint64 sizeBytes = 0;
-    QString dialect;
-    QString locatorPolicy;
-
-    bool operator==(const PortableXMLArtifactRecord &) const = default;
-};
-
-struct PortableXMLArtifactFailure
-{
-    enum class Kind {
-        materialNotCurrent,
-        materialRevisionChanged,
-        authenticationRequired,
-        notFound,
-        conflict,
-        sourceUnavailable,
-        sourcePermanentlyUnavailable,
-        portableArtifactInvalid,
-        downloadUnavailable,
-        privacyViolation,
-        locatorViolation,
-        malformedXML,
-        invalidResponse,
-        metadataUnavailable,
-        integrityFailure,
-        connectionUnavailable,
-        storageUnavailable,
-    };
-    Kind kind = Kind::invalidResponse;
-    std::optional<qint64> currentRevision; // materialNotCurrent and materialRevisionChanged
-
-    bool operator==(const PortableXMLArtifactFailure &) const = default;
-};
 
 struct PortableXMLDownloadSessionState
 {
     enum class Kind { idle, available, checking, verifying, downloading, ready, failed };
     Kind kind = Kind::idle;
-    PortableXMLIdentity identity;      // every case but idle and ready
-    PortableXMLArtifactRecord record;  // ready only
+    PortableXMLIdentity identity;       // every case but idle and ready
+    PortableXMLArtifactRecord record;   // ready only
     PortableXMLArtifactFailure failure; // failed only
 
     static PortableXMLDownloadSessionState idle() { return {}; }
@@ -76,8 +30,12 @@ struct PortableXMLDownloadSessionState
     {
         return {kind, identity, {}, {}};
     }
-    static PortableXMLDownloadSessionState ready(PortableXMLArtifactRecord record) { return {Kind::ready, {}, record, {}}; }
-    static PortableXMLDownloadSessionState failed(PortableXMLIdentity identity, PortableXMLArtifactFailure failure)
+    static PortableXMLDownloadSessionState ready(PortableXMLArtifactRecord record)
+    {
+        return {Kind::ready, {}, record, {}};
+    }
+    static PortableXMLDownloadSessionState failed(PortableXMLIdentity identity,
+                                                  PortableXMLArtifactFailure failure)
     {
         return {Kind::failed, identity, {}, failure};
     }
@@ -99,7 +57,9 @@ struct PortableXMLDownloadSessionState
     }
 };
 
-// What the model asks of the download session of the service's portable XML.
+// The one owner of the open project's portable XML artifact: restores a stored artifact when the
+// identity is set, checks with the service whether one can be had, downloads, verifies and
+// stores it, and serves verified reads of its bytes. Main thread only.
 class PortableXMLDownloadSession
 {
 public:
@@ -107,16 +67,22 @@ public:
 
     virtual PortableXMLDownloadSessionState state() const = 0;
     virtual std::optional<PortableXMLIdentity> currentIdentity() const = 0;
-    // Forgets the running work and starts over for identity (idle without one).
+    // Drops all running work and starts over for identity (idle without one).
     virtual void setIdentity(std::optional<PortableXMLIdentity> identity) = 0;
-    // A download that failed for want of authentication becomes available again.
-    virtual void resumeAfterSignIn() = 0;
+    // Starts the capability check with the signed-in user's token; false when not taken.
     virtual bool provideCapabilityToken(QString token) = 0;
+    // Starts the download the user asked for; false when the state allows none.
+    virtual bool startDownload(QString capabilityToken) = 0;
+    // The model found no usable token; false without an identity.
     virtual bool handleAuthenticationRequired() = 0;
-    // The verified bytes of a stored artifact of the current identity.
-    virtual QCoro::Task<std::expected<QByteArray, PortableXMLArtifactFailure>>
-    artifactData(PortableXMLArtifactRecord record) = 0;
-    // Called on the main thread with every new state.
+    // After a new sign-in, leaves the authentication failure of the current identity.
+    virtual void resumeAfterAuthentication() = 0;
+    // The verified bytes of the ready artifact; nothing when record is not the ready one or the
+    // state moved on meanwhile.
+    virtual QCoro::Task<std::expected<std::optional<QByteArray>, PortableXMLError>>
+    readVerifiedArtifact(PortableXMLIdentity identity, PortableXMLArtifactRecord record,
+                         std::stop_token stop) = 0;
+    // Called synchronously on the main thread with every new state.
     virtual void setOnStateChange(std::function<void(const PortableXMLDownloadSessionState &)> callback) = 0;
 };
 

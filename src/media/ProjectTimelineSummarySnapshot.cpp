@@ -48,4 +48,18 @@ bool ProjectTimelineSummarySnapshot::isValid() const
     return resolvedMediaCount <= sourceCount && missingMediaCount <= sourceCount - resolvedMediaCount;
 }
 
+std::optional<ProjectTimelineSummarySnapshot> ProjectTimelineSummarySnapshot::fromJSON(QByteArrayView json)
+{
+    coding::Result<ProjectTimelineSummarySnapshot> decoded =
+        coding::decodeJSON<ProjectTimelineSummarySnapshot>(json);
+    if (!decoded)
+        return std::nullopt;
+    return std::move(*decoded);
+}
+
+coding::Result<QByteArray> ProjectTimelineSummarySnapshot::toJSON() const
+{
+    return coding::encodeJSON(*this);
+}
+
 } // namespace tavlin

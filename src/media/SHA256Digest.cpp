@@ -48,4 +48,15 @@ QStringList sha256HexString(QByteArrayView digest)
     return bytes;
 }
 
+bool isLowerHexDigest(const QString &text)
+{
+    if (text.size() != 64)
+        return false;
+    for (const QChar c : text) {
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
+            return false;
+    }
+    return true;
+}
+
 } // namespace tavlin

@@ -31,4 +31,7 @@ void updateDigest(SHA256Digest &digest, QByteArrayView bytes);
 // the 64-digit digest text.
 QStringList sha256HexString(QByteArrayView digest);
 
+// Exactly 64 characters, each 0-9 or a-f: the text form of a digest.
+bool isLowerHexDigest(const QString &text);
+
 } // namespace tavlin

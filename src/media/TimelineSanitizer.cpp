@@ -6,6 +6,7 @@
 #include "media/TimelineCleanupPasses.h"
 #include "media/TimelineMarkupScreen.h"
 #include "media/TimelineXMLDocument.h"
+#include "media/XMLMemoryReader.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -30,29 +31,6 @@ std::unexpected<Failure> refused(Error error)
     return std::unexpected(Failure(error));
 }
 
-// Hands the parser the bytes in the pieces it asks for.
-struct MemoryReader
-{
-    const char *data = nullptr;
-    qsizetype size = 0;
-    qsizetype offset = 0;
-
-    static int read(void *context, char *buffer, int length)
-    {
-        auto *reader = static_cast<MemoryReader *>(context);
-        const qsizetype count = std::min<qsizetype>(length, reader->size - reader->offset);
-        std::memcpy(buffer, reader->data + reader->offset, static_cast<std::size_t>(count));
-        reader->offset += count;
-        return static_cast<int>(count);
-    }
-    static int close(void *) { return 0; }
-};
-
-const char *chars(const xmlChar *text)
-{
-    return reinterpret_cast<const char *>(text);
-}
-
 const xmlChar *xmlText(const char *text)
 {
     return reinterpret_cast<const xmlChar *>(text);
@@ -60,12 +38,12 @@ const xmlChar *xmlText(const char *text)
 
 QByteArrayView bytesOf(const xmlChar *text)
 {
-    return text ? QByteArrayView(chars(text)) : QByteArrayView();
+    return text ? QByteArrayView(xmlChars(text)) : QByteArrayView();
 }
 
 bool isNamed(const xmlChar *name, std::string_view wanted)
 {
-    return name && std::string_view(chars(name)) == wanted;
+    return name && std::string_view(xmlChars(name)) == wanted;
 }
 
 // Escaping as libxml2's serialiser writes a document to UTF-8.
@@ -184,7 +162,7 @@ void appendValue(QByteArray &out, QByteArrayView value, ValueForm form)
 // "&#38;"; the screen lets no other reference through.
 std::optional<QByteArrayView> attributeValue(const xmlChar *begin, const xmlChar *end, QByteArray &scratch)
 {
-    const QByteArrayView raw(chars(begin), end - begin);
+    const QByteArrayView raw(xmlChars(begin), end - begin);
     if (!raw.contains('&'))
         return raw;
     static constexpr QByteArrayView escapedAmpersand("&#38;");
@@ -279,7 +257,7 @@ private:
     {
         if (!prefix || uri)
             return localName;
-        m_name = QByteArray(chars(prefix)) + ':' + chars(localName);
+        m_name = QByteArray(xmlChars(prefix)) + ':' + xmlChars(localName);
         return xmlText(m_name.constData());
     }
 
@@ -305,8 +283,8 @@ QByteArray qualifiedName(const xmlChar *prefix, const xmlChar *localName)
 {
     QByteArray name;
     if (prefix)
-        name.append(chars(prefix)).append(':');
-    return name.append(chars(localName));
+        name.append(xmlChars(prefix)).append(':');
+    return name.append(xmlChars(localName));
 }
 
 QByteArray nodeName(xmlNodePtr node)
@@ -316,7 +294,7 @@ QByteArray nodeName(xmlNodePtr node)
 
 QByteArray ownedBytes(xmlChar *text)
 {
-    QByteArray bytes(chars(text));
+    QByteArray bytes(xmlChars(text));
     xmlFree(text);
     return bytes;
 }
@@ -522,8 +500,8 @@ bool TimelineStream::parse(const QByteArray &bytes)
     if (bytes.isEmpty())
         return false;
     // Pulled through the parser's own buffer, which it refills from the bytes and keeps small.
-    MemoryReader reader{bytes.constData(), bytes.size(), 0};
-    m_parser = xmlCreateIOParserCtxt(&handler, this, MemoryReader::read, MemoryReader::close, &reader,
+    XMLMemoryReader reader{bytes.constData(), bytes.size(), 0};
+    m_parser = xmlCreateIOParserCtxt(&handler, this, XMLMemoryReader::read, XMLMemoryReader::close, &reader,
                                      XML_CHAR_ENCODING_NONE);
     if (!m_parser)
         return false;
@@ -582,7 +560,7 @@ void TimelineStream::onCharacters(void *context, const xmlChar *text, int length
         }
         if (stream.m_inCData)
             stream.flushRuns();
-        stream.m_text.append(chars(text), length);
+        stream.m_text.append(xmlChars(text), length);
     });
 }
 
@@ -596,7 +574,7 @@ void TimelineStream::onCData(void *context, const xmlChar *text, int length)
         if (!stream.m_text.isEmpty())
             stream.flushRuns();
         // Adjacent sections make one node.
-        stream.m_cdata.append(chars(text), length);
+        stream.m_cdata.append(xmlChars(text), length);
         stream.m_inCData = true;
     });
 }
@@ -939,7 +917,7 @@ void TimelineStream::writeNamespace(const xmlChar *prefix, const xmlChar *href)
     if (writes()) {
         m_out.append(" xmlns");
         if (prefix)
-            m_out.append(':').append(chars(prefix));
+            m_out.append(':').append(xmlChars(prefix));
         m_out.append('=');
     }
     writeChecked(bytesOf(href), ValueForm::namespaceName);
@@ -950,8 +928,8 @@ void TimelineStream::writeAttribute(const xmlChar *prefix, const xmlChar *localN
     if (writes()) {
         m_out.append(' ');
         if (prefix)
-            m_out.append(chars(prefix)).append(':');
-        m_out.append(chars(localName)).append("=\"");
+            m_out.append(xmlChars(prefix)).append(':');
+        m_out.append(xmlChars(localName)).append("=\"");
     }
     writeChecked(value, ValueForm::attribute);
     if (writes())
@@ -993,7 +971,7 @@ void TimelineStream::writeInstruction(const xmlChar *target, const xmlChar *data
 {
     openParent();
     if (writes())
-        m_out.append("<?").append(chars(target));
+        m_out.append("<?").append(xmlChars(target));
     if (data) {
         if (writes())
             m_out.append(' ');

@@ -48,6 +48,9 @@ AppModel::AppModel(AppModelDependencies dependencies, QObject *parent)
         m_timeline.locatorRederiver = std::move(dependencies.timelineLocatorRederiver);
         m_timeline.usesProjectTimelineLocatorRederiver = false;
     }
+    m_refresh.currentMaterialsAPI = std::move(dependencies.projectCurrentMaterialsAPI);
+    m_refresh.transcriptAPI = std::move(dependencies.audioTranscriptAPI);
+    m_refresh.materialSummaryAPI = std::move(dependencies.audioMaterialSummaryAPI);
     if ((m_portableXML.session = std::move(dependencies.portableXMLDownloadSession))) {
         QPointer<AppModel> self(this);
         m_portableXML.session->setOnStateChange([self](const PortableXMLDownloadSessionState &state) {

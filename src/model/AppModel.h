@@ -17,6 +17,7 @@
 #include "model/AppModelClocks.h"
 #include "model/AppModelContentStates.h"
 #include "model/AppModelRecords.h"
+#include "model/AppModelRefreshStates.h"
 #include "model/AudioWorkspaceSnapshot.h"
 #include "model/AppModelStates.h"
 #include "model/DesktopEmailVerificationRequest.h"
@@ -24,6 +25,12 @@
 #include "model/LocalTimelineXMLReceipt.h"
 #include "model/ProjectMaterialsPublication.h"
 #include "model/ProjectCreationState.h"
+// Refresh, content reads, timeline choice
+#include "model/LocalAudioFact.h"
+// Materials gating and recovery
+#include "engine/LocalAudioMixdownETAEstimator.h"
+#include "model/LocalAudioMutationOwner.h"
+#include "model/ProjectMaterialsAudioArtifacts.h"
 #include "model/ProjectTimelineSelectionEvidence.h"
 #include "model/WebsiteHomeFailure.h"
 #include "session/SessionState.h"
@@ -53,6 +60,21 @@ class TimelinePreviewSnapshotStore;
 class TokenStore;
 class WebsiteHomeAPI;
 class WebsiteHomeController;
+// Refresh, content reads, timeline choice
+class AudioMaterialSummaryAPI;
+class AudioTranscriptAPI;
+class ProjectCurrentMaterialsAPI;
+
+// Materials gating and recovery
+// The reconnect on whose behalf a local mixdown runs.
+struct MaterialsReconnectMixdownOwner
+{
+    MaterialsReconnectIntent intent;
+    quint64 sessionGeneration = 0;
+    quint64 timelineGeneration = 0;
+
+    bool operator==(const MaterialsReconnectMixdownOwner &) const = default;
+};
 
 enum class AudioUploadLanguage { multi, ru, en, es, fr, de, it, pt, ja, ko, zh };
 
@@ -95,6 +117,10 @@ struct AppModelDependencies
     bool hasScenarioGenerationService = false;
     // Called once per rebuild of the workspace snapshot.
     std::function<void()> audioWorkspaceSnapshotBuildObserver;
+    // Refresh, content reads, timeline choice
+    std::shared_ptr<ProjectCurrentMaterialsAPI> projectCurrentMaterialsAPI;
+    std::shared_ptr<AudioTranscriptAPI> audioTranscriptAPI;
+    std::shared_ptr<AudioMaterialSummaryAPI> audioMaterialSummaryAPI;
 };
 
 // The one central model: owns the session, the open project and every flow's state.
@@ -221,9 +247,6 @@ public:
                                  const std::optional<ProjectMaterialsState> &materials = std::nullopt) const;
     std::optional<QUuid> resolvedCloudAudioFileID() const;
     bool hasResolvedCloudAudioIdentity() const { return resolvedCloudAudioFileID().has_value(); }
-    bool protectsLocalMixdown(QUuid projectID, QUuid fileID, std::optional<qint64> materialRevision,
-                              const std::optional<ProjectMaterialsState> &materials = std::nullopt) const;
-    bool isLocalAudioReplacementProtected() const;
     bool canStartAudioDownload() const;
 
     // The portable XML of the open project.
@@ -235,6 +258,11 @@ public:
     openPortableXMLArtifact(PortableXMLArtifactRecord record);
     void startPortableXMLCapabilityCheck(std::shared_ptr<PortableXMLDownloadSession> session);
     TaskHandle portableXMLCapabilityTask() const { return m_portableXML.capabilityTask; }
+    // The download session of the service's portable XML; none under a test harness.
+    const std::shared_ptr<PortableXMLDownloadSession> &portableXMLDownloadSession() const
+    {
+        return m_portableXML.session;
+    }
 
     // Gates.
     bool sourceEditReviewAllowed() const;
@@ -334,6 +362,122 @@ public:
     bool hasUpdateBlockingWork() const;
     bool hasActiveProjectOperation() const;
     bool isActiveAudioUploadOperation() const;
+
+    // Materials gating and recovery
+    bool canStartLocalAudioMixdown() const;
+    // Reads the effective materials, unlike the other gates.
+    bool isAudioUploadSettled() const;
+    bool protectedLocalAudioReplacement() const;
+    bool isProtectedLocalAudioReplacement(QUuid projectID, QUuid fileID, std::optional<qint64> materialRevision,
+                                          const std::optional<ProjectMaterialsState> &materials = std::nullopt) const;
+    // A mixdown's output file is named by a UUID and referenced as "mixdown/<lower-case UUID>".
+    static std::optional<QUuid> mixdownArtifactID(const std::optional<LocalAudioMixdownArtifact> &artifact);
+    // The managed file of a binding: "<lower-case artifact id>.m4a" in its owner project's folder.
+    std::optional<QUrl> managedAudioArtifactURL(const ProjectAudioArtifactBinding &binding,
+                                                const std::optional<QString> &folder = std::nullopt) const;
+    bool isExactWaveformIdentityCurrent(const ExactLocalAudioWaveformIdentity &identity) const;
+    std::optional<ExactLocalAudioWaveformIdentity> exactWaveformIdentityOfMaterials() const;
+    void publishExactWaveformIdentity(QUuid projectID, QUuid fileID, const LocalAudioMixdownArtifact &artifact,
+                                      const ProjectAudioArtifactBinding &binding);
+    ProjectAudioDownloadState canonicalAudioDownloadBaseline(std::optional<QUuid> fileID) const;
+    LocalAudioMutationOwner currentLocalAudioMutationOwner() const;
+    // Checks the bound local audio of one cloud file and publishes the playback recovery outcome.
+    QCoro::Task<void> recoverLocalAudioPlayback(std::optional<QUuid> projectID, std::optional<QUuid> fileID,
+                                                std::stop_token stop = {});
+    void cancelLocalAudioPlaybackRecovery(bool markUnavailable);
+    void stopLocalAudioMixdown(bool resetMaterials, bool forgetLocalAudio, bool keepUpload, bool keepReadyAudio);
+    void resetLocalTimelineState(bool clearSelection, bool cancelRestore);
+    const MaterialsAudioDeduplicationState &materialsAudioDeduplicationState() const
+    {
+        return m_gating.deduplicationState;
+    }
+    // Logs a finished deduplication and reconciles the local binding with its counts.
+    QCoro::Task<void> reportManagedAudioDeduplication(ProjectAudioArtifactDeduplicationState outcome);
+    const std::optional<MaterialsReconnectIntent> &materialsReconnectIntent() const { return m_gating.reconnectIntent; }
+    const std::optional<MaterialsReconnectMixdownOwner> &materialsReconnectMixdownOwner() const
+    {
+        return m_gating.reconnectMixdownOwner;
+    }
+    const LocalAudioMixdownETAEstimator &audioMixdownETAEstimator() const { return m_gating.mixdownETAEstimator; }
+    const std::optional<std::int64_t> &audioMixdownEstimatedRemainingSeconds() const
+    {
+        return m_audio.mixdownEstimatedRemainingSeconds;
+    }
+    Generation audioMixdownGeneration() const { return m_audio.mixdownGeneration; }
+    Generation timelineGeneration() const { return m_xml.timelineGeneration; }
+    Generation localAudioPlaybackRecoveryGeneration() const { return m_gating.playbackRecoveryGeneration; }
+    Generation projectAudioDownloadGeneration() const { return m_gating.projectAudioDownloadGeneration; }
+    Generation localMediaSearchGeneration() const { return m_gating.localMediaSearchGeneration; }
+    const LocalMediaRelinkState &localMediaRelinkState() const { return m_gating.localMediaRelinkState; }
+
+    // Refresh, content reads, timeline choice
+    // Stops every flow that reads or acts on the cloud's view of the open project; with
+    // clearMaterials it also forgets that view.
+    void resetCloudMaterialsState(bool clearMaterials, std::optional<QUuid> refreshAttemptID);
+    // passedGeneration: the material revision the refresh started from, when it has one.
+    void startAuthoritativeMaterialsRefresh(QUuid projectID, bool keepCurrentMaterials,
+                                            std::optional<QUuid> refreshAttemptID,
+                                            std::optional<qint64> passedGeneration,
+                                            std::optional<GeneratorAvailabilityRecheckAttempt> recheckAttempt);
+    // Revision-guarded reads: applied only while the read's identity and generations are current.
+    // stop is the token of the task that started the read.
+    QCoro::Task<void> loadAudioTranscript(QUuid projectID, QUuid fileID, QString token,
+                                          Generation audioUploadGeneration, Generation sessionGeneration,
+                                          Generation audioCloudHydrationGeneration, qint64 materialRevision,
+                                          Generation authoritativeRefreshGeneration,
+                                          bool belongsToAuthoritativeRefresh, std::stop_token stop = {});
+    QCoro::Task<void> loadAudioMaterialSummary(QUuid projectID, QUuid fileID, QString token,
+                                               Generation audioUploadGeneration, Generation sessionGeneration,
+                                               Generation audioCloudHydrationGeneration, qint64 materialRevision,
+                                               std::stop_token stop = {});
+    Generation audioContentReadGeneration() const { return m_refresh.contentReadGeneration; }
+    Generation audioCloudHydrationGeneration() const { return m_audio.cloudHydrationGeneration; }
+    Generation audioUploadGeneration() const { return m_audio.uploadGeneration; }
+    const TaskHandle &audioCloudHydrationTask() const { return m_audio.cloudHydrationTask; }
+    const std::optional<QUuid> &audioMaterialSummaryProjectID() const { return m_content.materialSummaryProjectID; }
+    const AudioStoryRevisionGuardState &audioStoryRevisionGuardState() const { return m_refresh.storyRevisionGuardState; }
+    const std::optional<AudioStoryRevisionEvidence> &audioStoryRevisionEvidence() const
+    {
+        return m_refresh.storyRevisionEvidence;
+    }
+    // Choosing a timeline for the open project (the files stage drives these in this order:
+    // beginTimelineChoice, beginMaterialsReconnect, then attach, reject or end without a file).
+    bool beginTimelineChoice();
+    void attachChosenTimeline(QUrl url);
+    void rejectChosenTimeline(QString message);
+    void endTimelineChoiceWithoutFile();
+    void clearSelectedProjectTimeline();
+    // The ready local mix that an attach keeps across the change of timeline.
+    std::optional<PreservedReadyLocalAudioBinding> preservedReadyLocalAudio() const;
+    bool isReconnectAudioHydrated() const;
+    std::optional<QUuid> reconnectingAudioFileID() const;
+    // Records the intent to reconnect the timeline of a project whose audio lives in the cloud.
+    bool beginMaterialsReconnect();
+    struct CanonicalXMLReconnectIdentity
+    {
+        QUuid fileID;
+        QUuid contextID;
+        std::optional<QString> storageSHA256;
+        bool operator==(const CanonicalXMLReconnectIdentity &) const = default;
+    };
+    std::optional<CanonicalXMLReconnectIdentity> canonicalXMLReconnectIdentity(QUuid projectID) const;
+    Generation scenarioGenerationTerminalGeneration() const { return m_choice.terminalGeneration; }
+    const std::optional<Generation> &activeScenarioGenerationTerminalGeneration() const
+    {
+        return m_choice.activeTerminalGeneration;
+    }
+    const TaskHandle &timelinePreviewTask() const { return m_gating.timelinePreviewTask; }
+    // What this machine knew about a project before the last quit: its timeline and its bound
+    // local audio.
+    TaskHandle startTimelineRestore(QUuid projectID);
+    QCoro::Task<void> restoreLocalAudioBinding(QUuid projectID, std::stop_token stop = {});
+    const TaskHandle &timelineRestoreTask() const { return m_timeline.restoreTask; }
+    Generation timelineRestoreGeneration() const { return m_timeline.restoreGeneration; }
+    const std::optional<TimelineRestoreAttempt> &timelineRestoreAttempt() const
+    {
+        return m_timeline.restoreAttempt;
+    }
+    const TaskHandle &projectMaterialsTask() const { return m_choice.projectMaterialsTask; }
 
 Q_SIGNALS:
     void changed();
@@ -499,6 +643,134 @@ private:
         bool usesProjectAudioArtifactDirectory = true;
         std::function<std::optional<QString>(QUuid)> projectArtifactDirectory;
     };
+
+    // Refresh, content reads, timeline choice
+    friend struct AppModelRefreshTestAccess;
+    struct RefreshFlow
+    {
+        Generation contentReadGeneration = 0;
+        TaskHandle existingRecoveryTask;
+        Generation existingRecoveryGeneration = 0;
+        TaskHandle legacyApprovalTask;
+        Generation legacyApprovalGeneration = 0;
+        TaskHandle shortsTask;
+        Generation shortsGeneration = 0;
+        TaskHandle narrativeExportTask;
+        Generation narrativeExportGeneration = 0;
+        TaskHandle storyRevisionTask;
+        Generation storyRevisionGeneration = 0;
+        Generation storyMaterialEpoch = 0;
+        std::optional<AudioStoryRevisionEvidence> storyRevisionEvidence;
+        AudioStoryRevisionGuardState storyRevisionGuardState;
+        std::shared_ptr<ProjectCurrentMaterialsAPI> currentMaterialsAPI;
+        std::shared_ptr<AudioTranscriptAPI> transcriptAPI;
+        std::shared_ptr<AudioMaterialSummaryAPI> materialSummaryAPI;
+    };
+    RefreshFlow m_refresh;
+    friend struct AppModelTimelineChoiceTestAccess;
+    struct TimelineChoiceFlow
+    {
+        Generation terminalGeneration = 0;
+        std::optional<Generation> activeTerminalGeneration;
+        // Restores the stored local audio binding, then refreshes the opened project's materials.
+        TaskHandle projectMaterialsTask;
+        // Stand-ins for the bodies of the attach, restore and binding flows; none: they do nothing.
+        std::function<QCoro::Task<void>(QUrl, std::stop_token)> chosenTimelineAttacher;
+        std::function<QCoro::Task<void>(TimelineRestoreAttempt, std::stop_token)> timelineRestoreRunner;
+        std::function<QCoro::Task<std::optional<ProjectAudioArtifactBinding>>(QUuid)> bindingReader;
+        // (project, file) of the stored processing identity; none: no identity or unreadable.
+        std::function<std::optional<std::pair<QUuid, QUuid>>()> processingIdentityReader;
+        std::function<QCoro::Task<bool>(QUuid, std::optional<QUuid>, bool)> boundLocalAudioRestorer;
+    };
+    TimelineChoiceFlow m_choice;
+    QCoro::Task<void> attachChosenTimelineFile(QUrl url, std::stop_token stop);
+    void failMaterialsReconnect(std::optional<Generation> timelineGeneration, bool force);
+    bool reconcileMixdownWithMaterials() const;
+    QCoro::Task<void> runTimelineRestore(TimelineRestoreAttempt attempt, std::stop_token stop);
+    QCoro::Task<std::optional<ProjectAudioArtifactBinding>> readProjectAudioArtifactBinding(QUuid projectID);
+    std::optional<std::pair<QUuid, QUuid>> readAudioProcessingIdentity() const;
+    QCoro::Task<bool> restoreBoundLocalAudio(QUuid projectID, std::optional<QUuid> fileID, bool flag);
+    void startProjectMaterialsTask(QUuid projectID);
+
+    // Materials gating and recovery
+    struct MaterialsGatingFlow
+    {
+        std::optional<MaterialsReconnectIntent> reconnectIntent;
+        std::optional<MaterialsReconnectMixdownOwner> reconnectMixdownOwner;
+        LocalAudioMixdownETAEstimator mixdownETAEstimator;
+        TaskHandle playbackRecoveryTask;
+        Generation playbackRecoveryGeneration = 0;
+        Generation projectAudioDownloadGeneration = 0;
+        // The running attach of a chosen timeline.
+        TaskHandle timelinePreviewTask;
+        TaskHandle localMediaRelativeResolutionTask;
+        Generation localMediaSearchGeneration = 0;
+        TaskHandle localMediaRelinkTask;
+        Generation localMediaRelinkGeneration = 0;
+        LocalMediaRelinkState localMediaRelinkState;
+        std::optional<ProjectTimelineSummaryDraft> timelineSummaryDraft;
+        // A prepared audio upload that has not been sent.
+        bool hasAudioUploadCapability = false;
+        MaterialsAudioDeduplicationState deduplicationState;
+        // Checks the bound artifact of (project, file) against its binding; none: nothing to check.
+        std::function<QCoro::Task<std::pair<LocalAudioPlaybackRecoveryFailure, std::optional<QUrl>>>(QUuid, QUuid)>
+            boundLocalAudioVerifier;
+    };
+    friend struct AppModelMaterialsTestAccess;
+    MaterialsGatingFlow m_gating;
+    void clearMixdownEstimate();
+    void cancelTimelineRestore();
+    void cancelLocalMediaRelink(bool publishIdle);
+    // Hand-over to the binding reconciliation after a deduplication; the least it needs here.
+    QCoro::Task<void> reconcileManagedAudioDeduplication(qint64 removedCopyCount, qint64 reboundBindingCount,
+                                                         bool fromHydration);
+    // The verification of the bound local audio: a failure (bindingUnavailable when nothing is
+    // wrong) and the examined artifact's URL.
+    QCoro::Task<std::pair<LocalAudioPlaybackRecoveryFailure, std::optional<QUrl>>>
+    verifyBoundLocalAudio(QUuid projectID, QUuid fileID);
+    struct ContentReadArguments
+    {
+        QUuid projectID;
+        QUuid fileID;
+        Generation uploadGeneration = 0;
+        Generation sessionGeneration = 0;
+        Generation hydrationGeneration = 0;
+        qint64 materialRevision = 0;
+    };
+    bool isContentReadCurrent(const ContentReadArguments &read, std::optional<Generation> contentReadGeneration,
+                              const std::stop_token &stop) const;
+    void failTranscriptRead(const ContentReadArguments &read, const APIError &error,
+                            std::optional<AuthoritativeRefreshMarker> marker);
+    void closeMaterialSummaryRead();
+    // The least of the neighbouring flows that the refresh and the reads stop or call.
+    void finishMaterialsRefresh(std::optional<QUuid> except);
+    void setMaterialsRefreshReceipt(MaterialsRefreshReceipt receipt);
+    void beginGeneratorAvailabilityRecheck(std::optional<GeneratorAvailabilityRecheckAttempt> attempt);
+    void cancelLegacyAudioApproval(bool resetState);
+    Generation evaluateLegacyAudioApproval(const AudioTranscript &transcript, QUuid fileID);
+    void failLegacyApprovalOnInvalidServerState(std::optional<AuthoritativeRefreshMarker> marker);
+    QCoro::Task<void> performLegacyAudioApprovalEvaluation(QUuid projectID, QUuid fileID, Generation approvalGeneration,
+                                                           Generation sessionGeneration,
+                                                           Generation audioCloudHydrationGeneration,
+                                                           qint64 materialRevision);
+    QCoro::Task<void> loadAudioStories(QUuid projectID, QUuid fileID, QString token, Generation audioUploadGeneration,
+                                       Generation sessionGeneration, Generation audioCloudHydrationGeneration,
+                                       qint64 materialRevision);
+    void refreshAudioContentState(std::optional<AuthoritativeRefreshMarker> marker);
+    void reconcileAudioUploadForRefresh(bool keepProcessingAudio);
+    void cancelAudioShortsGeneration(bool resetState);
+    void resetNarrativeExport(bool publishIdle);
+    void beginStoryRevisionRecovery(QUuid projectID);
+    void resetStoryRevisionGuard();
+    bool markComposerTransientReadinessBlocked(QUuid projectID, QUuid fileID);
+    bool isComposerTransportAbandonedForCurrentContext() const;
+    QCoro::Task<void> startAudioCloudHydration(QUuid projectID, Generation hydrationGeneration,
+                                               Generation sessionGeneration, bool inPlaceRefresh,
+                                               std::optional<QUuid> refreshAttemptID,
+                                               std::optional<Generation> authoritativeRefreshCompletion,
+                                               Generation audioUploadGeneration,
+                                               std::optional<qint64> refreshBaselineRevision,
+                                               std::optional<GeneratorAvailabilityRecheckAttempt> recheckAttempt);
 
     // Every published change empties the snapshot cache first.
     void announceChange()

@@ -22,7 +22,7 @@ std::chrono::milliseconds scenarioCompletionRefreshSleepDuration(std::uint64_t a
 }
 
 QCoro::Task<TimelineSanitizeResult> runTimelineSanitizer(TimelineSanitizer sanitizer, QString path,
-                                                        std::stop_token stop)
+                                                         std::stop_token stop)
 {
     // The work gets a stop source of its own, stopped when the caller is.
     auto work = std::make_shared<std::stop_source>();
@@ -57,9 +57,11 @@ AppModelClocks AppModelClocks::withDefaults(AppModelClocks given)
         };
     }
     if (!given.timelineOperationTimeout)
-        given.timelineOperationTimeout = detail::sleepTimeout(30s);
+        given.timelineOperationTimeout = defaultTimelineOperationTimeout();
     if (!given.audioCloudHydrationTimeout)
-        given.audioCloudHydrationTimeout = detail::sleepTimeout(30s);
+        given.audioCloudHydrationTimeout = defaultTimelineOperationTimeout();
+    if (!given.timelinePreparationTimeout)
+        given.timelinePreparationTimeout = defaultTimelinePreparationTimeout();
     if (!given.timelineSanitizeOperation)
         given.timelineSanitizeOperation = runTimelineSanitizer;
     return given;

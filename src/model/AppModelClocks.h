@@ -3,6 +3,7 @@
 #include "core/Cancellation.h"
 #include "core/TimeoutRace.h"
 #include "media/TimelineSanitizer.h"
+#include "model/AudioCloudHydrationTimeoutRace.h"
 
 #include <QCoro/QCoroTask>
 
@@ -31,6 +32,7 @@ struct AppModelClocks
     AttemptSleep scenarioCompletionRefreshSleep;
     TimeoutBody timelineOperationTimeout;
     TimeoutBody audioCloudHydrationTimeout;
+    TimelinePreparationTimeout timelinePreparationTimeout;
     TimelineSanitizeOperation timelineSanitizeOperation;
 
     // Every clock left empty takes its default.
@@ -38,7 +40,7 @@ struct AppModelClocks
 };
 
 QCoro::Task<TimelineSanitizeResult> runTimelineSanitizer(TimelineSanitizer sanitizer, QString path,
-                                                        std::stop_token stop);
+                                                         std::stop_token stop);
 
 // 2 s after attempt 0, one more second per attempt, 10 s from attempt 8 on.
 std::chrono::milliseconds audioProcessingSleepDuration(std::uint64_t attempt);

@@ -66,8 +66,9 @@ std::optional<QUuid> AppModel::resolvedCloudAudioFileID() const
     return resolved->fileID;
 }
 
-bool AppModel::protectsLocalMixdown(QUuid projectID, QUuid fileID, std::optional<qint64> materialRevision,
-                                    const std::optional<ProjectMaterialsState> &materials) const
+bool AppModel::isProtectedLocalAudioReplacement(QUuid projectID, QUuid fileID,
+                                                std::optional<qint64> materialRevision,
+                                                const std::optional<ProjectMaterialsState> &materials) const
 {
     const ProjectMaterialsState &m = materials ? *materials : m_materials.committed;
     const auto &owner = m.mixdownOwnership;
@@ -84,12 +85,12 @@ bool AppModel::protectsLocalMixdown(QUuid projectID, QUuid fileID, std::optional
     return validMixdownArtifact(projectID, owner->fileID, m).has_value();
 }
 
-bool AppModel::isLocalAudioReplacementProtected() const
+bool AppModel::protectedLocalAudioReplacement() const
 {
     const auto fileID = resolvedCloudAudioFileID();
     if (!fileID)
         return false;
-    return protectsLocalMixdown(m_materials.committed.resolvedAudio->projectID, *fileID, std::nullopt);
+    return isProtectedLocalAudioReplacement(m_materials.committed.resolvedAudio->projectID, *fileID, std::nullopt);
 }
 
 bool AppModel::canStartAudioDownload() const

@@ -7,18 +7,8 @@ namespace tavlin {
 
 void AppModel::refreshCurrentMaterialsReset()
 {
-    m_audio.cloudHydrationTask.cancel();
-    m_audio.cloudHydrationTask = {};
-    m_materials.transaction.reset(); // dropped unpublished
-    ++m_audio.cloudHydrationGeneration;
+    resetCloudMaterialsState(true, std::nullopt);
     m_audio.startedCloudHydrationGeneration.reset();
-    publish(m_content.existingAudioRecoveryState, ExistingAudioRecoveryState{});
-    publishMaterials([](ProjectMaterialsState::Draft &draft) {
-        draft.xml = CurrentXMLMaterialHydrationState::idle();
-        draft.xmlStorageSHA256.reset();
-    });
-    publishMaterials([](ProjectMaterialsState::Draft &draft) { draft.timelineSummary = ProjectTimelineSummaryState::idle(); });
-    publishMaterials([](ProjectMaterialsState::Draft &draft) { draft.scenarioGenerationPins.reset(); });
 }
 
 void AppModel::resetStoryStateForAudioChange()
@@ -26,13 +16,6 @@ void AppModel::resetStoryStateForAudioChange()
     publish(m_content.storyDetailState, AudioStoryDetailState{});
     publish(m_content.materialSummaryState, AudioMaterialSummaryState{});
     m_content.materialSummaryProjectID.reset();
-}
-
-void AppModel::cancelMaterialsAudioDeduplication()
-{
-    m_audio.deduplicationTask.cancel();
-    m_audio.deduplicationTask = {};
-    m_audio.deduplicationOperationID.reset();
 }
 
 void AppModel::clearPreparedProjectXML()

@@ -75,6 +75,10 @@ void AppModel::openProject(std::optional<QUuid> projectID)
             target ? LocalTimelineRestorationState::make(LocalTimelineRestorationState::Kind::restoring, *target)
                    : LocalTimelineRestorationState::idle());
     configureProjectStores(m_projects.selectedProjectID);
+    if (target) {
+        startTimelineRestore(*target);
+        startProjectMaterialsTask(*target);
+    }
 }
 
 } // namespace tavlin

@@ -79,13 +79,16 @@ AppModel::openPortableXMLArtifact(PortableXMLArtifactRecord record)
     QPointer<AppModel> self(this);
     const auto session = m_portableXML.session;
     const Generation g = m_session.generation;
-    auto data = co_await session->artifactData(record);
-    if (!data)
-        co_return std::unexpected(data.error());
-    if (!self || !isCurrentSession(g) || m_portableXML.session != session
+    auto data = co_await session->readVerifiedArtifact(record.identity, record, std::stop_token());
+    if (!data) {
+        if (data.error().isCancelled())
+            co_return std::nullopt;
+        co_return std::unexpected(portableXMLArtifactFailure(data.error()));
+    }
+    if (!*data || !self || !isCurrentSession(g) || m_portableXML.session != session
         || portableXMLArtifactForSelectedProject() != record)
         co_return std::nullopt;
-    co_return std::optional<QByteArray>(std::move(*data));
+    co_return std::move(*data);
 }
 
 void AppModel::startPortableXMLCapabilityCheck(std::shared_ptr<PortableXMLDownloadSession> session)
@@ -156,7 +159,7 @@ void AppModel::resetPortableXMLDownloadSession()
     const auto session = m_portableXML.session;
     if (!session)
         return;
-    session->resumeAfterSignIn();
+    session->resumeAfterAuthentication();
     publish(m_portableXML.state, session->state());
     startPortableXMLCapabilityCheck(session);
 }

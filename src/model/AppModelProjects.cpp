@@ -142,8 +142,10 @@ QCoro::Task<void> AppModel::refreshChosenProject(QString token, Generation sessi
     // The open project's local audio, timeline and cloud materials are refreshed by their
     // own flows once those are started here; the checks keep a stale list load out.
     Q_UNUSED(token);
-    if (!isCurrentSession(sessionGeneration) || m_projects.selectedProjectID != chosen)
+    if (!isCurrentSession(sessionGeneration) || m_projects.selectedProjectID != chosen || !chosen)
         co_return;
+    startTimelineRestore(*chosen);
+    co_await restoreLocalAudioBinding(*chosen);
 }
 
 bool AppModel::canCreateProject() const

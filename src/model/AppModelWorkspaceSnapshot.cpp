@@ -414,7 +414,7 @@ AudioWorkspaceSnapshot AppModel::makeAudioWorkspaceSnapshot() const
     p.localTimelineOperation = localTimelineOperation();
     p.generator = makeGeneratorProjection(m, p.transcriptReady);
     p.localMediaSources = m_timeline.mediaSources;
-    p.protectedLocalAudioReplacement = isLocalAudioReplacementProtected();
+    p.protectedLocalAudioReplacement = protectedLocalAudioReplacement();
 
     m_cachedSnapshot = s;
     return s;

@@ -7,6 +7,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <stop_token>
@@ -20,6 +21,26 @@ using TimelineOperationTimeoutError = TimeoutRaceFailure;
 // The record that holds a race's single outcome; the first of the operation's result, the
 // time-out and the caller's cancellation settles it and every later one is dropped.
 template<class T> using AudioCloudHydrationTimeoutRace = detail::RaceState<T>;
+
+// Which preparation step a timer bounds.
+enum class TimelinePreparationBoundary { sanitization, tokenLoad, localMediaLoad, storedRootResolution };
+
+// The timer family of the preparation steps; a timer ends normally when the time is up.
+using TimelinePreparationTimeout =
+    std::function<QCoro::Task<Cancellable<void>>(TimelinePreparationBoundary, std::stop_token)>;
+
+// The one limit of every timeline step and of the current-materials fetch when the
+// composition injects no timer of its own.
+inline constexpr std::chrono::seconds defaultTimelineTimeLimit{30};
+
+// Sleeps defaultTimelineTimeLimit; the default of `timelineOperationTimeout` and
+// `audioCloudHydrationTimeout`.
+TimeoutBody defaultTimelineOperationTimeout();
+// The same sleep whatever the boundary.
+TimelinePreparationTimeout defaultTimelinePreparationTimeout();
+// The timer of one preparation step: the family called with that step's boundary.
+TimeoutBody timelinePreparationTimer(TimelinePreparationTimeout timeout,
+                                     TimelinePreparationBoundary boundary);
 
 template<class T> using TimedOperation = std::function<QCoro::Task<T>(std::stop_token)>;
 

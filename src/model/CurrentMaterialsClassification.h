@@ -1,5 +1,7 @@
 #pragma once
 
+#include "api/operations/ProjectCurrentMaterials.h"
+
 #include <QString>
 
 #include <variant>
@@ -38,6 +40,9 @@ struct CurrentMaterialsClassification
     static CurrentMaterialsClassification failed(FailureReason reason) { return {Failed{reason}}; }
     static CurrentMaterialsClassification idle() { return {Idle{}}; }
     static CurrentMaterialsClassification resolving() { return {Resolving{}}; }
+    // Always `resolved`: the audio side by its resolution, the XML side by its state and which
+    // of its two identifiers it names (its lifecycle and digest are not looked at).
+    static CurrentMaterialsClassification fromMaterials(const ProjectCurrentMaterials &materials);
 
     // "state=resolved,audio=empty,xml=invalid", "state=failed,reason=…", "state=idle", "state=resolving".
     QString text() const;

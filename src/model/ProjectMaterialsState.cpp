@@ -16,15 +16,13 @@ const ProjectMaterialsState &ProjectMaterialsState::empty()
 void ProjectMaterialsState::setMixdown(LocalAudioMixdownState state)
 {
     mixdown = std::move(state);
-    if (!matchesExactWaveformIdentity(*this))
-        exactWaveformIdentity.reset();
+    dropStaleWaveform();
 }
 
 void ProjectMaterialsState::setMixdownOwnership(std::optional<AudioMixdownOwnership> ownership)
 {
     mixdownOwnership = std::move(ownership);
-    if (!matchesExactWaveformIdentity(*this))
-        exactWaveformIdentity.reset();
+    dropStaleWaveform();
 }
 
 void normalizeMaterialsDraft(ProjectMaterialsState::Draft &draft)

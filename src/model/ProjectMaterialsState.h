@@ -82,6 +82,25 @@ struct ProjectMaterialsState
     // no longer describes the ready mixdown of the same owner.
     void setMixdown(LocalAudioMixdownState state);
     void setMixdownOwnership(std::optional<AudioMixdownOwnership> ownership);
+
+    // The common changes; each is one publication on its own or a step of a larger mutation.
+    void setProcessing(AudioProcessingState state);
+    void setUploadAndProcessingOwner(QUuid fileID, QUuid projectID, AudioProcessingState state);
+    void setRevision(std::optional<ProjectMaterialsRevision> value);
+    void setXMLHydration(CurrentXMLMaterialHydrationState value, std::optional<QString> storageSHA256);
+    // Also drops the waveform identity: it needs playback recovered.
+    void setPlaybackRecovery(LocalAudioPlaybackRecoveryState state);
+    void setLocalProvenance(MaterialsLocalAudioProvenance provenance);
+    void clearCloudAudio();
+    void clearCloudAudioKeepingRevision();
+    void clearLocalAudio();
+    // Playback and provenance go too only when resetPlayback is set and keepPlayback is not.
+    void clearLocalMixdown(bool resetPlayback, bool keepPlayback);
+    void setLifecycle(std::optional<FileLifecycleStatus> value);
+    void setScenarioGenerationAvailability(ScenarioGenerationAvailabilityState availability, bool keepPins);
+    void clearProcessingOwner();
+    // Drops the exact waveform identity when it no longer describes the ready, owned mixdown.
+    void dropStaleWaveform();
 };
 
 // A materials transaction of one cloud hydration run, identified by the project and the hydration

@@ -15,7 +15,8 @@ class AppCompositionTest : public QObject
 {
     Q_OBJECT
 
-    static QProcessEnvironment environment(std::initializer_list<std::pair<const char *, const char *>> values)
+    static QProcessEnvironment
+    environment(std::initializer_list<std::pair<const char *, const char *>> values)
     {
         QProcessEnvironment env;
         for (const auto &[name, value] : values)
@@ -29,17 +30,20 @@ private Q_SLOTS:
         QVERIFY(!liveStorageRootOverride(environment({})));
         const auto root = liveStorageRootOverride(environment({{"XCTestConfigurationFilePath", ""}}));
         QVERIFY(root);
-        QVERIFY(QRegularExpression(QStringLiteral("/tavlin-live-test-[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$"))
-                    .match(*root)
-                    .hasMatch());
+        QVERIFY(
+            QRegularExpression(QStringLiteral("/tavlin-live-test-[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$"))
+                .match(*root)
+                .hasMatch());
         QVERIFY(!QFileInfo::exists(*root));
 
         const QUuid project = QUuid::fromString(QStringLiteral("{6F1C2D3E-4A5B-4C6D-8E9F-0A1B2C3D4E5F}"));
-        const QString folder = *root + QStringLiteral("/Tavlin/Projects/6f1c2d3e-4a5b-4c6d-8e9f-0a1b2c3d4e5f");
+        const QString folder =
+            *root + QStringLiteral("/Tavlin/Projects/6f1c2d3e-4a5b-4c6d-8e9f-0a1b2c3d4e5f");
         QCOMPARE(projectsStorageRoot(project, root), folder);
-        QCOMPARE(makeAudioMixdownDirectory(project, root), std::optional(folder + QStringLiteral("/audio-mixdowns")));
-        const auto snapshots =
-            std::dynamic_pointer_cast<FileTimelinePreviewSnapshotStore>(makeProjectTimelinePreviewSnapshotStore(project, root));
+        QCOMPARE(makeAudioMixdownDirectory(project, root),
+                 std::optional(folder + QStringLiteral("/audio-mixdowns")));
+        const auto snapshots = std::dynamic_pointer_cast<FileTimelinePreviewSnapshotStore>(
+            makeProjectTimelinePreviewSnapshotStore(project, root));
         QVERIFY(snapshots);
         QCOMPARE(snapshots->filePath(), folder + QStringLiteral("/timeline-preview.json"));
         QCOMPARE(snapshots->managedDirectoryAnchor(), root);
@@ -47,18 +51,41 @@ private Q_SLOTS:
         QVERIFY(!makeLocalMediaRoots(project, root));
         QVERIFY(!makeProjectTimelineSanitizer(project, root));
         QVERIFY(!makeProjectTimelineLocatorRederiver(project, root));
-        QVERIFY(std::dynamic_pointer_cast<FileProjectStorageHygiene>(makeProjectStorageHygiene(nullptr, root)));
+        QVERIFY(
+            std::dynamic_pointer_cast<FileProjectStorageHygiene>(makeProjectStorageHygiene(nullptr, root)));
         auto given = std::make_shared<FileProjectStorageHygiene>(QStringLiteral("/given"));
         QCOMPARE(makeProjectStorageHygiene(given, root), given);
     }
 
     void secretsStayInMemoryUnderAHarness()
     {
-        QVERIFY(std::dynamic_pointer_cast<VolatileTokenStore>(makeTokenStore(QStringLiteral("service"), true)));
-        const auto keychain = std::dynamic_pointer_cast<KeychainTokenStore>(makeTokenStore(QStringLiteral("service"), false));
+        QVERIFY(
+            std::dynamic_pointer_cast<VolatileTokenStore>(makeTokenStore(QStringLiteral("service"), true)));
+        const auto keychain =
+            std::dynamic_pointer_cast<KeychainTokenStore>(makeTokenStore(QStringLiteral("service"), false));
         QVERIFY(keychain);
         QCOMPARE(keychain->service(), QStringLiteral("service"));
         QCOMPARE(keychain->account(), QStringLiteral("api-access-token"));
+    }
+
+    void onlyALiveRunWithoutAHarnessHasAPortableXMLSession()
+    {
+        const auto identity = makeRuntimeIdentityPolicy();
+        LiveAppModelFactories factories;
+        factories.tokenStore = [](QString) { return std::make_shared<VolatileTokenStore>(); };
+        const auto live = makeLiveAppModel(identity, nullptr, factories, environment({}));
+        const auto session = live->portableXMLDownloadSession();
+        QVERIFY(session);
+        QCOMPARE(session->state(), PortableXMLDownloadSessionState::idle());
+        QVERIFY(!session->currentIdentity());
+
+        const auto harness = makeLiveAppModel(identity, nullptr, factories,
+                                              environment({{"XCTestConfigurationFilePath", ""}}));
+        QVERIFY(!harness->portableXMLDownloadSession());
+        // The synthetic test host's substitute service is no live client.
+        auto env = environment({{"XCTestConfigurationFilePath", "x"}});
+        env.insert(QStringLiteral("TAVLIN_XCTEST_HOST"), QStringLiteral("1"));
+        QVERIFY(!makeAppModel(env).model->portableXMLDownloadSession());
     }
 
     void onlyTheExactTestHostValueGivesTheSyntheticHost_data()

@@ -9,6 +9,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
+#include <future>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -120,6 +122,71 @@ private Q_SLOTS:
         QVERIFY(task.stopToken().stop_requested());
         QCOMPARE(probe->slept, std::optional<Cancellable<void>>(std::unexpected(cancelled)));
         QCOMPARE(probe->text, QStringLiteral("kept"));
+    }
+
+    void namedTaskStartsOnItsExecutorAfterTheCallerReturns_data()
+    {
+        QTest::addColumn<bool>("mainThread");
+        QTest::addColumn<bool>("cancelBeforeStart");
+        QTest::newRow("main thread") << true << false;
+        QTest::newRow("main thread, cancelled before it started") << true << true;
+        QTest::newRow("shared pool") << false << false;
+        QTest::newRow("shared pool, cancelled before it started") << false << true;
+    }
+
+    void namedTaskStartsOnItsExecutorAfterTheCallerReturns()
+    {
+        QFETCH(bool, mainThread);
+        QFETCH(bool, cancelBeforeStart);
+        struct Seen
+        {
+            std::atomic<bool> ran = false;
+            std::atomic<bool> sawStop = false;
+            std::atomic<QThread *> ranOn = nullptr;
+        };
+        auto seen = std::make_shared<Seen>();
+        // Keeps the pool busy until the handle exists, so cancelling comes first there too.
+        std::promise<void> gate;
+        std::shared_future<void> opened = gate.get_future().share();
+
+        const TaskHandle task = startNamedTask(
+            std::nullopt, std::nullopt, mainThread ? TaskIsolation::mainThread : TaskIsolation::none,
+            [seen, opened, mainThread](std::stop_token stop) -> QCoro::Task<void> {
+                if (!mainThread)
+                    opened.wait();
+                seen->ranOn = QThread::currentThread();
+                seen->sawStop = stop.stop_requested();
+                seen->ran = true;
+                co_return;
+            });
+        if (cancelBeforeStart)
+            task.cancel();
+        QVERIFY(!seen->ran);
+        QVERIFY(!task.isFinished());
+        gate.set_value();
+
+        QVERIFY(QTest::qWaitFor([&task] { return task.isFinished(); }, 2000));
+        QVERIFY(seen->ran);
+        QCOMPARE(seen->sawStop.load(), cancelBeforeStart);
+        QThread *mainLoop = QCoreApplication::instance()->thread();
+        QCOMPARE(seen->ranOn.load() == mainLoop, mainThread);
+    }
+
+    void namedTaskKeepsItsNameAndPriority()
+    {
+        const TaskHandle plain = startNamedTask(std::nullopt, std::nullopt, [](std::stop_token) -> QCoro::Task<void> {
+            co_return;
+        });
+        QVERIFY(!plain.hasName());
+        QCOMPARE(plain.priority(), std::nullopt);
+
+        const TaskHandle named =
+            startNamedTask(QStringLiteral("portable-xml-\u00e9"), TaskPriority::utility, TaskIsolation::none,
+                           [](std::stop_token) -> QCoro::Task<void> { co_return; });
+        QVERIFY(named.hasName());
+        QCOMPARE(QString::fromUtf8(named.name()), QStringLiteral("portable-xml-\u00e9"));
+        QCOMPARE(named.priority(), std::optional(TaskPriority::utility));
+        QVERIFY(QTest::qWaitFor([&] { return plain.isFinished() && named.isFinished(); }, 2000));
     }
 
     void defaultHandleIsAFinishedTask()

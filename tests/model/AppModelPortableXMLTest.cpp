@@ -31,7 +31,12 @@ public:
         identity = next;
         current = next ? State::of(State::Kind::verifying, *next) : State::idle();
     }
-    void resumeAfterSignIn() override { calls << QStringLiteral("resumeAfterSignIn"); }
+    void resumeAfterAuthentication() override { calls << QStringLiteral("resumeAfterAuthentication"); }
+    bool startDownload(QString token) override
+    {
+        calls << QStringLiteral("download:") + token;
+        return false;
+    }
     bool provideCapabilityToken(QString token) override
     {
         calls << QStringLiteral("token:") + token;
@@ -46,12 +51,13 @@ public:
             current = State::failed(*identity, {PortableXMLArtifactFailure::Kind::authenticationRequired, {}});
         return true;
     }
-    QCoro::Task<std::expected<QByteArray, PortableXMLArtifactFailure>> artifactData(PortableXMLArtifactRecord) override
+    QCoro::Task<std::expected<std::optional<QByteArray>, PortableXMLError>>
+    readVerifiedArtifact(PortableXMLIdentity, PortableXMLArtifactRecord, std::stop_token) override
     {
         ++dataReads;
         if (auto held = dataGate)
             co_await held->pass();
-        co_return QByteArray("<fcpxml/>");
+        co_return std::optional(QByteArray("<fcpxml/>"));
     }
     void setOnStateChange(std::function<void(const State &)> callback) override { onChange = std::move(callback); }
 };

@@ -56,7 +56,8 @@ class AppModelProjectXMLTest : public QObject
         timeline().xmlReceipt = LocalTimelineXMLReceipt{project_, QStringLiteral("cut.fcpxml"), 100, {}};
         xml().prepared = PreparedProjectXML{"<fcpxml/>", QStringLiteral("cut.fcpxml"), project_,
                                             xml().timelineGeneration, inputDigest};
-        xml().persistedReceipt = ProjectXMLUploadReceipt{2, project_, file_, QString(64, u'3'), inputDigest, storageDigest};
+        xml().persistedReceipt =
+            ProjectXMLUploadReceipt{2, project_, file_, QString(64, u'3'), inputDigest, storageDigest};
         model_->publishMaterials([this](ProjectMaterialsState::Draft &draft) {
             draft.xml = CurrentXMLMaterialHydrationState::resolved(project_, file_, context_, std::nullopt);
             draft.xmlStorageSHA256 = storageDigest;
@@ -67,7 +68,8 @@ class AppModelProjectXMLTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        auto dependencies = modelDependencies(std::make_shared<FakeAPIClient>(), std::make_shared<ScriptedTokenStore>());
+        auto dependencies =
+            modelDependencies(std::make_shared<FakeAPIClient>(), std::make_shared<ScriptedTokenStore>());
         dependencies.projectXMLUploadCoordinator = std::make_shared<NoUploads>();
         model_ = std::make_unique<AppModel>(std::move(dependencies));
         model_->setSelectedProjectID(project_);
@@ -91,7 +93,8 @@ private Q_SLOTS:
 
         // A loaded summary must agree with the cloud's XML identity.
         model_->publishMaterials([this](ProjectMaterialsState::Draft &draft) {
-            draft.timelineSummary = ProjectTimelineSummaryState::loaded(summary(project_, file_, QUuid::createUuid()));
+            draft.timelineSummary =
+                ProjectTimelineSummaryState::loaded(summary(project_, file_, QUuid::createUuid()));
         });
         QVERIFY(!model_->timelineSummaryConfirmedByReceipt(project_, file_, context_));
         model_->publishMaterials([this](ProjectMaterialsState::Draft &draft) {
@@ -132,7 +135,8 @@ private Q_SLOTS:
             xml().persistedReceipt->inputSHA256 = QString(64, u'9');
             break;
         case 5:
-            model_->publishMaterials([](ProjectMaterialsState::Draft &draft) { draft.xmlStorageSHA256.reset(); });
+            model_->publishMaterials(
+                [](ProjectMaterialsState::Draft &draft) { draft.xmlStorageSHA256.reset(); });
             break;
         }
         QVERIFY(!model_->uploadReceiptMatchesCurrentXML(project_, file_));
@@ -148,8 +152,14 @@ private Q_SLOTS:
             draft.revision = ProjectMaterialsRevision{project_, 5};
         });
         QVERIFY(!model_->hasExactLocalTimelineContinuity());
-        xml().restoredSelectionEvidence = ProjectTimelineSelectionEvidence{
-            project_, ProjectTimelineSelectionEvidenceStatus::canonical, file_, context_, 5};
+        xml().restoredSelectionEvidence =
+            ProjectTimelineSelectionEvidence{.projectID = project_,
+                                             .status = ProjectTimelineSelectionEvidenceStatus::canonical,
+                                             .canonicalFileID = file_,
+                                             .canonicalContextID = context_,
+                                             .canonicalMaterialRevision = 5,
+                                             .response = {},
+                                             .fingerprint = {}};
         QVERIFY(model_->hasExactLocalTimelineContinuity());
         xml().restoredSummaryValidationFailed = true;
         QVERIFY(!model_->hasExactLocalTimelineContinuity());
@@ -178,8 +188,8 @@ private Q_SLOTS:
     void bindingDuringRestoreWhateverItsProject()
     {
         QVERIFY(!model_->hasKnownLocalTimelineBinding());
-        timeline().restorationState =
-            LocalTimelineRestorationState::make(LocalTimelineRestorationState::Kind::restoring, QUuid::createUuid());
+        timeline().restorationState = LocalTimelineRestorationState::make(
+            LocalTimelineRestorationState::Kind::restoring, QUuid::createUuid());
         QVERIFY(model_->hasKnownLocalTimelineBinding());
     }
 
@@ -198,7 +208,9 @@ private Q_SLOTS:
             draft.revision.reset();
         });
         QVERIFY(model_->projectXMLSyncPending()); // a receipt exists, the cloud's XML is not known yet
-        model_->publishMaterials([](ProjectMaterialsState::Draft &draft) { draft.xml = CurrentXMLMaterialHydrationState::empty(); });
+        model_->publishMaterials([](ProjectMaterialsState::Draft &draft) {
+            draft.xml = CurrentXMLMaterialHydrationState::empty();
+        });
         QVERIFY(!model_->projectXMLSyncPending());
     }
 
@@ -207,7 +219,8 @@ private Q_SLOTS:
         arrangeConfirmedUpload();
         QVERIFY(model_->canStartProjectXMLUpload());
 
-        xml().uploadState = ProjectXMLUploadState::failedWith(ProjectXMLUploadFailure::receiptPersistenceFailed);
+        xml().uploadState =
+            ProjectXMLUploadState::failedWith(ProjectXMLUploadFailure::receiptPersistenceFailed);
         QVERIFY(!model_->canStartProjectXMLUpload());
         xml().uploadState = ProjectXMLUploadState::failedWith(ProjectXMLUploadFailure::uploadFailed);
         QVERIFY(model_->canStartProjectXMLUpload());

@@ -26,6 +26,25 @@ std::optional<CurrentMaterialIdentityState> currentMaterialIdentityState(QString
     return std::nullopt;
 }
 
+ProjectAudioMaterialResolution
+ProjectAudioMaterialResolution::resolving(const CurrentAudioMaterialIdentity &current, const QUuid &projectID)
+{
+    using Kind = ProjectAudioMaterialResolution::Kind;
+    const bool namesNothing = !current.fileID && !current.lifecycle;
+    switch (current.state) {
+    case CurrentMaterialIdentityState::resolved:
+        if (!current.fileID)
+            return of(Kind::invalid);
+        return resolved({projectID, *current.fileID, current.lifecycle.value_or(FileLifecycleStatus::unknown),
+                         current.storageSha256});
+    case CurrentMaterialIdentityState::empty:
+        return of(namesNothing ? Kind::empty : Kind::invalid);
+    case CurrentMaterialIdentityState::unresolved:
+        return of(namesNothing ? Kind::unresolved : Kind::invalid);
+    }
+    return of(Kind::invalid);
+}
+
 bool isConsistentAudioIdentity(const CurrentAudioMaterialIdentity &identity)
 {
     if (identity.state == CurrentMaterialIdentityState::resolved)

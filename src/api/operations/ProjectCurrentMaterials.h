@@ -48,6 +48,37 @@ struct ProjectCurrentMaterials
     bool operator==(const ProjectCurrentMaterials &) const = default;
 };
 
+// The project's audio once the service has named its file.
+struct ProjectAudioMaterial
+{
+    QUuid projectID;
+    QUuid fileID;
+    FileLifecycleStatus lifecycle = FileLifecycleStatus::unknown;
+    std::optional<QString> storageSha256;
+
+    bool operator==(const ProjectAudioMaterial &) const = default;
+};
+
+// What an audio identity of the service stands for; `invalid` when its fields do not fit its
+// state.
+struct ProjectAudioMaterialResolution
+{
+    enum class Kind { material, empty, unresolved, invalid };
+    Kind kind = Kind::invalid;
+    std::optional<ProjectAudioMaterial> material; // material only
+
+    static ProjectAudioMaterialResolution of(Kind kind) { return {kind, std::nullopt}; }
+    static ProjectAudioMaterialResolution resolved(ProjectAudioMaterial material)
+    {
+        return {Kind::material, std::move(material)};
+    }
+    // The storage digest is carried over, never examined.
+    static ProjectAudioMaterialResolution resolving(const CurrentAudioMaterialIdentity &current,
+                                                    const QUuid &projectID);
+
+    bool operator==(const ProjectAudioMaterialResolution &) const = default;
+};
+
 // A resolved identity names its file; an empty or unresolved one names none.
 bool isConsistentAudioIdentity(const CurrentAudioMaterialIdentity &identity);
 bool isConsistentXMLIdentity(const CurrentXMLMaterialIdentity &identity);

@@ -1,0 +1,573 @@
+// The readings of one sequence of a bounded tree into a preview record, for the two dialects.
+
+#include "media/MaterialsLocalXMLOverviewParser.h"
+
+#include <QChar>
+#include <QHash>
+#include <QStringList>
+#include <QTextBoundaryFinder>
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace tavlin::MaterialsLocalXMLOverviewParser {
+
+namespace {
+
+template<class T> using Result = std::expected<T, ParseError>;
+
+constexpr qint64 maximumFrameCount = 1'000'000'000'000;
+constexpr qint64 maximumTimebase = 1000;
+constexpr double maximumSeconds = 1e9;
+constexpr double maximumFrames = 4611686018427387904.0; // 2^62
+constexpr double maximumRate = 1000;
+constexpr qint64 maximumLane = 1000;
+constexpr qsizetype maximumTimeTextLength = 80;
+constexpr qsizetype maximumNameLength = 240;
+constexpr double ntscFactor = 0.999000999000999;
+
+const QString fallbackName = QStringLiteral("XML");
+
+enum class Dialect { xmeml, fcpxml };
+
+// Nothing when the node has no child of that name; ambiguous when it has several.
+Result<const Node *> singleChild(const Node &node, QStringView name)
+{
+    const Node *found = nullptr;
+    for (const Node &child : node.children) {
+        if (child.name != name)
+            continue;
+        if (found)
+            return std::unexpected(Failure::ambiguous);
+        found = &child;
+    }
+    return found;
+}
+
+bool stopsSequenceSearch(QStringView name)
+{
+    return name == u"resources" || name == u"clipitem" || name == u"file" || name == u"media";
+}
+
+void searchSequences(const Node &node, Dialect dialect, std::vector<const Node *> &found)
+{
+    if (stopsSequenceSearch(node.name))
+        return;
+    if (dialect == Dialect::fcpxml && node.name == u"project") {
+        for (const Node &child : node.children) {
+            if (child.name == u"sequence")
+                found.push_back(&child);
+        }
+        return;
+    }
+    if (dialect == Dialect::xmeml && node.name == u"sequence") {
+        found.push_back(&node);
+        return;
+    }
+    for (const Node &child : node.children)
+        searchSequences(child, dialect, found);
+}
+
+Result<const Node *> theSequence(const Node &root, Dialect dialect)
+{
+    std::vector<const Node *> found;
+    searchSequences(root, dialect, found);
+    if (found.size() != 1)
+        return std::unexpected(Failure::ambiguous);
+    return found.front();
+}
+
+// A decimal integer with an optional sign, no spaces, within the 64-bit range.
+std::optional<qint64> decimalInteger(QStringView text)
+{
+    QStringView digits = text;
+    bool negative = false;
+    if (!digits.isEmpty() && (digits.front() == u'+' || digits.front() == u'-')) {
+        negative = digits.front() == u'-';
+        digits = digits.sliced(1);
+    }
+    if (digits.isEmpty())
+        return std::nullopt;
+    std::string ascii = negative ? "-" : "";
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        ascii.push_back(static_cast<char>(c.unicode()));
+    }
+    qint64 value = 0;
+    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    if (error != std::errc() || end != ascii.data() + ascii.size())
+        return std::nullopt;
+    return value;
+}
+
+Result<qint64> frameCount(QStringView text)
+{
+    const std::optional<qint64> value = decimalInteger(text);
+    if (!value || *value < 0 || *value > maximumFrameCount)
+        return std::unexpected(Failure::invalidTime);
+    return *value;
+}
+
+// Ordinary decimal or exponent notation, nothing trailing; an optional leading "+".
+std::optional<double> decimalNumber(QStringView text)
+{
+    if (text.startsWith(u'+')) {
+        text = text.sliced(1);
+        if (text.startsWith(u'+') || text.startsWith(u'-'))
+            return std::nullopt;
+    }
+    if (text.isEmpty())
+        return std::nullopt;
+    std::string ascii;
+    ascii.reserve(static_cast<std::size_t>(text.size()));
+    for (const QChar c : text) {
+        if (c.unicode() > 0x7F)
+            return std::nullopt;
+        ascii.push_back(static_cast<char>(c.unicode()));
+    }
+    double value = 0;
+    const auto [end, error] =
+        std::from_chars(ascii.data(), ascii.data() + ascii.size(), value, std::chars_format::general);
+    if (error != std::errc() || end != ascii.data() + ascii.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// Rational time text such as "1001/30000s" or "5s", in seconds.
+Result<double> timeSeconds(QStringView text)
+{
+    if (text.size() > maximumTimeTextLength || !text.endsWith(u's'))
+        return std::unexpected(Failure::invalidTime);
+    const QStringView body = text.chopped(1);
+    const qsizetype slash = body.indexOf(u'/');
+    if (slash >= 0 && body.indexOf(u'/', slash + 1) >= 0)
+        return std::unexpected(Failure::invalidTime);
+    const std::optional<double> numerator = decimalNumber(slash < 0 ? body : body.first(slash));
+    if (!numerator)
+        return std::unexpected(Failure::invalidTime);
+    double value = *numerator;
+    if (slash >= 0) {
+        const std::optional<double> denominator = decimalNumber(body.sliced(slash + 1));
+        if (!denominator || !(*denominator > 0))
+            return std::unexpected(Failure::invalidTime);
+        value /= *denominator;
+    }
+    if (!std::isfinite(value) || std::abs(value) > maximumSeconds)
+        return std::unexpected(Failure::invalidTime);
+    return value;
+}
+
+Result<qint64> secondsToFrames(double seconds, double rate)
+{
+    if (!(seconds >= 0 && seconds <= maximumSeconds))
+        return std::unexpected(Failure::invalidTime);
+    const double product = seconds * rate;
+    if (!std::isfinite(product) || product < 0 || product >= maximumFrames)
+        return std::unexpected(Failure::invalidTime);
+    return static_cast<qint64>(std::round(product));
+}
+
+bool isLineBreak(char32_t scalar)
+{
+    return (scalar >= 0x0A && scalar <= 0x0D) || scalar == 0x85 || scalar == 0x2028 || scalar == 0x2029;
+}
+
+bool isControl(char32_t scalar)
+{
+    const QChar::Category category = QChar::category(scalar);
+    return category == QChar::Other_Control || category == QChar::Other_Format;
+}
+
+// The last path component of a name, without line breaks or control characters, at most 240
+// characters long.
+QString displayName(const QString &text)
+{
+    QString slashed = text;
+    slashed.replace(u'\\', u'/');
+    const QStringList pieces = slashed.split(u'/', Qt::SkipEmptyParts);
+    const QString last = pieces.isEmpty() ? fallbackName : pieces.last();
+
+    QString name;
+    qsizetype kept = 0;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, last);
+    qsizetype start = 0;
+    while (kept < maximumNameLength) {
+        const qsizetype end = finder.toNextBoundary();
+        if (end < 0)
+            break;
+        const QStringView cluster = QStringView(last).sliced(start, end - start);
+        start = end;
+        const QList<uint> scalars = cluster.toUcs4();
+        if (scalars.isEmpty() || isLineBreak(scalars.front()))
+            continue;
+        if (std::any_of(scalars.begin(), scalars.end(), [](uint scalar) { return isControl(scalar); }))
+            continue;
+        name.append(cluster);
+        ++kept;
+    }
+    return name;
+}
+
+TimelinePreviewClip makeClip(qsizetype index, QString name, QString trackType, qint64 trackIndex,
+                             qint64 startFrames, qint64 endFrames)
+{
+    TimelinePreviewClip clip;
+    clip.index = index;
+    clip.name = std::move(name);
+    clip.trackType = std::move(trackType);
+    clip.trackIndex = trackIndex;
+    clip.startFrames = startFrames;
+    clip.endFrames = endFrames;
+    clip.durationFrames = startFrames < 0 ? 0 : endFrames - startFrames;
+    return clip;
+}
+
+Result<TimelinePreviewResponse> readXMEML(const Node &root, const std::stop_token &stop)
+{
+    const auto sequence = theSequence(root, Dialect::xmeml);
+    if (!sequence)
+        return std::unexpected(sequence.error());
+    const Node &seq = **sequence;
+
+    const auto rate = singleChild(seq, u"rate");
+    if (!rate)
+        return std::unexpected(rate.error());
+    if (!*rate)
+        return std::unexpected(Failure::malformed);
+    const auto timebaseNode = singleChild(**rate, u"timebase");
+    if (!timebaseNode)
+        return std::unexpected(timebaseNode.error());
+    if (!*timebaseNode)
+        return std::unexpected(Failure::malformed);
+    const auto timebase = frameCount((*timebaseNode)->text);
+    if (!timebase || *timebase < 1 || *timebase > maximumTimebase)
+        return std::unexpected(Failure::invalidTime);
+
+    const auto ntscNode = singleChild(**rate, u"ntsc");
+    if (!ntscNode)
+        return std::unexpected(ntscNode.error());
+    const QString ntscText = *ntscNode ? (*ntscNode)->text.toUpper() : QStringLiteral("FALSE");
+    if (ntscText != u"TRUE" && ntscText != u"FALSE")
+        return std::unexpected(Failure::invalidTime);
+    const bool ntsc = ntscText == u"TRUE";
+
+    const auto durationNode = singleChild(seq, u"duration");
+    if (!durationNode)
+        return std::unexpected(durationNode.error());
+    qint64 declaredDuration = 0;
+    if (*durationNode) {
+        const auto declared = frameCount((*durationNode)->text);
+        if (!declared)
+            return std::unexpected(declared.error());
+        declaredDuration = *declared;
+    }
+
+    QList<TimelinePreviewClip> clips;
+    const auto media = singleChild(seq, u"media");
+    if (!media)
+        return std::unexpected(media.error());
+    for (const QString &kind : {QStringLiteral("video"), QStringLiteral("audio")}) {
+        if (!*media)
+            break;
+        const auto kindNode = singleChild(**media, kind);
+        if (!kindNode)
+            return std::unexpected(kindNode.error());
+        if (!*kindNode)
+            continue;
+        qint64 trackIndex = 0;
+        for (const Node &track : (*kindNode)->children) {
+            if (track.name != u"track")
+                continue;
+            ++trackIndex;
+            for (const Node &item : track.children) {
+                if (item.name != u"clipitem")
+                    continue;
+                if (stop.stop_requested())
+                    return std::unexpected(cancelled);
+                if (clips.size() >= maximumClips)
+                    return std::unexpected(Failure::limitExceeded);
+                const auto startNode = singleChild(item, u"start");
+                if (!startNode)
+                    return std::unexpected(startNode.error());
+                const auto endNode = singleChild(item, u"end");
+                if (!endNode)
+                    return std::unexpected(endNode.error());
+                if (!*startNode || !*endNode)
+                    return std::unexpected(Failure::malformed);
+                qint64 startFrames = -1;
+                qint64 endFrames = -1;
+                if ((*startNode)->text != u"-1" && (*endNode)->text != u"-1") {
+                    const auto start = frameCount((*startNode)->text);
+                    const auto end = frameCount((*endNode)->text);
+                    if (!start || !end || *start >= *end)
+                        return std::unexpected(Failure::invalidTime);
+                    startFrames = *start;
+                    endFrames = *end;
+                }
+                const auto nameNode = singleChild(item, u"name");
+                if (!nameNode)
+                    return std::unexpected(nameNode.error());
+                QString name = displayName(*nameNode ? (*nameNode)->text : QString());
+                clips.append(
+                    makeClip(clips.size(), std::move(name), kind, trackIndex, startFrames, endFrames));
+            }
+        }
+    }
+
+    TimelinePreviewResponse response;
+    response.dialect = QStringLiteral("xmeml");
+    response.timebase = *timebase;
+    response.ntsc = ntsc;
+    const double fps = static_cast<double>(*timebase) * (ntsc ? ntscFactor : 1.0);
+    response.fps = fps;
+    qint64 durationFrames = declaredDuration;
+    for (const TimelinePreviewClip &clip : clips)
+        durationFrames = std::max(durationFrames, clip.endFrames);
+    response.durationFrames = durationFrames;
+    response.durationSeconds = static_cast<double>(durationFrames) / fps;
+    if (response.durationSeconds > maximumSeconds)
+        return std::unexpected(Failure::invalidTime);
+    const auto sequenceName = singleChild(seq, u"name");
+    if (!sequenceName)
+        return std::unexpected(sequenceName.error());
+    response.sequenceName = *sequenceName ? displayName((*sequenceName)->text) : fallbackName;
+    response.clips = std::move(clips);
+    return response;
+}
+
+bool isClipKind(QStringView name)
+{
+    return name == u"asset-clip" || name == u"ref-clip" || name == u"mc-clip" || name == u"sync-clip" ||
+           name == u"clip" || name == u"audio" || name == u"video" || name == u"gap";
+}
+
+bool isRefusedInSpine(QStringView name)
+{
+    return name == u"transition" || name == u"spine" || name == u"title" || name == u"audition";
+}
+
+class FCPXMLReading
+{
+public:
+    explicit FCPXMLReading(const std::stop_token &stop) : m_stop(stop) {}
+
+    Result<TimelinePreviewResponse> read(const Node &root);
+
+private:
+    Result<void> indexResources(const Node &root);
+    Result<void> readItem(const Node &node, qint64 lane, double offset);
+    Result<void> readConnected(const Node &node, double offset);
+
+    std::stop_token m_stop;
+    QHash<QString, const Node *> m_formats;
+    QHash<QString, const Node *> m_assets;
+    double m_rate = 0;
+    double m_latestEnd = 0;
+    QList<TimelinePreviewClip> m_clips;
+};
+
+Result<void> FCPXMLReading::indexResources(const Node &root)
+{
+    const auto resources = singleChild(root, u"resources");
+    if (!resources)
+        return std::unexpected(resources.error());
+    if (!*resources)
+        return {};
+    for (const Node &child : (*resources)->children) {
+        const std::optional<QString> id = child.attribute(u"id");
+        if (!id)
+            continue;
+        QHash<QString, const Node *> *index = nullptr;
+        if (child.name == u"format")
+            index = &m_formats;
+        else if (child.name == u"asset" || child.name == u"media")
+            index = &m_assets;
+        if (!index)
+            continue;
+        if (index->contains(*id))
+            return std::unexpected(Failure::ambiguous);
+        index->insert(*id, &child);
+    }
+    return {};
+}
+
+Result<TimelinePreviewResponse> FCPXMLReading::read(const Node &root)
+{
+    const auto sequence = theSequence(root, Dialect::fcpxml);
+    if (!sequence)
+        return std::unexpected(sequence.error());
+    const Node &seq = **sequence;
+    if (const auto indexed = indexResources(root); !indexed)
+        return std::unexpected(indexed.error());
+
+    const std::optional<QString> formatID = seq.attribute(u"format");
+    const Node *format = formatID ? m_formats.value(*formatID) : nullptr;
+    const std::optional<QString> frameDurationText =
+        format ? format->attribute(u"frameDuration") : std::nullopt;
+    if (!frameDurationText)
+        return std::unexpected(Failure::invalidTime);
+    const auto frameDuration = timeSeconds(*frameDurationText);
+    if (!frameDuration)
+        return std::unexpected(frameDuration.error());
+    m_rate = 1.0 / *frameDuration;
+    if (!std::isfinite(m_rate) || m_rate < 1 || m_rate > maximumRate)
+        return std::unexpected(Failure::invalidTime);
+    const qint64 timebase = static_cast<qint64>(std::round(m_rate));
+
+    const auto spine = singleChild(seq, u"spine");
+    if (!spine)
+        return std::unexpected(spine.error());
+    if (!*spine)
+        return std::unexpected(Failure::malformed);
+
+    double position = 0;
+    for (const Node &child : (*spine)->children) {
+        if (!isClipKind(child.name)) {
+            if (isRefusedInSpine(child.name) || child.attribute(u"duration"))
+                return std::unexpected(Failure::ambiguous);
+            continue;
+        }
+        if (const std::optional<QString> lane = child.attribute(u"lane"); lane && *lane != u"0")
+            return std::unexpected(Failure::ambiguous);
+        if (const auto item = readItem(child, 0, position); !item)
+            return std::unexpected(item.error());
+        // The item's reading has already checked its duration.
+        position += *timeSeconds(*child.attribute(u"duration"));
+    }
+
+    double declared = 0;
+    if (const std::optional<QString> text = seq.attribute(u"duration")) {
+        const auto seconds = timeSeconds(*text);
+        if (!seconds)
+            return std::unexpected(seconds.error());
+        if (*seconds < 0)
+            return std::unexpected(Failure::invalidTime);
+        declared = *seconds;
+    }
+    const auto durationFrames = secondsToFrames(std::max({declared, m_latestEnd, position}), m_rate);
+    if (!durationFrames)
+        return std::unexpected(durationFrames.error());
+
+    TimelinePreviewResponse response;
+    response.dialect = QStringLiteral("fcpxml");
+    response.sequenceName = seq.parentName ? displayName(*seq.parentName) : fallbackName;
+    response.timebase = timebase;
+    response.ntsc = std::abs(m_rate - static_cast<double>(timebase) * 1000.0 / 1001.0) < 1e-6;
+    response.fps = m_rate;
+    response.durationFrames = *durationFrames;
+    response.durationSeconds = static_cast<double>(*durationFrames) / m_rate;
+    response.clips = std::move(m_clips);
+    return response;
+}
+
+Result<void> FCPXMLReading::readItem(const Node &node, qint64 lane, double offset)
+{
+    if (m_stop.stop_requested())
+        return std::unexpected(cancelled);
+    const std::optional<QString> durationText = node.attribute(u"duration");
+    if (!durationText)
+        return std::unexpected(Failure::invalidTime);
+    const auto duration = timeSeconds(*durationText);
+    if (!duration)
+        return std::unexpected(duration.error());
+    for (const Node &child : node.children) {
+        if (child.name == u"timeMap" || child.name == u"transition")
+            return std::unexpected(Failure::ambiguous);
+    }
+    const double end = offset + *duration;
+    if (!(offset >= 0) || !std::isfinite(offset) || !(*duration > 0) || !std::isfinite(end) ||
+        end > maximumSeconds)
+        return std::unexpected(Failure::invalidTime);
+    m_latestEnd = std::max(m_latestEnd, end);
+
+    if (node.name != u"gap") {
+        if (m_clips.size() >= maximumClips)
+            return std::unexpected(Failure::limitExceeded);
+        const std::optional<QString> ref = node.attribute(u"ref");
+        const Node *asset = ref ? m_assets.value(*ref) : nullptr;
+
+        QString trackType = QStringLiteral("video");
+        qint64 index = lane + 1;
+        if (node.name == u"audio") {
+            trackType = QStringLiteral("audio");
+            index = lane == 0 ? 1 : std::abs(lane);
+        } else if (lane < 0) {
+            trackType = QStringLiteral("audio");
+            index = -lane;
+        } else if (asset && asset->attribute(u"hasVideo") == u"0") {
+            trackType = QStringLiteral("audio");
+            index = lane == 0 ? 1 : lane;
+        }
+
+        const auto startFrames = secondsToFrames(offset, m_rate);
+        if (!startFrames)
+            return std::unexpected(startFrames.error());
+        const auto endFrames = secondsToFrames(end, m_rate);
+        if (!endFrames)
+            return std::unexpected(endFrames.error());
+        if (*startFrames >= *endFrames)
+            return std::unexpected(Failure::invalidTime);
+
+        std::optional<QString> name = node.attribute(u"name");
+        if (!name && asset)
+            name = asset->attribute(u"name");
+        m_clips.append(makeClip(m_clips.size(), displayName(name.value_or(node.name)), std::move(trackType),
+                                std::max<qint64>(1, index), *startFrames, *endFrames));
+    }
+
+    if (const auto connected = readConnected(node, offset); !connected)
+        return connected;
+    for (const Node &child : node.children) {
+        if (child.name == u"spine")
+            return std::unexpected(Failure::ambiguous);
+    }
+    return {};
+}
+
+Result<void> FCPXMLReading::readConnected(const Node &node, double offset)
+{
+    double parentStart = 0;
+    if (const std::optional<QString> start = node.attribute(u"start")) {
+        const auto seconds = timeSeconds(*start);
+        if (!seconds)
+            return std::unexpected(seconds.error());
+        parentStart = *seconds;
+    }
+    for (const Node &child : node.children) {
+        if (!isClipKind(child.name))
+            continue;
+        const std::optional<QString> laneText = child.attribute(u"lane");
+        if (!laneText)
+            continue;
+        const std::optional<qint64> lane = decimalInteger(*laneText);
+        if (!lane || *lane == 0 || std::abs(*lane) > maximumLane)
+            return std::unexpected(Failure::ambiguous);
+        const std::optional<QString> offsetText = child.attribute(u"offset");
+        if (!offsetText)
+            return std::unexpected(Failure::ambiguous);
+        const auto childOffset = timeSeconds(*offsetText);
+        if (!childOffset)
+            return std::unexpected(childOffset.error());
+        if (const auto item = readItem(child, *lane, offset + *childOffset - parentStart); !item)
+            return item;
+    }
+    return {};
+}
+
+} // namespace
+
+std::expected<TimelinePreviewResponse, ParseError> parse(const QByteArray &bytes, std::stop_token stop)
+{
+    const auto root = readBoundedTree(bytes, stop);
+    if (!root)
+        return std::unexpected(root.error());
+    if (root->name == u"xmeml")
+        return readXMEML(*root, stop);
+    if (root->name == u"fcpxml")
+        return FCPXMLReading(stop).read(*root);
+    return std::unexpected(Failure::malformed);
+}
+
+} // namespace tavlin::MaterialsLocalXMLOverviewParser

@@ -1,0 +1,313 @@
+// The cloud materials reset and the start of an authoritative refresh of the open project.
+#include "model/AppModel.h"
+
+#include "model/CurrentMaterialsClassification.h"
+
+namespace tavlin {
+
+void AppModel::resetCloudMaterialsState(bool clearMaterials, std::optional<QUuid> refreshAttemptID)
+{
+    finishMaterialsRefresh(refreshAttemptID);
+    cancelLegacyAudioApproval(clearMaterials);
+    m_audio.cloudHydrationTask.cancel();
+    m_audio.cloudHydrationTask = {};
+    m_materials.transaction.reset(); // dropped unpublished
+    reconcileAudioUploadForRefresh(!clearMaterials);
+    ++m_audio.cloudHydrationGeneration;
+    m_refresh.existingRecoveryTask.cancel();
+    m_refresh.existingRecoveryTask = {};
+    ++m_refresh.existingRecoveryGeneration;
+    cancelLocalAudioPlaybackRecovery(clearMaterials);
+    if (!clearMaterials)
+        return;
+
+    publishMaterials([](ProjectMaterialsState::Draft &draft) {
+        draft.revision.reset();
+        draft.resolvedAudio.reset();
+        draft.lifecycle.reset();
+        draft.processingProjectID.reset();
+        draft.cloudHydration = AudioCloudHydrationState::idle();
+        draft.upload = AudioUploadState::idle();
+        draft.processing = AudioProcessingState::idle();
+        draft.download = ProjectAudioDownloadState::unavailable();
+    });
+    resetStoryRevisionGuard();
+    m_gating.reconnectIntent.reset();
+    publishMaterials([](ProjectMaterialsState::Draft &draft) {
+        draft.playbackRecovery = LocalAudioPlaybackRecoveryState::unavailable();
+    });
+    publish(m_content.existingAudioRecoveryState, ExistingAudioRecoveryState{});
+    publishMaterials([](ProjectMaterialsState::Draft &draft) {
+        draft.xml = CurrentXMLMaterialHydrationState::idle();
+        draft.xmlStorageSHA256.reset();
+    });
+    publishMaterials([](ProjectMaterialsState::Draft &draft) {
+        draft.timelineSummary = ProjectTimelineSummaryState::idle();
+    });
+    publishMaterials([](ProjectMaterialsState::Draft &draft) {
+        draft.scenarioGenerationPins.reset();
+        draft.scenarioGenerationAvailability = ScenarioGenerationAvailabilityState{};
+    });
+    refreshAudioContentState(std::nullopt);
+}
+
+void AppModel::startAuthoritativeMaterialsRefresh(
+    QUuid projectID, bool keepCurrentMaterials, std::optional<QUuid> refreshAttemptID,
+    std::optional<qint64> passedGeneration, std::optional<GeneratorAvailabilityRecheckAttempt> recheckAttempt)
+{
+    using Failure = CurrentMaterialsClassification::FailureReason;
+    finishMaterialsRefresh(refreshAttemptID);
+    beginGeneratorAvailabilityRecheck(recheckAttempt);
+
+    if (!m_refresh.currentMaterialsAPI) {
+        if (refreshAttemptID)
+            setMaterialsRefreshReceipt({MaterialsRefreshReceipt::Kind::failed, *refreshAttemptID, 0,
+                                        AudioCloudHydrationFailure::invalidServerState});
+        if (keepCurrentMaterials) {
+            logCurrentMaterialsClassification(
+                CurrentMaterialsClassification::failed(Failure::invalidServerState));
+            publish(m_refresh.storyRevisionGuardState, AudioStoryRevisionGuardState::unavailable(projectID));
+            return;
+        }
+        publishMaterials([](ProjectMaterialsState::Draft &draft) { draft.revision.reset(); });
+        publishMaterials([](ProjectMaterialsState::Draft &draft) { draft.resolvedAudio.reset(); });
+        publishMaterials([](ProjectMaterialsState::Draft &draft) { draft.lifecycle.reset(); });
+        publishMaterials([](ProjectMaterialsState::Draft &draft) {
+            draft.xml = CurrentXMLMaterialHydrationState::idle();
+            draft.xmlStorageSHA256.reset();
+        });
+        publishMaterials([](ProjectMaterialsState::Draft &draft) {
+            draft.timelineSummary = ProjectTimelineSummaryState::idle();
+        });
+        // Without cloud audio the processing owner goes too, or the check refuses the idle state.
+        publishMaterials([](ProjectMaterialsState::Draft &draft) {
+            draft.cloudHydration = AudioCloudHydrationState::idle();
+            if (draft.upload.kind != AudioUploadState::Kind::processing) {
+                draft.processing = AudioProcessingState::idle();
+                draft.processingProjectID.reset();
+            }
+        });
+        logCurrentMaterialsClassification(
+            CurrentMaterialsClassification::failed(Failure::invalidServerState));
+        resetStoryRevisionGuard();
+        return;
+    }
+
+    const Generation session = m_session.generation;
+    cancelAudioShortsGeneration(true);
+    resetNarrativeExport(true);
+    resetCloudMaterialsState(false, refreshAttemptID);
+    beginStoryRevisionRecovery(projectID);
+    if (keepCurrentMaterials) {
+        logCurrentMaterialsClassification(CurrentMaterialsClassification::resolving());
+    } else {
+        publishMaterials([](ProjectMaterialsState::Draft &draft) {
+            draft.cloudHydration = AudioCloudHydrationState::syncing();
+        });
+        logCurrentMaterialsClassification(CurrentMaterialsClassification::resolving());
+        publish(m_content.existingAudioRecoveryState, ExistingAudioRecoveryState{});
+        publishMaterials([](ProjectMaterialsState::Draft &draft) { draft.revision.reset(); });
+        publishMaterials([](ProjectMaterialsState::Draft &draft) {
+            draft.xml = CurrentXMLMaterialHydrationState::idle();
+            draft.xmlStorageSHA256.reset();
+        });
+        publishMaterials([](ProjectMaterialsState::Draft &draft) {
+            draft.timelineSummary = ProjectTimelineSummaryState::idle();
+        });
+        publishMaterials([](ProjectMaterialsState::Draft &draft) { draft.lifecycle.reset(); });
+    }
+    publishMaterials([keepCurrentMaterials](ProjectMaterialsState::Draft &draft) {
+        if (!keepCurrentMaterials)
+            draft.scenarioGenerationPins.reset();
+        draft.scenarioGenerationAvailability =
+            ScenarioGenerationAvailabilityState::of(ScenarioGenerationAvailabilityState::Kind::loading);
+    });
+    const Generation hydration = m_audio.cloudHydrationGeneration;
+    const Generation upload = m_audio.uploadGeneration;
+    m_composer->setAuthoritativeRefresh(hydration, true);
+
+    QPointer<AppModel> self(this);
+    m_audio.cloudHydrationTask =
+        startNamedTask(std::nullopt, std::nullopt,
+                       [self, projectID, hydration, session, keepCurrentMaterials, refreshAttemptID, upload,
+                        passedGeneration, recheckAttempt](std::stop_token) -> QCoro::Task<void> {
+                           if (!self)
+                               co_return;
+                           co_await self->startAudioCloudHydration(
+                               projectID, hydration, session, keepCurrentMaterials, refreshAttemptID,
+                               hydration, upload, passedGeneration, recheckAttempt);
+                       });
+}
+
+// What the flows of the materials refresh, the legacy approval, the Shorts, the narrative
+// export and the story revision guard need here. Each does only what the reset and the reads
+// rely on.
+
+void AppModel::finishMaterialsRefresh(std::optional<QUuid> except)
+{
+    const auto active = m_content.refreshAttemptID;
+    if (!active || active == except)
+        return;
+    publish(m_content.refreshReceipt,
+            MaterialsRefreshReceipt{MaterialsRefreshReceipt::Kind::superseded, *active});
+}
+
+void AppModel::setMaterialsRefreshReceipt(MaterialsRefreshReceipt receipt)
+{
+    if (m_content.refreshAttemptID != receipt.attemptID)
+        return;
+    publish(m_content.refreshReceipt, std::move(receipt));
+}
+
+void AppModel::beginGeneratorAvailabilityRecheck(std::optional<GeneratorAvailabilityRecheckAttempt> attempt)
+{
+    if (attempt)
+        m_content.activeGeneratorRecheckAttempt = std::move(attempt);
+}
+
+void AppModel::cancelLegacyAudioApproval(bool resetState)
+{
+    m_refresh.legacyApprovalTask.cancel();
+    m_refresh.legacyApprovalTask = {};
+    ++m_refresh.legacyApprovalGeneration;
+    if (resetState || m_content.legacyApprovalState.kind == LegacyAudioApprovalState::Kind::checking)
+        setLegacyAudioApprovalState(LegacyAudioApprovalState{});
+}
+
+AppModel::Generation AppModel::evaluateLegacyAudioApproval(const AudioTranscript &transcript, QUuid fileID)
+{
+    Q_UNUSED(transcript);
+    Q_UNUSED(fileID);
+    m_refresh.legacyApprovalTask.cancel();
+    m_refresh.legacyApprovalTask = {};
+    return ++m_refresh.legacyApprovalGeneration;
+}
+
+void AppModel::failLegacyApprovalOnInvalidServerState(std::optional<AuthoritativeRefreshMarker> marker)
+{
+    publishMaterials([](ProjectMaterialsState::Draft &draft) {
+        draft.cloudHydration =
+            AudioCloudHydrationState::failed(AudioCloudHydrationFailure::invalidServerState);
+    });
+    setLegacyAudioApprovalState(LegacyAudioApprovalState{});
+    publishMaterials([](ProjectMaterialsState::Draft &draft) { draft.scenarioGenerationPins.reset(); });
+    refreshAudioContentState(marker);
+}
+
+QCoro::Task<void> AppModel::performLegacyAudioApprovalEvaluation(QUuid, QUuid, Generation, Generation,
+                                                                 Generation, qint64)
+{
+    // The review receipt and the approval preflight belong to the approval flow.
+    co_return;
+}
+
+QCoro::Task<void> AppModel::loadAudioStories(QUuid, QUuid, QString, Generation, Generation, Generation,
+                                             qint64)
+{
+    // The story list is read by the story flows.
+    co_return;
+}
+
+void AppModel::refreshAudioContentState(std::optional<AuthoritativeRefreshMarker> marker)
+{
+    std::optional<ScenarioTranscriptContext> context;
+    const ProjectMaterialsState materials = effectiveMaterials();
+    const auto identity = materials.audioReadDisposition.readableIdentity();
+    const AudioTranscriptState &transcript = m_content.transcriptState;
+    if (identity && identity->projectID == m_projects.selectedProjectID &&
+        transcript.kind == AudioTranscriptState::Kind::loaded && transcript.transcript &&
+        transcript.transcript->fileID == identity->fileID)
+        context = ScenarioTranscriptContext{identity->projectID, identity->fileID,
+                                            materials.scenarioGenerationPins};
+
+    if (!marker) {
+        if (!m_composer->isAuthoritativeRefreshInProgress())
+            m_composer->updateContext(std::move(context));
+        return;
+    }
+    if (m_composer->authoritativeRefreshGeneration() != marker->generation)
+        return;
+    if (!marker->current && !m_composer->isAuthoritativeRefreshInProgress())
+        return;
+    m_composer->updateContext(std::move(context));
+    m_composer->setAuthoritativeRefresh(std::nullopt, false);
+}
+
+void AppModel::reconcileAudioUploadForRefresh(bool keepProcessingAudio)
+{
+    // Audio that the service already holds survives a refresh that keeps the materials.
+    if (keepProcessingAudio && effectiveMaterials().upload.kind == AudioUploadState::Kind::processing)
+        return;
+    if (m_audio.uploadTask.isFinished() && !m_audio.activeUploadOperationID)
+        return;
+    m_audio.uploadTask.cancel();
+    m_audio.uploadTask = {};
+    m_audio.activeUploadOperationID.reset();
+    m_audio.activeUploadOperationGeneration.reset();
+}
+
+void AppModel::cancelAudioShortsGeneration(bool resetState)
+{
+    Q_UNUSED(resetState); // the model publishes no Shorts generation state yet
+    m_refresh.shortsTask.cancel();
+    m_refresh.shortsTask = {};
+    ++m_refresh.shortsGeneration;
+}
+
+void AppModel::resetNarrativeExport(bool publishIdle)
+{
+    m_refresh.narrativeExportTask.cancel();
+    m_refresh.narrativeExportTask = {};
+    ++m_refresh.narrativeExportGeneration;
+    if (publishIdle)
+        publish(m_content.narrativeExportState, NarrativeFCPXMLExportState{});
+}
+
+void AppModel::beginStoryRevisionRecovery(QUuid projectID)
+{
+    m_refresh.storyRevisionTask.cancel();
+    m_refresh.storyRevisionTask = {};
+    ++m_refresh.storyRevisionGeneration;
+    const auto &evidence = m_refresh.storyRevisionEvidence;
+    if (m_projects.selectedProjectID == projectID && evidence && evidence->projectID == projectID)
+        publish(m_refresh.storyRevisionGuardState, AudioStoryRevisionGuardState::recovering(projectID));
+}
+
+void AppModel::resetStoryRevisionGuard()
+{
+    m_refresh.storyRevisionTask.cancel();
+    m_refresh.storyRevisionTask = {};
+    ++m_refresh.storyRevisionGeneration;
+    ++m_refresh.storyMaterialEpoch;
+    m_content.storyMutationOwner.reset();
+    m_refresh.storyRevisionEvidence.reset();
+    publish(m_refresh.storyRevisionGuardState, AudioStoryRevisionGuardState::idle());
+}
+
+bool AppModel::markComposerTransientReadinessBlocked(QUuid projectID, QUuid fileID)
+{
+    const auto &context = m_composer->context();
+    if (!context || context->projectID != projectID || context->fileID != fileID)
+        return false;
+    m_composer->setTransientReadinessBlocked(true);
+    return true;
+}
+
+bool AppModel::isComposerTransportAbandonedForCurrentContext() const
+{
+    // No generation stream is abandoned while the composer keeps no stream of its own.
+    return false;
+}
+
+QCoro::Task<void> AppModel::startAudioCloudHydration(QUuid, Generation hydrationGeneration, Generation, bool,
+                                                     std::optional<QUuid>, std::optional<Generation>,
+                                                     Generation, std::optional<qint64>,
+                                                     std::optional<GeneratorAvailabilityRecheckAttempt>)
+{
+    // Folding the service's current materials in is the hydration flow's work; the refresh
+    // records which hydration it started.
+    m_audio.startedCloudHydrationGeneration = hydrationGeneration;
+    co_return;
+}
+
+} // namespace tavlin

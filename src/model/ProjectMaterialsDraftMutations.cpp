@@ -1,0 +1,107 @@
+// The draft mutations the model's flows publish.
+#include "model/ProjectMaterialsState.h"
+
+namespace tavlin {
+
+void ProjectMaterialsState::dropStaleWaveform()
+{
+    if (!matchesExactWaveformIdentity(*this))
+        exactWaveformIdentity.reset();
+}
+
+void ProjectMaterialsState::setProcessing(AudioProcessingState state)
+{
+    processing = std::move(state);
+}
+
+void ProjectMaterialsState::setUploadAndProcessingOwner(QUuid fileID, QUuid projectID,
+                                                        AudioProcessingState state)
+{
+    upload = AudioUploadState::processing(fileID);
+    processingProjectID = projectID;
+    processing = std::move(state);
+}
+
+void ProjectMaterialsState::setRevision(std::optional<ProjectMaterialsRevision> value)
+{
+    revision = std::move(value);
+}
+
+void ProjectMaterialsState::setXMLHydration(CurrentXMLMaterialHydrationState value,
+                                            std::optional<QString> storageSHA256)
+{
+    xml = std::move(value);
+    xmlStorageSHA256 = std::move(storageSHA256);
+}
+
+void ProjectMaterialsState::setPlaybackRecovery(LocalAudioPlaybackRecoveryState state)
+{
+    playbackRecovery = std::move(state);
+    dropStaleWaveform();
+}
+
+void ProjectMaterialsState::setLocalProvenance(MaterialsLocalAudioProvenance provenance)
+{
+    localProvenance = provenance;
+}
+
+void ProjectMaterialsState::clearCloudAudio()
+{
+    clearCloudAudioKeepingRevision();
+    revision.reset();
+}
+
+// Resolved audio, upload and processing go together, so the processing owner never dangles.
+void ProjectMaterialsState::clearCloudAudioKeepingRevision()
+{
+    resolvedAudio.reset();
+    lifecycle.reset();
+    processingProjectID.reset();
+    cloudHydration = AudioCloudHydrationState::idle();
+    upload = AudioUploadState::idle();
+    processing = AudioProcessingState::idle();
+    download = ProjectAudioDownloadState::unavailable();
+}
+
+void ProjectMaterialsState::clearLocalAudio()
+{
+    mixdownOwnership.reset();
+    exactWaveformIdentity.reset();
+    mixdown = LocalAudioMixdownState::idle();
+    playbackRecovery = LocalAudioPlaybackRecoveryState::unavailable();
+    localProvenance = MaterialsLocalAudioProvenance::unknown;
+}
+
+void ProjectMaterialsState::clearLocalMixdown(bool resetPlayback, bool keepPlayback)
+{
+    mixdownOwnership.reset();
+    exactWaveformIdentity.reset();
+    mixdown = LocalAudioMixdownState::idle();
+    if (resetPlayback && !keepPlayback) {
+        playbackRecovery = LocalAudioPlaybackRecoveryState::unavailable();
+        localProvenance = MaterialsLocalAudioProvenance::unknown;
+    }
+}
+
+void ProjectMaterialsState::setLifecycle(std::optional<FileLifecycleStatus> value)
+{
+    lifecycle = value;
+}
+
+void ProjectMaterialsState::setScenarioGenerationAvailability(
+    ScenarioGenerationAvailabilityState availability, bool keepPins)
+{
+    if (!keepPins)
+        scenarioGenerationPins.reset();
+    scenarioGenerationAvailability = std::move(availability);
+}
+
+void ProjectMaterialsState::clearProcessingOwner()
+{
+    processingProjectID.reset();
+    resolvedAudio.reset();
+    upload = AudioUploadState::idle();
+    processing = AudioProcessingState::idle();
+}
+
+} // namespace tavlin

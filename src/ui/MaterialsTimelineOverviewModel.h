@@ -1,0 +1,72 @@
+#pragma once
+
+#include "media/TimelinePreviewResponse.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+#include <vector>
+
+namespace tavlin {
+
+// A timeline preview as tracks of clips on a time axis in seconds, for the read-only overview.
+struct MaterialsTimelineOverviewModel
+{
+    struct Clip
+    {
+        qint64 id = 0; // position in the response's clip list, unique within a model
+        QString name;
+        double start = 0;
+        double end = 0; // always after start
+
+        bool operator==(const Clip &) const = default;
+    };
+
+    struct Track
+    {
+        QString type; // as received: "video", "audio" or any other text
+        qint64 index = 0;
+        std::vector<Clip> clips;        // ascending by start, ties by id
+        std::vector<double> prefixEnds; // entry i: the largest end of clips 0...i, never below 0
+
+        bool operator==(const Track &) const = default;
+    };
+
+    QString name;
+    double duration = 0; // finite and above 0
+    double framesPerSecond = 0;
+    std::vector<Track> tracks;
+    qint64 omittedClipCount = 0; // clips left out for a negative start or an end not after the start
+
+    bool operator==(const MaterialsTimelineOverviewModel &) const = default;
+
+    // Nothing when the response has no usable time scale.
+    static std::optional<MaterialsTimelineOverviewModel> make(const TimelinePreviewResponse &response);
+};
+
+// The last path component of a clip or sequence name, without line breaks or control characters,
+// at most 240 characters.
+QString overviewDisplayName(QStringView raw);
+
+// Positions [lo, hi) of a track's clips to consider for the window from..to. Every clip that
+// overlaps the window is inside; so may be short clips that end before `from`.
+struct OverviewClipRange
+{
+    qsizetype lo = 0;
+    qsizetype hi = 0;
+    bool operator==(const OverviewClipRange &) const = default;
+};
+OverviewClipRange visibleClipRange(const std::vector<MaterialsTimelineOverviewModel::Clip> &clips,
+                                   const std::vector<double> &prefixEnds, double from, double to);
+
+// The clip under `time` in track row `row`; among overlapping clips the one drawn last.
+std::optional<MaterialsTimelineOverviewModel::Clip>
+clipAt(qint64 row, const std::vector<MaterialsTimelineOverviewModel::Track> &tracks, double time);
+
+// "m:ss" or "h:mm:ss" of the whole seconds; "—" for a time out of range.
+QString overviewTimeLabel(double seconds);
+// The whole-second label with milliseconds, "m:ss.mmm"; "—" for a time out of range.
+QString overviewPreciseTimeLabel(double seconds);
+
+} // namespace tavlin

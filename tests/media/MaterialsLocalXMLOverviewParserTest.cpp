@@ -1,0 +1,594 @@
+#include "media/MaterialsLocalXMLOverviewParser.h"
+
+#include "support/TestPaths.h"
+#include "support/TestRegistry.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStringEncoder>
+#include <QTest>
+
+#include <malloc.h>
+
+#include <cmath>
+
+using namespace tavlin;
+using namespace tavlin::MaterialsLocalXMLOverviewParser;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int accepted = -1;
+
+int outcomeOf(const std::expected<Node, ParseError> &result)
+{
+    if (result)
+        return accepted;
+    return result.error().failure() ? static_cast<int>(*result.error().failure()) : -2;
+}
+
+int outcomeOf(const std::expected<TimelinePreviewResponse, ParseError> &result)
+{
+    if (result)
+        return accepted;
+    return result.error().failure() ? static_cast<int>(*result.error().failure()) : -2;
+}
+
+// "name type+index start-end duration" per clip, joined with " | ".
+QString clipSummary(const TimelinePreviewResponse &response)
+{
+    QStringList clips;
+    for (const TimelinePreviewClip &clip : response.clips) {
+        clips.append(u"%1 %2%3 %4..%5 d%6"_s.arg(clip.name, clip.trackType)
+                         .arg(clip.trackIndex)
+                         .arg(clip.startFrames)
+                         .arg(clip.endFrames)
+                         .arg(clip.durationFrames));
+    }
+    return clips.join(u" | "_s);
+}
+
+QByteArray repeated(QByteArrayView piece, qsizetype count)
+{
+    QByteArray out;
+    out.reserve(piece.size() * count);
+    for (qsizetype k = 0; k < count; ++k)
+        out.append(piece);
+    return out;
+}
+
+QByteArray nested(int depth)
+{
+    return repeated("<a>", depth) + repeated("</a>", depth);
+}
+
+QByteArray xmeml(const QByteArray &sequenceInside)
+{
+    return "<?xml version=\"1.0\"?>\n<!DOCTYPE xmeml>\n<xmeml version=\"4\"><project><children><sequence>" +
+           sequenceInside + "</sequence></children></project></xmeml>";
+}
+
+QByteArray rate30(const QByteArray &ntsc = "FALSE")
+{
+    return "<rate><timebase>30</timebase><ntsc>" + ntsc + "</ntsc></rate>";
+}
+
+QByteArray clipItem(const QByteArray &name, const QByteArray &start, const QByteArray &end)
+{
+    return "<clipitem><name>" + name + "</name><start>" + start + "</start><end>" + end + "</end></clipitem>";
+}
+
+QByteArray videoTrack(const QByteArray &items)
+{
+    return "<media><video><track>" + items + "</track></video></media>";
+}
+
+QByteArray fcpxml(const QByteArray &spineInside, const QByteArray &frameDuration = "100/2500s",
+                  const QByteArray &projectAttributes = " name=\"Cut\"",
+                  const QByteArray &sequenceAttributes = "")
+{
+    return "<?xml version=\"1.0\"?>\n<!DOCTYPE fcpxml>\n<fcpxml version=\"1.10\"><resources>"
+           "<format id=\"r1\" frameDuration=\"" +
+           frameDuration +
+           "\"/>"
+           "<asset id=\"a1\" name=\"Picture.mov\" hasVideo=\"1\"/>"
+           "<asset id=\"a2\" name=\"Sound.wav\" hasVideo=\"0\"/>"
+           "</resources><library><event name=\"Day\"><project" +
+           projectAttributes + "><sequence format=\"r1\"" + sequenceAttributes + "><spine>" + spineInside +
+           "</spine></sequence></project></event></library></fcpxml>";
+}
+
+// Bytes the allocator has handed out and not yet taken back.
+qint64 allocatedBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<qint64>(info.uordblks + info.hblkhd);
+}
+
+} // namespace
+
+class MaterialsLocalXMLOverviewParserTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsALargeTimelineInBoundedMemoryAndTime()
+    {
+        // Most of each clip is an attribute and a text that the reading drops.
+        QByteArray spine;
+        spine.reserve(maximumClips * 2300);
+        for (int k = 0; k < maximumClips; ++k) {
+            spine.append("<asset-clip ref=\"a1\" name=\"Clip ")
+                .append(QByteArray::number(k))
+                .append("\" uid=\"")
+                .append(QByteArray(600, 'u'))
+                .append("\" duration=\"1s\"><note>")
+                .append(QByteArray(1500, 'n'))
+                .append("</note><marker start=\"0s\"/></asset-clip>");
+        }
+        const QByteArray bytes = fcpxml(spine);
+
+        const qint64 before = allocatedBytes();
+        const auto tree = readBoundedTree(bytes);
+        const qint64 held = allocatedBytes() - before;
+        QVERIFY(tree);
+        QVERIFY2(held < bytes.size() / 2, qPrintable(u"%1 bytes held for %2"_s.arg(held).arg(bytes.size())));
+
+        QElapsedTimer timer;
+        timer.start();
+        const auto response = parse(bytes);
+        const qint64 elapsed = timer.elapsed();
+        QVERIFY(response);
+        QCOMPARE(response->clips.size(), maximumClips);
+        QCOMPARE(response->clips.last().startFrames, qint64(maximumClips - 1) * 25);
+        QCOMPARE(response->durationFrames, qint64(maximumClips) * 25);
+        QVERIFY2(elapsed < 10'000, qPrintable(u"%1 ms"_s.arg(elapsed)));
+
+        const auto over = parse(fcpxml(repeated("<clip duration=\"1s\"/>", maximumClips + 1)));
+        QCOMPARE(outcomeOf(over), int(Failure::limitExceeded));
+    }
+
+    void readsRealExports_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("dialect");
+        QTest::addColumn<QString>("sequenceName");
+        QTest::addColumn<qint64>("timebase");
+        QTest::addColumn<bool>("ntsc");
+        QTest::addColumn<qint64>("durationFrames");
+        QTest::addColumn<int>("clipCount");
+        QTest::addColumn<int>("clipIndex");
+        QTest::addColumn<QString>("clip");
+
+        QTest::newRow("FCPXML audio lanes below the spine")
+            << u"fcpxml/AudioOnly.fcpxml"_s << u"fcpxml"_s << u"Audio Only_01"_s << qint64(24) << true
+            << qint64(4647) << 5 << 3 << u"Water Lake 3 audio1 2095..3591 d1496"_s;
+        QTest::newRow("FCPXML connected clip above a sync clip")
+            << u"fcpxml/SyncClipRoles.fcpxml"_s << u"fcpxml"_s << u"SyncClipRoles"_s << qint64(25) << false
+            << qint64(8436) << 2 << 1 << u"Asset Clip 1.1 video2 0..49 d49"_s;
+        QTest::newRow("FCPXML drop-frame cut")
+            << u"fcpxml/CutSample.fcpxml"_s << u"fcpxml"_s << u"Cut-Sample"_s << qint64(30) << true
+            << qint64(4434) << 4 << 1 << u"meditate video1 916..1589 d673"_s;
+        QTest::newRow("FCPXML compound clips on the spine")
+            << u"fcpxml/CompoundClips.fcpxml"_s << u"fcpxml"_s << u"CompoundClip"_s << qint64(25) << false
+            << qint64(752) << 2 << 1 << u"Clouds Compound Clip video1 251..752 d501"_s;
+        QTest::newRow("FCPXML bundle")
+            << u"fcpxmld/60fps-rubric-clips.fcpxmld/Info.fcpxml"_s << u"fcpxml"_s << u"60fps-rubric-clips"_s
+            << qint64(60) << false << qint64(1800) << 6 << 5 << u"60fps video1 1500..1800 d300"_s;
+        QTest::newRow("XMEML with nested sequences and unplaced clips")
+            << u"xmeml/premiere_example.xml"_s << u"xmeml"_s << u"sc01_sh010_layerA"_s << qint64(30) << false
+            << qint64(1258) << 22 << 3 << u"sc01_sh030_anim.mov video2 -1..-1 d0"_s;
+        QTest::newRow("XMEML video tracks before audio tracks")
+            << u"xmeml/premiere_enable_property.xml"_s << u"xmeml"_s << u"disabled_test_sequence"_s
+            << qint64(25) << false << qint64(256) << 16 << 6 << u"source.mp4 audio1 0..81 d81"_s;
+    }
+
+    void readsRealExports()
+    {
+        if (!test::haveSharedFixtures())
+            QSKIP("The shared editor exports are not beside this checkout (TAVLIN_SHARED_FIXTURES_DIR).");
+        QFETCH(QString, path);
+        QFile file(test::sharedFixturesDir() + u"/timelines/"_s + path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const auto response = parse(file.readAll());
+        QVERIFY(response);
+        QTEST(response->dialect, "dialect");
+        QTEST(response->sequenceName.value_or(QString()), "sequenceName");
+        QTEST(response->timebase, "timebase");
+        QTEST(response->ntsc, "ntsc");
+        QTEST(response->durationFrames, "durationFrames");
+        QTEST(static_cast<int>(response->clips.size()), "clipCount");
+        QVERIFY(response->fps);
+        QCOMPARE(response->durationSeconds, static_cast<double>(response->durationFrames) / *response->fps);
+        QFETCH(int, clipIndex);
+        TimelinePreviewResponse one;
+        one.clips = {response->clips.at(clipIndex)};
+        QTEST(clipSummary(one), "clip");
+        for (qsizetype k = 0; k < response->clips.size(); ++k)
+            QCOMPARE(response->clips.at(k).index, k);
+        QVERIFY(response->sourceFiles.isEmpty());
+        QVERIFY(response->parseWarnings.isEmpty());
+    }
+
+    void refusesRealExportsItCannotPlace_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("failure");
+        QTest::newRow("three projects") << u"fcpxml/Structure.fcpxml"_s << int(Failure::ambiguous);
+        QTest::newRow("no project") << u"fcpxml/StandaloneAssetClip.fcpxml"_s << int(Failure::ambiguous);
+        QTest::newRow("title on the spine") << u"fcpxml/BasicMarkers.fcpxml"_s << int(Failure::ambiguous);
+        QTest::newRow("transitions and retimes")
+            << u"fcpxml/TimelineSample.fcpxml"_s << int(Failure::ambiguous);
+    }
+
+    void refusesRealExportsItCannotPlace()
+    {
+        if (!test::haveSharedFixtures())
+            QSKIP("The shared editor exports are not beside this checkout (TAVLIN_SHARED_FIXTURES_DIR).");
+        QFETCH(QString, path);
+        QFile file(test::sharedFixturesDir() + u"/timelines/"_s + path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QTEST(outcomeOf(parse(file.readAll())), "failure");
+    }
+
+    void boundedReading_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("outcome");
+
+        const QByteArray twoByte = "\xc3\xa9"; // é
+        QTest::newRow("empty") << QByteArray() << int(Failure::limitExceeded);
+        QTest::newRow("plain declaration") << QByteArray("<!DOCTYPE fcpxml><fcpxml/>") << accepted;
+        QTest::newRow("declaration across a line break")
+            << QByteArray("<!DOCTYPE\n    xmeml><xmeml/>") << accepted;
+        QTest::newRow("declaration need not match the root")
+            << QByteArray("<!DOCTYPE xmeml><fcpxml/>") << accepted;
+        QTest::newRow("lower-case declaration")
+            << QByteArray("<!doctype fcpxml><fcpxml/>") << int(Failure::unsafeXML);
+        QTest::newRow("space before the close")
+            << QByteArray("<!DOCTYPE fcpxml ><fcpxml/>") << int(Failure::unsafeXML);
+        QTest::newRow("internal subset")
+            << QByteArray("<!DOCTYPE fcpxml []><fcpxml/>") << int(Failure::unsafeXML);
+        QTest::newRow("system identifier")
+            << QByteArray("<!DOCTYPE fcpxml SYSTEM \"f.dtd\"><fcpxml/>") << int(Failure::unsafeXML);
+        QTest::newRow("two declarations")
+            << QByteArray("<!DOCTYPE fcpxml><!DOCTYPE fcpxml><fcpxml/>") << int(Failure::unsafeXML);
+        QTest::newRow("declaration later in a comment")
+            << QByteArray("<fcpxml><!-- <!DOCTYPE fcpxml> --></fcpxml>") << accepted;
+        QTest::newRow("unterminated declaration")
+            << QByteArray("<fcpxml/><!DOCTYPE fcpxml") << int(Failure::unsafeXML);
+        QTest::newRow("entity in a comment")
+            << QByteArray("<fcpxml><!-- <!entity x \"y\"> --></fcpxml>") << int(Failure::unsafeXML);
+        QTest::newRow("entity in CDATA")
+            << QByteArray("<fcpxml><![CDATA[<!ENTITY]]></fcpxml>") << int(Failure::unsafeXML);
+        QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+        QTest::newRow("UTF-16") << QByteArray(utf16(u"<fcpxml/>"_s)) << int(Failure::unsafeXML);
+        QTest::newRow("invalid UTF-8") << QByteArray("<fcpxml name=\"\xc3\"/>") << int(Failure::unsafeXML);
+        QTest::newRow("NUL") << QByteArray("<fcpxml/>\0", 10) << int(Failure::unsafeXML);
+        QTest::newRow("unclosed element") << QByteArray("<fcpxml><a></fcpxml>") << int(Failure::malformed);
+        QTest::newRow("undeclared entity") << QByteArray("<fcpxml>&x;</fcpxml>") << int(Failure::malformed);
+        QTest::newRow("no root") << QByteArray("<!-- nothing -->") << int(Failure::malformed);
+        QTest::newRow("128 levels") << nested(128) << accepted;
+        QTest::newRow("129 levels") << nested(129) << int(Failure::limitExceeded);
+        QTest::newRow("long attribute that is dropped")
+            << QByteArray("<a uid=\"" + QByteArray(100'000, 'x') + "\"/>") << accepted;
+        QTest::newRow("retained attribute of 4096 bytes")
+            << QByteArray("<a name=\"" + repeated(twoByte, 2048) + "\"/>") << accepted;
+        QTest::newRow("retained attribute of 4097 bytes")
+            << QByteArray("<a name=\"" + repeated(twoByte, 2048) + "x\"/>") << int(Failure::limitExceeded);
+        QTest::newRow("text of 4096 bytes")
+            << QByteArray("<a><name>" + repeated(twoByte, 2048) + "</name></a>") << accepted;
+        QTest::newRow("text of 4097 bytes in pieces")
+            << QByteArray("<a><name>" + repeated("x", 2048) + "<!-- -->" + repeated("x", 2049) +
+                          "</name></a>")
+            << int(Failure::limitExceeded);
+        QTest::newRow("text of 4097 bytes counted before trimming")
+            << QByteArray("<a><name> " + repeated("x", 4096) + "</name></a>") << int(Failure::limitExceeded);
+        QTest::newRow("long text of another element")
+            << QByteArray("<a><note>" + QByteArray(100'000, 'x') + "</note></a>") << accepted;
+        QTest::newRow("250000 elements")
+            << QByteArray("<a>" + repeated("<b/>", 249'999) + "</a>") << accepted;
+        QTest::newRow("250001 elements")
+            << QByteArray("<a>" + repeated("<b/>", 250'000) + "</a>") << int(Failure::limitExceeded);
+    }
+
+    void boundedReading()
+    {
+        QFETCH(QByteArray, bytes);
+        QTEST(outcomeOf(readBoundedTree(bytes)), "outcome");
+    }
+
+    void keepsOnlyTheReducedTree()
+    {
+        const auto root = readBoundedTree("<fcpxml version=\"1.10\"><project name=\"Cut\" uid=\"u\"><name>  "
+                                          "Part <![CDATA[one]]><b>x</b> two\n"
+                                          "</name><note>ignored</note></project></fcpxml>");
+        QVERIFY(root);
+
+        Node name{u"name"_s, {}, u"Cut"_s, u"Part one two"_s, {}};
+        name.children.push_back(Node{u"b"_s, {}, std::nullopt, {}, {}});
+        Node note{u"note"_s, {}, u"Cut"_s, {}, {}};
+        Node project{u"project"_s, {{u"name"_s, u"Cut"_s}}, std::nullopt, {}, {}};
+        project.children = {name, note};
+        Node expected{u"fcpxml"_s, {}, std::nullopt, {}, {}};
+        expected.children = {project};
+        QCOMPARE(*root, expected);
+    }
+
+    void documentSizeBounds()
+    {
+        // Root and white space filling exactly the largest size, then one byte more.
+        QByteArray bytes = "<a>" + QByteArray(maximumDocumentBytes - 7, ' ') + "</a>";
+        QCOMPARE(outcomeOf(readBoundedTree(bytes)), accepted);
+        bytes.insert(3, ' ');
+        QCOMPARE(outcomeOf(readBoundedTree(bytes)), int(Failure::limitExceeded));
+    }
+
+    void cancellationIsNotAFailure()
+    {
+        std::stop_source source;
+        source.request_stop();
+        const auto result = parse(xmeml(rate30()), source.get_token());
+        QVERIFY(!result);
+        QVERIFY(result.error().isCancelled());
+    }
+
+    void readsXMEML_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("clips");
+        QTest::addColumn<qint64>("durationFrames");
+
+        const QByteArray oneClip = videoTrack(clipItem("A", "0", "30"));
+        QTest::newRow("one clip") << xmeml(rate30() + oneClip) << accepted << u"A video1 0..30 d30"_s
+                                  << qint64(30);
+        QTest::newRow("declared duration longer than the clips")
+            << xmeml(rate30() + "<duration>90</duration>" + oneClip) << accepted << u"A video1 0..30 d30"_s
+            << qint64(90);
+        QTest::newRow("no media") << xmeml(rate30() + "<duration>12</duration>") << accepted << QString()
+                                  << qint64(12);
+        QTest::newRow("unplaced clip") << xmeml(rate30() + videoTrack(clipItem("A", "-1", "40"))) << accepted
+                                       << u"A video1 -1..-1 d0"_s << qint64(0);
+        QTest::newRow("video before audio, empty tracks counted")
+            << xmeml(rate30() + "<media><audio><track>" + clipItem("S", "0", "10") +
+                     "</track></audio><video><track/><track>" + clipItem("P", "5", "15") +
+                     "<filter/></track></video></media>")
+            << accepted << u"P video2 5..15 d10 | S audio1 0..10 d10"_s << qint64(15);
+        QTest::newRow("clip names")
+            << xmeml(rate30() +
+                     videoTrack(clipItem("C:\\Media\\Interview 01.mov", "0", "1") +
+                                "<clipitem><start>1</start><end>2</end></clipitem>" +
+                                clipItem("Two&#10;Lines", "2", "3") + clipItem(repeated("n", 300), "3", "4")))
+            << accepted
+            << u"Interview 01.mov video1 0..1 d1 | XML video1 1..2 d1 | TwoLines video1 2..3 d1 | "_s +
+                   QString(240, u'n') + u" video1 3..4 d1"_s
+            << qint64(4);
+        QTest::newRow("sequence inside a clip item is not a candidate")
+            << xmeml(rate30() + videoTrack("<clipitem><name>N</name><start>0</start><end>5</end>"
+                                           "<sequence/></clipitem>"))
+            << accepted << u"N video1 0..5 d5"_s << qint64(5);
+
+        const auto refused = [](const char *name, const QByteArray &bytes, Failure failure) {
+            QTest::newRow(name) << bytes << int(failure) << QString() << qint64(0);
+        };
+        refused("two sequences",
+                "<xmeml><sequence>" + rate30() + "</sequence><sequence>" + rate30() + "</sequence></xmeml>",
+                Failure::ambiguous);
+        refused("no sequence", "<xmeml><project/></xmeml>", Failure::ambiguous);
+        refused("another root", "<timeline><sequence/></timeline>", Failure::malformed);
+        refused("no rate", xmeml(oneClip), Failure::malformed);
+        refused("no timebase", xmeml("<rate/>" + oneClip), Failure::malformed);
+        refused("two rates", xmeml(rate30() + rate30()), Failure::ambiguous);
+        refused("empty timebase", xmeml("<rate><timebase/></rate>"), Failure::invalidTime);
+        refused("timebase 0", xmeml("<rate><timebase>0</timebase></rate>"), Failure::invalidTime);
+        refused("timebase 1001", xmeml("<rate><timebase>1001</timebase></rate>"), Failure::invalidTime);
+        refused("ntsc neither true nor false", xmeml(rate30("yes")), Failure::invalidTime);
+        refused("clip without end", xmeml(rate30() + videoTrack("<clipitem><start>0</start></clipitem>")),
+                Failure::malformed);
+        refused("start equal to end", xmeml(rate30() + videoTrack(clipItem("A", "30", "30"))),
+                Failure::invalidTime);
+        refused("frame count with a space", xmeml(rate30() + videoTrack(clipItem("A", "0", "3 0"))),
+                Failure::invalidTime);
+        refused("frame count over 10^12", xmeml(rate30() + videoTrack(clipItem("A", "0", "1000000000001"))),
+                Failure::invalidTime);
+        refused("duration over 10^9 seconds", xmeml(rate30() + "<duration>999999999999</duration>"),
+                Failure::invalidTime);
+        refused(
+            "two names on a clip",
+            xmeml(rate30() + videoTrack("<clipitem><name>a</name><name>b</name><start>0</start><end>1</end>"
+                                        "</clipitem>")),
+            Failure::ambiguous);
+    }
+
+    void readsXMEML()
+    {
+        QFETCH(QByteArray, bytes);
+        const auto response = parse(bytes);
+        QTEST(outcomeOf(response), "outcome");
+        if (!response)
+            return;
+        QCOMPARE(response->dialect, u"xmeml"_s);
+        QTEST(clipSummary(*response), "clips");
+        QTEST(response->durationFrames, "durationFrames");
+    }
+
+    void readsXMEMLRate()
+    {
+        const auto response =
+            parse(xmeml("<name>Main Edit</name>" + rate30("true") + "<duration>300</duration>"));
+        QVERIFY(response);
+        QCOMPARE(response->sequenceName.value_or(QString()), u"Main Edit"_s);
+        QCOMPARE(response->timebase, qint64(30));
+        QVERIFY(response->ntsc);
+        QCOMPARE(*response->fps, 30 * 0.999000999000999);
+        QCOMPARE(response->durationSeconds, 300 / (30 * 0.999000999000999));
+
+        const auto unnamed = parse(xmeml("<rate><timebase>25</timebase></rate>"));
+        QVERIFY(unnamed);
+        QCOMPARE(unnamed->sequenceName.value_or(QString()), u"XML"_s);
+        QVERIFY(!unnamed->ntsc);
+        QCOMPARE(*unnamed->fps, 25.0);
+    }
+
+    void readsFCPXMLRate_data()
+    {
+        QTest::addColumn<QByteArray>("frameDuration");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<double>("fps");
+        QTest::addColumn<qint64>("timebase");
+        QTest::addColumn<bool>("ntsc");
+        QTest::newRow("29.97") << QByteArray("1001/30000s") << accepted << 30000.0 / 1001 << qint64(30)
+                               << true;
+        QTest::newRow("25") << QByteArray("100/2500s") << accepted << 25.0 << qint64(25) << false;
+        QTest::newRow("exponent notation") << QByteArray("4e-2s") << accepted << 25.0 << qint64(25) << false;
+        QTest::newRow("above 1000") << QByteArray("1/1001s") << int(Failure::invalidTime) << 0.0 << qint64(0)
+                                    << false;
+        QTest::newRow("below 1") << QByteArray("2s") << int(Failure::invalidTime) << 0.0 << qint64(0)
+                                 << false;
+        QTest::newRow("zero denominator")
+            << QByteArray("1/0s") << int(Failure::invalidTime) << 0.0 << qint64(0) << false;
+        QTest::newRow("no unit") << QByteArray("1/25") << int(Failure::invalidTime) << 0.0 << qint64(0)
+                                 << false;
+        QTest::newRow("three pieces")
+            << QByteArray("1/5/5s") << int(Failure::invalidTime) << 0.0 << qint64(0) << false;
+        QTest::newRow("trailing garbage")
+            << QByteArray("1/25xs") << int(Failure::invalidTime) << 0.0 << qint64(0) << false;
+        QTest::newRow("infinity") << QByteArray("1/infs") << int(Failure::invalidTime) << 0.0 << qint64(0)
+                                  << false;
+    }
+
+    void readsFCPXMLRate()
+    {
+        QFETCH(QByteArray, frameDuration);
+        const auto response = parse(fcpxml("<gap duration=\"1s\"/>", frameDuration));
+        QTEST(outcomeOf(response), "outcome");
+        if (!response)
+            return;
+        QFETCH(double, fps);
+        QVERIFY(std::abs(*response->fps - fps) < 1e-9);
+        QTEST(response->timebase, "timebase");
+        QTEST(response->ntsc, "ntsc");
+    }
+
+    void readsFCPXML_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("clips");
+        QTest::addColumn<qint64>("durationFrames");
+
+        QTest::newRow("spine with a marker and a gap")
+            << fcpxml("<asset-clip ref=\"a1\" duration=\"2s\"/><marker start=\"1s\"/><gap duration=\"1s\"/>"
+                      "<clip name=\"Named\" duration=\"1s\"/>")
+            << accepted << u"Picture.mov video1 0..50 d50 | Named video1 75..100 d25"_s << qint64(100);
+        QTest::newRow("connected clips above, below and on a gap")
+            << fcpxml(
+                   "<asset-clip ref=\"a1\" duration=\"4s\" start=\"10s\">"
+                   "<asset-clip ref=\"a1\" lane=\"1\" offset=\"12s\" duration=\"1s\"/>"
+                   "<asset-clip ref=\"a2\" lane=\"-1\" offset=\"10s\" duration=\"1s\"/>"
+                   "<asset-clip ref=\"a1\" offset=\"10s\" duration=\"1s\"/></asset-clip>"
+                   "<gap duration=\"2s\"><audio ref=\"a2\" lane=\"-2\" offset=\"0s\" duration=\"1s\"/></gap>")
+            << accepted
+            << u"Picture.mov video1 0..100 d100 | Picture.mov video2 50..75 d25 | Sound.wav audio1 0..25 d25 "
+               u"| "
+               "Sound.wav audio2 100..125 d25"_s
+            << qint64(150);
+        QTest::newRow("audio asset on the spine")
+            << fcpxml("<asset-clip ref=\"a2\" duration=\"1s\"/>") << accepted
+            << u"Sound.wav audio1 0..25 d25"_s << qint64(25);
+        QTest::newRow("connected item of its connected item")
+            << fcpxml("<clip name=\"P\" duration=\"4s\"><clip name=\"C\" lane=\"2\" offset=\"1s\" "
+                      "duration=\"2s\">"
+                      "<clip name=\"G\" lane=\"1\" offset=\"1s\" duration=\"1s\"/></clip></clip>")
+            << accepted << u"P video1 0..100 d100 | C video3 25..75 d50 | G video2 50..75 d25"_s
+            << qint64(100);
+        QTest::newRow("declared duration shorter than the spine")
+            << fcpxml("<clip name=\"A\" duration=\"2s\"/>", "100/2500s", " name=\"Cut\"", " duration=\"1s\"")
+            << accepted << u"A video1 0..50 d50"_s << qint64(50);
+        QTest::newRow("declared duration longer than the spine")
+            << fcpxml("<clip name=\"A\" duration=\"2s\"/>", "100/2500s", " name=\"Cut\"", " duration=\"3s\"")
+            << accepted << u"A video1 0..50 d50"_s << qint64(75);
+        QTest::newRow("compound sequence in the resources is not a candidate")
+            << QByteArray("<fcpxml><resources><format id=\"r1\" frameDuration=\"1/25s\"/><media id=\"m\">"
+                          "<sequence format=\"r1\"><spine/></sequence></media></resources>"
+                          "<project><sequence format=\"r1\"><spine/></sequence></project></fcpxml>")
+            << accepted << QString() << qint64(0);
+
+        const auto refused = [](const char *name, const QByteArray &bytes, Failure failure) {
+            QTest::newRow(name) << bytes << int(failure) << QString() << qint64(0);
+        };
+        refused("two projects",
+                "<fcpxml><project><sequence/></project><project><sequence/></project></fcpxml>",
+                Failure::ambiguous);
+        refused("two sequences in a project", "<fcpxml><project><sequence/><sequence/></project></fcpxml>",
+                Failure::ambiguous);
+        refused("no format", "<fcpxml><project><sequence><spine/></sequence></project></fcpxml>",
+                Failure::invalidTime);
+        refused("duplicate asset id",
+                "<fcpxml><resources><asset id=\"a\"/><media id=\"a\"/></resources>"
+                "<project><sequence/></project></fcpxml>",
+                Failure::ambiguous);
+        refused("no spine",
+                "<fcpxml><resources><format id=\"r1\" frameDuration=\"1/25s\"/></resources>"
+                "<project><sequence format=\"r1\"/></project></fcpxml>",
+                Failure::malformed);
+        refused("transition on the spine", fcpxml("<clip duration=\"1s\"/><transition duration=\"1s\"/>"),
+                Failure::ambiguous);
+        refused("title on the spine", fcpxml("<title duration=\"1s\"/>"), Failure::ambiguous);
+        refused("unknown item with a duration", fcpxml("<wipe duration=\"1s\"/>"), Failure::ambiguous);
+        refused("spine clip on a lane", fcpxml("<clip lane=\"1\" duration=\"1s\"/>"), Failure::ambiguous);
+        refused("retimed clip", fcpxml("<clip duration=\"1s\"><timeMap/></clip>"), Failure::ambiguous);
+        refused("secondary storyline", fcpxml("<clip duration=\"1s\"><spine lane=\"1\"/></clip>"),
+                Failure::ambiguous);
+        refused("connected lane 0",
+                fcpxml("<clip duration=\"1s\"><clip lane=\"0\" offset=\"0s\" duration=\"1s\"/>"
+                       "</clip>"),
+                Failure::ambiguous);
+        refused("connected lane 1001",
+                fcpxml("<clip duration=\"1s\"><clip lane=\"1001\" offset=\"0s\" duration=\"1s\"/></clip>"),
+                Failure::ambiguous);
+        refused("connected clip without offset",
+                fcpxml("<clip duration=\"1s\"><clip lane=\"1\" duration=\"1s\"/>"
+                       "</clip>"),
+                Failure::ambiguous);
+        refused(
+            "connected clip before the sequence start",
+            fcpxml(
+                "<clip duration=\"1s\" start=\"5s\"><clip lane=\"1\" offset=\"4s\" duration=\"1s\"/></clip>"),
+            Failure::invalidTime);
+        refused("item without duration", fcpxml("<clip/>"), Failure::invalidTime);
+        refused("zero duration", fcpxml("<clip duration=\"0s\"/>"), Failure::invalidTime);
+        refused("shorter than half a frame", fcpxml("<clip duration=\"1/100s\"/>"), Failure::invalidTime);
+        refused("negative declared duration", fcpxml("", "100/2500s", "", " duration=\"-1s\""),
+                Failure::invalidTime);
+        refused("time text over 80 characters", fcpxml("<clip duration=\"" + repeated("0", 80) + "1s\"/>"),
+                Failure::invalidTime);
+        refused("end beyond 10^9 seconds", fcpxml("<clip duration=\"1000000001s\"/>"), Failure::invalidTime);
+    }
+
+    void readsFCPXML()
+    {
+        QFETCH(QByteArray, bytes);
+        const auto response = parse(bytes);
+        QTEST(outcomeOf(response), "outcome");
+        if (!response)
+            return;
+        QCOMPARE(response->dialect, u"fcpxml"_s);
+        QTEST(clipSummary(*response), "clips");
+        QTEST(response->durationFrames, "durationFrames");
+    }
+
+    void namesTheFCPXMLSequenceAfterItsProject()
+    {
+        const auto named = parse(fcpxml("", "100/2500s", " name=\"Events\\Final Cut\""));
+        QVERIFY(named);
+        QCOMPARE(named->sequenceName.value_or(QString()), u"Final Cut"_s);
+        const auto unnamed = parse(fcpxml("", "100/2500s", ""));
+        QVERIFY(unnamed);
+        QCOMPARE(unnamed->sequenceName.value_or(QString()), u"XML"_s);
+    }
+};
+
+TAVLIN_TEST(MaterialsLocalXMLOverviewParserTest)
+#include "MaterialsLocalXMLOverviewParserTest.moc"

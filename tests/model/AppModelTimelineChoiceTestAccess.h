@@ -1,0 +1,13 @@
+#pragma once
+
+#include "model/AppModel.h"
+
+namespace tavlin {
+
+// Arranges the timeline choice and restore flows' own state and their neighbour stand-ins.
+struct AppModelTimelineChoiceTestAccess
+{
+    static auto &choice(AppModel &model) { return model.m_choice; }
+};
+
+} // namespace tavlin
