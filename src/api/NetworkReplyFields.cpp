@@ -1,11 +1,23 @@
 #include "api/NetworkReplyFields.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace tavlin {
 
 bool isHTTPScheme(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+QNetworkRequest networkRequest(const HTTPRequest &request)
+{
+    QNetworkRequest networkRequest(request.url);
+    for (const auto &[name, value] : request.headers)
+        networkRequest.setRawHeader(name, value);
+    networkRequest.setTransferTimeout(int(std::clamp<qint64>(request.timeout.count(), 1, INT_MAX)));
+    return networkRequest;
 }
 
 qint64 declaredContentLength(const QNetworkReply &reply)

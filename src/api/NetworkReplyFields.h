@@ -14,6 +14,8 @@ struct ReplyDeleter
 };
 
 bool isHTTPScheme(const QUrl &url);
+// The request with its header fields and its time-out (at least 1 ms).
+QNetworkRequest networkRequest(const HTTPRequest &request);
 // The announced body length; -1 when none (or a malformed one) was announced.
 qint64 declaredContentLength(const QNetworkReply &reply);
 // The reply's header fields with lower-case names, in the order received.

@@ -8,7 +8,6 @@
 #include <QPointer>
 
 #include <algorithm>
-#include <climits>
 
 namespace tavlin {
 
@@ -87,13 +86,8 @@ QCoro::Task<HTTPSendResult> URLSessionTransport::send(HTTPRequest request, qint6
     if (!request.url.isValid() || !isHTTPScheme(request.url))
         co_return std::unexpected(HTTPTransportFailure::invalidResponse);
 
-    QNetworkRequest networkRequest(request.url);
-    for (const auto &[name, value] : request.headers)
-        networkRequest.setRawHeader(name, value);
-    networkRequest.setTransferTimeout(int(std::clamp<qint64>(request.timeout.count(), 1, INT_MAX)));
-
     const std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
-        session_->send(std::move(networkRequest), request.method, request.body));
+        session_->send(networkRequest(request), request.method, request.body));
     BodyReader reader(*reply, unbounded ? std::nullopt : std::optional<qint64>(maximumBytes));
     QObject context;
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &context,

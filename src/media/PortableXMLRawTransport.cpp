@@ -8,7 +8,6 @@
 #include <QNetworkReply>
 
 #include <algorithm>
-#include <climits>
 
 namespace tavlin {
 
@@ -111,13 +110,8 @@ QCoro::Task<PortableXMLRawFetchResult> URLSessionPortableXMLRawTransport::fetch(
     if (!request.url.isValid() || !isHTTPScheme(request.url))
         co_return std::unexpected(PortableXMLRawTransportFailure::invalidResponse);
 
-    QNetworkRequest networkRequest(request.url);
-    for (const auto &[name, value] : request.headers)
-        networkRequest.setRawHeader(name, value);
-    networkRequest.setTransferTimeout(int(std::clamp<qint64>(request.timeout.count(), 1, INT_MAX)));
-
     const std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
-        session_->send(std::move(networkRequest), request.method, request.body));
+        session_->send(networkRequest(request), request.method, request.body));
     BodyStream stream(*reply, maxBytes, body);
     QObject context;
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &context,
