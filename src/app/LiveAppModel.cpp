@@ -8,7 +8,9 @@
 #include "api/operations/MaterialSummaryOperations.h"
 #include "api/operations/MaterialsOperations.h"
 #include "api/operations/ProjectOperations.h"
+#include "api/operations/StoryOperations.h"
 #include "api/operations/TranscriptOperations.h"
+#include "api/operations/WorkspaceOperations.h"
 #include "content/InMemoryAudioTranscriptReviewReceiptStore.h"
 #include "media/DefaultPortableXMLDownloadSession.h"
 #include "model/AppModelStoreBuilders.h"
@@ -67,6 +69,9 @@ std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &id
     dependencies.projectCurrentMaterialsAPI = std::make_shared<LiveProjectCurrentMaterialsAPI>(client);
     dependencies.audioTranscriptAPI = std::make_shared<LiveAudioTranscriptAPI>(client);
     dependencies.audioMaterialSummaryAPI = std::make_shared<LiveAudioMaterialSummaryAPI>(client);
+    dependencies.audioQuotesAPI = std::make_shared<LiveAudioQuotesAPI>(client);
+    dependencies.audioStoriesAPI = std::make_shared<LiveAudioStoriesAPI>(client);
+    dependencies.projectWorkspaceSummaryAPI = std::make_shared<LiveProjectWorkspaceSummaryAPI>(client);
     // The portable XML artifacts are not per project: a harness, whose storage root is fresh
     // for each run, has none.
     if (!testStorage)

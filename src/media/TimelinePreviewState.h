@@ -41,6 +41,15 @@ struct TimelinePreviewState
 
     static TimelinePreviewState idle() { return {}; }
     static TimelinePreviewState loaded(TimelinePreview preview) { return {Kind::loaded, {}, std::move(preview)}; }
+    static TimelinePreviewState loading(QString filename) { return {Kind::loading, std::move(filename), {}}; }
+    static TimelinePreviewState invalidFile(QString message) { return {Kind::invalidFile, std::move(message), {}}; }
+    static TimelinePreviewState server(QString message) { return {Kind::server, std::move(message), {}}; }
+    // A case without payload: idle or one of the failures from unauthorized on.
+    static TimelinePreviewState plain(Kind kind)
+    {
+        Q_ASSERT(kind != Kind::loading && kind != Kind::loaded && kind != Kind::invalidFile && kind != Kind::server);
+        return {kind, {}, {}};
+    }
 
     const TimelinePreview *loadedPreview() const { return kind == Kind::loaded ? &preview : nullptr; }
 

@@ -51,6 +51,9 @@ AppModel::AppModel(AppModelDependencies dependencies, QObject *parent)
     m_refresh.currentMaterialsAPI = std::move(dependencies.projectCurrentMaterialsAPI);
     m_refresh.transcriptAPI = std::move(dependencies.audioTranscriptAPI);
     m_refresh.materialSummaryAPI = std::move(dependencies.audioMaterialSummaryAPI);
+    m_reads.quotesAPI = std::move(dependencies.audioQuotesAPI);
+    m_reads.storiesAPI = std::move(dependencies.audioStoriesAPI);
+    m_pins.workspaceSummaryAPI = std::move(dependencies.projectWorkspaceSummaryAPI);
     if ((m_portableXML.session = std::move(dependencies.portableXMLDownloadSession))) {
         QPointer<AppModel> self(this);
         m_portableXML.session->setOnStateChange([self](const PortableXMLDownloadSessionState &state) {

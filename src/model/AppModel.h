@@ -34,6 +34,8 @@
 #include "model/ProjectTimelineSelectionEvidence.h"
 #include "model/WebsiteHomeFailure.h"
 #include "session/SessionState.h"
+// Scenario identity and Shorts candidates
+#include "api/operations/ScenarioGenerationPinReadiness.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -64,6 +66,11 @@ class WebsiteHomeController;
 class AudioMaterialSummaryAPI;
 class AudioTranscriptAPI;
 class ProjectCurrentMaterialsAPI;
+// Quotes, story list, guards
+class AudioQuotesAPI;
+class AudioStoriesAPI;
+// Scenario identity and Shorts candidates
+class ProjectWorkspaceSummaryAPI;
 
 // Materials gating and recovery
 // The reconnect on whose behalf a local mixdown runs.
@@ -121,6 +128,11 @@ struct AppModelDependencies
     std::shared_ptr<ProjectCurrentMaterialsAPI> projectCurrentMaterialsAPI;
     std::shared_ptr<AudioTranscriptAPI> audioTranscriptAPI;
     std::shared_ptr<AudioMaterialSummaryAPI> audioMaterialSummaryAPI;
+    // Quotes, story list, guards
+    std::shared_ptr<AudioQuotesAPI> audioQuotesAPI;
+    std::shared_ptr<AudioStoriesAPI> audioStoriesAPI;
+    // Scenario identity and Shorts candidates
+    std::shared_ptr<ProjectWorkspaceSummaryAPI> projectWorkspaceSummaryAPI;
 };
 
 // The one central model: owns the session, the open project and every flow's state.
@@ -440,6 +452,30 @@ public:
     {
         return m_refresh.storyRevisionEvidence;
     }
+    // Quotes, story list, guards
+    // The quotes of the current cloud audio, under the same guard as the transcript read.
+    QCoro::Task<void> loadAudioQuotes(QUuid projectID, QUuid fileID, QString token, Generation audioUploadGeneration,
+                                      Generation sessionGeneration, Generation audioCloudHydrationGeneration,
+                                      qint64 materialRevision, std::stop_token stop = {});
+    const AudioQuotesState &audioQuotesState() const { return m_reads.quotesState; }
+    const std::optional<QUuid> &audioStoriesProjectID() const { return m_content.storiesProjectID; }
+    Generation audioStorySelectionGeneration() const { return m_reads.storySelectionGeneration; }
+    const TaskHandle &audioStoryDetailTask() const { return m_reads.storyDetailTask; }
+    // The selected story of the published list of (project, file), while its detail is shown or loading.
+    std::optional<QUuid> preservedAudioStorySelection(QUuid projectID, QUuid fileID) const;
+    void selectAudioStory(QUuid storyID);
+    // Whether a flow's result may still be applied; none of these changes anything.
+    bool isAudioTranscriptLoaded(QUuid projectID, QUuid fileID) const;
+    bool isContentRevisionCurrent(qint64 contentRevision, const ProjectMaterialsState &materials, QUuid projectID,
+                                  QUuid fileID) const;
+    // An absent hydration generation or content revision skips that test. stop: the caller's task.
+    bool isLegacyAudioApprovalCurrent(QUuid projectID, QUuid fileID, Generation approvalGeneration,
+                                      Generation sessionGeneration, std::optional<Generation> hydrationGeneration,
+                                      std::optional<qint64> contentRevision, const std::stop_token &stop = {}) const;
+    bool matchesDegradedLegacyAudioApprovalContext(QUuid projectID, QUuid fileID) const;
+    // Approves when the service already reports generation available with pins; true when it did.
+    bool settleLegacyAudioApprovalFromPins();
+
     // Choosing a timeline for the open project (the files stage drives these in this order:
     // beginTimelineChoice, beginMaterialsReconnect, then attach, reject or end without a file).
     bool beginTimelineChoice();
@@ -478,6 +514,68 @@ public:
         return m_timeline.restoreAttempt;
     }
     const TaskHandle &projectMaterialsTask() const { return m_choice.projectMaterialsTask; }
+
+    // Timeline attachment state and XML replacement
+    // The cloud XML of the open project that a newly attached timeline would replace.
+    std::optional<ProjectXMLReplacementCandidate> currentProjectXMLReplacementCandidate() const;
+    // Ends the previous preparation: the running XML upload always; the upload state and an
+    // attachment in progress with resetUploadState; the prepared XML, the replacement and the
+    // pending source with clearPreparedXML.
+    void resetProjectXMLPreparation(bool resetUploadState, bool clearPreparedXML);
+    // Asks for confirmation unless the cloud XML is this machine's own last upload.
+    void evaluateProjectXMLReplacement(QUuid projectID, QString replacementName, Generation timelineGeneration);
+    // Keeps the upload state in step with the cloud XML of the materials (the published ones
+    // when none are given).
+    void reconcileXMLUploadWithMaterials(QUuid projectID,
+                                         const std::optional<ProjectMaterialsState> &materials = std::nullopt);
+    const std::optional<ProjectXMLReplacementCandidate> &pendingProjectXMLReplacementCandidate() const
+    {
+        return m_xml.pendingReplacementCandidate;
+    }
+    // A chosen timeline's source, kept until the attachment commits it.
+    struct PendingTimelineSource
+    {
+        QUuid projectID;
+        Generation generation = 0;
+        TimelineLocatorRederiver::PreparedSource source;
+        std::shared_ptr<TimelineLocatorRederiver> rederiver;
+
+        bool operator==(const PendingTimelineSource &) const = default;
+    };
+    const std::optional<PendingTimelineSource> &pendingTimelineSource() const { return m_attach.pendingSource; }
+    // Condenses a loaded preview and the local media into the project's summary draft, or
+    // drops the draft when any figure is out of range.
+    void makeProjectTimelineSummaryDraft(const TimelinePreviewResponse &response, const QString &filename);
+    const std::optional<ProjectTimelineSummaryDraft> &projectTimelineSummaryDraft() const
+    {
+        return m_gating.timelineSummaryDraft;
+    }
+
+    // Scenario identity and Shorts candidates
+    // Reads the workspace summary of the current cloud audio into the generation pins and the
+    // generator's availability; a revision-guarded read like the transcript read.
+    QCoro::Task<void> hydrateScenarioIdentity(QUuid projectID, QUuid fileID, QString token,
+                                              Generation audioUploadGeneration, Generation sessionGeneration,
+                                              Generation audioCloudHydrationGeneration, qint64 materialRevision,
+                                              std::stop_token stop = {});
+    // The answer to an access-denied reply of the workspace.
+    void applyWorkspaceAccessDenied();
+    bool legacyAudioApprovalRequiresScenarioGenerationBlock() const
+    {
+        return m_pins.legacyApprovalRequiresScenarioGenerationBlock;
+    }
+    const std::optional<LegacyAudioApprovalContext> &degradedLegacyAudioApprovalContext() const
+    {
+        return m_pins.degradedLegacyApprovalContext;
+    }
+    // Asks the service for new Short candidates of the selected project's audio and merges them
+    // into the material summary.
+    void generateAudioShorts();
+    bool isAudioShortsGenerationCurrent(QUuid projectID, QUuid fileID, Generation generation,
+                                        Generation sessionGeneration) const;
+    AudioShortsGenerationState audioShortsGenerationState() const { return m_pins.shortsState; }
+    Generation audioShortsGenerationGeneration() const { return m_refresh.shortsGeneration; }
+    const TaskHandle &audioShortsGenerationTask() const { return m_refresh.shortsTask; }
 
 Q_SIGNALS:
     void changed();
@@ -753,9 +851,10 @@ private:
                                                            Generation sessionGeneration,
                                                            Generation audioCloudHydrationGeneration,
                                                            qint64 materialRevision);
-    QCoro::Task<void> loadAudioStories(QUuid projectID, QUuid fileID, QString token, Generation audioUploadGeneration,
-                                       Generation sessionGeneration, Generation audioCloudHydrationGeneration,
-                                       qint64 materialRevision);
+    // The story versions of the current audio; the last step of the transcript read.
+    QCoro::Task<void> readAudioStories(QUuid projectID, QUuid fileID, QString token, Generation uploadGeneration,
+                                       Generation sessionGeneration, Generation cloudHydrationGeneration,
+                                       qint64 materialRevision, std::stop_token stop);
     void refreshAudioContentState(std::optional<AuthoritativeRefreshMarker> marker);
     void reconcileAudioUploadForRefresh(bool keepProcessingAudio);
     void cancelAudioShortsGeneration(bool resetState);
@@ -771,6 +870,52 @@ private:
                                                Generation audioUploadGeneration,
                                                std::optional<qint64> refreshBaselineRevision,
                                                std::optional<GeneratorAvailabilityRecheckAttempt> recheckAttempt);
+
+    // Scenario identity and Shorts candidates
+    friend struct AppModelPinsTestAccess;
+    struct PinsFlow
+    {
+        std::shared_ptr<ProjectWorkspaceSummaryAPI> workspaceSummaryAPI;
+        // Kept by the legacy approval flows; cleared when the pins approve the legacy audio.
+        bool legacyApprovalRequiresScenarioGenerationBlock = false;
+        std::optional<LegacyAudioApprovalContext> degradedLegacyApprovalContext;
+        // The Shorts request's task and generation are m_refresh.shortsTask and shortsGeneration.
+        AudioShortsGenerationState shortsState = AudioShortsGenerationState::idle;
+    };
+    PinsFlow m_pins;
+    void publishScenarioGeneration(std::optional<ScenarioGenerationPins> pins,
+                                   ScenarioGenerationAvailabilityState availability);
+    void refreshScenarioContent();
+    void applyScenarioGenerationPinReadiness(const ScenarioGenerationPinReadiness &readiness,
+                                             const ContentReadArguments &read);
+    // The hydration flow's record of a generator recheck that found a prerequisite missing.
+    void recordGeneratorRecheckOutcome(ProjectMaterialsGeneratorMissingPrerequisite missing, QUuid projectID,
+                                       QUuid fileID, qint64 materialRevision);
+    struct AudioShortsRequest
+    {
+        QUuid projectID;
+        QUuid fileID;
+        Generation generation = 0;
+        Generation sessionGeneration = 0;
+        std::shared_ptr<AudioMaterialSummaryAPI> api;
+    };
+    QCoro::Task<void> runAudioShortsGeneration(AudioShortsRequest request, std::stop_token stop);
+    void failAudioShortsGeneration(const AudioShortsRequest &request);
+    void mergeShortsCandidates(const AudioShortsRequest &request, AudioMaterialSummary summary);
+
+    // Quotes, story list, guards
+    friend struct AppModelReadsTestAccess;
+    struct ReadsFlow
+    {
+        AudioQuotesState quotesState;
+        std::shared_ptr<AudioQuotesAPI> quotesAPI;
+        std::shared_ptr<AudioStoriesAPI> storiesAPI;
+        TaskHandle storyDetailTask;
+        Generation storySelectionGeneration = 0;
+    };
+    ReadsFlow m_reads;
+    // The body of the story detail load, which belongs to the story flows.
+    QCoro::Task<void> loadAudioStoryDetail(QUuid storyID, Generation selectionGeneration, std::stop_token stop);
 
     // Every published change empties the snapshot cache first.
     void announceChange()
@@ -839,6 +984,13 @@ private:
     std::shared_ptr<ProjectStorageHygiene> m_projectStorageHygiene;
     std::shared_ptr<WebsiteHomeAPI> m_websiteHomeAPI;
     std::shared_ptr<WebsiteHomeController> m_websiteHome;
+    // Timeline attachment state and XML replacement
+    struct AttachmentFlow
+    {
+        std::optional<PendingTimelineSource> pendingSource;
+    };
+    AttachmentFlow m_attach;
+    friend struct AppModelAttachmentTestAccess;
     AppModelClocks m_clocks;
 
     SessionFlow m_session;

@@ -201,13 +201,6 @@ QCoro::Task<void> AppModel::performLegacyAudioApprovalEvaluation(QUuid, QUuid, G
     co_return;
 }
 
-QCoro::Task<void> AppModel::loadAudioStories(QUuid, QUuid, QString, Generation, Generation, Generation,
-                                             qint64)
-{
-    // The story list is read by the story flows.
-    co_return;
-}
-
 void AppModel::refreshAudioContentState(std::optional<AuthoritativeRefreshMarker> marker)
 {
     std::optional<ScenarioTranscriptContext> context;
@@ -248,10 +241,11 @@ void AppModel::reconcileAudioUploadForRefresh(bool keepProcessingAudio)
 
 void AppModel::cancelAudioShortsGeneration(bool resetState)
 {
-    Q_UNUSED(resetState); // the model publishes no Shorts generation state yet
     m_refresh.shortsTask.cancel();
     m_refresh.shortsTask = {};
     ++m_refresh.shortsGeneration;
+    if (resetState)
+        publish(m_pins.shortsState, AudioShortsGenerationState::idle);
 }
 
 void AppModel::resetNarrativeExport(bool publishIdle)

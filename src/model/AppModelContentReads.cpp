@@ -73,10 +73,7 @@ AppModel::loadAudioTranscript(QUuid projectID, QUuid fileID, QString token, Gene
         co_return;
     }
     const AudioTranscriptState &shown = m_content.transcriptState;
-    const bool onShow = m_projects.selectedProjectID == projectID &&
-                        shown.kind == AudioTranscriptState::Kind::loaded && shown.transcript &&
-                        shown.transcript->fileID == fileID;
-    if (!onShow)
+    if (!isAudioTranscriptLoaded(projectID, fileID))
         setAudioTranscriptState({AudioTranscriptState::Kind::loading, std::nullopt});
 
     QPointer<AppModel> self(this);
@@ -122,8 +119,8 @@ AppModel::loadAudioTranscript(QUuid projectID, QUuid fileID, QString token, Gene
     setAudioTranscriptState(AudioTranscriptState::loaded(transcript));
     const Generation approval = evaluateLegacyAudioApproval(transcript, fileID);
     refreshAudioContentState(onSuccess);
-    co_await loadAudioStories(projectID, fileID, token, audioUploadGeneration, sessionGeneration,
-                              audioCloudHydrationGeneration, materialRevision);
+    co_await readAudioStories(projectID, fileID, token, audioUploadGeneration, sessionGeneration,
+                              audioCloudHydrationGeneration, materialRevision, stop);
     if (!self || m_refresh.contentReadGeneration != contentRead)
         co_return;
     co_await performLegacyAudioApprovalEvaluation(projectID, fileID, approval, sessionGeneration,

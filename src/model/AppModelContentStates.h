@@ -9,6 +9,7 @@
 #include "api/operations/ScenarioGenerationPins.h"
 #include "content/AudioExportRecoveryFailure.h"
 #include "content/AudioMaterialSummary.h"
+#include "content/AudioQuote.h"
 #include "content/AudioStoryDetail.h"
 #include "content/AudioStorySummary.h"
 #include "content/AudioTranscript.h"
@@ -39,6 +40,15 @@ struct AudioMaterialSummaryState
     std::optional<AudioMaterialSummary> summary; // loaded, and then possibly none
 
     bool operator==(const AudioMaterialSummaryState &) const = default;
+};
+
+struct AudioQuotesState
+{
+    enum class Kind { idle, loading, loaded, unavailable };
+    Kind kind = Kind::idle;
+    QList<AudioQuote> quotes; // loaded only
+
+    bool operator==(const AudioQuotesState &) const = default;
 };
 
 struct AudioStoriesState
@@ -112,5 +122,8 @@ struct NarrativeFCPXMLExportState
 
     bool operator==(const NarrativeFCPXMLExportState &) const = default;
 };
+
+// The request for a new list of Short candidates.
+enum class AudioShortsGenerationState { idle, generating, failed };
 
 } // namespace tavlin

@@ -13,6 +13,7 @@ void AppModel::refreshCurrentMaterialsReset()
 
 void AppModel::resetStoryStateForAudioChange()
 {
+    cancelAudioShortsGeneration(true);
     publish(m_content.storyDetailState, AudioStoryDetailState{});
     publish(m_content.materialSummaryState, AudioMaterialSummaryState{});
     m_content.materialSummaryProjectID.reset();
@@ -20,15 +21,7 @@ void AppModel::resetStoryStateForAudioChange()
 
 void AppModel::clearPreparedProjectXML()
 {
-    if (const auto current = currentLocalTimelineAttachment())
-        interruptLocalTimelineAttachment(current->second, true);
-    m_xml.uploadTask.cancel();
-    m_xml.uploadTask = {};
-    ++m_xml.uploadGeneration;
-    publish(m_xml.uploadState, ProjectXMLUploadState::idle());
-    m_xml.prepared.reset();
-    publish(m_xml.replacementState, ProjectXMLReplacementState{});
-    m_xml.pendingReplacementCandidate.reset();
+    resetProjectXMLPreparation(true, true);
 }
 
 void AppModel::applyResolvedCloudAudioIdentity(bool clearsUploadLanguage)

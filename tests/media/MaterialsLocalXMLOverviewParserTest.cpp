@@ -581,9 +581,9 @@ private slots:
 
     void namesTheFCPXMLSequenceAfterItsProject()
     {
-        const auto named = parse(fcpxml("", "100/2500s", " name=\"Events\\Final Cut\""));
+        const auto named = parse(fcpxml("", "100/2500s", " name=\"Events\\Director Cut\""));
         QVERIFY(named);
-        QCOMPARE(named->sequenceName.value_or(QString()), u"Final Cut"_s);
+        QCOMPARE(named->sequenceName.value_or(QString()), u"Director Cut"_s);
         const auto unnamed = parse(fcpxml("", "100/2500s", ""));
         QVERIFY(unnamed);
         QCOMPARE(unnamed->sequenceName.value_or(QString()), u"XML"_s);

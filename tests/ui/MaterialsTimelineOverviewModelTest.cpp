@@ -124,10 +124,10 @@ private Q_SLOTS:
             clip("bad", "audio", 1, 30, 30),    // 7
             clip("short", "audio", 1, 10, 20),  // 8
         });
-        source.sequenceName = QStringLiteral("C:\\Cuts\\Final Cut");
+        source.sequenceName = QStringLiteral("C:\\Cuts\\Director Cut");
         const auto model = Model::make(source);
         QVERIFY(model);
-        QCOMPARE(model->name, QStringLiteral("Final Cut"));
+        QCOMPARE(model->name, QStringLiteral("Director Cut"));
         QCOMPARE(trackKeys(*model), (QStringList{"video1", "audio1", "audio2", "Video1", "subtitle1"}));
         QCOMPARE(model->omittedClipCount, 1);
         QCOMPARE(model->duration, 8.0);
