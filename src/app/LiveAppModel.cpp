@@ -79,6 +79,11 @@ std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &id
             makeDefaultPortableXMLDownloadSession(dependencies.apiClient);
     dependencies.projectStorageHygiene = makeProjectStorageHygiene(std::move(factories.storageHygiene), root);
     dependencies.projectTimelinePreviewSnapshotStore = std::move(factories.previewSnapshotStore);
+    dependencies.projectTimelineSelectionEvidenceStore = [root](QUuid id) {
+        return makeProjectTimelineSelectionEvidenceStore(id, root);
+    };
+    if (identity.keychainService)
+        dependencies.projectTimelineSummaryStore = makeProjectTimelineSummaryStore(*identity.keychainService, root);
     dependencies.projectLocalMediaResolver = std::move(factories.localMediaResolver);
     dependencies.projectTimelineSanitizer = std::move(factories.timelineSanitizer);
     dependencies.projectTimelineLocatorRederiver = std::move(factories.locatorRederiver);

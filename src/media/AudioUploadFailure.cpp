@@ -23,4 +23,13 @@ AudioUploadFailureReason audioUploadFailureReason(const APIError &error)
     return AudioUploadFailureReason::serviceRejected;
 }
 
+AudioUploadFailureReason audioUploadFailureReason(const PresignedTransferError &error)
+{
+    if (const APIError *api = error.apiError())
+        return audioUploadFailureReason(*api);
+    if (error.urlError())
+        return AudioUploadFailureReason::connectionUnavailable;
+    return AudioUploadFailureReason::serviceRejected;
+}
+
 } // namespace tavlin

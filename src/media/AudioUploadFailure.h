@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/APIError.h"
+#include "media/PresignedTransferError.h"
 
 namespace tavlin {
 
@@ -24,5 +25,8 @@ struct AudioUploadFailure
 // The reason an upload step's service error stands for. A platform loading failure reaches the
 // upload flows as APIError::transport; `confirmationPending` is never the reason of an error.
 AudioUploadFailureReason audioUploadFailureReason(const APIError &error);
+// Any failure of an upload step: an API error as above, a platform URL error
+// `connectionUnavailable`, anything else `serviceRejected`.
+AudioUploadFailureReason audioUploadFailureReason(const PresignedTransferError &error);
 
 } // namespace tavlin

@@ -1,18 +1,31 @@
 #pragma once
 
+#include "core/Expected.h"
+
+#include "api/APICallError.h"
+#include "core/Cancellation.h"
+#include "media/PresignedTransferError.h"
+#include "media/ProjectXMLUploadReceiptStoreError.h"
+
 #include <QByteArray>
+#include <QCoro/QCoroTask>
 #include <QString>
 #include <QUuid>
 
 #include <cstdint>
+#include <expected>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <stop_token>
+#include <variant>
 
 namespace tavlin {
 
 // The stored record of a project XML upload.
 struct ProjectXMLUploadReceipt
 {
-    int schemaVersion = 2;
+    std::int64_t schemaVersion = 2;
     QUuid projectID;
     QUuid fileID;
     QString sha256;
@@ -33,20 +46,31 @@ struct ProjectXMLFileIdentity
     bool operator==(const ProjectXMLFileIdentity &) const = default;
 };
 
-enum class ProjectXMLUploadFailure { preparationUnavailable, authenticationRequired, receiptPersistenceFailed, uploadFailed };
+enum class ProjectXMLUploadFailure {
+    preparationUnavailable,
+    authenticationRequired,
+    receiptPersistenceFailed,
+    uploadFailed
+};
 
 // Progress of uploading the project XML.
 struct ProjectXMLUploadState
 {
     enum class Kind { idle, uploading, completed, failed };
     Kind kind = Kind::idle;
-    ProjectXMLFileIdentity completed;      // completed only
-    ProjectXMLUploadFailure failure{};      // failed only
+    ProjectXMLFileIdentity completed;  // completed only
+    ProjectXMLUploadFailure failure{}; // failed only
 
     static ProjectXMLUploadState idle() { return {}; }
     static ProjectXMLUploadState uploading() { return {Kind::uploading, {}, {}}; }
-    static ProjectXMLUploadState completedWith(ProjectXMLFileIdentity identity) { return {Kind::completed, identity, {}}; }
-    static ProjectXMLUploadState failedWith(ProjectXMLUploadFailure failure) { return {Kind::failed, {}, failure}; }
+    static ProjectXMLUploadState completedWith(ProjectXMLFileIdentity identity)
+    {
+        return {Kind::completed, identity, {}};
+    }
+    static ProjectXMLUploadState failedWith(ProjectXMLUploadFailure failure)
+    {
+        return {Kind::failed, {}, failure};
+    }
 
     friend bool operator==(const ProjectXMLUploadState &a, const ProjectXMLUploadState &b)
     {
@@ -76,8 +100,8 @@ struct ProjectXMLReplacementState
 {
     enum class Kind { none, confirmationRequired, confirmed, replaced };
     Kind kind = Kind::none;
-    ProjectXMLReplacementRequest request;   // every case but none
-    ProjectXMLFileIdentity replacement;     // replaced only
+    ProjectXMLReplacementRequest request; // every case but none
+    ProjectXMLFileIdentity replacement;   // replaced only
 
     bool operator==(const ProjectXMLReplacementState &) const = default;
 };
@@ -98,11 +122,114 @@ struct PreparedProjectXML
 
 namespace tavlin {
 
-// Uploads a project's prepared XML; the model only needs to know whether it has one.
+class ProjectFileUploadAPI;
+class PresignedProjectFileTransport;
+class ProjectXMLUploadReceiptStore;
+class ProjectXMLUploadOperationGate;
+
+// Why a project XML upload run failed: a cloud call's error (a cancellation included), the
+// presigned PUT's error as the transport gave it, or the receipt store's.
+struct ProjectXMLUploadError
+{
+    std::variant<APICallError, PresignedTransferError, ProjectXMLUploadReceiptStoreError> value;
+
+    ProjectXMLUploadError(APICallError error) : value(std::move(error)) {}
+    ProjectXMLUploadError(APIError error) : value(APICallError(error)) {}
+    ProjectXMLUploadError(Cancelled) : value(APICallError(cancelled)) {}
+    ProjectXMLUploadError(PresignedTransferError error) : value(std::move(error)) {}
+    ProjectXMLUploadError(ProjectXMLUploadReceiptStoreError error) : value(error) {}
+
+    bool isCancelled() const;
+    // The API error of a cloud call or of the PUT, if that is what failed.
+    const APIError *apiError() const;
+    const APICallError *callError() const { return std::get_if<APICallError>(&value); }
+    const PresignedTransferError *transferError() const
+    {
+        return std::get_if<PresignedTransferError>(&value);
+    }
+    const ProjectXMLUploadReceiptStoreError *receiptStoreError() const
+    {
+        return std::get_if<ProjectXMLUploadReceiptStoreError>(&value);
+    }
+
+    friend bool operator==(const ProjectXMLUploadError &, const ProjectXMLUploadError &) = default;
+};
+
+// Carries a project's sanitised XML to the service as its XML file and keeps the receipt that
+// proves it. Copies share their collaborators. One built without them has no receipt store:
+// it knows no receipt and cannot upload.
 class ProjectXMLUploadCoordinator
 {
 public:
+    template<class T> using ReceiptResult = std::expected<T, ProjectXMLUploadReceiptStoreError>;
+
+    struct Outcome
+    {
+        enum class Kind { reused, uploaded };
+        Kind kind = Kind::uploaded;
+        ProjectXMLFileIdentity identity;
+
+        static Outcome reused(ProjectXMLFileIdentity identity) { return {Kind::reused, identity}; }
+        static Outcome uploaded(ProjectXMLFileIdentity identity) { return {Kind::uploaded, identity}; }
+
+        bool operator==(const Outcome &) const = default;
+    };
+
+    // Called on the main thread with the confirmed upload's receipt; persists it.
+    using PersistReceipt = std::function<std::expected<void, ProjectXMLUploadError>(ProjectXMLUploadReceipt)>;
+    // Called on the main thread before a verified receipt is reused.
+    using IsStillCurrent = std::function<bool()>;
+
+    // The arguments of one run.
+    struct Request
+    {
+        QByteArray data;
+        QString filename;
+        QUuid projectID;
+        QString token;
+        std::optional<QString> inputSHA256;
+        std::optional<QUuid> currentFileID;
+        std::optional<QString> currentStorageSHA256;
+        // true: input and storage digests are bound into a schema-2 receipt
+        bool requiresVerifiedReceipt = false;
+        PersistReceipt persistReceipt; // empty: saveAndVerify
+        IsStillCurrent isStillCurrent; // empty: not consulted
+    };
+
+    ProjectXMLUploadCoordinator() = default;
+    ProjectXMLUploadCoordinator(std::shared_ptr<ProjectFileUploadAPI> api,
+                                std::shared_ptr<PresignedProjectFileTransport> presignedTransport,
+                                std::shared_ptr<ProjectXMLUploadReceiptStore> receiptStore,
+                                std::shared_ptr<ProjectXMLUploadOperationGate> operationGate);
     virtual ~ProjectXMLUploadCoordinator() = default;
+
+    // Reuses the receipt when it proves the same XML is already the project's, else reserves,
+    // PUTs, confirms and records a new receipt. Runs of one project go one at a time.
+    virtual QCoro::Task<std::expected<Outcome, ProjectXMLUploadError>> upload(Request request,
+                                                                              std::stop_token stop) const;
+
+    // The project's stored receipt; one of another project or not valid is invalidData.
+    virtual ReceiptResult<std::optional<ProjectXMLUploadReceipt>> storedReceipt(QUuid projectID) const;
+
+    // Saves the receipt and requires it to read back equal.
+    virtual ReceiptResult<void> saveAndVerify(const ProjectXMLUploadReceipt &receipt) const;
+
+    const std::shared_ptr<ProjectFileUploadAPI> &api() const { return m_api; }
+    const std::shared_ptr<PresignedProjectFileTransport> &presignedTransport() const
+    {
+        return m_presignedTransport;
+    }
+    const std::shared_ptr<ProjectXMLUploadReceiptStore> &receiptStore() const { return m_receiptStore; }
+    const std::shared_ptr<ProjectXMLUploadOperationGate> &operationGate() const { return m_operationGate; }
+
+private:
+    std::shared_ptr<ProjectFileUploadAPI> m_api;
+    std::shared_ptr<PresignedProjectFileTransport> m_presignedTransport;
+    std::shared_ptr<ProjectXMLUploadReceiptStore> m_receiptStore;
+    std::shared_ptr<ProjectXMLUploadOperationGate> m_operationGate;
 };
+
+// A bare file name (no "/" or "\\") whose extension, in any letter case, is "xml" or "fcpxml".
+bool isAcceptableProjectXMLFilename(const QString &filename);
 
 } // namespace tavlin

@@ -54,6 +54,8 @@ AppModel::AppModel(AppModelDependencies dependencies, QObject *parent)
     m_reads.quotesAPI = std::move(dependencies.audioQuotesAPI);
     m_reads.storiesAPI = std::move(dependencies.audioStoriesAPI);
     m_pins.workspaceSummaryAPI = std::move(dependencies.projectWorkspaceSummaryAPI);
+    m_persistence.projectEvidenceStore = std::move(dependencies.projectTimelineSelectionEvidenceStore);
+    m_persistence.summaryStore = std::move(dependencies.projectTimelineSummaryStore);
     if ((m_portableXML.session = std::move(dependencies.portableXMLDownloadSession))) {
         QPointer<AppModel> self(this);
         m_portableXML.session->setOnStateChange([self](const PortableXMLDownloadSessionState &state) {

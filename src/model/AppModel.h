@@ -9,6 +9,8 @@
 #include "media/LocalMediaResolver.h"
 #include "media/LocalMediaResolver.h"
 #include "media/LocalMediaSearchState.h"
+#include "media/TimelineAudioMixdownClip.h"
+#include "media/TimelineLocalMediaCoordinator.h"
 #include "media/PortableXMLDownloadSession.h"
 #include "media/ProjectXMLUpload.h"
 #include "media/TimelineLocatorRederiver.h"
@@ -36,6 +38,10 @@
 #include "session/SessionState.h"
 // Scenario identity and Shorts candidates
 #include "api/operations/ScenarioGenerationPinReadiness.h"
+// Selection evidence, source commit and attachment persistence
+#include "core/Expected.h"
+#include "media/TimelineLocatorRederivationError.h"
+#include "model/ProjectTimelineSelectionEvidenceStore.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -71,6 +77,8 @@ class AudioQuotesAPI;
 class AudioStoriesAPI;
 // Scenario identity and Shorts candidates
 class ProjectWorkspaceSummaryAPI;
+// Selection evidence, source commit and attachment persistence
+class ProjectTimelineSummaryStore;
 
 // Materials gating and recovery
 // The reconnect on whose behalf a local mixdown runs.
@@ -133,6 +141,10 @@ struct AppModelDependencies
     std::shared_ptr<AudioStoriesAPI> audioStoriesAPI;
     // Scenario identity and Shorts candidates
     std::shared_ptr<ProjectWorkspaceSummaryAPI> projectWorkspaceSummaryAPI;
+    // Selection evidence, source commit and attachment persistence
+    // The open project's evidence store, made at every project switch; none: no store.
+    std::function<std::shared_ptr<ProjectTimelineSelectionEvidenceStore>(QUuid)> projectTimelineSelectionEvidenceStore;
+    std::shared_ptr<ProjectTimelineSummaryStore> projectTimelineSummaryStore;
 };
 
 // The one central model: owns the session, the open project and every flow's state.
@@ -422,6 +434,14 @@ public:
     Generation localMediaSearchGeneration() const { return m_gating.localMediaSearchGeneration; }
     const LocalMediaRelinkState &localMediaRelinkState() const { return m_gating.localMediaRelinkState; }
 
+    // Local audio mutation owner
+    // Restores the bound local audio of (project, file) under the owner taken at the start:
+    // none when the selected project is another one, the run was superseded or stop was
+    // requested; otherwise true when the bound audio was NOT restored (the caller falls back).
+    QCoro::Task<std::optional<bool>> restoreBoundLocalAudioIfCurrent(QUuid projectID, QUuid fileID,
+                                                                     std::optional<qint64> materialRevision,
+                                                                     bool flag, std::stop_token stop = {});
+
     // Refresh, content reads, timeline choice
     // Stops every flow that reads or acts on the cloud's view of the open project; with
     // clearMaterials it also forgets that view.
@@ -576,6 +596,96 @@ public:
     AudioShortsGenerationState audioShortsGenerationState() const { return m_pins.shortsState; }
     Generation audioShortsGenerationGeneration() const { return m_refresh.shortsGeneration; }
     const TaskHandle &audioShortsGenerationTask() const { return m_refresh.shortsTask; }
+
+    // Selection evidence, source commit and attachment persistence
+    ProjectTimelineSelectionEvidenceStore *timelineSelectionEvidenceStore() const
+    {
+        return m_persistence.evidenceStore.get();
+    }
+    ProjectTimelineSummaryStore *projectTimelineSummaryStore() const { return m_persistence.summaryStore.get(); }
+    const std::optional<ProjectTimelineSelectionEvidence> &restoredTimelineSelectionEvidence() const
+    {
+        return m_xml.restoredSelectionEvidence;
+    }
+    const std::optional<TimelinePreviewSnapshotIdentity> &restoredTimelinePreviewIdentity() const
+    {
+        return m_xml.restoredPreviewIdentity;
+    }
+    bool restoredTimelineSummaryValidationFailed() const { return m_xml.restoredSummaryValidationFailed; }
+    const QHash<QUuid, ProjectLocalTimelineContinuity> &localTimelineContinuityByProjectID() const
+    {
+        return m_xml.continuityByProjectID;
+    }
+    // Turns the loaded preview into the project's evidence, written and read back; failures go to
+    // the published persistence failure.
+    void recordTimelineSelectionEvidence(QUuid projectID, ProjectTimelineSelectionEvidenceStatus status,
+                                         std::optional<QUuid> canonicalFileID = std::nullopt,
+                                         std::optional<QUuid> canonicalContextID = std::nullopt,
+                                         std::optional<qint64> canonicalMaterialRevision = std::nullopt);
+    // Rewrites the project's canonical evidence (the given one, else the one in memory, else the
+    // stored one) as provisional; true when the demoted evidence was written and read back.
+    bool demoteCanonicalSelectionEvidence(std::optional<ProjectTimelineSelectionEvidence> evidence, QUuid projectID);
+    // Drops the pending reconnect (force: whatever timeline it belongs to) and the mixdown it owns.
+    void cancelMaterialsReconnect(Generation timelineGeneration, bool force);
+    void rememberLocalTimelineContinuity(const LocalTimelineXMLReceipt &receipt, const PreparedProjectXML &preparedXML);
+    // Saves the pending source's bookmark and reads it back, then records the timeline as chosen
+    // here. A stale call does nothing; a change of project or timeline on the way is Cancelled.
+    QCoro::Task<std::expected<void, TimelineLocatorRederivationFailure>>
+    commitPendingTimelineSource(QUuid projectID, Generation generation);
+
+    // The project's timeline summary from the summary store. Both publish nothing when the
+    // selected project or the session changes while the store answers.
+    QCoro::Task<void> restoreStoredTimelineSummary(QUuid projectID);
+    QCoro::Task<void> resolveTimelineSummary(QUuid projectID, QUuid fileID, QUuid contextID, bool persistLocalDraft);
+    // Saves the loaded preview as the project's snapshot of (file, context) and reads it back.
+    void persistTimelinePreviewSnapshot(QUuid projectID, QUuid fileID, QUuid contextID);
+    // Drops the local upload state unless the cloud still holds this machine's upload of fileID.
+    void resetProjectXMLUploadUnlessCurrent(std::optional<QUuid> fileID);
+    std::optional<QUuid> completedProjectXMLUploadFileID() const;
+    // The pending reconnect of the given timeline while it still fits the cloud; a stale one of
+    // the selected project's timeline is discarded.
+    std::optional<MaterialsReconnectIntent> validMaterialsReconnectIntent(Generation timelineGeneration);
+    bool reconnectIntentMatchesCurrentXML(const MaterialsReconnectIntent &intent) const;
+    void discardMaterialsReconnectIntent(const MaterialsReconnectIntent &intent);
+
+    // Local media relink, resolution and mapping
+    const QList<LocalMediaRootReference> &localMediaRoots() const { return m_timeline.mediaRoots; }
+    const std::optional<QString> &localMediaMessage() const { return m_localMedia.message; }
+    const std::optional<TimelineLocalMediaCoordinator> &localMediaCoordinator() const
+    {
+        return m_localMedia.coordinator;
+    }
+    const TaskHandle &localMediaRelinkTask() const { return m_gating.localMediaRelinkTask; }
+    Generation localMediaRelinkGeneration() const { return m_gating.localMediaRelinkGeneration; }
+    const TaskHandle &localMediaRelativeResolutionTask() const
+    {
+        return m_gating.localMediaRelativeResolutionTask;
+    }
+    // Finds the timeline's sources on this machine: the exact paths, then the timeline's folder,
+    // then the project's media roots. Fails only with the time-out of the first pass or the
+    // cancellation; every other failure is published as the local media state.
+    QCoro::Task<std::expected<void, TimelineOperationTimeoutError>>
+    mapTimelineLocalMedia(QHash<QString, QString> locators, QUrl timelineURL, Generation generation,
+                          std::stop_token stop = {});
+    // Binds one source to a file the user chose; none when no timeline media list exists.
+    std::optional<TaskHandle> relinkLocalMedia(TimelineAssetID assetID, QUrl url);
+    // A search for the missing sources; its result is the timeline's sources.
+    using LocalMediaSearchOperation =
+        std::function<QCoro::Task<std::expected<QList<LocalMediaReference>, LocalMediaFailure>>(
+            TimelineLocalMediaCoordinator, TimelineLocalMediaCoordinator::Progress, std::stop_token)>;
+    // None when no timeline media list exists.
+    std::optional<TaskHandle> startLocalMediaRelativeResolution(LocalMediaSearchOperation search);
+    // The folder chooser's searches: add the folder as a media root, or re-point a stored one.
+    static LocalMediaSearchOperation searchNewMediaFolder(QUrl folder);
+    static LocalMediaSearchOperation searchReplacedMediaRoot(LocalMediaRootID rootID, QUrl folder);
+    void cancelLocalMediaRelativeResolution(LocalMediaSearchState publishing);
+    // Callable from any thread; applied on the main thread while that search still runs.
+    void reportRelativeResolutionProgress(LocalMediaSearchProgress progress, Generation timelineGeneration,
+                                          Generation searchGeneration);
+    void refreshProjectTimelineSummaryDraft();
+    void resumeMaterialsReconnectAfterLocalMediaChange();
+    // False when no reconnect intent of that timeline generation is valid.
+    bool resumeMaterialsReconnect(TimelinePreview preview, Generation timelineGeneration);
 
 Q_SIGNALS:
     void changed();
@@ -787,7 +897,8 @@ private:
     QCoro::Task<void> runTimelineRestore(TimelineRestoreAttempt attempt, std::stop_token stop);
     QCoro::Task<std::optional<ProjectAudioArtifactBinding>> readProjectAudioArtifactBinding(QUuid projectID);
     std::optional<std::pair<QUuid, QUuid>> readAudioProcessingIdentity() const;
-    QCoro::Task<bool> restoreBoundLocalAudio(QUuid projectID, std::optional<QUuid> fileID, bool flag);
+    QCoro::Task<bool> restoreBoundLocalAudio(QUuid projectID, std::optional<QUuid> fileID,
+                                             std::optional<qint64> materialRevision, bool flag);
     void startProjectMaterialsTask(QUuid projectID);
 
     // Materials gating and recovery
@@ -916,6 +1027,50 @@ private:
     ReadsFlow m_reads;
     // The body of the story detail load, which belongs to the story flows.
     QCoro::Task<void> loadAudioStoryDetail(QUuid storyID, Generation selectionGeneration, std::stop_token stop);
+
+    // Local media relink, resolution and mapping
+    friend struct AppModelLocalMediaTestAccess;
+    struct LocalMediaFlow
+    {
+        // The attached timeline's; set by the mapping's first pass, cleared when it fails.
+        std::optional<TimelineLocalMediaCoordinator> coordinator;
+        std::optional<QString> message;
+        // Stand-in for the local audio ingest's mixdown start; none: nothing starts.
+        std::function<void(TimelinePreview)> timelineAudioMixdownStarter;
+    };
+    LocalMediaFlow m_localMedia;
+    QCoro::Task<void> runLocalMediaRelink(TimelineLocalMediaCoordinator coordinator, TimelineAssetID assetID,
+                                          QUrl url, Generation timelineGeneration,
+                                          Generation relinkGeneration, std::stop_token stop);
+    QCoro::Task<void> runLocalMediaRelativeResolution(LocalMediaSearchOperation search,
+                                                      TimelineLocalMediaCoordinator coordinator,
+                                                      Generation timelineGeneration,
+                                                      Generation searchGeneration, std::stop_token stop);
+    static void postRelativeResolutionProgress(QPointer<AppModel> model, LocalMediaSearchProgress progress,
+                                               Generation timelineGeneration, Generation searchGeneration);
+    void failLocalMediaMapping(Generation generation);
+    // The least of the local audio ingest that the reconnect resumption starts.
+    bool canStartLocalAudioMixdown(const QList<TimelineAudioMixdownClip> &clips) const;
+    void startTimelineAudioMixdown(TimelinePreview preview);
+    void startReconnectMixdown(const TimelinePreview &preview);
+    // Needs both canonical XML identifiers of the intent.
+    void startTimelineSummaryResolution(MaterialsReconnectIntent intent, bool persistLocalDraft);
+
+    // Selection evidence, source commit and attachment persistence
+    friend struct AppModelPersistenceTestAccess;
+    struct PersistenceFlow
+    {
+        std::shared_ptr<ProjectTimelineSelectionEvidenceStore> evidenceStore;
+        std::function<std::shared_ptr<ProjectTimelineSelectionEvidenceStore>(QUuid)> projectEvidenceStore;
+        std::shared_ptr<ProjectTimelineSummaryStore> summaryStore;
+    };
+    PersistenceFlow m_persistence;
+    // Saves the evidence and reads it back; the failure to report, if any.
+    std::optional<LocalTimelinePersistenceFailure>
+    writeSelectionEvidence(const ProjectTimelineSelectionEvidence &evidence, bool readErrorIsSaveFailure);
+    void stopReconnectMixdown(const MaterialsReconnectIntent &intent);
+    bool isSummaryResultCurrent(QUuid projectID, Generation sessionGeneration) const;
+    void publishTimelineSummary(ProjectTimelineSummaryState state, bool validationFailed);
 
     // Every published change empties the snapshot cache first.
     void announceChange()

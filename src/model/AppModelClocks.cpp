@@ -64,6 +64,8 @@ AppModelClocks AppModelClocks::withDefaults(AppModelClocks given)
         given.timelinePreparationTimeout = defaultTimelinePreparationTimeout();
     if (!given.timelineSanitizeOperation)
         given.timelineSanitizeOperation = runTimelineSanitizer;
+    if (!given.timelineLocalMediaLoadOperation)
+        given.timelineLocalMediaLoadOperation = loadTimelineLocalMedia;
     return given;
 }
 

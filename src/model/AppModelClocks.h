@@ -2,6 +2,7 @@
 
 #include "core/Cancellation.h"
 #include "core/TimeoutRace.h"
+#include "media/TimelineLocalMediaCoordinator.h"
 #include "media/TimelineSanitizer.h"
 #include "model/AudioCloudHydrationTimeoutRace.h"
 
@@ -22,6 +23,19 @@ using TimelineSanitizeResult = std::expected<SanitizedTimeline, TimelineSanitize
 using TimelineSanitizeOperation =
     std::function<QCoro::Task<TimelineSanitizeResult>(TimelineSanitizer, QString path, std::stop_token)>;
 
+// The exact-path pass of a timeline's media: every source with its availability and the
+// project's media roots.
+struct TimelineLocalMediaLoad
+{
+    QList<LocalMediaReference> sources;
+    QList<LocalMediaRootReference> roots;
+
+    bool operator==(const TimelineLocalMediaLoad &) const = default;
+};
+using TimelineLocalMediaLoadOperation =
+    std::function<QCoro::Task<std::expected<TimelineLocalMediaLoad, LocalMediaFailure>>(
+        TimelineLocalMediaCoordinator, std::stop_token)>;
+
 // The clocks and long operations the model's flows wait on; tests replace them.
 struct AppModelClocks
 {
@@ -34,6 +48,7 @@ struct AppModelClocks
     TimeoutBody audioCloudHydrationTimeout;
     TimelinePreparationTimeout timelinePreparationTimeout;
     TimelineSanitizeOperation timelineSanitizeOperation;
+    TimelineLocalMediaLoadOperation timelineLocalMediaLoadOperation;
 
     // Every clock left empty takes its default.
     static AppModelClocks withDefaults(AppModelClocks given);
@@ -41,6 +56,10 @@ struct AppModelClocks
 
 QCoro::Task<TimelineSanitizeResult> runTimelineSanitizer(TimelineSanitizer sanitizer, QString path,
                                                          std::stop_token stop);
+
+// The coordinator's exact-path pass, then the resolver's media roots.
+QCoro::Task<std::expected<TimelineLocalMediaLoad, LocalMediaFailure>>
+loadTimelineLocalMedia(TimelineLocalMediaCoordinator coordinator, std::stop_token stop);
 
 // 2 s after attempt 0, one more second per attempt, 10 s from attempt 8 on.
 std::chrono::milliseconds audioProcessingSleepDuration(std::uint64_t attempt);

@@ -95,8 +95,10 @@ void AppModel::resetLocalTimelineState(bool clearSelection, bool cancelRestore)
     clearPreparedProjectXML();
     publish(m_timeline.previewState, TimelinePreviewState::idle());
     publish(m_timeline.importPhase, TimelineImportPhase::idle);
+    m_localMedia.coordinator.reset();
     publish(m_timeline.mediaSources, QList<LocalMediaReference>{});
     publish(m_timeline.mediaRoots, QList<LocalMediaRootReference>{});
+    publish(m_localMedia.message, std::nullopt);
     publish(m_timeline.xmlReceipt, std::nullopt);
     m_gating.timelineSummaryDraft.reset();
 }

@@ -111,6 +111,8 @@ void AppModel::configureProjectStores(std::optional<QUuid> projectID)
     }
     m_timeline.previewSnapshotStore =
         projectID && m_timeline.projectPreviewSnapshotStore ? m_timeline.projectPreviewSnapshotStore(*projectID) : nullptr;
+    m_persistence.evidenceStore =
+        projectID && m_persistence.projectEvidenceStore ? m_persistence.projectEvidenceStore(*projectID) : nullptr;
     if (m_audio.usesProjectAudioArtifactDirectory) {
         m_audio.artifactDirectory.reset();
         if (projectID && m_audio.projectArtifactDirectory)
@@ -118,15 +120,6 @@ void AppModel::configureProjectStores(std::optional<QUuid> projectID)
     }
     rehydrateProjectXMLUploadReceipt(projectID);
     restoreLocalTimelineContinuity(projectID);
-}
-
-void AppModel::rehydrateProjectXMLUploadReceipt(std::optional<QUuid> projectID)
-{
-    Q_UNUSED(projectID);
-    m_xml.persistedReceipt.reset();
-    publish(m_xml.replacementState, ProjectXMLReplacementState{});
-    m_xml.pendingReplacementCandidate.reset();
-    publish(m_xml.uploadState, ProjectXMLUploadState::idle());
 }
 
 void AppModel::restoreLocalTimelineContinuity(std::optional<QUuid> projectID)

@@ -2,11 +2,15 @@
 #include "model/AppModelStoreBuilders.h"
 
 #include "media/FileTimelinePreviewSnapshotStore.h"
+#include "media/KeychainProjectTimelineSummaryStore.h"
 #include "media/PrivateFiles.h"
 #include "media/TimelineAssetIdentityGenerator.h"
 #include "media/TimelineLocatorRederiver.h"
 #include "media/UnreadableTimelinePreviewSnapshotStore.h"
+#include "media/VolatileProjectTimelineSummaryStore.h"
+#include "model/FileProjectTimelineSelectionEvidenceStore.h"
 #include "model/ProjectStorageHygiene.h"
+#include "model/UnreadableTimelineSelectionEvidenceStore.h"
 #include "platform/KeychainItems.h"
 #include "session/KeychainTokenStore.h"
 #include "session/VolatileTokenStore.h"
@@ -67,6 +71,30 @@ makeProjectTimelinePreviewSnapshotStore(QUuid projectID, const std::optional<QSt
     if (auto store = FileTimelinePreviewSnapshotStore::forProject(projectID))
         return std::make_shared<FileTimelinePreviewSnapshotStore>(std::move(*store));
     return std::make_shared<UnreadableTimelinePreviewSnapshotStore>();
+}
+
+std::shared_ptr<ProjectTimelineSelectionEvidenceStore>
+makeProjectTimelineSelectionEvidenceStore(QUuid projectID, const std::optional<QString> &storageRoot)
+{
+    if (storageRoot) {
+        return std::make_shared<FileProjectTimelineSelectionEvidenceStore>(
+            projectID,
+            projectsStorageRoot(projectID, storageRoot) + u'/'
+                + QString(FileProjectTimelineSelectionEvidenceStore::fileName),
+            *storageRoot);
+    }
+    if (auto store = FileProjectTimelineSelectionEvidenceStore::forProject(projectID))
+        return std::make_shared<FileProjectTimelineSelectionEvidenceStore>(std::move(*store));
+    return std::make_shared<UnreadableTimelineSelectionEvidenceStore>();
+}
+
+std::shared_ptr<ProjectTimelineSummaryStore> makeProjectTimelineSummaryStore(const QString &service,
+                                                                             const std::optional<QString> &storageRoot)
+{
+    if (storageRoot)
+        return std::make_shared<VolatileProjectTimelineSummaryStore>();
+    return std::make_shared<KeychainProjectTimelineSummaryStore>(std::make_shared<SecretServiceKeychainItems>(),
+                                                                 service);
 }
 
 std::optional<LocalMediaResolver> makeLocalMediaRoots(QUuid projectID, const std::optional<QString> &storageRoot)

@@ -13,6 +13,8 @@
 namespace tavlin {
 
 class ProjectStorageHygiene;
+class ProjectTimelineSelectionEvidenceStore;
+class ProjectTimelineSummaryStore;
 class TimelineLocatorRederiver;
 class TimelinePreviewSnapshotStore;
 class TokenStore;
@@ -45,6 +47,13 @@ std::optional<TimelineSanitizer> makeProjectTimelineSanitizer(QUuid projectID,
 // The project's re-deriver on its key file and timeline source bookmark; none under a storage root.
 std::shared_ptr<TimelineLocatorRederiver> makeProjectTimelineLocatorRederiver(QUuid projectID,
                                                                               const std::optional<QString> &storageRoot);
+// The project's "timeline-selection-evidence.json" in Application Support (an unreadable store when
+// there is none), or in the project folder under the storage root, kept inside that root.
+std::shared_ptr<ProjectTimelineSelectionEvidenceStore>
+makeProjectTimelineSelectionEvidenceStore(QUuid projectID, const std::optional<QString> &storageRoot);
+// The keychain store (service, "project-timeline-summary"), or an in-memory one under a storage root.
+std::shared_ptr<ProjectTimelineSummaryStore> makeProjectTimelineSummaryStore(const QString &service,
+                                                                             const std::optional<QString> &storageRoot);
 // "<project folder>/audio-mixdowns"; none without a storage root or Application Support.
 std::optional<QString> makeAudioMixdownDirectory(QUuid projectID, const std::optional<QString> &storageRoot);
 

@@ -196,22 +196,9 @@ bool AppModel::reconcileMixdownWithMaterials() const
 
 void AppModel::failMaterialsReconnect(std::optional<Generation> timelineGeneration, bool force)
 {
-    const auto &intent = m_gating.reconnectIntent;
-    if (!intent || (!force && intent->timelineGeneration != timelineGeneration))
+    if (!force && !timelineGeneration)
         return;
-    if (m_gating.reconnectMixdownOwner && m_gating.reconnectMixdownOwner->intent == *intent) {
-        m_audio.mixdownTask.cancel();
-        m_audio.mixdownTask = {};
-        ++m_audio.mixdownGeneration;
-        m_gating.reconnectMixdownOwner.reset();
-        clearMixdownEstimate();
-        publishMaterials([](ProjectMaterialsState::Draft &draft) { draft.clearLocalMixdown(false, false); });
-    }
-    m_gating.reconnectIntent.reset();
-    publishMaterials([](ProjectMaterialsState::Draft &draft) {
-        draft.setPlaybackRecovery(LocalAudioPlaybackRecoveryState::failed(
-            LocalAudioPlaybackRecoveryFailure::timelineReconnectFailed));
-    });
+    cancelMaterialsReconnect(timelineGeneration.value_or(0), force);
 }
 
 QCoro::Task<void> AppModel::attachChosenTimelineFile(QUrl url, std::stop_token stop)

@@ -35,7 +35,7 @@ QCoro::Task<void> AppModel::restoreLocalAudioBinding(QUuid projectID, std::stop_
     if (const auto identity = readAudioProcessingIdentity();
         identity && identity->first == projectID && identity->second != fileID)
         co_return; // the cloud is processing another file than the bound one
-    const bool restored = co_await restoreBoundLocalAudio(projectID, fileID, true);
+    const bool restored = co_await restoreBoundLocalAudio(projectID, fileID, std::nullopt, true);
     if (!self || !restored || stop.stop_requested() || currentLocalAudioMutationOwner() != owner)
         co_return;
     co_await recoverLocalAudioPlayback(projectID, fileID, stop);
@@ -83,7 +83,8 @@ std::optional<std::pair<QUuid, QUuid>> AppModel::readAudioProcessingIdentity() c
     return m_choice.processingIdentityReader();
 }
 
-QCoro::Task<bool> AppModel::restoreBoundLocalAudio(QUuid projectID, std::optional<QUuid> fileID, bool flag)
+QCoro::Task<bool> AppModel::restoreBoundLocalAudio(QUuid projectID, std::optional<QUuid> fileID,
+                                                   std::optional<qint64>, bool flag)
 {
     if (!m_choice.boundLocalAudioRestorer)
         co_return false;

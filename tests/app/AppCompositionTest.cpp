@@ -1,5 +1,8 @@
 #include "app/LiveAppModel.h"
 #include "media/FileTimelinePreviewSnapshotStore.h"
+#include "media/KeychainProjectTimelineSummaryStore.h"
+#include "media/VolatileProjectTimelineSummaryStore.h"
+#include "model/FileProjectTimelineSelectionEvidenceStore.h"
 #include "model/AppModelStoreBuilders.h"
 #include "model/ProjectStorageHygiene.h"
 #include "session/KeychainTokenStore.h"
@@ -47,6 +50,11 @@ private Q_SLOTS:
         QVERIFY(snapshots);
         QCOMPARE(snapshots->filePath(), folder + QStringLiteral("/timeline-preview.json"));
         QCOMPARE(snapshots->managedDirectoryAnchor(), root);
+        const auto evidence = std::dynamic_pointer_cast<FileProjectTimelineSelectionEvidenceStore>(
+            makeProjectTimelineSelectionEvidenceStore(project, root));
+        QVERIFY(evidence);
+        QCOMPARE(evidence->fileURL(), folder + QStringLiteral("/timeline-selection-evidence.json"));
+        QCOMPARE(evidence->rootURL(), *root);
         // Under a harness the project's resolver, sanitizer and re-deriver stay in memory.
         QVERIFY(!makeLocalMediaRoots(project, root));
         QVERIFY(!makeProjectTimelineSanitizer(project, root));
@@ -66,6 +74,13 @@ private Q_SLOTS:
         QVERIFY(keychain);
         QCOMPARE(keychain->service(), QStringLiteral("service"));
         QCOMPARE(keychain->account(), QStringLiteral("api-access-token"));
+        QVERIFY(std::dynamic_pointer_cast<VolatileProjectTimelineSummaryStore>(
+            makeProjectTimelineSummaryStore(QStringLiteral("service"), QStringLiteral("/root"))));
+        const auto summaries = std::dynamic_pointer_cast<KeychainProjectTimelineSummaryStore>(
+            makeProjectTimelineSummaryStore(QStringLiteral("service"), std::nullopt));
+        QVERIFY(summaries);
+        QCOMPARE(summaries->service(), QStringLiteral("service"));
+        QCOMPARE(summaries->accountPrefix(), QStringLiteral("project-timeline-summary"));
     }
 
     void onlyALiveRunWithoutAHarnessHasAPortableXMLSession()

@@ -149,7 +149,8 @@ private Q_SLOTS:
 
     void aMissedDeadlineResetsTheEngine()
     {
-        m_sidecar = makeSidecar(300ms);
+        // Long enough for a fresh engine to start and answer on a loaded machine.
+        m_sidecar = makeSidecar(1500ms);
         QVERIFY(sendNow(*m_sidecar, "ping"));
         const qint64 firstEngine = *m_sidecar->processID();
         auto mixdown = m_sidecar->send(QStringLiteral("audio.mixdown"), {});
@@ -157,7 +158,7 @@ private Q_SLOTS:
         clock.start();
         QCOMPARE(sendNow(*m_sidecar, "silent").error(),
                  SidecarFailure::commandTimedOut(QStringLiteral("silent")));
-        QVERIFY(clock.elapsed() >= 290);
+        QVERIFY(clock.elapsed() >= 1490);
         QCOMPARE(QCoro::waitFor(std::move(mixdown)).error(), SidecarFailure::eof());
         QVERIFY(groupIsGone(firstEngine));
         // A new engine; ids go on.

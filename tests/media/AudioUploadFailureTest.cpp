@@ -35,6 +35,18 @@ private Q_SLOTS:
         QFETCH(APIError, error);
         QFETCH(AudioUploadFailureReason, reason);
         QCOMPARE(audioUploadFailureReason(error), reason);
+        QCOMPARE(audioUploadFailureReason(PresignedTransferError(error)), reason);
+    }
+
+    void reasonOfATransferError()
+    {
+        using R = AudioUploadFailureReason;
+        QCOMPARE(audioUploadFailureReason(URLTransferError{URLTransferError::Code::timedOut}),
+                 R::connectionUnavailable);
+        QCOMPARE(audioUploadFailureReason(URLTransferError{URLTransferError::Code::secureConnectionFailed}),
+                 R::connectionUnavailable);
+        QCOMPARE(audioUploadFailureReason(TransferFileError{TransferFileError::Code::fileWriteUnknown}),
+                 R::serviceRejected);
     }
 };
 

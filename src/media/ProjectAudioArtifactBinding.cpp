@@ -1,0 +1,145 @@
+#include "media/ProjectAudioArtifactBinding.h"
+
+#include "media/AudioProcessingIdentity.h"
+#include "media/SHA256Digest.h"
+
+#include <QJsonValue>
+
+#include <limits>
+
+// The binding and the processing identity share their keys and coding rules.
+namespace tavlin {
+
+namespace {
+
+using Error = AudioProcessingIdentityStoreError;
+
+const QString projectKey = QStringLiteral("project_id");
+const QString fileKey = QStringLiteral("file_id");
+const QString artifactKey = QStringLiteral("local_artifact_id");
+const QString ownerKey = QStringLiteral("artifact_owner_project_id");
+const QString sizeKey = QStringLiteral("artifact_size_bytes");
+const QString digestKey = QStringLiteral("artifact_sha256");
+const QString revisionKey = QStringLiteral("material_revision");
+
+std::expected<QUuid, Error> requiredUUID(const QJsonObject &object, const QString &key)
+{
+    const QJsonValue value = object.value(key);
+    if (!value.isString())
+        return std::unexpected(Error::invalidData());
+    const auto id = artifactRecordUUID(value.toString());
+    if (!id)
+        return std::unexpected(Error::invalidData());
+    return *id;
+}
+
+// Absent or null: none; present with the wrong type: invalidData.
+std::expected<std::optional<QUuid>, Error> optionalUUID(const QJsonObject &object, const QString &key)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined() || value.isNull())
+        return std::nullopt;
+    const auto id = value.isString() ? artifactRecordUUID(value.toString()) : std::nullopt;
+    if (!id)
+        return std::unexpected(Error::invalidData());
+    return id;
+}
+
+std::expected<std::optional<qint64>, Error> optionalInteger(const QJsonObject &object, const QString &key)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined() || value.isNull())
+        return std::nullopt;
+    if (!value.isDouble())
+        return std::unexpected(Error::invalidData());
+    constexpr qint64 sentinel = std::numeric_limits<qint64>::min();
+    const qint64 integer = value.toInteger(sentinel);
+    if (integer == sentinel && value.toDouble() != static_cast<double>(sentinel))
+        return std::unexpected(Error::invalidData());
+    return integer;
+}
+
+std::expected<std::optional<QString>, Error> optionalText(const QJsonObject &object, const QString &key)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined() || value.isNull())
+        return std::nullopt;
+    if (!value.isString())
+        return std::unexpected(Error::invalidData());
+    return value.toString();
+}
+
+} // namespace
+
+QString artifactRecordUUIDText(QUuid id)
+{
+    return id.toString(QUuid::WithoutBraces).toUpper();
+}
+
+std::optional<QUuid> artifactRecordUUID(const QString &text)
+{
+    if (text.size() != 36)
+        return std::nullopt;
+    const QUuid id = QUuid::fromString(text);
+    if (id.isNull() && text != QLatin1StringView("00000000-0000-0000-0000-000000000000"))
+        return std::nullopt;
+    return id;
+}
+
+bool ProjectAudioArtifactBinding::isValid() const
+{
+    return artifactSizeBytes && *artifactSizeBytes > 0 && artifactSHA256 && isLowerHexDigest(*artifactSHA256);
+}
+
+QJsonObject ProjectAudioArtifactBinding::toJSONObject() const
+{
+    QJsonObject object{{projectKey, artifactRecordUUIDText(projectID)},
+                       {fileKey, artifactRecordUUIDText(fileID)},
+                       {artifactKey, artifactRecordUUIDText(localArtifactID)}};
+    if (artifactOwnerProjectID)
+        object.insert(ownerKey, artifactRecordUUIDText(*artifactOwnerProjectID));
+    if (artifactSizeBytes)
+        object.insert(sizeKey, *artifactSizeBytes);
+    if (artifactSHA256)
+        object.insert(digestKey, *artifactSHA256);
+    if (materialRevision)
+        object.insert(revisionKey, *materialRevision);
+    return object;
+}
+
+auto ProjectAudioArtifactBinding::fromJSONObject(const QJsonObject &object)
+    -> std::expected<ProjectAudioArtifactBinding, Error>
+{
+    const auto project = requiredUUID(object, projectKey);
+    const auto file = requiredUUID(object, fileKey);
+    const auto artifact = requiredUUID(object, artifactKey);
+    const auto owner = optionalUUID(object, ownerKey);
+    const auto size = optionalInteger(object, sizeKey);
+    const auto digest = optionalText(object, digestKey);
+    const auto revision = optionalInteger(object, revisionKey);
+    if (!project || !file || !artifact || !owner || !size || !digest || !revision)
+        return std::unexpected(Error::invalidData());
+    return ProjectAudioArtifactBinding{*project, *file, *artifact, *owner, *size, *digest, *revision};
+}
+
+QJsonObject AudioProcessingIdentity::toJSONObject() const
+{
+    QJsonObject object{{projectKey, artifactRecordUUIDText(projectID)},
+                       {fileKey, artifactRecordUUIDText(fileID)}};
+    if (localArtifactID)
+        object.insert(artifactKey, artifactRecordUUIDText(*localArtifactID));
+    return object;
+}
+
+auto AudioProcessingIdentity::fromJSONObject(const QJsonObject &object)
+    -> std::expected<AudioProcessingIdentity, Error>
+{
+    const auto project = requiredUUID(object, projectKey);
+    const auto file = requiredUUID(object, fileKey);
+    const auto artifact = optionalUUID(object, artifactKey);
+    if (!project || !file || !artifact)
+        return std::unexpected(Error::invalidData());
+    return AudioProcessingIdentity{*project, *file, *artifact};
+}
+
+} // namespace tavlin

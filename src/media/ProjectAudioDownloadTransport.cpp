@@ -1,0 +1,435 @@
+#include "media/ProjectAudioDownloadTransport.h"
+
+#include "api/NetworkReplyFields.h"
+#include "api/NetworkSession.h"
+#include "api/operations/UploadOperations.h"
+#include "core/NetworkReply.h"
+#include "media/ProjectAudioDownloadCoordinator.h"
+
+#include <QFile>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+
+#include <cerrno>
+#include <climits>
+#include <limits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tavlin {
+
+namespace {
+
+constexpr int maximumRedirects = 16;
+constexpr qint64 readChunkSize = 1 << 20;
+
+// A decimal integer with an optional sign, digits only.
+std::optional<qint64> parseDecimal(QStringView text)
+{
+    if (text.startsWith(u'+') || text.startsWith(u'-')) {
+        if (text.size() == 1)
+            return std::nullopt;
+    }
+    if (text.isEmpty())
+        return std::nullopt;
+    for (qsizetype i = (text[0] == u'+' || text[0] == u'-') ? 1 : 0; i < text.size(); ++i) {
+        if (text[i] < u'0' || text[i] > u'9')
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+std::pair<QStringView, std::optional<QStringView>> splitFirst(QStringView text, QChar separator)
+{
+    const qsizetype at = text.indexOf(separator);
+    if (at < 0)
+        return {text, std::nullopt};
+    return {text.first(at), text.sliced(at + 1)};
+}
+
+QNetworkRequest downloadRequest(const QUrl &url, qint64 offset, std::chrono::milliseconds timeout)
+{
+    QNetworkRequest request(url);
+    request.setTransferTimeout(int(std::clamp<qint64>(timeout.count(), 1, INT_MAX)));
+    request.setRawHeader("Authorization", QByteArray());
+    request.setRawHeader("Cookie", QByteArray());
+    if (offset != 0)
+        request.setRawHeader("Range", "bytes=" + QByteArray::number(offset) + '-');
+    return request;
+}
+
+// Aborting from inside one of the reply's own signals makes it report its end twice.
+void abortLater(QNetworkReply &reply)
+{
+    QMetaObject::invokeMethod(&reply, &QNetworkReply::abort, Qt::QueuedConnection);
+}
+
+struct ReplyDeleterLater
+{
+    void operator()(QNetworkReply *reply) const
+    {
+        if (reply)
+            reply->deleteLater();
+    }
+};
+
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int fd = -1) : m_fd(fd) {}
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+    ~FileDescriptor() { close(); }
+    int get() const { return m_fd; }
+    void reset(int fd)
+    {
+        close();
+        m_fd = fd;
+    }
+    // False when the close reported a failure.
+    bool close()
+    {
+        if (m_fd < 0)
+            return true;
+        const int fd = std::exchange(m_fd, -1);
+        return ::close(fd) == 0 || errno == EINTR;
+    }
+
+private:
+    int m_fd;
+};
+
+// The partial file must be the user's own regular file with one name, holding exactly offset bytes.
+PresignedTransferResult<void> checkPartialFile(const QString &path, qint64 offset)
+{
+    struct stat status
+    {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        qint64(status.st_size) != offset)
+        return std::unexpected(APIError::invalidResponse);
+    return {};
+}
+
+// One transfer attempt: the reply's status decides once, then the body streams into the partial
+// file. Lives on the calling thread; the reply's signals drive it.
+class RangeDownloadOperation
+{
+public:
+    RangeDownloadOperation(QString partialFilePath, qint64 requestedOffset,
+                           ProjectAudioDownloadProgressHandler progressHandler)
+        : m_partialFilePath(std::move(partialFilePath)), m_requestedOffset(requestedOffset),
+          m_progressHandler(std::move(progressHandler))
+    {
+    }
+
+    QCoro::Task<PresignedTransferResult<ProjectAudioDownloadProgress>>
+    run(std::shared_ptr<NetworkSession> session, QNetworkRequest request, std::stop_token stop);
+
+private:
+    enum class Phase { waiting, redirected, streaming, complete, failed };
+
+    void onHeaders(QNetworkReply &reply);
+    void onData(QNetworkReply &reply);
+    void fail(QNetworkReply &reply, PresignedTransferError error);
+    PresignedTransferResult<void> openPartialFile(qint64 start);
+    void reportProgress()
+    {
+        if (m_progressHandler)
+            m_progressHandler({m_receivedBytes, m_totalBytes});
+    }
+
+    QString m_partialFilePath;
+    qint64 m_requestedOffset = 0;
+    ProjectAudioDownloadProgressHandler m_progressHandler;
+    Phase m_phase = Phase::waiting;
+    std::optional<QUrl> m_redirect;
+    FileDescriptor m_file;
+    qint64 m_receivedBytes = 0;
+    std::optional<qint64> m_totalBytes;
+    std::optional<PresignedTransferError> m_responseError;
+};
+
+void RangeDownloadOperation::fail(QNetworkReply &reply, PresignedTransferError error)
+{
+    m_phase = Phase::failed;
+    if (!m_responseError)
+        m_responseError = std::move(error);
+    abortLater(reply);
+}
+
+PresignedTransferResult<void> RangeDownloadOperation::openPartialFile(qint64 start)
+{
+    const QByteArray path = QFile::encodeName(m_partialFilePath);
+    struct stat existing
+    {
+    };
+    if (::lstat(path.constData(), &existing) != 0) {
+        if (errno != ENOENT)
+            return std::unexpected(APIError::invalidResponse);
+        const int created =
+            ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (created < 0)
+            return std::unexpected(TransferFileError{TransferFileError::Code::fileWriteUnknown});
+        ::close(created);
+    }
+    if (auto checked = checkPartialFile(m_partialFilePath, m_requestedOffset); !checked)
+        return checked;
+    const int fd = ::open(path.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return std::unexpected(TransferFileError{TransferFileError::Code::fileWriteFailed});
+    m_file.reset(fd);
+    struct stat opened
+    {
+    };
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid() ||
+        opened.st_nlink != 1 || qint64(opened.st_size) != m_requestedOffset)
+        return std::unexpected(APIError::invalidResponse);
+    const bool positioned =
+        start > 0 ? ::lseek(fd, off_t(start), SEEK_SET) == off_t(start) : ::ftruncate(fd, 0) == 0;
+    if (!positioned)
+        return std::unexpected(TransferFileError{TransferFileError::Code::fileWriteFailed});
+    return {};
+}
+
+void RangeDownloadOperation::onHeaders(QNetworkReply &reply)
+{
+    if (m_phase != Phase::waiting)
+        return;
+    const QVariant statusAttribute = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!statusAttribute.isValid())
+        return;
+    const int status = statusAttribute.toInt();
+    const qint64 expectedLength = declaredContentLength(reply);
+
+    if (status >= 300 && status <= 399 && reply.hasRawHeader("Location")) {
+        const QUrl target = reply.url().resolved(QUrl(QString::fromUtf8(reply.rawHeader("Location"))));
+        if (target.isValid() && isValidPresignedURL(target)) {
+            m_phase = Phase::redirected;
+            m_redirect = target;
+            abortLater(reply);
+            return;
+        }
+    }
+
+    const auto contentRange =
+        reply.hasRawHeader("Content-Range")
+            ? std::optional<QString>(QString::fromLatin1(reply.rawHeader("Content-Range")))
+            : std::nullopt;
+    auto validated = validateRangeResponse(status, contentRange, expectedLength, m_requestedOffset);
+    if (!validated)
+        return fail(reply, std::move(validated.error()));
+    if (validated->complete) {
+        // The partial file already holds the whole file.
+        if (auto checked = checkPartialFile(m_partialFilePath, m_requestedOffset); !checked)
+            return fail(reply, checked.error());
+        m_receivedBytes = m_requestedOffset;
+        m_totalBytes = m_requestedOffset;
+        m_phase = Phase::complete;
+        reportProgress();
+        abortLater(reply);
+        return;
+    }
+    const qint64 start = validated->start;
+    if (auto opened = openPartialFile(start); !opened)
+        return fail(reply, opened.error());
+    m_phase = Phase::streaming;
+    m_receivedBytes = start;
+    m_totalBytes = validated->total;
+    reportProgress();
+}
+
+void RangeDownloadOperation::onData(QNetworkReply &reply)
+{
+    onHeaders(reply);
+    while (m_phase == Phase::streaming && reply.bytesAvailable() > 0) {
+        const QByteArray chunk = reply.read(std::min(readChunkSize, reply.bytesAvailable()));
+        if (chunk.isEmpty())
+            return;
+        qint64 count = 0;
+        if (__builtin_add_overflow(m_receivedBytes, qint64(chunk.size()), &count) ||
+            (m_totalBytes && count > *m_totalBytes))
+            return fail(reply, APIError::invalidResponse);
+        for (qsizetype done = 0; done < chunk.size();) {
+            const ssize_t n = ::write(m_file.get(), chunk.constData() + done, size_t(chunk.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return fail(reply, TransferFileError{TransferFileError::Code::fileWriteFailed});
+            done += n;
+        }
+        m_receivedBytes = count;
+        reportProgress();
+    }
+}
+
+QCoro::Task<PresignedTransferResult<ProjectAudioDownloadProgress>>
+RangeDownloadOperation::run(std::shared_ptr<NetworkSession> session, QNetworkRequest request,
+                            std::stop_token stop)
+{
+    for (int redirects = 0;; ++redirects) {
+        std::unique_ptr<QNetworkReply, ReplyDeleterLater> reply(session->send(request, "GET", QByteArray()));
+        QObject context;
+        QNetworkReply *raw = reply.get();
+        QObject::connect(raw, &QNetworkReply::metaDataChanged, &context, [this, raw] { onHeaders(*raw); });
+        QObject::connect(raw, &QIODevice::readyRead, &context, [this, raw] { onData(*raw); });
+        auto finished = co_await awaitReply(raw, stop);
+        if (finished)
+            onData(*raw);
+        const bool closed = m_file.close();
+        if (!finished)
+            co_return std::unexpected(cancelled);
+
+        if (m_phase == Phase::redirected) {
+            if (redirects + 1 >= maximumRedirects)
+                co_return std::unexpected(APIError::invalidResponse);
+            request.setUrl(*m_redirect);
+            m_phase = Phase::waiting;
+            m_redirect.reset();
+            continue;
+        }
+        if (m_phase == Phase::complete)
+            co_return ProjectAudioDownloadProgress{m_receivedBytes, m_totalBytes};
+        if (m_responseError)
+            co_return std::unexpected(std::move(*m_responseError));
+        if (!closed)
+            co_return std::unexpected(TransferFileError{TransferFileError::Code::fileWriteFailed});
+        if (raw->error() != QNetworkReply::NoError)
+            co_return std::unexpected(urlTransferError(raw->error()));
+        if (m_phase == Phase::waiting) // ended without a status
+            co_return std::unexpected(APIError::invalidResponse);
+        if (m_receivedBytes > 0 && (!m_totalBytes || *m_totalBytes == m_receivedBytes))
+            co_return ProjectAudioDownloadProgress{m_receivedBytes, m_totalBytes};
+        co_return std::unexpected(APIError::invalidResponse);
+    }
+}
+
+QCoro::Task<PresignedTransferResult<ProjectAudioDownloadProgress>>
+runOperation(std::shared_ptr<NetworkSession> session, QNetworkRequest request, QString partialFilePath,
+             qint64 offset, ProjectAudioDownloadProgressHandler progress, std::stop_token stop)
+{
+    RangeDownloadOperation operation(std::move(partialFilePath), offset, std::move(progress));
+    co_return co_await operation.run(std::move(session), std::move(request), std::move(stop));
+}
+
+} // namespace
+
+PresignedTransferResult<RangeResponse> validateRangeResponse(int status, std::optional<QString> contentRange,
+                                                             qint64 expectedLength, qint64 requestedOffset)
+{
+    switch (status) {
+    case 200:
+        if (requestedOffset > 0)
+            return std::unexpected(RangeDownloadRecovery::restartFromZero);
+        return RangeResponse{0, expectedLength > 0 ? std::optional<qint64>(expectedLength) : std::nullopt,
+                             false};
+    case 206: {
+        const auto range = contentRange ? parseContentRange(*contentRange) : std::nullopt;
+        if (!range || range->start != requestedOffset || range->end != range->total - 1 ||
+            (expectedLength > 0 && expectedLength != range->total - range->start))
+            return std::unexpected(APIError::invalidResponse);
+        return RangeResponse{range->start, range->total, false};
+    }
+    case 416: {
+        if (requestedOffset <= 0)
+            return std::unexpected(APIError::httpStatus(416));
+        const auto total = contentRange ? parseUnsatisfiedContentRange(*contentRange) : std::nullopt;
+        if (!total)
+            return std::unexpected(APIError::invalidResponse);
+        if (*total != requestedOffset)
+            return std::unexpected(RangeDownloadRecovery::restartFromZero);
+        return RangeResponse{requestedOffset, requestedOffset, true};
+    }
+    default:
+        return std::unexpected(APIError::httpStatus(status));
+    }
+}
+
+std::optional<ContentRange> parseContentRange(QStringView header)
+{
+    const auto [unit, rest] = splitFirst(header, u' ');
+    if (!rest || unit.toString().toLower() != u"bytes")
+        return std::nullopt;
+    const auto [range, totalText] = splitFirst(*rest, u'/');
+    if (!totalText)
+        return std::nullopt;
+    const auto total = parseDecimal(*totalText);
+    if (!total || *total <= 0)
+        return std::nullopt;
+    const auto [startText, endText] = splitFirst(range, u'-');
+    if (!endText)
+        return std::nullopt;
+    const auto start = parseDecimal(startText);
+    const auto end = parseDecimal(*endText);
+    if (!start || !end || *start < 0 || *end < *start || *end >= *total)
+        return std::nullopt;
+    return ContentRange{*start, *end, *total};
+}
+
+std::optional<qint64> parseUnsatisfiedContentRange(QStringView header)
+{
+    const QString lowered = header.toString().toLower();
+    static constexpr QLatin1String prefix("bytes */");
+    if (!lowered.startsWith(prefix))
+        return std::nullopt;
+    const QStringView rest = QStringView(lowered).sliced(prefix.size());
+    if (rest.isEmpty())
+        return std::nullopt;
+    for (const QChar c : rest) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 total = rest.toLongLong(&ok);
+    if (!ok || total <= 0)
+        return std::nullopt;
+    return total;
+}
+
+URLSessionPresignedAudioDownloadTransport::URLSessionPresignedAudioDownloadTransport(
+    std::shared_ptr<NetworkSession> session, std::chrono::milliseconds timeout)
+    : m_session(std::move(session)), m_timeout(timeout)
+{
+}
+
+std::shared_ptr<URLSessionPresignedAudioDownloadTransport>
+URLSessionPresignedAudioDownloadTransport::makeDefault()
+{
+    return std::make_shared<URLSessionPresignedAudioDownloadTransport>(NetworkSession::forBuild());
+}
+
+QCoro::Task<PresignedTransferResult<ProjectAudioDownloadProgress>>
+URLSessionPresignedAudioDownloadTransport::download(ProjectAudioDownloadReservation reservation,
+                                                    QString partialFilePath, qint64 offset,
+                                                    ProjectAudioDownloadProgressHandler progress,
+                                                    std::stop_token stop)
+{
+    const std::shared_ptr<NetworkSession> session = m_session;
+    const std::chrono::milliseconds timeout = m_timeout;
+
+    if (stop.stop_requested())
+        co_return std::unexpected(cancelled);
+    if (!reservation.url.isValid() || !isValidPresignedURL(reservation.url) || offset < 0)
+        co_return std::unexpected(APIError::invalidResponse);
+
+    auto first = co_await runOperation(session, downloadRequest(reservation.url, offset, timeout),
+                                       partialFilePath, offset, progress, stop);
+    if (first || offset == 0 || !first.error().isRangeRecovery())
+        co_return first;
+
+    if (stop.stop_requested())
+        co_return std::unexpected(cancelled);
+    if (auto removed = ProjectAudioDownloadCoordinator::removePartialFile(partialFilePath); !removed)
+        co_return std::unexpected(std::move(removed.error()));
+    co_return co_await runOperation(session, downloadRequest(reservation.url, 0, timeout), partialFilePath, 0,
+                                    progress, stop);
+}
+
+} // namespace tavlin
