@@ -50,7 +50,7 @@ std::shared_ptr<NetworkSession> NetworkSession::forBuild()
         extraCertificateAuthorities(BuildInfo::apiEndpoint, BuildInfo::extraCertificateAuthorityFile));
 }
 
-QNetworkReply *NetworkSession::send(QNetworkRequest request, const QByteArray &method, const QByteArray &body)
+QNetworkRequest NetworkSession::prepared(QNetworkRequest request) const
 {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
@@ -62,9 +62,20 @@ QNetworkReply *NetworkSession::send(QNetworkRequest request, const QByteArray &m
     request.setRawHeader("Accept-Encoding", "identity");
     if (request.url().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
         request.setSslConfiguration(ssl_);
+    return request;
+}
+
+QNetworkReply *NetworkSession::send(QNetworkRequest request, const QByteArray &method, const QByteArray &body)
+{
+    request = prepared(std::move(request));
     if (sendsWithoutBody(method, body))
         return manager_->sendCustomRequest(request, method, static_cast<QIODevice *>(nullptr));
     return manager_->sendCustomRequest(request, method, body);
+}
+
+QNetworkReply *NetworkSession::send(QNetworkRequest request, const QByteArray &method, QIODevice *body)
+{
+    return manager_->sendCustomRequest(prepared(std::move(request)), method, body);
 }
 
 QList<QSslCertificate> extraCertificateAuthorities(std::string_view apiEndpoint, std::string_view pemFile)

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string_view>
 
+class QIODevice;
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -34,11 +35,14 @@ public:
     // Sends request with the session's settings applied, on the session's thread; the caller
     // owns the reply.
     QNetworkReply *send(QNetworkRequest request, const QByteArray &method, const QByteArray &body);
+    // The same with a body read from device while the request is sent.
+    QNetworkReply *send(QNetworkRequest request, const QByteArray &method, QIODevice *body);
 
     QSslConfiguration sslConfiguration() const { return ssl_; }
     QNetworkAccessManager &manager() { return *manager_; }
 
 private:
+    QNetworkRequest prepared(QNetworkRequest request) const;
     std::unique_ptr<QNetworkAccessManager> manager_;
     QSslConfiguration ssl_;
 };

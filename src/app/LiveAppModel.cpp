@@ -12,7 +12,11 @@
 #include "api/operations/TranscriptOperations.h"
 #include "api/operations/WorkspaceOperations.h"
 #include "content/InMemoryAudioTranscriptReviewReceiptStore.h"
+#include "api/operations/UploadOperations.h"
 #include "media/DefaultPortableXMLDownloadSession.h"
+#include "media/ProjectXMLUploadOperationGate.h"
+#include "media/ProjectXMLUploadReceiptStore.h"
+#include "media/ProjectAudioArtifactFingerprintService.h"
 #include "model/AppModelStoreBuilders.h"
 #include "model/ProjectStorageHygiene.h"
 #include "session/SessionTokenStore.h"
@@ -72,6 +76,19 @@ std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &id
     dependencies.audioQuotesAPI = std::make_shared<LiveAudioQuotesAPI>(client);
     dependencies.audioStoriesAPI = std::make_shared<LiveAudioStoriesAPI>(client);
     dependencies.projectWorkspaceSummaryAPI = std::make_shared<LiveProjectWorkspaceSummaryAPI>(client);
+    // Each upload has its own presigned transport; the project XML receipts live in memory under a harness.
+    std::shared_ptr<ProjectXMLUploadReceiptStore> receiptStore;
+    if (testStorage)
+        receiptStore = std::make_shared<VolatileProjectXMLUploadReceiptStore>();
+    else if (auto fileStore = FileProjectXMLUploadReceiptStore::make())
+        receiptStore = std::move(*fileStore);
+    if (receiptStore)
+        dependencies.projectXMLUploadCoordinator = std::make_shared<ProjectXMLUploadCoordinator>(
+            std::make_shared<LiveProjectFileUploadAPI>(client), URLSessionPresignedAudioTransport::makeDefault(),
+            std::move(receiptStore), ProjectXMLUploadOperationGate::shared());
+    dependencies.audioUploadCoordinator = AudioUploadCoordinator::makeDefault(
+        std::make_shared<LiveAudioUploadAPI>(client), URLSessionPresignedAudioTransport::makeDefault());
+    dependencies.audioProcessingAPI = std::make_shared<LiveAudioProcessingAPI>(client);
     // The portable XML artifacts are not per project: a harness, whose storage root is fresh
     // for each run, has none.
     if (!testStorage)
@@ -84,6 +101,13 @@ std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &id
     };
     if (identity.keychainService)
         dependencies.projectTimelineSummaryStore = makeProjectTimelineSummaryStore(*identity.keychainService, root);
+    dependencies.projectAudioArtifactFingerprintService = std::make_shared<ProjectAudioArtifactFingerprintService>();
+    dependencies.projectAudioArtifactBindingStore = makeProjectAudioArtifactBindingStore(
+        identity.keychainService, root, dependencies.projectAudioArtifactFingerprintService);
+    if (testStorage || !identity.keychainService)
+        dependencies.audioProcessingIdentityStore = makeAudioProcessingIdentityStore({}, true);
+    else
+        dependencies.audioProcessingIdentityStore = makeAudioProcessingIdentityStore(*identity.keychainService, false);
     dependencies.projectLocalMediaResolver = std::move(factories.localMediaResolver);
     dependencies.projectTimelineSanitizer = std::move(factories.timelineSanitizer);
     dependencies.projectTimelineLocatorRederiver = std::move(factories.locatorRederiver);

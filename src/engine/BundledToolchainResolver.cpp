@@ -254,7 +254,7 @@ std::optional<ExecutableDigest> digestExecutable(const QString &path)
             result.header.append(chunk.first(std::min(count, elfHeaderSize - result.header.size())));
         digest.update(chunk);
     }
-    result.sha256 = sha256HexString(digest.finish()).join(QString());
+    result.sha256 = sha256HexString(digest.finish());
     return result;
 }
 
@@ -289,7 +289,7 @@ std::expected<QString, JSONError> EngineBuildIdentity::canonicalSHA256() const
     json->append('\n');
     SHA256Digest digest;
     digest.update(*json);
-    return sha256HexString(digest.finish()).join(QString());
+    return sha256HexString(digest.finish());
 }
 
 std::optional<Manifest> Manifest::decode(const JSONValue &json)

@@ -1,4 +1,5 @@
 // The exact waveform decoding, over FFmpeg's demuxers and decoders.
+#include "core/UniqueFd.h"
 #include "engine/LocalAudioWaveform.h"
 
 #include <QFile>
@@ -28,19 +29,6 @@ namespace tavlin {
 namespace {
 
 using Int128 = __int128;
-
-struct FileDescriptor
-{
-    int fd = -1;
-    explicit FileDescriptor(int descriptor) : fd(descriptor) {}
-    ~FileDescriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-};
 
 // The opened file as FFmpeg reads it: through our descriptor only, never by name. Each
 // reader keeps its own position, so two may share the descriptor.
@@ -347,18 +335,18 @@ LocalAudioWaveformResult decodeExactLocalAudioWaveform(const QUrl &fileURL, qint
     if (::lstat(path.constData(), &linkInfo) != 0 || !S_ISREG(linkInfo.st_mode))
         return std::unexpected(LocalAudioWaveformError::unavailable);
     // The name is not followed if it became a link meanwhile, nor waited on if it became a pipe.
-    const FileDescriptor file(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (file.fd < 0) {
+    const UniqueFd file(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0) {
         return std::unexpected(errno == ELOOP ? LocalAudioWaveformError::unavailable
                                               : LocalAudioWaveformError::unreadable);
     }
     struct stat info
     {
     };
-    if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::unexpected(LocalAudioWaveformError::unavailable);
 
-    FileSource source{file.fd, std::int64_t(info.st_size)};
+    FileSource source{file.get(), std::int64_t(info.st_size)};
     std::optional<Input> input = openInput(source);
     if (!input)
         return std::unexpected(LocalAudioWaveformError::unreadable);

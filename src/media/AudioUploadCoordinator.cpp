@@ -1,7 +1,12 @@
+// GCC 12 reports parts of the transfer error variant as maybe-uninitialized when it is moved
+// through coroutine results in optimised builds; it is always constructed.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include "media/AudioUploadCoordinator.h"
 
 #include "api/operations/UploadOperations.h"
 #include "core/Sleep.h"
+#include "core/UniqueFd.h"
 #include "engine/ArtifactRefText.h"
 #include "media/SHA256Digest.h"
 
@@ -36,23 +41,6 @@ AudioUploadFileStatIdentity statIdentity(const struct stat &status)
             std::int64_t(status.st_ctim.tv_sec),
             std::int64_t(status.st_ctim.tv_nsec)};
 }
-
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 // Reads up to size bytes, repeating reads interrupted by a signal; -1 on failure.
 ssize_t readSome(int fd, char *into, size_t size)
@@ -276,7 +264,7 @@ AudioUploadCoordinator::readUploadSnapshot(const QString &path, std::stop_token 
     } while (raw < 0 && errno == EINTR);
     if (raw < 0)
         return std::unexpected(APIError::invalidResponse);
-    const FileDescriptor fd(raw);
+    const UniqueFd fd(raw);
 
     struct stat opened
     {

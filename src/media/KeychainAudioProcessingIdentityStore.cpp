@@ -10,13 +10,6 @@ namespace {
 
 using Error = AudioProcessingIdentityStoreError;
 
-// The keychain cannot be used right now (locked, no keyring, access refused or cancelled).
-bool isUnavailable(std::int32_t status)
-{
-    return status == KeychainStatus::interactionNotAllowed || status == KeychainStatus::authFailed ||
-           status == KeychainStatus::userCanceled;
-}
-
 } // namespace
 
 KeychainAudioProcessingIdentityStore::KeychainAudioProcessingIdentityStore(
@@ -31,7 +24,7 @@ auto KeychainAudioProcessingIdentityStore::loadIdentity()
     const KeychainResult<QByteArray> data = co_await m_items->read(m_query.service, m_query.account);
     if (!data) {
         const std::int32_t status = data.error().status;
-        if (status == KeychainStatus::itemNotFound || isUnavailable(status))
+        if (status == KeychainStatus::itemNotFound || KeychainStatus::isUnavailable(status))
             co_return std::optional<AudioProcessingIdentity>();
         co_return std::unexpected(Error::unexpectedStatus(status));
     }
@@ -54,7 +47,7 @@ auto KeychainAudioProcessingIdentityStore::saveIdentity(AudioProcessingIdentity 
     const KeychainResult<void> written = co_await m_items->write(m_query.service, m_query.account, json);
     if (!written) {
         const std::int32_t status = written.error().status;
-        if (isUnavailable(status))
+        if (KeychainStatus::isUnavailable(status))
             co_return std::unexpected(Error::persistenceUnavailable());
         co_return std::unexpected(Error::unexpectedStatus(status));
     }
@@ -66,7 +59,7 @@ auto KeychainAudioProcessingIdentityStore::removeIdentity() -> QCoro::Task<Resul
     const KeychainResult<void> removed = co_await m_items->remove(m_query.service, m_query.account);
     if (!removed) {
         const std::int32_t status = removed.error().status;
-        if (status != KeychainStatus::itemNotFound && !isUnavailable(status))
+        if (status != KeychainStatus::itemNotFound && !KeychainStatus::isUnavailable(status))
             co_return std::unexpected(Error::unexpectedStatus(status));
     }
     co_return {};

@@ -15,12 +15,6 @@ namespace {
 using IdentityError = AudioProcessingIdentityStoreError;
 using Binding = ProjectAudioArtifactBinding;
 
-bool isUnavailable(std::int32_t status)
-{
-    return status == KeychainStatus::interactionNotAllowed || status == KeychainStatus::authFailed ||
-           status == KeychainStatus::userCanceled;
-}
-
 QString lowerUUID(QUuid id)
 {
     return id.toString(QUuid::WithoutBraces).toLower();
@@ -109,7 +103,7 @@ auto KeychainProjectAudioArtifactBindingStore::readBinding(QString account, QUui
     const KeychainResult<QByteArray> data = co_await m_items->read(m_service, account);
     if (!data) {
         const std::int32_t status = data.error().status;
-        if (status == KeychainStatus::itemNotFound || isUnavailable(status))
+        if (status == KeychainStatus::itemNotFound || KeychainStatus::isUnavailable(status))
             co_return std::optional<Binding>();
         co_return std::unexpected(unexpectedStatus(status));
     }
@@ -130,7 +124,7 @@ auto KeychainProjectAudioArtifactBindingStore::writeBinding(Binding binding, QSt
     const QByteArray json = QJsonDocument(binding.toJSONObject()).toJson(QJsonDocument::Compact);
     const KeychainResult<void> written = co_await m_items->write(m_service, account, json);
     // A keychain that cannot be used keeps nothing, and the binding store says nothing of it.
-    if (!written && !isUnavailable(written.error().status))
+    if (!written && !KeychainStatus::isUnavailable(written.error().status))
         co_return std::unexpected(unexpectedStatus(written.error().status));
     co_return {};
 }
@@ -140,7 +134,7 @@ auto KeychainProjectAudioArtifactBindingStore::deleteItem(QString account) -> QC
     const KeychainResult<void> removed = co_await m_items->remove(m_service, account);
     if (!removed) {
         const std::int32_t status = removed.error().status;
-        if (status != KeychainStatus::itemNotFound && !isUnavailable(status))
+        if (status != KeychainStatus::itemNotFound && !KeychainStatus::isUnavailable(status))
             co_return std::unexpected(unexpectedStatus(status));
     }
     co_return {};

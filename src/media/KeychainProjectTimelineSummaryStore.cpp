@@ -8,13 +8,6 @@ namespace {
 
 using Error = AudioProcessingIdentityStoreError;
 
-// The keychain cannot be used right now (locked, no keyring, access refused or cancelled).
-bool isUnavailable(std::int32_t status)
-{
-    return status == KeychainStatus::interactionNotAllowed || status == KeychainStatus::authFailed ||
-           status == KeychainStatus::userCanceled;
-}
-
 } // namespace
 
 KeychainProjectTimelineSummaryStore::KeychainProjectTimelineSummaryStore(std::shared_ptr<KeychainItems> items,
@@ -35,7 +28,7 @@ auto KeychainProjectTimelineSummaryStore::timelineSummary(QUuid projectID)
     const KeychainResult<QByteArray> data = co_await m_items->read(m_service, account(projectID));
     if (!data) {
         const std::int32_t status = data.error().status;
-        if (status == KeychainStatus::itemNotFound || isUnavailable(status))
+        if (status == KeychainStatus::itemNotFound || KeychainStatus::isUnavailable(status))
             co_return std::optional<ProjectTimelineSummarySnapshot>();
         co_return std::unexpected(Error::unexpectedStatus(status));
     }
@@ -58,7 +51,7 @@ auto KeychainProjectTimelineSummaryStore::saveTimelineSummary(ProjectTimelineSum
         co_await m_items->write(m_service, account(snapshot.projectID), *json);
     if (!written) {
         const std::int32_t status = written.error().status;
-        if (isUnavailable(status))
+        if (KeychainStatus::isUnavailable(status))
             co_return std::unexpected(Error::persistenceUnavailable());
         co_return std::unexpected(Error::unexpectedStatus(status));
     }
@@ -70,7 +63,7 @@ auto KeychainProjectTimelineSummaryStore::deleteTimelineSummary(QUuid projectID)
     const KeychainResult<void> removed = co_await m_items->remove(m_service, account(projectID));
     if (!removed) {
         const std::int32_t status = removed.error().status;
-        if (status != KeychainStatus::itemNotFound && !isUnavailable(status))
+        if (status != KeychainStatus::itemNotFound && !KeychainStatus::isUnavailable(status))
             co_return std::unexpected(Error::unexpectedStatus(status));
     }
     co_return {};

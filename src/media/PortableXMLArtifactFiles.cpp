@@ -178,7 +178,7 @@ PortableXMLFileResult<QByteArray> readVerifiedArtifactFile(const QString &path,
     if (stop.stop_requested())
         return std::unexpected(PortableXMLFileError(cancelled));
     if (total != record.sizeBytes || total != static_cast<qint64>(opened.st_size) ||
-        sha256HexString(digest.finish()).join(QString()) != record.sha256)
+        sha256HexString(digest.finish()) != record.sha256)
         return fileFailure(Kind::hashMismatch);
     return data;
 }

@@ -66,7 +66,7 @@ QString lowerHexDigest(QByteArrayView bytes)
 {
     SHA256Digest digest;
     digest.update(bytes);
-    return sha256HexString(digest.finish()).join(QString());
+    return sha256HexString(digest.finish());
 }
 
 } // namespace

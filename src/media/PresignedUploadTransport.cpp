@@ -1,5 +1,6 @@
 #include "media/PresignedUploadTransport.h"
 
+#include "api/NetworkReplyFields.h"
 #include "api/NetworkSession.h"
 #include "api/operations/UploadOperations.h"
 #include "core/NetworkReply.h"
@@ -20,15 +21,6 @@
 namespace tavlin {
 
 namespace {
-
-struct ReplyDeleterLater
-{
-    void operator()(QNetworkReply *reply) const
-    {
-        if (reply)
-            reply->deleteLater();
-    }
-};
 
 // Opens the body file for one attempt: still the user's own regular file with one name, the
 // same device, inode and size as reserved.
@@ -68,12 +60,6 @@ QNetworkRequest putRequest(const QUrl &url, const QString &contentType, qint64 l
     // Never a credential of the session at the storage host.
     request.setRawHeader("Authorization", QByteArray());
     request.setRawHeader("Cookie", QByteArray());
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
     return request;
 }
 
@@ -95,11 +81,9 @@ QCoro::Task<PresignedTransferResult<void>> putOnce(std::shared_ptr<NetworkSessio
         length = bytes->size();
     }
 
-    QNetworkRequest request = putRequest(url, contentType, length, timeout);
-    request.setSslConfiguration(session->sslConfiguration());
-    std::unique_ptr<QNetworkReply, ReplyDeleterLater> reply(
-        file ? session->manager().sendCustomRequest(request, "PUT", file.get())
-             : session->manager().sendCustomRequest(request, "PUT", *bytes));
+    const QNetworkRequest request = putRequest(url, contentType, length, timeout);
+    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
+        file ? session->send(request, "PUT", file.get()) : session->send(request, "PUT", *bytes));
     // The reply reads the body until it is deleted, which may be after this task has ended.
     if (file)
         file.release()->setParent(reply.get());

@@ -127,7 +127,7 @@ auto ProjectAudioArtifactFingerprintService::readSecureFingerprint(const QUrl &u
     if (tavlin::stableIdentity(before) != identity || tavlin::stableIdentity(byName) != identity ||
         !S_ISREG(byName.st_mode))
         return std::unexpected(Error::invalidData());
-    return WorkResult{{static_cast<qint64>(before.st_size), sha256HexString(digest.finish()).join(QString())},
+    return WorkResult{{static_cast<qint64>(before.st_size), sha256HexString(digest.finish())},
                       identity};
 }
 

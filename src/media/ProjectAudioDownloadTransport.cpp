@@ -1,9 +1,14 @@
+// GCC 12 reports parts of the transfer error variant as maybe-uninitialized when it is moved
+// through coroutine results in optimised builds; it is always constructed.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include "media/ProjectAudioDownloadTransport.h"
 
 #include "api/NetworkReplyFields.h"
 #include "api/NetworkSession.h"
 #include "api/operations/UploadOperations.h"
 #include "core/NetworkReply.h"
+#include "core/UniqueFd.h"
 #include "media/ProjectAudioDownloadCoordinator.h"
 
 #include <QFile>
@@ -71,41 +76,6 @@ void abortLater(QNetworkReply &reply)
     QMetaObject::invokeMethod(&reply, &QNetworkReply::abort, Qt::QueuedConnection);
 }
 
-struct ReplyDeleterLater
-{
-    void operator()(QNetworkReply *reply) const
-    {
-        if (reply)
-            reply->deleteLater();
-    }
-};
-
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd = -1) : m_fd(fd) {}
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    ~FileDescriptor() { close(); }
-    int get() const { return m_fd; }
-    void reset(int fd)
-    {
-        close();
-        m_fd = fd;
-    }
-    // False when the close reported a failure.
-    bool close()
-    {
-        if (m_fd < 0)
-            return true;
-        const int fd = std::exchange(m_fd, -1);
-        return ::close(fd) == 0 || errno == EINTR;
-    }
-
-private:
-    int m_fd;
-};
-
 // The partial file must be the user's own regular file with one name, holding exactly offset bytes.
 PresignedTransferResult<void> checkPartialFile(const QString &path, qint64 offset)
 {
@@ -151,7 +121,7 @@ private:
     ProjectAudioDownloadProgressHandler m_progressHandler;
     Phase m_phase = Phase::waiting;
     std::optional<QUrl> m_redirect;
-    FileDescriptor m_file;
+    UniqueFd m_file;
     qint64 m_receivedBytes = 0;
     std::optional<qint64> m_totalBytes;
     std::optional<PresignedTransferError> m_responseError;
@@ -275,7 +245,7 @@ RangeDownloadOperation::run(std::shared_ptr<NetworkSession> session, QNetworkReq
                             std::stop_token stop)
 {
     for (int redirects = 0;; ++redirects) {
-        std::unique_ptr<QNetworkReply, ReplyDeleterLater> reply(session->send(request, "GET", QByteArray()));
+        std::unique_ptr<QNetworkReply, ReplyDeleter> reply(session->send(request, "GET", QByteArray()));
         QObject context;
         QNetworkReply *raw = reply.get();
         QObject::connect(raw, &QNetworkReply::metaDataChanged, &context, [this, raw] { onHeaders(*raw); });

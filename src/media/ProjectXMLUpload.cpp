@@ -116,7 +116,7 @@ QCoro::Task<RunResult> runUpload(Coordinator coordinator, Coordinator::Request r
     auto reading = QtConcurrent::run([store = coordinator.receiptStore(), data = request.data, projectID] {
         SHA256Digest digest;
         updateDigest(digest, data);
-        return ReceiptRead{sha256HexString(digest.finish()).join(QString()), store->receipt(projectID)};
+        return ReceiptRead{sha256HexString(digest.finish()), store->receipt(projectID)};
     });
     ReceiptRead read = co_await reading;
     std::optional<ProjectXMLUploadReceipt> stored;

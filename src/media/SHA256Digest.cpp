@@ -35,17 +35,17 @@ void updateDigest(SHA256Digest &digest, QByteArrayView bytes)
     digest.update(bytes);
 }
 
-QStringList sha256HexString(QByteArrayView digest)
+QString sha256HexString(QByteArrayView digest)
 {
     static constexpr char digits[] = "0123456789abcdef";
-    QStringList bytes;
-    bytes.reserve(digest.size());
+    QString text(digest.size() * 2, Qt::Uninitialized);
+    QChar *out = text.data();
     for (const char byte : digest) {
         const auto value = static_cast<unsigned char>(byte);
-        const QChar pair[2] = {QLatin1Char(digits[value >> 4]), QLatin1Char(digits[value & 0x0f])};
-        bytes.append(QString(pair, 2));
+        *out++ = QLatin1Char(digits[value >> 4]);
+        *out++ = QLatin1Char(digits[value & 0x0f]);
     }
-    return bytes;
+    return text;
 }
 
 bool isLowerHexDigest(const QString &text)

@@ -27,9 +27,9 @@ private:
 
 void updateDigest(SHA256Digest &digest, QByteArrayView bytes);
 
-// Each byte of a finished digest as two lower-case hexadecimal digits, in order; joined they form
-// the 64-digit digest text.
-QStringList sha256HexString(QByteArrayView digest);
+// The text of a finished digest: each byte as two lower-case hexadecimal digits, in order, with
+// no separator (64 characters for SHA-256).
+QString sha256HexString(QByteArrayView digest);
 
 // Exactly 64 characters, each 0-9 or a-f: the text form of a digest.
 bool isLowerHexDigest(const QString &text);

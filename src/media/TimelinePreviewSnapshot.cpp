@@ -180,7 +180,7 @@ coding::Result<QString> TimelinePreviewSnapshotPayload::fingerprint() const
         return std::unexpected(std::move(json.error()));
     SHA256Digest digest;
     updateDigest(digest, *json);
-    return sha256HexString(digest.finish()).join(QString());
+    return sha256HexString(digest.finish());
 }
 
 std::expected<void, TimelinePreviewSnapshotStoreError> TimelinePreviewSnapshot::validate() const
@@ -194,7 +194,7 @@ std::expected<void, TimelinePreviewSnapshotStoreError> TimelinePreviewSnapshot::
         return invalid;
     SHA256Digest digest;
     updateDigest(digest, *json);
-    if (sha256HexString(digest.finish()).join(QString()) != fingerprint)
+    if (sha256HexString(digest.finish()) != fingerprint)
         return invalid;
     if (json->size() > largestDocument || !isValidContent(payload.response))
         return invalid;

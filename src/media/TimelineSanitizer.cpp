@@ -1157,7 +1157,7 @@ TimelineSanitizer::sanitize(const QString &path, std::stop_token stop) const
 
     SHA256Digest digest;
     updateDigest(digest, *bytes);
-    const QString rawInputSHA256 = sha256HexString(digest.finish()).join(QString());
+    const QString rawInputSHA256 = sha256HexString(digest.finish());
     return rewrite(std::move(*bytes), dialect, rawInputSHA256, cloudFilename, stop);
 }
 

@@ -1,6 +1,7 @@
 // Construction, published writes and their observers, activity checks.
 #include "model/AppModel.h"
 
+#include "media/ProjectAudioArtifactFingerprintService.h"
 #include "model/ProjectStorageHygiene.h"
 #include "platform/LogCategories.h"
 #include "model/WebsiteHomeController.h"
@@ -56,6 +57,12 @@ AppModel::AppModel(AppModelDependencies dependencies, QObject *parent)
     m_pins.workspaceSummaryAPI = std::move(dependencies.projectWorkspaceSummaryAPI);
     m_persistence.projectEvidenceStore = std::move(dependencies.projectTimelineSelectionEvidenceStore);
     m_persistence.summaryStore = std::move(dependencies.projectTimelineSummaryStore);
+    m_ingest.identityStore = std::move(dependencies.audioProcessingIdentityStore);
+    m_ingest.fingerprintService = dependencies.projectAudioArtifactFingerprintService
+                                      ? std::move(dependencies.projectAudioArtifactFingerprintService)
+                                      : std::make_shared<ProjectAudioArtifactFingerprintService>();
+    m_upload.coordinator = std::move(dependencies.audioUploadCoordinator);
+    m_upload.processingAPI = std::move(dependencies.audioProcessingAPI);
     if ((m_portableXML.session = std::move(dependencies.portableXMLDownloadSession))) {
         QPointer<AppModel> self(this);
         m_portableXML.session->setOnStateChange([self](const PortableXMLDownloadSessionState &state) {

@@ -42,6 +42,9 @@
 #include "core/Expected.h"
 #include "media/TimelineLocatorRederivationError.h"
 #include "model/ProjectTimelineSelectionEvidenceStore.h"
+// Audio upload start and resume
+#include "media/AudioUploadCoordinator.h"
+#include "media/AudioUploadFailure.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -79,6 +82,11 @@ class AudioStoriesAPI;
 class ProjectWorkspaceSummaryAPI;
 // Selection evidence, source commit and attachment persistence
 class ProjectTimelineSummaryStore;
+// Post-upload identity, reconnected content, story reset
+class AudioProcessingIdentityStore;
+class ProjectAudioArtifactFingerprintService;
+// Audio upload start and resume
+class AudioProcessingAPI;
 
 // Materials gating and recovery
 // The reconnect on whose behalf a local mixdown runs.
@@ -145,6 +153,15 @@ struct AppModelDependencies
     // The open project's evidence store, made at every project switch; none: no store.
     std::function<std::shared_ptr<ProjectTimelineSelectionEvidenceStore>(QUuid)> projectTimelineSelectionEvidenceStore;
     std::shared_ptr<ProjectTimelineSummaryStore> projectTimelineSummaryStore;
+    // Post-upload identity, reconnected content, story reset
+    std::shared_ptr<AudioProcessingIdentityStore> audioProcessingIdentityStore;
+    // None: the model makes its own.
+    std::shared_ptr<ProjectAudioArtifactFingerprintService> projectAudioArtifactFingerprintService;
+    // Audio upload start and resume
+    // None: no audio upload can start or resume.
+    std::optional<AudioUploadCoordinator> audioUploadCoordinator;
+    // None: the processing of a confirmed upload is not followed.
+    std::shared_ptr<AudioProcessingAPI> audioProcessingAPI;
 };
 
 // The one central model: owns the session, the open project and every flow's state.
@@ -687,6 +704,119 @@ public:
     // False when no reconnect intent of that timeline generation is valid.
     bool resumeMaterialsReconnect(TimelinePreview preview, Generation timelineGeneration);
 
+    // Post-upload identity, reconnected content, story reset
+    // Records which cloud file is processed from which local artifact and binds the artifact to
+    // that file; never fails. stop: the task that awaits it.
+    QCoro::Task<void> retainPostUploadAudioIdentity(QUuid projectID, QUuid fileID,
+                                                    std::optional<LocalAudioMixdownArtifact> artifact,
+                                                    std::stop_token stop = {});
+    // Ends the active upload operation while its identifier and generation still match.
+    void finishAudioUploadOperation(QUuid operationID, Generation generation);
+    // The resolved cloud audio that an upload reset may keep: only while it is being processed.
+    static std::optional<ResolvedCloudAudioIdentity> preservedProcessingCloudIdentity(bool preserve,
+                                                                                     const ProjectMaterialsState &materials);
+    // Never fails; a failure is only logged.
+    QCoro::Task<void> removeConfirmedAudioProcessingIdentity();
+    // Reads the cloud content of a reconnected file again once its reconnect mixdown finished.
+    QCoro::Task<void> refreshReconnectedAudioContent(MaterialsReconnectIntent intent, Generation mixdownGeneration,
+                                                     Generation timelineGeneration, std::stop_token stop = {});
+    // Drops everything derived from the project's cloud audio and the tasks that could write it.
+    void resetStoryStateForAudioChange(bool resetsRevisionGuard, bool clearsAnalysisAvailability);
+    enum class ComposerContextMode { ordinary, refreshCompletion, authoritative };
+    // True when the composer took the context.
+    bool applyComposerContext(std::optional<ScenarioTranscriptContext> context,
+                              std::optional<Generation> refreshGeneration, ComposerContextMode mode);
+    AudioProcessingIdentityStore *audioProcessingIdentityStore() const { return m_ingest.identityStore.get(); }
+
+private:
+    struct IngestFlow
+    {
+        std::shared_ptr<AudioProcessingIdentityStore> identityStore;
+        std::shared_ptr<ProjectAudioArtifactFingerprintService> fingerprintService;
+        // The least of the story flows that the story reset stops.
+        TaskHandle storyAnalysisTask;
+        std::optional<QUuid> scenarioGenerationCompletionOwner;
+    };
+    IngestFlow m_ingest;
+    friend struct AppModelIngestTestAccess;
+    // The composer's side of an authoritative refresh's completion; the least the model needs.
+    bool completeComposerAuthoritativeRefresh(std::optional<ScenarioTranscriptContext> context,
+                                              std::optional<Generation> refreshGeneration);
+
+public:
+
+    // Audio upload start and resume
+    // Whether a ready local mix of the selected project may be uploaded now.
+    bool canStartAudioUpload(const LocalAudioMixdownArtifact &artifact, QUuid projectID) const;
+    void startAudioUpload(LocalAudioMixdownArtifact artifact, QUuid projectID, std::optional<double> framerate);
+    // language: the raw value of an AudioUploadLanguage.
+    void beginAudioUpload(LocalAudioMixdownArtifact artifact, QUuid projectID, QString language,
+                          std::optional<double> framerate);
+    void resumeAudioUpload();
+    void resumeUnconfirmedAudioUpload();
+    // The wide reset of the upload and of everything derived from the project's cloud audio.
+    void resetAudioUpload(bool resetUploadMaterials, bool forgetProcessingIdentity, bool clearLanguage,
+                          bool keepResolvedAudio);
+    const std::optional<AudioUploadFailure> &audioUploadFailure() const { return m_upload.failure; }
+    const std::optional<AudioUploadCapability> &audioUploadCapability() const { return m_upload.capability; }
+    bool audioUploadNeedsConfirmation() const { return m_audio.uploadNeedsConfirmation; }
+    const std::optional<QUuid> &activeAudioUploadOperationID() const { return m_audio.activeUploadOperationID; }
+    const TaskHandle &audioUploadTask() const { return m_audio.uploadTask; }
+    bool hasAudioUploadCoordinator() const { return m_upload.coordinator.has_value(); }
+
+private:
+    // What an upload, resume or recovery task captured when it started.
+    struct AudioUploadContext
+    {
+        QUuid operationID;
+        Generation generation = 0;
+        Generation sessionGeneration = 0;
+        std::optional<AudioUploadCoordinator> coordinator;
+    };
+    struct UploadFlow
+    {
+        std::optional<AudioUploadCoordinator> coordinator;
+        std::shared_ptr<AudioProcessingAPI> processingAPI;
+        std::optional<AudioUploadCapability> capability;
+        std::optional<AudioUploadFailure> failure;
+        // The least of the story flows that the reset stops.
+        TaskHandle exportStoryListRetryTask;
+        Generation exportStoryListRetryGeneration = 0;
+        TaskHandle scenarioGenerationCompletionTask;
+    };
+    UploadFlow m_upload;
+    friend struct AppModelUploadTestAccess;
+    bool isAudioUploadCurrent(const AudioUploadContext &context) const;
+    bool isAudioUploadCurrentInSession(const AudioUploadContext &context) const;
+    void setAudioUploadCapability(std::optional<AudioUploadCapability> capability);
+    void publishAudioUploadState(AudioUploadState state);
+    void publishAudioUploadFailure(std::optional<AudioUploadFailure> failure);
+    AudioUploadContext openAudioUploadOperation();
+    QCoro::Task<void> runAudioUpload(QPointer<AppModel> model, AudioUploadContext context,
+                                     LocalAudioMixdownArtifact artifact, QUuid projectID, QString language,
+                                     std::optional<double> framerate, std::stop_token stop);
+    QCoro::Task<void> transferAndConfirmAudioUpload(QPointer<AppModel> model, AudioUploadCapability capability,
+                                                    QString token, AudioUploadContext context, std::stop_token stop);
+    QCoro::Task<void> failAudioUploadTransfer(QPointer<AppModel> model, AudioUploadCapability capability,
+                                              QString token, AudioUploadContext context, PresignedTransferError error);
+    QCoro::Task<void> runAudioUploadResume(QPointer<AppModel> model, AudioUploadContext context,
+                                           AudioUploadCapability capability, std::stop_token stop);
+    // Owned by the processing flows; the least this flow needs of them.
+    QCoro::Task<bool> trackAudioProcessing(QUuid projectID, QUuid fileID, QString token, Generation uploadGeneration,
+                                           Generation sessionGeneration);
+    QCoro::Task<void> observeAudioProcessing(QUuid projectID, QUuid fileID, QString token,
+                                             Generation uploadGeneration, Generation sessionGeneration,
+                                             Generation hydrationGeneration, std::stop_token stop);
+    // Asks the processing flows about the stored identity's upload when only its confirmation is missing.
+    QCoro::Task<void> runProcessingConfirmation(QPointer<AppModel> model, AudioUploadContext context,
+                                                std::stop_token stop);
+
+public:
+    // Timeline attach and preview
+    // Sanitises the chosen timeline, keeps it for relaunch and asks the service for its preview;
+    // every outcome is published. stop: the task that runs it.
+    QCoro::Task<void> attachTimeline(QUrl url, std::stop_token stop = {});
+
 Q_SIGNALS:
     void changed();
 
@@ -882,9 +1012,8 @@ private:
         std::optional<Generation> activeTerminalGeneration;
         // Restores the stored local audio binding, then refreshes the opened project's materials.
         TaskHandle projectMaterialsTask;
-        // Stand-ins for the bodies of the attach, restore and binding flows; none: they do nothing.
+        // Stand-ins for the bodies of the attach and binding flows; none: they do nothing.
         std::function<QCoro::Task<void>(QUrl, std::stop_token)> chosenTimelineAttacher;
-        std::function<QCoro::Task<void>(TimelineRestoreAttempt, std::stop_token)> timelineRestoreRunner;
         std::function<QCoro::Task<std::optional<ProjectAudioArtifactBinding>>(QUuid)> bindingReader;
         // (project, file) of the stored processing identity; none: no identity or unreadable.
         std::function<std::optional<std::pair<QUuid, QUuid>>()> processingIdentityReader;
@@ -1056,6 +1185,32 @@ private:
     // Needs both canonical XML identifiers of the intent.
     void startTimelineSummaryResolution(MaterialsReconnectIntent intent, bool persistLocalDraft);
 
+    // Timeline restore after relaunch
+    // Every step runs only while the attempt is current; each path ends with finishTimelineRestore.
+    void finishTimelineRestore(const TimelineRestoreAttempt &attempt);
+    // The placeholder media list of a restored preview, before any relink.
+    void presentRestoredLocalMedia(const TimelinePreview &preview);
+    QCoro::Task<void> restoreTimelineFromSnapshot(TimelinePreviewSnapshot snapshot,
+                                                  std::optional<ProjectTimelineSelectionEvidence> evidence,
+                                                  QUuid projectID, TimelineRestoreAttempt attempt,
+                                                  std::stop_token stop);
+    QCoro::Task<void> restoreTimelineFromEvidence(ProjectTimelineSelectionEvidence evidence, QUuid projectID,
+                                                  TimelineRestoreAttempt attempt, std::stop_token stop);
+    QCoro::Task<void> restoreTimelineFromStoredSource(QUuid projectID, TimelineRestoreAttempt attempt,
+                                                      std::stop_token stop);
+    QCoro::Task<void> restoreLocalTimelineReceipt(QUuid projectID, TimelineRestoreAttempt attempt,
+                                                  std::stop_token stop);
+    QCoro::Task<void> restoreTimelineFromSourceBookmark(QByteArray bookmark,
+                                                        std::shared_ptr<TimelineLocatorRederiver> rederiver,
+                                                        QUuid projectID, TimelineRestoreAttempt attempt,
+                                                        std::stop_token stop);
+    QCoro::Task<void> relinkRestoredLocalMedia(TimelinePreview preview,
+                                               TimelinePreviewSnapshotIdentity expectedIdentity,
+                                               TimelineRestoreAttempt attempt, std::stop_token stop);
+    // The current rederiver's sanitised timeline; none when it fails or none is set.
+    QCoro::Task<std::optional<SanitizedTimeline>> reopenRestoredTimelineSource(std::stop_token stop);
+    void applyRestoredTimelineXML(QUuid projectID, const SanitizedTimeline &timeline, bool useContinuity);
+
     // Selection evidence, source commit and attachment persistence
     friend struct AppModelPersistenceTestAccess;
     struct PersistenceFlow
@@ -1071,6 +1226,21 @@ private:
     void stopReconnectMixdown(const MaterialsReconnectIntent &intent);
     bool isSummaryResultCurrent(QUuid projectID, Generation sessionGeneration) const;
     void publishTimelineSummary(ProjectTimelineSummaryState state, bool validationFailed);
+
+    // Timeline attach and preview
+    // What the attach flow hands from its sanitising to its preview stage.
+    struct TimelineAttachment
+    {
+        QUrl url;
+        Generation generation = 0;
+        std::optional<QUuid> project;
+        QString name;
+        SanitizedTimeline sanitized;
+    };
+    using TimelinePreviewFetch = std::expected<TimelinePreviewResponse, APICallError>;
+    QCoro::Task<void> previewAttachedTimeline(TimelineAttachment attachment, std::stop_token stop);
+    QCoro::Task<std::expected<TimelinePreviewFetch, TimelineOperationTimeoutError>>
+    fetchTimelinePreviewWithTimeout(QByteArray xml, QString filename, QString token, std::stop_token stop);
 
     // Every published change empties the snapshot cache first.
     void announceChange()

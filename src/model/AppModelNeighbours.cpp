@@ -13,10 +13,7 @@ void AppModel::refreshCurrentMaterialsReset()
 
 void AppModel::resetStoryStateForAudioChange()
 {
-    cancelAudioShortsGeneration(true);
-    publish(m_content.storyDetailState, AudioStoryDetailState{});
-    publish(m_content.materialSummaryState, AudioMaterialSummaryState{});
-    m_content.materialSummaryProjectID.reset();
+    resetStoryStateForAudioChange(true, true);
 }
 
 void AppModel::clearPreparedProjectXML()
@@ -26,14 +23,7 @@ void AppModel::clearPreparedProjectXML()
 
 void AppModel::applyResolvedCloudAudioIdentity(bool clearsUploadLanguage)
 {
-    m_audio.uploadTask.cancel();
-    m_audio.uploadTask = {};
-    m_audio.activeUploadOperationID.reset();
-    m_audio.activeUploadOperationGeneration.reset();
-    m_audio.uploadNeedsConfirmation = false;
-    ++m_audio.uploadGeneration;
-    if (clearsUploadLanguage)
-        publish(m_audio.selectedUploadLanguage, std::nullopt);
+    resetAudioUpload(false, false, clearsUploadLanguage, true);
 }
 
 void AppModel::resetMixdown()

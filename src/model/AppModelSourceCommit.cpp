@@ -72,7 +72,8 @@ AppModel::commitPendingTimelineSource(QUuid projectID, Generation generation)
         co_return std::unexpected(Failure(Cancelled{}));
     auto loading = rederiver->loadSourceBookmark();
     const auto loaded = co_await std::move(loading);
-    if (!loaded || !*loaded || (*loaded)->isEmpty())
+    // Bytes other than the ones saved would restore some other source after a relaunch.
+    if (!loaded || !*loaded || (*loaded)->isEmpty() || **loaded != pending->source.bookmark)
         co_return persistenceFailed;
     if (!stillCurrent())
         co_return std::unexpected(Failure(Cancelled{}));

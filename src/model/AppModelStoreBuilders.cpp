@@ -1,7 +1,13 @@
 // The stores of the live model and the folders they live in.
 #include "model/AppModelStoreBuilders.h"
 
+#include "media/FileProjectAudioArtifactBindingStore.h"
 #include "media/FileTimelinePreviewSnapshotStore.h"
+#include "media/KeychainAudioProcessingIdentityStore.h"
+#include "media/KeychainProjectAudioArtifactBindingStore.h"
+#include "media/MigratingProjectAudioArtifactBindingStore.h"
+#include "media/ProjectAudioArtifactFingerprintService.h"
+#include "media/VolatileAudioProcessingIdentityStore.h"
 #include "media/KeychainProjectTimelineSummaryStore.h"
 #include "media/PrivateFiles.h"
 #include "media/TimelineAssetIdentityGenerator.h"
@@ -118,6 +124,35 @@ std::shared_ptr<TimelineLocatorRederiver> makeProjectTimelineLocatorRederiver(QU
     if (storageRoot)
         return nullptr;
     return projectTimelineLocatorRederiver(projectID);
+}
+
+std::shared_ptr<AudioProcessingIdentityStore> makeAudioProcessingIdentityStore(const QString &service,
+                                                                               bool memoryOnly)
+{
+    if (memoryOnly)
+        return std::make_shared<VolatileAudioProcessingIdentityStore>();
+    return std::make_shared<KeychainAudioProcessingIdentityStore>(std::make_shared<SecretServiceKeychainItems>(),
+                                                                  service);
+}
+
+std::shared_ptr<ProjectAudioArtifactBindingStore>
+makeProjectAudioArtifactBindingStore(const std::optional<QString> &service, const std::optional<QString> &storageRoot,
+                                     std::shared_ptr<ProjectAudioArtifactFingerprintService> fingerprintService)
+{
+    if (storageRoot)
+        return std::make_shared<FileProjectAudioArtifactBindingStore>(*storageRoot, nullptr,
+                                                                      std::move(fingerprintService));
+    const std::optional<QString> base = applicationSupportBase();
+    std::shared_ptr<ProjectAudioArtifactBindingStore> legacy;
+    if (service)
+        legacy = std::make_shared<KeychainProjectAudioArtifactBindingStore>(
+            std::make_shared<SecretServiceKeychainItems>(), *service);
+    if (!base)
+        return legacy;
+    auto file = std::make_shared<FileProjectAudioArtifactBindingStore>(*base, nullptr, std::move(fingerprintService));
+    if (!legacy)
+        return file;
+    return std::make_shared<MigratingProjectAudioArtifactBindingStore>(std::move(file), std::move(legacy));
 }
 
 std::optional<QString> makeAudioMixdownDirectory(QUuid projectID, const std::optional<QString> &storageRoot)

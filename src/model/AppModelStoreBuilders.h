@@ -12,6 +12,9 @@
 
 namespace tavlin {
 
+class AudioProcessingIdentityStore;
+class ProjectAudioArtifactBindingStore;
+class ProjectAudioArtifactFingerprintService;
 class ProjectStorageHygiene;
 class ProjectTimelineSelectionEvidenceStore;
 class ProjectTimelineSummaryStore;
@@ -56,6 +59,17 @@ std::shared_ptr<ProjectTimelineSummaryStore> makeProjectTimelineSummaryStore(con
                                                                              const std::optional<QString> &storageRoot);
 // "<project folder>/audio-mixdowns"; none without a storage root or Application Support.
 std::optional<QString> makeAudioMixdownDirectory(QUuid projectID, const std::optional<QString> &storageRoot);
+
+// The confirmed processing identity: in memory when the session token is kept in memory only,
+// else the keychain item (service, "confirmed-audio-processing-identity").
+std::shared_ptr<AudioProcessingIdentityStore> makeAudioProcessingIdentityStore(const QString &service,
+                                                                               bool memoryOnly);
+// The bindings file store alone under a storage root; else the file store in Application Support
+// migrating from the keychain bindings of the service (the keychain store alone when Application
+// Support is unknown); none without a storage root, a service and Application Support.
+std::shared_ptr<ProjectAudioArtifactBindingStore>
+makeProjectAudioArtifactBindingStore(const std::optional<QString> &service, const std::optional<QString> &storageRoot,
+                                     std::shared_ptr<ProjectAudioArtifactFingerprintService> fingerprintService);
 
 // The storage root of a live process: a new "tavlin-live-test-<UUID>" folder name in the
 // temporary folder when XCTestConfigurationFilePath is set (nothing is created), else none.

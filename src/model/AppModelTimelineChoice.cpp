@@ -203,9 +203,10 @@ void AppModel::failMaterialsReconnect(std::optional<Generation> timelineGenerati
 
 QCoro::Task<void> AppModel::attachChosenTimelineFile(QUrl url, std::stop_token stop)
 {
-    // Reading, sanitising and previewing the file belong to the timeline attach flow.
-    if (!m_choice.chosenTimelineAttacher)
+    if (!m_choice.chosenTimelineAttacher) {
+        co_await attachTimeline(std::move(url), std::move(stop));
         co_return;
+    }
     const auto attacher = m_choice.chosenTimelineAttacher;
     co_await attacher(std::move(url), std::move(stop));
 }

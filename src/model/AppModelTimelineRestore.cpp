@@ -56,16 +56,8 @@ void AppModel::startProjectMaterialsTask(QUuid projectID)
         });
 }
 
-// The bodies below belong to the timeline restore, the binding store and the local audio
-// ingest; each does the least until its flow is in place.
-
-QCoro::Task<void> AppModel::runTimelineRestore(TimelineRestoreAttempt attempt, std::stop_token stop)
-{
-    if (!m_choice.timelineRestoreRunner)
-        co_return;
-    const auto runner = m_choice.timelineRestoreRunner;
-    co_await runner(std::move(attempt), std::move(stop));
-}
+// The bodies below belong to the binding store and the local audio ingest; each does the
+// least until its flow is in place.
 
 QCoro::Task<std::optional<ProjectAudioArtifactBinding>>
 AppModel::readProjectAudioArtifactBinding(QUuid projectID)

@@ -55,7 +55,7 @@ QString sha256Text(QByteArrayView bytes)
 {
     SHA256Digest digest;
     updateDigest(digest, bytes);
-    return sha256HexString(digest.finish()).join(QString());
+    return sha256HexString(digest.finish());
 }
 
 } // namespace

@@ -22,6 +22,12 @@ inline constexpr std::int32_t interactionNotAllowed = -25308;
 inline constexpr std::int32_t authFailed = -25293;
 inline constexpr std::int32_t userCanceled = -128;
 inline constexpr std::int32_t notAvailable = -25291;
+
+// The keychain cannot be used right now (locked, no keyring, access refused or cancelled).
+inline constexpr bool isUnavailable(std::int32_t status)
+{
+    return status == interactionNotAllowed || status == authFailed || status == userCanceled;
+}
 } // namespace KeychainStatus
 
 struct KeychainFailure
@@ -30,8 +36,7 @@ struct KeychainFailure
     friend bool operator==(const KeychainFailure &, const KeychainFailure &) = default;
 };
 
-template<typename T>
-using KeychainResult = std::expected<T, KeychainFailure>;
+template<typename T> using KeychainResult = std::expected<T, KeychainFailure>;
 
 // Generic-password items addressed by service and account. Writing replaces an item's data;
 // removing a missing item fails with itemNotFound (callers decide whether that matters).

@@ -10,8 +10,7 @@ namespace {
 
 bool readsAsNothing(std::int32_t status)
 {
-    return status == KeychainStatus::itemNotFound || status == KeychainStatus::interactionNotAllowed ||
-           status == KeychainStatus::authFailed || status == KeychainStatus::userCanceled;
+    return status == KeychainStatus::itemNotFound || KeychainStatus::isUnavailable(status);
 }
 
 } // namespace

@@ -15,8 +15,7 @@ bool SessionTokenStore::downgrade(const TokenStoreError &error)
 {
     if (error.kind != TokenStoreError::Kind::unexpectedStatus)
         return false;
-    if (error.status != KeychainStatus::interactionNotAllowed && error.status != KeychainStatus::authFailed &&
-        error.status != KeychainStatus::userCanceled)
+    if (!KeychainStatus::isUnavailable(error.status))
         return false;
     m_persistentStore.reset();
     m_persistence = SessionTokenPersistence::memoryOnly;

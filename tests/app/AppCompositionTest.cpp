@@ -1,4 +1,11 @@
 #include "app/LiveAppModel.h"
+#include "media/FileProjectAudioArtifactBindingStore.h"
+#include "media/KeychainAudioProcessingIdentityStore.h"
+#include "media/KeychainProjectAudioArtifactBindingStore.h"
+#include "media/MigratingProjectAudioArtifactBindingStore.h"
+#include "media/PrivateFiles.h"
+#include "media/ProjectAudioArtifactFingerprintService.h"
+#include "media/VolatileAudioProcessingIdentityStore.h"
 #include "media/FileTimelinePreviewSnapshotStore.h"
 #include "media/KeychainProjectTimelineSummaryStore.h"
 #include "media/VolatileProjectTimelineSummaryStore.h"
@@ -83,6 +90,35 @@ private Q_SLOTS:
         QCOMPARE(summaries->accountPrefix(), QStringLiteral("project-timeline-summary"));
     }
 
+    void audioArtifactStoresFollowTheStorageRootAndTheKeychain()
+    {
+        QVERIFY(std::dynamic_pointer_cast<VolatileAudioProcessingIdentityStore>(
+            makeAudioProcessingIdentityStore(QStringLiteral("service"), true)));
+        const auto identity = std::dynamic_pointer_cast<KeychainAudioProcessingIdentityStore>(
+            makeAudioProcessingIdentityStore(QStringLiteral("service"), false));
+        QVERIFY(identity);
+        QCOMPARE(identity->query().service, QStringLiteral("service"));
+        QCOMPARE(identity->query().account, QStringLiteral("confirmed-audio-processing-identity"));
+
+        const auto fingerprints = std::make_shared<ProjectAudioArtifactFingerprintService>();
+        const auto harness = std::dynamic_pointer_cast<FileProjectAudioArtifactBindingStore>(
+            makeProjectAudioArtifactBindingStore(QStringLiteral("service"), QStringLiteral("/root"), fingerprints));
+        QVERIFY(harness);
+        QCOMPARE(harness->applicationSupportRoot(), QStringLiteral("/root"));
+        QCOMPARE(harness->fingerprintService(), fingerprints);
+
+        const auto migrating = std::dynamic_pointer_cast<MigratingProjectAudioArtifactBindingStore>(
+            makeProjectAudioArtifactBindingStore(QStringLiteral("service"), std::nullopt, fingerprints));
+        QVERIFY(migrating);
+        const auto file = std::dynamic_pointer_cast<FileProjectAudioArtifactBindingStore>(migrating->primary());
+        QVERIFY(file);
+        QCOMPARE(file->applicationSupportRoot() + QStringLiteral("/Tavlin"), *applicationSupportFolder());
+        const auto legacy = std::dynamic_pointer_cast<KeychainProjectAudioArtifactBindingStore>(migrating->legacy());
+        QVERIFY(legacy);
+        QCOMPARE(legacy->service(), QStringLiteral("service"));
+        QCOMPARE(legacy->accountPrefix(), QStringLiteral("project-local-audio-artifact"));
+    }
+
     void onlyALiveRunWithoutAHarnessHasAPortableXMLSession()
     {
         const auto identity = makeRuntimeIdentityPolicy();
@@ -101,6 +137,16 @@ private Q_SLOTS:
         auto env = environment({{"XCTestConfigurationFilePath", "x"}});
         env.insert(QStringLiteral("TAVLIN_XCTEST_HOST"), QStringLiteral("1"));
         QVERIFY(!makeAppModel(env).model->portableXMLDownloadSession());
+    }
+
+    void liveModelsCanUploadAudio()
+    {
+        const auto identity = makeRuntimeIdentityPolicy();
+        LiveAppModelFactories factories;
+        factories.tokenStore = [](QString) { return std::make_shared<VolatileTokenStore>(); };
+        QVERIFY(makeLiveAppModel(identity, nullptr, factories, environment({}))->hasAudioUploadCoordinator());
+        QVERIFY(makeLiveAppModel(identity, nullptr, factories, environment({{"XCTestConfigurationFilePath", ""}}))
+                    ->hasAudioUploadCoordinator());
     }
 
     void onlyTheExactTestHostValueGivesTheSyntheticHost_data()

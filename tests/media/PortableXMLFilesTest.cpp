@@ -52,7 +52,7 @@ QString digestOf(QByteArrayView bytes)
 {
     SHA256Digest digest;
     digest.update(bytes);
-    return sha256HexString(digest.finish()).join(QString());
+    return sha256HexString(digest.finish());
 }
 
 PortableXMLArtifactRecord recordFor(const QByteArray &bytes)

@@ -21,7 +21,7 @@ QString digestOf(QByteArrayView bytes)
 {
     SHA256Digest digest;
     digest.update(bytes);
-    return sha256HexString(digest.finish()).join(QString());
+    return sha256HexString(digest.finish());
 }
 
 PortableXMLIdentity identity()

@@ -126,7 +126,7 @@ private slots:
         QByteArray digest(32, '\0');
         digest[1] = char(0xAB);
         digest[31] = char(0x0F);
-        const QString text = sha256HexString(digest).join(QString());
+        const QString text = sha256HexString(digest);
         QCOMPARE(text.size(), 64);
         QVERIFY(text.startsWith(QLatin1StringView("00ab")));
         QVERIFY(text.endsWith(QLatin1StringView("0f")));

@@ -321,7 +321,8 @@ private Q_SLOTS:
         openTransaction();
         AppLogCapture log;
         QVERIFY(finish(readTranscript()));
-        QCOMPARE(model_->audioTranscriptState().kind, TranscriptKind::loading); // unchanged by the read
+        // The read itself reports nothing; the session clear it asked for drops the story state.
+        QCOMPARE(model_->audioTranscriptState().kind, TranscriptKind::idle);
         QVERIFY(model_->effectiveMaterials().cloudHydration.kind != AudioCloudHydrationState::Kind::failed);
         QVERIFY(!log.lines().contains(transcriptFailed));
     }

@@ -116,6 +116,8 @@ public:
         std::optional<QByteArray> answer = stored;
         if (readsEmpty)
             answer = QByteArray();
+        else if (readsAltered && answer)
+            answer->append('x');
         co_return answer;
     }
 
@@ -123,6 +125,7 @@ public:
     std::shared_ptr<Gate> gate;
     bool saveFails = false;
     bool readsEmpty = false;
+    bool readsAltered = false;
     int saves = 0;
 };
 

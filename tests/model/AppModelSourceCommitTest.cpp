@@ -196,16 +196,22 @@ private Q_SLOTS:
     void aFailedSaveOrEmptyReadKeepsThePendingSource_data()
     {
         QTest::addColumn<bool>("saveFails");
-        QTest::newRow("save fails") << true;
-        QTest::newRow("read gives empty data") << false;
+        QTest::addColumn<bool>("readsEmpty");
+        QTest::addColumn<bool>("readsAltered");
+        QTest::newRow("save fails") << true << false << false;
+        QTest::newRow("read gives empty data") << false << true << false;
+        QTest::newRow("read gives other bytes") << false << false << true;
     }
 
     void aFailedSaveOrEmptyReadKeepsThePendingSource()
     {
         QFETCH(bool, saveFails);
+        QFETCH(bool, readsEmpty);
+        QFETCH(bool, readsAltered);
         arrangePendingSource();
         bookmarks_->saveFails = saveFails;
-        bookmarks_->readsEmpty = !saveFails;
+        bookmarks_->readsEmpty = readsEmpty;
+        bookmarks_->readsAltered = readsAltered;
         const Commit result = commit(project_, model_->timelineGeneration());
         QCOMPARE(result, Commit(std::unexpected(TimelineLocatorRederivationError::persistenceFailed)));
         QVERIFY(model_->pendingTimelineSource());

@@ -16,6 +16,21 @@ struct AppModelTestAccess
     // Lets the next snapshot read rebuild.
     static void forgetSnapshot(AppModel &model) { model.m_cachedSnapshot.reset(); }
     static void setSessionState(AppModel &model, SessionState state) { model.setSessionState(std::move(state)); }
+    // Timeline restore after relaunch
+    static auto &restoreLocalMedia(AppModel &model) { return model.m_localMedia; }
+    static auto &restorePersistence(AppModel &model) { return model.m_persistence; }
+    static void presentRestoredLocalMedia(AppModel &model, const TimelinePreview &preview)
+    {
+        model.presentRestoredLocalMedia(preview);
+    }
+    // Post-upload identity, reconnected content, story reset
+    static auto &session(AppModel &model) { return model.m_session; }
+    static auto &reads(AppModel &model) { return model.m_reads; }
+    static auto &gating(AppModel &model) { return model.m_gating; }
+    static auto &ingest(AppModel &model) { return model.m_ingest; }
+    static auto &refresh(AppModel &model) { return model.m_refresh; }
+    // Audio upload start and resume
+    static auto &upload(AppModel &model) { return model.m_upload; }
 };
 
 } // namespace tavlin

@@ -1,0 +1,394 @@
+#include "AppModelAttachmentTestAccess.h"
+#include "AppModelLocalMediaTestAccess.h"
+#include "AppModelPersistenceTestAccess.h"
+#include "AppModelTestAccess.h"
+#include "FakeSessionServices.h"
+
+#include "platform/VolatileSecurityScopedBookmarkClient.h"
+#include "support/TestPaths.h"
+#include "support/TestRegistry.h"
+
+#include <QTest>
+
+using namespace tavlin;
+using namespace tavlin::test;
+
+namespace {
+
+using AttachmentKind = LocalTimelineAttachmentState::Kind;
+using PreviewKind = TimelinePreviewState::Kind;
+using Phase = TimelineImportPhase;
+using Boundary = TimelinePreparationBoundary;
+
+const QString relaunchText =
+    QStringLiteral("Tavlin could not save this timeline for relaunch. Choose it again to retry.");
+
+GeneratedAPI::XmlParsePreviewResponse previewReply()
+{
+    GeneratedAPI::XmlParsePreviewResponse reply;
+    reply.dialect = QStringLiteral("fcpxml");
+    reply.timebase = 25;
+    reply.durationFrames = 250;
+    reply.durationSeconds = 10;
+    return reply;
+}
+
+// Answers the parse preview with a fixed reply and counts the requests.
+class PreviewClient final : public APIClientProtocol
+{
+public:
+    int previews = 0;
+    QString lastFilename;
+
+    QCoro::Task<APICallOutcome<GeneratedAPI::AuthResponse>> login(QString, QString, std::stop_token) override
+    {
+        co_return std::unexpected(APICallError{APIError::contractUnavailable});
+    }
+    QCoro::Task<APICallOutcome<std::optional<GeneratedAPI::UserResponse>>>
+    currentUser(QString, std::stop_token) override
+    {
+        co_return std::unexpected(APICallError{APIError::contractUnavailable});
+    }
+    QCoro::Task<APICallOutcome<void>> resendVerification(QString, std::stop_token) override
+    {
+        co_return std::unexpected(APICallError{APIError::contractUnavailable});
+    }
+    QCoro::Task<APICallOutcome<QList<GeneratedAPI::ProjectResponse>>> listProjects(QString,
+                                                                                   std::stop_token) override
+    {
+        co_return std::unexpected(APICallError{APIError::contractUnavailable});
+    }
+    QCoro::Task<APICallOutcome<GeneratedAPI::ProjectResponse>>
+    createProject(QString, QStringList, AudioProjectType, QString, std::stop_token) override
+    {
+        co_return std::unexpected(APICallError{APIError::contractUnavailable});
+    }
+    QCoro::Task<APICallOutcome<GeneratedAPI::XmlParsePreviewResponse>>
+    parseTimelinePreview(QByteArray, QString filename, QString, std::stop_token) override
+    {
+        ++previews;
+        lastFilename = filename;
+        co_return previewReply();
+    }
+};
+
+// A bookmark store in memory whose save can fail and whose read-back can differ by one byte.
+class TamperingBookmarkStore final : public TimelineSourceBookmarkStore
+{
+public:
+    std::optional<QByteArray> stored;
+    bool saveFails = false;
+    bool tampers = false;
+    int saves = 0;
+
+    QCoro::Task<Result<void>> save(QByteArray bookmark) override
+    {
+        ++saves;
+        if (saveFails)
+            co_return std::unexpected(TimelineLocatorRederivationError::persistenceFailed);
+        stored = bookmark;
+        co_return {};
+    }
+    QCoro::Task<Result<std::optional<QByteArray>>> load() override
+    {
+        std::optional<QByteArray> answer = stored;
+        if (answer && tampers && !answer->isEmpty())
+            (*answer)[answer->size() - 1] = char((*answer)[answer->size() - 1] ^ 1);
+        co_return answer;
+    }
+};
+
+QCoro::Task<TimelineSanitizeResult> heldSanitizing(std::shared_ptr<Gate> gate, TimelineSanitizeResult result)
+{
+    co_await gate->pass();
+    co_return result;
+}
+
+} // namespace
+
+// The attach of a chosen timeline: its resets, sanitising under a time-out and the source
+// bookmark that lets it come back after a relaunch.
+class AppModelTimelineAttachTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<AppModel> model_;
+    std::shared_ptr<PreviewClient> api_;
+    std::shared_ptr<ScriptedTokenStore> tokens_;
+    std::shared_ptr<TamperingBookmarkStore> bookmarks_;
+    std::shared_ptr<TimelineLocatorRederiver> rederiver_;
+    std::shared_ptr<TimelineSanitizeOperation> sanitize_;
+    LocalMediaTimers timers_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    QUuid project_ = QUuid::createUuid();
+
+    auto &timeline() { return AppModelTestAccess::timeline(*model_); }
+    auto &xml() { return AppModelTestAccess::xml(*model_); }
+
+    QUrl fixture(const QString &name = QStringLiteral("CutSample.fcpxml")) const
+    {
+        return QUrl::fromLocalFile(sharedFixturesDir() + QStringLiteral("/timelines/fcpxml/") + name);
+    }
+    QUrl writeFile(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(dir_->filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write a timeline");
+        return QUrl::fromLocalFile(file.fileName());
+    }
+    void attach(QUrl url) { QCoro::waitFor(model_->attachTimeline(std::move(url))); }
+    void holdSanitizing(std::shared_ptr<Gate> gate, TimelineSanitizeResult result)
+    {
+        *sanitize_ = [gate, result](TimelineSanitizer, QString, std::stop_token) {
+            return heldSanitizing(gate, result);
+        };
+    }
+    void resolveCloudXML()
+    {
+        model_->publishMaterials([&](ProjectMaterialsState::Draft &draft) {
+            draft.xml = CurrentXMLMaterialHydrationState::resolved(project_, QUuid::createUuid(),
+                                                                   QUuid::createUuid(), std::nullopt);
+            draft.xmlStorageSHA256 = QString(64, u'a');
+        });
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        if (!haveSharedFixtures())
+            QSKIP("The shared editor exports are not beside this checkout (TAVLIN_SHARED_FIXTURES_DIR).");
+        api_ = std::make_shared<PreviewClient>();
+        tokens_ = std::make_shared<ScriptedTokenStore>();
+        tokens_->token = QStringLiteral("token");
+        bookmarks_ = std::make_shared<TamperingBookmarkStore>();
+        rederiver_ = std::make_shared<TimelineLocatorRederiver>();
+        rederiver_->bookmarks = std::make_shared<VolatileSecurityScopedBookmarkClient>();
+        rederiver_->store = bookmarks_;
+        sanitize_ = std::make_shared<TimelineSanitizeOperation>();
+        timers_ = LocalMediaTimers{};
+        auto dependencies = modelDependencies(api_, tokens_);
+        dependencies.clocks = timers_.clocks();
+        dependencies.clocks.timelineSanitizeOperation = [hook = sanitize_](TimelineSanitizer s, QString path,
+                                                                           std::stop_token stop) {
+            return *hook ? (*hook)(std::move(s), std::move(path), std::move(stop))
+                         : runTimelineSanitizer(std::move(s), std::move(path), std::move(stop));
+        };
+        dependencies.timelineLocatorRederiver = rederiver_;
+        model_ = std::make_unique<AppModel>(std::move(dependencies));
+        model_->setSelectedProjectID(project_);
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+    }
+
+    void cleanup()
+    {
+        model_.reset();
+        QTest::qWait(10);
+    }
+
+    void aChosenTimelineIsSanitisedPersistedAndPreviewed()
+    {
+        const QUrl url = fixture();
+        attach(url);
+
+        const auto receipt = model_->localTimelineXMLReceipt();
+        QVERIFY(receipt);
+        QCOMPARE(receipt->projectID, project_);
+        QCOMPARE(receipt->filename, QStringLiteral("CutSample.fcpxml"));
+        QCOMPARE(receipt->provenance, LocalTimelineXMLReceipt::Provenance::selected);
+        const auto prepared = xml().prepared;
+        QVERIFY(prepared);
+        QCOMPARE(receipt->byteCount, prepared->data.size());
+        QCOMPARE(prepared->projectID, std::optional(project_));
+        QCOMPARE(prepared->timelineGeneration, model_->timelineGeneration());
+        QVERIFY(prepared->rawInputSHA256);
+        // Nothing that names a local file leaves this machine.
+        QVERIFY(!prepared->data.contains("file://"));
+        QCOMPARE(api_->previews, 1);
+        QCOMPARE(api_->lastFilename, prepared->filename);
+
+        const auto saved = QCoro::waitFor(rederiver_->loadSourceBookmark());
+        QVERIFY(saved && *saved);
+        QCOMPARE(**saved, rederiver_->prepareSource(url)->bookmark);
+        QCOMPARE(model_->localTimelineRestorationState(),
+                 LocalTimelineRestorationState::make(LocalTimelineRestorationState::Kind::ready, project_));
+        QCOMPARE(model_->timelineState().kind, PreviewKind::loaded);
+        QCOMPARE(model_->timelineImportPhase(), Phase::ready);
+        QCOMPARE(model_->localTimelineAttachmentState().kind, AttachmentKind::localReady);
+        QVERIFY(model_->localTimelineContinuityByProjectID().contains(project_));
+        QVERIFY(!model_->pendingTimelineSource());
+    }
+
+    void aTimelineReplacingTheCloudXMLHoldsItsSourceBack()
+    {
+        resolveCloudXML();
+        attach(fixture());
+
+        QCOMPARE(bookmarks_->saves, 0);
+        const auto pending = model_->pendingTimelineSource();
+        QVERIFY(pending);
+        QCOMPARE(pending->projectID, project_);
+        QCOMPARE(pending->generation, model_->timelineGeneration());
+        QVERIFY(model_->localTimelineXMLReceipt());
+        QVERIFY(xml().prepared);
+        QVERIFY(model_->pendingProjectXMLReplacementCandidate());
+        QVERIFY(!model_->localTimelineContinuityByProjectID().contains(project_));
+    }
+
+    void aBookmarkThatCannotBeKeptStopsTheAttach_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::newRow("save fails") << 0;
+        QTest::newRow("read-back differs by one byte") << 1;
+        QTest::newRow("no bookmark store") << 2;
+    }
+
+    void aBookmarkThatCannotBeKeptStopsTheAttach()
+    {
+        QFETCH(int, fault);
+        bookmarks_->saveFails = fault == 0;
+        bookmarks_->tampers = fault == 1;
+        if (fault == 2)
+            rederiver_->store.reset();
+        attach(fixture());
+
+        QCOMPARE(model_->timelineState(), TimelinePreviewState::invalidFile(relaunchText));
+        QCOMPARE(model_->timelineImportPhase(), Phase::failed);
+        QCOMPARE(model_->localTimelineRestorationState(),
+                 LocalTimelineRestorationState::persistenceFailed(
+                     project_, LocalTimelinePersistenceFailure::bookmarkSaveFailed));
+        QCOMPARE(model_->localTimelineAttachmentState().kind, AttachmentKind::failed);
+        QVERIFY(!model_->localTimelineXMLReceipt());
+        QCOMPARE(api_->previews, 0);
+    }
+
+    void sanitizerRefusalsAreShown_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unsupported extension")
+            << "cut.txt" << QByteArray("<fcpxml/>") << "Choose a safe .fcpxml, .fcpxmld, or .xml timeline.";
+        QTest::newRow("not XML") << "cut.fcpxml" << QByteArray("not <xml")
+                                 << "This file is not a valid XML timeline.";
+    }
+
+    void sanitizerRefusalsAreShown()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        attach(writeFile(name, bytes));
+
+        QCOMPARE(model_->timelineState(), TimelinePreviewState::invalidFile(message));
+        QCOMPARE(model_->timelineImportPhase(), Phase::failed);
+        QCOMPARE(model_->localTimelineAttachmentState().kind, AttachmentKind::failed);
+        QCOMPARE(bookmarks_->saves, 0);
+        QCOMPARE(api_->previews, 0);
+    }
+
+    void aResidualLocatorAlsoEmptiesTheMediaLists()
+    {
+        timeline().mediaSources = {
+            {localAsset(1), QStringLiteral("a.mov"), LocalMediaAvailability::available}};
+        AppModelLocalMediaTestAccess::localMedia(*model_).message = QStringLiteral("earlier");
+        *sanitize_ = [](TimelineSanitizer, QString, std::stop_token) -> QCoro::Task<TimelineSanitizeResult> {
+            co_return std::unexpected(TimelineSanitizerFailure(TimelineSanitizerError::residualLocalLocator));
+        };
+        attach(fixture());
+
+        QCOMPARE(model_->timelineState(),
+                 TimelinePreviewState::invalidFile(
+                     QStringLiteral("This timeline contains an unsupported local media reference.")));
+        QVERIFY(model_->localMediaSources().isEmpty());
+        QVERIFY(model_->localMediaRoots().isEmpty());
+        QCOMPARE(model_->localMediaMessage(), std::nullopt);
+        QVERIFY(!model_->localMediaCoordinator());
+    }
+
+    void aSlowSanitizerTimesOutOnce()
+    {
+        auto gate = std::make_shared<Gate>();
+        holdSanitizing(gate, SanitizedTimeline{});
+        timers_.firing->insert(Boundary::sanitization);
+        QTest::ignoreMessage(QtInfoMsg, "timeline sanitization timed out");
+        attach(fixture());
+        gate->open();
+        QTest::qWait(10);
+
+        QCOMPARE(model_->timelineState().kind, PreviewKind::timedOut);
+        QCOMPARE(model_->timelineImportPhase(), Phase::failed);
+        QCOMPARE(model_->localTimelineAttachmentState().kind, AttachmentKind::failed);
+        QCOMPARE(api_->previews, 0);
+    }
+
+    void aLaterChoiceDropsTheEarlierSanitising_data()
+    {
+        QTest::addColumn<bool>("earlierFails");
+        QTest::newRow("late success") << false;
+        QTest::newRow("late failure") << true;
+    }
+
+    void aLaterChoiceDropsTheEarlierSanitising()
+    {
+        QFETCH(bool, earlierFails);
+        auto gate = std::make_shared<Gate>();
+        TimelineSanitizeResult late = SanitizedTimeline{"<fcpxml/>", {}, QStringLiteral("late.fcpxml"), {}};
+        if (earlierFails)
+            late = std::unexpected(TimelineSanitizerFailure(TimelineSanitizerError::invalidXML));
+        holdSanitizing(gate, late);
+        auto first = model_->attachTimeline(writeFile("late.fcpxml", "<fcpxml/>"));
+        QCOMPARE(model_->timelineState(), TimelinePreviewState::loading(QStringLiteral("late.fcpxml")));
+
+        *sanitize_ = {};
+        attach(fixture());
+        QCOMPARE(model_->timelineState().kind, PreviewKind::loaded);
+        const auto receipt = model_->localTimelineXMLReceipt();
+        const int saves = bookmarks_->saves;
+        int changes = 0;
+        connect(model_.get(), &AppModel::changed, this, [&changes] { ++changes; });
+
+        gate->open();
+        QCoro::waitFor(std::move(first));
+        QCOMPARE(changes, 0);
+        QCOMPARE(model_->localTimelineXMLReceipt(), receipt);
+        QCOMPARE(model_->timelineImportPhase(), Phase::ready);
+        QCOMPARE(bookmarks_->saves, saves);
+        QCOMPARE(api_->previews, 1);
+    }
+
+    void cancellingWhileSanitisingOnlyFailsTheAttachment()
+    {
+        auto gate = std::make_shared<Gate>();
+        holdSanitizing(gate, SanitizedTimeline{});
+        std::stop_source stop;
+        auto running = model_->attachTimeline(fixture(), stop.get_token());
+        QCOMPARE(model_->localTimelineAttachmentState().kind, AttachmentKind::preparing);
+        stop.request_stop();
+        QCoro::waitFor(std::move(running));
+
+        QCOMPARE(model_->localTimelineAttachmentState().kind, AttachmentKind::failed);
+        QCOMPARE(model_->timelineState(), TimelinePreviewState::loading(QStringLiteral("CutSample.fcpxml")));
+        QCOMPARE(model_->timelineImportPhase(), Phase::readingXML);
+        gate->open();
+    }
+
+    void withoutAProjectNothingIsPersisted()
+    {
+        model_->setSelectedProjectID(std::nullopt);
+        const LocalTimelineAttachmentState before = model_->localTimelineAttachmentState();
+        attach(fixture());
+
+        QCOMPARE(bookmarks_->saves, 0);
+        QVERIFY(!model_->localTimelineXMLReceipt());
+        QCOMPARE(model_->localTimelineAttachmentState(), before);
+        QCOMPARE(model_->timelineState().kind, PreviewKind::loaded);
+        QCOMPARE(model_->timelineImportPhase(), Phase::ready);
+        const auto prepared = xml().prepared;
+        QVERIFY(prepared);
+        QCOMPARE(prepared->projectID, std::nullopt);
+    }
+};
+
+TAVLIN_TEST(AppModelTimelineAttachTest)
+#include "AppModelTimelineAttachTest.moc"

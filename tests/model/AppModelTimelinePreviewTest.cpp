@@ -1,0 +1,350 @@
+#include "AppModelLocalMediaTestAccess.h"
+#include "AppModelPersistenceTestAccess.h"
+#include "AppModelTestAccess.h"
+#include "FakeSessionServices.h"
+
+#include "platform/VolatileSecurityScopedBookmarkClient.h"
+#include "support/TestRegistry.h"
+
+#include <QTest>
+
+#include <array>
+
+using namespace tavlin;
+using namespace tavlin::test;
+
+namespace {
+
+using AttachmentKind = LocalTimelineAttachmentState::Kind;
+using PreviewKind = TimelinePreviewState::Kind;
+using Phase = TimelineImportPhase;
+using Failure = AudioCloudHydrationFailure;
+using Restoration = LocalTimelineRestorationState;
+
+GeneratedAPI::XmlParsePreviewResponse previewReply()
+{
+    GeneratedAPI::XmlParsePreviewResponse reply;
+    reply.dialect = QStringLiteral("fcpxml");
+    reply.sequenceName = QStringLiteral("Interview");
+    reply.timebase = 25;
+    reply.durationFrames = 250;
+    reply.durationSeconds = 10;
+    return reply;
+}
+
+// Answers the parse preview from its script; the first request can be held at a gate.
+class PreviewClient final : public APIClientProtocol
+{
+public:
+    std::deque<APICallOutcome<GeneratedAPI::XmlParsePreviewResponse>> answers;
+    std::shared_ptr<Gate> firstGate;
+    int previews = 0;
+
+    QCoro::Task<APICallOutcome<GeneratedAPI::AuthResponse>> login(QString, QString, std::stop_token) override
+    {
+        co_return std::unexpected(APICallError{APIError::contractUnavailable});
+    }
+    QCoro::Task<APICallOutcome<std::optional<GeneratedAPI::UserResponse>>>
+    currentUser(QString, std::stop_token) override
+    {
+        co_return std::unexpected(APICallError{APIError::contractUnavailable});
+    }
+    QCoro::Task<APICallOutcome<void>> resendVerification(QString, std::stop_token) override
+    {
+        co_return std::unexpected(APICallError{APIError::contractUnavailable});
+    }
+    QCoro::Task<APICallOutcome<QList<GeneratedAPI::ProjectResponse>>> listProjects(QString,
+                                                                                   std::stop_token) override
+    {
+        co_return std::unexpected(APICallError{APIError::contractUnavailable});
+    }
+    QCoro::Task<APICallOutcome<GeneratedAPI::ProjectResponse>>
+    createProject(QString, QStringList, AudioProjectType, QString, std::stop_token) override
+    {
+        co_return std::unexpected(APICallError{APIError::contractUnavailable});
+    }
+    QCoro::Task<APICallOutcome<GeneratedAPI::XmlParsePreviewResponse>>
+    parseTimelinePreview(QByteArray, QString, QString, std::stop_token) override
+    {
+        ++previews;
+        APICallOutcome<GeneratedAPI::XmlParsePreviewResponse> answer = previewReply();
+        if (!answers.empty()) {
+            answer = answers.front();
+            answers.pop_front();
+        }
+        if (auto held = std::exchange(firstGate, nullptr))
+            co_await held->pass();
+        co_return answer;
+    }
+};
+
+class MemoryBookmarkStore final : public TimelineSourceBookmarkStore
+{
+public:
+    std::optional<QByteArray> stored;
+    QCoro::Task<Result<void>> save(QByteArray bookmark) override
+    {
+        stored = bookmark;
+        co_return {};
+    }
+    QCoro::Task<Result<std::optional<QByteArray>>> load() override
+    {
+        std::optional<QByteArray> copy = stored;
+        co_return copy;
+    }
+};
+
+struct ServiceFailure
+{
+    const char *name;
+    APICallError error;
+    TimelinePreviewState state;
+    Failure kind;
+    const char *log;
+};
+
+const std::array<ServiceFailure, 5> &serviceFailures()
+{
+    static const char *apiLog = "timeline preview failed";
+    static const std::array<ServiceFailure, 5> table{{
+        {"401", APIError::unauthorized, TimelinePreviewState::plain(PreviewKind::unauthorized),
+         Failure::authenticationRequired, apiLog},
+        {"500", APIError::httpStatus(500),
+         TimelinePreviewState::server(APIError::httpStatus(500).errorDescription()),
+         Failure::invalidServerState, apiLog},
+        {"transport", APIError::transport, TimelinePreviewState::plain(PreviewKind::offline),
+         Failure::connectionUnavailable, apiLog},
+        {"rate limited", APIError::rateLimited, TimelinePreviewState::plain(PreviewKind::rateLimited),
+         Failure::invalidServerState, apiLog},
+        {"refusal of another kind", AudioStorySummaryRequestFailure{},
+         TimelinePreviewState::plain(PreviewKind::offline), Failure::connectionUnavailable,
+         "timeline preview failed due to transport or secure-session error"},
+    }};
+    return table;
+}
+
+QCoro::Task<TimelineSanitizeResult> sanitizedAtOnce(QString name)
+{
+    co_return SanitizedTimeline{"<fcpxml version=\"1.13\"/>", {}, name, QString(64, u'c')};
+}
+
+} // namespace
+
+// The preview stage of an attach: the token, the service's preview under its time-out and the
+// one failure handler.
+class AppModelTimelinePreviewTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<AppModel> model_;
+    std::shared_ptr<PreviewClient> api_;
+    std::shared_ptr<ScriptedTokenStore> tokens_;
+    std::shared_ptr<ScriptedEvidenceStore> evidence_;
+    std::shared_ptr<TimelineLocatorRederiver> rederiver_;
+    LocalMediaTimers timers_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    QUuid project_ = QUuid::createUuid();
+
+    QUrl timelineFile(const QString &name = QStringLiteral("cut.fcpxml"))
+    {
+        const QString path = dir_->filePath(name);
+        writeMediaFile(path);
+        return QUrl::fromLocalFile(path);
+    }
+    void attach(const QString &name = QStringLiteral("cut.fcpxml"))
+    {
+        QCoro::waitFor(model_->attachTimeline(timelineFile(name)));
+    }
+    // Without a re-deriver nothing is persisted, so no local receipt is published.
+    void withoutPersistence() { AppModelTestAccess::timeline(*model_).locatorRederiver.reset(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        api_ = std::make_shared<PreviewClient>();
+        tokens_ = std::make_shared<ScriptedTokenStore>();
+        tokens_->token = QStringLiteral("token");
+        rederiver_ = std::make_shared<TimelineLocatorRederiver>();
+        rederiver_->bookmarks = std::make_shared<VolatileSecurityScopedBookmarkClient>();
+        rederiver_->store = std::make_shared<MemoryBookmarkStore>();
+        timers_ = LocalMediaTimers{};
+        auto dependencies = modelDependencies(api_, tokens_);
+        dependencies.clocks = timers_.clocks();
+        dependencies.clocks.timelineSanitizeOperation = [](TimelineSanitizer, QString path, std::stop_token) {
+            return sanitizedAtOnce(QFileInfo(path).fileName());
+        };
+        dependencies.timelineLocatorRederiver = rederiver_;
+        model_ = std::make_unique<AppModel>(std::move(dependencies));
+        model_->setSelectedProjectID(project_);
+        evidence_ = std::make_shared<ScriptedEvidenceStore>();
+        AppModelPersistenceTestAccess::persistence(*model_).evidenceStore = evidence_;
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+    }
+
+    void cleanup()
+    {
+        model_.reset();
+        QTest::qWait(10);
+    }
+
+    void anAcceptedPreviewCompletesTheAttachment()
+    {
+        QTest::ignoreMessage(QtInfoMsg, "timeline preview loaded");
+        attach();
+
+        QCOMPARE(model_->timelineState().kind, PreviewKind::loaded);
+        QCOMPARE(model_->timelineState().preview.response.sequenceName,
+                 std::optional(QStringLiteral("Interview")));
+        QCOMPARE(model_->timelineImportPhase(), Phase::ready);
+        QCOMPARE(model_->localTimelineAttachmentState().kind, AttachmentKind::localReady);
+        QVERIFY(evidence_->values.contains(project_));
+        QCOMPARE(evidence_->values.value(project_).status,
+                 ProjectTimelineSelectionEvidenceStatus::provisional);
+        QVERIFY(model_->projectTimelineSummaryDraft());
+    }
+
+    void aSignedOutSessionSendsNoRequest_data()
+    {
+        QTest::addColumn<bool>("persisted");
+        QTest::newRow("local timeline published") << true;
+        QTest::newRow("nothing published") << false;
+    }
+
+    void aSignedOutSessionSendsNoRequest()
+    {
+        QFETCH(bool, persisted);
+        tokens_->token.reset();
+        if (!persisted)
+            withoutPersistence();
+        attach();
+
+        QCOMPARE(api_->previews, 0);
+        QCOMPARE(model_->timelineState().kind, PreviewKind::unauthorized);
+        QCOMPARE(model_->timelineImportPhase(), Phase::failed);
+        QCOMPARE(model_->localTimelineAttachmentState().kind,
+                 persisted ? AttachmentKind::cloudVerificationFailed : AttachmentKind::failed);
+        if (persisted)
+            QCOMPARE(model_->localTimelineRestorationState(),
+                     Restoration::cloudValidationFailed(project_, Failure::authenticationRequired));
+    }
+
+    void serviceFailuresAreClassified_data()
+    {
+        QTest::addColumn<int>("row");
+        for (int row = 0; row < int(std::size(serviceFailures())); ++row)
+            QTest::newRow(serviceFailures()[row].name) << row;
+    }
+
+    void serviceFailuresAreClassified()
+    {
+        QFETCH(int, row);
+        const ServiceFailure &failure = serviceFailures()[row];
+        api_->answers.push_back(std::unexpected(failure.error));
+        QTest::ignoreMessage(QtInfoMsg, failure.log);
+        attach();
+
+        QCOMPARE(model_->timelineState(), failure.state);
+        QCOMPARE(model_->timelineImportPhase(), Phase::failed);
+        QCOMPARE(model_->localTimelineAttachmentState().kind, AttachmentKind::cloudVerificationFailed);
+        QCOMPARE(model_->localTimelineRestorationState(),
+                 Restoration::cloudValidationFailed(project_, failure.kind));
+    }
+
+    void aSilentServiceTimesOutOnce()
+    {
+        auto gate = std::make_shared<Gate>();
+        api_->firstGate = gate;
+        *timers_.fireOperationTimeout = true;
+        QTest::ignoreMessage(QtInfoMsg, "timeline preview timed out");
+        attach();
+        gate->open();
+        QTest::qWait(10);
+
+        QCOMPARE(model_->timelineState().kind, PreviewKind::timedOut);
+        QCOMPARE(model_->timelineImportPhase(), Phase::failed);
+        QCOMPARE(model_->localTimelineRestorationState(),
+                 Restoration::cloudValidationFailed(project_, Failure::connectionUnavailable));
+    }
+
+    void aLaterAttachDropsTheEarlierPreview_data()
+    {
+        QTest::addColumn<bool>("earlierFails");
+        QTest::newRow("late preview") << false;
+        QTest::newRow("late failure") << true;
+    }
+
+    void aLaterAttachDropsTheEarlierPreview()
+    {
+        QFETCH(bool, earlierFails);
+        auto gate = std::make_shared<Gate>();
+        api_->firstGate = gate;
+        if (earlierFails)
+            api_->answers.push_back(std::unexpected(APICallError(APIError::unauthorized)));
+        auto first = model_->attachTimeline(timelineFile(QStringLiteral("first.fcpxml")));
+        QTRY_COMPARE(api_->previews, 1);
+
+        attach(QStringLiteral("second.fcpxml"));
+        QCOMPARE(model_->timelineState().kind, PreviewKind::loaded);
+        const TimelinePreviewState shown = model_->timelineState();
+        const auto evidenceSaves = evidence_->saves;
+        int changes = 0;
+        connect(model_.get(), &AppModel::changed, this, [&changes] { ++changes; });
+
+        gate->open();
+        QCoro::waitFor(std::move(first));
+        QCOMPARE(changes, 0);
+        QCOMPARE(model_->timelineState(), shown);
+        QCOMPARE(model_->localTimelineAttachmentState().kind, AttachmentKind::localReady);
+        QCOMPARE(evidence_->saves, evidenceSaves);
+    }
+
+    void cancellingThePreviewOnlyFailsTheAttachment_data()
+    {
+        QTest::addColumn<bool>("persisted");
+        QTest::newRow("local timeline published") << true;
+        QTest::newRow("nothing published") << false;
+    }
+
+    void cancellingThePreviewOnlyFailsTheAttachment()
+    {
+        QFETCH(bool, persisted);
+        if (!persisted)
+            withoutPersistence();
+        auto gate = std::make_shared<Gate>();
+        api_->firstGate = gate;
+        std::stop_source stop;
+        auto running = model_->attachTimeline(timelineFile(), stop.get_token());
+        QTRY_COMPARE(api_->previews, 1);
+        const Phase phase = model_->timelineImportPhase();
+        const Restoration restoration = model_->localTimelineRestorationState();
+        stop.request_stop();
+        QCoro::waitFor(std::move(running));
+
+        QCOMPARE(model_->localTimelineAttachmentState().kind,
+                 persisted ? AttachmentKind::cloudVerificationFailed : AttachmentKind::failed);
+        QCOMPARE(model_->timelineState().kind, PreviewKind::loading);
+        QCOMPARE(model_->timelineImportPhase(), phase);
+        QCOMPARE(model_->localTimelineRestorationState(), restoration);
+        gate->open();
+    }
+
+    void withoutAProjectThePreviewStillLoads()
+    {
+        model_->setSelectedProjectID(std::nullopt);
+        const LocalTimelineAttachmentState before = model_->localTimelineAttachmentState();
+        attach();
+
+        QCOMPARE(model_->timelineState().kind, PreviewKind::loaded);
+        QCOMPARE(model_->timelineImportPhase(), Phase::ready);
+        QCOMPARE(model_->localTimelineAttachmentState(), before);
+        QVERIFY(evidence_->values.isEmpty());
+        const auto prepared = AppModelTestAccess::xml(*model_).prepared;
+        QVERIFY(prepared);
+        QCOMPARE(prepared->projectID, std::nullopt);
+        QCOMPARE(prepared->filename, QStringLiteral("cut.fcpxml"));
+    }
+};
+
+TAVLIN_TEST(AppModelTimelinePreviewTest)
+#include "AppModelTimelinePreviewTest.moc"
