@@ -7,7 +7,6 @@
 #include "core/TaskLauncher.h"
 #include "engine/EngineSidecar.h"
 #include "media/LocalMediaResolver.h"
-#include "media/LocalMediaResolver.h"
 #include "media/LocalMediaSearchState.h"
 #include "media/TimelineAudioMixdownClip.h"
 #include "media/TimelineLocalMediaCoordinator.h"

@@ -34,35 +34,12 @@ GeneratedAPI::XmlParsePreviewResponse previewReply()
 }
 
 // Answers the parse preview with a fixed reply and counts the requests.
-class PreviewClient final : public APIClientProtocol
+class PreviewClient final : public PreviewOnlyAPIClient
 {
 public:
     int previews = 0;
     QString lastFilename;
 
-    QCoro::Task<APICallOutcome<GeneratedAPI::AuthResponse>> login(QString, QString, std::stop_token) override
-    {
-        co_return std::unexpected(APICallError{APIError::contractUnavailable});
-    }
-    QCoro::Task<APICallOutcome<std::optional<GeneratedAPI::UserResponse>>>
-    currentUser(QString, std::stop_token) override
-    {
-        co_return std::unexpected(APICallError{APIError::contractUnavailable});
-    }
-    QCoro::Task<APICallOutcome<void>> resendVerification(QString, std::stop_token) override
-    {
-        co_return std::unexpected(APICallError{APIError::contractUnavailable});
-    }
-    QCoro::Task<APICallOutcome<QList<GeneratedAPI::ProjectResponse>>> listProjects(QString,
-                                                                                   std::stop_token) override
-    {
-        co_return std::unexpected(APICallError{APIError::contractUnavailable});
-    }
-    QCoro::Task<APICallOutcome<GeneratedAPI::ProjectResponse>>
-    createProject(QString, QStringList, AudioProjectType, QString, std::stop_token) override
-    {
-        co_return std::unexpected(APICallError{APIError::contractUnavailable});
-    }
     QCoro::Task<APICallOutcome<GeneratedAPI::XmlParsePreviewResponse>>
     parseTimelinePreview(QByteArray, QString filename, QString, std::stop_token) override
     {

@@ -33,36 +33,13 @@ GeneratedAPI::XmlParsePreviewResponse previewReply()
 }
 
 // Answers the parse preview from its script; the first request can be held at a gate.
-class PreviewClient final : public APIClientProtocol
+class PreviewClient final : public PreviewOnlyAPIClient
 {
 public:
     std::deque<APICallOutcome<GeneratedAPI::XmlParsePreviewResponse>> answers;
     std::shared_ptr<Gate> firstGate;
     int previews = 0;
 
-    QCoro::Task<APICallOutcome<GeneratedAPI::AuthResponse>> login(QString, QString, std::stop_token) override
-    {
-        co_return std::unexpected(APICallError{APIError::contractUnavailable});
-    }
-    QCoro::Task<APICallOutcome<std::optional<GeneratedAPI::UserResponse>>>
-    currentUser(QString, std::stop_token) override
-    {
-        co_return std::unexpected(APICallError{APIError::contractUnavailable});
-    }
-    QCoro::Task<APICallOutcome<void>> resendVerification(QString, std::stop_token) override
-    {
-        co_return std::unexpected(APICallError{APIError::contractUnavailable});
-    }
-    QCoro::Task<APICallOutcome<QList<GeneratedAPI::ProjectResponse>>> listProjects(QString,
-                                                                                   std::stop_token) override
-    {
-        co_return std::unexpected(APICallError{APIError::contractUnavailable});
-    }
-    QCoro::Task<APICallOutcome<GeneratedAPI::ProjectResponse>>
-    createProject(QString, QStringList, AudioProjectType, QString, std::stop_token) override
-    {
-        co_return std::unexpected(APICallError{APIError::contractUnavailable});
-    }
     QCoro::Task<APICallOutcome<GeneratedAPI::XmlParsePreviewResponse>>
     parseTimelinePreview(QByteArray, QString, QString, std::stop_token) override
     {

@@ -39,6 +39,35 @@ private:
 GeneratedAPI::ProjectResponse project(QString title, QString kind = QStringLiteral("audio"));
 GeneratedAPI::UserResponse user(QString email = QStringLiteral("ada@example.com"), bool verified = true);
 
+// Refuses every call but the timeline parse preview, which a test answers itself.
+class PreviewOnlyAPIClient : public APIClientProtocol
+{
+public:
+    QCoro::Task<APICallOutcome<GeneratedAPI::AuthResponse>> login(QString, QString, std::stop_token) override
+    {
+        co_return std::unexpected(APICallError{APIError::contractUnavailable});
+    }
+    QCoro::Task<APICallOutcome<std::optional<GeneratedAPI::UserResponse>>>
+    currentUser(QString, std::stop_token) override
+    {
+        co_return std::unexpected(APICallError{APIError::contractUnavailable});
+    }
+    QCoro::Task<APICallOutcome<void>> resendVerification(QString, std::stop_token) override
+    {
+        co_return std::unexpected(APICallError{APIError::contractUnavailable});
+    }
+    QCoro::Task<APICallOutcome<QList<GeneratedAPI::ProjectResponse>>> listProjects(QString,
+                                                                                   std::stop_token) override
+    {
+        co_return std::unexpected(APICallError{APIError::contractUnavailable});
+    }
+    QCoro::Task<APICallOutcome<GeneratedAPI::ProjectResponse>>
+    createProject(QString, QStringList, AudioProjectType, QString, std::stop_token) override
+    {
+        co_return std::unexpected(APICallError{APIError::contractUnavailable});
+    }
+};
+
 // A scripted service: each operation answers from its queue, or with its default.
 class FakeAPIClient final : public APIClientProtocol
 {
@@ -63,11 +92,14 @@ public:
         }
     };
 
-    Script<GeneratedAPI::AuthResponse> loginScript{{}, std::unexpected(APICallError{APIError::unauthorized}), {}, 0};
+    Script<GeneratedAPI::AuthResponse> loginScript{
+        {}, std::unexpected(APICallError{APIError::unauthorized}), {}, 0};
     Script<std::optional<GeneratedAPI::UserResponse>> currentUserScript{{}, std::optional(user()), {}, 0};
     Script<void> resendScript{{}, {}, {}, 0};
-    Script<QList<GeneratedAPI::ProjectResponse>> listScript{{}, QList<GeneratedAPI::ProjectResponse>{}, {}, 0};
-    Script<GeneratedAPI::ProjectResponse> createScript{{}, std::unexpected(APICallError{APIError::transport}), {}, 0};
+    Script<QList<GeneratedAPI::ProjectResponse>> listScript{
+        {}, QList<GeneratedAPI::ProjectResponse>{}, {}, 0};
+    Script<GeneratedAPI::ProjectResponse> createScript{
+        {}, std::unexpected(APICallError{APIError::transport}), {}, 0};
     QString lastLoginEmail, lastLoginPassword, lastToken;
     QStringList lastKeyPeople;
 
@@ -78,8 +110,8 @@ public:
         lastLoginPassword = password;
         return loginScript.answer();
     }
-    QCoro::Task<APICallOutcome<std::optional<GeneratedAPI::UserResponse>>> currentUser(QString token,
-                                                                                       std::stop_token) override
+    QCoro::Task<APICallOutcome<std::optional<GeneratedAPI::UserResponse>>>
+    currentUser(QString token, std::stop_token) override
     {
         lastToken = token;
         return currentUserScript.answer();
@@ -94,16 +126,14 @@ public:
         lastToken = token;
         return listScript.answer();
     }
-    QCoro::Task<APICallOutcome<GeneratedAPI::ProjectResponse>> createProject(QString, QStringList keyPeople,
-                                                                             AudioProjectType, QString,
-                                                                             std::stop_token) override
+    QCoro::Task<APICallOutcome<GeneratedAPI::ProjectResponse>>
+    createProject(QString, QStringList keyPeople, AudioProjectType, QString, std::stop_token) override
     {
         lastKeyPeople = keyPeople;
         return createScript.answer();
     }
-    QCoro::Task<APICallOutcome<GeneratedAPI::XmlParsePreviewResponse>> parseTimelinePreview(QByteArray, QString,
-                                                                                           QString,
-                                                                                           std::stop_token) override
+    QCoro::Task<APICallOutcome<GeneratedAPI::XmlParsePreviewResponse>>
+    parseTimelinePreview(QByteArray, QString, QString, std::stop_token) override
     {
         co_return std::unexpected(APICallError{APIError::contractUnavailable});
     }
@@ -113,7 +143,8 @@ public:
 class FakeWebsiteHomeAPI final : public WebsiteHomeAPI
 {
 public:
-    FakeAPIClient::Script<GeneratedAPI::ProjectResponse> updateScript{{}, std::unexpected(APICallError{APIError::transport}), {}, 0};
+    FakeAPIClient::Script<GeneratedAPI::ProjectResponse> updateScript{
+        {}, std::unexpected(APICallError{APIError::transport}), {}, 0};
     FakeAPIClient::Script<void> deleteScript{{}, {}, {}, 0};
     std::optional<GeneratedAPI::ProjectUpdate> lastUpdate;
 
@@ -126,12 +157,13 @@ public:
     {
         co_return std::unexpected(APICallError{APIError::contractUnavailable});
     }
-    QCoro::Task<APICallOutcome<GeneratedAPI::ProjectResponse>> fetchProject(QUuid, QString, std::stop_token) override
+    QCoro::Task<APICallOutcome<GeneratedAPI::ProjectResponse>> fetchProject(QUuid, QString,
+                                                                            std::stop_token) override
     {
         co_return std::unexpected(APICallError{APIError::contractUnavailable});
     }
-    QCoro::Task<APICallOutcome<GeneratedAPI::ProjectResponse>> updateProject(QUuid, GeneratedAPI::ProjectUpdate update,
-                                                                             QString, std::stop_token) override
+    QCoro::Task<APICallOutcome<GeneratedAPI::ProjectResponse>>
+    updateProject(QUuid, GeneratedAPI::ProjectUpdate update, QString, std::stop_token) override
     {
         lastUpdate = update;
         return updateScript.answer();
@@ -143,7 +175,8 @@ public:
             co_return std::unexpected(APICallError{cancelled});
         co_return outcome;
     }
-    QCoro::Task<APICallOutcome<QList<GeneratedAPI::FolderResponse>>> listFolders(QString, std::stop_token) override
+    QCoro::Task<APICallOutcome<QList<GeneratedAPI::FolderResponse>>> listFolders(QString,
+                                                                                 std::stop_token) override
     {
         co_return std::unexpected(APICallError{APIError::contractUnavailable});
     }
@@ -152,8 +185,8 @@ public:
     {
         co_return std::unexpected(APICallError{APIError::contractUnavailable});
     }
-    QCoro::Task<APICallOutcome<GeneratedAPI::FolderResponse>> updateFolder(QUuid, GeneratedAPI::FolderUpdate, QString,
-                                                                           std::stop_token) override
+    QCoro::Task<APICallOutcome<GeneratedAPI::FolderResponse>> updateFolder(QUuid, GeneratedAPI::FolderUpdate,
+                                                                           QString, std::stop_token) override
     {
         co_return std::unexpected(APICallError{APIError::contractUnavailable});
     }
@@ -164,8 +197,9 @@ public:
 };
 
 // What a model under test is built with; the rest stays empty unless a test sets it.
-inline AppModelDependencies modelDependencies(std::shared_ptr<APIClientProtocol> api, std::shared_ptr<TokenStore> tokens,
-                                              SessionTokenPersistence persistence = SessionTokenPersistence::memoryOnly)
+inline AppModelDependencies
+modelDependencies(std::shared_ptr<APIClientProtocol> api, std::shared_ptr<TokenStore> tokens,
+                  SessionTokenPersistence persistence = SessionTokenPersistence::memoryOnly)
 {
     AppModelDependencies dependencies;
     dependencies.apiClient = std::move(api);

@@ -1,2 +1,0 @@
-// The records live with the binding store in src/media.
-#include "model/ProjectMaterialsAudioArtifacts.h"
