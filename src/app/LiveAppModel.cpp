@@ -89,6 +89,7 @@ std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &id
     dependencies.audioUploadCoordinator = AudioUploadCoordinator::makeDefault(
         std::make_shared<LiveAudioUploadAPI>(client), URLSessionPresignedAudioTransport::makeDefault());
     dependencies.audioProcessingAPI = std::make_shared<LiveAudioProcessingAPI>(client);
+    dependencies.existingProjectAudioAPI = std::make_shared<LiveExistingProjectAudioAPI>(client);
     // The portable XML artifacts are not per project: a harness, whose storage root is fresh
     // for each run, has none.
     if (!testStorage)

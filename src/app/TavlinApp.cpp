@@ -93,7 +93,7 @@ void TavlinApp::endOfWindow()
     launchTask("end-of-window", [self = QPointer<TavlinApp>(this)](std::stop_token) -> QCoro::Task<void> {
         if (!self)
             co_return;
-        co_await self->m_model->endEngineLifecycle();
+        co_await self->m_model->stopEngine();
         if (self)
             Q_EMIT self->windowEnded();
     });

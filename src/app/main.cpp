@@ -86,7 +86,7 @@ int main(int argc, char **argv)
     const int status = QApplication::exec();
     // A quit that did not come through the window (a termination signal) still stops the engine.
     if (application.startsModel() && application.model().sidecar())
-        QCoro::waitFor(application.model().endEngineLifecycle());
+        QCoro::waitFor(application.model().stopEngine());
     qCInfo(lcApp) << "quitting";
     return status;
 }

@@ -63,6 +63,7 @@ AppModel::AppModel(AppModelDependencies dependencies, QObject *parent)
                                       : std::make_shared<ProjectAudioArtifactFingerprintService>();
     m_upload.coordinator = std::move(dependencies.audioUploadCoordinator);
     m_upload.processingAPI = std::move(dependencies.audioProcessingAPI);
+    m_existingAudio.api = std::move(dependencies.existingProjectAudioAPI);
     if ((m_portableXML.session = std::move(dependencies.portableXMLDownloadSession))) {
         QPointer<AppModel> self(this);
         m_portableXML.session->setOnStateChange([self](const PortableXMLDownloadSessionState &state) {
@@ -78,6 +79,8 @@ AppModel::~AppModel()
     for (const TaskHandle &task : std::as_const(m_projects.deletionTasks))
         task.cancel();
     m_projects.creationTask.cancel();
+    m_engine.lifecycleTask.cancel();
+    m_audio.mixdownTask.cancel();
 }
 
 void AppModel::setSessionState(SessionState state)

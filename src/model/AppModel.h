@@ -31,6 +31,8 @@
 // Materials gating and recovery
 #include "engine/LocalAudioMixdownETAEstimator.h"
 #include "model/LocalAudioMutationOwner.h"
+// Local audio verification and playback recovery
+#include "model/LocalAudioPlaybackRecoveryTarget.h"
 #include "model/ProjectMaterialsAudioArtifacts.h"
 #include "model/ProjectTimelineSelectionEvidence.h"
 #include "model/WebsiteHomeFailure.h"
@@ -43,6 +45,7 @@
 #include "model/ProjectTimelineSelectionEvidenceStore.h"
 // Audio upload start and resume
 #include "media/AudioUploadCoordinator.h"
+#include "media/AudioProcessingIdentity.h"
 #include "media/AudioUploadFailure.h"
 
 #include <QCoro/QCoroTask>
@@ -86,6 +89,12 @@ class AudioProcessingIdentityStore;
 class ProjectAudioArtifactFingerprintService;
 // Audio upload start and resume
 class AudioProcessingAPI;
+// Portable XML token and existing-audio recovery
+class ExistingProjectAudioAPI;
+struct AudioProcessingSnapshot;
+class SidecarEventStream;
+// Local audio mixdown flow
+struct LocalAudioMixdownCoordinator;
 
 // Materials gating and recovery
 // The reconnect on whose behalf a local mixdown runs.
@@ -161,6 +170,9 @@ struct AppModelDependencies
     std::optional<AudioUploadCoordinator> audioUploadCoordinator;
     // None: the processing of a confirmed upload is not followed.
     std::shared_ptr<AudioProcessingAPI> audioProcessingAPI;
+    // Portable XML token and existing-audio recovery
+    // None: existing audio cannot be recovered.
+    std::shared_ptr<ExistingProjectAudioAPI> existingProjectAudioAPI;
 };
 
 // The one central model: owns the session, the open project and every flow's state.
@@ -379,9 +391,15 @@ public:
 
     // The local engine: one client per engine lifecycle, started and pinged once.
     QCoro::Task<void> startEngine();
-    QCoro::Task<void> endEngineLifecycle();
+    // Ends the engine lifecycle when the window goes: every flow that needs the engine is
+    // reset, then the engine process is stopped.
+    QCoro::Task<void> stopEngine();
     // Watches the bus for an unexpected stop of this client while it is the model's engine.
-    void startSidecarLifecycleObservation(const std::shared_ptr<EngineSidecar> &client);
+    void observeEngineLifecycle(const std::shared_ptr<EngineSidecar> &client);
+    // Picks up an upload whose confirmation was pending when the application last quit; true
+    // when a recovery was started.
+    QCoro::Task<bool> restoreStoredProcessingIdentity(QString token, QList<GeneratedAPI::ProjectResponse> projects,
+                                                      Generation sessionGeneration);
     Generation engineLifecycleGeneration() const { return m_engine.lifecycleGeneration; }
     // True once the window's start-up has started the session in this process; never reset.
     bool didStart() const { return m_session.didStart; }
@@ -816,6 +834,58 @@ public:
     // every outcome is published. stop: the task that runs it.
     QCoro::Task<void> attachTimeline(QUrl url, std::stop_token stop = {});
 
+    // Portable XML token and existing-audio recovery
+    // Reads the session token and hands it to the portable XML download session.
+    void startPortableXMLTokenRequest();
+    const TaskHandle &portableXMLTokenTask() const { return m_portableXML.tokenTask; }
+    // Offered while the committed cloud hydration failed with unresolved or invalid materials.
+    bool isExistingAudioRecoveryOffered() const;
+    void startExistingAudioRecovery();
+    void cancelExistingAudioRecovery(bool resetAvailability);
+    void chooseExistingAudioRecoveryCandidate(QUuid fileID);
+
+    // Local audio verification and playback recovery
+    // The files stage's "recover local playback": verifies the bound audio of the ready cloud
+    // file again and otherwise recovers from the bound artifact.
+    void startLocalAudioPlaybackRecovery();
+    const TaskHandle &localAudioPlaybackRecoveryTask() const { return m_gating.playbackRecoveryTask; }
+
+    // Local audio mixdown flow
+    // Mixes the preview's audio clips; a preview without a usable plan fails the mixdown.
+    void startTimelineAudioMixdown(TimelinePreview preview);
+    // Starts a run from idle or failed; a refused start publishes the mixdown as failed.
+    void startLocalAudioMixdown(QList<TimelineAudioMixdownClip> clips);
+    // Engine, resolver and folder configured, a project selected, no media search running, and
+    // every asset of the plan available exactly once among the local media sources.
+    bool canStartLocalAudioMixdown(const QList<TimelineAudioMixdownClip> &clips) const;
+    const TaskHandle &audioMixdownTask() const { return m_audio.mixdownTask; }
+
+    // Project XML upload flow
+    // The cloud XML of the open project as the materials show it: set only while the materials
+    // resolve an XML file (the digest may still be absent then).
+    struct XMLUploadBaseline
+    {
+        std::optional<QUuid> fileID;
+        std::optional<QString> storageSHA256;
+
+        bool operator==(const XMLUploadBaseline &) const = default;
+    };
+    // Starts the upload of the open project's XML, or refuses; waits while a replacement awaits
+    // the user's answer.
+    void uploadProjectXML();
+    void confirmProjectXMLReplacement();
+    // Drops the newly attached timeline, puts back the one remembered for the project and
+    // refreshes the cloud materials.
+    void keepCurrentProjectXML();
+    XMLUploadBaseline currentXMLUploadBaseline() const;
+    bool isProjectXMLBaselineCurrent(QUuid projectID, std::optional<QUuid> fileID,
+                                     std::optional<QString> storageSHA256, Generation hydrationGeneration) const;
+    // The cloud materials refresh after an upload or a declined replacement; nothing without the
+    // current-materials service.
+    void beginAuthoritativeMaterialsRefresh(QUuid projectID);
+    const TaskHandle &projectXMLUploadTask() const { return m_xml.uploadTask; }
+    Generation projectXMLUploadGeneration() const { return m_xml.uploadGeneration; }
+
 Q_SIGNALS:
     void changed();
 
@@ -958,6 +1028,13 @@ private:
         Generation lifecycleGeneration = 0;
         TaskHandle lifecycleTask;
     };
+    QCoro::Task<void> watchEngineLifecycle(std::shared_ptr<SidecarEventStream> events, QUuid lifecycleID,
+                                           std::stop_token stop);
+    // Asks the processing tracking to take up the stored identity's file with a token the
+    // caller already holds; always ends the upload operation it was started for.
+    QCoro::Task<void> runProcessingConfirmationWithToken(QUuid operationID, Generation uploadGeneration,
+                                                         AudioProcessingIdentity identity, QString token,
+                                                         Generation sessionGeneration);
     struct AudioFlow
     {
         std::optional<AudioUploadLanguage> selectedUploadLanguage;
@@ -994,6 +1071,8 @@ private:
         Generation shortsGeneration = 0;
         TaskHandle narrativeExportTask;
         Generation narrativeExportGeneration = 0;
+        // What the running narrative export was built against; cleared by its reset.
+        std::optional<NarrativeFCPXMLExportOwner> narrativeExportOwner;
         TaskHandle storyRevisionTask;
         Generation storyRevisionGeneration = 0;
         Generation storyMaterialEpoch = 0;
@@ -1014,8 +1093,6 @@ private:
         // Stand-ins for the bodies of the attach and binding flows; none: they do nothing.
         std::function<QCoro::Task<void>(QUrl, std::stop_token)> chosenTimelineAttacher;
         std::function<QCoro::Task<std::optional<ProjectAudioArtifactBinding>>(QUuid)> bindingReader;
-        // (project, file) of the stored processing identity; none: no identity or unreadable.
-        std::function<std::optional<std::pair<QUuid, QUuid>>()> processingIdentityReader;
         std::function<QCoro::Task<bool>(QUuid, std::optional<QUuid>, bool)> boundLocalAudioRestorer;
     };
     TimelineChoiceFlow m_choice;
@@ -1024,9 +1101,9 @@ private:
     bool reconcileMixdownWithMaterials() const;
     QCoro::Task<void> runTimelineRestore(TimelineRestoreAttempt attempt, std::stop_token stop);
     QCoro::Task<std::optional<ProjectAudioArtifactBinding>> readProjectAudioArtifactBinding(QUuid projectID);
-    std::optional<std::pair<QUuid, QUuid>> readAudioProcessingIdentity() const;
     QCoro::Task<bool> restoreBoundLocalAudio(QUuid projectID, std::optional<QUuid> fileID,
-                                             std::optional<qint64> materialRevision, bool flag);
+                                             std::optional<qint64> materialRevision, bool flag,
+                                             std::stop_token stop = {});
     void startProjectMaterialsTask(QUuid projectID);
 
     // Materials gating and recovery
@@ -1061,10 +1138,6 @@ private:
     // Hand-over to the binding reconciliation after a deduplication; the least it needs here.
     QCoro::Task<void> reconcileManagedAudioDeduplication(qint64 removedCopyCount, qint64 reboundBindingCount,
                                                          bool fromHydration);
-    // The verification of the bound local audio: a failure (bindingUnavailable when nothing is
-    // wrong) and the examined artifact's URL.
-    QCoro::Task<std::pair<LocalAudioPlaybackRecoveryFailure, std::optional<QUrl>>>
-    verifyBoundLocalAudio(QUuid projectID, QUuid fileID);
     struct ContentReadArguments
     {
         QUuid projectID;
@@ -1102,13 +1175,6 @@ private:
     void resetStoryRevisionGuard();
     bool markComposerTransientReadinessBlocked(QUuid projectID, QUuid fileID);
     bool isComposerTransportAbandonedForCurrentContext() const;
-    QCoro::Task<void> startAudioCloudHydration(QUuid projectID, Generation hydrationGeneration,
-                                               Generation sessionGeneration, bool inPlaceRefresh,
-                                               std::optional<QUuid> refreshAttemptID,
-                                               std::optional<Generation> authoritativeRefreshCompletion,
-                                               Generation audioUploadGeneration,
-                                               std::optional<qint64> refreshBaselineRevision,
-                                               std::optional<GeneratorAvailabilityRecheckAttempt> recheckAttempt);
 
     // Scenario identity and Shorts candidates
     friend struct AppModelPinsTestAccess;
@@ -1163,7 +1229,7 @@ private:
         // The attached timeline's; set by the mapping's first pass, cleared when it fails.
         std::optional<TimelineLocalMediaCoordinator> coordinator;
         std::optional<QString> message;
-        // Stand-in for the local audio ingest's mixdown start; none: nothing starts.
+        // A test's stand-in for the timeline mixdown start; none: the mixdown flow runs.
         std::function<void(TimelinePreview)> timelineAudioMixdownStarter;
     };
     LocalMediaFlow m_localMedia;
@@ -1177,9 +1243,6 @@ private:
     static void postRelativeResolutionProgress(QPointer<AppModel> model, LocalMediaSearchProgress progress,
                                                Generation timelineGeneration, Generation searchGeneration);
     void failLocalMediaMapping(Generation generation);
-    // The least of the local audio ingest that the reconnect resumption starts.
-    bool canStartLocalAudioMixdown(const QList<TimelineAudioMixdownClip> &clips) const;
-    void startTimelineAudioMixdown(TimelinePreview preview);
     void startReconnectMixdown(const TimelinePreview &preview);
     // Needs both canonical XML identifiers of the intent.
     void startTimelineSummaryResolution(MaterialsReconnectIntent intent, bool persistLocalDraft);
@@ -1241,6 +1304,210 @@ private:
     QCoro::Task<std::expected<TimelinePreviewFetch, TimelineOperationTimeoutError>>
     fetchTimelinePreviewWithTimeout(QByteArray xml, QString filename, QString token, std::stop_token stop);
 
+    // Portable XML token and existing-audio recovery
+    friend struct AppModelRecoveryTestAccess;
+    struct ExistingAudioRecoveryFlow
+    {
+        std::shared_ptr<ExistingProjectAudioAPI> api;
+    };
+    ExistingAudioRecoveryFlow m_existingAudio;
+    // Releases an owned operation's fields only while they still name operationID; the task is
+    // released, not cancelled.
+    static void clearOperationIfCurrent(QUuid operationID, std::optional<QUuid> &operationIDField,
+                                        TaskHandle &taskField);
+    QCoro::Task<void> runPortableXMLTokenRequest(QUuid operationID, PortableXMLIdentity identity,
+                                                 std::shared_ptr<PortableXMLDownloadSession> session,
+                                                 std::stop_token stop);
+    void stopExistingAudioRecoveryTask();
+    void publishExistingAudioRecoveryState(ExistingAudioRecoveryState state);
+    QCoro::Task<void> runExistingAudioCandidateListing(QUuid projectID, Generation generation,
+                                                       Generation sessionGeneration,
+                                                       std::shared_ptr<ExistingProjectAudioAPI> api,
+                                                       std::stop_token stop);
+    QCoro::Task<void> runExistingAudioCandidateConfirmation(QUuid projectID, QUuid fileID, Generation generation,
+                                                            Generation sessionGeneration,
+                                                            Generation hydrationGeneration,
+                                                            Generation uploadGeneration,
+                                                            std::shared_ptr<AudioProcessingAPI> processingAPI,
+                                                            std::shared_ptr<AudioProcessingIdentityStore> identityStore,
+                                                            std::stop_token stop);
+    // The one place each recovery task turns a failure into its state; no error: a local store failed.
+    QCoro::Task<void> failExistingAudioRecovery(std::optional<APICallError> error, QUuid projectID,
+                                                Generation generation, Generation sessionGeneration, bool confirming,
+                                                std::stop_token stop);
+    // Owned by the processing status texts; the least the recovery needs of them.
+    static AudioProcessingState processingStatusMessage(const AudioProcessingSnapshot &snapshot);
+
+    // XML material hydration
+    friend struct AppModelXMLHydrationTestAccess;
+    // Brings the XML facet and the attached timeline's evidence, preview identity, upload state and
+    // summary into line with the service's current XML; runs inside the hydration's transaction.
+    // An absent expected generation is not compared.
+    void applyCurrentXMLMaterial(const CurrentXMLMaterialIdentity &xml, QUuid projectID,
+                                 std::optional<Generation> expectedTimelineGeneration,
+                                 std::optional<Generation> expectedHydrationGeneration,
+                                 std::optional<Generation> expectedSessionGeneration);
+    // Whether the shown XML is resolved for the project and named by its stored upload receipt.
+    bool xmlHydrationMatchesUploadReceipt(QUuid projectID) const;
+    bool isNarrativeExportOwnerCurrent(const NarrativeFCPXMLExportOwner &owner) const;
+    void applyResolvedXMLMaterial(const CurrentXMLMaterialIdentity &xml, QUuid projectID, QUuid fileID,
+                                  QUuid contextID);
+    // The project's evidence in memory, else the stored one; a store failure is reported and reads as none.
+    std::optional<ProjectTimelineSelectionEvidence> xmlHydrationSelectionEvidence(QUuid projectID);
+    void demoteRevisionStaleSelectionEvidence(const ProjectTimelineSelectionEvidence &evidence, QUuid projectID);
+    // Settles the timeline summary for the resolved XML, or restores the stored one without it.
+    void startXMLTimelineSummary(QUuid projectID, std::optional<TimelinePreviewSnapshotIdentity> resolvedXML,
+                                 bool receiptMatched);
+
+    // Project XML upload flow
+    // What an upload run captured when it started.
+    struct ProjectXMLUploadRun
+    {
+        QUuid projectID;
+        Generation timelineGeneration = 0;
+        Generation uploadGeneration = 0;
+        std::shared_ptr<ProjectXMLUploadCoordinator> coordinator;
+        Generation hydrationGeneration = 0;
+        XMLUploadBaseline baseline;
+    };
+    QCoro::Task<void> runProjectXMLUpload(QPointer<AppModel> model, ProjectXMLUploadRun run, std::stop_token stop);
+    std::expected<void, ProjectXMLUploadError>
+    commitProjectXMLUploadReceipt(ProjectXMLUploadReceipt receipt, const ProjectXMLUploadRun &run,
+                                  std::stop_token stop);
+    // Ends a current run: idle when cancelled (no failure), else the failure.
+    void failProjectXMLUpload(const ProjectXMLUploadRun &run, std::optional<ProjectXMLUploadFailure> failure);
+    // Re-publishes the local timeline remembered for the project during this launch.
+    void restoreLocalTimelineContinuity(std::optional<QUuid> projectID);
+
+    // Local audio verification and playback recovery
+    friend struct AppModelLocalAudioVerificationTestAccess;
+    // Checks the file bound to (project, file) by owner, existence, size and SHA-256, keeps or
+    // migrates its binding to the expected material revision and restores it as the project's
+    // ready local audio; invalidates local playback of a missing or unusable file. True only when
+    // the audio was restored. A nil revision lets the model choose.
+    QCoro::Task<bool> verifyBoundLocalAudio(QUuid projectID, QUuid fileID, std::optional<qint64> materialRevision,
+                                            std::stop_token stop = {});
+    // The same check under the local audio mutation owner: none when superseded, otherwise true
+    // when the bound audio was NOT restored.
+    QCoro::Task<std::optional<bool>> verifyBoundLocalAudioIfOwnerCurrent(QUuid projectID, QUuid fileID,
+                                                                         std::optional<qint64> materialRevision,
+                                                                         std::stop_token stop = {});
+    // Resets the local mixdown of (project, file) and records why playback needs recovery.
+    void invalidateLocalPlayback(QUuid projectID, QUuid fileID, QUrl artifactURL,
+                                 LocalAudioPlaybackRecoveryState recoveryState);
+    // The file of the published cloud hydration while it is ready; none otherwise.
+    std::optional<QUuid> cloudReadyAudioFileID() const;
+    // Why local playback of (project, file) cannot be recovered from its binding, and the file
+    // examined; bindingUnavailable when nothing names a usable artifact.
+    QCoro::Task<LocalAudioPlaybackRecoveryTarget> boundLocalAudioRecoveryTarget(QUuid projectID, QUuid fileID);
+    QCoro::Task<void> runLocalAudioPlaybackRecovery(QUuid projectID, QUuid fileID, Generation generation,
+                                                    Generation sessionGeneration, std::stop_token stop);
+    // One verification: the snapshot its guard compares with and what it found.
+    struct LocalAudioVerificationRun
+    {
+        LocalAudioMutationOwner owner;
+        QUuid projectID;
+        QUuid fileID;
+        Generation sessionGeneration = 0;
+        Generation hydrationGeneration = 0;
+        Generation uploadGeneration = 0;
+        std::optional<qint64> expectedRevision;
+        std::optional<ProjectAudioArtifactBinding> binding;
+        QUuid artifactID;
+        QUrl fileURL;
+        ProjectAudioArtifactBinding candidate;
+        std::stop_token stop;
+    };
+    bool isLocalAudioVerificationCurrent(const LocalAudioVerificationRun &run) const;
+    // Keeps, migrates or writes the binding of a fingerprinted file, then restores it.
+    QCoro::Task<bool> retainVerifiedLocalAudioBinding(LocalAudioVerificationRun run);
+    bool restoreVerifiedLocalAudio(const LocalAudioVerificationRun &run, const ProjectAudioArtifactBinding &binding);
+
+    // Cloud audio hydration run
+    friend struct AppModelCloudHydrationTestAccess;
+    // What one hydration run carries from its start to its last step. The application of the
+    // reply fills the second group.
+    struct AudioCloudHydrationRun
+    {
+        QUuid projectID;
+        Generation hydrationGeneration = 0;
+        Generation sessionGeneration = 0;
+        bool inPlaceRefresh = false;
+        std::optional<QUuid> refreshAttemptID;
+        std::optional<AuthoritativeRefreshMarker> authoritativeRefreshCompletion;
+        Generation audioUploadGeneration = 0;
+        Generation timelineGeneration = 0;
+        std::optional<GeneratorAvailabilityRecheckAttempt> recheckAttempt;
+        std::optional<qint64> refreshBaselineRevision;
+        QString accessToken;
+
+        std::optional<ProjectCurrentMaterials> currentMaterials;
+        std::optional<ProjectAudioMaterial> pendingMaterial;
+        std::optional<AudioProcessingIdentity> pendingProcessingIdentity;
+        bool contentReadsDeferred = false;
+    };
+    // The generation counter a materials flow is current against.
+    enum class MaterialsFlowGeneration { audioCloudHydration, existingAudioRecovery };
+    // The flow's generation, the session and the selected project are still those it started
+    // with, and its task (stop) has not been cancelled.
+    bool isMaterialsFlowCurrent(QUuid projectID, Generation generation, Generation sessionGeneration,
+                                MaterialsFlowGeneration generationField,
+                                const std::stop_token &stop = {}) const;
+    // Reads the token and starts the run for hydrationGeneration once; every failure before the
+    // fetch is settled here. stop: the starter's task.
+    QCoro::Task<void> startAudioCloudHydration(
+        QUuid projectID, Generation hydrationGeneration, Generation sessionGeneration, bool inPlaceRefresh,
+        std::optional<QUuid> refreshAttemptID,
+        std::optional<AuthoritativeRefreshMarker> authoritativeRefreshCompletion,
+        Generation audioUploadGeneration, std::optional<qint64> refreshBaselineRevision,
+        std::optional<GeneratorAvailabilityRecheckAttempt> recheckAttempt, std::stop_token stop);
+    // Fetches the project's current materials under the hydration time-out and applies them;
+    // a failure is mapped once by failAudioCloudHydration. stop: the run's task.
+    QCoro::Task<void> runAudioCloudHydration(
+        QUuid projectID, Generation hydrationGeneration, std::shared_ptr<ProjectCurrentMaterialsAPI> api,
+        QString accessToken, Generation sessionGeneration, std::optional<QUuid> refreshAttemptID,
+        bool inPlaceRefresh, std::optional<AuthoritativeRefreshMarker> authoritativeRefreshCompletion,
+        Generation timelineGeneration, Generation audioUploadGeneration,
+        std::optional<GeneratorAvailabilityRecheckAttempt> recheckAttempt,
+        std::optional<qint64> refreshBaselineRevision, std::stop_token stop);
+    // The one handling of a failed fetch (or of the application's first cancellation check);
+    // failure: none for a cancellation, which ends the run silently.
+    QCoro::Task<void> failAudioCloudHydration(AudioCloudHydrationRun run,
+                                              std::optional<AudioCloudHydrationFailure> failure,
+                                              std::stop_token stop);
+    // A failed hydration shows on the XML and the summary unless it only re-read materials that
+    // are shown and no local timeline work is unsettled.
+    void resetHydrationXMLAndSummary(bool inPlaceRefresh);
+    // Applies a successful reply (run.currentMaterials) inside the run's materials transaction.
+    QCoro::Task<void> applyCurrentMaterials(AudioCloudHydrationRun run, std::stop_token stop);
+    // The last steps of a run that applied its reply: processing hand-over and the receipt.
+    QCoro::Task<void> finishAudioCloudHydration(AudioCloudHydrationRun run, std::stop_token stop);
+    // Settles the refresh attempt attemptID with receipt while that attempt is the running one.
+    void setMaterialsRefreshReceipt(std::optional<QUuid> attemptID, MaterialsRefreshReceipt receipt);
+
+    // Local audio mixdown flow
+    // What a run captured when it started; every later write of the run is guarded by it.
+    struct LocalAudioMixdownRun
+    {
+        QUuid artifactID;
+        ArtifactRef artifact;
+        Generation generation = 0;
+        QUuid projectID;
+        Generation timelineGeneration = 0;
+        std::optional<MaterialsReconnectMixdownOwner> reconnectOwner;
+    };
+    // The owner of a run that reconnects the selected project's timeline to its cloud audio.
+    std::optional<MaterialsReconnectMixdownOwner> makeReconnectMixdownOwner(QUuid projectID,
+                                                                            Generation timelineGeneration) const;
+    bool isLocalAudioMixdownCurrent(Generation generation, QUuid projectID, Generation timelineGeneration,
+                                    const std::optional<MaterialsReconnectMixdownOwner> &reconnectOwner) const;
+    QCoro::Task<void> runLocalAudioMixdown(QPointer<AppModel> model, LocalAudioMixdownCoordinator coordinator,
+                                           QList<TimelineAudioMixdownClip> clips, LocalAudioMixdownRun run,
+                                           std::stop_token stop);
+    static QCoro::Task<void> observeLocalAudioMixdownProgress(std::shared_ptr<SidecarEventStream> events,
+                                                              QPointer<AppModel> model, LocalAudioMixdownRun run,
+                                                              std::stop_token stop);
+
     // Every published change empties the snapshot cache first.
     void announceChange()
     {
@@ -1277,7 +1544,10 @@ private:
 
     // Projects helpers.
     QCoro::Task<void> refreshChosenProject(QString token, Generation sessionGeneration,
-                                           std::optional<QUuid> chosen);
+                                           std::optional<QUuid> chosen,
+                                           QList<GeneratedAPI::ProjectResponse> projects);
+    // The hydration of the project a list load chose, with the token the load holds.
+    void startListedProjectHydration(QUuid projectID, QString token, Generation sessionGeneration);
     void switchProject(std::optional<QUuid> chosen, std::optional<QUuid> previous);
     QCoro::Task<void> runProjectCreation(Generation creation, Generation session, QString title,
                                          QStringList keyPeople, AudioProjectType type, std::stop_token stop);
@@ -1300,7 +1570,6 @@ private:
     void clearLocalTimelineSelection();
     void configureProjectStores(std::optional<QUuid> projectID);
     void rehydrateProjectXMLUploadReceipt(std::optional<QUuid> projectID);
-    void restoreLocalTimelineContinuity(std::optional<QUuid> projectID);
     void resetProjectLocalWork(bool closing);
 
     std::shared_ptr<APIClientProtocol> m_apiClient;

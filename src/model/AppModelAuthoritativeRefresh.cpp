@@ -130,12 +130,14 @@ void AppModel::startAuthoritativeMaterialsRefresh(
     m_audio.cloudHydrationTask =
         startNamedTask(std::nullopt, std::nullopt,
                        [self, projectID, hydration, session, keepCurrentMaterials, refreshAttemptID, upload,
-                        passedGeneration, recheckAttempt](std::stop_token) -> QCoro::Task<void> {
+                        passedGeneration, recheckAttempt](std::stop_token stop) -> QCoro::Task<void> {
                            if (!self)
                                co_return;
-                           co_await self->startAudioCloudHydration(
-                               projectID, hydration, session, keepCurrentMaterials, refreshAttemptID,
-                               hydration, upload, passedGeneration, recheckAttempt);
+                           const AuthoritativeRefreshMarker completion{hydration, false};
+                           co_await self->startAudioCloudHydration(projectID, hydration, session,
+                                                                   keepCurrentMaterials, refreshAttemptID,
+                                                                   completion, upload, passedGeneration,
+                                                                   recheckAttempt, stop);
                        });
 }
 
@@ -148,15 +150,25 @@ void AppModel::finishMaterialsRefresh(std::optional<QUuid> except)
     const auto active = m_content.refreshAttemptID;
     if (!active || active == except)
         return;
-    publish(m_content.refreshReceipt,
-            MaterialsRefreshReceipt{MaterialsRefreshReceipt::Kind::superseded, *active});
+    setMaterialsRefreshReceipt(active, MaterialsRefreshReceipt{MaterialsRefreshReceipt::Kind::superseded, *active});
+}
+
+void AppModel::setMaterialsRefreshReceipt(std::optional<QUuid> attemptID, MaterialsRefreshReceipt receipt)
+{
+    // At most one outcome per attempt: settling forgets the attempt and its baseline.
+    if (!attemptID || m_content.refreshAttemptID != attemptID)
+        return;
+    m_content.refreshAttemptID.reset();
+    m_content.refreshBaselineRevision.reset();
+    publish(m_content.refreshReceipt, std::move(receipt));
 }
 
 void AppModel::setMaterialsRefreshReceipt(MaterialsRefreshReceipt receipt)
 {
-    if (m_content.refreshAttemptID != receipt.attemptID)
+    if (receipt.kind == MaterialsRefreshReceipt::Kind::idle)
         return;
-    publish(m_content.refreshReceipt, std::move(receipt));
+    const QUuid attemptID = receipt.attemptID;
+    setMaterialsRefreshReceipt(attemptID, std::move(receipt));
 }
 
 void AppModel::beginGeneratorAvailabilityRecheck(std::optional<GeneratorAvailabilityRecheckAttempt> attempt)
@@ -253,6 +265,7 @@ void AppModel::resetNarrativeExport(bool publishIdle)
     m_refresh.narrativeExportTask.cancel();
     m_refresh.narrativeExportTask = {};
     ++m_refresh.narrativeExportGeneration;
+    m_refresh.narrativeExportOwner.reset();
     if (publishIdle)
         publish(m_content.narrativeExportState, NarrativeFCPXMLExportState{});
 }
@@ -291,17 +304,6 @@ bool AppModel::isComposerTransportAbandonedForCurrentContext() const
 {
     // No generation stream is abandoned while the composer keeps no stream of its own.
     return false;
-}
-
-QCoro::Task<void> AppModel::startAudioCloudHydration(QUuid, Generation hydrationGeneration, Generation, bool,
-                                                     std::optional<QUuid>, std::optional<Generation>,
-                                                     Generation, std::optional<qint64>,
-                                                     std::optional<GeneratorAvailabilityRecheckAttempt>)
-{
-    // Folding the service's current materials in is the hydration flow's work; the refresh
-    // records which hydration it started.
-    m_audio.startedCloudHydrationGeneration = hydrationGeneration;
-    co_return;
 }
 
 } // namespace tavlin

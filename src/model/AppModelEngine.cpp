@@ -53,7 +53,7 @@ QCoro::Task<void> AppModel::startEngine()
     }
     const std::shared_ptr<EngineSidecar> client = *made;
     m_engine.sidecar = client;
-    startSidecarLifecycleObservation(client);
+    observeEngineLifecycle(client);
     auto isCurrent = [&] { return self && m_engine.lifecycleGeneration == g && m_engine.sidecar == client; };
     if (!isCurrent())
         co_return;
@@ -86,7 +86,7 @@ QCoro::Task<void> AppModel::startEngine()
     qCInfo(lcApp) << "sidecar ping succeeded";
 }
 
-void AppModel::startSidecarLifecycleObservation(const std::shared_ptr<EngineSidecar> &client)
+void AppModel::observeEngineLifecycle(const std::shared_ptr<EngineSidecar> &client)
 {
     m_engine.lifecycleTask.cancel();
     // Subscribed before the engine starts, so no record of this client can be missed.
@@ -94,41 +94,50 @@ void AppModel::startSidecarLifecycleObservation(const std::shared_ptr<EngineSide
     if (!client || m_engine.sidecar != client)
         return;
     const QUuid watched = client->lifecycleID();
-    m_engine.lifecycleTask = launchTask(
-        "sidecar-lifecycle",
+    m_engine.lifecycleTask = startNamedTask(
+        std::nullopt, std::nullopt,
         [self = QPointer<AppModel>(this), stream, watched](std::stop_token stop) -> QCoro::Task<void> {
-            while (true) {
-                auto reading = stream->next(stop);
-                const std::optional<SidecarEvent> event = co_await std::move(reading);
-                if (!event)
-                    co_return;
-                const auto lifecycle = SidecarLifecycleEvent::from(*event);
-                if (!lifecycle || lifecycle->sidecarID != watched || lifecycle->expectedShutdown)
-                    continue;
-                if (!self)
-                    co_return;
-                const auto &current = self->m_engine.sidecar;
-                if (!current || current->lifecycleID() != watched)
-                    co_return;
-                self->setEngineState(EngineState::failed(QStringLiteral("The local engine stopped unexpectedly.")));
-                qCCritical(lcApp, "sidecar stopped unexpectedly");
-                co_return;
-            }
+            if (self)
+                co_await self->watchEngineLifecycle(stream, watched, stop);
         });
 }
 
-QCoro::Task<void> AppModel::endEngineLifecycle()
+QCoro::Task<void> AppModel::watchEngineLifecycle(std::shared_ptr<SidecarEventStream> events, QUuid lifecycleID,
+                                                 std::stop_token stop)
+{
+    QPointer<AppModel> self(this);
+    while (true) {
+        auto reading = events->next(stop);
+        const std::optional<SidecarEvent> event = co_await std::move(reading);
+        if (!event || stop.stop_requested())
+            co_return;
+        const auto lifecycle = SidecarLifecycleEvent::from(*event);
+        if (!lifecycle || lifecycle->sidecarID != lifecycleID || lifecycle->expectedShutdown)
+            continue;
+        if (!self)
+            co_return;
+        const auto &current = m_engine.sidecar;
+        if (!current || current->lifecycleID() != lifecycleID)
+            co_return;
+        setEngineState(EngineState::failed(QStringLiteral("The local engine stopped unexpectedly.")));
+        qCCritical(lcApp, "sidecar stopped unexpectedly");
+        co_return;
+    }
+}
+
+QCoro::Task<void> AppModel::stopEngine()
 {
     ++m_engine.lifecycleGeneration;
     setEngineState(EngineState::starting());
-    m_engine.mixdownSidecar.reset();
-    m_engine.lifecycleTask.cancel();
     resetProjectCreation(true);
     cancelMaterialsAudioDeduplication();
-    m_audio.mixdownTask.cancel();
-    m_audio.mixdownTask = {};
-    ++m_audio.mixdownGeneration;
-    // The client is not used again; the next engine start makes a new one.
+    resetAudioUpload(true, false, false, false);
+    resetMixdown();
+    publishMaterials([](ProjectMaterialsState::Draft &draft) { draft.clearLocalMixdown(false, false); });
+    m_engine.mixdownSidecar.reset();
+    m_engine.lifecycleTask.cancel();
+    m_engine.lifecycleTask = {};
+    // Cleared before the wait, so nothing reaches the stopping client through the model.
     if (const auto client = std::exchange(m_engine.sidecar, nullptr)) {
         using namespace std::chrono_literals;
         co_await client->stop(1s, 2s);

@@ -10,7 +10,7 @@ QCoro::Task<std::optional<bool>> AppModel::restoreBoundLocalAudioIfCurrent(
     if (owner.projectID != projectID || stop.stop_requested())
         co_return std::nullopt;
     QPointer<AppModel> self(this);
-    const bool restored = co_await restoreBoundLocalAudio(projectID, fileID, materialRevision, flag);
+    const bool restored = co_await restoreBoundLocalAudio(projectID, fileID, materialRevision, flag, stop);
     // Superseded when any local-audio flow, the session or the selected project moved on meanwhile.
     if (!self || stop.stop_requested() || currentLocalAudioMutationOwner() != owner)
         co_return std::nullopt;

@@ -352,15 +352,4 @@ void AppModel::startReconnectMixdown(const TimelinePreview &preview)
         startTimelineAudioMixdown(preview);
 }
 
-bool AppModel::canStartLocalAudioMixdown(const QList<TimelineAudioMixdownClip> &) const
-{
-    return m_audio.artifactDirectory.has_value() && canStartLocalAudioMixdown();
-}
-
-void AppModel::startTimelineAudioMixdown(TimelinePreview preview)
-{
-    if (m_localMedia.timelineAudioMixdownStarter)
-        m_localMedia.timelineAudioMixdownStarter(std::move(preview));
-}
-
 } // namespace tavlin

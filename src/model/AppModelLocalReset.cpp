@@ -36,15 +36,11 @@ void AppModel::stopLocalAudioMixdown(bool resetMaterials, bool forgetLocalAudio,
                                      bool keepReadyAudio)
 {
     if (!keepUpload)
-        applyResolvedCloudAudioIdentity(false);
-    m_audio.mixdownTask.cancel();
-    m_audio.mixdownTask = {};
-    ++m_audio.mixdownGeneration;
-    m_gating.reconnectMixdownOwner.reset();
+        resetAudioUpload(true, forgetLocalAudio, false, false);
     const ProjectMaterialsState &m = m_materials.committed;
     const bool keep = resetMaterials && keepReadyAudio &&
                       m.mixdown.kind == LocalAudioMixdownState::Kind::ready && m.mixdownOwnership.has_value();
-    clearMixdownEstimate();
+    resetMixdown();
     if (!resetMaterials) {
         publishMaterials(
             [](ProjectMaterialsState::Draft &draft) { draft.setMixdownOwnership(std::nullopt); });
@@ -66,11 +62,7 @@ void AppModel::resetLocalTimelineState(bool clearSelection, bool cancelRestore)
     m_gating.timelinePreviewTask = {};
     if (clearSelection && m_gating.reconnectMixdownOwner) {
         // A mixdown that a reconnect started belongs to the selection; any other keeps running.
-        m_audio.mixdownTask.cancel();
-        m_audio.mixdownTask = {};
-        ++m_audio.mixdownGeneration;
-        m_gating.reconnectMixdownOwner.reset();
-        clearMixdownEstimate();
+        resetMixdown();
         publishMaterials([](ProjectMaterialsState::Draft &draft) { draft.clearLocalMixdown(false, false); });
     }
     cancelLocalMediaRelink(true);

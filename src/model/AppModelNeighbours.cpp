@@ -26,12 +26,14 @@ void AppModel::applyResolvedCloudAudioIdentity(bool clearsUploadLanguage)
     resetAudioUpload(false, false, clearsUploadLanguage, true);
 }
 
+// Ends the running mixdown: a later result of it is no longer current. Callers publish the materials.
 void AppModel::resetMixdown()
 {
     m_audio.mixdownTask.cancel();
     m_audio.mixdownTask = {};
     ++m_audio.mixdownGeneration;
-    publish(m_audio.mixdownEstimatedRemainingSeconds, std::nullopt);
+    m_gating.reconnectMixdownOwner.reset();
+    clearMixdownEstimate();
 }
 
 void AppModel::resetLocalAudioMaterials(bool resetsLocalAudio)
@@ -110,22 +112,6 @@ void AppModel::configureProjectStores(std::optional<QUuid> projectID)
     }
     rehydrateProjectXMLUploadReceipt(projectID);
     restoreLocalTimelineContinuity(projectID);
-}
-
-void AppModel::restoreLocalTimelineContinuity(std::optional<QUuid> projectID)
-{
-    if (!projectID || projectID != m_projects.selectedProjectID)
-        return;
-    const auto entry = m_xml.continuityByProjectID.constFind(*projectID);
-    if (entry == m_xml.continuityByProjectID.cend())
-        return;
-    publish(m_timeline.xmlReceipt, entry->receipt);
-    PreparedProjectXML prepared = entry->preparedXML;
-    prepared.timelineGeneration = m_xml.timelineGeneration;
-    m_xml.prepared = std::move(prepared);
-    if (!currentLocalTimelineAttachment())
-        beginLocalTimelineSelection(*projectID);
-    finishLocalTimelineAttachment(*projectID, LocalTimelineAttachmentState::Kind::localReady);
 }
 
 void AppModel::resetProjectLocalWork(bool closing)

@@ -1,16 +1,82 @@
 // Finding a playable local copy of the project's cloud audio again.
 #include "model/AppModel.h"
 
+#include "core/Sleep.h"
+
 namespace tavlin {
 
-QCoro::Task<std::pair<LocalAudioPlaybackRecoveryFailure, std::optional<QUrl>>>
-AppModel::verifyBoundLocalAudio(QUuid projectID, QUuid fileID)
+std::optional<QUuid> AppModel::cloudReadyAudioFileID() const
 {
-    if (!m_gating.boundLocalAudioVerifier)
-        co_return std::pair{LocalAudioPlaybackRecoveryFailure::bindingUnavailable, std::optional<QUrl>()};
-    // A copy: the verifier may be replaced while this waits.
-    const auto verifier = m_gating.boundLocalAudioVerifier;
-    co_return co_await verifier(projectID, fileID);
+    const AudioCloudHydrationState &hydration = m_materials.committed.cloudHydration;
+    if (hydration.kind != AudioCloudHydrationState::Kind::ready)
+        return std::nullopt;
+    return hydration.fileID;
+}
+
+void AppModel::startLocalAudioPlaybackRecovery()
+{
+    const std::optional<QUuid> projectID = m_projects.selectedProjectID;
+    const std::optional<QUuid> fileID = cloudReadyAudioFileID();
+    if (!projectID || !fileID || !m_audio.artifactDirectory) {
+        publishMaterials([](ProjectMaterialsState::Draft &draft) {
+            draft.setPlaybackRecovery(LocalAudioPlaybackRecoveryState::failed(
+                LocalAudioPlaybackRecoveryFailure::bindingUnavailable));
+        });
+        return;
+    }
+    m_gating.playbackRecoveryTask.cancel();
+    m_gating.playbackRecoveryTask = {};
+    const Generation generation = ++m_gating.playbackRecoveryGeneration;
+    publishMaterials([](ProjectMaterialsState::Draft &draft) {
+        draft.setPlaybackRecovery(LocalAudioPlaybackRecoveryState::recovering());
+    });
+    const Generation sessionGeneration = m_session.generation;
+    QPointer<AppModel> self(this);
+    m_gating.playbackRecoveryTask = startNamedTask(
+        std::nullopt, std::nullopt,
+        [self, project = *projectID, file = *fileID, generation,
+         sessionGeneration](std::stop_token stop) -> QCoro::Task<void> {
+            if (!self)
+                co_return;
+            co_await self->runLocalAudioPlaybackRecovery(project, file, generation, sessionGeneration, stop);
+        });
+}
+
+QCoro::Task<void> AppModel::runLocalAudioPlaybackRecovery(QUuid projectID, QUuid fileID,
+                                                          Generation generation, Generation sessionGeneration,
+                                                          std::stop_token stop)
+{
+    QPointer<AppModel> self(this);
+    // Lets a second start in the same turn of the event loop supersede this one.
+    auto yielding = sleepFor(std::chrono::milliseconds(0), {});
+    co_await std::move(yielding);
+    if (!self || m_gating.playbackRecoveryGeneration != generation ||
+        m_session.generation != sessionGeneration || m_projects.selectedProjectID != projectID)
+        co_return;
+    if (cloudReadyAudioFileID() != fileID || stop.stop_requested())
+        co_return;
+    const std::optional<bool> notRestored =
+        co_await verifyBoundLocalAudioIfOwnerCurrent(projectID, fileID, std::nullopt, stop);
+    if (!self || notRestored != true)
+        co_return;
+    co_await recoverLocalAudioPlayback(projectID, fileID, stop);
+}
+
+void AppModel::invalidateLocalPlayback(QUuid projectID, QUuid fileID, QUrl artifactURL,
+                                       LocalAudioPlaybackRecoveryState recoveryState)
+{
+    if (m_projects.selectedProjectID != projectID)
+        return;
+    const ProjectMaterialsState materials = effectiveMaterials();
+    if (const auto &ownership = materials.mixdownOwnership;
+        ownership && (ownership->projectID != projectID || ownership->fileID != fileID))
+        return;
+    if (const auto named = cloudHydrationFileID(materials.cloudHydration); named && *named != fileID)
+        return;
+    const ProjectAudioDownloadState download = canonicalAudioDownloadBaseline(fileID);
+    publishMaterials([recoveryState, artifactURL, download](ProjectMaterialsState::Draft &draft) {
+        draft.invalidateLocalPlayback(recoveryState, artifactURL, download);
+    });
 }
 
 QCoro::Task<void> AppModel::recoverLocalAudioPlayback(std::optional<QUuid> projectID,
@@ -19,9 +85,7 @@ QCoro::Task<void> AppModel::recoverLocalAudioPlayback(std::optional<QUuid> proje
     const LocalAudioMutationOwner owner = currentLocalAudioMutationOwner();
     const LocalAudioMixdownState mixdownBefore = m_materials.committed.mixdown;
     const std::optional<QUuid> project = projectID ? projectID : m_projects.selectedProjectID;
-    std::optional<QUuid> file = fileID;
-    if (!file && m_materials.committed.cloudHydration.kind == AudioCloudHydrationState::Kind::ready)
-        file = m_materials.committed.cloudHydration.fileID;
+    const std::optional<QUuid> file = fileID ? fileID : cloudReadyAudioFileID();
     if (!project || !file) {
         publishMaterials([](ProjectMaterialsState::Draft &draft) {
             draft.setPlaybackRecovery(LocalAudioPlaybackRecoveryState::failed(
@@ -31,14 +95,13 @@ QCoro::Task<void> AppModel::recoverLocalAudioPlayback(std::optional<QUuid> proje
     }
 
     QPointer<AppModel> self(this);
-    const auto verified = co_await verifyBoundLocalAudio(*project, *file);
+    const LocalAudioPlaybackRecoveryTarget target = co_await boundLocalAudioRecoveryTarget(*project, *file);
     if (!self || stop.stop_requested() || currentLocalAudioMutationOwner() != owner ||
         m_projects.selectedProjectID != project || !(m_materials.committed.mixdown == mixdownBefore))
         co_return;
 
-    const auto [failure, artifactURL] = verified;
     const QUuid cloudFile = *file;
-    if (failure == LocalAudioPlaybackRecoveryFailure::bindingUnavailable &&
+    if (target.failure == LocalAudioPlaybackRecoveryFailure::bindingUnavailable &&
         mixdownHasExactWaveform(*project, cloudFile)) {
         publishMaterials([](ProjectMaterialsState::Draft &draft) {
             draft.setPlaybackRecovery(LocalAudioPlaybackRecoveryState::ready());
@@ -48,18 +111,9 @@ QCoro::Task<void> AppModel::recoverLocalAudioPlayback(std::optional<QUuid> proje
         });
         co_return;
     }
-    const ProjectAudioDownloadState baseline = canonicalAudioDownloadBaseline(cloudFile);
-    publishMaterials([failure, artifactURL, baseline](ProjectMaterialsState::Draft &draft) {
-        if (failure != LocalAudioPlaybackRecoveryFailure::bindingUnavailable) {
-            // The examined artifact is not this file's audio: withdraw the local mix.
-            draft.mixdown = LocalAudioMixdownState::idle();
-            draft.mixdownOwnership.reset();
-            draft.exactWaveformIdentity.reset();
-            draft.localProvenance = MaterialsLocalAudioProvenance::unknown;
-            draft.download = baseline;
-        }
-        draft.setPlaybackRecovery(LocalAudioPlaybackRecoveryState::failed(failure));
-        draft.recoveryArtifactURL = artifactURL;
+    const ProjectAudioDownloadState download = canonicalAudioDownloadBaseline(cloudFile);
+    publishMaterials([target, download](ProjectMaterialsState::Draft &draft) {
+        draft.recordPlaybackRecoveryFailure(target, download);
     });
 }
 

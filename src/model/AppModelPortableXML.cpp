@@ -129,10 +129,7 @@ QCoro::Task<void> AppModel::runPortableXMLCapabilityCheck(QUuid operationID,
         }
     }
     // A newer check keeps its own handle and id.
-    if (m_portableXML.capabilityOperationID == operationID) {
-        m_portableXML.capabilityTask = {};
-        m_portableXML.capabilityOperationID.reset();
-    }
+    clearOperationIfCurrent(operationID, m_portableXML.capabilityOperationID, m_portableXML.capabilityTask);
 }
 
 void AppModel::resetPortableXMLSession()

@@ -1,6 +1,7 @@
 // The project list, the choice of the open project and project creation.
 #include "model/AppModel.h"
 
+#include "model/CurrentMaterialsClassification.h"
 #include "model/ProjectStorageHygiene.h"
 #include "model/WebsiteHomeController.h"
 #include "platform/LogCategories.h"
@@ -125,7 +126,7 @@ QCoro::Task<void> AppModel::loadProjects(QString token, Generation sessionGenera
     }
     qCInfo(lcApp, "project list loaded: %lld items", static_cast<long long>(projects.size()));
 
-    co_await refreshChosenProject(token, g, chosen);
+    co_await refreshChosenProject(token, g, chosen, projects);
 }
 
 void AppModel::switchProject(std::optional<QUuid> chosen, std::optional<QUuid> previous)
@@ -137,15 +138,81 @@ void AppModel::switchProject(std::optional<QUuid> chosen, std::optional<QUuid> p
 }
 
 QCoro::Task<void> AppModel::refreshChosenProject(QString token, Generation sessionGeneration,
-                                                 std::optional<QUuid> chosen)
+                                                 std::optional<QUuid> chosen,
+                                                 QList<GeneratedAPI::ProjectResponse> projects)
 {
-    // The open project's local audio, timeline and cloud materials are refreshed by their
-    // own flows once those are started here; the checks keep a stale list load out.
-    Q_UNUSED(token);
-    if (!isCurrentSession(sessionGeneration) || m_projects.selectedProjectID != chosen || !chosen)
+    QPointer<AppModel> self(this);
+    auto isCurrent = [&] {
+        return self && isCurrentSession(sessionGeneration) && m_projects.selectedProjectID == chosen;
+    };
+    if (!isCurrent())
         co_return;
-    startTimelineRestore(*chosen);
-    co_await restoreLocalAudioBinding(*chosen);
+    if (chosen) {
+        co_await restoreLocalAudioBinding(*chosen);
+        if (!isCurrent())
+            co_return;
+        const TaskHandle restore = startTimelineRestore(*chosen);
+        co_await restore.waitForFinished();
+        if (!isCurrent())
+            co_return;
+        if (m_refresh.currentMaterialsAPI) {
+            startListedProjectHydration(*chosen, token, sessionGeneration);
+            co_return;
+        }
+    } else if (m_refresh.currentMaterialsAPI) {
+        publishMaterials([](ProjectMaterialsState::Draft &draft) {
+            draft.cloudHydration = AudioCloudHydrationState::idle();
+        });
+        publishMaterials([](ProjectMaterialsState::Draft &draft) { draft.lifecycle.reset(); });
+        publishMaterials([](ProjectMaterialsState::Draft &draft) {
+            draft.xml = CurrentXMLMaterialHydrationState::idle();
+            draft.xmlStorageSHA256.reset();
+        });
+        publishMaterials([](ProjectMaterialsState::Draft &draft) {
+            draft.timelineSummary = ProjectTimelineSummaryState::idle();
+        });
+        co_return;
+    }
+    co_await restoreStoredProcessingIdentity(token, std::move(projects), sessionGeneration);
+}
+
+void AppModel::startListedProjectHydration(QUuid projectID, QString token, Generation sessionGeneration)
+{
+    const auto &started = m_audio.startedCloudHydrationGeneration;
+    if (started && *started == m_audio.cloudHydrationGeneration)
+        return; // a run of this generation is already under way
+    resetCloudMaterialsState(false, std::nullopt);
+    if (started && *started == m_audio.cloudHydrationGeneration)
+        return;
+    const Generation g = m_audio.cloudHydrationGeneration;
+    m_audio.startedCloudHydrationGeneration = g;
+    m_composer->setAuthoritativeRefresh(g, true);
+    beginStoryRevisionRecovery(projectID);
+    publishMaterials([](ProjectMaterialsState::Draft &draft) {
+        draft.cloudHydration = AudioCloudHydrationState::syncing();
+    });
+    logCurrentMaterialsClassification(CurrentMaterialsClassification::resolving());
+    publish(m_content.existingAudioRecoveryState, ExistingAudioRecoveryState{});
+    publishMaterials([](ProjectMaterialsState::Draft &draft) {
+        draft.scenarioGenerationPins.reset();
+        draft.scenarioGenerationAvailability =
+            ScenarioGenerationAvailabilityState::of(ScenarioGenerationAvailabilityState::Kind::loading);
+    });
+    refreshAudioContentState(std::nullopt);
+    const std::shared_ptr<ProjectCurrentMaterialsAPI> api = m_refresh.currentMaterialsAPI;
+    const Generation timeline = m_xml.timelineGeneration;
+    const Generation upload = m_audio.uploadGeneration;
+    QPointer<AppModel> self(this);
+    m_audio.cloudHydrationTask = startNamedTask(
+        std::nullopt, std::nullopt,
+        [self, projectID, g, api, token, sessionGeneration, timeline, upload](std::stop_token stop)
+            -> QCoro::Task<void> {
+            if (!self)
+                co_return;
+            co_await self->runAudioCloudHydration(projectID, g, api, token, sessionGeneration, std::nullopt, false,
+                                                  AuthoritativeRefreshMarker{g, false}, timeline, upload,
+                                                  std::nullopt, std::nullopt, stop);
+        });
 }
 
 bool AppModel::canCreateProject() const

@@ -307,14 +307,21 @@ QCoro::Task<void> AppModel::clearExpiredSession(Generation sessionGeneration, bo
 {
     if (!isCurrentSession(sessionGeneration))
         co_return;
-    QPointer<AppModel> self(this);
+    // Nothing below suspends, so no other work sees a half-cleared model.
     if (m_websiteHome)
         m_websiteHome->resetHome();
-    discardLocalWork(!preservesLocalAudio);
+    resetProjectXMLPreparation(true, true);
+    resetAudioUpload(true, !preservesLocalAudio, true, false);
+    resetAudioUpload(true, !preservesLocalAudio, false, false);
+    resetMixdown();
+    publishMaterials([resetPlayback = !preservesLocalAudio](ProjectMaterialsState::Draft &draft) {
+        draft.clearLocalMixdown(resetPlayback, false);
+    });
+    resetLocalTimelineState(true, true);
     setSelectedProjectID(std::nullopt);
     configureProjectStores(std::nullopt);
     m_composer->updateContext(std::nullopt);
-    resetStoryStateForAudioChange();
+    resetStoryStateForAudioChange(true, true);
     publishMaterials([](ProjectMaterialsState::Draft &draft) { draft.resolvedAudio.reset(); });
 
     co_await removeSessionToken(sessionGeneration, SessionState::unauthorized(), invalidSessionRemovalFailedText,

@@ -11,11 +11,7 @@ void AppModel::stopReconnectMixdown(const MaterialsReconnectIntent &intent)
     // A mixdown that another flow started is left running.
     if (!m_gating.reconnectMixdownOwner || m_gating.reconnectMixdownOwner->intent != intent)
         return;
-    m_audio.mixdownTask.cancel();
-    m_audio.mixdownTask = {};
-    ++m_audio.mixdownGeneration;
-    m_gating.reconnectMixdownOwner.reset();
-    clearMixdownEstimate();
+    resetMixdown();
     publishMaterials([](ProjectMaterialsState::Draft &draft) { draft.clearLocalMixdown(false, false); });
 }
 

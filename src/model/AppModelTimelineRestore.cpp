@@ -2,6 +2,10 @@
 // timeline restore, the restore of the bound local audio and the opened project's materials task.
 #include "model/AppModel.h"
 
+#include "media/ProjectAudioArtifactBindingStore.h"
+
+#include "media/AudioProcessingIdentityStore.h"
+
 namespace tavlin {
 
 TaskHandle AppModel::startTimelineRestore(QUuid projectID)
@@ -32,9 +36,15 @@ QCoro::Task<void> AppModel::restoreLocalAudioBinding(QUuid projectID, std::stop_
     if (!self || !binding || stop.stop_requested() || currentLocalAudioMutationOwner() != owner)
         co_return;
     const QUuid fileID = binding->fileID;
-    if (const auto identity = readAudioProcessingIdentity();
-        identity && identity->first == projectID && identity->second != fileID)
-        co_return; // the cloud is processing another file than the bound one
+    if (const std::shared_ptr<AudioProcessingIdentityStore> identities = m_ingest.identityStore) {
+        auto reading = identities->loadIdentity();
+        const auto identity = co_await std::move(reading);
+        if (!self || stop.stop_requested() || currentLocalAudioMutationOwner() != owner)
+            co_return;
+        // A read that fails counts as no identity.
+        if (identity && identity->has_value() && (*identity)->projectID == projectID && (*identity)->fileID != fileID)
+            co_return; // the cloud is processing another file than the bound one
+    }
     const bool restored = co_await restoreBoundLocalAudio(projectID, fileID, std::nullopt, true);
     if (!self || !restored || stop.stop_requested() || currentLocalAudioMutationOwner() != owner)
         co_return;
@@ -62,26 +72,29 @@ void AppModel::startProjectMaterialsTask(QUuid projectID)
 QCoro::Task<std::optional<ProjectAudioArtifactBinding>>
 AppModel::readProjectAudioArtifactBinding(QUuid projectID)
 {
-    if (!m_choice.bindingReader)
+    if (m_choice.bindingReader) {
+        const auto reader = m_choice.bindingReader;
+        co_return co_await reader(projectID);
+    }
+    const std::shared_ptr<ProjectAudioArtifactBindingStore> store = m_audio.bindingStore;
+    if (!store)
         co_return std::nullopt;
-    const auto reader = m_choice.bindingReader;
-    co_return co_await reader(projectID);
-}
-
-std::optional<std::pair<QUuid, QUuid>> AppModel::readAudioProcessingIdentity() const
-{
-    if (!m_choice.processingIdentityReader)
-        return std::nullopt;
-    return m_choice.processingIdentityReader();
+    // An unreadable record binds nothing.
+    const auto latest = co_await store->latestBinding(projectID);
+    co_return latest ? *latest : std::nullopt;
 }
 
 QCoro::Task<bool> AppModel::restoreBoundLocalAudio(QUuid projectID, std::optional<QUuid> fileID,
-                                                   std::optional<qint64>, bool flag)
+                                                   std::optional<qint64> materialRevision, bool flag,
+                                                   std::stop_token stop)
 {
-    if (!m_choice.boundLocalAudioRestorer)
+    if (m_choice.boundLocalAudioRestorer) {
+        const auto restorer = m_choice.boundLocalAudioRestorer;
+        co_return co_await restorer(projectID, fileID, flag);
+    }
+    if (!fileID)
         co_return false;
-    const auto restorer = m_choice.boundLocalAudioRestorer;
-    co_return co_await restorer(projectID, fileID, flag);
+    co_return co_await verifyBoundLocalAudio(projectID, *fileID, materialRevision, std::move(stop));
 }
 
 } // namespace tavlin

@@ -104,4 +104,41 @@ void ProjectMaterialsState::clearProcessingOwner()
     processing = AudioProcessingState::idle();
 }
 
+void ProjectMaterialsState::invalidateLocalPlayback(LocalAudioPlaybackRecoveryState recoveryState,
+                                                    QUrl artifactURL, ProjectAudioDownloadState download)
+{
+    mixdown = LocalAudioMixdownState::idle();
+    mixdownOwnership.reset();
+    playbackRecovery = std::move(recoveryState);
+    recoveryArtifactURL = std::move(artifactURL);
+    this->download = std::move(download);
+    localProvenance = MaterialsLocalAudioProvenance::unknown;
+    exactWaveformIdentity.reset();
+}
+
+void ProjectMaterialsState::recordPlaybackRecoveryFailure(const LocalAudioPlaybackRecoveryTarget &target,
+                                                          ProjectAudioDownloadState download)
+{
+    if (target.failure != LocalAudioPlaybackRecoveryFailure::bindingUnavailable) {
+        mixdown = LocalAudioMixdownState::idle();
+        mixdownOwnership.reset();
+        exactWaveformIdentity.reset();
+        localProvenance = MaterialsLocalAudioProvenance::unknown;
+        this->download = std::move(download);
+    }
+    playbackRecovery = LocalAudioPlaybackRecoveryState::failed(target.failure);
+    recoveryArtifactURL = target.artifactURL;
+}
+
+void ProjectMaterialsState::resetLocalPlaybackKeepingProvenance(
+    const LocalAudioPlaybackRecoveryTarget &target, ProjectAudioDownloadState download)
+{
+    mixdown = LocalAudioMixdownState::idle();
+    mixdownOwnership.reset();
+    exactWaveformIdentity.reset();
+    playbackRecovery = LocalAudioPlaybackRecoveryState::failed(target.failure);
+    recoveryArtifactURL = target.artifactURL;
+    this->download = std::move(download);
+}
+
 } // namespace tavlin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/LocalAudioPlaybackRecoveryTarget.h"
 #include "model/ProjectMaterialsAudioReadDisposition.h"
 #include "model/ProjectMaterialsFacets.h"
 
@@ -101,6 +102,15 @@ struct ProjectMaterialsState
     void clearProcessingOwner();
     // Drops the exact waveform identity when it no longer describes the ready, owned mixdown.
     void dropStaleWaveform();
+    // Local playback of the examined file is not usable: the local mixdown goes, the reason stays.
+    void invalidateLocalPlayback(LocalAudioPlaybackRecoveryState recoveryState, QUrl artifactURL,
+                                 ProjectAudioDownloadState download);
+    // A failed recovery from the bound artifact; bindingUnavailable keeps the local mixdown.
+    void recordPlaybackRecoveryFailure(const LocalAudioPlaybackRecoveryTarget &target,
+                                       ProjectAudioDownloadState download);
+    // The managed copy no longer matches: the mixdown goes, the provenance stays.
+    void resetLocalPlaybackKeepingProvenance(const LocalAudioPlaybackRecoveryTarget &target,
+                                             ProjectAudioDownloadState download);
 };
 
 // A materials transaction of one cloud hydration run, identified by the project and the hydration

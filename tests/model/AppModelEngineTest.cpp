@@ -1,4 +1,6 @@
+#include "AppModelTestAccess.h"
 #include "FakeSessionServices.h"
+#include "MaterialsFixtures.h"
 #include "engine/EventBus.h"
 #include "engine/SidecarLifecycleEvent.h"
 #include "model/AppModel.h"
@@ -22,8 +24,8 @@ class FakeSidecar final : public EngineSidecar
 public:
     SidecarResult<void> startResult;
     SidecarResult<SidecarEvent> pingReply;
-    std::shared_ptr<Gate> pingGate;
-    int starts = 0;
+    std::shared_ptr<Gate> pingGate, stopGate;
+    int starts = 0, stops = 0;
     QStringList commands;
     QUuid id = QUuid::createUuid();
 
@@ -43,6 +45,14 @@ public:
         SidecarResult<SidecarEvent> reply = pingReply;
         co_return reply;
     }
+    QCoro::Task<void> stop(std::chrono::nanoseconds exitWait, std::chrono::nanoseconds terminateWait) override
+    {
+        ++stops;
+        waits = {exitWait, terminateWait};
+        if (auto held = stopGate)
+            co_await held->pass();
+    }
+    std::pair<std::chrono::nanoseconds, std::chrono::nanoseconds> waits{};
 };
 
 SidecarEvent result(JSONValue::Object payload)
@@ -97,10 +107,52 @@ private Q_SLOTS:
         QTRY_COMPARE(model_->engineState(), EngineState::failed(QStringLiteral("The local engine stopped unexpectedly.")));
 
         // After the lifecycle ends, a late record of the old client changes nothing.
-        QCoro::waitFor(model_->endEngineLifecycle());
+        QCoro::waitFor(model_->stopEngine());
         publish(sidecar_->id, false);
         QTest::qWait(20);
         QCOMPARE(model_->engineState(), EngineState::starting());
+    }
+
+    void stoppingTheEngineResetsItsFlowsBeforeTheProcessEnds()
+    {
+        sidecar_->pingReply = result({{QStringLiteral("ok"), true}, {QStringLiteral("engineVersion"), "1.4.0"}});
+        QCoro::waitFor(model_->startEngine());
+        model_->setSelectedProjectID(projectA);
+        auto &materials = AppModelTestAccess::materials(*model_);
+        materials.mixdown = readyMix();
+        materials.mixdownOwnership = AudioMixdownOwnership{projectA, 1, fileF, 2};
+        materials.playbackRecovery = LocalAudioPlaybackRecoveryState::ready();
+        const auto mixdownGeneration = AppModelTestAccess::audio(*model_).mixdownGeneration;
+
+        sidecar_->stopGate = std::make_shared<Gate>();
+        bool stopped = false;
+        launchTask("stop", [this, &stopped](std::stop_token) -> QCoro::Task<void> {
+            co_await model_->stopEngine();
+            stopped = true;
+        });
+        QVERIFY(QTest::qWaitFor([&] { return sidecar_->stops == 1; }));
+        // Everything is reset before the engine process has ended.
+        QVERIFY(!stopped);
+        QCOMPARE(model_->engineState(), EngineState::starting());
+        QVERIFY(!model_->sidecar());
+        QCOMPARE(model_->materials().mixdown, LocalAudioMixdownState::idle());
+        QVERIFY(!model_->materials().mixdownOwnership);
+        QCOMPARE(model_->materials().playbackRecovery, LocalAudioPlaybackRecoveryState::ready());
+        QCOMPARE(AppModelTestAccess::audio(*model_).mixdownGeneration, mixdownGeneration + 1);
+        QCOMPARE(sidecar_->waits, std::pair(std::chrono::nanoseconds(1s), std::chrono::nanoseconds(2s)));
+
+        // The expected end of the stopped engine is not reported.
+        EventBus::shared().publish(
+            SidecarLifecycleEvent::record(sidecar_->id, SidecarLifecyclePhase::eof, false, 1));
+        sidecar_->stopGate->open();
+        QVERIFY(QTest::qWaitFor([&] { return stopped; }));
+        QTest::qWait(20);
+        QCOMPARE(model_->engineState(), EngineState::starting());
+
+        // Without an engine client every reset still runs and nothing is awaited.
+        QCoro::waitFor(model_->stopEngine());
+        QCOMPARE(sidecar_->stops, 1);
+        QCOMPARE(model_->engineLifecycleGeneration(), 2u);
     }
 
     void aGoodPingMakesTheEngineReadyOnce()
@@ -166,7 +218,7 @@ private Q_SLOTS:
             co_await model_->startEngine();
             done = true;
         });
-        QCoro::waitFor(model_->endEngineLifecycle());
+        QCoro::waitFor(model_->stopEngine());
         sidecar_->pingGate->open();
         QVERIFY(QTest::qWaitFor([&] { return done; }));
         QCOMPARE(model_->engineState(), EngineState::starting());

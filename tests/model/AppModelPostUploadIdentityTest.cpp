@@ -1,6 +1,7 @@
 #include "AppModelTestAccess.h"
 #include "FakeSessionServices.h"
 #include "MaterialsFixtures.h"
+#include "ScriptedIdentityStore.h"
 
 #include "media/AudioProcessingIdentityStore.h"
 #include "media/FileProjectAudioArtifactBindingStore.h"
@@ -19,40 +20,6 @@ using namespace tavlin::test;
 namespace {
 
 using IdentityError = AudioProcessingIdentityStoreError;
-
-// An identity store whose saves can fail or wait.
-class ScriptedIdentityStore final : public AudioProcessingIdentityStore
-{
-public:
-    std::optional<AudioProcessingIdentity> identity;
-    std::optional<IdentityError> saveFailure, removeFailure;
-    std::shared_ptr<Gate> saveGate;
-    int loads = 0, saves = 0;
-
-    QCoro::Task<Result<std::optional<AudioProcessingIdentity>>> loadIdentity() override
-    {
-        ++loads;
-        std::optional<AudioProcessingIdentity> copy = identity;
-        co_return copy;
-    }
-    QCoro::Task<Result<void>> saveIdentity(AudioProcessingIdentity value) override
-    {
-        ++saves;
-        if (auto held = saveGate)
-            co_await held->pass();
-        if (saveFailure)
-            co_return std::unexpected(*saveFailure);
-        identity = value;
-        co_return Result<void>{};
-    }
-    QCoro::Task<Result<void>> removeIdentity() override
-    {
-        if (removeFailure)
-            co_return std::unexpected(*removeFailure);
-        identity.reset();
-        co_return Result<void>{};
-    }
-};
 
 QString lower(QUuid id)
 {

@@ -36,8 +36,9 @@ class AppModelRefreshTest : public QObject
 
     void build(bool withService)
     {
-        auto dependencies =
-            modelDependencies(std::make_shared<FakeAPIClient>(), std::make_shared<ScriptedTokenStore>());
+        auto tokens = std::make_shared<ScriptedTokenStore>();
+        tokens->token = QStringLiteral("token");
+        auto dependencies = modelDependencies(std::make_shared<FakeAPIClient>(), tokens);
         if (withService)
             dependencies.projectCurrentMaterialsAPI = std::make_shared<NoCurrentMaterials>();
         model_ = std::make_unique<AppModel>(std::move(dependencies));

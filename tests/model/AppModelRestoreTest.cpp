@@ -5,7 +5,9 @@
 #include "FakeSessionServices.h"
 #include "MaterialsFixtures.h"
 
+#include "api/operations/MaterialsOperations.h"
 #include "core/OneShot.h"
+#include "media/VolatileAudioProcessingIdentityStore.h"
 #include "support/TestRegistry.h"
 
 #include <QSignalSpy>
@@ -22,6 +24,16 @@ using Failure = LocalAudioPlaybackRecoveryFailure;
 using Verified = std::pair<Failure, std::optional<QUrl>>;
 using Identity = std::optional<std::pair<QUuid, QUuid>>;
 using Binding = std::optional<ProjectAudioArtifactBinding>;
+
+// The refresh's run reaches the service: every read finds no connection.
+class UnreachableCurrentMaterials final : public ProjectCurrentMaterialsAPI
+{
+public:
+    QCoro::Task<APICallOutcome<ProjectCurrentMaterials>> currentMaterials(QUuid, QString, std::stop_token) override
+    {
+        co_return std::unexpected(APICallError{APIError::transport});
+    }
+};
 
 ProjectAudioArtifactBinding bindingOf(QUuid project, QUuid file)
 {
@@ -51,7 +63,7 @@ class AppModelRestoreTest : public QObject
         b.id = projectB;
         Access::projects(*model_).selectedProjectID.reset();
         AppModelRefreshTestAccess::refresh(*model_).currentMaterialsAPI =
-            presentService<ProjectCurrentMaterialsAPI>();
+            std::make_shared<UnreachableCurrentMaterials>();
         AppModelTestAccess::setSessionState(*model_, SessionState::projects({a, b}));
         model_->openProject(projectA);
     }
@@ -59,8 +71,9 @@ class AppModelRestoreTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        model_ = std::make_unique<AppModel>(
-            modelDependencies(std::make_shared<FakeAPIClient>(), std::make_shared<ScriptedTokenStore>()));
+        auto tokens = std::make_shared<ScriptedTokenStore>();
+        tokens->token = QStringLiteral("token"); // the refresh reaches the run only with a session token
+        model_ = std::make_unique<AppModel>(modelDependencies(std::make_shared<FakeAPIClient>(), tokens));
         model_->setSelectedProjectID(projectA);
         Access::audio(*model_).bindingStore = presentService<ProjectAudioArtifactBindingStore>();
         binding_ = std::make_shared<OneShot<Binding>>();
@@ -115,7 +128,11 @@ private Q_SLOTS:
     {
         QFETCH(Identity, identity);
         QFETCH(bool, restores);
-        Choice::choice(*model_).processingIdentityReader = [identity] { return identity; };
+        if (identity) {
+            auto store = std::make_shared<VolatileAudioProcessingIdentityStore>();
+            QVERIFY(QCoro::waitFor(store->saveIdentity({identity->first, identity->second, std::nullopt})));
+            AppModelTestAccess::ingest(*model_).identityStore = store;
+        }
         binding_->set(bindingOf(projectA, fileF));
         QCoro::waitFor(model_->restoreLocalAudioBinding(projectA));
         const QList<std::pair<QUuid, std::optional<QUuid>>> expected =

@@ -1,4 +1,6 @@
+#include "AppModelTestAccess.h"
 #include "FakeSessionServices.h"
+#include "MaterialsFixtures.h"
 #include "model/AppModel.h"
 #include "model/WebsiteHomeController.h"
 #include "platform/KeychainItems.h"
@@ -371,6 +373,42 @@ private Q_SLOTS:
         QCOMPARE(model_->sessionGeneration(), g); // a directly scheduled clear keeps the generation
         QCOMPARE(model_->selectedProjectID(), std::nullopt);
         QVERIFY(model_->lastKnownGoodProjects().isEmpty());
+    }
+
+    void anExpiredSessionKeepsLocalPlaybackOnlyWhenAsked_data()
+    {
+        QTest::addColumn<bool>("preservesLocalAudio");
+        QTest::newRow("preserved") << true;
+        QTest::newRow("dropped") << false;
+    }
+
+    void anExpiredSessionKeepsLocalPlaybackOnlyWhenAsked()
+    {
+        QFETCH(bool, preservesLocalAudio);
+        tokens_->token = QStringLiteral("saved");
+        api_->listScript.fallback = QList{project(QStringLiteral("P"))};
+        wait(model_->startSession());
+        const AppModel::Generation g = model_->sessionGeneration();
+        ProjectMaterialsState &m = AppModelTestAccess::materials(*model_);
+        m.mixdown = readyMix();
+        m.mixdownOwnership = AudioMixdownOwnership{projectA, 1, fileF, 2};
+        m.playbackRecovery = LocalAudioPlaybackRecoveryState::ready();
+        m.localProvenance = MaterialsLocalAudioProvenance::downloadedFromCloud;
+        const auto mixdownGeneration = AppModelTestAccess::audio(*model_).mixdownGeneration;
+
+        wait(model_->scheduleUnauthorizedSessionClear(g, preservesLocalAudio));
+        QCOMPARE(model_->sessionState(), SessionState::unauthorized());
+        QCOMPARE(tokens_->removals, 1);
+        QCOMPARE(model_->selectedProjectID(), std::nullopt);
+        QCOMPARE(model_->materials().mixdown, LocalAudioMixdownState::idle());
+        QVERIFY(!model_->materials().mixdownOwnership);
+        QCOMPARE(AppModelTestAccess::audio(*model_).mixdownGeneration, mixdownGeneration + 1);
+        QCOMPARE(model_->materials().playbackRecovery, preservesLocalAudio
+                                                           ? LocalAudioPlaybackRecoveryState::ready()
+                                                           : LocalAudioPlaybackRecoveryState::unavailable());
+        QCOMPARE(model_->materials().localProvenance, preservesLocalAudio
+                                                          ? MaterialsLocalAudioProvenance::downloadedFromCloud
+                                                          : MaterialsLocalAudioProvenance::unknown);
     }
 
     void handlingAnUnauthorizedReplyRetiresTheSessionsOtherReports()

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "api/APICallError.h"
+#include "model/AudioCloudHydrationTimeoutRace.h"
+#include "model/ProjectMaterialsFacets.h"
+
+#include <optional>
+
+namespace tavlin {
+
+// How a failed call of the cloud materials flows reads to the user; none for a cancellation,
+// which ends the calling flow silently.
+std::optional<AudioCloudHydrationFailure> hydrationFailure(const APICallError &error);
+// A lost race: the time-out reads as a lost connection, a cancellation as none.
+std::optional<AudioCloudHydrationFailure> hydrationFailure(TimelineOperationTimeoutError error);
+
+} // namespace tavlin
