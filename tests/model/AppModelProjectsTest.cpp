@@ -1,5 +1,6 @@
 #include "AppModelTestAccess.h"
 #include "FakeSessionServices.h"
+#include "OfflineCurrentMaterials.h"
 #include "model/AppModel.h"
 
 #include "support/TestRegistry.h"
@@ -65,6 +66,28 @@ private Q_SLOTS:
         auto dependencies = modelDependencies(api_, tokens_);
         dependencies.websiteHomeAPI = home_;
         model_ = std::make_unique<AppModel>(std::move(dependencies));
+    }
+
+    void aListLoadHydratesTheChosenProjectWithItsToken()
+    {
+        auto materials = std::make_shared<OfflineCurrentMaterials>();
+        auto dependencies = modelDependencies(api_, tokens_);
+        dependencies.projectCurrentMaterialsAPI = materials;
+        model_ = std::make_unique<AppModel>(std::move(dependencies));
+        const auto chosen = project(QStringLiteral("Audio"));
+        startWith({project(QStringLiteral("Video"), QStringLiteral("video")), chosen});
+        QCOMPARE(model_->selectedProjectID(), std::optional(chosen.id));
+        QVERIFY(QTest::qWaitFor([&] { return model_->audioCloudHydrationTask().isFinished(); }));
+        QCOMPARE(materials->reads, (QList<std::pair<QUuid, QString>>{{chosen.id, QStringLiteral("saved")}}));
+        QCOMPARE(model_->materials().cloudHydration,
+                 AudioCloudHydrationState::failed(AudioCloudHydrationFailure::connectionUnavailable));
+
+        // Without an audio project nothing is read and the cloud facets rest.
+        startWith({project(QStringLiteral("Video"), QStringLiteral("video"))});
+        QCOMPARE(model_->selectedProjectID(), std::nullopt);
+        QCOMPARE(materials->reads.size(), 1);
+        QCOMPARE(model_->materials().cloudHydration, AudioCloudHydrationState::idle());
+        QCOMPARE(model_->materials().xml, CurrentXMLMaterialHydrationState::idle());
     }
 
     void titlesAreTrimmedAndCountedInScalars_data()

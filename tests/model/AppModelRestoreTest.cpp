@@ -4,8 +4,8 @@
 #include "AppModelTimelineChoiceTestAccess.h"
 #include "FakeSessionServices.h"
 #include "MaterialsFixtures.h"
+#include "OfflineCurrentMaterials.h"
 
-#include "api/operations/MaterialsOperations.h"
 #include "core/OneShot.h"
 #include "media/VolatileAudioProcessingIdentityStore.h"
 #include "support/TestRegistry.h"
@@ -24,16 +24,6 @@ using Failure = LocalAudioPlaybackRecoveryFailure;
 using Verified = std::pair<Failure, std::optional<QUrl>>;
 using Identity = std::optional<std::pair<QUuid, QUuid>>;
 using Binding = std::optional<ProjectAudioArtifactBinding>;
-
-// The refresh's run reaches the service: every read finds no connection.
-class UnreachableCurrentMaterials final : public ProjectCurrentMaterialsAPI
-{
-public:
-    QCoro::Task<APICallOutcome<ProjectCurrentMaterials>> currentMaterials(QUuid, QString, std::stop_token) override
-    {
-        co_return std::unexpected(APICallError{APIError::transport});
-    }
-};
 
 ProjectAudioArtifactBinding bindingOf(QUuid project, QUuid file)
 {
@@ -63,7 +53,7 @@ class AppModelRestoreTest : public QObject
         b.id = projectB;
         Access::projects(*model_).selectedProjectID.reset();
         AppModelRefreshTestAccess::refresh(*model_).currentMaterialsAPI =
-            std::make_shared<UnreachableCurrentMaterials>();
+            std::make_shared<OfflineCurrentMaterials>();
         AppModelTestAccess::setSessionState(*model_, SessionState::projects({a, b}));
         model_->openProject(projectA);
     }
