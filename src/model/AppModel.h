@@ -1331,6 +1331,10 @@ private:
                                                             std::shared_ptr<AudioProcessingAPI> processingAPI,
                                                             std::shared_ptr<AudioProcessingIdentityStore> identityStore,
                                                             std::stop_token stop);
+    // The session token for a recovery task; none when the task ends (a failure is published).
+    QCoro::Task<std::optional<QString>> readExistingAudioRecoveryToken(QUuid projectID, Generation generation,
+                                                                       Generation sessionGeneration, bool confirming,
+                                                                       std::stop_token stop);
     // The one place each recovery task turns a failure into its state; no error: a local store failed.
     QCoro::Task<void> failExistingAudioRecovery(std::optional<APICallError> error, QUuid projectID,
                                                 Generation generation, Generation sessionGeneration, bool confirming,

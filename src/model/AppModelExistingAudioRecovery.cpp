@@ -130,6 +130,30 @@ void AppModel::startExistingAudioRecovery()
                        });
 }
 
+QCoro::Task<std::optional<QString>>
+AppModel::readExistingAudioRecoveryToken(QUuid projectID, Generation generation, Generation sessionGeneration,
+                                         bool confirming, std::stop_token stop)
+{
+    QPointer<AppModel> self(this);
+    const std::shared_ptr<TokenStore> tokenStore = m_tokenStore;
+    const auto token = co_await tokenStore->read();
+    if (!self)
+        co_return std::nullopt;
+    if (!token) {
+        co_await failExistingAudioRecovery(std::nullopt, projectID, generation, sessionGeneration, confirming,
+                                           stop);
+        co_return std::nullopt;
+    }
+    if (!holdsToken(token)) {
+        if (isMaterialsFlowCurrent(projectID, generation, sessionGeneration,
+                                   MaterialsFlowGeneration::existingAudioRecovery, stop))
+            publishExistingAudioRecoveryState(
+                recoveryFailure(ExistingAudioRecoveryFailure::authenticationRequired));
+        co_return std::nullopt;
+    }
+    co_return **token;
+}
+
 QCoro::Task<void> AppModel::runExistingAudioCandidateListing(QUuid projectID, Generation generation,
                                                              Generation sessionGeneration,
                                                              std::shared_ptr<ExistingProjectAudioAPI> api,
@@ -140,23 +164,12 @@ QCoro::Task<void> AppModel::runExistingAudioCandidateListing(QUuid projectID, Ge
         return isMaterialsFlowCurrent(projectID, generation, sessionGeneration,
                                       MaterialsFlowGeneration::existingAudioRecovery, stop);
     };
-    const std::shared_ptr<TokenStore> tokenStore = m_tokenStore;
-    const auto token = co_await tokenStore->read();
-    if (!self)
+    auto reading = readExistingAudioRecoveryToken(projectID, generation, sessionGeneration, false, stop);
+    const std::optional<QString> token = co_await std::move(reading);
+    if (!token)
         co_return;
-    if (!token) {
-        co_await failExistingAudioRecovery(std::nullopt, projectID, generation, sessionGeneration, false,
-                                           stop);
-        co_return;
-    }
-    if (!holdsToken(token)) {
-        if (isCurrent())
-            publishExistingAudioRecoveryState(
-                recoveryFailure(ExistingAudioRecoveryFailure::authenticationRequired));
-        co_return;
-    }
 
-    auto listed = co_await api->existingAudioRecoveryCandidates(projectID, **token, stop);
+    auto listed = co_await api->existingAudioRecoveryCandidates(projectID, *token, stop);
     if (!self)
         co_return;
     if (!listed) {
@@ -249,22 +262,11 @@ QCoro::Task<void> AppModel::runExistingAudioCandidateConfirmation(
         return m_audio.cloudHydrationGeneration != hydrationGeneration ||
                m_audio.uploadGeneration != uploadGeneration;
     };
-    const std::shared_ptr<TokenStore> tokenStore = m_tokenStore;
-    const auto token = co_await tokenStore->read();
-    if (!self)
+    auto reading = readExistingAudioRecoveryToken(projectID, generation, sessionGeneration, true, stop);
+    const std::optional<QString> token = co_await std::move(reading);
+    if (!token)
         co_return;
-    if (!token) {
-        co_await failExistingAudioRecovery(std::nullopt, projectID, generation, sessionGeneration, true,
-                                           stop);
-        co_return;
-    }
-    if (!holdsToken(token)) {
-        if (isCurrent())
-            publishExistingAudioRecoveryState(
-                recoveryFailure(ExistingAudioRecoveryFailure::authenticationRequired));
-        co_return;
-    }
-    const QString accessToken = **token;
+    const QString accessToken = *token;
 
     auto job = co_await processingAPI->latestJob(projectID, fileID, accessToken, stop);
     if (!self)
