@@ -1404,6 +1404,12 @@ private:
     // Why local playback of (project, file) cannot be recovered from its binding, and the file
     // examined; bindingUnavailable when nothing names a usable artifact.
     QCoro::Task<LocalAudioPlaybackRecoveryTarget> boundLocalAudioRecoveryTarget(QUuid projectID, QUuid fileID);
+    // After a hydration resolved (project, file, revision): keeps a ready mixdown that is provably
+    // that file's local copy, or resets local playback. Never fails.
+    QCoro::Task<void> reconcileLocalAudioAfterHydration(QUuid projectID, QUuid fileID, qint64 materialRevision,
+                                                        bool usesCurrentMaterialsRevision, std::stop_token stop = {});
+    bool isLocalAudioReconciliationCurrent(const LocalAudioMutationOwner &owner, const ProjectMaterialsState &materials,
+                                           const std::stop_token &stop) const;
     QCoro::Task<void> runLocalAudioPlaybackRecovery(QUuid projectID, QUuid fileID, Generation generation,
                                                     Generation sessionGeneration, std::stop_token stop);
     // One verification: the snapshot its guard compares with and what it found.

@@ -141,4 +141,11 @@ void ProjectMaterialsState::resetLocalPlaybackKeepingProvenance(
     this->download = std::move(download);
 }
 
+void ProjectMaterialsState::resetLocalPlayback(const LocalAudioPlaybackRecoveryTarget &target,
+                                               ProjectAudioDownloadState download)
+{
+    resetLocalPlaybackKeepingProvenance(target, std::move(download));
+    localProvenance = MaterialsLocalAudioProvenance::unknown;
+}
+
 } // namespace tavlin

@@ -108,6 +108,8 @@ struct ProjectMaterialsState
     // A failed recovery from the bound artifact; bindingUnavailable keeps the local mixdown.
     void recordPlaybackRecoveryFailure(const LocalAudioPlaybackRecoveryTarget &target,
                                        ProjectAudioDownloadState download);
+    // The local mixdown no longer belongs to the resolved cloud audio: it goes, with its provenance.
+    void resetLocalPlayback(const LocalAudioPlaybackRecoveryTarget &target, ProjectAudioDownloadState download);
     // The managed copy no longer matches: the mixdown goes, the provenance stays.
     void resetLocalPlaybackKeepingProvenance(const LocalAudioPlaybackRecoveryTarget &target,
                                              ProjectAudioDownloadState download);

@@ -165,6 +165,22 @@ class AppModelLocalAudioVerificationTest : public QObject
                                               projectA, fileF, mixURL(), audioBytes.size(), audioDigest}));
     }
 
+    // A ready mix of this artifact owned by (A, owner) at revision 5.
+    void arrangeReadyMix(QUuid owner, bool exactWaveform)
+    {
+        ProjectMaterialsState &m = Access::materials(*model_);
+        m.mixdown = LocalAudioMixdownState::ready(
+            {ArtifactRef::artifact(QStringLiteral("mixdown/") + lower(artifactID)), mixURL()});
+        m.mixdownOwnership = AudioMixdownOwnership{projectA, 1, owner, 5};
+        m.playbackRecovery = LocalAudioPlaybackRecoveryState::ready();
+        m.localProvenance = MaterialsLocalAudioProvenance::downloadedFromCloud;
+        if (exactWaveform)
+            m.exactWaveformIdentity =
+                ExactLocalAudioWaveformIdentity{projectA, owner, mixURL(), audioBytes.size(), audioDigest};
+    }
+
+    void reconcile(qint64 revision) { QCoro::waitFor(Access::reconcile(*model_, projectA, fileF, revision)); }
+
 private Q_SLOTS:
     void init()
     {
@@ -230,6 +246,68 @@ private Q_SLOTS:
         QCOMPARE(bindings_->saves, writes);
         // The identity is read only when no binding names the file.
         QCOMPARE(identities_->loads, before ? 0 : 1);
+    }
+
+    void aHydrationKeepsOnlyAProvenLocalCopy_data()
+    {
+        using Identity = std::optional<AudioProcessingIdentity>;
+        QTest::addColumn<bool>("exactWaveform");
+        QTest::addColumn<Identity>("identity");
+        QTest::addColumn<bool>("keeps");
+        QTest::addColumn<bool>("identityKept");
+        QTest::newRow("exact copy") << true << Identity() << true << true;
+        QTest::newRow("exact copy, identity of this mix")
+            << true << Identity(AudioProcessingIdentity{projectA, fileF, artifactID}) << true << true;
+        QTest::newRow("exact copy, identity of another file")
+            << true << Identity(AudioProcessingIdentity{projectA, fileG, artifactID}) << true << false;
+        QTest::newRow("exact copy, identity of another project")
+            << true << Identity(AudioProcessingIdentity{projectB, fileG, artifactID}) << true << true;
+        QTest::newRow("unproven copy") << false << Identity() << false << true;
+        QTest::newRow("unproven copy, identity naming another artifact")
+            << false << Identity(AudioProcessingIdentity{projectA, fileF, QUuid::createUuid()}) << false
+            << false;
+    }
+
+    void aHydrationKeepsOnlyAProvenLocalCopy()
+    {
+        QFETCH(bool, exactWaveform);
+        QFETCH(std::optional<AudioProcessingIdentity>, identity);
+        QFETCH(bool, keeps);
+        QFETCH(bool, identityKept);
+        writeMix();
+        arrangeReadyMix(fileF, exactWaveform);
+        identities_->identity = identity;
+        reconcile(9);
+        const ProjectMaterialsState &m = model_->materials();
+        QCOMPARE(identities_->identity.has_value(), identity && identityKept);
+        if (keeps) {
+            QVERIFY(m.mixdown.readyArtifact());
+            QCOMPARE(m.mixdownOwnership, std::optional(AudioMixdownOwnership{projectA, 1, fileF, 9}));
+            QCOMPARE(m.localProvenance, MaterialsLocalAudioProvenance::downloadedFromCloud);
+        } else {
+            QCOMPARE(m.mixdown, LocalAudioMixdownState::idle());
+            QVERIFY(!m.mixdownOwnership);
+            QVERIFY(!m.exactWaveformIdentity);
+            QCOMPARE(m.playbackRecovery.kind, LocalAudioPlaybackRecoveryState::Kind::failed);
+            QCOMPARE(m.localProvenance, MaterialsLocalAudioProvenance::unknown);
+        }
+    }
+
+    void aValidMixOfAnotherFileOutranksAHydrationAtItsRevision()
+    {
+        writeMix();
+        arrangeReadyMix(fileG, false);
+        AppLogCapture log;
+        reconcile(5);
+        QVERIFY(log.lines().contains(
+            QStringLiteral("local audio reconciliation ignored a stale cloud identity")));
+        QVERIFY(model_->materials().mixdown.readyArtifact());
+        QCOMPARE(model_->materials().mixdownOwnership->fileID, std::optional(fileG));
+
+        // At a newer revision nothing proves the mix belongs to the hydrated file: playback resets.
+        reconcile(6);
+        QCOMPARE(model_->materials().mixdown, LocalAudioMixdownState::idle());
+        QCOMPARE(model_->materials().localProvenance, MaterialsLocalAudioProvenance::unknown);
     }
 
     void aFailedWriteKeepsTheOlderBinding()

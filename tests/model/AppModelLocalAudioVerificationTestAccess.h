@@ -22,6 +22,10 @@ struct AppModelLocalAudioVerificationTestAccess
     {
         model.invalidateLocalPlayback(projectID, fileID, std::move(artifactURL), state);
     }
+    static QCoro::Task<void> reconcile(AppModel &model, QUuid projectID, QUuid fileID, qint64 materialRevision)
+    {
+        return model.reconcileLocalAudioAfterHydration(projectID, fileID, materialRevision, false);
+    }
     static auto &gating(AppModel &model) { return model.m_gating; }
     static auto &choice(AppModel &model) { return model.m_choice; }
     static auto &audio(AppModel &model) { return model.m_audio; }
