@@ -1,6 +1,7 @@
 #include "media/ProjectAudioArtifactBinding.h"
 
 #include "media/AudioProcessingIdentity.h"
+#include "media/ProjectAudioArtifactBindingKeys.h"
 #include "media/SHA256Digest.h"
 
 #include <QJsonValue>
@@ -14,13 +15,13 @@ namespace {
 
 using Error = AudioProcessingIdentityStoreError;
 
-const QString projectKey = QStringLiteral("project_id");
-const QString fileKey = QStringLiteral("file_id");
-const QString artifactKey = QStringLiteral("local_artifact_id");
-const QString ownerKey = QStringLiteral("artifact_owner_project_id");
-const QString sizeKey = QStringLiteral("artifact_size_bytes");
-const QString digestKey = QStringLiteral("artifact_sha256");
-const QString revisionKey = QStringLiteral("material_revision");
+const QString &projectKey = bindingkeys::project;
+const QString &fileKey = bindingkeys::file;
+const QString &artifactKey = bindingkeys::artifact;
+const QString &ownerKey = bindingkeys::owner;
+const QString &sizeKey = bindingkeys::size;
+const QString &digestKey = bindingkeys::digest;
+const QString &revisionKey = bindingkeys::revision;
 
 std::expected<QUuid, Error> requiredUUID(const QJsonObject &object, const QString &key)
 {
