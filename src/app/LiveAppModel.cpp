@@ -9,6 +9,7 @@
 #include "api/operations/MaterialsOperations.h"
 #include "api/operations/ProjectOperations.h"
 #include "api/operations/StoryOperations.h"
+#include "api/operations/TimelineXMLOperations.h"
 #include "api/operations/TranscriptOperations.h"
 #include "api/operations/WorkspaceOperations.h"
 #include "content/InMemoryAudioTranscriptReviewReceiptStore.h"
@@ -17,6 +18,8 @@
 #include "media/ProjectXMLUploadOperationGate.h"
 #include "media/ProjectXMLUploadReceiptStore.h"
 #include "media/ProjectAudioArtifactFingerprintService.h"
+#include "media/ProjectAudioDownloadCoordinator.h"
+#include "media/PrivateFiles.h"
 #include "model/AppModelStoreBuilders.h"
 #include "model/ProjectStorageHygiene.h"
 #include "session/SessionTokenStore.h"
@@ -25,6 +28,7 @@
 #include "ui/SessionAreaPresenter.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 
 namespace tavlin {
 
@@ -89,7 +93,16 @@ std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &id
     dependencies.audioUploadCoordinator = AudioUploadCoordinator::makeDefault(
         std::make_shared<LiveAudioUploadAPI>(client), URLSessionPresignedAudioTransport::makeDefault());
     dependencies.audioProcessingAPI = std::make_shared<LiveAudioProcessingAPI>(client);
+    // Downloads land in the projects' audio folders, checked from the storage base down.
+    std::optional<QString> downloadAnchor = root;
+    if (!downloadAnchor)
+        if (const auto applicationSupport = applicationSupportFolder())
+            downloadAnchor = QFileInfo(*applicationSupport).path();
+    dependencies.projectAudioDownloadCoordinator = std::make_shared<ProjectAudioDownloadCoordinator>(
+        std::make_shared<LiveProjectAudioDownloadAPI>(client), URLSessionPresignedAudioDownloadTransport::makeDefault(),
+        std::move(downloadAnchor));
     dependencies.existingProjectAudioAPI = std::make_shared<LiveExistingProjectAudioAPI>(client);
+    dependencies.projectTimelineSummaryAPI = std::make_shared<LiveProjectTimelineSummaryAPI>(client);
     // The portable XML artifacts are not per project: a harness, whose storage root is fresh
     // for each run, has none.
     if (!testStorage)

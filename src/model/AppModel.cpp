@@ -64,6 +64,7 @@ AppModel::AppModel(AppModelDependencies dependencies, QObject *parent)
     m_upload.coordinator = std::move(dependencies.audioUploadCoordinator);
     m_upload.processingAPI = std::move(dependencies.audioProcessingAPI);
     m_existingAudio.api = std::move(dependencies.existingProjectAudioAPI);
+    m_sideSteps.timelineSummaryAPI = std::move(dependencies.projectTimelineSummaryAPI);
     if ((m_portableXML.session = std::move(dependencies.portableXMLDownloadSession))) {
         QPointer<AppModel> self(this);
         m_portableXML.session->setOnStateChange([self](const PortableXMLDownloadSessionState &state) {

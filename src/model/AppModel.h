@@ -47,6 +47,10 @@
 #include "media/AudioUploadCoordinator.h"
 #include "media/AudioProcessingIdentity.h"
 #include "media/AudioUploadFailure.h"
+// Processing observation and job tracking
+#include "api/operations/AudioProcessingSnapshot.h"
+// Canonical audio download and kept resolved audio
+#include "media/ProjectAudioDownloadProgress.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -92,6 +96,8 @@ class AudioProcessingAPI;
 // Portable XML token and existing-audio recovery
 class ExistingProjectAudioAPI;
 struct AudioProcessingSnapshot;
+// Cloud audio lifecycle and hydration side steps
+class ProjectTimelineSummaryAPI;
 class SidecarEventStream;
 // Local audio mixdown flow
 struct LocalAudioMixdownCoordinator;
@@ -173,6 +179,9 @@ struct AppModelDependencies
     // Portable XML token and existing-audio recovery
     // None: existing audio cannot be recovered.
     std::shared_ptr<ExistingProjectAudioAPI> existingProjectAudioAPI;
+    // Cloud audio lifecycle and hydration side steps
+    // None: the hydration never reads a timeline summary from the service.
+    std::shared_ptr<ProjectTimelineSummaryAPI> projectTimelineSummaryAPI;
 };
 
 // The one central model: owns the session, the open project and every flow's state.
@@ -607,11 +616,14 @@ public:
 
     // Scenario identity and Shorts candidates
     // Reads the workspace summary of the current cloud audio into the generation pins and the
-    // generator's availability; a revision-guarded read like the transcript read.
+    // generator's availability; a revision-guarded read like the transcript read. recheckAttempt:
+    // the generator recheck that the hydration run serves, settled by a missing prerequisite.
     QCoro::Task<void> hydrateScenarioIdentity(QUuid projectID, QUuid fileID, QString token,
                                               Generation audioUploadGeneration, Generation sessionGeneration,
                                               Generation audioCloudHydrationGeneration, qint64 materialRevision,
-                                              std::stop_token stop = {});
+                                              std::stop_token stop = {},
+                                              std::optional<GeneratorAvailabilityRecheckAttempt> recheckAttempt =
+                                                  std::nullopt);
     // The answer to an access-denied reply of the workspace.
     void applyWorkspaceAccessDenied();
     bool legacyAudioApprovalRequiresScenarioGenerationBlock() const
@@ -818,14 +830,22 @@ private:
                                               QString token, AudioUploadContext context, PresignedTransferError error);
     QCoro::Task<void> runAudioUploadResume(QPointer<AppModel> model, AudioUploadContext context,
                                            AudioUploadCapability capability, std::stop_token stop);
-    // Owned by the processing flows; the least this flow needs of them.
+    // Reads the file's latest job once and, while the answer still belongs to the current upload,
+    // takes the job up and observes it to its end. True when it was taken up.
     QCoro::Task<bool> trackAudioProcessing(QUuid projectID, QUuid fileID, QString token, Generation uploadGeneration,
-                                           Generation sessionGeneration);
-    QCoro::Task<void> observeAudioProcessing(QUuid projectID, QUuid fileID, QString token,
-                                             Generation uploadGeneration, Generation sessionGeneration,
-                                             Generation hydrationGeneration, std::stop_token stop);
-    // Asks the processing flows about the stored identity's upload when only its confirmation is missing.
-    QCoro::Task<void> runProcessingConfirmation(QPointer<AppModel> model, AudioUploadContext context,
+                                           Generation sessionGeneration, std::stop_token stop = {});
+    // Follows one cloud file's processing job until it ends, folding every answer into the
+    // materials. initialSnapshot, when given, stands in for the first read.
+    QCoro::Task<void> observeAudioProcessing(std::shared_ptr<AudioProcessingAPI> api, QUuid projectID, QUuid fileID,
+                                             QString token, Generation uploadGeneration,
+                                             Generation sessionGeneration,
+                                             std::optional<AudioProcessingSnapshot> initialSnapshot,
+                                             Generation hydrationGeneration, bool skipsContentReads,
+                                             std::optional<AuthoritativeRefreshMarker> authoritativeCompletion,
+                                             std::stop_token stop);
+    // The task body of a resumed upload whose confirmation is pending, for the stored identity.
+    QCoro::Task<void> runProcessingConfirmation(QUuid operationID, Generation uploadGeneration,
+                                                AudioProcessingIdentity identity, Generation sessionGeneration,
                                                 std::stop_token stop);
 
 public:
@@ -885,6 +905,34 @@ public:
     void beginAuthoritativeMaterialsRefresh(QUuid projectID);
     const TaskHandle &projectXMLUploadTask() const { return m_xml.uploadTask; }
     Generation projectXMLUploadGeneration() const { return m_xml.uploadGeneration; }
+
+
+
+    // Cloud audio lifecycle and hydration side steps
+    // The download facet of a cloud file: ready while a valid local mixdown of it stands in for
+    // the cloud copy, else the canonical download's state.
+    ProjectAudioDownloadState resolvedAudioDownloadState(QUuid projectID, QUuid fileID) const;
+
+    // Canonical audio download and kept resolved audio
+    // Downloads the selected project's resolved cloud audio into the managed folder, binds it
+    // to its cloud file and publishes it as the ready local audio; refused while one runs.
+    void startCanonicalAudioDownload();
+    // Stops the running download and invalidates its results; resetCloudIdentity also forgets
+    // the resolved cloud audio.
+    void cancelProjectAudioDownload(bool resetCloudIdentity);
+    TaskHandle projectAudioDownloadTask() const { return m_download.task; }
+
+
+
+    // Refresh from the server and generator availability recheck
+    // The files stage's refresh of the open project's cloud materials, with its own receipt;
+    // nothing without a selected project or while a refresh runs.
+    void refreshMaterialsFromServer();
+    // Records a recheck of the generator's missing prerequisite when the workspace offers one;
+    // none when no recheck may start.
+    std::optional<GeneratorAvailabilityRecheckAttempt> startGeneratorAvailabilityRecheck();
+    // Abandons the running recheck attempt unless it is the one to keep.
+    void cancelGeneratorAvailabilityRecheck(std::optional<GeneratorAvailabilityRecheckAttempt> keeping);
 
 Q_SIGNALS:
     void changed();
@@ -1135,9 +1183,11 @@ private:
     void clearMixdownEstimate();
     void cancelTimelineRestore();
     void cancelLocalMediaRelink(bool publishIdle);
-    // Hand-over to the binding reconciliation after a deduplication; the least it needs here.
-    QCoro::Task<void> reconcileManagedAudioDeduplication(qint64 removedCopyCount, qint64 reboundBindingCount,
-                                                         bool fromHydration);
+    // After a managed-audio deduplication (copies and bindings it handled) or a hydration
+    // (fromHydration): checks that the ready mixdown still is its binding's file and resets local
+    // playback when verification cannot restore it. Never fails.
+    QCoro::Task<void> reconcileManagedAudioDeduplication(qint64 copies, qint64 bindings, bool fromHydration,
+                                                         std::stop_token stop = {});
     struct ContentReadArguments
     {
         QUuid projectID;
@@ -1192,10 +1242,8 @@ private:
                                    ScenarioGenerationAvailabilityState availability);
     void refreshScenarioContent();
     void applyScenarioGenerationPinReadiness(const ScenarioGenerationPinReadiness &readiness,
-                                             const ContentReadArguments &read);
-    // The hydration flow's record of a generator recheck that found a prerequisite missing.
-    void recordGeneratorRecheckOutcome(ProjectMaterialsGeneratorMissingPrerequisite missing, QUuid projectID,
-                                       QUuid fileID, qint64 materialRevision);
+                                             const ContentReadArguments &read,
+                                             std::optional<QUuid> recheckAttemptID = std::nullopt);
     struct AudioShortsRequest
     {
         QUuid projectID;
@@ -1339,7 +1387,7 @@ private:
     QCoro::Task<void> failExistingAudioRecovery(std::optional<APICallError> error, QUuid projectID,
                                                 Generation generation, Generation sessionGeneration, bool confirming,
                                                 std::stop_token stop);
-    // Owned by the processing status texts; the least the recovery needs of them.
+    // The processing state of a job answer (processingState of model/AudioProcessingStatus.h).
     static AudioProcessingState processingStatusMessage(const AudioProcessingSnapshot &snapshot);
 
     // XML material hydration
@@ -1517,6 +1565,172 @@ private:
     static QCoro::Task<void> observeLocalAudioMixdownProgress(std::shared_ptr<SidecarEventStream> events,
                                                               QPointer<AppModel> model, LocalAudioMixdownRun run,
                                                               std::stop_token stop);
+
+    // Processing status and processed identity
+    friend struct AppModelProcessingStatusTestAccess;
+    // Publishes what the service's lifecycle of the material says about its processing: upload,
+    // lifecycle, processing owner and processing state, one publication each. Callers have
+    // checked currency.
+    void publishAudioMaterialProcessing(const ProjectAudioMaterial &material);
+    // The stored processing identity when it belongs to projectID; an unreadable one is removed.
+    QCoro::Task<std::optional<AudioProcessingIdentity>> loadValidatedProcessingIdentity(QUuid projectID);
+    // Whether work for the processing of fileID, captured with these generations, is still wanted.
+    // ignoresHydrationGeneration waives the hydration generation; stop: the asking task.
+    bool isAudioProcessingStillCurrent(QUuid projectID, QUuid fileID, Generation uploadGeneration,
+                                       Generation sessionGeneration, Generation hydrationGeneration,
+                                       bool ignoresHydrationGeneration, const std::stop_token &stop = {}) const;
+    // Settles the material revision the processed file belongs to and publishes the resolved
+    // cloud audio; none when the work went stale or the file could not be confirmed.
+    QCoro::Task<std::optional<qint64>> resolveProcessedAudioIdentity(QUuid projectID, QUuid fileID, QString token,
+                                                                     Generation uploadGeneration,
+                                                                     Generation sessionGeneration,
+                                                                     Generation hydrationGeneration,
+                                                                     bool ignoresHydrationGeneration,
+                                                                     std::stop_token stop);
+
+    // Processing observation and job tracking
+    // Re-reads the summary, transcript, quotes and (when asked) the scenario identity of a file
+    // whose materials have just become usable, while they still name it under materialRevision.
+    QCoro::Task<void> refreshContentAfterMaterialsReady(QUuid projectID, QUuid fileID, QString token,
+                                                        Generation uploadGeneration, Generation sessionGeneration,
+                                                        Generation hydrationGeneration, qint64 materialRevision,
+                                                        std::optional<AuthoritativeRefreshMarker> authoritativeCompletion,
+                                                        bool hydratesScenarioIdentity, std::stop_token stop = {});
+    // Whether a job answer read by the tracking still belongs to the current upload.
+    bool isProcessingStartCurrent(QUuid projectID, QUuid fileID, Generation uploadGeneration,
+                                  Generation sessionGeneration, Generation hydrationGeneration,
+                                  bool holdsStoredIdentity, const std::stop_token &stop) const;
+    // The observation's end on a completed job: confirm the file, mark it ready, re-read its content.
+    QCoro::Task<void> confirmProcessedAudio(QUuid projectID, QUuid fileID, QString token, Generation uploadGeneration,
+                                            Generation sessionGeneration, Generation hydrationGeneration,
+                                            bool skipsContentReads,
+                                            std::optional<AuthoritativeRefreshMarker> authoritativeCompletion,
+                                            std::stop_token stop);
+    // The observation's end on a degraded, failed or unreadable job.
+    void endAudioProcessingByStatus(const JobRunStatus &status, QUuid projectID, QUuid fileID,
+                                    Generation sessionGeneration,
+                                    const std::optional<AuthoritativeRefreshMarker> &authoritativeCompletion,
+                                    const std::function<bool()> &isCurrent);
+    friend struct AppModelProcessingObservationTestAccess;
+
+    // Cloud audio lifecycle and hydration side steps
+    friend struct AppModelCloudAudioLifecycleTestAccess;
+    struct HydrationSideStepsFlow
+    {
+        std::shared_ptr<ProjectTimelineSummaryAPI> timelineSummaryAPI;
+    };
+    HydrationSideStepsFlow m_sideSteps;
+    // Applies the service's lifecycle of the project's cloud audio file to the materials,
+    // reconciles the local audio with it and re-reads its content once readable; true only for
+    // a ready file whose content refresh was awaited by a still current hydration.
+    QCoro::Task<bool> applyCloudAudioMaterial(ProjectAudioMaterial material, qint64 materialRevision, QString token,
+                                              Generation uploadGeneration, Generation hydrationGeneration,
+                                              Generation sessionGeneration,
+                                              std::optional<AuthoritativeRefreshMarker> authoritativeCompletion,
+                                              std::stop_token stop = {});
+    // Turns a generator availability still loading at the end of a hydration pass into a
+    // definite blocked state from the cloud hydration facet.
+    void settleLoadingGeneratorAvailability(std::optional<AuthoritativeRefreshMarker> authoritativeCompletion);
+    // Reads, keeps and publishes the timeline summary of the current XML while the materials
+    // ask for a reconnect of it; silent on every failure.
+    QCoro::Task<void> hydrateTimelineSummary(CurrentXMLMaterialIdentity xml, QUuid projectID, QString token,
+                                             Generation hydrationGeneration, Generation sessionGeneration,
+                                             std::stop_token stop = {});
+    // Takes up the processing of a stored identity's file: checks the bound local audio, reads
+    // the latest job once and hands over to the processing observation.
+    QCoro::Task<void> resumeAudioProcessing(AudioProcessingIdentity identity, QString token,
+                                            Generation uploadGeneration, Generation hydrationGeneration,
+                                            Generation sessionGeneration, std::stop_token stop = {});
+
+    // Canonical audio download and kept resolved audio
+    friend struct AppModelCanonicalDownloadTestAccess;
+    struct CanonicalDownloadFlow
+    {
+        TaskHandle task;
+    };
+    CanonicalDownloadFlow m_download;
+    // What one download run captured at its start.
+    struct CanonicalAudioDownloadRun
+    {
+        std::shared_ptr<ProjectAudioDownloadCoordinator> coordinator;
+        QUuid projectID;
+        QUuid fileID;
+        QString directory;
+        Generation generation = 0;
+        Generation sessionGeneration = 0;
+    };
+    bool isCanonicalAudioDownloadCurrent(QUuid projectID, QUuid fileID, Generation generation,
+                                         Generation sessionGeneration, const std::stop_token &stop = {}) const;
+    QCoro::Task<void> runCanonicalAudioDownload(QPointer<AppModel> model, CanonicalAudioDownloadRun run,
+                                                std::stop_token stop);
+    // Called by the transfer for every progress report; publishes on the main thread later.
+    static void reportCanonicalAudioDownloadProgress(QPointer<AppModel> model, CanonicalAudioDownloadRun run,
+                                                     ProjectAudioDownloadProgress progress);
+    void publishCanonicalAudioDownloadProgress(const CanonicalAudioDownloadRun &run,
+                                               ProjectAudioDownloadProgress progress);
+    // After an in-place refresh that resolved no usable audio: keeps the cloud audio resolved
+    // earlier when it is still the project's, re-verifying its bound local copy, and answers its
+    // file; none when nothing was kept or the refresh was superseded. stop: the run's task.
+    QCoro::Task<std::optional<QUuid>> keepResolvedCloudAudio(QUuid projectID, qint64 materialRevision,
+                                                             std::stop_token stop = {});
+
+    // Application of current materials and final steps
+    friend struct AppModelCurrentMaterialsApplicationTestAccess;
+    // Where every branch of an applied reply ends: settles the availability and the content when
+    // nothing is pending, commits the run's transaction, re-examines the managed copies, runs the
+    // deferred content reads and the timeline summary, then the final steps. A stale run ends
+    // here with its transaction discarded.
+    QCoro::Task<void> settleAudioCloudHydration(AudioCloudHydrationRun run, std::stop_token stop);
+    // The four content reads of expectedFileID, run only while the effective materials make
+    // exactly that file readable at the run's material revision and the run is current.
+    QCoro::Task<void> readHydratedAudioContent(AudioCloudHydrationRun run, QUuid expectedFileID,
+                                               std::stop_token stop);
+    // The readable file of the effective materials when it belongs to the run's project and
+    // material revision.
+    std::optional<QUuid> hydratedReadableFileID(const AudioCloudHydrationRun &run) const;
+    // A reply that names another project: shown as an invalid server state, never applied.
+    void applyCurrentMaterialsProjectMismatch(const AudioCloudHydrationRun &run);
+    // Cancels a running existing-audio recovery and makes it unavailable.
+    void closeExistingAudioRecovery();
+    // Recovery from the project's cloud files is offered when the service is configured.
+    void offerExistingAudioRecovery();
+    // The resolved cloud audio the story writes stand on; replacing or dropping it invalidates
+    // every story write in flight.
+    void adoptResolvedCloudAudioIdentity(ResolvedCloudAudioIdentity identity);
+    void dropResolvedCloudAudioIdentity(QUuid projectID, bool keepsEvidence);
+    // Records the material revision the service reported for the selected project; a negative
+    // revision makes the guard unavailable, an older one is ignored.
+    void recordMaterialRevisionEvidence(QUuid projectID, qint64 revision, bool force);
+
+    // In-place refresh audio and deduplication reconciliation
+    friend struct AppModelInPlaceRefreshAudioTestAccess;
+    // Continues an in-place refresh whose reply named no usable audio (resolution unresolved or
+    // invalid) once the run's transaction is committed; keptFileID is the cloud audio that an
+    // earlier run resolved and that was kept. Ends in the settlement tail, or ends the run
+    // silently when it is superseded.
+    QCoro::Task<void> continueInPlaceUnresolvedAudio(AudioCloudHydrationRun run,
+                                                     ProjectAudioMaterialResolution::Kind resolution,
+                                                     std::optional<QUuid> keptFileID, std::stop_token stop);
+    // Continues a run that resolved material, after the local audio reconciliation: applies its
+    // processing status, hydrates the scenario identity of a ready file and ends in the
+    // settlement tail.
+    QCoro::Task<void> continueResolvedAudioMaterial(AudioCloudHydrationRun run, ProjectAudioMaterial material,
+                                                    std::stop_token stop);
+    // Whether the scenario identity hydration waits for a composer that abandoned its transport
+    // for exactly this file while its transcript is unavailable.
+    bool isScenarioIdentityHeldForAbandonedTransport(const ProjectAudioMaterial &material) const;
+    // The ready mixdown, the owner and the task are still those the reconciliation started with.
+    bool isDeduplicationMixdownCurrent(const LocalAudioMutationOwner &owner, const LocalAudioMixdownArtifact &artifact,
+                                       const std::stop_token &stop) const;
+
+    // Refresh from the server and generator availability recheck
+    friend struct AppModelRefreshFromServerTestAccess;
+    // A read that found a generator prerequisite missing moves the recheck provenance on;
+    // attemptID: the recheck attempt the read serves, if any.
+    void settleGeneratorAvailabilityRecheck(ProjectMaterialsGeneratorMissingPrerequisite missing,
+                                            std::optional<QUuid> projectID, std::optional<QUuid> fileID,
+                                            std::optional<qint64> materialRevision,
+                                            std::optional<QUuid> attemptID);
 
     // Every published change empties the snapshot cache first.
     void announceChange()

@@ -309,8 +309,9 @@ QCoro::Task<void> AppModel::transferAndConfirmAudioUpload(QPointer<AppModel> mod
     });
     if (!m_upload.processingAPI)
         co_return;
-    co_await observeAudioProcessing(capability.projectID, fileID, token, context.generation,
-                                    context.sessionGeneration, m_audio.cloudHydrationGeneration, stop);
+    co_await observeAudioProcessing(m_upload.processingAPI, capability.projectID, fileID, token,
+                                    context.generation, context.sessionGeneration, std::nullopt,
+                                    m_audio.cloudHydrationGeneration, false, std::nullopt, stop);
 }
 
 QCoro::Task<void> AppModel::failAudioUploadTransfer(QPointer<AppModel> model,
@@ -436,56 +437,29 @@ void AppModel::resumeUnconfirmedAudioUpload()
     publishAudioUploadFailure(std::nullopt);
     const AudioUploadContext context = openAudioUploadOperation();
     QPointer<AppModel> self(this);
-    m_audio.uploadTask = startNamedTask(std::nullopt, std::nullopt,
-                                        [self, context](std::stop_token stop) -> QCoro::Task<void> {
-                                            if (!self)
-                                                co_return;
-                                            co_await self->runProcessingConfirmation(self, context, stop);
-                                        });
-}
-
-QCoro::Task<void> AppModel::runProcessingConfirmation(QPointer<AppModel> model, AudioUploadContext context,
-                                                      std::stop_token stop)
-{
-    const std::shared_ptr<AudioProcessingIdentityStore> store = m_ingest.identityStore;
-    auto loaded = co_await store->loadIdentity();
-    if (!model)
-        co_return;
-    const bool usable = loaded && loaded->has_value() && m_projects.selectedProjectID == (*loaded)->projectID;
-    if (!usable || stop.stop_requested()) {
-        if (isAudioUploadCurrentInSession(context)) {
-            publishAudioUploadState(AudioUploadState::failed());
-            publishAudioUploadFailure(
-                AudioUploadFailure{AudioUploadFailureReason::invalidPreparation, false});
-        }
-        finishAudioUploadOperation(context.operationID, context.generation);
-        co_return;
-    }
-    const AudioProcessingIdentity identity = **loaded;
-
-    const std::shared_ptr<TokenStore> tokenStore = m_tokenStore;
-    auto token = co_await tokenStore->read();
-    if (!model)
-        co_return;
-    if (!token || !token->has_value() || (*token)->isEmpty()) {
-        if (isAudioUploadCurrent(context)) {
-            publishAudioUploadState(AudioUploadState::paused());
-            publishAudioUploadFailure(
-                AudioUploadFailure{AudioUploadFailureReason::authenticationRequired, true});
-        }
-        finishAudioUploadOperation(context.operationID, context.generation);
-        co_return;
-    }
-    const bool tookOver = co_await trackAudioProcessing(identity.projectID, identity.fileID, **token,
-                                                        context.generation, context.sessionGeneration);
-    if (!model)
-        co_return;
-    if (!tookOver && isAudioUploadCurrentInSession(context) &&
-        m_projects.selectedProjectID == identity.projectID) {
-        publishAudioUploadState(AudioUploadState::paused());
-        publishAudioUploadFailure(AudioUploadFailure{AudioUploadFailureReason::confirmationPending, true});
-    }
-    finishAudioUploadOperation(context.operationID, context.generation);
+    m_audio.uploadTask = startNamedTask(
+        std::nullopt, std::nullopt, [self, context](std::stop_token stop) -> QCoro::Task<void> {
+            if (!self)
+                co_return;
+            const std::shared_ptr<AudioProcessingIdentityStore> store = self->m_ingest.identityStore;
+            auto loading = store->loadIdentity();
+            const auto loaded = co_await std::move(loading);
+            if (!self)
+                co_return;
+            const bool usable =
+                loaded && loaded->has_value() && self->m_projects.selectedProjectID == (*loaded)->projectID;
+            if (!usable || stop.stop_requested()) {
+                if (self->isAudioUploadCurrentInSession(context)) {
+                    self->publishAudioUploadState(AudioUploadState::failed());
+                    self->publishAudioUploadFailure(
+                        AudioUploadFailure{AudioUploadFailureReason::invalidPreparation, false});
+                }
+                self->finishAudioUploadOperation(context.operationID, context.generation);
+                co_return;
+            }
+            co_await self->runProcessingConfirmation(context.operationID, context.generation, **loaded,
+                                                     context.sessionGeneration, stop);
+        });
 }
 
 void AppModel::resetAudioUpload(bool resetUploadMaterials, bool forgetProcessingIdentity, bool clearLanguage,
@@ -543,32 +517,6 @@ void AppModel::resetAudioUpload(bool resetUploadMaterials, bool forgetProcessing
         publish(m_content.storyDetailState, AudioStoryDetailState{});
         m_content.storiesProjectID.reset();
     }
-}
-
-QCoro::Task<bool> AppModel::trackAudioProcessing(QUuid projectID, QUuid fileID, QString token,
-                                                 Generation uploadGeneration, Generation sessionGeneration)
-{
-    // The processing flows own the follow-up; without them nothing takes an upload over.
-    Q_UNUSED(projectID);
-    Q_UNUSED(fileID);
-    Q_UNUSED(token);
-    Q_UNUSED(uploadGeneration);
-    Q_UNUSED(sessionGeneration);
-    co_return false;
-}
-
-QCoro::Task<void> AppModel::observeAudioProcessing(QUuid projectID, QUuid fileID, QString token,
-                                                   Generation uploadGeneration, Generation sessionGeneration,
-                                                   Generation hydrationGeneration, std::stop_token stop)
-{
-    Q_UNUSED(projectID);
-    Q_UNUSED(fileID);
-    Q_UNUSED(token);
-    Q_UNUSED(uploadGeneration);
-    Q_UNUSED(sessionGeneration);
-    Q_UNUSED(hydrationGeneration);
-    Q_UNUSED(stop);
-    co_return;
 }
 
 } // namespace tavlin

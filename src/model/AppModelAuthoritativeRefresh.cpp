@@ -9,6 +9,7 @@ void AppModel::resetCloudMaterialsState(bool clearMaterials, std::optional<QUuid
 {
     finishMaterialsRefresh(refreshAttemptID);
     cancelLegacyAudioApproval(clearMaterials);
+    cancelProjectAudioDownload(clearMaterials);
     m_audio.cloudHydrationTask.cancel();
     m_audio.cloudHydrationTask = {};
     m_materials.transaction.reset(); // dropped unpublished
@@ -171,12 +172,6 @@ void AppModel::setMaterialsRefreshReceipt(MaterialsRefreshReceipt receipt)
     setMaterialsRefreshReceipt(attemptID, std::move(receipt));
 }
 
-void AppModel::beginGeneratorAvailabilityRecheck(std::optional<GeneratorAvailabilityRecheckAttempt> attempt)
-{
-    if (attempt)
-        m_content.activeGeneratorRecheckAttempt = std::move(attempt);
-}
-
 void AppModel::cancelLegacyAudioApproval(bool resetState)
 {
     m_refresh.legacyApprovalTask.cancel();
@@ -240,15 +235,32 @@ void AppModel::refreshAudioContentState(std::optional<AuthoritativeRefreshMarker
 
 void AppModel::reconcileAudioUploadForRefresh(bool keepProcessingAudio)
 {
-    // Audio that the service already holds survives a refresh that keeps the materials.
-    if (keepProcessingAudio && effectiveMaterials().upload.kind == AudioUploadState::Kind::processing)
+    const AudioUploadState::Kind committed = m_materials.committed.upload.kind;
+    if (!isActiveAudioUploadOperation() && !m_audio.uploadNeedsConfirmation && !m_upload.capability &&
+        committed != AudioUploadState::Kind::uploading && committed != AudioUploadState::Kind::paused)
         return;
-    if (m_audio.uploadTask.isFinished() && !m_audio.activeUploadOperationID)
-        return;
+
+    // The bumped generation drops whatever the abandoned upload and its processing still deliver.
     m_audio.uploadTask.cancel();
     m_audio.uploadTask = {};
     m_audio.activeUploadOperationID.reset();
     m_audio.activeUploadOperationGeneration.reset();
+    setAudioUploadCapability(std::nullopt);
+    m_audio.uploadNeedsConfirmation = false;
+    ++m_audio.uploadGeneration;
+
+    const ProjectMaterialsState materials = effectiveMaterials();
+    const auto &resolved = materials.resolvedAudio;
+    if (keepProcessingAudio && resolved && materials.processingProjectID == resolved->projectID &&
+        materials.processing.kind != AudioProcessingState::Kind::idle) {
+        const QUuid fileID = resolved->fileID;
+        publishMaterials([fileID](ProjectMaterialsState::Draft &draft) {
+            draft.upload = AudioUploadState::processing(fileID);
+        });
+    } else {
+        publishMaterials([](ProjectMaterialsState::Draft &draft) { draft.clearCloudAudioKeepingRevision(); });
+    }
+    publishAudioUploadFailure(std::nullopt);
 }
 
 void AppModel::cancelAudioShortsGeneration(bool resetState)

@@ -298,44 +298,4 @@ QCoro::Task<void> AppModel::failAudioCloudHydration(AudioCloudHydrationRun run,
     finishMaterialsTransaction(run.projectID, run.hydrationGeneration);
 }
 
-QCoro::Task<void> AppModel::applyCurrentMaterials(AudioCloudHydrationRun run, std::stop_token stop)
-{
-    if (stop.stop_requested()) {
-        const std::optional<AudioCloudHydrationFailure> cancelled;
-        co_await failAudioCloudHydration(std::move(run), cancelled, stop);
-        co_return;
-    }
-    if (!isMaterialsFlowCurrent(run.projectID, run.hydrationGeneration, run.sessionGeneration,
-                                MaterialsFlowGeneration::audioCloudHydration, stop)) {
-        finishMaterialsTransaction(run.projectID, run.hydrationGeneration);
-        co_return;
-    }
-    if (!beginMaterialsTransaction(run.projectID, run.hydrationGeneration)) {
-        finishMaterialsTransaction(run.projectID, run.hydrationGeneration);
-        co_return;
-    }
-    // Folding the reply into the materials belongs to the application flow; until it is in
-    // place the reply stays unapplied and the run goes straight to its last steps.
-    commitMaterialsTransaction(run.projectID, run.hydrationGeneration);
-    co_await finishAudioCloudHydration(std::move(run), stop);
-}
-
-QCoro::Task<void> AppModel::finishAudioCloudHydration(AudioCloudHydrationRun run, std::stop_token)
-{
-    // The processing hand-over of a pending material or a stored identity belongs to the
-    // processing flows; this run never leaves either pending yet.
-    if (run.refreshAttemptID && run.currentMaterials) {
-        const qint64 revision = run.currentMaterials->revision;
-        const QUuid attempt = *run.refreshAttemptID;
-        if (run.refreshBaselineRevision == revision)
-            setMaterialsRefreshReceipt(
-                attempt, MaterialsRefreshReceipt{MaterialsRefreshReceipt::Kind::unchanged, attempt});
-        else
-            setMaterialsRefreshReceipt(
-                attempt, MaterialsRefreshReceipt{MaterialsRefreshReceipt::Kind::changed, attempt, revision});
-    }
-    finishMaterialsTransaction(run.projectID, run.hydrationGeneration);
-    co_return;
-}
-
 } // namespace tavlin

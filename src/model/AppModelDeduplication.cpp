@@ -15,17 +15,6 @@ void AppModel::cancelMaterialsAudioDeduplication()
     publish(m_gating.deduplicationState, MaterialsAudioDeduplicationState::idle());
 }
 
-QCoro::Task<void> AppModel::reconcileManagedAudioDeduplication(qint64 removedCopyCount,
-                                                               qint64 reboundBindingCount, bool fromHydration)
-{
-    // The binding reconciliation of the local audio ingest lands here; until then the counts
-    // change nothing the model holds.
-    Q_UNUSED(removedCopyCount);
-    Q_UNUSED(reboundBindingCount);
-    Q_UNUSED(fromHydration);
-    co_return;
-}
-
 QCoro::Task<void> AppModel::reportManagedAudioDeduplication(ProjectAudioArtifactDeduplicationState outcome)
 {
     using Kind = ProjectAudioArtifactDeduplicationState::Kind;

@@ -2,7 +2,6 @@
 // project's audio files, the user's choice, and its hand-over to the processing follow-up.
 #include "model/AppModel.h"
 
-#include "api/ServerText.h"
 #include "api/operations/MaterialsOperations.h"
 #include "api/operations/UploadOperations.h"
 #include "media/AudioProcessingIdentityStore.h"
@@ -64,30 +63,6 @@ bool holdsToken(const TokenStoreResult<std::optional<QString>> &token)
 }
 
 } // namespace
-
-AudioProcessingState AppModel::processingStatusMessage(const AudioProcessingSnapshot &snapshot)
-{
-    using Kind = JobRunStatus::Kind;
-    switch (snapshot.status.kind) {
-    case Kind::pending:
-        return AudioProcessingState::pending();
-    case Kind::running:
-        return AudioProcessingState::processing(safeServerText(snapshot.currentStep));
-    case Kind::completed:
-        return AudioProcessingState::ready();
-    case Kind::degraded:
-    case Kind::failed:
-        // The service's error texts are not shown as they are.
-        return AudioProcessingState::degraded(
-            safeServerText(snapshot.currentStep).value_or(QStringLiteral("Processing")),
-            QStringLiteral("Processing stopped before a usable result was produced."));
-    case Kind::unknown:
-        if (const auto word = safeServerText(snapshot.status.text))
-            return AudioProcessingState::processing(QStringLiteral("Server status: ") + *word);
-        break;
-    }
-    return AudioProcessingState::unavailable();
-}
 
 bool AppModel::isExistingAudioRecoveryOffered() const
 {
@@ -307,8 +282,8 @@ QCoro::Task<void> AppModel::runExistingAudioCandidateConfirmation(
         draft.cloudHydration = AudioCloudHydrationState::processing(fileID);
     });
     publishExistingAudioRecoveryState(recoveryState(RecoveryKind::unavailable));
-    co_await observeAudioProcessing(projectID, fileID, accessToken, uploadGeneration, sessionGeneration,
-                                    hydrationGeneration, stop);
+    co_await observeAudioProcessing(processingAPI, projectID, fileID, accessToken, uploadGeneration,
+                                    sessionGeneration, snapshot, hydrationGeneration, false, std::nullopt, stop);
 }
 
 QCoro::Task<void> AppModel::failExistingAudioRecovery(std::optional<APICallError> error, QUuid projectID,

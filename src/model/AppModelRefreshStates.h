@@ -31,15 +31,20 @@ struct AudioStoryRevisionEvidence
 // Whether story writes may be guarded by the project's material revision.
 struct AudioStoryRevisionGuardState
 {
-    enum class Kind { idle, recovering, unavailable };
+    enum class Kind { idle, recovering, unavailable, available };
     Kind kind = Kind::idle;
-    QUuid projectID; // recovering, unavailable
+    QUuid projectID; // recovering, unavailable, available
+    qint64 revision = 0; // available
 
     static AudioStoryRevisionGuardState idle() { return {}; }
-    static AudioStoryRevisionGuardState recovering(QUuid projectID) { return {Kind::recovering, projectID}; }
+    static AudioStoryRevisionGuardState available(QUuid projectID, qint64 revision)
+    {
+        return {Kind::available, projectID, revision};
+    }
+    static AudioStoryRevisionGuardState recovering(QUuid projectID) { return {Kind::recovering, projectID, 0}; }
     static AudioStoryRevisionGuardState unavailable(QUuid projectID)
     {
-        return {Kind::unavailable, projectID};
+        return {Kind::unavailable, projectID, 0};
     }
 
     bool operator==(const AudioStoryRevisionGuardState &) const = default;

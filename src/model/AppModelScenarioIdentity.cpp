@@ -47,11 +47,10 @@ void AppModel::refreshScenarioContent()
         refreshAudioContentState(std::nullopt);
 }
 
-QCoro::Task<void> AppModel::hydrateScenarioIdentity(QUuid projectID, QUuid fileID, QString token,
-                                                    Generation audioUploadGeneration,
-                                                    Generation sessionGeneration,
-                                                    Generation audioCloudHydrationGeneration,
-                                                    qint64 materialRevision, std::stop_token stop)
+QCoro::Task<void> AppModel::hydrateScenarioIdentity(
+    QUuid projectID, QUuid fileID, QString token, Generation audioUploadGeneration,
+    Generation sessionGeneration, Generation audioCloudHydrationGeneration, qint64 materialRevision,
+    std::stop_token stop, std::optional<GeneratorAvailabilityRecheckAttempt> recheckAttempt)
 {
     const ContentReadArguments read{
         projectID,       fileID, audioUploadGeneration, sessionGeneration, audioCloudHydrationGeneration,
@@ -77,7 +76,8 @@ QCoro::Task<void> AppModel::hydrateScenarioIdentity(QUuid projectID, QUuid fileI
     if (reply) {
         if (!isContentReadCurrent(read, std::nullopt, stop))
             co_return;
-        applyScenarioGenerationPinReadiness(*reply, read);
+        applyScenarioGenerationPinReadiness(
+            *reply, read, recheckAttempt ? std::optional(recheckAttempt->id) : std::nullopt);
         co_return;
     }
 
@@ -110,7 +110,8 @@ QCoro::Task<void> AppModel::hydrateScenarioIdentity(QUuid projectID, QUuid fileI
 }
 
 void AppModel::applyScenarioGenerationPinReadiness(const ScenarioGenerationPinReadiness &readiness,
-                                                   const ContentReadArguments &read)
+                                                   const ContentReadArguments &read,
+                                                   std::optional<QUuid> recheckAttemptID)
 {
     using Kind = ScenarioGenerationPinReadiness::Kind;
     using Missing = ProjectMaterialsGeneratorMissingPrerequisite;
@@ -137,14 +138,14 @@ void AppModel::applyScenarioGenerationPinReadiness(const ScenarioGenerationPinRe
         break;
     case Kind::missingApprovedSyncRun:
         publishScenarioGeneration(std::nullopt, Availability::of(Availability::Kind::missingApprovedSyncRun));
-        recordGeneratorRecheckOutcome(Missing::missingApprovedSyncRun, read.projectID, read.fileID,
-                                      read.materialRevision);
+        settleGeneratorAvailabilityRecheck(Missing::missingApprovedSyncRun, read.projectID, read.fileID,
+                                           read.materialRevision, recheckAttemptID);
         break;
     case Kind::missingApprovedAudioSelects:
         publishScenarioGeneration(std::nullopt,
                                   Availability::of(Availability::Kind::missingApprovedAudioSelects));
-        recordGeneratorRecheckOutcome(Missing::missingApprovedAudioSelects, read.projectID, read.fileID,
-                                      read.materialRevision);
+        settleGeneratorAvailabilityRecheck(Missing::missingApprovedAudioSelects, read.projectID, read.fileID,
+                                           read.materialRevision, recheckAttemptID);
         break;
     }
     refreshScenarioContent();
@@ -156,29 +157,6 @@ void AppModel::applyWorkspaceAccessDenied()
     publishScenarioGeneration(std::nullopt, Availability::of(Availability::Kind::invalidServerState));
     refreshScenarioContent();
     setSessionState(SessionState::accessDenied());
-}
-
-void AppModel::recordGeneratorRecheckOutcome(ProjectMaterialsGeneratorMissingPrerequisite missing,
-                                             QUuid projectID, QUuid fileID, qint64 materialRevision)
-{
-    // The least the hydration flow's recheck bookkeeping needs here: a recheck that finds the
-    // baseline it started from unchanged is checked; anything else is a new baseline.
-    using Provenance = ProjectMaterialsGeneratorRecheckProvenance;
-    const auto baseline = transcriptReadinessBaseline(projectID, fileID, materialRevision, missing);
-    const auto &attempt = m_content.activeGeneratorRecheckAttempt;
-    if (baseline && attempt && attempt->baseline == *baseline) {
-        m_content.activeGeneratorRecheckAttempt.reset();
-        publish(m_content.generatorRecheckProvenance,
-                Provenance::of(Provenance::Kind::checkedNoChange, *baseline));
-        qCInfo(lcApp, "generator availability recheck transition=checked_no_change");
-        return;
-    }
-    const bool rechecking = attempt.has_value();
-    m_content.activeGeneratorRecheckAttempt.reset();
-    publish(m_content.generatorRecheckProvenance,
-            baseline ? Provenance::of(Provenance::Kind::eligible, *baseline) : Provenance::unavailable());
-    if (rechecking)
-        qCInfo(lcApp, "generator availability recheck transition=eligible_changed_baseline");
 }
 
 } // namespace tavlin

@@ -104,6 +104,22 @@ void ProjectMaterialsState::clearProcessingOwner()
     processing = AudioProcessingState::idle();
 }
 
+void ProjectMaterialsState::releaseOrphanedProcessing()
+{
+    using Upload = AudioUploadState::Kind;
+    if (draftHasCloudAudio(*this) || upload.kind == Upload::processing || upload.kind == Upload::uploading ||
+        upload.kind == Upload::paused)
+        return;
+    processing = AudioProcessingState::idle();
+    processingProjectID.reset();
+}
+
+void ProjectMaterialsState::setCloudHydrationWithoutAudio(AudioCloudHydrationState state)
+{
+    cloudHydration = std::move(state);
+    releaseOrphanedProcessing();
+}
+
 void ProjectMaterialsState::invalidateLocalPlayback(LocalAudioPlaybackRecoveryState recoveryState,
                                                     QUrl artifactURL, ProjectAudioDownloadState download)
 {

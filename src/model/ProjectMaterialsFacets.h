@@ -4,13 +4,15 @@
 // the fields named after it; the other fields keep their defaults, so equality is "same case,
 // equal payloads".
 
-#include "engine/ExactLocalAudioWaveformIdentity.h"
-#include "engine/LocalAudioMixdownArtifact.h"
+#include "api/operations/CanonicalTextEquality.h"
 #include "api/operations/FileLifecycleStatus.h"
 #include "api/operations/ScenarioGenerationPins.h"
 #include "api/operations/ScenarioGenerationServiceBlocker.h"
-#include "media/ProjectTimelineSummarySnapshot.h"
 #include "engine/ArtifactRef.h"
+#include "engine/ExactLocalAudioWaveformIdentity.h"
+#include "engine/LocalAudioMixdownArtifact.h"
+#include "media/ProjectAudioDownloadProgress.h"
+#include "media/ProjectTimelineSummarySnapshot.h"
 
 #include <QString>
 #include <QUrl>
@@ -87,18 +89,24 @@ struct ProjectAudioDownloadState
     enum class Kind { notDownloaded, downloading, ready, failed, unavailable };
     Kind kind = Kind::unavailable;
     QUuid fileID;                                                                  // all but unavailable
-    double progress = 0;                                                           // downloading
+    ProjectAudioDownloadProgress progress = {};                                    // downloading
     ProjectAudioDownloadFailure failure = ProjectAudioDownloadFailure::superseded; // failed
 
-    static ProjectAudioDownloadState notDownloaded(QUuid fileID) { return {Kind::notDownloaded, fileID}; }
-    static ProjectAudioDownloadState downloading(QUuid fileID, double progress)
+    static ProjectAudioDownloadState notDownloaded(QUuid fileID)
     {
-        return {Kind::downloading, fileID, progress};
+        return {Kind::notDownloaded, fileID, {}, ProjectAudioDownloadFailure::superseded};
     }
-    static ProjectAudioDownloadState ready(QUuid fileID) { return {Kind::ready, fileID}; }
+    static ProjectAudioDownloadState downloading(QUuid fileID, ProjectAudioDownloadProgress progress)
+    {
+        return {Kind::downloading, fileID, progress, ProjectAudioDownloadFailure::superseded};
+    }
+    static ProjectAudioDownloadState ready(QUuid fileID)
+    {
+        return {Kind::ready, fileID, {}, ProjectAudioDownloadFailure::superseded};
+    }
     static ProjectAudioDownloadState failed(QUuid fileID, ProjectAudioDownloadFailure failure)
     {
-        return {Kind::failed, fileID, 0, failure};
+        return {Kind::failed, fileID, {}, failure};
     }
     static ProjectAudioDownloadState unavailable() { return {}; }
 
@@ -156,7 +164,12 @@ struct AudioProcessingState
     static AudioProcessingState ready() { return {Kind::ready, {}, {}}; }
     static AudioProcessingState unavailable() { return {Kind::unavailable, {}, {}}; }
 
-    bool operator==(const AudioProcessingState &) const = default;
+    // Same case, payloads canonically equivalent.
+    bool operator==(const AudioProcessingState &other) const
+    {
+        return kind == other.kind && canonicallyEqual(stage, other.stage) &&
+               canonicallyEqual(reason, other.reason);
+    }
 };
 
 // The project's XML material as the service reports it.

@@ -100,6 +100,10 @@ struct ProjectMaterialsState
     void setLifecycle(std::optional<FileLifecycleStatus> value);
     void setScenarioGenerationAvailability(ScenarioGenerationAvailabilityState availability, bool keepPins);
     void clearProcessingOwner();
+    // The processing of cloud audio that is gone, unless an upload still owns it.
+    void releaseOrphanedProcessing();
+    // A hydration state that names no cloud audio; the processing of the audio it replaces goes too.
+    void setCloudHydrationWithoutAudio(AudioCloudHydrationState state);
     // Drops the exact waveform identity when it no longer describes the ready, owned mixdown.
     void dropStaleWaveform();
     // Local playback of the examined file is not usable: the local mixdown goes, the reason stays.

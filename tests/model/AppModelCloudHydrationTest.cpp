@@ -1,5 +1,6 @@
 #include "AppModelCloudHydrationTestAccess.h"
 #include "FakeSessionServices.h"
+#include "ScriptedCurrentMaterials.h"
 #include "MaterialsFixtures.h"
 
 #include "api/APIClient.h"
@@ -23,25 +24,6 @@ using Access = AppModelCloudHydrationTestAccess;
 using Availability = ScenarioGenerationAvailabilityState;
 using Receipt = MaterialsRefreshReceipt;
 using Failure = AudioCloudHydrationFailure;
-
-// Answers every read with `reply`, after `gate` when one is set.
-class ScriptedCurrentMaterials final : public ProjectCurrentMaterialsAPI
-{
-public:
-    APICallOutcome<ProjectCurrentMaterials> reply = std::unexpected(APICallError{APIError::transport});
-    std::shared_ptr<Gate> gate;
-    int calls = 0;
-
-    QCoro::Task<APICallOutcome<ProjectCurrentMaterials>> currentMaterials(QUuid, QString,
-                                                                          std::stop_token) override
-    {
-        ++calls;
-        if (auto held = gate)
-            co_await held->pass();
-        APICallOutcome<ProjectCurrentMaterials> copy = reply;
-        co_return copy;
-    }
-};
 
 Receipt failed(QUuid attempt, Failure failure)
 {

@@ -164,6 +164,11 @@ private Q_SLOTS:
         dependencies.existingProjectAudioAPI = listing_;
         dependencies.audioProcessingAPI = jobs_;
         dependencies.audioProcessingIdentityStore = identities_;
+        // The processing observation that follows a hand-over ends at its first pause.
+        dependencies.clocks.audioProcessingSleep = [](std::uint64_t,
+                                                      std::stop_token) -> QCoro::Task<Cancellable<void>> {
+            co_return std::unexpected(cancelled);
+        };
         model_ = std::make_unique<AppModel>(std::move(dependencies));
         model_->setSelectedProjectID(project_);
         failHydration(AudioCloudHydrationFailure::unresolvedMaterials);
@@ -512,8 +517,9 @@ private Q_SLOTS:
         QCOMPARE(state(), of(RecoveryState::Kind::unavailable));
         QCOMPARE(identities_->identity,
                  std::optional(AudioProcessingIdentity{projectID, fileID, std::nullopt}));
-        QCOMPARE(model_->materials().cloudHydration, AudioCloudHydrationState::processing(fileID));
+        // The processing observation took the finished job on and confirmed the file.
         QCOMPARE(model_->materials().processing, AudioProcessingState::ready());
+        QCOMPARE(model_->materials().lifecycle, std::optional(FileLifecycleStatus::ready));
     }
 };
 

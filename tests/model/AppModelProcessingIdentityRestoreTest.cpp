@@ -4,6 +4,7 @@
 #include "MaterialsFixtures.h"
 #include "ScriptedIdentityStore.h"
 
+#include "api/operations/UploadOperations.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
@@ -21,6 +22,17 @@ GeneratedAPI::ProjectResponse listed(QUuid id)
     p.id = id;
     return p;
 }
+
+// A processing service that cannot be reached.
+class OfflineProcessing final : public AudioProcessingAPI
+{
+public:
+    QCoro::Task<APICallOutcome<AudioProcessingSnapshot>> latestJob(QUuid, QUuid, QString,
+                                                                   std::stop_token) override
+    {
+        co_return std::unexpected(APICallError{APIError::transport});
+    }
+};
 
 } // namespace
 
@@ -47,7 +59,7 @@ private Q_SLOTS:
         auto dependencies =
             modelDependencies(std::make_shared<FakeAPIClient>(), std::make_shared<ScriptedTokenStore>());
         dependencies.audioProcessingIdentityStore = identities_;
-        dependencies.audioProcessingAPI = presentService<AudioProcessingAPI>();
+        dependencies.audioProcessingAPI = std::make_shared<OfflineProcessing>();
         model_ = std::make_unique<AppModel>(std::move(dependencies));
     }
 

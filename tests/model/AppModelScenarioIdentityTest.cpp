@@ -90,14 +90,14 @@ class AppModelScenarioIdentityTest : public QObject
         model_->setLegacyAudioApprovalState(LegacyAudioApprovalState::of(ApprovalKind::checking));
     }
 
-    TaskHandle hydrate()
+    TaskHandle hydrate(std::optional<GeneratorAvailabilityRecheckAttempt> recheck = std::nullopt)
     {
         AppModel *model = model_.get();
         const auto upload = model->audioUploadGeneration(), session = model->sessionGeneration(),
                    hydration = model->audioCloudHydrationGeneration();
         return launchTask("pins", [=](std::stop_token stop) -> QCoro::Task<void> {
             co_await model->hydrateScenarioIdentity(projectA, fileF, QStringLiteral("t"), upload, session,
-                                                    hydration, 8, stop);
+                                                    hydration, 8, stop, recheck);
         });
     }
     static bool finish(const TaskHandle &task)
@@ -224,6 +224,32 @@ private Q_SLOTS:
             workspace_->gate->open();
             QVERIFY(finish(task));
             QCOMPARE(availability(), Availability::of(Availability::Kind::missingApprovedSyncRun));
+        }
+    }
+
+    // A missing prerequisite settles the recheck that the read serves; a disabled service does not.
+    void aMissingPrerequisiteSettlesTheServedRecheck()
+    {
+        using Provenance = ProjectMaterialsGeneratorRecheckProvenance;
+        const ProjectMaterialsGeneratorRecheckBaseline baseline{
+            projectA, fileF, 8, ProjectMaterialsGeneratorMissingPrerequisite::missingApprovedSyncRun};
+        const Provenance checking = Provenance::of(Provenance::Kind::checking, baseline);
+        for (const bool disabled : {false, true}) {
+            build();
+            AudioTranscript transcript;
+            transcript.fileID = fileF;
+            auto &content = AppModelPinsTestAccess::content(*model_);
+            content.transcriptState = AudioTranscriptState::loaded(transcript);
+            const GeneratorAvailabilityRecheckAttempt attempt{QUuid::createUuid(), baseline};
+            content.activeGeneratorRecheckAttempt = attempt;
+            content.generatorRecheckProvenance = checking;
+            workspace_->reply =
+                disabled ? Outcome(Readiness::serviceDisabled(ScenarioGenerationServiceBlocker::resultWriteCapability))
+                         : Outcome(Readiness::missingApprovedSyncRun());
+            QVERIFY(finish(hydrate(attempt)));
+            QCOMPARE(content.generatorRecheckProvenance,
+                     disabled ? checking : Provenance::of(Provenance::Kind::checkedNoChange, baseline));
+            QCOMPARE(content.activeGeneratorRecheckAttempt.has_value(), disabled);
         }
     }
 

@@ -240,7 +240,7 @@ private Q_SLOTS:
             << Edit([](auto &in) { in.audioDownloadState = ProjectAudioDownloadState::ready(audioG); })
             << State::partiallyLinked << true;
         QTest::newRow("exact, download still running") << Edit([](auto &in) {
-            in.audioDownloadState = ProjectAudioDownloadState::downloading(audioF, 0.5);
+            in.audioDownloadState = ProjectAudioDownloadState::downloading(audioF, {50, 100});
         }) << State::partiallyLinked << true;
         QTest::newRow("exact, no sources, downloaded another file") << Edit([](auto &in) {
             in.localMediaSources = {};

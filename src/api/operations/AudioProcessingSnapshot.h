@@ -16,7 +16,11 @@ struct AudioProcessingSnapshot
     std::optional<QString> currentStep;
     std::optional<QString> error;
 
-    friend bool operator==(const AudioProcessingSnapshot &, const AudioProcessingSnapshot &) = default;
+    friend bool operator==(const AudioProcessingSnapshot &a, const AudioProcessingSnapshot &b)
+    {
+        return a.status == b.status && canonicallyEqual(a.currentStep, b.currentStep) &&
+               canonicallyEqual(a.error, b.error);
+    }
 };
 
 } // namespace tavlin

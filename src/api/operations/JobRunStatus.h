@@ -1,5 +1,7 @@
 #pragma once
 
+#include "api/operations/CanonicalTextEquality.h"
+
 #include <QString>
 
 namespace tavlin {
@@ -14,7 +16,7 @@ struct JobRunStatus
 
     friend bool operator==(const JobRunStatus &a, const JobRunStatus &b)
     {
-        return a.kind == b.kind && (a.kind != Kind::unknown || a.text == b.text);
+        return a.kind == b.kind && (a.kind != Kind::unknown || canonicallyEqual(a.text, b.text));
     }
 };
 
