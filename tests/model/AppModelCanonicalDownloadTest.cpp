@@ -1,6 +1,7 @@
 #include "AppModelCanonicalDownloadTestAccess.h"
 #include "DevCloudProcess.h"
 #include "FakeSessionServices.h"
+#include "HeldBindingStore.h"
 #include "MaterialsFixtures.h"
 
 #include "api/NetworkSession.h"
@@ -36,62 +37,6 @@ QByteArray audioBytes(int size)
         bytes[i] = char((i * 13 + 5) % 251);
     return bytes;
 }
-
-QString lower(QUuid id)
-{
-    return id.toString(QUuid::WithoutBraces);
-}
-
-// The file store with calls that can be held or falsified.
-class HeldBindingStore final : public ProjectAudioArtifactBindingStore
-{
-public:
-    explicit HeldBindingStore(std::shared_ptr<FileProjectAudioArtifactBindingStore> store)
-        : m_store(std::move(store))
-    {
-    }
-    std::shared_ptr<Gate> saveGate;
-    bool failSaves = false;
-    std::optional<QString> readBackDigest;
-    int saves = 0;
-
-    QCoro::Task<Result<std::optional<Binding>>> latestBinding(QUuid projectID) override
-    {
-        return m_store->latestBinding(projectID);
-    }
-    QCoro::Task<Result<std::optional<Binding>>> binding(QUuid projectID, QUuid fileID) override
-    {
-        auto found = co_await m_store->binding(projectID, fileID);
-        if (found && *found && readBackDigest)
-            (*found)->artifactSHA256 = readBackDigest;
-        co_return found;
-    }
-    QCoro::Task<Result<void>> saveBinding(Binding binding) override
-    {
-        ++saves;
-        if (auto held = saveGate)
-            co_await held->pass();
-        if (failSaves)
-            co_return std::unexpected(Error(AudioProcessingIdentityStoreError::persistenceUnavailable()));
-        co_return co_await m_store->saveBinding(binding);
-    }
-    QCoro::Task<Result<void>> removeBinding(QUuid projectID, QUuid fileID) override
-    {
-        return m_store->removeBinding(projectID, fileID);
-    }
-    QCoro::Task<Result<bool>> removeBindingIfCurrent(Binding binding) override
-    {
-        return m_store->removeBindingIfCurrent(binding);
-    }
-    QCoro::Task<ProjectAudioArtifactDeduplicationState>
-    deduplicateManagedArtifacts(std::stop_token stop) override
-    {
-        return m_store->deduplicateManagedArtifacts(stop);
-    }
-
-private:
-    std::shared_ptr<FileProjectAudioArtifactBindingStore> m_store;
-};
 
 enum class Intervention { none, holdToken, holdSave };
 

@@ -1,5 +1,6 @@
 #include "AppModelInPlaceRefreshAudioTestAccess.h"
 #include "FakeSessionServices.h"
+#include "HeldBindingStore.h"
 #include "MaterialsFixtures.h"
 
 #include "media/FileProjectAudioArtifactBindingStore.h"
@@ -35,52 +36,6 @@ const QString deferred =
     QStringLiteral("managed audio deduplication deferred until cloud identity is resolved");
 const QString staleOwner = QStringLiteral("managed audio deduplication ignored stale local owner");
 
-QString lower(QUuid id)
-{
-    return id.toString(QUuid::WithoutBraces);
-}
-
-// The file store, counting lookups; a lookup can be held to move the model on meanwhile.
-class ObservedBindingStore final : public ProjectAudioArtifactBindingStore
-{
-public:
-    explicit ObservedBindingStore(std::shared_ptr<FileProjectAudioArtifactBindingStore> store)
-        : m_store(std::move(store))
-    {
-    }
-    std::shared_ptr<Gate> lookupGate;
-    int lookups = 0;
-
-    QCoro::Task<Result<std::optional<Binding>>> latestBinding(QUuid projectID) override
-    {
-        return m_store->latestBinding(projectID);
-    }
-    QCoro::Task<Result<std::optional<Binding>>> binding(QUuid projectID, QUuid fileID) override
-    {
-        ++lookups;
-        if (auto held = std::exchange(lookupGate, nullptr))
-            co_await held->pass();
-        co_return co_await m_store->binding(projectID, fileID);
-    }
-    QCoro::Task<Result<void>> saveBinding(Binding binding) override { return m_store->saveBinding(binding); }
-    QCoro::Task<Result<void>> removeBinding(QUuid projectID, QUuid fileID) override
-    {
-        return m_store->removeBinding(projectID, fileID);
-    }
-    QCoro::Task<Result<bool>> removeBindingIfCurrent(Binding binding) override
-    {
-        return m_store->removeBindingIfCurrent(binding);
-    }
-    QCoro::Task<ProjectAudioArtifactDeduplicationState>
-    deduplicateManagedArtifacts(std::stop_token stop) override
-    {
-        return m_store->deduplicateManagedArtifacts(stop);
-    }
-
-private:
-    std::shared_ptr<FileProjectAudioArtifactBindingStore> m_store;
-};
-
 enum class Identity { none, olderSession };
 
 } // namespace
@@ -96,7 +51,7 @@ class AppModelDeduplicationReconciliationTest : public QObject
 
     QTemporaryDir root_;
     std::shared_ptr<FileProjectAudioArtifactBindingStore> files_;
-    std::shared_ptr<ObservedBindingStore> bindings_;
+    std::shared_ptr<HeldBindingStore> bindings_;
     std::unique_ptr<AppModel> model_;
 
     QString folder() const
@@ -163,7 +118,7 @@ private Q_SLOTS:
         QVERIFY(root_.isValid());
         auto fingerprints = std::make_shared<ProjectAudioArtifactFingerprintService>();
         files_ = std::make_shared<FileProjectAudioArtifactBindingStore>(root_.path(), nullptr, fingerprints);
-        bindings_ = std::make_shared<ObservedBindingStore>(files_);
+        bindings_ = std::make_shared<HeldBindingStore>(files_);
         auto dependencies =
             modelDependencies(std::make_shared<FakeAPIClient>(), std::make_shared<ScriptedTokenStore>());
         dependencies.projectAudioArtifactBindingStore = bindings_;

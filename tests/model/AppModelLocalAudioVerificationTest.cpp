@@ -1,5 +1,6 @@
 #include "AppModelLocalAudioVerificationTestAccess.h"
 #include "FakeSessionServices.h"
+#include "HeldBindingStore.h"
 #include "MaterialsFixtures.h"
 #include "ScriptedIdentityStore.h"
 
@@ -28,60 +29,6 @@ const QUuid artifactID{QStringLiteral("{0a0b0c0d-0000-4000-8000-0000000000aa}")}
 const QByteArray audioBytes("verified audio bytes");
 const QString audioDigest =
     QString::fromLatin1(QCryptographicHash::hash(audioBytes, QCryptographicHash::Sha256).toHex());
-
-QString lower(QUuid id)
-{
-    return id.toString(QUuid::WithoutBraces);
-}
-
-// The file store with a save that can be held, to move the model on while a write is pending.
-class HeldBindingStore final : public ProjectAudioArtifactBindingStore
-{
-public:
-    explicit HeldBindingStore(std::shared_ptr<FileProjectAudioArtifactBindingStore> store)
-        : m_store(std::move(store))
-    {
-    }
-    std::shared_ptr<Gate> saveGate, lookupGate;
-    bool failSaves = false;
-    int saves = 0;
-
-    QCoro::Task<Result<std::optional<Binding>>> latestBinding(QUuid projectID) override
-    {
-        return m_store->latestBinding(projectID);
-    }
-    QCoro::Task<Result<std::optional<Binding>>> binding(QUuid projectID, QUuid fileID) override
-    {
-        if (auto held = lookupGate)
-            co_await held->pass();
-        co_return co_await m_store->binding(projectID, fileID);
-    }
-    QCoro::Task<Result<void>> saveBinding(Binding binding) override
-    {
-        ++saves;
-        if (auto held = saveGate)
-            co_await held->pass();
-        if (failSaves)
-            co_return std::unexpected(Error(AudioProcessingIdentityStoreError::persistenceUnavailable()));
-        co_return co_await m_store->saveBinding(binding);
-    }
-    QCoro::Task<Result<void>> removeBinding(QUuid projectID, QUuid fileID) override
-    {
-        return m_store->removeBinding(projectID, fileID);
-    }
-    QCoro::Task<Result<bool>> removeBindingIfCurrent(Binding binding) override
-    {
-        return m_store->removeBindingIfCurrent(binding);
-    }
-    QCoro::Task<ProjectAudioArtifactDeduplicationState>
-    deduplicateManagedArtifacts(std::stop_token stop) override
-    {
-        return m_store->deduplicateManagedArtifacts(stop);
-    }
-
-private:
-    std::shared_ptr<FileProjectAudioArtifactBindingStore> m_store;
-};
 
 enum class FileDamage { missing, empty, directory, link, secondLink, differentSize, differentDigest };
 
