@@ -4,6 +4,7 @@
 #include "api/APIClientProtocol.h"
 #include "api/NetworkSession.h"
 #include "api/URLSessionTransport.h"
+#include "api/operations/LegacyAudioApprovalOperations.h"
 #include "api/operations/LiveAPIClientSignIn.h"
 #include "api/operations/MaterialSummaryOperations.h"
 #include "api/operations/MaterialsOperations.h"
@@ -12,7 +13,8 @@
 #include "api/operations/TimelineXMLOperations.h"
 #include "api/operations/TranscriptOperations.h"
 #include "api/operations/WorkspaceOperations.h"
-#include "content/InMemoryAudioTranscriptReviewReceiptStore.h"
+#include "content/FileAudioTranscriptReviewReceiptStore.h"
+#include "content/UnavailableAudioTranscriptReviewReceiptStore.h"
 #include "api/operations/UploadOperations.h"
 #include "media/DefaultPortableXMLDownloadSession.h"
 #include "media/ProjectXMLUploadOperationGate.h"
@@ -28,6 +30,7 @@
 #include "ui/SessionAreaPresenter.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 
 namespace tavlin {
@@ -63,7 +66,17 @@ std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &id
     APIClient client;
     client.baseURL = identity.apiEndpoint.baseURL();
     client.transport = std::move(requestTransport);
-    client.transcriptReviewReceiptStore = std::make_shared<InMemoryAudioTranscriptReviewReceiptStore>();
+    // One receipt store for the model, which records edits, and the client, which consumes a
+    // receipt once an approval based on it has been accepted.
+    const std::optional<QString> applicationFolder =
+        root ? std::optional(QDir(*root).filePath(QStringLiteral("Tavlin"))) : applicationSupportFolder();
+    std::shared_ptr<AudioTranscriptReviewReceiptStore> reviewReceipts;
+    if (applicationFolder)
+        reviewReceipts = std::make_shared<FileAudioTranscriptReviewReceiptStore>(
+            QDir(*applicationFolder).filePath(QStringLiteral("TranscriptReviews")));
+    else
+        reviewReceipts = std::make_shared<UnavailableAudioTranscriptReviewReceiptStore>();
+    client.transcriptReviewReceiptStore = reviewReceipts;
 
     std::shared_ptr<TokenStore> persistent;
     if (identity.keychainService)
@@ -103,6 +116,8 @@ std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &id
         std::move(downloadAnchor));
     dependencies.existingProjectAudioAPI = std::make_shared<LiveExistingProjectAudioAPI>(client);
     dependencies.projectTimelineSummaryAPI = std::make_shared<LiveProjectTimelineSummaryAPI>(client);
+    dependencies.legacyAudioApprovalAPI = std::make_shared<LiveLegacyAudioApprovalAPI>(client);
+    dependencies.transcriptReviewReceiptStore = std::move(reviewReceipts);
     // The portable XML artifacts are not per project: a harness, whose storage root is fresh
     // for each run, has none.
     if (!testStorage)

@@ -34,4 +34,18 @@ struct AudioTranscript
     friend bool operator==(const AudioTranscript &, const AudioTranscript &);
 };
 
+// The transcript's speaker inventory: labels trimmed, distinct, sorted by Unicode scalars of their NFC form.
+struct TranscriptSpeakerNames
+{
+    QStringList usedSpeakers;   // labelled on at least one segment
+    QStringList silentSpeakers; // listed by the service but used by no segment
+    // False only when the list and the segments' labels agree completely: no blank or duplicate entry in the
+    // list, every segment labelled, and the listed and used labels the same set.
+    bool attributionIncomplete = false;
+
+    friend bool operator==(const TranscriptSpeakerNames &, const TranscriptSpeakerNames &) = default;
+};
+
+TranscriptSpeakerNames transcriptSpeakerNames(const AudioTranscript &transcript);
+
 } // namespace tavlin

@@ -1,10 +1,11 @@
 #include "content/ScenarioComposer.h"
 
+#include "platform/LogCategories.h"
+
 namespace tavlin {
 
 ScenarioComposer::ScenarioComposer(bool hasGenerationService, QObject *parent)
-    : QObject(parent)
-    , m_hasGenerationService(hasGenerationService)
+    : QObject(parent), m_hasGenerationService(hasGenerationService)
 {
     if (!hasGenerationService)
         m_state.kind = ScenarioComposerState::Kind::unavailable;
@@ -12,8 +13,9 @@ ScenarioComposer::ScenarioComposer(bool hasGenerationService, QObject *parent)
 
 bool ScenarioComposer::isReadyToGenerate() const
 {
-    return m_hasGenerationService && m_legacyAudioApprovalAllowsGeneration && !m_isAuthoritativeRefreshInProgress
-           && !m_transientReadinessBlocked && m_context && m_context->generationPins;
+    return m_hasGenerationService && m_legacyAudioApprovalAllowsGeneration &&
+           !m_isAuthoritativeRefreshInProgress && !m_transientReadinessBlocked && m_context &&
+           m_context->generationPins;
 }
 
 void ScenarioComposer::resetDraft()
@@ -24,8 +26,48 @@ void ScenarioComposer::resetDraft()
 
 void ScenarioComposer::updateContext(std::optional<ScenarioTranscriptContext> context)
 {
+    const auto identity = [](const std::optional<ScenarioTranscriptContext> &c) {
+        return c ? std::pair(c->projectID, c->fileID) : std::pair(QUuid(), QUuid());
+    };
+    const bool identityChanged =
+        m_context.has_value() != context.has_value() || identity(m_context) != identity(context);
     m_context = std::move(context);
+    if (identityChanged)
+        m_materialSummary.reset();
     Q_EMIT changed();
+}
+
+void ScenarioComposer::updateMaterialSummary(std::optional<AudioMaterialSummary> summary)
+{
+    if (summary && (!m_context || summary->fileID != m_context->fileID))
+        summary.reset();
+    if (summary == m_materialSummary)
+        return;
+    m_materialSummary = std::move(summary);
+    Q_EMIT changed();
+}
+
+bool ScenarioComposer::completeAuthoritativeRefresh(std::optional<ScenarioTranscriptContext> context,
+                                                    std::uint64_t generation,
+                                                    MissingAuthoritativeRefreshCompletionPolicy policy)
+{
+    if (m_authoritativeRefreshGeneration) {
+        if (*m_authoritativeRefreshGeneration != generation) {
+            qCInfo(lcApp, "authoritative refresh completion rejected: generation mismatch");
+            return false;
+        }
+        m_authoritativeRefreshGeneration.reset();
+        m_isAuthoritativeRefreshInProgress = false;
+        updateContext(std::move(context));
+        return true;
+    }
+    if (policy == MissingAuthoritativeRefreshCompletionPolicy::publish &&
+        !m_isAuthoritativeRefreshInProgress) {
+        updateContext(std::move(context));
+        return true;
+    }
+    qCInfo(lcApp, "authoritative refresh completion rejected: no eligible window");
+    return false;
 }
 
 void ScenarioComposer::updateLegacyAudioApproval(bool allowsGeneration)

@@ -21,6 +21,16 @@ QLatin1StringView rawValue(ScenarioProjectType type)
     return QLatin1StringView("wedding");
 }
 
+std::optional<ScenarioProjectType> scenarioProjectTypeFromRawValue(QStringView text)
+{
+    using enum ScenarioProjectType;
+    for (const ScenarioProjectType type : {wedding, documentary, creator, event, commercial, celebration}) {
+        if (text == rawValue(type))
+            return type;
+    }
+    return std::nullopt;
+}
+
 QLatin1StringView rawValue(ScenarioMode mode)
 {
     switch (mode) {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QLatin1StringView>
+#include <QStringView>
+
+#include <optional>
 
 namespace tavlin {
 
@@ -21,5 +24,8 @@ QLatin1StringView rawValue(ScenarioMode mode);
 QLatin1StringView rawValue(ScenarioFilmLength length); // episodeLength: "episodelength"
 QLatin1StringView rawValue(ScenarioDensity density);
 QLatin1StringView rawValue(ScenarioFocusStrength strength);
+
+// The case whose raw value is exactly `text`; none for any other text.
+std::optional<ScenarioProjectType> scenarioProjectTypeFromRawValue(QStringView text);
 
 } // namespace tavlin

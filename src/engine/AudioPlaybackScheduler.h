@@ -20,7 +20,7 @@ struct AudioPlaybackScheduler
 
     SleepOperation sleepOperation;
 
-    // Sleeps on the monotonic clock.
+    // Sleeps on a monotonic clock that keeps counting while the machine is suspended.
     static AudioPlaybackScheduler monotonic();
 };
 

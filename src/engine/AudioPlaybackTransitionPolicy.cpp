@@ -1,9 +1,8 @@
 #include "engine/AudioPlaybackTransitionPolicy.h"
 
-#include "engine/PlaybackNumbers.h"
-
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tavlin {
 
@@ -11,13 +10,39 @@ namespace {
 
 constexpr double endTolerance = 0.001;
 
+// NaN counts as 0.
+double nonNegative(double value)
+{
+    return value > 0 ? value : 0;
+}
+
+// 2^(exponent - 52) for a normal value; the smallest subnormal for zero and subnormals.
+double unitInLastPlace(double value)
+{
+    if (std::fpclassify(value) != FP_NORMAL)
+        return std::numeric_limits<double>::denorm_min();
+    return std::ldexp(1.0, std::ilogb(value) - std::numeric_limits<double>::digits + 1);
+}
+
 } // namespace
 
 double AudioPlaybackTransitionPolicy::clamped(double time) const
 {
     if (!std::isfinite(time))
         return 0;
-    return std::clamp(time, 0.0, std::max(duration, 0.0));
+    return std::min(nonNegative(time), nonNegative(duration));
+}
+
+bool AudioPlaybackTransitionPolicy::isApproximatelyEqual(double a, double b, double tolerance)
+{
+    if (!std::isfinite(a))
+        return false;
+    double unit = unitInLastPlace(a);
+    if (std::isfinite(b))
+        unit = std::max(unit, unitInLastPlace(b));
+    if (std::isfinite(tolerance))
+        unit = std::max(unit, unitInLastPlace(tolerance));
+    return std::fabs(a - b) <= tolerance + 4 * unit;
 }
 
 AudioPlaybackTransitionPolicy::Stop
@@ -63,6 +88,20 @@ void AudioPlaybackTransitionPolicy::pause(bool playerIsPlaying, double playerTim
     isPlaying = false;
     lastPlayingPosition.reset();
     graceSnapshot.reset();
+}
+
+bool AudioPlaybackTransitionPolicy::seek(double target)
+{
+    if (!std::isfinite(target))
+        return false;
+    ++timelineEditRevision;
+    currentTime = clamped(target);
+    return true;
+}
+
+bool AudioPlaybackTransitionPolicy::isAtEnd() const
+{
+    return !(currentTime < duration - endTolerance);
 }
 
 } // namespace tavlin

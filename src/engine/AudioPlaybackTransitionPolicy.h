@@ -21,7 +21,7 @@ struct AudioPlaybackTransitionPolicy
     enum class Stop : int {
         stillPlaying = 0, // the policy took the new position
         stopped = 1,      // the player stopped or reached its end; a grace snapshot was taken
-        notPlaying = 2,   // the policy is not playing
+        notPlaying = 2,   // the policy is not playing; nothing changed
     };
 
     double currentTime = 0;
@@ -37,8 +37,20 @@ struct AudioPlaybackTransitionPolicy
     double reset(bool finished, std::uint64_t editRevision, double stopPosition);
     void pause(bool playerIsPlaying, double playerTime);
 
-    // `time` clamped to 0 ... max(duration, 0); 0 when not finite.
+    // Moves to the clamped target and counts the seek; a target that is not finite is
+    // ignored (returns false).
+    bool seek(double target);
+    // Whether playback has to start over from 0 because the position is at the end.
+    bool isAtEnd() const;
+
+    // `time` clamped to 0 ... max(duration, 0), a NaN duration counting as 0; 0 when `time`
+    // is not finite.
     double clamped(double time) const;
+
+    // |a - b| <= tolerance + 4 units in the last place of the largest of a, b and tolerance.
+    // Never true for an `a` that is not finite; a `b` or tolerance that is not finite adds
+    // no unit.
+    static bool isApproximatelyEqual(double a, double b, double tolerance);
 
     bool operator==(const AudioPlaybackTransitionPolicy &) const = default;
 };

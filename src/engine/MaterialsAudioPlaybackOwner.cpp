@@ -221,7 +221,7 @@ void MaterialsAudioPlaybackOwner::togglePlayback()
         notifyStateObserver();
         return;
     }
-    if (m_playbackPolicy.currentTime >= m_playbackPolicy.duration - endTolerance) {
+    if (m_playbackPolicy.isAtEnd()) {
         m_playbackPolicy.currentTime = 0;
         m_player->setCurrentTime(0);
         publishPolicyState();
@@ -238,14 +238,11 @@ void MaterialsAudioPlaybackOwner::togglePlayback()
 
 void MaterialsAudioPlaybackOwner::seek(double time)
 {
-    if (!std::isfinite(time))
+    if (!m_playbackPolicy.seek(time))
         return;
-    ++m_playbackPolicy.timelineEditRevision;
-    const double target = std::min(std::max(time, 0.0), std::max(m_playbackPolicy.duration, 0.0));
-    m_playbackPolicy.currentTime = target;
     publishPolicyState();
     if (m_player)
-        m_player->setCurrentTime(target);
+        m_player->setCurrentTime(m_playbackPolicy.currentTime);
     notifyStateObserver();
 }
 
@@ -297,8 +294,10 @@ QCoro::Task<void> MaterialsAudioPlaybackOwner::followProgress(QPointer<Materials
         const double length = player->duration();
         AudioPlaybackTransitionPolicy &policy = self->m_playbackPolicy;
         const auto stoppedNearEnd = [&] {
-            return policy.lastPlayingPosition &&
-                   isApproximatelyEqual(*policy.lastPlayingPosition, length, finishedStopTolerance);
+            return policy.lastPlayingPosition && std::isfinite(*policy.lastPlayingPosition) &&
+                   std::isfinite(length) &&
+                   AudioPlaybackTransitionPolicy::isApproximatelyEqual(*policy.lastPlayingPosition, length,
+                                                                       finishedStopTolerance);
         };
         bool finished = false;
         if (!std::isfinite(time) || !isPositiveFinite(length)) {
@@ -307,7 +306,8 @@ QCoro::Task<void> MaterialsAudioPlaybackOwner::followProgress(QPointer<Materials
                 continue;
             }
             finished = stoppedNearEnd();
-        } else if (time >= length || isApproximatelyEqual(time, length, endTolerance)) {
+        } else if (time >= length ||
+                   AudioPlaybackTransitionPolicy::isApproximatelyEqual(time, length, endTolerance)) {
             finished = true;
         } else if (playing) {
             policy.graceSnapshot.reset();
@@ -349,7 +349,8 @@ void MaterialsAudioPlaybackOwner::playerDidFinish(bool successfully, std::uint64
     const double length = m_player->duration();
     if (m_player->isPlaying()) {
         const bool atEnd = std::isfinite(time) && isPositiveFinite(length) &&
-                           (time >= length || isApproximatelyEqual(time, length, endTolerance));
+                           (time >= length ||
+                            AudioPlaybackTransitionPolicy::isApproximatelyEqual(time, length, endTolerance));
         if (!atEnd)
             return;
     }

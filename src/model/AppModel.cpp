@@ -1,6 +1,7 @@
 // Construction, published writes and their observers, activity checks.
 #include "model/AppModel.h"
 
+#include "content/InMemoryAudioTranscriptReviewReceiptStore.h"
 #include "media/ProjectAudioArtifactFingerprintService.h"
 #include "model/ProjectStorageHygiene.h"
 #include "platform/LogCategories.h"
@@ -65,6 +66,10 @@ AppModel::AppModel(AppModelDependencies dependencies, QObject *parent)
     m_upload.processingAPI = std::move(dependencies.audioProcessingAPI);
     m_existingAudio.api = std::move(dependencies.existingProjectAudioAPI);
     m_sideSteps.timelineSummaryAPI = std::move(dependencies.projectTimelineSummaryAPI);
+    m_legacyApproval.api = std::move(dependencies.legacyAudioApprovalAPI);
+    m_legacyApproval.receiptStore = dependencies.transcriptReviewReceiptStore
+                                        ? std::move(dependencies.transcriptReviewReceiptStore)
+                                        : std::make_shared<InMemoryAudioTranscriptReviewReceiptStore>();
     if ((m_portableXML.session = std::move(dependencies.portableXMLDownloadSession))) {
         QPointer<AppModel> self(this);
         m_portableXML.session->setOnStateChange([self](const PortableXMLDownloadSessionState &state) {

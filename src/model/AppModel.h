@@ -98,6 +98,9 @@ class ExistingProjectAudioAPI;
 struct AudioProcessingSnapshot;
 // Cloud audio lifecycle and hydration side steps
 class ProjectTimelineSummaryAPI;
+class LegacyAudioApprovalAPI;
+struct LegacyAudioApprovalFailure;
+class AudioTranscriptReviewReceiptStore;
 class SidecarEventStream;
 // Local audio mixdown flow
 struct LocalAudioMixdownCoordinator;
@@ -182,6 +185,12 @@ struct AppModelDependencies
     // Cloud audio lifecycle and hydration side steps
     // None: the hydration never reads a timeline summary from the service.
     std::shared_ptr<ProjectTimelineSummaryAPI> projectTimelineSummaryAPI;
+    // Legacy audio approval
+    // None: no approval service is configured.
+    std::shared_ptr<LegacyAudioApprovalAPI> legacyAudioApprovalAPI;
+    // Shared with the API client, which consumes receipts after approvals; none: an empty
+    // in-memory store.
+    std::shared_ptr<AudioTranscriptReviewReceiptStore> transcriptReviewReceiptStore;
 };
 
 // The one central model: owns the session, the open project and every flow's state.
@@ -752,7 +761,9 @@ public:
     // Drops everything derived from the project's cloud audio and the tasks that could write it.
     void resetStoryStateForAudioChange(bool resetsRevisionGuard, bool clearsAnalysisAvailability);
     enum class ComposerContextMode { ordinary, refreshCompletion, authoritative };
-    // True when the composer took the context.
+    // True when the composer took the context. ordinary: no completion, refused while a refresh is open;
+    // authoritative: completes the refresh, or publishes when none is open; refreshCompletion: only completes an
+    // open refresh.
     bool applyComposerContext(std::optional<ScenarioTranscriptContext> context,
                               std::optional<Generation> refreshGeneration, ComposerContextMode mode);
     AudioProcessingIdentityStore *audioProcessingIdentityStore() const { return m_ingest.identityStore.get(); }
@@ -768,9 +779,6 @@ private:
     };
     IngestFlow m_ingest;
     friend struct AppModelIngestTestAccess;
-    // The composer's side of an authoritative refresh's completion; the least the model needs.
-    bool completeComposerAuthoritativeRefresh(std::optional<ScenarioTranscriptContext> context,
-                                              std::optional<Generation> refreshGeneration);
 
 public:
 
@@ -934,6 +942,14 @@ public:
     // Abandons the running recheck attempt unless it is the one to keep.
     void cancelGeneratorAvailabilityRecheck(std::optional<GeneratorAvailabilityRecheckAttempt> keeping);
 
+    Q_PROPERTY(bool legacyAudioApprovalRefreshInProgress READ legacyAudioApprovalRefreshInProgress NOTIFY changed)
+    // True while the approval panel's own evaluation runs.
+    bool legacyAudioApprovalRefreshInProgress() const { return m_legacyApproval.refreshInProgress; }
+    // The panel's refresh: evaluates the selected project's cloud audio file once more.
+    void refreshLegacyAudioApproval();
+    // The panel's approve action; only while a review is required for what is still shown.
+    void requestLegacyAudioApproval();
+
 Q_SIGNALS:
     void changed();
 
@@ -1079,10 +1095,13 @@ private:
     QCoro::Task<void> watchEngineLifecycle(std::shared_ptr<SidecarEventStream> events, QUuid lifecycleID,
                                            std::stop_token stop);
     // Asks the processing tracking to take up the stored identity's file with a token the
-    // caller already holds; always ends the upload operation it was started for.
+    // caller already holds; always ends the upload operation it was started for. When the job is
+    // not taken up the upload pauses with its confirmation pending (and, for a restore, the
+    // hydration fails as unavailable).
     QCoro::Task<void> runProcessingConfirmationWithToken(QUuid operationID, Generation uploadGeneration,
                                                          AudioProcessingIdentity identity, QString token,
-                                                         Generation sessionGeneration);
+                                                         Generation sessionGeneration, bool failsHydration,
+                                                         std::stop_token stop);
     struct AudioFlow
     {
         std::optional<AudioUploadLanguage> selectedUploadLanguage;
@@ -1207,12 +1226,16 @@ private:
     void setMaterialsRefreshReceipt(MaterialsRefreshReceipt receipt);
     void beginGeneratorAvailabilityRecheck(std::optional<GeneratorAvailabilityRecheckAttempt> attempt);
     void cancelLegacyAudioApproval(bool resetState);
-    Generation evaluateLegacyAudioApproval(const AudioTranscript &transcript, QUuid fileID);
+    // The synchronous first step of every evaluation; returns the generation the rest must carry.
+    Generation evaluateLegacyAudioApproval(QUuid fileID);
     void failLegacyApprovalOnInvalidServerState(std::optional<AuthoritativeRefreshMarker> marker);
+    // Publishes every outcome itself. An absent hydration generation or material revision skips
+    // that currency test; stop: the caller's task.
     QCoro::Task<void> performLegacyAudioApprovalEvaluation(QUuid projectID, QUuid fileID, Generation approvalGeneration,
                                                            Generation sessionGeneration,
-                                                           Generation audioCloudHydrationGeneration,
-                                                           qint64 materialRevision);
+                                                           std::optional<Generation> hydrationGeneration,
+                                                           std::optional<qint64> materialRevision,
+                                                           std::stop_token stop = {});
     // The story versions of the current audio; the last step of the transcript read.
     QCoro::Task<void> readAudioStories(QUuid projectID, QUuid fileID, QString token, Generation uploadGeneration,
                                        Generation sessionGeneration, Generation cloudHydrationGeneration,
@@ -1600,6 +1623,9 @@ private:
     bool isProcessingStartCurrent(QUuid projectID, QUuid fileID, Generation uploadGeneration,
                                   Generation sessionGeneration, Generation hydrationGeneration,
                                   bool holdsStoredIdentity, const std::stop_token &stop) const;
+    // Makes the job's file the upload and processing owner, its answer the processing state and
+    // the hydration `processing`, ending any pending upload capability or confirmation.
+    void takeUpAudioProcessingJob(QUuid projectID, QUuid fileID, const AudioProcessingSnapshot &snapshot);
     // The observation's end on a completed job: confirm the file, mark it ready, re-read its content.
     QCoro::Task<void> confirmProcessedAudio(QUuid projectID, QUuid fileID, QString token, Generation uploadGeneration,
                                             Generation sessionGeneration, Generation hydrationGeneration,
@@ -1731,6 +1757,54 @@ private:
                                             std::optional<QUuid> projectID, std::optional<QUuid> fileID,
                                             std::optional<qint64> materialRevision,
                                             std::optional<QUuid> attemptID);
+
+    friend struct AppModelAudioContentStateTestAccess;
+
+    // Legacy audio approval
+    friend struct AppModelLegacyApprovalTestAccess;
+    struct LegacyApprovalFlow
+    {
+        std::shared_ptr<LegacyAudioApprovalAPI> api;
+        std::shared_ptr<AudioTranscriptReviewReceiptStore> receiptStore;
+        bool refreshInProgress = false;
+    };
+    LegacyApprovalFlow m_legacyApproval;
+    // What an approval request task holds from its start.
+    struct LegacyApprovalRequest
+    {
+        std::shared_ptr<LegacyAudioApprovalAPI> api;
+        std::shared_ptr<ProjectWorkspaceSummaryAPI> workspaceSummaryAPI;
+        LegacyAudioApprovalContext context;
+        Generation approvalGeneration = 0;
+        Generation sessionGeneration = 0;
+    };
+    // The values an evaluation captures when it starts.
+    struct LegacyApprovalEvaluation
+    {
+        QUuid projectID;
+        QUuid fileID;
+        Generation approvalGeneration = 0;
+        Generation sessionGeneration = 0;
+        std::optional<Generation> hydrationGeneration;
+        std::optional<qint64> materialRevision;
+    };
+    static QCoro::Task<void> performLegacyAudioApprovalRequest(QPointer<AppModel> model,
+                                                               LegacyApprovalRequest request, std::stop_token stop);
+    bool isLegacyAudioApprovalRequestCurrent(const LegacyApprovalRequest &request, const std::stop_token &stop) const;
+    // failure: none for one that is neither the service's, the API's nor the receipt store's.
+    QCoro::Task<void> failLegacyAudioApprovalRequest(LegacyApprovalRequest request,
+                                                     std::optional<LegacyAudioApprovalFailure> failure,
+                                                     std::stop_token stop);
+    void approveLegacyAudioApprovalRequest(const LegacyApprovalRequest &request, const ScenarioGenerationPins &pins);
+    bool isLegacyAudioApprovalEvaluationCurrent(const LegacyApprovalEvaluation &evaluation,
+                                                const std::stop_token &stop) const;
+    QCoro::Task<void> failLegacyAudioApprovalEvaluation(LegacyApprovalEvaluation evaluation,
+                                                        std::optional<LegacyAudioApprovalFailure> failure,
+                                                        std::stop_token stop);
+    // The evaluation's "approved(pins) or checking" step; the materials' pins when no review is open.
+    void publishCheckingOrMaterialsApproval();
+    // The state without an approval service: blocked while a review is open, unavailable otherwise.
+    void settleLegacyAudioApprovalWithoutService();
 
     // Every published change empties the snapshot cache first.
     void announceChange()

@@ -135,10 +135,9 @@ void AppModel::startAuthoritativeMaterialsRefresh(
                            if (!self)
                                co_return;
                            const AuthoritativeRefreshMarker completion{hydration, false};
-                           co_await self->startAudioCloudHydration(projectID, hydration, session,
-                                                                   keepCurrentMaterials, refreshAttemptID,
-                                                                   completion, upload, passedGeneration,
-                                                                   recheckAttempt, stop);
+                           co_await self->startAudioCloudHydration(
+                               projectID, hydration, session, keepCurrentMaterials, refreshAttemptID,
+                               completion, upload, passedGeneration, recheckAttempt, stop);
                        });
 }
 
@@ -151,7 +150,8 @@ void AppModel::finishMaterialsRefresh(std::optional<QUuid> except)
     const auto active = m_content.refreshAttemptID;
     if (!active || active == except)
         return;
-    setMaterialsRefreshReceipt(active, MaterialsRefreshReceipt{MaterialsRefreshReceipt::Kind::superseded, *active});
+    setMaterialsRefreshReceipt(active,
+                               MaterialsRefreshReceipt{MaterialsRefreshReceipt::Kind::superseded, *active});
 }
 
 void AppModel::setMaterialsRefreshReceipt(std::optional<QUuid> attemptID, MaterialsRefreshReceipt receipt)
@@ -170,67 +170,6 @@ void AppModel::setMaterialsRefreshReceipt(MaterialsRefreshReceipt receipt)
         return;
     const QUuid attemptID = receipt.attemptID;
     setMaterialsRefreshReceipt(attemptID, std::move(receipt));
-}
-
-void AppModel::cancelLegacyAudioApproval(bool resetState)
-{
-    m_refresh.legacyApprovalTask.cancel();
-    m_refresh.legacyApprovalTask = {};
-    ++m_refresh.legacyApprovalGeneration;
-    if (resetState || m_content.legacyApprovalState.kind == LegacyAudioApprovalState::Kind::checking)
-        setLegacyAudioApprovalState(LegacyAudioApprovalState{});
-}
-
-AppModel::Generation AppModel::evaluateLegacyAudioApproval(const AudioTranscript &transcript, QUuid fileID)
-{
-    Q_UNUSED(transcript);
-    Q_UNUSED(fileID);
-    m_refresh.legacyApprovalTask.cancel();
-    m_refresh.legacyApprovalTask = {};
-    return ++m_refresh.legacyApprovalGeneration;
-}
-
-void AppModel::failLegacyApprovalOnInvalidServerState(std::optional<AuthoritativeRefreshMarker> marker)
-{
-    publishMaterials([](ProjectMaterialsState::Draft &draft) {
-        draft.cloudHydration =
-            AudioCloudHydrationState::failed(AudioCloudHydrationFailure::invalidServerState);
-    });
-    setLegacyAudioApprovalState(LegacyAudioApprovalState{});
-    publishMaterials([](ProjectMaterialsState::Draft &draft) { draft.scenarioGenerationPins.reset(); });
-    refreshAudioContentState(marker);
-}
-
-QCoro::Task<void> AppModel::performLegacyAudioApprovalEvaluation(QUuid, QUuid, Generation, Generation,
-                                                                 Generation, qint64)
-{
-    // The review receipt and the approval preflight belong to the approval flow.
-    co_return;
-}
-
-void AppModel::refreshAudioContentState(std::optional<AuthoritativeRefreshMarker> marker)
-{
-    std::optional<ScenarioTranscriptContext> context;
-    const ProjectMaterialsState materials = effectiveMaterials();
-    const auto identity = materials.audioReadDisposition.readableIdentity();
-    const AudioTranscriptState &transcript = m_content.transcriptState;
-    if (identity && identity->projectID == m_projects.selectedProjectID &&
-        transcript.kind == AudioTranscriptState::Kind::loaded && transcript.transcript &&
-        transcript.transcript->fileID == identity->fileID)
-        context = ScenarioTranscriptContext{identity->projectID, identity->fileID,
-                                            materials.scenarioGenerationPins};
-
-    if (!marker) {
-        if (!m_composer->isAuthoritativeRefreshInProgress())
-            m_composer->updateContext(std::move(context));
-        return;
-    }
-    if (m_composer->authoritativeRefreshGeneration() != marker->generation)
-        return;
-    if (!marker->current && !m_composer->isAuthoritativeRefreshInProgress())
-        return;
-    m_composer->updateContext(std::move(context));
-    m_composer->setAuthoritativeRefresh(std::nullopt, false);
 }
 
 void AppModel::reconcileAudioUploadForRefresh(bool keepProcessingAudio)

@@ -117,14 +117,14 @@ AppModel::loadAudioTranscript(QUuid projectID, QUuid fileID, QString token, Gene
         !(*shown.transcript == transcript))
         cancelAudioShortsGeneration(true);
     setAudioTranscriptState(AudioTranscriptState::loaded(transcript));
-    const Generation approval = evaluateLegacyAudioApproval(transcript, fileID);
+    const Generation approval = evaluateLegacyAudioApproval(fileID);
     refreshAudioContentState(onSuccess);
     co_await readAudioStories(projectID, fileID, token, audioUploadGeneration, sessionGeneration,
                               audioCloudHydrationGeneration, materialRevision, stop);
     if (!self || m_refresh.contentReadGeneration != contentRead)
         co_return;
     co_await performLegacyAudioApprovalEvaluation(projectID, fileID, approval, sessionGeneration,
-                                                  audioCloudHydrationGeneration, materialRevision);
+                                                  audioCloudHydrationGeneration, materialRevision, stop);
 }
 
 void AppModel::failTranscriptRead(const ContentReadArguments &read, const APIError &error,

@@ -29,8 +29,15 @@ struct AudioTranscriptState
     Kind kind = Kind::idle;
     std::optional<AudioTranscript> transcript; // loaded only
 
-    static AudioTranscriptState loaded(AudioTranscript transcript) { return {Kind::loaded, std::move(transcript)}; }
-    bool operator==(const AudioTranscriptState &) const = default;
+    static AudioTranscriptState loaded(AudioTranscript transcript)
+    {
+        return {Kind::loaded, std::move(transcript)};
+    }
+    // Only a loaded state's transcript takes part.
+    bool operator==(const AudioTranscriptState &other) const
+    {
+        return kind == other.kind && (kind != Kind::loaded || transcript == other.transcript);
+    }
 };
 
 struct AudioMaterialSummaryState
@@ -64,7 +71,7 @@ struct AudioStoryDetailState
 {
     enum class Kind { idle, loading, loaded, unavailable };
     Kind kind = Kind::idle;
-    QUuid storyID;                       // loading, unavailable
+    QUuid storyID;                          // loading, unavailable
     std::optional<AudioStoryDetail> detail; // loaded only
 
     bool operator==(const AudioStoryDetailState &) const = default;
@@ -75,18 +82,35 @@ struct LegacyAudioApprovalState
 {
     enum class Kind { reviewRequired, approved, blocked, unavailable, checking, approving };
     Kind kind = Kind::unavailable;
-    std::optional<LegacyAudioApprovalContext> context; // reviewRequired
-    std::optional<ScenarioGenerationPins> pins;        // approved
+    std::optional<LegacyAudioApprovalContext> context;    // reviewRequired
+    std::optional<ScenarioGenerationPins> pins;           // approved
     std::optional<LegacyAudioApprovalServiceError> error; // blocked
 
     static LegacyAudioApprovalState of(Kind kind) { return {kind, {}, {}, {}}; }
+    static LegacyAudioApprovalState reviewRequired(LegacyAudioApprovalContext context)
+    {
+        return {Kind::reviewRequired, std::move(context), {}, {}};
+    }
+    static LegacyAudioApprovalState approved(ScenarioGenerationPins pins)
+    {
+        return {Kind::approved, {}, pins, {}};
+    }
+    static LegacyAudioApprovalState blocked(LegacyAudioApprovalServiceError error)
+    {
+        return {Kind::blocked, {}, {}, error};
+    }
     bool operator==(const LegacyAudioApprovalState &) const = default;
 };
 
 // The name of a case in the transition log.
 const char *logName(LegacyAudioApprovalState::Kind kind);
 
-enum class ExistingAudioRecoveryFailure { authenticationRequired, connectionUnavailable, invalidServerState, staleSelection };
+enum class ExistingAudioRecoveryFailure {
+    authenticationRequired,
+    connectionUnavailable,
+    invalidServerState,
+    staleSelection
+};
 
 struct ExistingAudioRecoveryState
 {
@@ -104,9 +128,9 @@ struct MaterialsRefreshReceipt
 {
     enum class Kind { idle, active, changed, unchanged, superseded, failed };
     Kind kind = Kind::idle;
-    QUuid attemptID;                        // every case but idle
-    qint64 revision = 0;                    // changed
-    AudioCloudHydrationFailure failure{};   // failed
+    QUuid attemptID;                      // every case but idle
+    qint64 revision = 0;                  // changed
+    AudioCloudHydrationFailure failure{}; // failed
 
     bool operator==(const MaterialsRefreshReceipt &) const = default;
 };
@@ -116,8 +140,8 @@ struct NarrativeFCPXMLExportState
 {
     enum class Kind { idle, loading, ready, reconnectRequired, failed, recoveryRequired };
     Kind kind = Kind::idle;
-    QUuid storyID;                               // every case but idle
-    QByteArray payload;                          // ready
+    QUuid storyID;                                     // every case but idle
+    QByteArray payload;                                // ready
     std::optional<AudioExportRecoveryFailure> failure; // recoveryRequired
 
     bool operator==(const NarrativeFCPXMLExportState &) const = default;

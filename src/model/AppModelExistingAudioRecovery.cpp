@@ -271,19 +271,11 @@ QCoro::Task<void> AppModel::runExistingAudioCandidateConfirmation(
     if (stop.stop_requested() || !isCurrent() || audioMoved())
         co_return;
 
-    setAudioUploadCapability(std::nullopt);
-    m_audio.uploadNeedsConfirmation = false;
-    const AudioProcessingState processing = processingStatusMessage(snapshot);
-    publishMaterials([fileID, projectID, processing](ProjectMaterialsState::Draft &draft) {
-        draft.setUploadAndProcessingOwner(fileID, projectID, processing);
-    });
-    publishAudioUploadFailure(std::nullopt);
-    publishMaterials([fileID](ProjectMaterialsState::Draft &draft) {
-        draft.cloudHydration = AudioCloudHydrationState::processing(fileID);
-    });
+    takeUpAudioProcessingJob(projectID, fileID, snapshot);
     publishExistingAudioRecoveryState(recoveryState(RecoveryKind::unavailable));
     co_await observeAudioProcessing(processingAPI, projectID, fileID, accessToken, uploadGeneration,
-                                    sessionGeneration, snapshot, hydrationGeneration, false, std::nullopt, stop);
+                                    sessionGeneration, snapshot, hydrationGeneration, false, std::nullopt,
+                                    stop);
 }
 
 QCoro::Task<void> AppModel::failExistingAudioRecovery(std::optional<APICallError> error, QUuid projectID,

@@ -134,16 +134,7 @@ QCoro::Task<void> AppModel::resumeAudioProcessing(AudioProcessingIdentity identi
         co_return;
     }
 
-    setAudioUploadCapability(std::nullopt);
-    m_audio.uploadNeedsConfirmation = false;
-    const AudioProcessingState processing = processingStatusMessage(snapshot);
-    publishMaterials([fileID, projectID, processing](ProjectMaterialsState::Draft &draft) {
-        draft.setUploadAndProcessingOwner(fileID, projectID, processing);
-    });
-    publishAudioUploadFailure(std::nullopt);
-    publishMaterials([fileID](ProjectMaterialsState::Draft &draft) {
-        draft.cloudHydration = AudioCloudHydrationState::processing(fileID);
-    });
+    takeUpAudioProcessingJob(projectID, fileID, snapshot);
     const std::optional<AudioProcessingSnapshot> initialSnapshot = snapshot;
     co_await observeAudioProcessing(api, projectID, fileID, token, uploadGeneration, sessionGeneration,
                                     initialSnapshot, hydrationGeneration, true, std::nullopt, stop);

@@ -59,31 +59,33 @@ QCoro::Task<bool> AppModel::restoreStoredProcessingIdentity(QString token,
     m_audio.uploadTask =
         startNamedTask(std::nullopt, std::nullopt,
                        [self, operationID, generation, identity, token,
-                        sessionGeneration](std::stop_token) -> QCoro::Task<void> {
+                        sessionGeneration](std::stop_token stop) -> QCoro::Task<void> {
                            if (self)
                                co_await self->runProcessingConfirmationWithToken(
-                                   operationID, generation, identity, token, sessionGeneration);
+                                   operationID, generation, identity, token, sessionGeneration, true, stop);
                        });
     co_return true;
 }
 
 QCoro::Task<void> AppModel::runProcessingConfirmationWithToken(QUuid operationID, Generation uploadGeneration,
                                                                AudioProcessingIdentity identity,
-                                                               QString token, Generation sessionGeneration)
+                                                               QString token, Generation sessionGeneration,
+                                                               bool failsHydration, std::stop_token stop)
 {
     QPointer<AppModel> self(this);
-    const bool tookOver = co_await trackAudioProcessing(identity.projectID, identity.fileID, token,
-                                                        uploadGeneration, sessionGeneration);
+    const bool tookUp = co_await trackAudioProcessing(identity.projectID, identity.fileID, token,
+                                                      uploadGeneration, sessionGeneration, stop);
     if (!self)
         co_return;
-    if (!tookOver && uploadGeneration == m_audio.uploadGeneration && isCurrentSession(sessionGeneration) &&
+    if (!tookUp && uploadGeneration == m_audio.uploadGeneration && isCurrentSession(sessionGeneration) &&
         m_projects.selectedProjectID == identity.projectID) {
         publishAudioUploadState(AudioUploadState::paused());
         publishAudioUploadFailure(AudioUploadFailure{AudioUploadFailureReason::confirmationPending, true});
-        publishMaterials([](ProjectMaterialsState::Draft &draft) {
-            draft.cloudHydration =
-                AudioCloudHydrationState::failed(AudioCloudHydrationFailure::connectionUnavailable);
-        });
+        if (failsHydration)
+            publishMaterials([](ProjectMaterialsState::Draft &draft) {
+                draft.cloudHydration =
+                    AudioCloudHydrationState::failed(AudioCloudHydrationFailure::connectionUnavailable);
+            });
     }
     finishAudioUploadOperation(operationID, uploadGeneration);
 }

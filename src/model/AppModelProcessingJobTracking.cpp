@@ -44,6 +44,15 @@ QCoro::Task<bool> AppModel::trackAudioProcessing(QUuid projectID, QUuid fileID, 
         co_return false;
 
     const AudioProcessingSnapshot snapshot = std::move(*reply);
+    takeUpAudioProcessingJob(projectID, fileID, snapshot);
+    co_await observeAudioProcessing(api, projectID, fileID, token, uploadGeneration, sessionGeneration,
+                                    snapshot, hydrationGeneration, false, std::nullopt, stop);
+    co_return true;
+}
+
+void AppModel::takeUpAudioProcessingJob(QUuid projectID, QUuid fileID,
+                                        const AudioProcessingSnapshot &snapshot)
+{
     setAudioUploadCapability(std::nullopt);
     m_audio.uploadNeedsConfirmation = false;
     const AudioProcessingState processing = processingStatusMessage(snapshot);
@@ -54,9 +63,6 @@ QCoro::Task<bool> AppModel::trackAudioProcessing(QUuid projectID, QUuid fileID, 
     publishMaterials([fileID](ProjectMaterialsState::Draft &draft) {
         draft.cloudHydration = AudioCloudHydrationState::processing(fileID);
     });
-    co_await observeAudioProcessing(api, projectID, fileID, token, uploadGeneration, sessionGeneration,
-                                    snapshot, hydrationGeneration, false, std::nullopt, stop);
-    co_return true;
 }
 
 bool AppModel::isProcessingStartCurrent(QUuid projectID, QUuid fileID, Generation uploadGeneration,
@@ -99,16 +105,10 @@ QCoro::Task<void> AppModel::runProcessingConfirmation(QUuid operationID, Generat
         finishAudioUploadOperation(operationID, uploadGeneration);
         co_return;
     }
-    const bool tookUp = co_await trackAudioProcessing(identity.projectID, identity.fileID, **token,
-                                                      uploadGeneration, sessionGeneration, stop);
-    if (!self)
-        co_return;
-    if (!tookUp && uploadGeneration == m_audio.uploadGeneration && isCurrentSession(sessionGeneration) &&
-        m_projects.selectedProjectID == identity.projectID) {
-        publishAudioUploadState(AudioUploadState::paused());
-        publishAudioUploadFailure(AudioUploadFailure{AudioUploadFailureReason::confirmationPending, true});
-    }
-    finishAudioUploadOperation(operationID, uploadGeneration);
+    const QString accessToken = **token;
+    auto confirming = runProcessingConfirmationWithToken(operationID, uploadGeneration, std::move(identity),
+                                                         accessToken, sessionGeneration, false, stop);
+    co_await std::move(confirming);
 }
 
 } // namespace tavlin

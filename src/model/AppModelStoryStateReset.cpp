@@ -37,32 +37,20 @@ void AppModel::resetStoryStateForAudioChange(bool resetsRevisionGuard, bool clea
 bool AppModel::applyComposerContext(std::optional<ScenarioTranscriptContext> context,
                                     std::optional<Generation> refreshGeneration, ComposerContextMode mode)
 {
-    switch (mode) {
-    case ComposerContextMode::authoritative:
-        return completeComposerAuthoritativeRefresh(std::move(context), refreshGeneration);
-    case ComposerContextMode::ordinary:
+    using Policy = ScenarioComposer::MissingAuthoritativeRefreshCompletionPolicy;
+    if (mode == ComposerContextMode::ordinary) {
         if (m_composer->isAuthoritativeRefreshInProgress())
             return false;
         m_composer->updateContext(std::move(context));
         return true;
-    case ComposerContextMode::refreshCompletion:
-        if (!m_composer->isAuthoritativeRefreshInProgress())
-            return false;
-        return completeComposerAuthoritativeRefresh(std::move(context), refreshGeneration);
     }
-    return false;
-}
-
-bool AppModel::completeComposerAuthoritativeRefresh(std::optional<ScenarioTranscriptContext> context,
-                                                    std::optional<Generation> refreshGeneration)
-{
-    if (m_composer->authoritativeRefreshGeneration() != refreshGeneration) {
-        qCInfo(lcApp) << "authoritative refresh completion rejected: generation mismatch";
+    // A completion names the refresh it closes; without a generation there is nothing to close.
+    if (!refreshGeneration)
         return false;
-    }
-    m_composer->updateContext(std::move(context));
-    m_composer->setAuthoritativeRefresh(std::nullopt, false);
-    return true;
+    if (mode == ComposerContextMode::refreshCompletion && !m_composer->isAuthoritativeRefreshInProgress())
+        return false;
+    const Policy policy = mode == ComposerContextMode::authoritative ? Policy::publish : Policy::reject;
+    return m_composer->completeAuthoritativeRefresh(std::move(context), *refreshGeneration, policy);
 }
 
 } // namespace tavlin

@@ -6,6 +6,7 @@
 #include "api/operations/StoryOperations.h"
 #include "api/operations/TranscriptOperations.h"
 #include "api/operations/UploadOperations.h"
+#include "content/AudioTranscriptSpeakerEditRequest.h"
 
 #include "DevCloudProcess.h"
 #include "support/TestRegistry.h"
@@ -18,7 +19,8 @@ using namespace tavlin::test;
 
 // The main road of the cloud operations over real HTTPS against the stand-in service: sign in,
 // create a project, reserve an upload, PUT the bytes to the presigned address, confirm, wait for
-// processing, read the transcript and the stories, and export a story as a timeline.
+// processing, read the transcript and the stories, export a story as a timeline, and move two
+// segments of the transcript to another speaker.
 class OperationsMainRoadDevCloudTest : public QObject
 {
     Q_OBJECT
@@ -55,9 +57,9 @@ private slots:
                                 AudioProjectType::documentary, token, {}));
 
         const QByteArray audio(200'000, '\x5a');
-        const auto reservation = value(initiateFileUpload<AudioUploadReservation>(
-            client_, project.id, QStringLiteral("interview.m4a"), QStringLiteral("audio/mp4"), audio.size(), token,
-            {}));
+        const auto reservation = value(
+            initiateFileUpload<AudioUploadReservation>(client_, project.id, QStringLiteral("interview.m4a"),
+                                                       QStringLiteral("audio/mp4"), audio.size(), token, {}));
         QCOMPARE(reservation.uploadURL.scheme(), QStringLiteral("https"));
 
         HTTPRequest put;
@@ -69,8 +71,8 @@ private slots:
         QVERIFY(stored);
         QVERIFY2(stored->statusCode / 100 == 2, qPrintable(QString::number(stored->statusCode)));
 
-        const auto confirmed = value(confirmFileUpload(client_, project.id, reservation.fileID, QStringLiteral("en"),
-                                                       std::nullopt, token, {}));
+        const auto confirmed = value(confirmFileUpload(client_, project.id, reservation.fileID,
+                                                       QStringLiteral("en"), std::nullopt, token, {}));
         QCOMPARE(confirmed.fileID, reservation.fileID);
 
         JobRunStatus::Kind status = JobRunStatus::Kind::unknown;
@@ -80,21 +82,35 @@ private slots:
 
         const auto heard = value(transcript(client_, project.id, reservation.fileID, token, {}));
         QCOMPARE(heard.fileID, reservation.fileID);
-        QVERIFY(!heard.segments.isEmpty());
+        QVERIFY(heard.segments.size() >= 2);
 
         const auto versions = value(stories(client_, project.id, reservation.fileID, token, {}));
         QVERIFY(!versions.isEmpty());
-        const auto detail = value(storyDetail(client_, project.id, reservation.fileID, versions.first().id, token, {}));
+        const auto detail =
+            value(storyDetail(client_, project.id, reservation.fileID, versions.first().id, token, {}));
         QCOMPARE(detail.id, versions.first().id);
         QVERIFY(!detail.beats.isEmpty());
 
-        const auto exported = QCoro::waitFor(narrativeExport(client_, project.id, reservation.fileID, detail.id,
-                                                             QUuid::createUuid(), TimelineDeliveryTarget::premiere,
-                                                             25.0, 0.5, false, {}, token, {}));
+        const auto exported = QCoro::waitFor(
+            narrativeExport(client_, project.id, reservation.fileID, detail.id, QUuid::createUuid(),
+                            TimelineDeliveryTarget::premiere, 25.0, 0.5, false, {}, token, {}));
         QVERIFY(exported);
         QVERIFY(exported->body.startsWith("<?xml"));
         QVERIFY(exported->suggestedFilename);
         QVERIFY(exported->suggestedFilename->endsWith(QStringLiteral(".fcpxml")));
+
+        // A reassignment is accepted only when the transcript read back shows exactly that change.
+        const QList<QUuid> moved{heard.segments[0].id, heard.segments[1].id};
+        const auto reassigned = value(reassignSpeaker(client_, project.id, reservation.fileID, moved,
+                                                      QStringLiteral(" Host "), token, {}));
+        QCOMPARE(reassigned.targetSpeaker, QStringLiteral("Host"));
+        QCOMPARE(reassigned.updatedSegments, 2);
+        QVERIFY(reassigned.updatedQuotes >= 0);
+        const auto reread = value(transcript(client_, project.id, reservation.fileID, token, {}));
+        QVERIFY(speakerReassignmentConfirmed(reread, heard, QSet<QUuid>(moved.begin(), moved.end()),
+                                             QStringLiteral("Host")));
+        QVERIFY(!speakerReassignmentConfirmed(heard, heard, QSet<QUuid>(moved.begin(), moved.end()),
+                                              QStringLiteral("Host")));
     }
 };
 

@@ -2,6 +2,8 @@
 #include "content/UnavailableAudioTranscriptReviewReceiptStore.h"
 #include "support/TestRegistry.h"
 
+#include "ReceiptStoreTestSupport.h"
+
 #include <QCoro/QCoroTask>
 #include <QTest>
 
@@ -9,37 +11,7 @@ using namespace tavlin;
 
 namespace {
 
-const QUuid project = QUuid::fromString(QStringLiteral("0f9e8d7c-6b5a-4493-8281-706f5e4d3c2b"));
-const QUuid otherProject = QUuid::fromString(QStringLiteral("1c2d3e4f-5a6b-4c7d-8e9f-a0b1c2d3e4f5"));
-const QUuid fileA = QUuid::fromString(QStringLiteral("aaaaaaaa-0000-4000-8000-00000000000a"));
-const QUuid fileB = QUuid::fromString(QStringLiteral("bbbbbbbb-0000-4000-8000-00000000000b"));
-
-using Receipt = AudioTranscriptReviewReceipt;
-
-using Error = AudioTranscriptReviewReceiptStoreError;
-template<typename T> using Result = AudioTranscriptReviewReceiptStore::Result<T>;
-
-// The value of a call that must succeed; a failure fails the test.
-template<typename T> T run(QCoro::Task<Result<T>> task)
-{
-    Result<T> result = QCoro::waitFor(std::move(task));
-    if (!result) {
-        QTest::qFail("the store call failed", __FILE__, __LINE__);
-        if constexpr (!std::is_void_v<T>)
-            return T{};
-        else
-            return;
-    }
-    if constexpr (!std::is_void_v<T>)
-        return *result;
-}
-
-// The failure of a call that must fail.
-template<typename T> std::optional<Error> failure(QCoro::Task<Result<T>> task)
-{
-    const Result<T> result = QCoro::waitFor(std::move(task));
-    return result ? std::nullopt : std::optional(result.error());
-}
+using namespace tavlin::test::receipts;
 
 Receipt recorded(AudioTranscriptReviewReceiptStore &store, QUuid projectID, QUuid fileID)
 {

@@ -19,6 +19,8 @@ namespace {
 
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 constexpr double infinity = std::numeric_limits<double>::infinity();
+constexpr double denormal = std::numeric_limits<double>::denorm_min();
+constexpr double largest = std::numeric_limits<double>::max();
 
 AudioPlaybackTransitionPolicy playing(double time, double duration = 60)
 {
@@ -50,6 +52,18 @@ private Q_SLOTS:
         QTest::newRow("NaN") << notANumber << notANumber << 1.0 << false;
         QTest::newRow("NaN tolerance") << 1.0 << 1.0 << notANumber << false;
         QTest::newRow("infinities") << infinity << infinity << 1.0 << false;
+        QTest::newRow("half the tolerance") << 1.0 << 1.0005 << 0.001 << true;
+        QTest::newRow("twice the tolerance") << 1.0 << 1.002 << 0.001 << false;
+        QTest::newRow("NaN to itself") << notANumber << notANumber << infinity << false;
+        QTest::newRow("infinite first value") << infinity << 1.0 << infinity << false;
+        QTest::newRow("infinite second value") << 1.0 << infinity << 1.0 << false;
+        QTest::newRow("infinite tolerance") << 1.0 << 1e300 << infinity << true;
+        // 1e17 has a unit in the last place of 16.
+        QTest::newRow("four units") << 1e17 << 1e17 + 64 << 0.0 << true;
+        QTest::newRow("five units") << 1e17 << 1e17 + 80 << 0.0 << false;
+        QTest::newRow("four subnormal units") << 0.0 << 4 * denormal << 0.0 << true;
+        QTest::newRow("five subnormal units") << 0.0 << 5 * denormal << 0.0 << false;
+        QTest::newRow("largest finite value") << largest << 0.0 << 0.0 << false;
     }
 
     void comparesApproximately()
@@ -58,7 +72,7 @@ private Q_SLOTS:
         QFETCH(double, b);
         QFETCH(double, tolerance);
         QFETCH(bool, expected);
-        QCOMPARE(isApproximatelyEqual(a, b, tolerance), expected);
+        QCOMPARE(AudioPlaybackTransitionPolicy::isApproximatelyEqual(a, b, tolerance), expected);
     }
 
     void classifiesPlayerSamples_data()
@@ -81,6 +95,9 @@ private Q_SLOTS:
         QTest::newRow("at the end while playing")
             << true << true << 59.9995 << 60.0 << int(Stop::stopped) << 59.9995 << 59.9995;
         QTest::newRow("player stopped") << true << false << 30.0 << 60.0 << int(Stop::stopped) << 1.0 << 1.0;
+        QTest::newRow("NaN duration")
+            << true << true << 70.0 << notANumber << int(Stop::stillPlaying) << 60.0 << notANumber;
+        QTest::newRow("beyond the end") << true << true << 61.0 << 60.0 << int(Stop::stopped) << 60.0 << 61.0;
     }
 
     void classifiesPlayerSamples()
@@ -109,8 +126,73 @@ private Q_SLOTS:
     {
         AudioPlaybackTransitionPolicy policy = playing(0);
         QCOMPARE(policy.classifyStop(true, 42, 60), Stop::stillPlaying);
+        QCOMPARE(policy.lastPlayingPosition.value_or(-1), 42.0);
+        // A sample without a time moves to 0 but keeps the last playing position.
+        QCOMPARE(policy.classifyStop(true, notANumber, 60), Stop::stillPlaying);
+        QCOMPARE(policy.currentTime, 0.0);
+        QCOMPARE(policy.lastPlayingPosition.value_or(-1), 42.0);
         QCOMPARE(policy.classifyStop(false, 0, 60), Stop::stopped);
         QCOMPARE(policy.graceSnapshot->stoppedPosition, 42.0);
+        QCOMPARE(policy.currentTime, 0.0);
+        QVERIFY(policy.isPlaying);
+
+        // A policy that is not playing ignores the player altogether.
+        AudioPlaybackTransitionPolicy idle = policy;
+        idle.isPlaying = false;
+        const AudioPlaybackTransitionPolicy before = idle;
+        QCOMPARE(idle.classifyStop(true, 59.9995, 60), Stop::notPlaying);
+        QCOMPARE(idle, before);
+    }
+
+    void seeksWithinTheDuration_data()
+    {
+        QTest::addColumn<double>("duration");
+        QTest::addColumn<double>("target");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("beyond the end") << 60.0 << 75.0 << true << 60.0;
+        QTest::newRow("before the start") << 60.0 << -3.0 << true << 0.0;
+        QTest::newRow("within") << 60.0 << 12.5 << true << 12.5;
+        QTest::newRow("NaN target") << 60.0 << notANumber << false << 20.0;
+        QTest::newRow("infinite target") << 60.0 << infinity << false << 20.0;
+        QTest::newRow("NaN duration") << notANumber << 30.0 << true << 0.0;
+        QTest::newRow("negative duration") << -5.0 << 30.0 << true << 0.0;
+        QTest::newRow("infinite duration") << infinity << 30.0 << true << 30.0;
+    }
+
+    void seeksWithinTheDuration()
+    {
+        QFETCH(double, duration);
+        QFETCH(double, target);
+        QFETCH(bool, accepted);
+        QFETCH(double, expected);
+        AudioPlaybackTransitionPolicy policy = playing(20, duration);
+        QCOMPARE(policy.seek(target), accepted);
+        QCOMPARE(policy.currentTime, expected);
+        QCOMPARE(policy.timelineEditRevision, accepted ? 4u : 3u);
+        QVERIFY(policy.isPlaying);
+    }
+
+    void startsOverOnlyFromTheEnd_data()
+    {
+        QTest::addColumn<double>("time");
+        QTest::addColumn<double>("duration");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("within the last millisecond") << 59.9995 << 60.0 << true;
+        QTest::newRow("at the end") << 60.0 << 60.0 << true;
+        QTest::newRow("before it") << 59.99 << 60.0 << false;
+        QTest::newRow("NaN duration") << 0.0 << notANumber << true;
+        QTest::newRow("empty media") << 0.0 << 0.0 << true;
+    }
+
+    void startsOverOnlyFromTheEnd()
+    {
+        QFETCH(double, time);
+        QFETCH(double, duration);
+        QFETCH(bool, expected);
+        AudioPlaybackTransitionPolicy policy = playing(time, duration);
+        policy.isPlaying = false;
+        QCOMPARE(policy.isAtEnd(), expected);
     }
 
     void resetsToTheResolvedPosition_data()
@@ -150,6 +232,16 @@ private Q_SLOTS:
         policy = playing(20);
         policy.pause(false, 80);
         QCOMPARE(policy.currentTime, 20.0);
+        policy = playing(20);
+        policy.lastPlayingPosition = 19;
+        policy.graceSnapshot = AudioPlaybackTransitionPolicy::GraceSnapshot{19, 3};
+        policy.pause(true, notANumber);
+        AudioPlaybackTransitionPolicy paused = playing(0);
+        paused.isPlaying = false;
+        QCOMPARE(policy, paused);
+        policy = playing(20, notANumber);
+        policy.pause(false, 5);
+        QCOMPARE(policy.currentTime, 0.0);
     }
 
     void testsForARegularFileThatIsNoLink()

@@ -347,6 +347,59 @@ private Q_SLOTS:
         QVERIFY(owner_->isPlaying());
     }
 
+    void stopWithoutAKnownLengthKeepsItsPosition()
+    {
+        loadAvailable();
+        owner_->togglePlayback();
+        player().time = 59.95;
+        QCOMPARE(fakes_.wake(), 0.1);
+        player().playing = false;
+        player().time = std::numeric_limits<double>::quiet_NaN();
+        player().length = std::numeric_limits<double>::infinity();
+        QCOMPARE(fakes_.wake(), 0.1); // the stop is seen
+        QCOMPARE(fakes_.wake(), 0.25);
+        QVERIFY(!owner_->isPlaying());
+        QCOMPARE(owner_->currentTime(), 59.95);
+    }
+
+    void honoursAFinishedReportOnlyAtTheEnd_data()
+    {
+        QTest::addColumn<bool>("successfully");
+        QTest::addColumn<bool>("playing");
+        QTest::addColumn<double>("time");
+        QTest::addColumn<double>("length");
+        QTest::addColumn<bool>("honoured");
+        QTest::addColumn<double>("expectedPosition");
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double infinite = std::numeric_limits<double>::infinity();
+        QTest::newRow("stopped") << true << false << 30.0 << 60.0 << true << 60.0;
+        QTest::newRow("stopped, unsuccessful") << false << false << 30.0 << 60.0 << true << 30.0;
+        QTest::newRow("playing midway") << true << true << 30.0 << 60.0 << false << 0.0;
+        QTest::newRow("playing at the end") << true << true << 59.9995 << 60.0 << true << 60.0;
+        QTest::newRow("playing without a time") << true << true << nan << 60.0 << false << 0.0;
+        QTest::newRow("playing, unknown length") << true << true << 60.0 << infinite << false << 0.0;
+        QTest::newRow("playing, empty media") << true << true << 0.0 << 0.0 << false << 0.0;
+    }
+
+    void honoursAFinishedReportOnlyAtTheEnd()
+    {
+        QFETCH(bool, successfully);
+        QFETCH(bool, playing);
+        QFETCH(double, time);
+        QFETCH(double, length);
+        QFETCH(bool, honoured);
+        QFETCH(double, expectedPosition);
+        loadAvailable();
+        owner_->togglePlayback();
+        player().playing = playing;
+        player().time = time;
+        player().length = length;
+        player().handler(successfully);
+        QCOMPARE(owner_->isPlaying(), !honoured);
+        QCOMPARE(owner_->hasProgressTask(), !honoured);
+        QCOMPARE(owner_->currentTime(), expectedPosition);
+    }
+
     void sameRequestStartsOnePreparation()
     {
         fakes_.immediateWaveform.reset();

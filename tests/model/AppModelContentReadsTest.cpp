@@ -154,7 +154,10 @@ class AppModelContentReadsTest : public QObject
     }
     void setComposerContext()
     {
-        model_->scenarioComposer().updateContext(ScenarioTranscriptContext{projectA, fileF, std::nullopt});
+        ScenarioTranscriptContext context;
+        context.projectID = projectA;
+        context.fileID = fileF;
+        model_->scenarioComposer().updateContext(context);
     }
 
 private Q_SLOTS:
@@ -274,8 +277,8 @@ private Q_SLOTS:
                              << true;
         QTest::newRow("decoding") << APICallError{APIError::decoding} << ready << invalid << invalidServer
                                   << true;
-        QTest::newRow("forbidden") << APICallError{APIError::forbidden} << ready << invalid
-                                   << Availability::of(Availability::Kind::available) << false;
+        QTest::newRow("forbidden") << APICallError{APIError::forbidden} << ready << invalid << invalidServer
+                                   << false;
     }
     void failuresFollowTheirTable()
     {
@@ -370,8 +373,14 @@ private Q_SLOTS:
         transcripts_->reply = {transcriptOf(fileF), nullptr};
         QVERIFY(finish(readTranscript(true, 7)));
         QVERIFY(!model_->scenarioComposer().isAuthoritativeRefreshInProgress());
-        QCOMPARE(model_->scenarioComposer().context(),
-                 std::optional(ScenarioTranscriptContext{projectA, fileF, ScenarioGenerationPins{}}));
+        ScenarioTranscriptContext expected;
+        expected.projectID = projectA;
+        expected.fileID = fileF;
+        expected.hasTranscriptSegments = true;
+        expected.hasUnattributedTranscriptSegments = true;
+        expected.usesFallbackProjectType = true;
+        expected.generationPins = ScenarioGenerationPins{};
+        QCOMPARE(model_->scenarioComposer().context(), std::optional(expected));
     }
 
     void theSummaryRebuildsOnlyAfterTheTranscript()

@@ -46,7 +46,10 @@ class AppModelStoryStateResetTest : public QObject
         Access::refresh(*model_).storyRevisionGuardState = AudioStoryRevisionGuardState::recovering(projectA);
         Access::materials(*model_).scenarioGenerationAvailability.kind =
             ScenarioGenerationAvailabilityState::Kind::loading;
-        model_->scenarioComposer().updateContext(ScenarioTranscriptContext{projectA, fileF, std::nullopt});
+        ScenarioTranscriptContext context;
+        context.projectID = projectA;
+        context.fileID = fileF;
+        model_->scenarioComposer().updateContext(context);
     }
 
     void verifyIdle()
@@ -127,12 +130,16 @@ private Q_SLOTS:
         QFETCH(bool, sameGeneration);
         QFETCH(bool, taken);
         ScenarioComposer &composer = model_->scenarioComposer();
-        const ScenarioTranscriptContext before{projectA, fileG, std::nullopt};
+        ScenarioTranscriptContext before;
+        before.projectID = projectA;
+        before.fileID = fileG;
         composer.updateContext(before);
         composer.setAuthoritativeRefresh(
             refreshRunning || mode == Mode::authoritative ? std::optional<quint64>(3) : std::nullopt,
             refreshRunning);
-        const ScenarioTranscriptContext next{projectA, fileF, std::nullopt};
+        ScenarioTranscriptContext next;
+        next.projectID = projectA;
+        next.fileID = fileF;
         const std::optional<AppModel::Generation> generation =
             composer.authoritativeRefreshGeneration() && sameGeneration
                 ? composer.authoritativeRefreshGeneration()

@@ -78,7 +78,7 @@ HttpReply Api::reassignSpeaker(Call &call)
     Validation validation;
     const auto ids = validation.uuidList(*object, "segment_ids", true);
     const auto target = validation.requiredText(*object, "target_speaker");
-    if (target && (target->trimmed().isEmpty() || target->size() > 200))
+    if (target && (target->trimmed().isEmpty() || target->trimmed().toUcs4().size() > 200))
         validation.add({QStringLiteral("body"), QStringLiteral("target_speaker")}, "not a speaker label",
                        "value_error");
     if (ids && ids->isEmpty())
@@ -97,6 +97,19 @@ HttpReply Api::reassignSpeaker(Call &call)
     }
     if (changed != ids->size())
         return notFound("Segment");
+    // The quotes of the moved segments follow them.
+    auto quotes = content->value(QStringLiteral("quotes")).toArray();
+    int changedQuotes = 0;
+    for (qsizetype i = 0; i < quotes.size(); ++i) {
+        auto quote = quotes[i].toObject();
+        if (ids->contains(quote.value(QStringLiteral("_segment_id")).toString())) {
+            quote.insert(QStringLiteral("speaker"), *target);
+            quote.insert(QStringLiteral("spoken_by"), *target);
+            quotes[i] = quote;
+            ++changedQuotes;
+        }
+    }
+    content->insert(QStringLiteral("quotes"), quotes);
     content->insert(QStringLiteral("segments"), segments);
     content->insert(QStringLiteral("speakers"), speakersOf(segments));
     content->insert(QStringLiteral("transcript_revision"),
@@ -104,6 +117,8 @@ HttpReply Api::reassignSpeaker(Call &call)
     if (auto saved = saveContent(call.id("file_id"), *content); !saved)
         return storageFailure(saved.error());
     return json(200, QJsonObject{{QStringLiteral("updated"), changed},
+                                 {QStringLiteral("updated_segments"), changed},
+                                 {QStringLiteral("updated_quotes"), changedQuotes},
                                  {QStringLiteral("target_speaker"), *target},
                                  {QStringLiteral("speakers"), content->value(QStringLiteral("speakers"))}});
 }

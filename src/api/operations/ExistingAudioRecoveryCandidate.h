@@ -20,6 +20,18 @@ struct ExistingAudioRecoveryCandidate
     QString status;
     QString createdAt;
 
+    // The original name without surrounding white space when one remains, else the stored
+    // file name as it is.
+    QString displayName() const
+    {
+        if (originalName) {
+            const QString trimmed = originalName->trimmed();
+            if (!trimmed.isEmpty())
+                return trimmed;
+        }
+        return filename;
+    }
+
     bool operator==(const ExistingAudioRecoveryCandidate &) const = default;
 };
 

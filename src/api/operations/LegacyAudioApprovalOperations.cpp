@@ -5,6 +5,7 @@
 #include "api/GeneratedAPIFiles.h"
 #include "api/HTTPTransport.h"
 #include "api/TextPredicates.h"
+#include "api/operations/LegacyAudioApprovalErrorEnvelope.h"
 #include "api/operations/UploadOperations.h"
 #include "api/operations/WorkspaceOperations.h"
 #include "core/LinkedStopSource.h"
@@ -77,34 +78,14 @@ std::expected<HTTPRequest, APIError> buildRequest(APIClient client, const OwnEnd
 
 LegacyAudioApprovalServiceError errorForFailureCode(QStringView code)
 {
-    if (code == u"legacy_audio_transcript_not_completed")
-        return LegacyAudioApprovalServiceError::of(Kind::notCompleted);
-    if (code == u"legacy_audio_transcript_empty" || code == u"legacy_audio_transcript_partial")
-        return LegacyAudioApprovalServiceError::of(Kind::partialTranscript);
-    if (code == u"legacy_audio_transcript_degraded")
-        return LegacyAudioApprovalServiceError::of(Kind::degradedTranscript);
-    if (code == u"legacy_audio_transcript_too_large")
-        return LegacyAudioApprovalServiceError::of(Kind::transcriptTooLarge);
-    if (code == u"legacy_audio_source_binding_invalid")
-        return LegacyAudioApprovalServiceError::of(Kind::sourceBindingInvalid);
-    return LegacyAudioApprovalServiceError::of(Kind::invalidServerState);
+    return LegacyAudioApprovalServiceError::fromFailureCode(code);
 }
 
-// {"detail": {"code": "..."}} gives a code; a "detail" text, any other shape or a body that is
-// not JSON gives none.
+// A body that does not decode and a message detail both carry no failure code.
 std::optional<QString> envelopeFailureCode(QByteArrayView body)
 {
-    const auto parsed = JSONValue::fromJson(body);
-    if (!parsed || !parsed->asObject())
-        return std::nullopt;
-    const auto detail = parsed->asObject()->find(QStringLiteral("detail"));
-    if (detail == parsed->asObject()->end() || !detail->second.asObject())
-        return std::nullopt;
-    const auto &object = *detail->second.asObject();
-    const auto code = object.find(QStringLiteral("code"));
-    if (code == object.end() || !code->second.asString())
-        return std::nullopt;
-    return *code->second.asString();
+    const auto envelope = LegacyAudioApprovalErrorEnvelope::decode(body);
+    return envelope ? envelope->failureCode() : std::nullopt;
 }
 
 template<class Reply>

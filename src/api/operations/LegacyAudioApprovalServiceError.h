@@ -4,6 +4,7 @@
 #include "api/operations/ScenarioGenerationServiceBlocker.h"
 
 #include <QString>
+#include <QStringView>
 
 namespace tavlin {
 
@@ -34,6 +35,13 @@ struct LegacyAudioApprovalServiceError
     }
     static constexpr LegacyAudioApprovalServiceError of(Kind kind) { return {kind}; }
 
+    // The refusal a service failure code names; exact and case-sensitive, anything unknown is
+    // invalidServerState.
+    static LegacyAudioApprovalServiceError fromFailureCode(QStringView code);
+
+    // The word the approval request logs; never matched against a reply.
+    const char *reasonCode() const;
+
     QString userText(Locale locale) const;
 
     friend constexpr bool operator==(const LegacyAudioApprovalServiceError &a,
@@ -43,11 +51,25 @@ struct LegacyAudioApprovalServiceError
     }
 };
 
-// The approval panel's texts for each refusal and each switched-off capability.
+// The approval panel's texts in one language.
 struct LegacyAudioApprovalCopy
 {
-    static QString text(const LegacyAudioApprovalServiceError &error, Locale locale);
-    static QString text(ScenarioGenerationServiceBlocker blocker, Locale locale);
+    QString title;
+    QString explanation;
+    QString versionedFact;
+    QString unchangedFact;
+    QString approveAction;
+    QString refreshAction;
+    QString checking;
+    QString approving;
+    QString approved;
+    bool isRussian = false;
+
+    explicit LegacyAudioApprovalCopy(bool isRussian);
+
+    QString message(const LegacyAudioApprovalServiceError &error) const;
+
+    bool operator==(const LegacyAudioApprovalCopy &) const = default;
 };
 
 } // namespace tavlin

@@ -649,36 +649,6 @@ private Q_SLOTS:
         auto preflight = QCoro::waitFor(legacyAudioApprovalPreflight(client_, context(false), u"tok"_s, {}));
         QCOMPARE(describe(preflight.error()), outcome);
     }
-
-    void userTexts()
-    {
-        using E = LegacyAudioApprovalServiceError;
-        using B = ScenarioGenerationServiceBlocker;
-        QCOMPARE(E::of(E::Kind::staleState).userText(Locale::english),
-                 u"The project changed after review. Nothing was approved; refresh the status."_s);
-        QCOMPARE(E::of(E::Kind::staleState).userText(Locale::russian),
-                 u"Проект изменился после проверки. Ничего не подтверждено; обновите статус."_s);
-        QCOMPARE(E::serviceDisabled(B::resultWriteCapability).userText(Locale::russian),
-                 u"Сервер отключил запись результата Генератора."_s);
-        QCOMPARE(LegacyAudioApprovalCopy::text(B::approvedVersionAndResultWriteCapabilities, Locale::english),
-                 u"The server has disabled approved versions and Generator result writing."_s);
-        QCOMPARE(E::of(E::Kind::transcriptTooLarge).userText(Locale::russian),
-                 u"В транскрипте больше 500 сегментов — текущий канонический формат не может подтвердить его "
-                 "безопасно."_s);
-        // Every case has its own text in both languages.
-        QSet<QString> texts;
-        for (int kind = 1; kind <= int(E::Kind::invalidServerState); ++kind) {
-            for (Locale locale : {Locale::english, Locale::russian})
-                texts.insert(E::of(E::Kind(kind)).userText(locale));
-        }
-        for (B blocker : {B::approvedVersionCapability, B::resultWriteCapability,
-                          B::approvedVersionAndResultWriteCapabilities}) {
-            for (Locale locale : {Locale::english, Locale::russian})
-                texts.insert(E::serviceDisabled(blocker).userText(locale));
-        }
-        QCOMPARE(texts.size(), 26);
-        QVERIFY(!texts.contains(QString()));
-    }
 };
 
 TAVLIN_TEST(LegacyAudioApprovalOperationsTest)

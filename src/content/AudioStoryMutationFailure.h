@@ -1,0 +1,16 @@
+#pragma once
+
+namespace tavlin {
+
+// Why a revision-guarded write (story, plan or transcript) failed, as the interface shows it.
+enum class AudioStoryMutationFailure {
+    guardUnavailable,
+    writeInProgress,
+    conflict,
+    authenticationRequired,
+    connectionUnavailable,
+    invalidServerState,
+    cancelled,
+};
+
+} // namespace tavlin

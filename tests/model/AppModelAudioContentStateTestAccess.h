@@ -1,0 +1,15 @@
+#pragma once
+
+#include "model/AppModel.h"
+
+namespace tavlin {
+
+struct AppModelAudioContentStateTestAccess
+{
+    static void refresh(AppModel &model, std::optional<AuthoritativeRefreshMarker> marker = std::nullopt)
+    {
+        model.refreshAudioContentState(marker);
+    }
+};
+
+} // namespace tavlin
