@@ -1,5 +1,7 @@
 #include "engine/AudioPlaybackTransitionPolicy.h"
 
+#include "engine/PlaybackNumbers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -16,14 +18,6 @@ double nonNegative(double value)
     return value > 0 ? value : 0;
 }
 
-// 2^(exponent - 52) for a normal value; the smallest subnormal for zero and subnormals.
-double unitInLastPlace(double value)
-{
-    if (std::fpclassify(value) != FP_NORMAL)
-        return std::numeric_limits<double>::denorm_min();
-    return std::ldexp(1.0, std::ilogb(value) - std::numeric_limits<double>::digits + 1);
-}
-
 } // namespace
 
 double AudioPlaybackTransitionPolicy::clamped(double time) const
@@ -35,14 +29,7 @@ double AudioPlaybackTransitionPolicy::clamped(double time) const
 
 bool AudioPlaybackTransitionPolicy::isApproximatelyEqual(double a, double b, double tolerance)
 {
-    if (!std::isfinite(a))
-        return false;
-    double unit = unitInLastPlace(a);
-    if (std::isfinite(b))
-        unit = std::max(unit, unitInLastPlace(b));
-    if (std::isfinite(tolerance))
-        unit = std::max(unit, unitInLastPlace(tolerance));
-    return std::fabs(a - b) <= tolerance + 4 * unit;
+    return tavlin::isApproximatelyEqual(a, b, tolerance);
 }
 
 AudioPlaybackTransitionPolicy::Stop

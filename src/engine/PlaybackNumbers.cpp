@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -11,22 +12,27 @@ namespace tavlin {
 
 namespace {
 
+// 2^(exponent - 52) for a normal value; the smallest subnormal for zero and subnormals.
 double unitInLastPlace(double value)
 {
-    const double magnitude = std::fabs(value);
-    if (!std::isfinite(magnitude))
-        return magnitude;
-    return std::nextafter(magnitude, std::numeric_limits<double>::infinity()) - magnitude;
+    if (std::fpclassify(value) != FP_NORMAL)
+        return std::numeric_limits<double>::denorm_min();
+    return std::ldexp(1.0, std::ilogb(value) - std::numeric_limits<double>::digits + 1);
 }
 
 } // namespace
 
 bool isApproximatelyEqual(double a, double b, double tolerance)
 {
-    if (std::isnan(a) || std::isnan(b) || std::isnan(tolerance))
+    // An infinite or NaN b or tolerance adds no unit; such an a equals nothing.
+    if (!std::isfinite(a))
         return false;
-    const double ulp = std::max({unitInLastPlace(a), unitInLastPlace(b), unitInLastPlace(tolerance)});
-    return std::fabs(a - b) <= tolerance + 4 * ulp;
+    double unit = unitInLastPlace(a);
+    if (std::isfinite(b))
+        unit = std::max(unit, unitInLastPlace(b));
+    if (std::isfinite(tolerance))
+        unit = std::max(unit, unitInLastPlace(tolerance));
+    return std::fabs(a - b) <= tolerance + 4 * unit;
 }
 
 bool isRegularNonSymlinkFileURL(const QUrl &url)

@@ -447,6 +447,8 @@ private Q_SLOTS:
         QTest::newRow("AAC priming of 1024 frames at 16 kHz") << 10.0 << 10.064 << LoadState::failed;
         QTest::newRow("player without length") << 10.0 << 0.0 << LoadState::failed;
         QTest::newRow("player length unknown") << 10.0 << notANumber << LoadState::failed;
+        QTest::newRow("player length infinite")
+            << 10.0 << std::numeric_limits<double>::infinity() << LoadState::failed;
     }
 
     void acceptsPlayerDurationsWithinTolerance()
