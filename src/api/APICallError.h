@@ -4,6 +4,7 @@
 #include "api/APIExecutionResult.h"
 #include "api/APIStructuredResponseError.h"
 #include "api/GeneratedAPIMaterials.h"
+#include "api/MaterialRevisionEvidence.h"
 #include "content/ExportRecoveryClassifier.h"
 #include "core/Cancellation.h"
 
@@ -14,11 +15,12 @@ namespace tavlin {
 using MaterialRevisionConflictError = APIStructuredResponseError<GeneratedAPI::MaterialRevisionConflictResponse>;
 
 // The one failure of a cloud call: an API error, a cancellation, a documented refusal that the
-// error-body classifier recognised, or the material-revision conflict of a guarded write.
+// error-body classifier recognised, the material-revision conflict body of a guarded write as the
+// execute step decoded it, or that conflict once the write recognised it as its own.
 struct APICallError
 {
     std::variant<APIError, Cancelled, AudioExportRecoveryFailure, AudioStorySummaryRequestFailure,
-                 MaterialRevisionConflictError>
+                 MaterialRevisionConflictError, MaterialRevisionConflict>
         value;
 
     APICallError(APIError error) : value(error) {}
@@ -26,6 +28,7 @@ struct APICallError
     APICallError(AudioExportRecoveryFailure failure) : value(std::move(failure)) {}
     APICallError(AudioStorySummaryRequestFailure failure) : value(failure) {}
     APICallError(MaterialRevisionConflictError conflict) : value(std::move(conflict)) {}
+    APICallError(MaterialRevisionConflict conflict) : value(std::move(conflict)) {}
 
     bool isCancelled() const { return std::holds_alternative<Cancelled>(value); }
     const APIError *apiError() const { return std::get_if<APIError>(&value); }

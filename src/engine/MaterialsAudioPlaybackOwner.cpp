@@ -1,5 +1,6 @@
 #include "engine/MaterialsAudioPlaybackOwner.h"
 
+#include "engine/AudioPlaybackStopResolution.h"
 #include "engine/PlaybackNumbers.h"
 #include "model/ProjectMaterialsState.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr double endTolerance = 0.001;
 constexpr double finishedStopTolerance = 0.1;
 constexpr auto playingSampleInterval = 100ms;
 constexpr auto stopGracePeriod = 250ms;
@@ -289,32 +289,15 @@ QCoro::Task<void> MaterialsAudioPlaybackOwner::followProgress(QPointer<Materials
             !self->m_playbackPolicy.graceSnapshot)
             co_return;
         player = self->m_player.get();
-        const bool playing = player->isPlaying();
-        const double time = player->currentTime();
-        const double length = player->duration();
         AudioPlaybackTransitionPolicy &policy = self->m_playbackPolicy;
-        const auto stoppedNearEnd = [&] {
-            return policy.lastPlayingPosition && std::isfinite(*policy.lastPlayingPosition) &&
-                   std::isfinite(length) &&
-                   AudioPlaybackTransitionPolicy::isApproximatelyEqual(*policy.lastPlayingPosition, length,
-                                                                       finishedStopTolerance);
-        };
-        bool finished = false;
-        if (!std::isfinite(time) || !isPositiveFinite(length)) {
-            if (playing) {
-                policy.graceSnapshot.reset();
-                continue;
-            }
-            finished = stoppedNearEnd();
-        } else if (time >= length ||
-                   AudioPlaybackTransitionPolicy::isApproximatelyEqual(time, length, endTolerance)) {
-            finished = true;
-        } else if (playing) {
+        const AudioPlaybackStopResolution resolution =
+            resolvePlaybackStop(player->isPlaying(), player->currentTime(), player->duration(),
+                                policy.lastPlayingPosition, finishedStopTolerance);
+        if (resolution == AudioPlaybackStopResolution::resume) {
             policy.graceSnapshot.reset();
             continue;
-        } else {
-            finished = stoppedNearEnd();
         }
+        const bool finished = resolution == AudioPlaybackStopResolution::reachedEnd;
         const AudioPlaybackTransitionPolicy::GraceSnapshot snapshot = *policy.graceSnapshot;
         policy.reset(finished, snapshot.timelineEditRevision, snapshot.stoppedPosition);
         self->pausePlayerAndSync();
@@ -347,13 +330,8 @@ void MaterialsAudioPlaybackOwner::playerDidFinish(bool successfully, std::uint64
         return;
     const double time = m_player->currentTime();
     const double length = m_player->duration();
-    if (m_player->isPlaying()) {
-        const bool atEnd = std::isfinite(time) && isPositiveFinite(length) &&
-                           (time >= length ||
-                            AudioPlaybackTransitionPolicy::isApproximatelyEqual(time, length, endTolerance));
-        if (!atEnd)
-            return;
-    }
+    if (m_player->isPlaying() && !isPlayerTimeAtEnd(time, length))
+        return;
     m_playbackPolicy.reset(successfully, m_playbackPolicy.timelineEditRevision, time);
     pausePlayerAndSync();
 }

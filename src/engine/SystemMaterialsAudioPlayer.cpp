@@ -171,6 +171,17 @@ void SystemMaterialsAudioPlayer::stop()
     m_player->stop();
 }
 
+float SystemMaterialsAudioPlayer::rate() const
+{
+    return static_cast<float>(m_player->playbackRate());
+}
+
+void SystemMaterialsAudioPlayer::setRate(float rate)
+{
+    if (std::isfinite(rate) && rate > 0)
+        m_player->setPlaybackRate(rate);
+}
+
 std::expected<PreparedSystemMaterialsAudioPlayer, MaterialsAudioPlayerFailure>
 prepareSystemMaterialsAudioPlayer(const QUrl &fileURL, const PreparationObserver &observer)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Expected.h"
+#include "engine/AudioTranscriptPlaying.h"
 #include "engine/MaterialsAudioPlaying.h"
 
 #include <QObject>
@@ -23,10 +24,11 @@ struct PreparedSystemMaterialsAudioPlayer
     bool operator==(const PreparedSystemMaterialsAudioPlayer &) const = default;
 };
 
-// The system audio player behind MaterialsAudioPlaying. Created, used and destroyed on the
-// main thread; the end of playback reaches the completion handler through the main thread's
-// event loop, and not at all once the wrapper is gone.
-class SystemMaterialsAudioPlayer final : public QObject, public MaterialsAudioPlaying
+// The system audio player behind MaterialsAudioPlaying, and with its rate behind
+// AudioTranscriptPlaying. Created, used and destroyed on the main thread; the end of playback
+// reaches the completion handler through the main thread's event loop, and not at all once the
+// wrapper is gone.
+class SystemMaterialsAudioPlayer final : public QObject, public AudioTranscriptPlaying
 {
     Q_OBJECT
 
@@ -48,6 +50,8 @@ public:
     bool play() override;
     void pause() override;
     void stop() override;
+    float rate() const override;
+    void setRate(float rate) override;
 
 private:
     void didFinishPlaying(bool successfully);

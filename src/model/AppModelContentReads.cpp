@@ -195,12 +195,12 @@ QCoro::Task<void> AppModel::loadAudioMaterialSummary(QUuid projectID, QUuid file
     if (!self)
         co_return;
     if (reply && *reply) {
+        // The heard summary may be shown only for the revision the story service last reported.
         std::optional<qint64> expected;
         if (const auto &evidence = m_refresh.storyRevisionEvidence;
             evidence && evidence->projectID == projectID)
             expected = evidence->revision;
-        if ((*reply)->heardSummary)
-            (*reply)->expectedSourceRevision = expected;
+        **reply = (*reply)->withExpectedSourceRevision(expected);
     }
     if (reply && stop.stop_requested())
         reply = std::unexpected(APICallError{Cancelled{}});

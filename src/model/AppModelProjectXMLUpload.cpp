@@ -224,11 +224,11 @@ AppModel::commitProjectXMLUploadReceipt(ProjectXMLUploadReceipt receipt, const P
     if (run.uploadGeneration != m_xml.uploadGeneration || m_projects.selectedProjectID != run.projectID ||
         !prepared || prepared->projectID != run.projectID ||
         prepared->timelineGeneration != m_xml.timelineGeneration)
-        return std::unexpected(ProjectXMLUploadError(cancelled));
+        return std::expected<void, ProjectXMLUploadError>(std::unexpect, cancelled);
     if (stop.stop_requested())
-        return std::unexpected(ProjectXMLUploadError(cancelled));
+        return std::expected<void, ProjectXMLUploadError>(std::unexpect, cancelled);
     if (const auto saved = run.coordinator->saveAndVerify(receipt); !saved)
-        return std::unexpected(ProjectXMLUploadError(saved.error()));
+        return std::expected<void, ProjectXMLUploadError>(std::unexpect, saved.error());
     publish(m_xml.persistedReceipt, std::optional(std::move(receipt)));
     return {};
 }

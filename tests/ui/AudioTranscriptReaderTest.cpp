@@ -1,4 +1,5 @@
 #include "support/QmlWarningGuard.h"
+#include "support/QuickItemSearch.h"
 #include "support/TestRegistry.h"
 #include "ui/AudioTranscriptDockLayout.h"
 #include "ui/AudioTranscriptManualScrollObserver.h"
@@ -73,15 +74,9 @@ ScrollEvent scrollEvent(ScrollEvent::Kind kind)
     return event;
 }
 
-// Delegates are visual children only, so search the item tree rather than the object tree.
 QQuickItem *findItem(QQuickItem *root, const QString &name)
 {
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    return nullptr;
+    return test::findQuickItem(root, name);
 }
 
 } // namespace

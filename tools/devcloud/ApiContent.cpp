@@ -3,6 +3,12 @@
 
 #include "Content.h"
 
+#include <QCryptographicHash>
+#include <QJsonDocument>
+#include <QSet>
+
+#include <algorithm>
+
 namespace tavlin::devcloud {
 
 namespace {
@@ -40,20 +46,83 @@ QJsonArray speakersOf(const QJsonArray &segments)
     return QJsonArray::fromStringList(speakers);
 }
 
+// Speaker identities: one per voice label of the transcript, kept under "identities" by id. The
+// source revision is the transcript's; a save does not move it.
+constexpr qsizetype maxIdentityChanges = 200;
+constexpr qsizetype maxIdentityName = 100;
+constexpr qsizetype maxIdentityRole = 50;
+constexpr qsizetype maxIdentityNote = 10'000;
+
+QJsonArray identityRoleOptions()
+{
+    const auto role = [](const char *code, const char *en, const QString &ru) {
+        return QJsonObject{{QStringLiteral("code"), QLatin1String(code)},
+                           {QStringLiteral("labels"), QJsonObject{{QStringLiteral("en"), QLatin1String(en)},
+                                                                  {QStringLiteral("ru"), ru}}}};
+    };
+    return {role("host", "Host", QStringLiteral("Ведущий")), role("guest", "Guest", QStringLiteral("Гость")),
+            role("interviewer", "Interviewer", QStringLiteral("Интервьюер")),
+            role("narrator", "Narrator", QStringLiteral("Рассказчик"))};
+}
+
+qint64 identityRevision(const QJsonObject &content)
+{
+    return std::max<qint64>(1, content.value(QStringLiteral("transcript_revision")).toInteger());
+}
+
+QString confidenceTier(double value)
+{
+    return value >= 0.8   ? QStringLiteral("high")
+           : value >= 0.5 ? QStringLiteral("medium")
+                          : QStringLiteral("low");
+}
+
 QJsonObject identitiesRecord(const QString &fileId, const QJsonObject &content)
 {
     QJsonArray speakers;
     const auto identities = content.value(QStringLiteral("identities")).toObject();
-    for (const auto &label : content.value(QStringLiteral("speakers")).toArray()) {
-        const auto id = derivedId(fileId, QStringLiteral("speaker-") + label.toString());
-        auto speaker = identities.value(id).toObject();
-        speaker.insert(QStringLiteral("id"), id);
-        speaker.insert(QStringLiteral("label"), label);
+    const auto labels = content.value(QStringLiteral("speakers")).toArray();
+    for (qsizetype index = 0; index < labels.size(); ++index) {
+        const auto label = labels[index].toString();
+        const auto id = derivedId(fileId, QStringLiteral("speaker-") + label);
+        const auto stored = identities.value(id).toObject();
+        const double confidence = std::max(0.3, 0.9 - 0.15 * double(index));
+        QJsonObject speaker{
+            {QStringLiteral("id"), id},
+            {QStringLiteral("speaker_id_original"), label},
+            {QStringLiteral("confidence_value"), confidence},
+            {QStringLiteral("confidence_tier"), confidenceTier(confidence)},
+            {QStringLiteral("confidence_origin"), QStringLiteral("retained_estimate")},
+            {QStringLiteral("user_confirmed"), stored.value(QStringLiteral("user_confirmed")).toBool()},
+        };
+        for (const auto &key : {QStringLiteral("name_confirmation"), QStringLiteral("role_confirmation")})
+            speaker.insert(key, stored.value(key).toString(QStringLiteral("unconfirmed")));
+        for (const auto &key :
+             {QStringLiteral("display_name"), QStringLiteral("role_code"), QStringLiteral("context")}) {
+            if (stored.value(key).isString())
+                speaker.insert(key, stored.value(key));
+        }
         speakers.append(speaker);
     }
-    return {
-        {QStringLiteral("source_revision"), content.value(QStringLiteral("transcript_revision")).toInteger()},
-        {QStringLiteral("speakers"), speakers}};
+    return {{QStringLiteral("file_id"), fileId},
+            {QStringLiteral("source_revision"), identityRevision(content)},
+            {QStringLiteral("speakers"), speakers},
+            {QStringLiteral("role_options"), identityRoleOptions()}};
+}
+
+// Changes whenever the identities or the transcript revision change; a save that carries an
+// older token is refused as a conflict.
+QString identitySourceToken(const QJsonObject &record)
+{
+    const auto bytes = QJsonDocument(record).toJson(QJsonDocument::Compact);
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+bool isLowerHexDigest(const QString &text)
+{
+    return text.size() == 64 && std::ranges::all_of(text, [](QChar c) {
+               return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+           });
 }
 
 } // namespace
@@ -133,7 +202,7 @@ HttpReply Api::editSegmentText(Call &call)
         return object.error();
     Validation validation;
     const auto text = validation.requiredText(*object, "text");
-    if (text && (text->trimmed().isEmpty() || text->size() > maxSegmentText))
+    if (text && (text->trimmed().isEmpty() || text->trimmed().toUcs4().size() > maxSegmentText))
         validation.add({QStringLiteral("body"), QStringLiteral("text")}, "text must be 1 to 10000 characters",
                        "value_error");
     if (!validation.ok())
@@ -145,12 +214,26 @@ HttpReply Api::editSegmentText(Call &call)
             continue;
         segment.insert(QStringLiteral("text"), *text);
         segments[i] = segment;
+        // The quotes of the edited segment take its new words.
+        auto quotes = content->value(QStringLiteral("quotes")).toArray();
+        int changedQuotes = 0;
+        for (qsizetype q = 0; q < quotes.size(); ++q) {
+            auto quote = quotes[q].toObject();
+            if (quote.value(QStringLiteral("_segment_id")).toString() == call.id("segment_id")) {
+                quote.insert(QStringLiteral("text"), *text);
+                quotes[q] = quote;
+                ++changedQuotes;
+            }
+        }
+        content->insert(QStringLiteral("quotes"), quotes);
         content->insert(QStringLiteral("segments"), segments);
         content->insert(QStringLiteral("transcript_revision"),
                         content->value(QStringLiteral("transcript_revision")).toInteger() + 1);
         if (auto saved = saveContent(call.id("file_id"), *content); !saved)
             return storageFailure(saved.error());
-        return json(200, QJsonObject{{QStringLiteral("segment"), wire(segment)}});
+        return json(200, QJsonObject{{QStringLiteral("id"), call.id("segment_id")},
+                                     {QStringLiteral("text"), *text},
+                                     {QStringLiteral("updated_quotes"), changedQuotes}});
     }
     return notFound("Segment");
 }
@@ -163,9 +246,60 @@ HttpReply Api::speakerIdentities(Call &call)
     return json(200, identitiesRecord(call.id("file_id"), *content));
 }
 
+// Deterministic proposals: a name, role and note for every voice whose name is not confirmed yet.
 HttpReply Api::identifySpeakers(Call &call)
 {
-    return speakerIdentities(call);
+    const auto content = readyContent(call);
+    if (!content)
+        return content.error();
+    static const QStringList names{QStringLiteral("Anna"),  QStringLiteral("Boris"),
+                                   QStringLiteral("Clara"), QStringLiteral("Dmitri"),
+                                   QStringLiteral("Elena"), QStringLiteral("Fyodor")};
+    const auto record = identitiesRecord(call.id("file_id"), *content);
+    const auto segments = content->value(QStringLiteral("segments")).toArray();
+    QJsonArray proposals;
+    QJsonArray analysis;
+    QJsonArray warnings;
+    QJsonObject suggestions;
+    QJsonObject roles;
+    QJsonObject details;
+    const auto speakers = record.value(QStringLiteral("speakers")).toArray();
+    for (qsizetype index = 0; index < speakers.size(); ++index) {
+        const auto speaker = speakers[index].toObject();
+        const auto label = speaker.value(QStringLiteral("speaker_id_original")).toString();
+        const auto spoken = std::ranges::count_if(segments, [&label](const QJsonValue &segment) {
+            return segment.toObject().value(QStringLiteral("speaker")).toString() == label;
+        });
+        analysis.append(
+            QJsonObject{{QStringLiteral("label"), label}, {QStringLiteral("segments"), int(spoken)}});
+        if (speaker.value(QStringLiteral("name_confirmation")).toString() == u"confirmed") {
+            warnings.append(QJsonObject{{QStringLiteral("code"), QStringLiteral("already_confirmed")},
+                                        {QStringLiteral("label"), label}});
+            continue;
+        }
+        const auto name = names[index % names.size()];
+        const auto role = index == 0 ? QStringLiteral("host") : QStringLiteral("guest");
+        const auto evidence = QStringLiteral("Speaks in %1 of %2 segments.").arg(spoken).arg(segments.size());
+        proposals.append(QJsonObject{{QStringLiteral("id"), speaker.value(QStringLiteral("id"))},
+                                     {QStringLiteral("source_label"), label},
+                                     {QStringLiteral("display_name"), name},
+                                     {QStringLiteral("role_code"), role},
+                                     {QStringLiteral("context"), evidence}});
+        suggestions.insert(label, name);
+        roles.insert(label, role);
+        details.insert(label,
+                       QJsonObject{{QStringLiteral("evidence"), evidence}, {QStringLiteral("role"), role}});
+    }
+    return json(
+        200, QJsonObject{{QStringLiteral("file_id"), call.id("file_id")},
+                         {QStringLiteral("source_revision"), record.value(QStringLiteral("source_revision"))},
+                         {QStringLiteral("source_token"), identitySourceToken(record)},
+                         {QStringLiteral("proposals"), proposals},
+                         {QStringLiteral("suggestions"), suggestions},
+                         {QStringLiteral("roles"), roles},
+                         {QStringLiteral("role_details"), details},
+                         {QStringLiteral("speakers"), analysis},
+                         {QStringLiteral("warnings"), warnings}});
 }
 
 HttpReply Api::saveSpeakerIdentities(Call &call)
@@ -177,39 +311,84 @@ HttpReply Api::saveSpeakerIdentities(Call &call)
     if (!object)
         return object.error();
     Validation validation;
-    const auto expected = validation.requiredInteger(*object, "expected_source_revision", 0, 1'000'000'000);
+    const auto expected = validation.requiredInteger(*object, "expected_source_revision", 1, 1'000'000'000);
+    std::optional<QString> sourceToken;
+    if (object->contains(QStringLiteral("expected_source_token"))) {
+        const auto value = object->value(QStringLiteral("expected_source_token"));
+        if (!value.isString() || !isLowerHexDigest(value.toString()))
+            validation.add({QStringLiteral("body"), QStringLiteral("expected_source_token")},
+                           "not a source token", "value_error");
+        else
+            sourceToken = value.toString();
+    }
     const auto speakers = object->value(QStringLiteral("speakers"));
-    if (!speakers.isArray() || speakers.toArray().size() > 256)
+    if (!speakers.isArray())
         validation.add({QStringLiteral("body"), QStringLiteral("speakers")}, "value is not a valid list",
                        "type_error.list");
     if (!validation.ok())
         return validation.reply();
-    if (*expected != content->value(QStringLiteral("transcript_revision")).toInteger())
+    const auto record = identitiesRecord(call.id("file_id"), *content);
+    if (*expected != record.value(QStringLiteral("source_revision")).toInteger())
         return detail(409, QStringLiteral("The transcript has changed"));
+    if (sourceToken && *sourceToken != identitySourceToken(record))
+        return detail(409, QStringLiteral("The speaker identities have changed"));
+    const auto changes = speakers.toArray();
+    if (changes.isEmpty() || changes.size() > maxIdentityChanges) {
+        validation.add({QStringLiteral("body"), QStringLiteral("speakers")}, "1 to 200 changes",
+                       "value_error");
+        return validation.reply();
+    }
+
+    QSet<QString> roleCodes;
+    for (const auto &option : identityRoleOptions())
+        roleCodes.insert(option.toObject().value(QStringLiteral("code")).toString());
+    const auto known = record.value(QStringLiteral("speakers")).toArray();
     auto identities = content->value(QStringLiteral("identities")).toObject();
-    const auto known =
-        identitiesRecord(call.id("file_id"), *content).value(QStringLiteral("speakers")).toArray();
-    for (const auto &value : speakers.toArray()) {
+    QSet<QString> seen;
+    for (const auto &value : changes) {
         const auto change = value.toObject();
         Validation each;
         const auto id = each.requiredUuid(change, "id");
         const auto name = each.optionalText(change, "display_name");
         const auto role = each.optionalText(change, "role_code");
-        const auto context = each.optionalText(change, "context");
+        const auto note = each.optionalText(change, "context");
         if (!each.ok())
             return each.reply();
+        const auto speakerId = canonicalUuid(*id);
+        if (name && (name->trimmed().isEmpty() || name->toUcs4().size() > maxIdentityName))
+            each.add({QStringLiteral("body"), QStringLiteral("display_name")}, "not a name", "value_error");
+        if (role &&
+            (role->toUcs4().size() > maxIdentityRole || !roleCodes.contains(role->trimmed().toLower())))
+            each.add({QStringLiteral("body"), QStringLiteral("role_code")}, "not a role", "value_error");
+        if (note && note->toUcs4().size() > maxIdentityNote)
+            each.add({QStringLiteral("body"), QStringLiteral("context")}, "note too long", "value_error");
+        if (!name && !role && !note)
+            each.add({QStringLiteral("body"), QStringLiteral("speakers")}, "change without a field",
+                     "value_error");
+        if (seen.contains(speakerId))
+            each.add({QStringLiteral("body"), QStringLiteral("speakers")}, "speaker changed twice",
+                     "value_error");
+        if (!each.ok())
+            return each.reply();
+        seen.insert(speakerId);
         if (std::ranges::none_of(known, [&](const QJsonValue &s) {
-                return s.toObject().value(QStringLiteral("id")).toString() == *id;
+                return s.toObject().value(QStringLiteral("id")).toString() == speakerId;
             }))
             return notFound("Speaker");
-        auto identity = identities.value(*id).toObject();
-        if (name)
-            identity.insert(QStringLiteral("display_name"), *name);
-        if (role)
-            identity.insert(QStringLiteral("role_code"), *role);
-        if (context)
-            identity.insert(QStringLiteral("context"), *context);
-        identities.insert(*id, identity);
+        auto identity = identities.value(speakerId).toObject();
+        if (name) {
+            identity.insert(QStringLiteral("display_name"), name->trimmed());
+            identity.insert(QStringLiteral("name_confirmation"), QStringLiteral("confirmed"));
+            identity.insert(QStringLiteral("user_confirmed"), true);
+        }
+        if (role) {
+            identity.insert(QStringLiteral("role_code"), role->trimmed().toLower());
+            identity.insert(QStringLiteral("role_confirmation"), QStringLiteral("confirmed"));
+            identity.insert(QStringLiteral("user_confirmed"), true);
+        }
+        if (note)
+            identity.insert(QStringLiteral("context"), note->trimmed());
+        identities.insert(speakerId, identity);
     }
     content->insert(QStringLiteral("identities"), identities);
     if (auto saved = saveContent(call.id("file_id"), *content); !saved)

@@ -321,7 +321,8 @@ HttpReply Api::findAlternative(Call &call)
     const auto beat = findById(beats, call.id("beat_id"));
     if (!beat)
         return notFound("Beat");
-    // The best quote that the story does not use yet.
+    // The best quote that the story does not use yet. A search changes nothing, so the reply
+    // reports the current material revision without raising it.
     QStringList used;
     for (const auto &b : beats)
         used.append(b.toObject().value(QStringLiteral("quote_id")).toString());
@@ -329,14 +330,18 @@ HttpReply Api::findAlternative(Call &call)
         const auto quote = value.toObject();
         if (used.contains(quote.value(QStringLiteral("id")).toString()))
             continue;
-        return json(200,
-                    QJsonObject{{QStringLiteral("quote_id"), quote.value(QStringLiteral("id"))},
-                                {QStringLiteral("text"), quote.value(QStringLiteral("text"))},
-                                {QStringLiteral("speaker"), quote.value(QStringLiteral("speaker"))},
-                                {QStringLiteral("start_time"), quote.value(QStringLiteral("start_time"))},
-                                {QStringLiteral("end_time"), quote.value(QStringLiteral("end_time"))},
-                                {QStringLiteral("score"), quote.value(QStringLiteral("score"))},
-                                {QStringLiteral("explanation"), QStringLiteral("an unused quote")}});
+        const auto speaker = quote.value(QStringLiteral("speaker"));
+        auto reply =
+            json(200, QJsonObject{{QStringLiteral("quote_id"), quote.value(QStringLiteral("id"))},
+                                  {QStringLiteral("text"), quote.value(QStringLiteral("text"))},
+                                  {QStringLiteral("speaker"), speaker.isString() ? speaker : QJsonValue()},
+                                  {QStringLiteral("start_time"), quote.value(QStringLiteral("start_time"))},
+                                  {QStringLiteral("end_time"), quote.value(QStringLiteral("end_time"))},
+                                  {QStringLiteral("score"), quote.value(QStringLiteral("score"))},
+                                  {QStringLiteral("explanation"), QStringLiteral("an unused quote")}});
+        reply.headers.append(std::pair<QByteArray, QByteArray>(
+            "X-Material-Revision", QByteArray::number(materialRevision(call.project->id))));
+        return reply;
     }
     return notFound("Alternative");
 }

@@ -5,6 +5,23 @@
 
 namespace tavlin {
 
+namespace {
+
+template<class Record> APICallOutcome<Record> decodeReplyObject(APICallResult<JSONObjectReply> reply)
+{
+    if (!reply)
+        return std::unexpected(std::move(reply.error()));
+    JSONValue::Object object;
+    for (auto member = reply->body.cbegin(); member != reply->body.cend(); ++member)
+        object.insert_or_assign(member.key(), member.value());
+    auto decoded = coding::decode<Record>(JSONValue(std::move(object)));
+    if (!decoded)
+        return std::unexpected(APICallError(APIError::decoding));
+    return std::move(*decoded);
+}
+
+} // namespace
+
 QCoro::Task<APICallResult<JSONObjectReply>>
 getSpeakerIdentities(APIClient client, std::optional<QString> token, QMap<QString, QString> pathParameters,
                      QMap<QString, QString> query, QMap<QString, QString> extraHeaders,
@@ -43,6 +60,32 @@ patchSpeakerIdentities(APIClient client, std::optional<GeneratedAPI::SpeakerIden
                                  std::move(token), std::move(pathParameters), std::move(query),
                                  std::move(extraHeaders), std::move(accept), byteLimit, std::move(stop));
     co_return co_await std::move(pending);
+}
+
+QCoro::Task<APICallOutcome<AudioSpeakerIdentityEnvelope>>
+AudioSpeakerIdentityAPI::read(QUuid projectID, QUuid fileID, QString token, std::stop_token stop)
+{
+    auto pending = getSpeakerIdentities(std::move(token), fileParameters(projectID, fileID), {}, {},
+                                        std::nullopt, std::nullopt, std::move(stop));
+    co_return decodeReplyObject<AudioSpeakerIdentityEnvelope>(co_await std::move(pending));
+}
+
+QCoro::Task<APICallOutcome<AudioSpeakerIdentityProposals>>
+AudioSpeakerIdentityAPI::identify(QUuid projectID, QUuid fileID, QString token, std::stop_token stop)
+{
+    auto pending = postSpeakersIdentify(std::move(token), fileParameters(projectID, fileID), {}, {},
+                                        std::nullopt, std::nullopt, std::move(stop));
+    co_return decodeReplyObject<AudioSpeakerIdentityProposals>(co_await std::move(pending));
+}
+
+QCoro::Task<APICallOutcome<AudioSpeakerIdentityEnvelope>>
+AudioSpeakerIdentityAPI::save(QUuid projectID, QUuid fileID, GeneratedAPI::SpeakerIdentityBatch body,
+                              QString token, std::stop_token stop)
+{
+    auto pending =
+        patchSpeakerIdentities(std::move(body), std::move(token), fileParameters(projectID, fileID), {}, {},
+                               std::nullopt, std::nullopt, std::move(stop));
+    co_return decodeReplyObject<AudioSpeakerIdentityEnvelope>(co_await std::move(pending));
 }
 
 QCoro::Task<APICallResult<JSONObjectReply>> LiveAudioSpeakerIdentityAPI::getSpeakerIdentities(

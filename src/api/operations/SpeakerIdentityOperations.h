@@ -4,12 +4,15 @@
 
 #include "api/APICallError.h"
 #include "api/APIClient.h"
+#include "api/APIClientProtocol.h"
 #include "api/ExecuteRequest.h"
 #include "api/GeneratedAPIEdits.h"
+#include "content/AudioSpeakerIdentity.h"
 
 #include <QCoro/QCoroTask>
 #include <QMap>
 #include <QString>
+#include <QUuid>
 
 #include <optional>
 #include <stop_token>
@@ -44,6 +47,18 @@ class AudioSpeakerIdentityAPI
 {
 public:
     virtual ~AudioSpeakerIdentityAPI() = default;
+
+    // The typed exchanges over the request functions below, with the session token and the file's
+    // path parameters. A reply that does not decode is APIError::decoding; what it says is not
+    // checked here (the callers validate it against what they asked for).
+    QCoro::Task<APICallOutcome<AudioSpeakerIdentityEnvelope>> read(QUuid projectID, QUuid fileID,
+                                                                   QString token, std::stop_token stop);
+    QCoro::Task<APICallOutcome<AudioSpeakerIdentityProposals>> identify(QUuid projectID, QUuid fileID,
+                                                                        QString token, std::stop_token stop);
+    QCoro::Task<APICallOutcome<AudioSpeakerIdentityEnvelope>> save(QUuid projectID, QUuid fileID,
+                                                                   GeneratedAPI::SpeakerIdentityBatch body,
+                                                                   QString token, std::stop_token stop);
+
     virtual QCoro::Task<APICallResult<JSONObjectReply>>
     getSpeakerIdentities(std::optional<QString> token, QMap<QString, QString> pathParameters,
                          QMap<QString, QString> query, QMap<QString, QString> extraHeaders,

@@ -282,6 +282,33 @@ private slots:
         QCOMPARE(transport_->requests[1].method, QByteArray("POST"));
         QCOMPARE(transport_->requests[2].method, QByteArray("PATCH"));
     }
+
+    void typedExchangesDecodeStrictly()
+    {
+        LiveAudioSpeakerIdentityAPI api(client_);
+        const QByteArray full = "{\"file_id\":\"0B0D7F62-2B0E-4F52-9D41-6A5D8A7C1E11\",\"source_revision\":3,"
+                                "\"speakers\":[],\"role_options\":[{\"code\":\"host\",\"labels\":"
+                                "{\"en\":\"Host\",\"ru\":\"\"}}]}";
+        transport_->reply(200, full);
+        const auto read = QCoro::waitFor(api.read(project, file, QStringLiteral("tok"), {}));
+        QVERIFY(read);
+        QCOMPARE(read->fileID, file);
+        QCOMPARE(read->roleOptions.first().code, QStringLiteral("host"));
+        QCOMPARE(transport_->requests.first().url.toString(QUrl::FullyEncoded), base + "/speaker-identities");
+
+        // The role option without labels does not decode, nor do proposals without their keys.
+        transport_->outcomes.clear();
+        transport_->reply(200, envelope);
+        QCOMPARE(apiErrorOf(QCoro::waitFor(api.save(project, file, batch({}), QStringLiteral("tok"), {}))),
+                 APIError::decoding);
+        QCOMPARE(transport_->requests.last().body, batchJSON(false));
+        transport_->outcomes.clear();
+        transport_->reply(200, full);
+        QCOMPARE(apiErrorOf(QCoro::waitFor(api.identify(project, file, QStringLiteral("tok"), {}))),
+                 APIError::decoding);
+        QCOMPARE(apiErrorOf(QCoro::waitFor(api.identify(project, file, QString(), {}))),
+                 APIError::unauthorized);
+    }
 };
 
 TAVLIN_TEST(SpeakerIdentityOperationsTest)

@@ -10,6 +10,12 @@
 #include <functional>
 #include <map>
 
+// GCC 12 takes the error variants copied into std::unexpected in these tables for possibly
+// uninitialised (a false positive of its variant inlining).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 using namespace tavlin;
 using tavlin::test::ScriptedTransport;
 
