@@ -49,6 +49,7 @@ void printError(const QString &text)
 }
 
 constexpr size_t maxFormParts = 16;
+constexpr size_t maxRefusedBodyDrain = 16 << 20;
 
 HttpRequest toRequest(const httplib::Request &req)
 {
@@ -131,6 +132,15 @@ void serveUpload(Api &api, const httplib::Request &req, httplib::Response &res,
         req.has_header("Content-Length") ? qint64(std::stoll(req.get_header_value("Content-Length"))) : -1;
     auto target = api.beginUpload(request, length);
     if (!target) {
+        // Read a refused body of modest size before answering: a client still sending
+        // would otherwise see the connection reset instead of the answer.
+        if (length >= 0 && length <= qint64(maxRefusedBodyDrain)) {
+            qint64 drained = 0;
+            reader([&](const char *, size_t size) {
+                drained += qint64(size);
+                return drained <= length;
+            });
+        }
         respond(target.error(), res);
         return;
     }
