@@ -9,10 +9,13 @@
 #include "api/operations/MaterialSummaryOperations.h"
 #include "api/operations/MaterialsOperations.h"
 #include "api/operations/ProjectOperations.h"
+#include "api/operations/SpeakerIdentityOperations.h"
 #include "api/operations/StoryOperations.h"
+#include "api/operations/StoryPlanOperations.h"
 #include "api/operations/TimelineXMLOperations.h"
 #include "api/operations/TranscriptOperations.h"
 #include "api/operations/WorkspaceOperations.h"
+#include "content/AudioShortGenerationStore.h"
 #include "content/FileAudioTranscriptReviewReceiptStore.h"
 #include "content/UnavailableAudioTranscriptReviewReceiptStore.h"
 #include "api/operations/UploadOperations.h"
@@ -92,6 +95,9 @@ std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &id
     dependencies.audioMaterialSummaryAPI = std::make_shared<LiveAudioMaterialSummaryAPI>(client);
     dependencies.audioQuotesAPI = std::make_shared<LiveAudioQuotesAPI>(client);
     dependencies.audioStoriesAPI = std::make_shared<LiveAudioStoriesAPI>(client);
+    dependencies.audioSpeakerIdentityAPI = std::make_shared<LiveAudioSpeakerIdentityAPI>(client);
+    dependencies.audioStoryPlanAPI = std::make_shared<LiveAudioStoryPlanAPI>(client);
+    dependencies.audioShortGeneration = std::make_shared<AudioShortGenerationStore>();
     dependencies.projectWorkspaceSummaryAPI = std::make_shared<LiveProjectWorkspaceSummaryAPI>(client);
     // Each upload has its own presigned transport; the project XML receipts live in memory under a harness.
     std::shared_ptr<ProjectXMLUploadReceiptStore> receiptStore;

@@ -96,6 +96,15 @@ void ScenarioComposer::setState(ScenarioComposerState state)
     Q_EMIT changed();
 }
 
+void ScenarioComposer::resetTerminalState()
+{
+    using Kind = ScenarioComposerState::Kind;
+    const Kind kind = m_state.kind;
+    if (kind != Kind::interrupted && kind != Kind::failed && kind != Kind::cancelled)
+        return;
+    setState(ScenarioComposerState{m_hasGenerationService ? Kind::idle : Kind::unavailable, 0, {}});
+}
+
 void ScenarioComposer::setTransientReadinessBlocked(bool blocked)
 {
     m_transientReadinessBlocked = blocked;

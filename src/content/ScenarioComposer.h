@@ -96,6 +96,9 @@ public:
     void updateLegacyAudioApproval(bool allowsGeneration);
     void setAuthoritativeRefresh(std::optional<std::uint64_t> generation, bool inProgress);
     void setState(ScenarioComposerState state);
+    // An interrupted, failed or cancelled generation goes back to idle (unavailable without a
+    // service); any other state stays.
+    void resetTerminalState();
     void setTransientReadinessBlocked(bool blocked);
 
     // Called on the main thread when a generation completes and when one starts.

@@ -67,6 +67,9 @@ AppModel::AppModel(AppModelDependencies dependencies, QObject *parent)
     m_existingAudio.api = std::move(dependencies.existingProjectAudioAPI);
     m_sideSteps.timelineSummaryAPI = std::move(dependencies.projectTimelineSummaryAPI);
     m_legacyApproval.api = std::move(dependencies.legacyAudioApprovalAPI);
+    m_storyGuard.speakerIdentityAPI = std::move(dependencies.audioSpeakerIdentityAPI);
+    m_storyGuard.planAPI = std::move(dependencies.audioStoryPlanAPI);
+    m_shortGeneration.store = std::move(dependencies.audioShortGeneration);
     m_legacyApproval.receiptStore = dependencies.transcriptReviewReceiptStore
                                         ? std::move(dependencies.transcriptReviewReceiptStore)
                                         : std::make_shared<InMemoryAudioTranscriptReviewReceiptStore>();

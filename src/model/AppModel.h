@@ -19,6 +19,9 @@
 #include "model/AppModelContentStates.h"
 #include "model/AppModelRecords.h"
 #include "model/AppModelRefreshStates.h"
+#include "model/AppModelRevisionGuarded.h"
+#include "model/AudioStoryPlanActions.h"
+#include "content/AudioSpeakerIdentity.h"
 #include "model/AudioWorkspaceSnapshot.h"
 #include "model/AppModelStates.h"
 #include "model/DesktopEmailVerificationRequest.h"
@@ -51,6 +54,11 @@
 #include "api/operations/AudioProcessingSnapshot.h"
 // Canonical audio download and kept resolved audio
 #include "media/ProjectAudioDownloadProgress.h"
+// Story selection, analysis and the export's story
+#include "content/AudioStoryAnalysisState.h"
+#include "model/ExportLocatorRederivationFailure.h"
+// Short generation owner and callbacks
+#include "content/AudioShortGeneration.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -84,6 +92,14 @@ class ProjectCurrentMaterialsAPI;
 // Quotes, story list, guards
 class AudioQuotesAPI;
 class AudioStoriesAPI;
+class AudioSpeakerIdentityAPI;
+class AudioStoryPlanAPI;
+class AudioShortGenerationStore;
+struct ProjectCurrentMaterials;
+namespace GeneratedAPI {
+struct StoryPlanPreviewResponse;
+struct StoryPlanPrefsUpdateRequest;
+} // namespace GeneratedAPI
 // Scenario identity and Shorts candidates
 class ProjectWorkspaceSummaryAPI;
 // Selection evidence, source commit and attachment persistence
@@ -188,6 +204,14 @@ struct AppModelDependencies
     // Legacy audio approval
     // None: no approval service is configured.
     std::shared_ptr<LegacyAudioApprovalAPI> legacyAudioApprovalAPI;
+    // Story revision guard and guarded reads and writes
+    // None: the speaker identity review is never offered.
+    std::shared_ptr<AudioSpeakerIdentityAPI> audioSpeakerIdentityAPI;
+    // None: every plan read and write is refused before a request.
+    std::shared_ptr<AudioStoryPlanAPI> audioStoryPlanAPI;
+    // Short generation owner and callbacks
+    // None: no Short is ever offered.
+    std::shared_ptr<AudioShortGenerationStore> audioShortGeneration;
     // Shared with the API client, which consumes receipts after approvals; none: an empty
     // in-memory store.
     std::shared_ptr<AudioTranscriptReviewReceiptStore> transcriptReviewReceiptStore;
@@ -524,6 +548,103 @@ public:
     {
         return m_refresh.storyRevisionEvidence;
     }
+
+    // Short generation owner and callbacks
+    // The Shorts store the model was given; none: no Short is offered.
+    AudioShortGenerationStore *audioShortGeneration() const { return m_shortGeneration.store.get(); }
+    // The owner of a Short that could be requested now; none while anything it needs is missing.
+    std::optional<AudioShortGenerationOwner> makeShortGenerationOwner() const;
+    // Hands the chosen moment to the Shorts store; true when the store keeps it.
+    bool selectShortCandidate(const AudioShortCandidate &candidate);
+    bool isShortGenerationOwnerCurrent(const AudioShortGenerationOwner &owner) const;
+    // Confirms with the service that storyID is a Short of the owner's file, then lists the file's
+    // versions and selects it. False, publishing nothing, on any failure or once the owner is stale.
+    QCoro::Task<bool> openGeneratedShort(AudioShortGenerationOwner owner, QUuid storyID, std::stop_token stop = {});
+    // Starts the single session clear while the owner is still current.
+    void reportShortGenerationUnauthorized(const AudioShortGenerationOwner &owner);
+    // The three calls above for the Shorts store, holding the model weakly.
+    AudioShortGenerationCallbacks makeShortGenerationCallbacks();
+
+private:
+    struct ShortGenerationFlow
+    {
+        std::shared_ptr<AudioShortGenerationStore> store;
+    };
+    ShortGenerationFlow m_shortGeneration;
+
+public:
+    // Story revision guard, material owner and guarded reads and writes
+    // The write token of the one revision-guarded write in flight, and what it stands on.
+    const std::optional<QUuid> &audioStoryMutationOwner() const { return m_content.storyMutationOwner; }
+    const std::optional<AudioStoryMutationMaterialOwner> &audioStoryMutationMaterialOwner() const
+    {
+        return m_content.storyMutationMaterialOwner;
+    }
+    Generation audioStoryMaterialEpoch() const { return m_refresh.storyMaterialEpoch; }
+    Generation audioStoryRevisionRefreshGeneration() const { return m_refresh.storyRevisionGeneration; }
+    // Whether a write that took `owner` with these captured values may still change the model.
+    bool isStoryMutationMaterialOwnerCurrent(QUuid owner, QUuid projectID, Generation sessionGeneration,
+                                             Generation materialEpoch,
+                                             const AudioStoryMutationMaterialOwner &materialOwner) const;
+    // Clears the write token and the material owner while `owner` still holds them.
+    void releaseStoryMutationOwner(QUuid owner);
+    // Stores the revision a reply reported for the selected project; a negative one marks it
+    // unusable. force: the write in flight records its own result.
+    void recordMaterialRevisionEvidence(QUuid projectID, qint64 revision, bool force);
+    // The project's materials, XML or story list changed under the story views.
+    void beginStoryRevisionRecovery(QUuid projectID);
+    // The project's audio or current materials changed: no write may stand on what was before.
+    void resetStoryRevisionGuard();
+    // The user's acknowledgement of a conflict: back to available at the reloaded revision.
+    void restoreStoryRevisionGuard();
+    // What a story-side read or write on fileID would stand on now; none: the materials allow none.
+    std::optional<AudioStoryMutationMaterialOwner> currentStoryMutationMaterialOwner(QUuid projectID, QUuid fileID,
+                                                                                     qint64 expectedRevision) const;
+    // The story version whose detail is loaded.
+    std::optional<QUuid> selectedStoryID() const;
+    // The file whose speakers may be reviewed now.
+    std::optional<AudioSpeakerIdentityContext> speakerIdentityContext() const;
+    // Whether freshly read current materials still describe the audio file of a story flow.
+    bool currentMaterialsMatchAudioFile(const ProjectCurrentMaterials &current, QUuid projectID, QUuid fileID) const;
+    // Reads the materials, the story list and the selected story again for a write that still holds
+    // its token, and republishes them with the revision evidence and the guard.
+    QCoro::Task<AudioStoryReloadOutcome>
+    reloadStoriesAfterConflict(QUuid projectID, QUuid fileID, std::optional<QUuid> storyID, QString token, QUuid owner,
+                               Generation sessionGeneration, Generation materialEpoch,
+                               AudioStoryMutationMaterialOwner materialOwner, qint64 minimumRevision,
+                               bool showsConflict, std::stop_token stop = {});
+    // Asks the service for the project's current materials again when a story flow finds no
+    // readable material identity.
+    void refreshStoryMaterialsAuthoritatively();
+    // One cloud write of story material under the revision guard; at most one runs at a time.
+    // expectedRevision: the revision the caller prepared its change against, if it names one.
+    template<class T>
+    QCoro::Task<std::expected<T, AudioStoryMutationFailure>>
+    performRevisionGuardedWrite(QUuid fileID, std::optional<qint64> expectedRevision, bool allowsMissingRevision,
+                                RevisionGuardedWriteOperation<T> write, std::stop_token stop = {});
+    // One read of content bound to the material revision; a late answer becomes a cancellation.
+    // expectedStoryID: the story version the content belongs to, which must stay on screen.
+    template<class T>
+    QCoro::Task<std::expected<T, RevisionGuardedReadError>>
+    performRevisionGuardedRead(QUuid fileID, std::optional<QUuid> expectedStoryID,
+                               RevisionGuardedReadOperation<T> operation, std::stop_token stop = {});
+
+    // The story plan: its preview (build asks the service to build it), a version's plan and its
+    // dropped quotes, and the two guarded plan writes.
+    QCoro::Task<std::expected<GeneratedAPI::StoryPlanPreviewResponse, RevisionGuardedReadError>>
+    loadStoryPlanPreview(QUuid fileID, bool build, std::stop_token stop = {});
+    QCoro::Task<std::expected<GeneratedAPI::StoryPlanResponse, RevisionGuardedReadError>>
+    loadVersionStoryPlan(QUuid fileID, QUuid storyID, std::stop_token stop = {});
+    QCoro::Task<std::expected<GeneratedAPI::PreLlmDropsResponse, RevisionGuardedReadError>>
+    loadPreLlmDrops(QUuid fileID, QUuid storyID, std::stop_token stop = {});
+    QCoro::Task<std::expected<GeneratedAPI::StoryPlanPreviewResponse, AudioStoryMutationFailure>>
+    saveStoryPlanPrefs(QUuid fileID, qint64 expectedRevision, GeneratedAPI::StoryPlanPrefsUpdateRequest prefs,
+                       std::stop_token stop = {});
+    QCoro::Task<std::expected<void, AudioStoryMutationFailure>>
+    setStoryPlanIncludeOverride(QUuid fileID, QUuid segmentID, std::optional<QString> sourceReasonKey, bool included,
+                                std::stop_token stop = {});
+    // The version plan view's actions, holding the model weakly.
+    AudioStoryPlanActions makeAudioStoryPlanActions();
     // Quotes, story list, guards
     // The quotes of the current cloud audio, under the same guard as the transcript read.
     QCoro::Task<void> loadAudioQuotes(QUuid projectID, QUuid fileID, QString token, Generation audioUploadGeneration,
@@ -535,7 +656,30 @@ public:
     const TaskHandle &audioStoryDetailTask() const { return m_reads.storyDetailTask; }
     // The selected story of the published list of (project, file), while its detail is shown or loading.
     std::optional<QUuid> preservedAudioStorySelection(QUuid projectID, QUuid fileID) const;
+    // Shows one version of the published list and reads its detail; nothing when it is not listed
+    // for the selected project.
     void selectAudioStory(QUuid storyID);
+    // Makes sure the export stage has a version: the newest when none listed is shown; with retry
+    // also a version whose detail failed, or the list again when it failed.
+    void ensureExportStorySelection(bool retry);
+    // Reads the story list of the readable audio again, or refreshes the materials when there is none.
+    void retryExportStoryList();
+    const TaskHandle &exportStoryListRetryTask() const { return m_upload.exportStoryListRetryTask; }
+    Generation exportStoryListRetryGeneration() const { return m_upload.exportStoryListRetryGeneration; }
+    Generation narrativeFCPXMLExportGeneration() const { return m_refresh.narrativeExportGeneration; }
+    // The analysis panel of the shown version.
+    const AudioStoryAnalysisState &audioStoryAnalysisState() const { return m_reads.storyAnalysisState; }
+    const TaskHandle &audioStoryAnalysisTask() const { return m_ingest.storyAnalysisTask; }
+    // Shows the insights the detail carries, unless forced; otherwise asks the service.
+    void loadStoryAnalysis(AudioStoryDetail detail, QUuid projectID, QString token,
+                           Generation uploadGeneration, bool force);
+    // The panel's retry: always asks the service, with a freshly read token.
+    void retryStoryAnalysis();
+    // The export's document with the local media locators of the attached timeline's source put
+    // back; refused while the loaded timeline is not the project's confirmed XML, and cancelled
+    // when the project, the timeline or the source changed meanwhile.
+    QCoro::Task<std::expected<QByteArray, ExportLocatorRederivationFailure>>
+    rederiveTimelineLocators(QByteArray document, std::stop_token stop = {});
     // Whether a flow's result may still be applied; none of these changes anything.
     bool isAudioTranscriptLoaded(QUuid projectID, QUuid fileID) const;
     bool isContentRevisionCurrent(qint64 contentRevision, const ProjectMaterialsState &materials, QUuid projectID,
@@ -1075,6 +1219,8 @@ private:
         std::optional<QUuid> storiesProjectID;
         AudioStoryDetailState storyDetailState;
         std::optional<QUuid> storyMutationOwner;
+        // Set and cleared together with storyMutationOwner.
+        std::optional<AudioStoryMutationMaterialOwner> storyMutationMaterialOwner;
         NarrativeFCPXMLExportState narrativeExportState;
         ExistingAudioRecoveryState existingAudioRecoveryState;
         MaterialsRefreshReceipt refreshReceipt;
@@ -1244,8 +1390,27 @@ private:
     void reconcileAudioUploadForRefresh(bool keepProcessingAudio);
     void cancelAudioShortsGeneration(bool resetState);
     void resetNarrativeExport(bool publishIdle);
-    void beginStoryRevisionRecovery(QUuid projectID);
-    void resetStoryRevisionGuard();
+
+    // Story revision guard and guarded reads and writes
+    struct StoryGuardFlow
+    {
+        std::shared_ptr<AudioSpeakerIdentityAPI> speakerIdentityAPI;
+        std::shared_ptr<AudioStoryPlanAPI> planAPI;
+    };
+    StoryGuardFlow m_storyGuard;
+    QCoro::Task<std::expected<void, AudioStoryMutationFailure>>
+    runRevisionGuardedWrite(QUuid fileID, std::optional<qint64> expectedRevision, bool allowsMissingRevision,
+                            ErasedRevisionGuardedWrite write, std::stop_token stop);
+    QCoro::Task<std::expected<void, RevisionGuardedReadError>>
+    runRevisionGuardedRead(QUuid fileID, std::optional<QUuid> expectedStoryID, ErasedRevisionGuardedRead operation,
+                           std::stop_token stop);
+    // A plan preview, with its revision when it had to be confirmed against the current materials.
+    using StoryPlanPreviewConfirmation =
+        std::expected<std::pair<GeneratedAPI::StoryPlanPreviewResponse, std::optional<qint64>>,
+                      AudioStoryMutationFailure>;
+    QCoro::Task<APICallOutcome<StoryPlanPreviewConfirmation>>
+    readConfirmedStoryPlanPreview(std::shared_ptr<AudioStoryPlanAPI> api, QUuid projectID, QUuid fileID, bool build,
+                                  QString token, std::stop_token stop);
     bool markComposerTransientReadinessBlocked(QUuid projectID, QUuid fileID);
     bool isComposerTransportAbandonedForCurrentContext() const;
 
@@ -1288,10 +1453,43 @@ private:
         std::shared_ptr<AudioStoriesAPI> storiesAPI;
         TaskHandle storyDetailTask;
         Generation storySelectionGeneration = 0;
+        AudioStoryAnalysisState storyAnalysisState;
     };
     ReadsFlow m_reads;
-    // The body of the story detail load, which belongs to the story flows.
-    QCoro::Task<void> loadAudioStoryDetail(QUuid storyID, Generation selectionGeneration, std::stop_token stop);
+    // What a detail read captured when its version was selected.
+    struct AudioStorySelectionTicket
+    {
+        QUuid storyID;
+        QUuid projectID;
+        AudioStorySummary entry;
+        Generation uploadGeneration = 0;
+        Generation selectionGeneration = 0;
+        Generation sessionGeneration = 0;
+        Generation contentReadGeneration = 0;
+    };
+    bool isAudioStorySelectionCurrent(const AudioStorySelectionTicket &ticket,
+                                      const std::stop_token &stop) const;
+    QCoro::Task<void> loadAudioStoryDetail(AudioStorySelectionTicket ticket, std::stop_token stop);
+    // What the export stage's list read captured when it started.
+    struct ExportStoryListTicket
+    {
+        QUuid projectID;
+        ProjectMaterialsAudioReadIdentity identity;
+        Generation readGeneration = 0;
+        Generation sessionGeneration = 0;
+        Generation contentReadGeneration = 0;
+        std::shared_ptr<AudioStoriesAPI> api;
+    };
+    bool isExportStoryListReadCurrent(const ExportStoryListTicket &ticket, const std::stop_token &stop) const;
+    QCoro::Task<void> readExportStoryList(ExportStoryListTicket ticket, std::stop_token stop);
+    // Publishes loading and starts the analysis read of detail; unavailable without a service.
+    void startStoryAnalysis(AudioStoryDetail detail, QUuid projectID, QString token,
+                            Generation uploadGeneration);
+    QCoro::Task<void> runStoryAnalysis(std::shared_ptr<AudioStoriesAPI> api, QUuid projectID,
+                                       AudioStoryDetail detail, QString token, Generation uploadGeneration,
+                                       Generation sessionGeneration, std::stop_token stop);
+    bool isStoryAnalysisCurrent(QUuid projectID, const AudioStoryDetail &detail, Generation uploadGeneration,
+                                Generation sessionGeneration) const;
 
     // Local media relink, resolution and mapping
     friend struct AppModelLocalMediaTestAccess;
@@ -1724,9 +1922,6 @@ private:
     // every story write in flight.
     void adoptResolvedCloudAudioIdentity(ResolvedCloudAudioIdentity identity);
     void dropResolvedCloudAudioIdentity(QUuid projectID, bool keepsEvidence);
-    // Records the material revision the service reported for the selected project; a negative
-    // revision makes the guard unavailable, an older one is ignored.
-    void recordMaterialRevisionEvidence(QUuid projectID, qint64 revision, bool force);
 
     // In-place refresh audio and deduplication reconciliation
     friend struct AppModelInPlaceRefreshAudioTestAccess;

@@ -227,8 +227,27 @@ void AppModel::beginStoryRevisionRecovery(QUuid projectID)
     m_refresh.storyRevisionTask = {};
     ++m_refresh.storyRevisionGeneration;
     const auto &evidence = m_refresh.storyRevisionEvidence;
-    if (m_projects.selectedProjectID == projectID && evidence && evidence->projectID == projectID)
-        publish(m_refresh.storyRevisionGuardState, AudioStoryRevisionGuardState::recovering(projectID));
+    if (m_projects.selectedProjectID == projectID && evidence && evidence->projectID == projectID) {
+        // A write in flight keeps its token, its evidence and its guard, and settles them itself.
+        if (!m_content.storyMutationOwner)
+            publish(m_refresh.storyRevisionGuardState, AudioStoryRevisionGuardState::recovering(projectID));
+        return;
+    }
+    m_content.storyMutationOwner.reset();
+    m_content.storyMutationMaterialOwner.reset();
+    m_refresh.storyRevisionEvidence.reset();
+    publish(m_refresh.storyRevisionGuardState, AudioStoryRevisionGuardState::idle());
+}
+
+void AppModel::refreshStoryMaterialsAuthoritatively()
+{
+    const std::optional<QUuid> projectID = m_projects.selectedProjectID;
+    if (!projectID)
+        return;
+    // The same hydration as the user's refresh, in place and without an attempt of its own, so a
+    // running user refresh ends as superseded.
+    const std::optional<GeneratorAvailabilityRecheckAttempt> recheck = startGeneratorAvailabilityRecheck();
+    startAuthoritativeMaterialsRefresh(*projectID, true, std::nullopt, std::nullopt, recheck);
 }
 
 void AppModel::resetStoryRevisionGuard()
@@ -238,6 +257,7 @@ void AppModel::resetStoryRevisionGuard()
     ++m_refresh.storyRevisionGeneration;
     ++m_refresh.storyMaterialEpoch;
     m_content.storyMutationOwner.reset();
+    m_content.storyMutationMaterialOwner.reset();
     m_refresh.storyRevisionEvidence.reset();
     publish(m_refresh.storyRevisionGuardState, AudioStoryRevisionGuardState::idle());
 }

@@ -10,6 +10,7 @@ void AppModel::adoptResolvedCloudAudioIdentity(ResolvedCloudAudioIdentity identi
         return;
     ++m_refresh.storyMaterialEpoch;
     m_content.storyMutationOwner.reset();
+    m_content.storyMutationMaterialOwner.reset();
     publishMaterials([identity](ProjectMaterialsState::Draft &draft) { draft.resolvedAudio = identity; });
     recordMaterialRevisionEvidence(identity.projectID, identity.materialRevision, false);
 }
@@ -19,6 +20,7 @@ void AppModel::dropResolvedCloudAudioIdentity(QUuid projectID, bool keepsEvidenc
     const bool writing = m_content.storyMutationOwner.has_value();
     ++m_refresh.storyMaterialEpoch;
     m_content.storyMutationOwner.reset();
+    m_content.storyMutationMaterialOwner.reset();
     // The processing of the dropped audio goes with it, or the publication would be refused.
     publishMaterials([](ProjectMaterialsState::Draft &draft) {
         draft.resolvedAudio.reset();

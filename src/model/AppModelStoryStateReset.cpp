@@ -22,6 +22,7 @@ void AppModel::resetStoryStateForAudioChange(bool resetsRevisionGuard, bool clea
     publish(m_content.storyDetailState, AudioStoryDetailState{});
     m_ingest.storyAnalysisTask.cancel();
     m_ingest.storyAnalysisTask = {};
+    publish(m_reads.storyAnalysisState, AudioStoryAnalysisState::idle());
     if (resetsRevisionGuard)
         resetStoryRevisionGuard();
     m_upload.scenarioGenerationCompletionTask.cancel();

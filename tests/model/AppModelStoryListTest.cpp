@@ -1,4 +1,5 @@
 #include "AppModelReadsTestAccess.h"
+#include "ScriptedStories.h"
 
 #include "support/TestRegistry.h"
 
@@ -25,10 +26,13 @@ public:
         APICallOutcome<QList<AudioStorySummary>> copy = *outcome;
         co_return copy;
     }
-    QCoro::Task<APICallOutcome<AudioStoryDetail>> storyDetail(QUuid, QUuid, QUuid, QString,
+    QCoro::Task<APICallOutcome<AudioStoryDetail>> storyDetail(QUuid, QUuid file, QUuid story, QString,
                                                               std::stop_token) override
     {
-        co_return std::unexpected(APICallError{APIError::contractUnavailable});
+        AudioStoryDetail detail;
+        detail.id = story;
+        detail.fileID = file;
+        co_return detail;
     }
     QCoro::Task<APICallOutcome<AudioStoryAnalysisResult>> storyAnalysis(QUuid, QUuid, QUuid, QString,
                                                                         std::stop_token) override
@@ -36,23 +40,6 @@ public:
         co_return std::unexpected(APICallError{APIError::contractUnavailable});
     }
 };
-
-const QDateTime noon = QDateTime::fromString(QStringLiteral("2026-03-01T12:00:00Z"), Qt::ISODate);
-
-AudioStorySummary storyOf(QUuid id, QDateTime createdAt, QUuid file = fileF)
-{
-    AudioStorySummary story;
-    story.id = id;
-    story.fileID = file;
-    story.title = QStringLiteral("Story");
-    story.mode = QStringLiteral("narrative");
-    story.createdAt = std::move(createdAt);
-    return story;
-}
-
-const QUuid storyA{QStringLiteral("{0aaaaaaa-0000-4000-8000-00000000000a}")};
-const QUuid storyB{QStringLiteral("{0bbbbbbb-0000-4000-8000-00000000000b}")};
-const QUuid storyC{QStringLiteral("{0ccccccc-0000-4000-8000-00000000000c}")};
 
 using Kind = AudioStoriesState::Kind;
 using DetailKind = AudioStoryDetailState::Kind;
@@ -89,7 +76,8 @@ class AppModelStoryListTest : public QObject
     // A loaded list of project A with story A shown.
     void showStoryA()
     {
-        stories_->outcome = QList{storyOf(storyA, noon), storyOf(storyB, noon.addSecs(-60))};
+        stories_->outcome =
+            QList{storySummary(storyA, storyNoon), storySummary(storyB, storyNoon.addSecs(-60))};
         QVERIFY(finish(read()));
         model_->selectAudioStory(storyA);
         QCOMPARE(model_->preservedAudioStorySelection(projectA, fileF), std::optional(storyA));
@@ -118,7 +106,7 @@ private Q_SLOTS:
             stories_->gate = gate;
             stories_->outcome =
                 failing ? APICallOutcome<QList<AudioStorySummary>>(std::unexpected(APIError::httpStatus(500)))
-                        : APICallOutcome<QList<AudioStorySummary>>(QList{storyOf(storyA, noon)});
+                        : APICallOutcome<QList<AudioStorySummary>>(QList{storySummary(storyA, storyNoon)});
             AppLogCapture log;
             const TaskHandle task = read();
             QVERIFY(QTest::qWaitFor([&] { return stories_->calls == 1; }));
@@ -144,7 +132,8 @@ private Q_SLOTS:
         QCOMPARE(model_->audioStoryDetailState().kind, DetailKind::idle);
 
         stories_->outcome =
-            QList{storyOf(storyC, noon), storyOf(storyB, noon.addSecs(60)), storyOf(storyA, noon)};
+            QList{storySummary(storyC, storyNoon), storySummary(storyB, storyNoon.addSecs(60)),
+                  storySummary(storyA, storyNoon)};
         QVERIFY(finish(read()));
         QList<QUuid> order;
         for (const auto &story : model_->audioStoriesState().stories)
@@ -152,7 +141,7 @@ private Q_SLOTS:
         QCOMPARE(order, (QList{storyB, storyA, storyC}));
         QCOMPARE(model_->audioStoriesProjectID(), std::optional(projectA));
 
-        stories_->outcome = QList{storyOf(storyA, noon), storyOf(storyB, noon, fileG)};
+        stories_->outcome = QList{storySummary(storyA, storyNoon), storySummary(storyB, storyNoon, fileG)};
         QVERIFY(finish(read()));
         QCOMPARE(model_->audioStoriesState().kind, Kind::loading); // dropped whole
         QCOMPARE(model_->audioStoriesProjectID(), std::nullopt);
@@ -178,32 +167,33 @@ private Q_SLOTS:
         build();
         showStoryA();
         const auto selection = model_->audioStorySelectionGeneration();
-        stories_->outcome = QList{storyOf(storyC, noon.addSecs(60)), storyOf(storyA, noon)};
+        stories_->outcome =
+            QList{storySummary(storyC, storyNoon.addSecs(60)), storySummary(storyA, storyNoon)};
         QVERIFY(finish(read()));
-        QCOMPARE(model_->audioStoryDetailState(),
-                 (AudioStoryDetailState{DetailKind::loading, storyA, std::nullopt}));
+        QCOMPARE(model_->preservedAudioStorySelection(projectA, fileF), std::optional(storyA));
         QCOMPARE(model_->audioStorySelectionGeneration(), selection + 1);
 
         // Gone from the new list: nothing is selected.
-        stories_->outcome = QList{storyOf(storyC, noon)};
+        stories_->outcome = QList{storySummary(storyC, storyNoon)};
         QVERIFY(finish(read()));
         QCOMPARE(model_->audioStoryDetailState().kind, DetailKind::idle);
     }
 
-    void aSelectionDuringTheCallWins()
+    // No version can be picked while the list loads: the shown one comes back.
+    void aSelectionDuringTheCallIsRefused()
     {
         build();
         showStoryA();
         auto gate = std::make_shared<Gate>();
         stories_->gate = gate;
-        stories_->outcome = QList{storyOf(storyA, noon), storyOf(storyB, noon)};
+        stories_->outcome = QList{storySummary(storyA, storyNoon), storySummary(storyB, storyNoon)};
         const TaskHandle task = read();
         QVERIFY(QTest::qWaitFor([&] { return stories_->calls == 2; }));
         QCOMPARE(model_->audioStoryDetailState().kind, DetailKind::idle);
         model_->selectAudioStory(storyB);
         gate->open();
         QVERIFY(finish(task));
-        QCOMPARE(model_->audioStoryDetailState().storyID, storyB);
+        QCOMPARE(model_->preservedAudioStorySelection(projectA, fileF), std::optional(storyA));
     }
 };
 

@@ -92,11 +92,13 @@ HttpReply Api::analyzeStory(Call &call)
     if (!index)
         return notFound("Story");
     const auto story = storiesOf(*content)[*index].toObject();
+    const auto beats = story.value(QStringLiteral("beats")).toArray().size();
     return json(
-        200, QJsonObject{{QStringLiteral("status"), QStringLiteral("complete")},
+        200, QJsonObject{{QStringLiteral("status"), QStringLiteral("ready")},
                          {QStringLiteral("insights"),
-                          QJsonObject{{QStringLiteral("beats"), story.value(QStringLiteral("beats_count"))},
-                                      {QStringLiteral("pacing"), QStringLiteral("even")}}}});
+                          QJsonObject{{QStringLiteral("summary"),
+                                       QStringLiteral("%1 beats at an even pace.").arg(beats)},
+                                      {QStringLiteral("strengths"), QStringLiteral("A clear opening.")}}}});
 }
 
 HttpReply Api::renameStory(Call &call)
