@@ -10,6 +10,7 @@
 #include "api/operations/MaterialsOperations.h"
 #include "api/operations/ProjectOperations.h"
 #include "api/operations/SpeakerIdentityOperations.h"
+#include "api/operations/StoryAlternativeOperations.h"
 #include "api/operations/StoryOperations.h"
 #include "api/operations/StoryPlanOperations.h"
 #include "api/operations/TimelineXMLOperations.h"
@@ -97,6 +98,7 @@ std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &id
     dependencies.audioStoriesAPI = std::make_shared<LiveAudioStoriesAPI>(client);
     dependencies.audioSpeakerIdentityAPI = std::make_shared<LiveAudioSpeakerIdentityAPI>(client);
     dependencies.audioStoryPlanAPI = std::make_shared<LiveAudioStoryPlanAPI>(client);
+    dependencies.audioStoryAlternativeAPI = std::make_shared<LiveAudioStoryAlternativeAPI>(client);
     dependencies.audioShortGeneration = std::make_shared<AudioShortGenerationStore>();
     dependencies.projectWorkspaceSummaryAPI = std::make_shared<LiveProjectWorkspaceSummaryAPI>(client);
     // Each upload has its own presigned transport; the project XML receipts live in memory under a harness.

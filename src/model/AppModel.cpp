@@ -69,6 +69,7 @@ AppModel::AppModel(AppModelDependencies dependencies, QObject *parent)
     m_legacyApproval.api = std::move(dependencies.legacyAudioApprovalAPI);
     m_storyGuard.speakerIdentityAPI = std::move(dependencies.audioSpeakerIdentityAPI);
     m_storyGuard.planAPI = std::move(dependencies.audioStoryPlanAPI);
+    m_storyGuard.alternativeAPI = std::move(dependencies.audioStoryAlternativeAPI);
     m_shortGeneration.store = std::move(dependencies.audioShortGeneration);
     m_legacyApproval.receiptStore = dependencies.transcriptReviewReceiptStore
                                         ? std::move(dependencies.transcriptReviewReceiptStore)

@@ -94,6 +94,8 @@ class AudioQuotesAPI;
 class AudioStoriesAPI;
 class AudioSpeakerIdentityAPI;
 class AudioStoryPlanAPI;
+class AudioStoryAlternativeAPI;
+struct AudioStoryAlternativeCandidate;
 class AudioShortGenerationStore;
 struct ProjectCurrentMaterials;
 namespace GeneratedAPI {
@@ -209,6 +211,8 @@ struct AppModelDependencies
     std::shared_ptr<AudioSpeakerIdentityAPI> audioSpeakerIdentityAPI;
     // None: every plan read and write is refused before a request.
     std::shared_ptr<AudioStoryPlanAPI> audioStoryPlanAPI;
+    // None: no alternative is ever asked for a beat.
+    std::shared_ptr<AudioStoryAlternativeAPI> audioStoryAlternativeAPI;
     // Short generation owner and callbacks
     // None: no Short is ever offered.
     std::shared_ptr<AudioShortGenerationStore> audioShortGeneration;
@@ -645,6 +649,9 @@ public:
                                 std::stop_token stop = {});
     // The version plan view's actions, holding the model weakly.
     AudioStoryPlanActions makeAudioStoryPlanActions();
+    // Asks the service for another quote for one beat of the story on screen, under the guard.
+    QCoro::Task<std::expected<AudioStoryAlternativeCandidate, AudioStoryMutationFailure>>
+    findStoryBeatAlternative(QUuid fileID, QUuid storyID, QUuid beatID, QString hint, std::stop_token stop = {});
     // Quotes, story list, guards
     // The quotes of the current cloud audio, under the same guard as the transcript read.
     QCoro::Task<void> loadAudioQuotes(QUuid projectID, QUuid fileID, QString token, Generation audioUploadGeneration,
@@ -1396,6 +1403,7 @@ private:
     {
         std::shared_ptr<AudioSpeakerIdentityAPI> speakerIdentityAPI;
         std::shared_ptr<AudioStoryPlanAPI> planAPI;
+        std::shared_ptr<AudioStoryAlternativeAPI> alternativeAPI;
     };
     StoryGuardFlow m_storyGuard;
     QCoro::Task<std::expected<void, AudioStoryMutationFailure>>
