@@ -1,21 +1,17 @@
 #include "engine/AudioTranscriptPlaybackOwner.h"
 
+#include "engine/AudioPlaybackProgress.h"
 #include "engine/AudioPlaybackStopResolution.h"
 #include "engine/PlaybackNumbers.h"
 #include "model/ProjectMaterialsState.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 namespace tavlin {
 
 namespace {
 
-using namespace std::chrono_literals;
-
-constexpr auto playingSampleInterval = 100ms;
-constexpr auto stopGracePeriod = 250ms;
 // At the end of a stop's grace period, a last position seen within this many seconds of
 // playback (at the player's rate) before the end counts as having played to the end.
 constexpr double lastPositionWindowAtRateOne = 0.1;
@@ -352,56 +348,30 @@ void AudioTranscriptPlaybackOwner::startProgressLoop(std::uint64_t generation)
 QCoro::Task<void> AudioTranscriptPlaybackOwner::followProgress(QPointer<AudioTranscriptPlaybackOwner> self,
                                                                std::uint64_t generation, std::stop_token stop)
 {
-    using Stop = AudioPlaybackTransitionPolicy::Stop;
-    const auto isFollowing = [&] {
+    if (!self)
+        co_return;
+    AudioPlaybackProgressOwner owner;
+    owner.isFollowing = [self, generation, stop] {
         return !stop.stop_requested() && self && self->m_configurationGeneration == generation &&
                self->m_isPlaying && self->m_player;
     };
-    if (!self)
-        co_return;
-    const AudioPlaybackScheduler::SleepOperation sleep = self->m_scheduler.sleepOperation;
-
-    while (isFollowing()) {
-        AudioTranscriptPlaying *player = self->m_player.get();
-        const Stop sample = self->m_playbackPolicy.classifyStop(player->isPlaying(), player->currentTime(),
-                                                                player->duration());
-        if (sample == Stop::notPlaying)
-            co_return;
+    owner.policy = [self]() -> AudioPlaybackTransitionPolicy & { return self->m_playbackPolicy; };
+    owner.sample = [self] {
+        AudioTranscriptPlaying &player = *self->m_player;
+        const float rate = player.rate();
+        std::optional<double> window;
+        if (std::isfinite(rate) && rate > 0)
+            window = double(rate) * lastPositionWindowAtRateOne;
+        return AudioPlaybackSample{player.isPlaying(), player.currentTime(), player.duration(), window};
+    };
+    owner.publish = [self] {
         self->publishPlaybackState();
         self->notifyStateObserver();
-        if (sample == Stop::stillPlaying) {
-            const Cancellable<void> slept = co_await sleep(playingSampleInterval, stop);
-            if (!slept)
-                co_return;
-            continue;
-        }
-
-        const Cancellable<void> graced = co_await sleep(stopGracePeriod, stop);
-        if (!graced || !isFollowing())
-            co_return;
-        player = self->m_player.get();
-        const bool playing = player->isPlaying();
-        const double time = player->currentTime();
-        const double length = player->duration();
-        const float rate = player->rate();
-        AudioPlaybackTransitionPolicy &policy = self->m_playbackPolicy;
-        if (!policy.isPlaying || !policy.graceSnapshot)
-            co_return;
-        std::optional<double> lastPositionWindow;
-        if (std::isfinite(rate) && rate > 0)
-            lastPositionWindow = double(rate) * lastPositionWindowAtRateOne;
-        const AudioPlaybackStopResolution resolution =
-            resolvePlaybackStop(playing, time, length, policy.lastPlayingPosition, lastPositionWindow);
-        if (resolution == AudioPlaybackStopResolution::resume) {
-            policy.graceSnapshot.reset();
-            continue;
-        }
-        const AudioPlaybackTransitionPolicy::GraceSnapshot snapshot = *policy.graceSnapshot;
-        policy.reset(resolution == AudioPlaybackStopResolution::reachedEnd, snapshot.timelineEditRevision,
-                     snapshot.stoppedPosition);
-        self->settleStoppedPlayback();
-        co_return;
-    }
+    };
+    owner.settle = [self] { self->settleStoppedPlayback(); };
+    QCoro::Task<void> following =
+        followPlaybackProgress(std::move(owner), self->m_scheduler.sleepOperation, stop);
+    co_await std::move(following);
 }
 
 void AudioTranscriptPlaybackOwner::cancelProgressTask()

@@ -1,22 +1,18 @@
 #include "engine/MaterialsAudioPlaybackOwner.h"
 
+#include "engine/AudioPlaybackProgress.h"
 #include "engine/AudioPlaybackStopResolution.h"
 #include "engine/PlaybackNumbers.h"
 #include "model/ProjectMaterialsState.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 namespace tavlin {
 
 namespace {
 
-using namespace std::chrono_literals;
-
 constexpr double finishedStopTolerance = 0.1;
-constexpr auto playingSampleInterval = 100ms;
-constexpr auto stopGracePeriod = 250ms;
 
 // The player's length must match the waveform's: AAC priming and padding differ between
 // decoders by a few tens of milliseconds.
@@ -260,49 +256,27 @@ void MaterialsAudioPlaybackOwner::startProgressUpdates(std::uint64_t generation)
 QCoro::Task<void> MaterialsAudioPlaybackOwner::followProgress(QPointer<MaterialsAudioPlaybackOwner> self,
                                                               std::uint64_t generation, std::stop_token stop)
 {
-    using Stop = AudioPlaybackTransitionPolicy::Stop;
-    const auto isFollowing = [&] {
+    if (!self)
+        co_return;
+    AudioPlaybackProgressOwner owner;
+    owner.isFollowing = [self, generation, stop] {
         return !stop.stop_requested() && self && self->m_configurationGeneration == generation &&
                self->m_isPlaying && self->m_player;
     };
-    if (!self)
-        co_return;
-    const AudioPlaybackScheduler::SleepOperation sleep = self->m_scheduler.sleepOperation;
-
-    while (isFollowing()) {
-        MaterialsAudioPlaying *player = self->m_player.get();
-        const Stop sample = self->m_playbackPolicy.classifyStop(player->isPlaying(), player->currentTime(),
-                                                                player->duration());
-        if (sample == Stop::notPlaying)
-            co_return;
+    owner.policy = [self]() -> AudioPlaybackTransitionPolicy & { return self->m_playbackPolicy; };
+    owner.sample = [self] {
+        MaterialsAudioPlaying &player = *self->m_player;
+        return AudioPlaybackSample{player.isPlaying(), player.currentTime(), player.duration(),
+                                   finishedStopTolerance};
+    };
+    owner.publish = [self] {
         self->publishPolicyState();
         self->notifyStateObserver();
-        if (sample == Stop::stillPlaying) {
-            const Cancellable<void> slept = co_await sleep(playingSampleInterval, stop);
-            if (!slept)
-                co_return;
-            continue;
-        }
-
-        const Cancellable<void> graced = co_await sleep(stopGracePeriod, stop);
-        if (!graced || !isFollowing() || !self->m_playbackPolicy.isPlaying ||
-            !self->m_playbackPolicy.graceSnapshot)
-            co_return;
-        player = self->m_player.get();
-        AudioPlaybackTransitionPolicy &policy = self->m_playbackPolicy;
-        const AudioPlaybackStopResolution resolution =
-            resolvePlaybackStop(player->isPlaying(), player->currentTime(), player->duration(),
-                                policy.lastPlayingPosition, finishedStopTolerance);
-        if (resolution == AudioPlaybackStopResolution::resume) {
-            policy.graceSnapshot.reset();
-            continue;
-        }
-        const bool finished = resolution == AudioPlaybackStopResolution::reachedEnd;
-        const AudioPlaybackTransitionPolicy::GraceSnapshot snapshot = *policy.graceSnapshot;
-        policy.reset(finished, snapshot.timelineEditRevision, snapshot.stoppedPosition);
-        self->pausePlayerAndSync();
-        co_return;
-    }
+    };
+    owner.settle = [self] { self->pausePlayerAndSync(); };
+    QCoro::Task<void> following =
+        followPlaybackProgress(std::move(owner), self->m_scheduler.sleepOperation, stop);
+    co_await std::move(following);
 }
 
 void MaterialsAudioPlaybackOwner::cancelProgressTask()
