@@ -13,6 +13,7 @@
 #include "api/operations/StoryAlternativeOperations.h"
 #include "api/operations/StoryOperations.h"
 #include "api/operations/StoryPlanOperations.h"
+#include "api/operations/StoryWriteOperations.h"
 #include "api/operations/TimelineXMLOperations.h"
 #include "api/operations/TranscriptOperations.h"
 #include "api/operations/WorkspaceOperations.h"
@@ -99,6 +100,9 @@ std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &id
     dependencies.audioSpeakerIdentityAPI = std::make_shared<LiveAudioSpeakerIdentityAPI>(client);
     dependencies.audioStoryPlanAPI = std::make_shared<LiveAudioStoryPlanAPI>(client);
     dependencies.audioStoryAlternativeAPI = std::make_shared<LiveAudioStoryAlternativeAPI>(client);
+    dependencies.audioTranscriptTextEditAPI = std::make_shared<LiveAudioTranscriptTextEditAPI>(client);
+    dependencies.audioTranscriptSpeakerEditAPI = std::make_shared<LiveAudioTranscriptSpeakerEditAPI>(client);
+    dependencies.audioStoryMutationAPI = std::make_shared<LiveAudioStoryMutationAPI>(client);
     dependencies.audioShortGeneration = std::make_shared<AudioShortGenerationStore>();
     dependencies.projectWorkspaceSummaryAPI = std::make_shared<LiveProjectWorkspaceSummaryAPI>(client);
     // Each upload has its own presigned transport; the project XML receipts live in memory under a harness.

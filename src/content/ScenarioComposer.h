@@ -69,6 +69,15 @@ public:
     // What a refresh completion does when no refresh window is open.
     enum class MissingAuthoritativeRefreshCompletionPolicy { reject, publish };
 
+    // The project file a transcript context describes.
+    struct ContextIdentity
+    {
+        QUuid projectID;
+        QUuid fileID;
+
+        bool operator==(const ContextIdentity &) const = default;
+    };
+
     explicit ScenarioComposer(bool hasGenerationService, QObject *parent = nullptr);
 
     const ScenarioComposerState &state() const { return m_state; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/operations/ScenarioGenerationPins.h"
 #include "content/ScenarioPreferences.h"
 
 #include <QMap>
@@ -11,8 +12,8 @@
 
 namespace tavlin {
 
-// The frozen input of one story generation. projectID, fileID and directionID identify the
-// generation and never enter its request body.
+// The frozen input of one story generation. projectID, fileID, directionID and generationPins
+// identify the generation and never enter its request body. Every list is sorted.
 struct ScenarioGenerationRequest
 {
     QUuid projectID;
@@ -40,6 +41,7 @@ struct ScenarioGenerationRequest
     QStringList focusAreas;
     QStringList exclusions;
     ScenarioFocusStrength focusStrength = ScenarioFocusStrength::moderate;
+    ScenarioGenerationPins generationPins;
 
     bool operator==(const ScenarioGenerationRequest &) const = default;
 };

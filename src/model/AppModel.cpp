@@ -25,6 +25,7 @@ AppModel::AppModel(AppModelDependencies dependencies, QObject *parent)
                                                          : defaultEngineSidecarFactory();
     m_composer = new ScenarioComposer(dependencies.hasScenarioGenerationService, this);
     connect(m_composer, &ScenarioComposer::changed, this, [this] { m_cachedSnapshot.reset(); });
+    installScenarioComposerHandlers();
     m_snapshotBuildObserver = std::move(dependencies.audioWorkspaceSnapshotBuildObserver);
     m_xml.uploadCoordinator = std::move(dependencies.projectXMLUploadCoordinator);
     m_audio.downloadCoordinator = std::move(dependencies.projectAudioDownloadCoordinator);
@@ -70,6 +71,9 @@ AppModel::AppModel(AppModelDependencies dependencies, QObject *parent)
     m_storyGuard.speakerIdentityAPI = std::move(dependencies.audioSpeakerIdentityAPI);
     m_storyGuard.planAPI = std::move(dependencies.audioStoryPlanAPI);
     m_storyGuard.alternativeAPI = std::move(dependencies.audioStoryAlternativeAPI);
+    m_transcriptEdit.textEditAPI = std::move(dependencies.audioTranscriptTextEditAPI);
+    m_transcriptEdit.speakerEditAPI = std::move(dependencies.audioTranscriptSpeakerEditAPI);
+    m_storyMutation.api = std::move(dependencies.audioStoryMutationAPI);
     m_shortGeneration.store = std::move(dependencies.audioShortGeneration);
     m_legacyApproval.receiptStore = dependencies.transcriptReviewReceiptStore
                                         ? std::move(dependencies.transcriptReviewReceiptStore)

@@ -21,6 +21,7 @@
 #include "model/AppModelRefreshStates.h"
 #include "model/AppModelRevisionGuarded.h"
 #include "model/AudioStoryPlanActions.h"
+#include "model/AppModelTranscriptEdit.h"
 #include "content/AudioSpeakerIdentity.h"
 #include "model/AudioWorkspaceSnapshot.h"
 #include "model/AppModelStates.h"
@@ -59,6 +60,14 @@
 #include "model/ExportLocatorRederivationFailure.h"
 // Short generation owner and callbacks
 #include "content/AudioShortGeneration.h"
+// Story mutations
+#include "content/AudioStoryMutation.h"
+#include "content/AudioStoryMutationResponse.h"
+#include "content/AudioStoryMutationSuccess.h"
+// Revision and completion refreshes
+#include "content/AudioStoryCompletionRefreshState.h"
+#include "model/AudioStoryRefreshActions.h"
+#include "model/ScenarioGenerationCompletionOwner.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -96,6 +105,7 @@ class AudioSpeakerIdentityAPI;
 class AudioStoryPlanAPI;
 class AudioStoryAlternativeAPI;
 struct AudioStoryAlternativeCandidate;
+class AudioStoryMutationAPI;
 class AudioShortGenerationStore;
 struct ProjectCurrentMaterials;
 namespace GeneratedAPI {
@@ -213,6 +223,14 @@ struct AppModelDependencies
     std::shared_ptr<AudioStoryPlanAPI> audioStoryPlanAPI;
     // None: no alternative is ever asked for a beat.
     std::shared_ptr<AudioStoryAlternativeAPI> audioStoryAlternativeAPI;
+    // Story mutations
+    // None: every story edit is refused before a request.
+    std::shared_ptr<AudioStoryMutationAPI> audioStoryMutationAPI;
+    // Transcript edits
+    // None: no segment text edit is ever sent.
+    std::shared_ptr<AudioTranscriptTextEditAPI> audioTranscriptTextEditAPI;
+    // None: no speaker reassignment is ever sent.
+    std::shared_ptr<AudioTranscriptSpeakerEditAPI> audioTranscriptSpeakerEditAPI;
     // Short generation owner and callbacks
     // None: no Short is ever offered.
     std::shared_ptr<AudioShortGenerationStore> audioShortGeneration;
@@ -652,6 +670,195 @@ public:
     // Asks the service for another quote for one beat of the story on screen, under the guard.
     QCoro::Task<std::expected<AudioStoryAlternativeCandidate, AudioStoryMutationFailure>>
     findStoryBeatAlternative(QUuid fileID, QUuid storyID, QUuid beatID, QString hint, std::stop_token stop = {});
+    // Story mutations
+    using StoryMutationResult = std::expected<AudioStoryMutationSuccess, AudioStoryMutationFailure>;
+    using StoryMutationWrite = std::function<QCoro::Task<StoryMutationResult>(AudioStoryMutation)>;
+    // Whether a write reply is the kind of payload the mutation calls for, about the same story
+    // (a deletion names the story alone).
+    static bool storyMutationPayloadMatches(const AudioStoryMutation &mutation,
+                                            const AudioStoryMutationPayload &payload);
+    // Folds a confirmed write reply into the story list and the shown detail. False, changing
+    // nothing, when the list on screen is not the project's or the reply does not answer the
+    // mutation.
+    bool applyStoryMutationPayload(const AudioStoryMutationResponse &response, const AudioStoryMutation &mutation,
+                                   QUuid projectID);
+    // Sends one story edit under the revision guard, at most once. The reply is applied when the
+    // service confirms the next revision; otherwise the story state is read again.
+    QCoro::Task<StoryMutationResult> applyStoryMutation(AudioStoryMutation mutation, std::stop_token stop = {});
+    // applyStoryMutation for the scripts stage and the alternative sheet, holding the model weakly.
+    StoryMutationWrite makeStoryMutationWrite();
+
+private:
+    struct StoryMutationFlow
+    {
+        std::shared_ptr<AudioStoryMutationAPI> api;
+    };
+    StoryMutationFlow m_storyMutation;
+
+public:
+    // Transcript edits and the speaker identity actions
+    // One transcript edit under the story revision guard: a segment text edit (textEdit), a
+    // speaker reassignment (targetSpeaker with segments), or a write the caller supplies (write).
+    // The transcript is read again before the write and the story material after it; the result
+    // is the transcript read back, once it shows the edit.
+    QCoro::Task<TranscriptEditResult>
+    submitTranscriptEdit(QUuid fileID, qint64 expectedMaterialRevision,
+                         std::optional<AudioTranscriptTextEditRequest> textEdit,
+                         std::optional<QString> targetSpeaker,
+                         std::optional<QList<AudioTranscriptSegment>> segments, TranscriptEditWrite write,
+                         std::stop_token stop = {});
+    QCoro::Task<TranscriptEditResult> editTranscriptText(AudioTranscriptTextEditRequest request,
+                                                         std::stop_token stop = {});
+    // The request's segment first, then its additional segments.
+    QCoro::Task<TranscriptEditResult> reassignTranscriptSpeaker(AudioTranscriptSpeakerEditRequest request,
+                                                                std::stop_token stop = {});
+    // The transcript stage's edits, holding the model weakly.
+    AudioTranscriptEditActions makeAudioTranscriptEditActions();
+
+    // The speaker identity review's actions. Read and identify run under the revision-guarded
+    // read and fail with the cancellation when the context is no longer the one on screen; a save
+    // is a transcript edit with a write of its own.
+    QCoro::Task<AudioSpeakerIdentityActionResult<AudioSpeakerIdentityEnvelope>>
+    readSpeakerIdentities(AudioSpeakerIdentityContext context, std::stop_token stop = {});
+    QCoro::Task<AudioSpeakerIdentityActionResult<AudioSpeakerIdentityProposals>>
+    identifySpeakers(AudioSpeakerIdentityContext context, qint64 sourceRevision, std::stop_token stop = {});
+    QCoro::Task<AudioSpeakerIdentityActionResult<AudioSpeakerIdentityEnvelope>>
+    saveSpeakerIdentities(AudioSpeakerIdentityContext context, qint64 sourceRevision,
+                          QList<AudioSpeakerIdentityChange> changes, std::optional<QString> sourceToken);
+    // The three calls above for the review, holding the model weakly.
+    AudioSpeakerIdentityActions makeAudioSpeakerIdentityActions();
+
+private:
+    struct TranscriptEditFlow
+    {
+        std::shared_ptr<AudioTranscriptTextEditAPI> textEditAPI;
+        std::shared_ptr<AudioTranscriptSpeakerEditAPI> speakerEditAPI;
+    };
+    TranscriptEditFlow m_transcriptEdit;
+    friend struct AppModelTranscriptEditTestAccess;
+    // What one transcript edit took when it started; fixed for its whole run.
+    struct TranscriptEditRun
+    {
+        QUuid owner;
+        QUuid projectID;
+        QUuid fileID;
+        qint64 expectedRevision = 0;
+        Generation sessionGeneration = 0;
+        Generation materialEpoch = 0;
+        AudioStoryMutationMaterialOwner materialOwner;
+        // The transcript the user edited.
+        AudioTranscript baseline;
+        std::optional<AudioTranscriptTextEditRequest> textEdit;
+        std::optional<QList<AudioTranscriptSegment>> segments;
+        TranscriptEditWrite write;
+        // Trimmed; empty for the other edits.
+        QString editText;
+        // Trimmed; a speaker reassignment only.
+        std::optional<QString> editSpeaker;
+        QString token;
+        std::shared_ptr<AudioTranscriptAPI> transcriptAPI;
+        std::shared_ptr<ProjectCurrentMaterialsAPI> materialsAPI;
+        std::shared_ptr<AudioQuotesAPI> quotesAPI;
+        std::shared_ptr<AudioStoriesAPI> storiesAPI;
+    };
+    // What the refresh after an edit read side by side.
+    struct TranscriptEditReads;
+    // The edit still owns story writes for its project, session and material epoch, and its task
+    // was not cancelled.
+    bool isTranscriptEditCurrent(const TranscriptEditRun &run, const std::stop_token &stop) const;
+    // The same, with the model's present session generation and whether or not it was cancelled.
+    bool isTranscriptEditCurrentInSession(const TranscriptEditRun &run) const;
+    // Every way out of an edit that took the write ownership gives it back here.
+    TranscriptEditResult endTranscriptEdit(const TranscriptEditRun &run, TranscriptEditResult result);
+    // Clears the revision evidence and marks the guard unavailable for the edit's project.
+    void publishTranscriptEditUnavailable(const TranscriptEditRun &run);
+    QCoro::Task<TranscriptEditResult> continueTranscriptEdit(TranscriptEditRun run, std::stop_token stop);
+    QCoro::Task<TranscriptEditResult> sendTranscriptEdit(TranscriptEditRun run, std::stop_token stop);
+    // An await of the edit failed; error: none when it was not the service's (a local store's).
+    QCoro::Task<TranscriptEditResult> failTranscriptEdit(TranscriptEditRun run,
+                                                         std::optional<APICallError> error,
+                                                         std::stop_token stop);
+    // The edit request itself failed: refused sign-ins end the edit, anything else is recorded
+    // and the story material is refreshed anyway.
+    QCoro::Task<TranscriptEditResult> classifyTranscriptEditFailure(TranscriptEditRun run, APICallError error,
+                                                                    std::stop_token stop);
+    QCoro::Task<TranscriptEditResult> refreshAfterTranscriptEdit(TranscriptEditRun run,
+                                                                 TranscriptEditOutcome outcome,
+                                                                 std::stop_token stop);
+    QCoro::Task<TranscriptEditResult> publishTranscriptEditRefresh(TranscriptEditRun run,
+                                                                   TranscriptEditOutcome outcome,
+                                                                   std::shared_ptr<TranscriptEditReads> reads,
+                                                                   std::stop_token stop);
+    TranscriptEditResult transcriptEditVerdict(const TranscriptEditRun &run,
+                                               const TranscriptEditOutcome &outcome,
+                                               const AudioTranscript &refreshed) const;
+
+public:
+    // The story revision refresh and the refresh after a generation completed
+    // Reads the selected project's materials, story list and shown version again and republishes
+    // them with the guard at the service's revision, or marks the guard unavailable. Refused while
+    // a story write is in flight; without an upload being processed the materials are reloaded
+    // instead.
+    void refreshStoryRevision();
+    // The last started revision refresh; kept after it ends until the next start or a guard reset.
+    const TaskHandle &audioStoryRevisionRefreshTask() const { return m_refresh.storyRevisionTask; }
+    // The story list refresh after a generation finished, as the scripts stage shows it.
+    const AudioStoryCompletionRefreshState &audioStoryCompletionRefreshState() const
+    {
+        return m_scenarioCompletion.state;
+    }
+    const std::optional<ScenarioGenerationCompletionOwner> &scenarioGenerationCompletionOwner() const
+    {
+        return m_scenarioCompletion.owner;
+    }
+    const TaskHandle &scenarioGenerationCompletionTask() const { return m_scenarioCompletion.task; }
+    // Polls the owner's story list until the generated version is listed, then selects it. It
+    // neither cancels a running refresh nor stores the owner: its callers do.
+    void startScenarioCompletionRefresh(ScenarioGenerationCompletionOwner owner);
+    // A generation starts or the audio changed: no refresh, no owner, nothing to show.
+    void cancelScenarioCompletionRefresh();
+    // Starts over with the stored owner while the state offers a retry for the owner's story.
+    void retryScenarioCompletionRefresh();
+    bool isScenarioCompletionOwnerCurrent(const ScenarioGenerationCompletionOwner &owner) const;
+    // Whether the loaded story list holds the generated version of the result's file.
+    bool audioStoriesContainGeneratedStory(const ScenarioGenerationResult &result) const;
+    // The composer's handlers: a finished generation of the armed run starts the list refresh;
+    // a starting one cancels it and arms the next completion.
+    void handleScenarioGenerationCompletion(ScenarioGenerationResult result);
+    void handleScenarioGenerationStart();
+    // The scripts stage's guard and retry actions, holding the model weakly.
+    AudioStoryRefreshActions makeAudioStoryRefreshActions();
+
+private:
+    // What a revision refresh captured when it started.
+    struct StoryRevisionRefreshRequest
+    {
+        QUuid projectID;
+        QUuid fileID;
+        Generation generation = 0;
+        Generation sessionGeneration = 0;
+        std::shared_ptr<ProjectCurrentMaterialsAPI> materialsAPI;
+        std::shared_ptr<AudioStoriesAPI> storiesAPI;
+        std::optional<QUuid> selectedStoryID;
+    };
+    enum class StoryRevisionRefreshFailure { cancelled, unauthorized, other };
+    struct ScenarioCompletionFlow
+    {
+        AudioStoryCompletionRefreshState state;
+        std::optional<ScenarioGenerationCompletionOwner> owner;
+        TaskHandle task;
+    };
+    ScenarioCompletionFlow m_scenarioCompletion;
+    void installScenarioComposerHandlers();
+    QCoro::Task<void> runStoryRevisionRefresh(StoryRevisionRefreshRequest request, std::stop_token stop);
+    bool isStoryRevisionRefreshCurrent(QUuid projectID, QUuid fileID, Generation generation,
+                                       Generation sessionGeneration, const std::stop_token &stop) const;
+    QCoro::Task<void> handleStoryRevisionRefreshFailure(StoryRevisionRefreshRequest request,
+                                                        StoryRevisionRefreshFailure failure, std::stop_token stop);
+    void publishStoryRevisionRefreshUnavailable(QUuid projectID);
+    QCoro::Task<void> runScenarioCompletionRefresh(ScenarioGenerationCompletionOwner owner, std::stop_token stop);
+
+public:
     // Quotes, story list, guards
     // The quotes of the current cloud audio, under the same guard as the transcript read.
     QCoro::Task<void> loadAudioQuotes(QUuid projectID, QUuid fileID, QString token, Generation audioUploadGeneration,
@@ -926,7 +1133,6 @@ private:
         std::shared_ptr<ProjectAudioArtifactFingerprintService> fingerprintService;
         // The least of the story flows that the story reset stops.
         TaskHandle storyAnalysisTask;
-        std::optional<QUuid> scenarioGenerationCompletionOwner;
     };
     IngestFlow m_ingest;
     friend struct AppModelIngestTestAccess;
@@ -970,7 +1176,6 @@ private:
         // The least of the story flows that the reset stops.
         TaskHandle exportStoryListRetryTask;
         Generation exportStoryListRetryGeneration = 0;
-        TaskHandle scenarioGenerationCompletionTask;
     };
     UploadFlow m_upload;
     friend struct AppModelUploadTestAccess;

@@ -484,8 +484,7 @@ void AppModel::resetAudioUpload(bool resetUploadMaterials, bool forgetProcessing
     m_content.materialSummaryProjectID.reset();
     m_reads.storyDetailTask.cancel();
     m_reads.storyDetailTask = {};
-    m_upload.scenarioGenerationCompletionTask.cancel();
-    m_upload.scenarioGenerationCompletionTask = {};
+    cancelScenarioCompletionRefresh();
     ++m_audio.uploadGeneration;
 
     if (!kept)

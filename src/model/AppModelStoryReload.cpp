@@ -4,6 +4,7 @@
 #include "api/operations/MaterialsOperations.h"
 #include "api/operations/ProjectCurrentMaterials.h"
 #include "api/operations/StoryOperations.h"
+#include "model/StoryReadAdaptors.h"
 
 #include <QPointer>
 
@@ -66,22 +67,20 @@ AppModel::reloadStoriesAfterConflict(QUuid projectID, QUuid fileID, std::optiona
     publish(m_refresh.storyRevisionGuardState, AudioStoryRevisionGuardState::recovering(projectID));
 
     // Both reads run at once; the list read is stopped when the materials read fails.
-    std::stop_source materialsStop;
-    std::stop_source storiesStop;
-    const std::stop_callback stopMaterials(stop, [&materialsStop] { materialsStop.request_stop(); });
-    const std::stop_callback stopStories(stop, [&storiesStop] { storiesStop.request_stop(); });
-    QCoro::Task<APICallOutcome<ProjectCurrentMaterials>> materialsRead =
-        materialsAPI->currentMaterials(projectID, token, materialsStop.get_token());
-    QCoro::Task<APICallOutcome<QList<AudioStorySummary>>> storiesRead =
-        storiesAPI->stories(projectID, fileID, token, storiesStop.get_token());
-    APICallOutcome<ProjectCurrentMaterials> materials = co_await std::move(materialsRead);
-    if (!materials)
-        storiesStop.request_stop();
-    APICallOutcome<QList<AudioStorySummary>> stories = co_await std::move(storiesRead);
+    StoryChildRead<ProjectCurrentMaterials> materialsRead = startStoryChildRead<ProjectCurrentMaterials>(
+        stop, [&](std::stop_token child) { return currentMaterialsAdapter(materialsAPI, projectID, token, child); });
+    StoryChildRead<QList<AudioStorySummary>> storiesRead = startStoryChildRead<QList<AudioStorySummary>>(
+        stop, [&](std::stop_token child) { return storiesListAdapter(storiesAPI, projectID, fileID, token, child); });
+    APICallOutcome<ProjectCurrentMaterials> materials = co_await materialsRead.take();
+    std::optional<APICallOutcome<QList<AudioStorySummary>>> listed;
+    if (materials)
+        listed = co_await storiesRead.take();
+    co_await storiesRead.finish();
     if (!self)
         co_return Outcome::cancelled;
     if (!materials)
         co_return co_await fail(materials.error());
+    APICallOutcome<QList<AudioStorySummary>> stories = std::move(*listed);
     if (!stories)
         co_return co_await fail(stories.error());
     if (stop.stop_requested())
@@ -97,10 +96,10 @@ AppModel::reloadStoriesAfterConflict(QUuid projectID, QUuid fileID, std::optiona
     const qint64 revision = materials->revision;
 
     std::optional<AudioStoryDetail> detail;
-    const bool listed = storyID && std::ranges::any_of(*stories, [&](const AudioStorySummary &story) {
+    const bool shown = storyID && std::ranges::any_of(*stories, [&](const AudioStorySummary &story) {
                             return story.id == *storyID && story.fileID == fileID;
                         });
-    if (listed) {
+    if (shown) {
         QCoro::Task<APICallOutcome<AudioStoryDetail>> detailRead =
             storiesAPI->storyDetail(projectID, fileID, *storyID, token, stop);
         APICallOutcome<AudioStoryDetail> read = co_await std::move(detailRead);

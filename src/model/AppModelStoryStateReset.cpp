@@ -25,9 +25,7 @@ void AppModel::resetStoryStateForAudioChange(bool resetsRevisionGuard, bool clea
     publish(m_reads.storyAnalysisState, AudioStoryAnalysisState::idle());
     if (resetsRevisionGuard)
         resetStoryRevisionGuard();
-    m_upload.scenarioGenerationCompletionTask.cancel();
-    m_upload.scenarioGenerationCompletionTask = {};
-    m_ingest.scenarioGenerationCompletionOwner.reset();
+    cancelScenarioCompletionRefresh();
     publishMaterials([](ProjectMaterialsState::Draft &draft) {
         draft.scenarioGenerationPins.reset();
         draft.scenarioGenerationAvailability = ScenarioGenerationAvailabilityState{};

@@ -42,7 +42,9 @@ class AppModelStoryStateResetTest : public QObject
         Access::content(*model_).storiesProjectID = projectA;
         Access::reads(*model_).storyDetailTask = parkedTask(gate_);
         Access::ingest(*model_).storyAnalysisTask = parkedTask(gate_);
-        Access::ingest(*model_).scenarioGenerationCompletionOwner = QUuid::createUuid();
+        Access::scenarioCompletion(*model_).owner =
+            ScenarioGenerationCompletionOwner{projectA, fileF, QUuid::createUuid(), 0, 0, {}};
+        Access::scenarioCompletion(*model_).state = AudioStoryCompletionRefreshState::retryable(QUuid());
         Access::refresh(*model_).storyRevisionGuardState = AudioStoryRevisionGuardState::recovering(projectA);
         Access::materials(*model_).scenarioGenerationAvailability.kind =
             ScenarioGenerationAvailabilityState::Kind::loading;
@@ -63,7 +65,8 @@ class AppModelStoryStateResetTest : public QObject
         QCOMPARE(model_->audioStoryDetailState(), AudioStoryDetailState{});
         QVERIFY(model_->audioStoryDetailTask().isFinished());
         QVERIFY(Access::ingest(*model_).storyAnalysisTask.isFinished());
-        QCOMPARE(Access::ingest(*model_).scenarioGenerationCompletionOwner, std::nullopt);
+        QCOMPARE(model_->scenarioGenerationCompletionOwner(), std::nullopt);
+        QCOMPARE(model_->audioStoryCompletionRefreshState(), AudioStoryCompletionRefreshState::idle());
         QCOMPARE(model_->materials().scenarioGenerationPins, std::nullopt);
         QCOMPARE(model_->materials().scenarioGenerationAvailability, ScenarioGenerationAvailabilityState{});
         QCOMPARE(model_->scenarioComposer().context(), std::nullopt);

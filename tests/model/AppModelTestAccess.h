@@ -29,12 +29,19 @@ struct AppModelTestAccess
     static auto &gating(AppModel &model) { return model.m_gating; }
     static auto &ingest(AppModel &model) { return model.m_ingest; }
     static auto &refresh(AppModel &model) { return model.m_refresh; }
+    static auto &pins(AppModel &model) { return model.m_pins; }
+    static void cancelAudioShortsGeneration(AppModel &model, bool resetState)
+    {
+        model.cancelAudioShortsGeneration(resetState);
+    }
     // Story revision guard and guarded reads and writes
     static auto &storyGuard(AppModel &model) { return model.m_storyGuard; }
     // Audio upload start and resume
     static auto &upload(AppModel &model) { return model.m_upload; }
     // Short generation owner and callbacks
     static auto &shortGeneration(AppModel &model) { return model.m_shortGeneration; }
+    // Revision and completion refreshes
+    static auto &scenarioCompletion(AppModel &model) { return model.m_scenarioCompletion; }
 };
 
 } // namespace tavlin

@@ -185,6 +185,9 @@ HttpReply Api::reassignSpeaker(Call &call)
                     content->value(QStringLiteral("transcript_revision")).toInteger() + 1);
     if (auto saved = saveContent(call.id("file_id"), *content); !saved)
         return storageFailure(saved.error());
+    // The transcript is part of the project's material.
+    if (auto bumped = bumpMaterialRevision(call.project->id); !bumped)
+        return storageFailure(bumped.error());
     return json(200, QJsonObject{{QStringLiteral("updated"), changed},
                                  {QStringLiteral("updated_segments"), changed},
                                  {QStringLiteral("updated_quotes"), changedQuotes},
@@ -231,6 +234,8 @@ HttpReply Api::editSegmentText(Call &call)
                         content->value(QStringLiteral("transcript_revision")).toInteger() + 1);
         if (auto saved = saveContent(call.id("file_id"), *content); !saved)
             return storageFailure(saved.error());
+        if (auto bumped = bumpMaterialRevision(call.project->id); !bumped)
+            return storageFailure(bumped.error());
         return json(200, QJsonObject{{QStringLiteral("id"), call.id("segment_id")},
                                      {QStringLiteral("text"), *text},
                                      {QStringLiteral("updated_quotes"), changedQuotes}});

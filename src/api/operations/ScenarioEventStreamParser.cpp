@@ -1,0 +1,421 @@
+#include "api/operations/ScenarioEventStreamParser.h"
+
+#include "api/RecordCoding.h"
+#include "api/TextPredicates.h"
+#include "content/StoryPlanStreamValidation.h"
+
+#include <cmath>
+#include <limits>
+
+namespace tavlin {
+
+namespace {
+
+using Event = ScenarioGenerationEvent;
+using Decoded = std::expected<std::optional<Event>, ScenarioEventStreamError>;
+
+constexpr qsizetype maximumLabelScalars = 120;
+constexpr qsizetype maximumErrorListElements = 50;
+constexpr qint64 maximumBeatPosition = 9999;
+constexpr qint64 maximumBeatsCount = 10000;
+
+std::unexpected<ScenarioEventStreamError> malformed()
+{
+    return std::unexpected(ScenarioEventStreamError::malformedEvent);
+}
+
+const JSONValue *member(const JSONValue::Object &object, const char *key)
+{
+    const auto found = object.find(QString::fromLatin1(key));
+    return found == object.end() ? nullptr : &found->second;
+}
+
+const QString *stringMember(const JSONValue::Object &object, const char *key)
+{
+    const JSONValue *value = member(object, key);
+    return value ? value->asString() : nullptr;
+}
+
+std::optional<QUuid> uuidMember(const JSONValue &value)
+{
+    const QString *text = value.asString();
+    return text ? coding::uuidFromText(*text) : std::nullopt;
+}
+
+// Distinct codes in order from the first 50 elements of an array member; anything that is not
+// a known code becomes `other`.
+template<class Code, class Read>
+QList<Code> codesOf(const JSONValue::Object &payload, const char *key, Read read)
+{
+    QList<Code> codes;
+    const JSONValue *value = member(payload, key);
+    const JSONValue::Array *array = value ? value->asArray() : nullptr;
+    if (!array)
+        return codes;
+    const qsizetype count = std::min<qsizetype>(qsizetype(array->size()), maximumErrorListElements);
+    for (qsizetype i = 0; i < count; ++i) {
+        const Code code = read((*array)[std::size_t(i)]).value_or(Code::other);
+        if (!codes.contains(code))
+            codes.append(code);
+    }
+    return codes;
+}
+
+std::optional<double> nonNegativeSeconds(const JSONValue::Object &payload, const char *key)
+{
+    const std::optional<double> seconds = eventJSONDouble(member(payload, key));
+    if (seconds && *seconds >= 0)
+        return seconds;
+    return std::nullopt;
+}
+
+ScenarioGenerationFailure failureOfErrorEvent(const JSONValue::Object &payload,
+                                              const std::optional<QString> &rawCode)
+{
+    using Failure = ScenarioGenerationFailure;
+    const QString code = rawCode.value_or(QString()).trimmed();
+    if (code.isEmpty())
+        return Failure::of(Failure::Kind::generationFailed);
+    if (code == u"range_requirements_conflict") {
+        QList<ScenarioRangeConstraint> constraints =
+            codesOf<ScenarioRangeConstraint>(payload, "conflicts", [](const JSONValue &element) {
+                const JSONValue::Object *object = element.asObject();
+                const QString *name = object ? stringMember(*object, "constraint") : nullptr;
+                return name ? scenarioRangeConstraintFromRawValue(*name) : std::nullopt;
+            });
+        if (constraints.isEmpty())
+            constraints.append(ScenarioRangeConstraint::other);
+        return Failure::rangeRequirementsConflict(constraints);
+    }
+    if (code == u"range_insufficient_material")
+        return Failure::rangeInsufficientMaterial(nonNegativeSeconds(payload, "available_seconds"),
+                                                  nonNegativeSeconds(payload, "requested_seconds"));
+    if (code == u"range_generation_invalid")
+        return Failure::rangeGenerationInvalid(
+            codesOf<ScenarioRangeProblem>(payload, "problem_codes", [](const JSONValue &element) {
+                const QString *name = element.asString();
+                return name ? scenarioRangeProblemFromRawValue(*name) : std::nullopt;
+            }));
+    if (code == u"range_model_call_failed" || code == u"story_model_call_failed")
+        return Failure::of(Failure::Kind::modelCallFailed);
+    if (code == u"story_publication_failed")
+        return Failure::of(Failure::Kind::publicationFailed);
+    return Failure::fromDownstreamCode(code).value_or(Failure::of(Failure::Kind::unavailable));
+}
+
+Decoded decodePoolWarning(const JSONValue::Object &payload)
+{
+    const auto code = optionalEventString(payload, QStringLiteral("code"));
+    const auto minutes =
+        optionalEventNumber<double>(payload, QStringLiteral("usable_minutes"), eventJSONDouble);
+    const auto share =
+        optionalEventNumber<double>(payload, QStringLiteral("public_voice_share"), eventJSONDouble);
+    if (!code || !minutes || !share)
+        return malformed();
+    if (*code != QStringLiteral("critical_pool_health") || !*minutes || !*share)
+        return std::nullopt;
+    if (**minutes < 0 || **share < 0 || **share > 1)
+        return malformed();
+    return Event{Event::PoolWarning{ScenarioGenerationPoolWarning::limitedSourcePool}};
+}
+
+Decoded decodeBeat(const JSONValue::Object &payload)
+{
+    const auto position = optionalEventNumber<qint64>(payload, QStringLiteral("position"), eventJSONInteger);
+    if (!position)
+        return std::unexpected(position.error());
+    if (!*position)
+        return std::nullopt;
+    if (**position < 0 || **position > maximumBeatPosition)
+        return malformed();
+    Event::Beat beat;
+    beat.position = int(**position);
+    const std::optional<double> start = eventJSONDouble(member(payload, "start_time"));
+    const std::optional<double> end = eventJSONDouble(member(payload, "end_time"));
+    if (start && end && *start >= 0 && *end > *start) {
+        beat.startTime = start;
+        beat.endTime = end;
+    }
+    const auto token = [&](const char *key) -> std::optional<QString> {
+        const QString *text = stringMember(payload, key);
+        return text ? cleanedBeatToken(*text) : std::nullopt;
+    };
+    beat.emotionTier = token("emotion_tier");
+    beat.narrativeRole = token("narrative_role");
+    return Event{beat};
+}
+
+Decoded decodeDone(const JSONValue::Object &payload)
+{
+    const JSONValue *storyID = member(payload, "story_id");
+    if (!storyID || !uuidMember(*storyID))
+        return malformed();
+    const std::optional<qint64> beatsCount = eventJSONInteger(member(payload, "beats_count"));
+    if (!beatsCount || *beatsCount < 0 || *beatsCount > maximumBeatsCount)
+        return malformed();
+    return Event{Event::Done{*storyID->asString(), *beatsCount}};
+}
+
+Decoded decodeStoryPlan(const JSONValue::Object &payload)
+{
+    // The plan record requires its own "type"; one named only by the "event" field is passed over.
+    if (!stringMember(payload, "type"))
+        return std::nullopt;
+    const auto plan = coding::decode<GeneratedAPI::StoryPlanStreamEvent>(JSONValue(payload));
+    if (!plan || !plan->items || !isValidStoryPlanStream(*plan->items))
+        return std::nullopt;
+    return Event{Event::StoryPlan{*plan->items}};
+}
+
+Decoded decodePhase(const JSONValue::Object &payload)
+{
+    const auto name = optionalEventString(payload, QStringLiteral("name"));
+    if (!name)
+        return std::unexpected(name.error());
+    if (!*name)
+        return std::nullopt;
+    const auto label = validatedEventLabel(**name);
+    if (!label)
+        return std::unexpected(label.error());
+    if (!*label)
+        return std::nullopt;
+    if (const auto stage = scenarioProgressStageFromServerPhase(**label))
+        return Event{Event::Phase{*stage}};
+    return Event{Event::UnknownAdvisory{{QStringLiteral("phase"), **label}}};
+}
+
+Decoded decodeUnknown(const JSONValue::Object &payload, const QString &type)
+{
+    const auto typeLabel = validatedEventLabel(type);
+    if (!typeLabel || !*typeLabel)
+        return malformed();
+    const auto name = optionalEventString(payload, QStringLiteral("name"));
+    if (!name)
+        return std::unexpected(name.error());
+    std::optional<QString> nameLabel;
+    if (*name) {
+        const auto label = validatedEventLabel(**name);
+        if (!label)
+            return std::unexpected(label.error());
+        nameLabel = *label;
+    }
+    return Event{Event::UnknownAdvisory{{**typeLabel, nameLabel}}};
+}
+
+} // namespace
+
+std::optional<qint64> eventJSONInteger(const JSONValue *value)
+{
+    if (!value)
+        return std::nullopt;
+    if (const std::optional<qint64> integer = value->asInteger())
+        return integer;
+    const std::optional<double> number = value->asNumber();
+    // 2^63 itself is out of range; every double below it converts exactly.
+    if (!number || !std::isfinite(*number) || std::trunc(*number) != *number || *number < -0x1p63 ||
+        *number >= 0x1p63)
+        return std::nullopt;
+    return qint64(*number);
+}
+
+std::optional<double> eventJSONDouble(const JSONValue *value)
+{
+    if (!value)
+        return std::nullopt;
+    const std::optional<double> number = value->asNumber();
+    if (!number || !std::isfinite(*number))
+        return std::nullopt;
+    return number;
+}
+
+std::optional<bool> eventJSONBool(const JSONValue *value)
+{
+    return value ? value->asBool() : std::nullopt;
+}
+
+std::expected<std::optional<QString>, ScenarioEventStreamError>
+optionalEventString(const JSONValue::Object &object, const QString &key)
+{
+    const auto found = object.find(key);
+    if (found == object.end() || found->second.isNull())
+        return std::optional<QString>();
+    if (const QString *text = found->second.asString())
+        return std::optional<QString>(*text);
+    return malformed();
+}
+
+std::expected<std::optional<bool>, ScenarioEventStreamError>
+optionalEventBool(const JSONValue::Object &object, const QString &key)
+{
+    const auto found = object.find(key);
+    if (found == object.end() || found->second.isNull())
+        return std::optional<bool>();
+    if (const std::optional<bool> flag = found->second.asBool())
+        return flag;
+    return malformed();
+}
+
+std::expected<std::optional<QString>, ScenarioEventStreamError> validatedEventLabel(const QString &text)
+{
+    const QString label = text.trimmed();
+    if (label.isEmpty())
+        return std::optional<QString>();
+    if (unicodeScalarCount(label) > maximumLabelScalars || containsControlCharacter(label))
+        return malformed();
+    // ":" and "/" alone already refuse a URL scheme separator.
+    for (const QChar c : label) {
+        if (QStringView(u"/\\=:#?&@%").contains(c))
+            return malformed();
+    }
+    const QString lower = label.toLower();
+    for (const char16_t *secret : {u"bearer ", u"authorization", u"access_token", u"api_key", u"secret="}) {
+        if (lower.contains(QStringView(secret)))
+            return malformed();
+    }
+    return std::optional<QString>(label);
+}
+
+void ScenarioEventStreamParser::resetEvent()
+{
+    dataLines.remove(0, dataLines.size());
+    eventName.reset();
+    eventBytes = 0;
+}
+
+std::expected<void, ScenarioEventStreamError>
+ScenarioEventStreamParser::validateIdentity(const JSONValue::Object &payload, bool isTerminal) const
+{
+    if (!expectedIdentity)
+        return {};
+    const ScenarioEventStreamIdentity &expected = *expectedIdentity;
+    const std::pair<const char *, const QUuid *> uuids[] = {
+        {"project_id", &expected.projectID},
+        {"file_id", &expected.fileID},
+        {"sync_run_id", &expected.syncRunID},
+        {"project_transcript_id", &expected.projectTranscriptID},
+        {"audio_selects_version_id", &expected.audioSelectsVersionID},
+    };
+    const auto present = [&](const char *key) -> std::expected<const JSONValue *, ScenarioEventStreamError> {
+        const JSONValue *value = member(payload, key);
+        if (value && value->isNull()) {
+            if (!isTerminal)
+                return malformed();
+            return nullptr;
+        }
+        return value;
+    };
+    for (const auto &[key, uuid] : uuids) {
+        const auto value = present(key);
+        if (!value)
+            return std::unexpected(value.error());
+        if (!*value)
+            continue;
+        const std::optional<QUuid> received = uuidMember(**value);
+        if (!received)
+            return malformed();
+        if (*received != *uuid)
+            return std::unexpected(ScenarioEventStreamError::identityMismatch);
+    }
+    const auto revision = present("project_transcript_revision");
+    if (!revision)
+        return std::unexpected(revision.error());
+    if (*revision) {
+        const std::optional<qint64> received = eventJSONInteger(*revision);
+        if (!received)
+            return malformed();
+        if (*received != expected.projectTranscriptRevision)
+            return std::unexpected(ScenarioEventStreamError::identityMismatch);
+    }
+    return {};
+}
+
+std::expected<std::optional<ScenarioGenerationEvent>, ScenarioEventStreamError>
+ScenarioEventStreamParser::decodeEvent()
+{
+    const QString text = dataLines.join(u'\n');
+    const bool hasData = !dataLines.isEmpty();
+    const std::optional<QString> namedType = eventName;
+    resetEvent();
+    if (!hasData)
+        return malformed();
+
+    const std::expected<JSONValue, JSONError> parsed = JSONValue::fromJson(text.toUtf8());
+    const JSONValue::Object *payload = parsed ? parsed->asObject() : nullptr;
+    if (!payload)
+        return malformed();
+
+    const QString *typeMember = stringMember(*payload, "type");
+    QString type;
+    if (typeMember && namedType) {
+        if (*typeMember != *namedType)
+            return malformed();
+        type = *typeMember;
+    } else if (typeMember) {
+        type = *typeMember;
+    } else if (namedType) {
+        type = *namedType;
+    } else {
+        return malformed();
+    }
+
+    if (const auto identity = validateIdentity(*payload, type == u"done"); !identity)
+        return std::unexpected(identity.error());
+
+    if (type == u"heartbeat")
+        return Event{Event::Heartbeat{}};
+    if (type == u"preparing")
+        return Event{Event::Preparing{}};
+    if (type == u"parsing")
+        return Event{Event::Parsing{}};
+    if (type == u"retrying")
+        return Event{Event::Retrying{}};
+    if (type == u"chunk")
+        return Event{Event::Chunk{}};
+    if (type == u"phase")
+        return decodePhase(*payload);
+    if (type == u"thinking") {
+        const QString *thinking = stringMember(*payload, "text");
+        const QString trimmed = thinking ? thinking->trimmed() : QString();
+        if (trimmed.isEmpty())
+            return std::nullopt;
+        return Event{Event::Thinking{trimmed}};
+    }
+    if (type == u"thinking_status") {
+        const auto on = optionalEventBool(*payload, QStringLiteral("on"));
+        if (!on)
+            return std::unexpected(on.error());
+        return std::nullopt;
+    }
+    if (type == u"pool_warning")
+        return decodePoolWarning(*payload);
+    if (type == u"story_plan")
+        return decodeStoryPlan(*payload);
+    if (type == u"beat")
+        return decodeBeat(*payload);
+    if (type == u"done") {
+        Decoded done = decodeDone(*payload);
+        if (done)
+            sawTerminal = true;
+        return done;
+    }
+    if (type == u"error") {
+        const auto code = optionalEventString(*payload, QStringLiteral("code"));
+        if (!code)
+            return std::unexpected(code.error());
+        sawTerminal = true;
+        return Event{Event::Error{failureOfErrorEvent(*payload, *code)}};
+    }
+    if (type == u"progress") {
+        const QString *stage = stringMember(*payload, "stage");
+        if (stage && *stage == u"range_select") {
+            const std::optional<qint64> attempt = eventJSONInteger(member(*payload, "attempt"));
+            Event::RangeSelection selection;
+            if (attempt && *attempt >= 1 && *attempt <= 99)
+                selection.attempt = int(*attempt);
+            return Event{selection};
+        }
+    }
+    return decodeUnknown(*payload, type);
+}
+
+} // namespace tavlin

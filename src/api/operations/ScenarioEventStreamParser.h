@@ -1,0 +1,86 @@
+#pragma once
+
+#include "api/operations/ScenarioGenerationEvent.h"
+#include "content/ScenarioEventStreamError.h"
+#include "engine/JSONValue.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <expected>
+#include <functional>
+#include <optional>
+
+namespace tavlin {
+
+// Byte limits of one generation stream.
+struct ScenarioEventStreamLimits
+{
+    qint64 maximumLineBytes = 64 * 1024;
+    qint64 maximumEventBytes = 256 * 1024;
+    qint64 maximumTotalBytes = 4 * 1024 * 1024;
+
+    bool operator==(const ScenarioEventStreamLimits &) const = default;
+};
+
+// The reading state of one generation stream; one per stream, owned by the task that pumps it.
+// The line framing fills the pending event (dataLines, eventName); decodeEvent() turns it into
+// at most one event.
+struct ScenarioEventStreamParser
+{
+    ScenarioEventStreamLimits limits;
+    std::optional<ScenarioEventStreamIdentity> expectedIdentity; // none: no identity check
+    QByteArray line;
+    QStringList dataLines;
+    std::optional<QString> eventName;
+    qint64 eventBytes = 0;
+    qint64 totalBytes = 0;
+    bool sawTerminal = false; // set by a done or error event, for the life of the stream
+
+    // Decodes the pending event and clears it, whatever the outcome. Fails only with
+    // malformedEvent or identityMismatch, either of which ends the stream; none is an event
+    // consumed without a result.
+    std::expected<std::optional<ScenarioGenerationEvent>, ScenarioEventStreamError> decodeEvent();
+
+    // Clears the pending event, keeping the data lines' storage.
+    void resetEvent();
+
+    // Checks the identity members of one payload against expectedIdentity. A null member passes
+    // only on a terminal (done) event.
+    std::expected<void, ScenarioEventStreamError> validateIdentity(const JSONValue::Object &payload,
+                                                                   bool isTerminal) const;
+};
+
+// Readers of payload members. Booleans are never numbers and numbers never Booleans.
+
+// A number with a whole value (3 and 3.0); none for anything else.
+std::optional<qint64> eventJSONInteger(const JSONValue *value);
+// A finite number; none for anything else.
+std::optional<double> eventJSONDouble(const JSONValue *value);
+std::optional<bool> eventJSONBool(const JSONValue *value);
+// Absent or null give none; a value of another type is malformedEvent.
+std::expected<std::optional<QString>, ScenarioEventStreamError>
+optionalEventString(const JSONValue::Object &object, const QString &key);
+std::expected<std::optional<bool>, ScenarioEventStreamError>
+optionalEventBool(const JSONValue::Object &object, const QString &key);
+// Absent or null give none; a value the converter refuses is malformedEvent.
+template<class T>
+std::expected<std::optional<T>, ScenarioEventStreamError>
+optionalEventNumber(const JSONValue::Object &object, const QString &key,
+                    const std::function<std::optional<T>(const JSONValue *)> &convert)
+{
+    const auto found = object.find(key);
+    if (found == object.end() || found->second.isNull())
+        return std::optional<T>();
+    if (std::optional<T> converted = convert(&found->second))
+        return converted;
+    return std::unexpected(ScenarioEventStreamError::malformedEvent);
+}
+
+// A label chosen by the server (a phase name, an unknown type or name), taken whole or refused:
+// trimmed; none when blank; malformedEvent when it is over 120 scalars, holds a control
+// character, one of / \ = : # ? & @ %, "://", or looks like a credential.
+std::expected<std::optional<QString>, ScenarioEventStreamError> validatedEventLabel(const QString &text);
+
+} // namespace tavlin

@@ -1,0 +1,98 @@
+#include "api/operations/ScenarioGenerationEvent.h"
+
+#include "api/TextPredicates.h"
+
+#include <QTextBoundaryFinder>
+
+namespace tavlin {
+
+namespace {
+
+constexpr qsizetype maximumThinkingCharacters = 240;
+constexpr qsizetype maximumBeatTokenBytes = 120;
+
+// The first `count` grapheme clusters of text, or none when it has no more than `count`.
+std::optional<QString> truncatedToCharacters(const QString &text, qsizetype count)
+{
+    if (text.size() <= count)
+        return std::nullopt;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype boundaries = 0;
+    qsizetype cut = -1;
+    qsizetype position = 0;
+    while ((position = finder.toNextBoundary()) != -1) {
+        ++boundaries;
+        if (boundaries == count)
+            cut = position;
+        if (boundaries > count)
+            return text.left(cut);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+ScenarioGenerationEventKind ScenarioGenerationEvent::kind() const
+{
+    using K = ScenarioGenerationEventKind;
+    struct KindOf
+    {
+        K operator()(const Heartbeat &) const { return K::heartbeat; }
+        K operator()(const Preparing &) const { return K::preparing; }
+        K operator()(const PoolWarning &) const { return K::poolWarning; }
+        K operator()(const Phase &) const { return K::phase; }
+        K operator()(const RangeSelection &) const { return K::phase; }
+        K operator()(const Thinking &) const { return K::thinking; }
+        K operator()(const Chunk &) const { return K::chunk; }
+        K operator()(const Beat &) const { return K::beat; }
+        K operator()(const StoryPlan &) const { return K::storyPlan; }
+        K operator()(const Parsing &) const { return K::parsing; }
+        K operator()(const Retrying &) const { return K::retrying; }
+        K operator()(const Done &) const { return K::done; }
+        K operator()(const Error &) const { return K::error; }
+        K operator()(const UnknownAdvisory &) const { return K::unknown; }
+        K operator()(const Unknown &) const { return K::unknown; }
+    };
+    return std::visit(KindOf{}, value);
+}
+
+std::optional<QString> normalizedThinkingText(const QString &text)
+{
+    QString joined;
+    joined.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && text[i].isSpace())
+            ++i;
+        const qsizetype start = i;
+        while (i < text.size() && !text[i].isSpace())
+            ++i;
+        if (i > start) {
+            if (!joined.isEmpty())
+                joined.append(u' ');
+            joined.append(QStringView(text).mid(start, i - start));
+        }
+    }
+    if (joined.isEmpty() || containsControlCharacter(joined))
+        return std::nullopt;
+    if (!truncatedToCharacters(joined, maximumThinkingCharacters))
+        return joined;
+    return *truncatedToCharacters(joined, maximumThinkingCharacters - 1) + QChar(0x2026);
+}
+
+std::optional<QString> cleanedBeatToken(const std::optional<QString> &text)
+{
+    if (!text)
+        return std::nullopt;
+    const QString trimmed = text->trimmed();
+    if (trimmed.isEmpty() || trimmed.toUtf8().size() > maximumBeatTokenBytes)
+        return std::nullopt;
+    const bool foreign = anyScalar(trimmed, [](char32_t scalar) {
+        return !(isAlphanumericScalar(scalar) || scalar == U'_' || scalar == U'-');
+    });
+    if (foreign)
+        return std::nullopt;
+    return trimmed;
+}
+
+} // namespace tavlin

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "api/GeneratedAPIPlans.h"
+#include "content/ScenarioGenerationEventError.h"
+#include "content/ScenarioGenerationFailure.h"
+#include "content/ScenarioPreferences.h"
+
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+#include <cstddef>
+#include <optional>
+#include <variant>
+
+namespace tavlin {
+
+enum class ScenarioGenerationPoolWarning { limitedSourcePool };
+
+// An event this build does not interpret, kept so the run can ignore it knowingly.
+struct ScenarioGenerationUnknownValue
+{
+    QString type;
+    std::optional<QString> name;
+
+    bool operator==(const ScenarioGenerationUnknownValue &) const = default;
+};
+
+// One event of a generation stream.
+struct ScenarioGenerationEvent
+{
+    struct Heartbeat
+    {
+        bool operator==(const Heartbeat &) const = default;
+    };
+    struct Preparing
+    {
+        bool operator==(const Preparing &) const = default;
+    };
+    struct PoolWarning
+    {
+        ScenarioGenerationPoolWarning warning = ScenarioGenerationPoolWarning::limitedSourcePool;
+        bool operator==(const PoolWarning &) const = default;
+    };
+    struct Phase
+    {
+        ScenarioGenerationProgressStage stage = ScenarioGenerationProgressStage::preparing;
+        bool operator==(const Phase &) const = default;
+    };
+    struct RangeSelection
+    {
+        std::optional<int> attempt; // 1 to 99
+        bool operator==(const RangeSelection &) const = default;
+    };
+    struct Thinking
+    {
+        QString text;
+        bool operator==(const Thinking &) const = default;
+    };
+    struct Chunk
+    {
+        QString text; // the decoder always leaves it empty
+        bool operator==(const Chunk &) const = default;
+    };
+    struct Beat
+    {
+        int position = 0;                // 0 to 9999
+        std::optional<double> startTime; // seconds; both set or neither, start below end
+        std::optional<double> endTime;
+        std::optional<QString> emotionTier;
+        std::optional<QString> narrativeRole;
+        bool operator==(const Beat &) const = default;
+    };
+    struct StoryPlan
+    {
+        QList<GeneratedAPI::StoryPlanStreamItem> items;
+        bool operator==(const StoryPlan &) const = default;
+    };
+    struct Parsing
+    {
+        bool operator==(const Parsing &) const = default;
+    };
+    struct Retrying
+    {
+        bool operator==(const Retrying &) const = default;
+    };
+    struct Done
+    {
+        QString storyID; // a UUID text exactly as sent
+        qint64 beatsCount = 0;
+        bool operator==(const Done &) const = default;
+    };
+    struct Error
+    {
+        ScenarioGenerationFailure failure;
+        bool operator==(const Error &) const = default;
+    };
+    struct UnknownAdvisory
+    {
+        ScenarioGenerationUnknownValue value;
+        bool operator==(const UnknownAdvisory &) const = default;
+    };
+    // Never produced by the decoder.
+    struct Unknown
+    {
+        bool operator==(const Unknown &) const = default;
+    };
+
+    using Value = std::variant<Heartbeat, Preparing, PoolWarning, Phase, RangeSelection, Thinking, Chunk,
+                               Beat, StoryPlan, Parsing, Retrying, Done, Error, UnknownAdvisory, Unknown>;
+    Value value;
+
+    // phase and rangeSelection are phase; unknownAdvisory and unknown are unknown; every other
+    // case is the kind of its own name. Never stream or continuation.
+    ScenarioGenerationEventKind kind() const;
+
+    template<class T> const T *as() const { return std::get_if<T>(&value); }
+
+    bool operator==(const ScenarioGenerationEvent &) const = default;
+};
+
+// Names one generation for its whole life, across reconnections.
+struct ScenarioGenerationContinuationHandle
+{
+    QUuid id;
+
+    bool operator==(const ScenarioGenerationContinuationHandle &) const = default;
+};
+
+inline size_t qHash(const ScenarioGenerationContinuationHandle &handle, size_t seed = 0) noexcept
+{
+    return qHash(handle.id, seed);
+}
+
+// The generation inputs every event of a stream must match.
+struct ScenarioEventStreamIdentity
+{
+    QUuid projectID;
+    QUuid fileID;
+    QUuid syncRunID;
+    QUuid projectTranscriptID;
+    qint64 projectTranscriptRevision = 0;
+    QUuid audioSelectsVersionID;
+
+    bool operator==(const ScenarioEventStreamIdentity &) const = default;
+};
+
+// The model's thinking note as one line: runs of white space become one space; none when
+// nothing is left or a control character remains; past 240 characters, the first 239 and "…".
+std::optional<QString> normalizedThinkingText(const QString &text);
+
+// A beat label: trimmed; none when empty, over 120 UTF-8 bytes, or holding anything but
+// letters, marks, digits, "_" and "-".
+std::optional<QString> cleanedBeatToken(const std::optional<QString> &text);
+
+} // namespace tavlin
