@@ -14,6 +14,8 @@ struct ReplyDeleter
 };
 
 bool isHTTPScheme(const QUrl &url);
+// Qt reports 4xx and 5xx statuses as reply errors too; such a reply is still a response.
+bool isStatusError(QNetworkReply::NetworkError error);
 // The request with its header fields and its time-out (at least 1 ms).
 QNetworkRequest networkRequest(const HTTPRequest &request);
 // The announced body length; -1 when none (or a malformed one) was announced.

@@ -13,14 +13,6 @@ namespace tavlin {
 
 namespace {
 
-// Qt reports 4xx and 5xx statuses as reply errors too; those replies are still responses.
-bool isStatusError(QNetworkReply::NetworkError error)
-{
-    return (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError) ||
-           error == QNetworkReply::ProtocolInvalidOperationError ||
-           (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
-}
-
 // Collects the body as it arrives and refuses it past the limit, aborting the reply.
 class BodyReader
 {

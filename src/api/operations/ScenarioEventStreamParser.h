@@ -50,6 +50,19 @@ struct ScenarioEventStreamParser
     // only on a terminal (done) event.
     std::expected<void, ScenarioEventStreamError> validateIdentity(const JSONValue::Object &payload,
                                                                    bool isTerminal) const;
+
+    // Line framing: interprets the completed line (a trailing carriage return dropped) as a
+    // blank line, a comment (one heartbeat) or a field, and empties it.
+    std::expected<std::optional<ScenarioGenerationEvent>, ScenarioEventStreamError> consumeLine();
+
+    // Takes the next bytes of the body under the three limits, handing each completed event to
+    // deliver in order. Any byte after the terminal event is eventAfterTerminal.
+    std::expected<void, ScenarioEventStreamError>
+    consumeBytes(QByteArrayView bytes, const std::function<void(ScenarioGenerationEvent)> &deliver);
+
+    // At the end of the body: the unterminated last line and the pending event, which must
+    // leave the stream terminal (else missingTerminal, and nothing is returned).
+    std::expected<QList<ScenarioGenerationEvent>, ScenarioEventStreamError> finish();
 };
 
 // Readers of payload members. Booleans are never numbers and numbers never Booleans.

@@ -1,0 +1,347 @@
+#include "api/operations/ScenarioEventStreamPump.h"
+#include "api/EventStreamByteTransport.h"
+#include "api/NetworkSession.h"
+
+#include "support/TestRegistry.h"
+
+#include <QCoro/QCoroTask>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace tavlin;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Error = ScenarioEventStreamError;
+
+const QByteArray donePayload =
+    R"({"type":"done","story_id":"6f1c33c8-46b5-4c16-9f0a-53c1b43b5d22","beats_count":3})";
+const QByteArray doneEvent = "data: " + donePayload + "\n\n";
+const QByteArray heartbeatPayload = R"({"type":"heartbeat"})";
+
+// The kinds of the delivered events, comma-separated, then "!" and the error case if any.
+QString outcome(const QList<ScenarioGenerationEvent> &events, std::optional<Error> error)
+{
+    QStringList kinds;
+    for (const ScenarioGenerationEvent &event : events)
+        kinds.append(event.as<ScenarioGenerationEvent::Done>()        ? u"done"_s
+                     : event.as<ScenarioGenerationEvent::Heartbeat>() ? u"heartbeat"_s
+                                                                      : u"other"_s);
+    QString text = kinds.join(u',');
+    if (error)
+        text += u'!' + QString(caseName(*error));
+    return text;
+}
+
+// Feeds body in blocks of blockSize bytes (0: whole) and ends it.
+QString frame(const QByteArray &body, qsizetype blockSize, ScenarioEventStreamLimits limits)
+{
+    ScenarioEventStreamParser parser;
+    parser.limits = limits;
+    QList<ScenarioGenerationEvent> events;
+    const auto deliver = [&](ScenarioGenerationEvent event) { events.append(std::move(event)); };
+    const qsizetype step = blockSize > 0 ? blockSize : std::max<qsizetype>(1, body.size());
+    for (qsizetype at = 0; at < body.size(); at += step)
+        if (auto fed = parser.consumeBytes(QByteArrayView(body).sliced(at, std::min(step, body.size() - at)),
+                                           deliver);
+            !fed)
+            return outcome(events, fed.error());
+    auto flushed = parser.finish();
+    if (!flushed)
+        return outcome(events, flushed.error());
+    events.append(*flushed);
+    return outcome(events, std::nullopt);
+}
+
+ScenarioEventStreamLimits limits(qint64 line, qint64 event, qint64 total)
+{
+    return {line, event, total};
+}
+
+// Answers one request with a raw head and body written in parts; a part is written when the
+// test asks for it. The connection stays open until close().
+class StreamServer
+{
+public:
+    StreamServer()
+    {
+        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
+            while (QTcpSocket *socket = server_.nextPendingConnection()) {
+                ++connections;
+                socket_ = socket;
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    request_ += socket->readAll();
+                    if (!answered_ && request_.contains("\r\n\r\n")) {
+                        answered_ = true;
+                        write(initial);
+                    }
+                });
+            }
+        });
+        server_.listen(QHostAddress::LocalHost, 0);
+    }
+
+    HTTPRequest request(const QString &path = u"/stream"_s) const
+    {
+        HTTPRequest request;
+        request.url = QUrl(u"http://127.0.0.1:%1%2"_s.arg(server_.serverPort()).arg(path));
+        request.timeout = std::chrono::seconds(10);
+        return request;
+    }
+
+    void write(const QByteArray &bytes)
+    {
+        if (socket_ && !bytes.isEmpty()) {
+            socket_->write(bytes);
+            socket_->flush();
+        }
+    }
+    void close()
+    {
+        if (socket_)
+            socket_->disconnectFromHost();
+    }
+
+    QByteArray initial;
+    int connections = 0;
+
+private:
+    QTcpServer server_;
+    QPointer<QTcpSocket> socket_;
+    QByteArray request_;
+    bool answered_ = false;
+};
+
+const QByteArray streamHead =
+    "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nConnection: close\r\n\r\n";
+
+} // namespace
+
+class ScenarioEventStreamPumpTest : public QObject
+{
+    Q_OBJECT
+
+    std::shared_ptr<URLSessionEventStreamByteTransport> transport_ =
+        std::make_shared<URLSessionEventStreamByteTransport>(std::make_shared<NetworkSession>());
+
+    std::expected<APIEventStreamByteResponse, APIEventStreamFailure> open(const StreamServer &server,
+                                                                          std::stop_token stop = {})
+    {
+        return QCoro::waitFor(transport_->bytes(server.request(), stop));
+    }
+
+    // Pumps response; onEvent may act on the stream while it runs.
+    ScenarioEventStreamPumpEnding pump(APIEventStreamByteResponse response,
+                                       QList<ScenarioGenerationEvent> &events,
+                                       std::function<void(const ScenarioGenerationEvent &)> onEvent = {},
+                                       std::stop_token stop = {})
+    {
+        return QCoro::waitFor(pumpScenarioEventStream(
+            {}, std::move(response), std::nullopt,
+            [&](ScenarioGenerationEvent event) {
+                events.append(event);
+                if (onEvent)
+                    onEvent(events.last());
+            },
+            stop));
+    }
+
+private Q_SLOTS:
+    void framing_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<ScenarioEventStreamLimits>("limits");
+        QTest::addColumn<QString>("expected");
+
+        const ScenarioEventStreamLimits standard;
+        const QByteArray doneLine = "data: " + donePayload;
+        const QByteArray beat = "data: " + heartbeatPayload + "\n\n";
+
+        QTest::newRow("done") << doneEvent << standard << u"done"_s;
+        QTest::newRow("a byte after done") << doneEvent + "\n" << standard << u"done!eventAfterTerminal"_s;
+        QTest::newRow("no final blank line") << doneLine + "\n" << standard << u"done"_s;
+        QTest::newRow("no final line feed") << doneLine << standard << u"done"_s;
+        QTest::newRow("ends without terminal, pending dropped")
+            << beat + "data: " + heartbeatPayload << standard << u"heartbeat!missingTerminal"_s;
+        QTest::newRow("CRLF lines") << doneLine + "\r\n\r\n" << standard << u"done"_s;
+        QTest::newRow("lone CR ends no line")
+            << ": a\rdata: x\n" + doneEvent << standard << u"heartbeat,done"_s;
+        QTest::newRow("two CRs are an unknown field") << beat + "\r\r\n"
+                                                      << standard << u"heartbeat!malformedEvent"_s;
+        QTest::newRow("comment inside an event")
+            << "data: {\"type\":\n: note\ndata: \"heartbeat\"}\n\n" + doneEvent << standard
+            << u"heartbeat,heartbeat,done"_s;
+        QTest::newRow("no space after colon") << "data:" + donePayload + "\n\n" << standard << u"done"_s;
+        QTest::newRow("bare data line adds an empty line") << "data\n" + doneEvent << standard << u"done"_s;
+        QTest::newRow("event field names the type")
+            << QByteArray("event: done\ndata: "
+                          "{\"story_id\":\"6f1c33c8-46b5-4c16-9f0a-53c1b43b5d22\",\"beats_count\":0}\n\n")
+            << standard << u"done"_s;
+        QTest::newRow("blank line with nothing pending") << "\n\n" + doneEvent << standard << u"done"_s;
+        QTest::newRow("id and retry ignored") << "id: 7\nretry: soon\n" + doneEvent << standard << u"done"_s;
+        QTest::newRow("capitalised field") << QByteArray("Data: {}\n") << standard << u"!malformedEvent"_s;
+        QTest::newRow("empty event name") << QByteArray("event:\n") << standard << u"!malformedEvent"_s;
+        QTest::newRow("second event name")
+            << QByteArray("event: a\nevent: b\n") << standard << u"!malformedEvent"_s;
+        QTest::newRow("event name without data")
+            << QByteArray("event: heartbeat\n\n") << standard << u"!malformedEvent"_s;
+        QTest::newRow("invalid UTF-8 in a comment")
+            << QByteArray(": \xff\n") << standard << u"!malformedUTF8"_s;
+
+        const qint64 lineLength = doneLine.size();
+        QTest::newRow("line at its limit, CR counted")
+            << doneLine + "\r\n\n"
+            << limits(lineLength + 1, 1 << 20, 1 << 20) << u"done"_s;
+        QTest::newRow("line one byte over") << doneLine + "\r\n\n"
+                                            << limits(lineLength, 1 << 20, 1 << 20) << u"!lineTooLarge"_s;
+        QTest::newRow("event at its limit")
+            << doneEvent << limits(1 << 20, donePayload.size(), 1 << 20) << u"done"_s;
+        QTest::newRow("event one byte over")
+            << doneEvent << limits(1 << 20, donePayload.size() - 1, 1 << 20) << u"!eventTooLarge"_s;
+        QTest::newRow("two one-letter lines count three bytes")
+            << QByteArray("data: a\ndata: b\n\n") << limits(100, 3, 100) << u"!malformedEvent"_s;
+        QTest::newRow("two one-letter lines over two bytes")
+            << QByteArray("data: a\ndata: b\n\n") << limits(100, 2, 100) << u"!eventTooLarge"_s;
+        QTest::newRow("stream at its limit")
+            << doneEvent << limits(1 << 20, 1 << 20, doneEvent.size()) << u"done"_s;
+        QTest::newRow("stream one byte over, a line feed")
+            << beat + doneEvent << limits(1 << 20, 1 << 20, beat.size() + doneEvent.size() - 1)
+            << u"heartbeat!totalTooLarge"_s;
+        QTest::newRow("total checked before line")
+            << QByteArray("data: abcdef") << limits(4, 100, 4) << u"!totalTooLarge"_s;
+    }
+
+    void framing()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(ScenarioEventStreamLimits, limits);
+        QFETCH(QString, expected);
+        for (const qsizetype blockSize : {qsizetype(0), qsizetype(1), qsizetype(7)})
+            QCOMPARE(frame(body, blockSize, limits), expected);
+    }
+
+    void redirectIsReturnedNotFollowed()
+    {
+        StreamServer server;
+        server.initial = "HTTP/1.1 302 Found\r\nLocation: /elsewhere\r\nContent-Length: 5\r\n\r\nmoved";
+        auto opened = open(server);
+        QVERIFY(opened);
+        QCOMPARE(opened->response.statusCode, 302);
+        QCOMPARE(opened->response.header("location"), QByteArray("/elsewhere"));
+        QByteArray body;
+        for (;;) {
+            auto block = QCoro::waitFor(opened->bytes->next({}));
+            QVERIFY(block);
+            if (block->isEmpty())
+                break;
+            body += *block;
+        }
+        QCOMPARE(body, QByteArray("moved"));
+        QCOMPARE(server.connections, 1);
+    }
+
+    void bodyIsPumpedAsItArrives()
+    {
+        StreamServer server;
+        server.initial = streamHead + ": hello\n";
+        auto opened = open(server);
+        QVERIFY(opened);
+        QCOMPARE(opened->response.statusCode, 200);
+        QList<ScenarioGenerationEvent> events;
+        // The rest is only sent once the first event has come through.
+        const auto ending = pump(*opened, events, [&](const ScenarioGenerationEvent &) {
+            if (events.size() == 1) {
+                server.write(doneEvent.left(10));
+                QTimer::singleShot(20, [&] {
+                    server.write(doneEvent.mid(10));
+                    server.close();
+                });
+            }
+        });
+        QVERIFY(ending);
+        QCOMPARE(outcome(events, std::nullopt), u"heartbeat,done"_s);
+    }
+
+    void connectionLostAfterDoneStillSucceeds_data()
+    {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<bool>("succeeds");
+        QTest::newRow("after done") << doneEvent << true;
+        QTest::newRow("before terminal") << QByteArray(": hello\n") << false;
+    }
+
+    void connectionLostAfterDoneStillSucceeds()
+    {
+        QFETCH(QByteArray, sent);
+        QFETCH(bool, succeeds);
+        StreamServer server;
+        // The announced length is never reached: the connection breaks mid-body.
+        server.initial = "HTTP/1.1 200 OK\r\nContent-Length: 10000\r\n\r\n" + sent;
+        auto opened = open(server);
+        QVERIFY(opened);
+        QTimer::singleShot(50, [&] { server.close(); });
+        QList<ScenarioGenerationEvent> events;
+        const auto ending = pump(*opened, events);
+        if (succeeds) {
+            QVERIFY(ending);
+        } else {
+            QVERIFY(!ending);
+            QCOMPARE(ending.error(), ScenarioEventStreamPumpFailure(APIError::transport));
+        }
+    }
+
+    void eitherSideStops_data()
+    {
+        QTest::addColumn<bool>("byResponse");
+        QTest::newRow("response cancel") << true;
+        QTest::newRow("consumer stop") << false;
+    }
+
+    void eitherSideStops()
+    {
+        QFETCH(bool, byResponse);
+        StreamServer server;
+        server.initial = streamHead + ": hello\n";
+        auto opened = open(server);
+        QVERIFY(opened);
+        const std::function<void()> cancel = opened->cancel;
+        std::stop_source stop;
+        QList<ScenarioGenerationEvent> events;
+        const auto ending = pump(
+            *opened, events,
+            [&](const ScenarioGenerationEvent &) {
+                byResponse ? cancel() : (void)stop.request_stop();
+                server.write(": more\n");
+            },
+            stop.get_token());
+        QVERIFY(!ending);
+        QCOMPARE(ending.error(), ScenarioEventStreamPumpFailure(cancelled));
+        QCOMPARE(events.size(), 1);
+        cancel(); // again, after the end: nothing happens
+    }
+
+    void cancelledBeforeTheHead()
+    {
+        StreamServer server; // answers nothing
+        std::stop_source stop;
+        QTimer::singleShot(50, [&] { stop.request_stop(); });
+        const auto opened = open(server, stop.get_token());
+        QVERIFY(!opened);
+        QCOMPARE(opened.error(), APIEventStreamFailure::cancelled);
+
+        std::stop_source already;
+        already.request_stop();
+        StreamServer untouched;
+        QCOMPARE(open(untouched, already.get_token()).error(), APIEventStreamFailure::cancelled);
+        QTest::qWait(20);
+        QCOMPARE(untouched.connections, 0);
+    }
+};
+
+TAVLIN_TEST(ScenarioEventStreamPumpTest)
+#include "ScenarioEventStreamPumpTest.moc"
