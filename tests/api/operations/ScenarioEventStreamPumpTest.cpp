@@ -2,6 +2,7 @@
 #include "api/EventStreamByteTransport.h"
 #include "api/NetworkSession.h"
 
+#include "RawHTTPServer.h"
 #include "support/TestRegistry.h"
 
 #include <QCoro/QCoroTask>
@@ -63,59 +64,15 @@ ScenarioEventStreamLimits limits(qint64 line, qint64 event, qint64 total)
     return {line, event, total};
 }
 
-// Answers one request with a raw head and body written in parts; a part is written when the
-// test asks for it. The connection stays open until close().
-class StreamServer
+using StreamServer = test::RawHTTPServer;
+
+HTTPRequest streamRequest(const StreamServer &server, const QString &path = u"/stream"_s)
 {
-public:
-    StreamServer()
-    {
-        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
-            while (QTcpSocket *socket = server_.nextPendingConnection()) {
-                ++connections;
-                socket_ = socket;
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    request_ += socket->readAll();
-                    if (!answered_ && request_.contains("\r\n\r\n")) {
-                        answered_ = true;
-                        write(initial);
-                    }
-                });
-            }
-        });
-        server_.listen(QHostAddress::LocalHost, 0);
-    }
-
-    HTTPRequest request(const QString &path = u"/stream"_s) const
-    {
-        HTTPRequest request;
-        request.url = QUrl(u"http://127.0.0.1:%1%2"_s.arg(server_.serverPort()).arg(path));
-        request.timeout = std::chrono::seconds(10);
-        return request;
-    }
-
-    void write(const QByteArray &bytes)
-    {
-        if (socket_ && !bytes.isEmpty()) {
-            socket_->write(bytes);
-            socket_->flush();
-        }
-    }
-    void close()
-    {
-        if (socket_)
-            socket_->disconnectFromHost();
-    }
-
-    QByteArray initial;
-    int connections = 0;
-
-private:
-    QTcpServer server_;
-    QPointer<QTcpSocket> socket_;
-    QByteArray request_;
-    bool answered_ = false;
-};
+    HTTPRequest request;
+    request.url = server.url(path);
+    request.timeout = std::chrono::seconds(10);
+    return request;
+}
 
 const QByteArray streamHead =
     "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nConnection: close\r\n\r\n";
@@ -132,7 +89,7 @@ class ScenarioEventStreamPumpTest : public QObject
     std::expected<APIEventStreamByteResponse, APIEventStreamFailure> open(const StreamServer &server,
                                                                           std::stop_token stop = {})
     {
-        return QCoro::waitFor(transport_->bytes(server.request(), stop));
+        return QCoro::waitFor(transport_->bytes(streamRequest(server), stop));
     }
 
     // Pumps response; onEvent may act on the stream while it runs.
@@ -228,7 +185,7 @@ private Q_SLOTS:
     void redirectIsReturnedNotFollowed()
     {
         StreamServer server;
-        server.initial = "HTTP/1.1 302 Found\r\nLocation: /elsewhere\r\nContent-Length: 5\r\n\r\nmoved";
+        server.reply = "HTTP/1.1 302 Found\r\nLocation: /elsewhere\r\nContent-Length: 5\r\n\r\nmoved";
         auto opened = open(server);
         QVERIFY(opened);
         QCOMPARE(opened->response.statusCode, 302);
@@ -248,7 +205,7 @@ private Q_SLOTS:
     void bodyIsPumpedAsItArrives()
     {
         StreamServer server;
-        server.initial = streamHead + ": hello\n";
+        server.reply = streamHead + ": hello\n";
         auto opened = open(server);
         QVERIFY(opened);
         QCOMPARE(opened->response.statusCode, 200);
@@ -281,7 +238,7 @@ private Q_SLOTS:
         QFETCH(bool, succeeds);
         StreamServer server;
         // The announced length is never reached: the connection breaks mid-body.
-        server.initial = "HTTP/1.1 200 OK\r\nContent-Length: 10000\r\n\r\n" + sent;
+        server.reply = "HTTP/1.1 200 OK\r\nContent-Length: 10000\r\n\r\n" + sent;
         auto opened = open(server);
         QVERIFY(opened);
         QTimer::singleShot(50, [&] { server.close(); });
@@ -306,7 +263,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, byResponse);
         StreamServer server;
-        server.initial = streamHead + ": hello\n";
+        server.reply = streamHead + ": hello\n";
         auto opened = open(server);
         QVERIFY(opened);
         const std::function<void()> cancel = opened->cancel;
