@@ -95,12 +95,21 @@ std::optional<APIEventStreamBody::Read> APIEventStreamBody::settledRead()
     if (cancelled_.load())
         return std::unexpected(APIEventStreamFailure::cancelled);
     QNetworkReply &reply = *reply_;
-    if (reply.bytesAvailable() > 0)
-        return reply.read(std::min(reply.bytesAvailable(), blockBytes));
+    if (reply.bytesAvailable() > 0) {
+        QByteArray block = reply.read(std::min(reply.bytesAvailable(), blockBytes));
+        received_ += block.size();
+        return block;
+    }
     if (!reply.isFinished())
         return std::nullopt;
     const QNetworkReply::NetworkError error = reply.error();
     if (error != QNetworkReply::NoError && !isStatusError(error))
+        return std::unexpected(APIEventStreamFailure::transport);
+    // The network stack can report a connection closed before the announced length as the end.
+    // (A decoded body has another length than the announced one: not comparable.)
+    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+    if (const qint64 announced = declaredContentLength(reply);
+        announced >= 0 && received_ < announced && (encoding.isEmpty() || encoding == "identity"))
         return std::unexpected(APIEventStreamFailure::transport);
     ended_ = true;
     return QByteArray();

@@ -70,6 +70,8 @@ private:
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply_;
     std::atomic<bool> cancelled_{false};
     bool ended_ = false;
+    // Body bytes handed out so far, to tell a body cut short from one that ended.
+    qint64 received_ = 0;
 };
 
 // The body, the head and a stop for the transfer (callable from any thread, any number of
