@@ -608,6 +608,17 @@ public:
     bool isStoryMutationMaterialOwnerCurrent(QUuid owner, QUuid projectID, Generation sessionGeneration,
                                              Generation materialEpoch,
                                              const AudioStoryMutationMaterialOwner &materialOwner) const;
+    // What a story write took with the write token: the token, and the session and material epoch
+    // it stays current against.
+    struct StoryMutationOwnership
+    {
+        QUuid owner;
+        Generation sessionGeneration = 0;
+        Generation materialEpoch = 0;
+    };
+    // Takes the single write token for a write on materialOwner at revision: the export is reset
+    // and the guard shows the write.
+    StoryMutationOwnership takeStoryMutationOwner(qint64 revision, AudioStoryMutationMaterialOwner materialOwner);
     // Clears the write token and the material owner while `owner` still holds them.
     void releaseStoryMutationOwner(QUuid owner);
     // Stores the revision a reply reported for the selected project; a negative one marks it

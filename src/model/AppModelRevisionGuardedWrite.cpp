@@ -44,13 +44,10 @@ AppModel::runRevisionGuardedWrite(QUuid fileID, std::optional<qint64> expectedRe
         co_return Result(std::unexpect, Failure::guardUnavailable);
     const AudioStoryMutationMaterialOwner materialOwner = *found;
 
-    const QUuid owner = QUuid::createUuid();
-    const Generation sessionGeneration = m_session.generation;
-    const Generation epoch = m_refresh.storyMaterialEpoch;
-    resetNarrativeExport(true);
-    m_content.storyMutationOwner = owner;
-    m_content.storyMutationMaterialOwner = materialOwner;
-    publish(m_refresh.storyRevisionGuardState, AudioStoryRevisionGuardState::writing(projectID, revision));
+    const StoryMutationOwnership taken = takeStoryMutationOwner(revision, materialOwner);
+    const QUuid owner = taken.owner;
+    const Generation sessionGeneration = taken.sessionGeneration;
+    const Generation epoch = taken.materialEpoch;
 
     QPointer<AppModel> self(this);
     const auto isCurrent = [&] {

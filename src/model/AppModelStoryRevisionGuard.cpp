@@ -35,6 +35,19 @@ bool AppModel::isStoryMutationMaterialOwnerCurrent(QUuid owner, QUuid projectID,
            m_refresh.storyMaterialEpoch == materialEpoch;
 }
 
+AppModel::StoryMutationOwnership
+AppModel::takeStoryMutationOwner(qint64 revision, AudioStoryMutationMaterialOwner materialOwner)
+{
+    const StoryMutationOwnership taken{QUuid::createUuid(), m_session.generation,
+                                       m_refresh.storyMaterialEpoch};
+    const QUuid projectID = materialOwner.projectID;
+    resetNarrativeExport(true);
+    m_content.storyMutationOwner = taken.owner;
+    m_content.storyMutationMaterialOwner = std::move(materialOwner);
+    publish(m_refresh.storyRevisionGuardState, AudioStoryRevisionGuardState::writing(projectID, revision));
+    return taken;
+}
+
 void AppModel::releaseStoryMutationOwner(QUuid owner)
 {
     if (m_content.storyMutationOwner != owner)

@@ -210,22 +210,18 @@ QCoro::Task<TranscriptEditResult> AppModel::submitTranscriptEdit(
         run.editText = trimmedSegmentText(textEdit->text);
     }
 
-    run.owner = QUuid::createUuid();
     run.projectID = *selected;
     run.fileID = fileID;
     run.expectedRevision = evidence->revision;
-    run.sessionGeneration = m_session.generation;
-    run.materialEpoch = m_refresh.storyMaterialEpoch;
     run.materialOwner = *materialOwner;
     run.baseline = baseline;
     run.textEdit = std::move(textEdit);
     run.segments = std::move(segments);
     run.write = std::move(write);
-    resetNarrativeExport(true);
-    m_content.storyMutationOwner = run.owner;
-    m_content.storyMutationMaterialOwner = run.materialOwner;
-    publish(m_refresh.storyRevisionGuardState,
-            AudioStoryRevisionGuardState::writing(run.projectID, run.expectedRevision));
+    const StoryMutationOwnership taken = takeStoryMutationOwner(run.expectedRevision, run.materialOwner);
+    run.owner = taken.owner;
+    run.sessionGeneration = taken.sessionGeneration;
+    run.materialEpoch = taken.materialEpoch;
 
     QPointer<AppModel> self(this);
     const std::shared_ptr<TokenStore> tokenStore = m_tokenStore;
