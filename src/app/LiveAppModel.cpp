@@ -6,6 +6,7 @@
 #include "api/URLSessionTransport.h"
 #include "api/operations/LegacyAudioApprovalOperations.h"
 #include "api/operations/LiveAPIClientSignIn.h"
+#include "api/operations/LiveScenarioGenerationService.h"
 #include "api/operations/MaterialSummaryOperations.h"
 #include "api/operations/MaterialsOperations.h"
 #include "api/operations/ProjectOperations.h"
@@ -104,6 +105,12 @@ std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &id
     dependencies.audioTranscriptSpeakerEditAPI = std::make_shared<LiveAudioTranscriptSpeakerEditAPI>(client);
     dependencies.audioStoryMutationAPI = std::make_shared<LiveAudioStoryMutationAPI>(client);
     dependencies.audioShortGeneration = std::make_shared<AudioShortGenerationStore>();
+    ScenarioEventStreamClient eventStreamClient;
+    eventStreamClient.baseURL = client.baseURL;
+    eventStreamClient.transport = factories.eventStreamTransport ? std::move(factories.eventStreamTransport)
+                                                                 : URLSessionEventStreamByteTransport::forBuild();
+    dependencies.scenarioGenerationService =
+        std::make_shared<LiveScenarioGenerationService>(std::move(eventStreamClient), dependencies.tokenStore);
     dependencies.projectWorkspaceSummaryAPI = std::make_shared<LiveProjectWorkspaceSummaryAPI>(client);
     // Each upload has its own presigned transport; the project XML receipts live in memory under a harness.
     std::shared_ptr<ProjectXMLUploadReceiptStore> receiptStore;

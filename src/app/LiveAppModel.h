@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/EventStreamByteTransport.h"
 #include "api/TavlinRuntimeIdentity.h"
 #include "model/AppModel.h"
 
@@ -27,6 +28,8 @@ struct LiveAppModelFactories
     std::function<std::optional<QString>(QUuid)> mixdownDirectory;
     std::shared_ptr<ProjectStorageHygiene> storageHygiene;
     EngineSidecarFactory engineSidecarFactory;
+    // The transport of the generation event streams; none: the build's own session.
+    std::shared_ptr<APIEventStreamByteTransport> eventStreamTransport;
 };
 
 // The model of a real run: its storage root (a fresh temporary folder under a test harness),

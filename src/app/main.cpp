@@ -54,6 +54,13 @@ int main(int argc, char **argv)
     hooks.registerBlockers = [&](tavlin::AppModel &model) {
         updater->safety().registerOwner<tavlin::AppModel>(&model, tavlin::TavlinUpdateBlocker::operation,
                                                           [](const tavlin::AppModel &m) { return m.hasUpdateBlockingWork(); });
+        // Story settings changed and not yet used by a generation hold an update back.
+        updater->safety().registerOwner<tavlin::ScenarioComposer>(
+            &model.scenarioComposer(), tavlin::TavlinUpdateBlocker::generatorDraft,
+            [](const tavlin::ScenarioComposer &c) {
+                return c.updateDraftBaseline() && !(*c.updateDraftBaseline() == c.draft());
+            });
+        updater->setComposer(&model.scenarioComposer());
     };
     hooks.commands.canCheckForUpdates = [&] { return updater->canCheckForUpdates(); };
     hooks.commands.checkForUpdates = [&](tavlin::TavlinPresentationLocale locale) {

@@ -1,55 +1,184 @@
+// The composer's state and how it follows the application model: context, refresh windows,
+// transient readiness, legacy approval, account change, readiness and stopping an operation.
 #include "content/ScenarioComposer.h"
 
+#include "content/ScenarioDirectionPreset.h"
 #include "platform/LogCategories.h"
 
 namespace tavlin {
 
-ScenarioComposer::ScenarioComposer(bool hasGenerationService, QObject *parent)
-    : QObject(parent), m_hasGenerationService(hasGenerationService)
+namespace {
+
+using Kind = ScenarioComposerState::Kind;
+
+std::optional<ScenarioComposer::ContextIdentity>
+identityOf(const std::optional<ScenarioTranscriptContext> &context)
 {
-    if (!hasGenerationService)
-        m_state.kind = ScenarioComposerState::Kind::unavailable;
+    if (!context)
+        return std::nullopt;
+    return ScenarioComposer::ContextIdentity{context->projectID, context->fileID};
 }
 
-bool ScenarioComposer::isReadyToGenerate() const
+// Drops what was chosen from the old file's material; the story's shape stays.
+void clearMaterialSelections(ScenarioDraft &draft)
 {
-    return m_hasGenerationService && m_legacyAudioApprovalAllowsGeneration &&
-           !m_isAuthoritativeRefreshInProgress && !m_transientReadinessBlocked && m_context &&
-           m_context->generationPins;
+    draft.selectedThemes.clear();
+    draft.primaryTheme.reset();
+    draft.themeEmphasis.clear();
+    draft.selectedMotifs.clear();
+    draft.pinnedOpening.reset();
+    draft.pinnedClosing.reset();
+    draft.pinnedInclude.clear();
+    draft.pinnedExclude.clear();
+    draft.useOnlyManualSelection = false;
+    draft.focusAreas.clear();
+    draft.exclusions.clear();
+    draft.focusStrength = ScenarioFocusStrength::moderate;
 }
 
-void ScenarioComposer::resetDraft()
+} // namespace
+
+ScenarioComposerState ScenarioComposerState::generating(ScenarioGenerationProgress progress)
 {
-    m_context.reset();
+    ScenarioComposerState state = of(Kind::generating);
+    state.progress = std::move(progress);
+    return state;
+}
+
+ScenarioComposerState ScenarioComposerState::interrupted(ScenarioGenerationInterruption interruption)
+{
+    ScenarioComposerState state = of(Kind::interrupted);
+    state.interruption = std::move(interruption);
+    return state;
+}
+
+ScenarioComposerState ScenarioComposerState::completed(ScenarioGenerationResult result)
+{
+    ScenarioComposerState state = of(Kind::completed);
+    state.result = result;
+    return state;
+}
+
+ScenarioComposerState ScenarioComposerState::failed(std::optional<ScenarioGenerationFailure> reason)
+{
+    ScenarioComposerState state = of(Kind::failed);
+    state.failureReason = std::move(reason);
+    return state;
+}
+
+ScenarioComposerState ScenarioComposerState::previewReady(ScenarioPreview preview,
+                                                          ScenarioGenerationRequest request)
+{
+    ScenarioComposerState state = of(Kind::previewReady);
+    state.preview = std::move(preview);
+    state.previewRequest = std::move(request);
+    return state;
+}
+
+ScenarioComposer::ScenarioComposer(std::shared_ptr<ScenarioGenerationService> service,
+                                   ScenarioGenerationEventConsumer generationEventConsumer,
+                                   ScenarioDraft draft, QObject *parent)
+    : QObject(parent), m_draft(std::move(draft)),
+      m_thoughtStore(new ScenarioGenerationThoughtLifecycleStore(this)), m_service(std::move(service)),
+      m_generationEventConsumer(std::move(generationEventConsumer))
+{
+}
+
+ScenarioComposer::~ScenarioComposer()
+{
+    if (m_operationTask)
+        m_operationTask->cancel();
+}
+
+ScenarioComposerState ScenarioComposer::restingState() const
+{
+    return ScenarioComposerState::of(m_service ? Kind::idle : Kind::unavailable);
+}
+
+void ScenarioComposer::publishState(ScenarioComposerState state)
+{
+    m_state = std::move(state);
     Q_EMIT changed();
+}
+
+void ScenarioComposer::setState(ScenarioComposerState state)
+{
+    publishState(std::move(state));
+}
+
+void ScenarioComposer::alignToContext(ScenarioDraft &draft) const
+{
+    if (m_context && m_context->projectType != draft.projectType) {
+        draft.projectType = m_context->projectType;
+        draft.directionID = ScenarioDirectionPreset::presets(draft.projectType).constFirst().id;
+    }
+    const QStringList speakers = m_context ? m_context->speakers : QStringList();
+    draft.selectedSpeakers.removeIf([&](const QString &speaker) { return !speakers.contains(speaker); });
 }
 
 void ScenarioComposer::updateContext(std::optional<ScenarioTranscriptContext> context)
 {
-    const auto identity = [](const std::optional<ScenarioTranscriptContext> &c) {
-        return c ? std::pair(c->projectID, c->fileID) : std::pair(QUuid(), QUuid());
+    const std::optional<ContextIdentity> before = identityOf(m_context);
+    const std::optional<ContextIdentity> after = identityOf(context);
+    const bool identityChanged = before != after;
+    const bool wasReady = isGenerationReady();
+    const bool wasAbandoned = isTransportAbandonedForCurrentContext();
+    // Readiness is derived from both flags: observers re-read it even when nothing else changes.
+    const auto announceReadiness = [&] {
+        if (wasReady != isGenerationReady() || wasAbandoned != isTransportAbandonedForCurrentContext())
+            Q_EMIT changed();
     };
-    const bool identityChanged =
-        m_context.has_value() != context.has_value() || identity(m_context) != identity(context);
-    m_context = std::move(context);
-    if (identityChanged)
-        m_materialSummary.reset();
-    Q_EMIT changed();
-}
-
-void ScenarioComposer::updateMaterialSummary(std::optional<AudioMaterialSummary> summary)
-{
-    if (summary && (!m_context || summary->fileID != m_context->fileID))
-        summary.reset();
-    if (summary == m_materialSummary)
+    if (identityChanged || !context || context->generationPins)
+        m_transientReadinessBlocked = false;
+    // The refresh's completion applies a context of the same file.
+    if (m_isAuthoritativeRefreshInProgress && before && after && !identityChanged) {
+        announceReadiness();
         return;
-    m_materialSummary = std::move(summary);
+    }
+    m_transportAbandonedContextIdentity.reset();
+    if (!m_isAuthoritativeRefreshInProgress && context == m_context) {
+        announceReadiness();
+        return;
+    }
+
+    m_authoritativeRefreshGeneration.reset();
+    m_isAuthoritativeRefreshInProgress = false;
+    cancelOperation();
+    m_retryableRequest.reset();
+    m_lastGenerationProgress.reset();
+    m_lastGenerationFailureDiagnostic.reset();
+    m_context = std::move(context);
+    Q_EMIT changed();
+
+    if (identityChanged) {
+        if (m_updateDraftBaseline)
+            clearMaterialSelections(*m_updateDraftBaseline);
+        m_updateDraftBaselineThemesTouched = false;
+        m_submittedUpdateDraft.reset();
+        m_materialSummary.reset();
+        m_themesTouched = false;
+        clearMaterialSelections(m_draft);
+    }
+    alignToContext(m_draft);
+    if (m_updateDraftBaseline) {
+        alignToContext(*m_updateDraftBaseline);
+        if (*m_updateDraftBaseline == m_draft)
+            m_updateDraftBaseline.reset();
+    }
+    Q_EMIT changed();
+    publishState(ScenarioComposerState::of(Kind::idle));
+}
+
+void ScenarioComposer::openAuthoritativeRefreshWindow(std::uint64_t generation)
+{
+    m_authoritativeRefreshGeneration = generation;
+    m_isAuthoritativeRefreshInProgress = true;
     Q_EMIT changed();
 }
 
-bool ScenarioComposer::completeAuthoritativeRefresh(std::optional<ScenarioTranscriptContext> context,
-                                                    std::uint64_t generation,
-                                                    MissingAuthoritativeRefreshCompletionPolicy policy)
+bool ScenarioComposer::completeAuthoritativeRefresh(
+    std::optional<ScenarioTranscriptContext> context, std::uint64_t generation,
+    MissingAuthoritativeRefreshCompletionPolicy missingWindowPolicy)
 {
     if (m_authoritativeRefreshGeneration) {
         if (*m_authoritativeRefreshGeneration != generation) {
@@ -58,11 +187,14 @@ bool ScenarioComposer::completeAuthoritativeRefresh(std::optional<ScenarioTransc
         }
         m_authoritativeRefreshGeneration.reset();
         m_isAuthoritativeRefreshInProgress = false;
+        Q_EMIT changed(); // also when the context turns out unchanged
         updateContext(std::move(context));
         return true;
     }
-    if (policy == MissingAuthoritativeRefreshCompletionPolicy::publish &&
+    if (missingWindowPolicy == MissingAuthoritativeRefreshCompletionPolicy::publish &&
         !m_isAuthoritativeRefreshInProgress) {
+        if (!context && isTransportAbandonedForCurrentContext())
+            return false;
         updateContext(std::move(context));
         return true;
     }
@@ -70,45 +202,115 @@ bool ScenarioComposer::completeAuthoritativeRefresh(std::optional<ScenarioTransc
     return false;
 }
 
-void ScenarioComposer::updateLegacyAudioApproval(bool allowsGeneration)
+bool ScenarioComposer::abandonAuthoritativeRefresh(QUuid projectID, QUuid fileID)
 {
-    if (allowsGeneration == m_legacyAudioApprovalAllowsGeneration)
-        return;
-    if (!allowsGeneration) {
-        m_state = {};
-        if (!m_hasGenerationService)
-            m_state.kind = ScenarioComposerState::Kind::unavailable;
+    if (!m_isAuthoritativeRefreshInProgress || !m_context || m_context->projectID != projectID ||
+        m_context->fileID != fileID)
+        return false;
+    m_authoritativeRefreshGeneration.reset();
+    m_isAuthoritativeRefreshInProgress = false;
+    m_transportAbandonedContextIdentity = ContextIdentity{projectID, fileID};
+    Q_EMIT changed();
+    return true;
+}
+
+bool ScenarioComposer::markTransientReadinessBlocked(QUuid projectID, QUuid fileID)
+{
+    abandonAuthoritativeRefresh(projectID, fileID);
+    if (!m_context || m_context->projectID != projectID || m_context->fileID != fileID)
+        return false;
+    m_transientReadinessBlocked = true;
+    if (m_state.kind == Kind::generating && !m_state.progress.isRetrying) {
+        ScenarioGenerationProgress progress = m_state.progress;
+        progress.markRetrying();
+        m_lastGenerationProgress = progress;
+        Q_EMIT changed();
+        publishState(ScenarioComposerState::generating(std::move(progress)));
+    } else {
+        Q_EMIT changed();
     }
-    m_legacyAudioApprovalAllowsGeneration = allowsGeneration;
-    Q_EMIT changed();
+    return true;
 }
 
-void ScenarioComposer::setAuthoritativeRefresh(std::optional<std::uint64_t> generation, bool inProgress)
+bool ScenarioComposer::isTransportAbandonedForCurrentContext() const
 {
-    m_authoritativeRefreshGeneration = generation;
-    m_isAuthoritativeRefreshInProgress = inProgress;
-    Q_EMIT changed();
+    return m_context && m_transportAbandonedContextIdentity &&
+           *m_transportAbandonedContextIdentity == ContextIdentity{m_context->projectID, m_context->fileID};
 }
 
-void ScenarioComposer::setState(ScenarioComposerState state)
+void ScenarioComposer::updateLegacyAudioApprovalState(const LegacyAudioApprovalState &state)
 {
-    m_state = std::move(state);
-    Q_EMIT changed();
-}
-
-void ScenarioComposer::resetTerminalState()
-{
-    using Kind = ScenarioComposerState::Kind;
-    const Kind kind = m_state.kind;
-    if (kind != Kind::interrupted && kind != Kind::failed && kind != Kind::cancelled)
+    using Approval = LegacyAudioApprovalState::Kind;
+    const bool allows = state.kind == Approval::approved || state.kind == Approval::unavailable;
+    if (allows == m_legacyAudioApprovalAllowsGeneration)
         return;
-    setState(ScenarioComposerState{m_hasGenerationService ? Kind::idle : Kind::unavailable, 0, {}});
+    if (!allows) {
+        cancelOperation();
+        m_retryableRequest.reset();
+        m_lastGenerationProgress.reset();
+        m_lastGenerationFailureDiagnostic.reset();
+        publishState(restingState());
+    }
+    m_legacyAudioApprovalAllowsGeneration = allows;
+    Q_EMIT changed();
 }
 
-void ScenarioComposer::setTransientReadinessBlocked(bool blocked)
+void ScenarioComposer::resetForAccountChange()
 {
-    m_transientReadinessBlocked = blocked;
+    updateContext(std::nullopt);
+    m_updateDraftBaseline.reset();
+    m_submittedUpdateDraft.reset();
+    m_themesTouched = false;
+    m_draft = ScenarioDraft{};
     Q_EMIT changed();
+}
+
+bool ScenarioComposer::isGenerationReady() const
+{
+    return m_service && m_legacyAudioApprovalAllowsGeneration && !m_isAuthoritativeRefreshInProgress &&
+           !m_transientReadinessBlocked && m_context && m_context->generationPins;
+}
+
+bool ScenarioComposer::hasTranscriptSegments() const
+{
+    return !m_context || m_context->hasTranscriptSegments;
+}
+
+bool ScenarioComposer::canRunRequest(const ScenarioGenerationRequest &request) const
+{
+    return m_legacyAudioApprovalAllowsGeneration && !m_isAuthoritativeRefreshInProgress && m_context &&
+           m_context->projectID == request.projectID && m_context->fileID == request.fileID &&
+           m_context->generationPins == request.generationPins;
+}
+
+std::optional<AudioMaterialSummary>
+ScenarioComposer::summaryForCurrentFile(const AudioMaterialSummary &summary) const
+{
+    if (!m_context || summary.fileID != m_context->fileID)
+        return std::nullopt;
+    return summary;
+}
+
+void ScenarioComposer::cancelOperation()
+{
+    std::optional<ScenarioGenerationContinuationHandle> continuation;
+    if (m_state.kind == Kind::interrupted && m_state.interruption)
+        continuation = m_state.interruption->continuation;
+    ++m_operationGeneration;
+    if (m_operationTask) {
+        m_operationTask->cancel();
+        m_operationTask.reset();
+    }
+    if (continuation && m_service)
+        discardContinuation(*continuation, m_service);
+    m_thoughtStore->stopUpdates();
+}
+
+void ScenarioComposer::discardContinuation(ScenarioGenerationContinuationHandle continuation,
+                                           std::shared_ptr<ScenarioGenerationService> service)
+{
+    // The registry's removal is synchronous and safe from any thread: no task is needed.
+    service->discardContinuation(continuation);
 }
 
 } // namespace tavlin

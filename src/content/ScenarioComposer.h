@@ -1,43 +1,35 @@
 #pragma once
 
 #include "api/operations/ScenarioGenerationPins.h"
+#include "api/operations/ScenarioGenerationService.h"
 #include "content/AudioMaterialSummary.h"
+#include "content/LegacyAudioApprovalState.h"
+#include "content/ScenarioDraft.h"
+#include "content/ScenarioGenerationEventConsumer.h"
+#include "content/ScenarioGenerationFailure.h"
+#include "content/ScenarioGenerationFailureDiagnostic.h"
+#include "content/ScenarioGenerationProgress.h"
+#include "content/ScenarioGenerationRequest.h"
+#include "content/ScenarioGenerationThoughtLifecycle.h"
 #include "content/ScenarioPreferences.h"
+#include "content/ScenarioPreview.h"
+#include "content/ScenarioTranscriptContext.h"
+#include "core/TaskLauncher.h"
 
 #include <QObject>
-#include <QStringList>
+#include <QPointer>
 #include <QUuid>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <stop_token>
 
 namespace tavlin {
 
-// The transcript a story generation would be composed from.
-struct ScenarioTranscriptContext
-{
-    QUuid projectID;
-    QUuid fileID;
-    QStringList speakers; // trimmed, distinct, none empty
-    bool hasTranscriptSegments = false;
-    bool hasUnattributedTranscriptSegments = false; // a segment without a speaker, or a blank one
-    bool hasExcludedDeclaredSpeakers = false;       // listed speakers that no segment uses
-    ScenarioProjectType projectType = ScenarioProjectType::wedding;
-    bool usesFallbackProjectType = false; // the project's type was missing or unknown
-    std::optional<ScenarioGenerationPins> generationPins;
-
-    bool operator==(const ScenarioTranscriptContext &) const = default;
-};
-
-struct ScenarioGenerationResult
-{
-    QUuid fileID;
-    QUuid storyID;
-
-    bool operator==(const ScenarioGenerationResult &) const = default;
-};
-
+// What the composer is doing. Only the payload of the current kind is meaningful; the others
+// keep their defaults, so two states compare by kind and payload.
 struct ScenarioComposerState
 {
     enum class Kind {
@@ -52,15 +44,32 @@ struct ScenarioComposerState
         unavailable
     };
     Kind kind = Kind::idle;
-    double progress = 0;             // generating
-    ScenarioGenerationResult result; // completed
+    ScenarioGenerationProgress progress;                        // generating
+    std::optional<ScenarioGenerationInterruption> interruption; // interrupted
+    ScenarioGenerationResult result;                            // completed
+    std::optional<ScenarioGenerationFailure> failureReason;     // failed, when the reason is known
+    std::optional<ScenarioPreview> preview;                     // previewReady
+    std::optional<ScenarioGenerationRequest> previewRequest;    // previewReady
+
+    static ScenarioComposerState of(Kind kind)
+    {
+        ScenarioComposerState state;
+        state.kind = kind;
+        return state;
+    }
+    static ScenarioComposerState generating(ScenarioGenerationProgress progress);
+    static ScenarioComposerState interrupted(ScenarioGenerationInterruption interruption);
+    static ScenarioComposerState completed(ScenarioGenerationResult result);
+    static ScenarioComposerState failed(std::optional<ScenarioGenerationFailure> reason);
+    static ScenarioComposerState previewReady(ScenarioPreview preview, ScenarioGenerationRequest request);
 
     bool operator==(const ScenarioComposerState &) const = default;
 };
 
-// The story generation composer, as far as the central model drives it: the transcript
-// context, the legacy approval gate, the authoritative refresh and the readiness to generate.
-// Main thread only; changed() follows every published change.
+// The story settings of the open project's transcript and the one story generation that may
+// run from them: it follows the context the model feeds it, publishes its state, progress and
+// draft, and starts, retries and cancels generations. Main thread only; changed() follows
+// every published change, and so the views and the model re-read it.
 class ScenarioComposer : public QObject
 {
     Q_OBJECT
@@ -78,54 +87,180 @@ public:
         bool operator==(const ContextIdentity &) const = default;
     };
 
-    explicit ScenarioComposer(bool hasGenerationService, QObject *parent = nullptr);
+    using DraftMutation = std::function<void(ScenarioDraft &)>;
 
-    const ScenarioComposerState &state() const { return m_state; }
+    // Without a service generation is unavailable. The consumer carries the recovery policy;
+    // every operation works on a copy of it.
+    ScenarioComposer(std::shared_ptr<ScenarioGenerationService> service,
+                     ScenarioGenerationEventConsumer generationEventConsumer, ScenarioDraft draft,
+                     QObject *parent = nullptr);
+    // Stops a running operation; its late end finds no composer.
+    ~ScenarioComposer() override;
+
+    // Published.
     const std::optional<ScenarioTranscriptContext> &context() const { return m_context; }
     // Only ever a summary of the context's file.
     const std::optional<AudioMaterialSummary> &materialSummary() const { return m_materialSummary; }
+    const ScenarioDraft &draft() const { return m_draft; }
+    const ScenarioComposerState &state() const { return m_state; }
+    const std::optional<ScenarioGenerationProgress> &lastGenerationProgress() const
+    {
+        return m_lastGenerationProgress;
+    }
+    const std::optional<ScenarioGenerationFailureDiagnostic> &lastGenerationFailureDiagnostic() const
+    {
+        return m_lastGenerationFailureDiagnostic;
+    }
+    bool legacyAudioApprovalAllowsGeneration() const { return m_legacyAudioApprovalAllowsGeneration; }
     bool isAuthoritativeRefreshInProgress() const { return m_isAuthoritativeRefreshInProgress; }
+    // Created with the composer and never replaced; the generation overlay draws it.
+    ScenarioGenerationThoughtLifecycleStore &generationThoughtLifecycleStore() const
+    {
+        return *m_thoughtStore;
+    }
+
+    // Not published.
     std::optional<std::uint64_t> authoritativeRefreshGeneration() const
     {
         return m_authoritativeRefreshGeneration;
     }
-    bool legacyAudioApprovalAllowsGeneration() const { return m_legacyAudioApprovalAllowsGeneration; }
+    bool isTransientReadinessBlocked() const { return m_transientReadinessBlocked; }
+    bool hasGenerationService() const { return bool(m_service); }
+    std::uint64_t operationGeneration() const { return m_operationGeneration; }
+    bool hasRunningOperation() const { return m_operationTask.has_value(); }
+    const std::optional<ScenarioGenerationRequest> &retryableRequest() const { return m_retryableRequest; }
+    bool themesTouched() const { return m_themesTouched; }
+    // The settings before the edits that no generation has used yet.
+    const std::optional<ScenarioDraft> &updateDraftBaseline() const { return m_updateDraftBaseline; }
+    bool updateDraftBaselineThemesTouched() const { return m_updateDraftBaselineThemesTouched; }
+    // The settings the last generation was started with.
+    const std::optional<ScenarioDraft> &submittedUpdateDraft() const { return m_submittedUpdateDraft; }
 
-    bool isReadyToGenerate() const;
-    void resetDraft();
+    // Fed by the application model.
     void updateContext(std::optional<ScenarioTranscriptContext> context);
-    // Keeps the summary only when it describes the context's file.
-    void updateMaterialSummary(std::optional<AudioMaterialSummary> summary);
-    // Closes the open refresh window of `generation` with `context`, or, with none open, applies the context
-    // when the policy allows it. Answers whether the context was applied.
+    // The model stores its generation number of an authoritative materials refresh and opens
+    // the window; a context of the same file then waits for the refresh's completion.
+    void openAuthoritativeRefreshWindow(std::uint64_t generation);
+    // Closes the open window of `generation` and applies the context, or, with no window open,
+    // applies it when the policy allows. Answers whether the context was applied.
     bool completeAuthoritativeRefresh(std::optional<ScenarioTranscriptContext> context,
                                       std::uint64_t generation,
-                                      MissingAuthoritativeRefreshCompletionPolicy policy);
-    // approved and unavailable allow generation; every other approval state does not.
-    void updateLegacyAudioApproval(bool allowsGeneration);
-    void setAuthoritativeRefresh(std::optional<std::uint64_t> generation, bool inProgress);
-    void setState(ScenarioComposerState state);
-    // An interrupted, failed or cancelled generation goes back to idle (unavailable without a
-    // service); any other state stays.
-    void resetTerminalState();
-    void setTransientReadinessBlocked(bool blocked);
+                                      MissingAuthoritativeRefreshCompletionPolicy missingWindowPolicy);
+    // A read of the context's transcript or identity failed for a passing reason: abandons an
+    // open window of that file and blocks new generations until a context with pins, another
+    // file or none arrives; a running generation shows it is retrying. Answers whether the
+    // file is the context's.
+    bool markTransientReadinessBlocked(QUuid projectID, QUuid fileID);
+    bool isTransportAbandonedForCurrentContext() const;
+    void updateLegacyAudioApprovalState(const LegacyAudioApprovalState &state);
+    // Keeps the summary only when it describes the context's file and fits the draft to it.
+    void updateMaterialSummary(std::optional<AudioMaterialSummary> summary);
+    // After a sign-in of another user: no context and the default draft.
+    void resetForAccountChange();
 
-    // Called on the main thread when a generation completes and when one starts.
+    // Readiness.
+    bool isGenerationReady() const;
+    // True without a context.
+    bool hasTranscriptSegments() const;
+    // Whether a stored request may run again now.
+    bool canRunRequest(const ScenarioGenerationRequest &request) const;
+    std::optional<AudioMaterialSummary> summaryForCurrentFile(const AudioMaterialSummary &summary) const;
+
+    // Generation control.
+    // The request of a generation from the context and the draft; none when it may not run now.
+    std::optional<ScenarioGenerationRequest> makeGenerationRequest() const;
+    bool canGenerate() const;
+    bool canRetryGeneration() const;
+    void generate();
+    void retryGeneration();
+    void cancelGeneration();
+    // An interrupted, failed or cancelled generation is forgotten (idle, or unavailable without
+    // a service); any other state stays.
+    void resetTerminalState();
+
+    // Draft edits. The mutation works on a copy, which is fitted to the transcript and the
+    // summary and published only when it differs; refused while generating.
+    void updateDraft(const DraftMutation &mutation);
+    // Back to the settings before the unused edits; refused while previewing or generating.
+    void discardUpdateDraft();
+
+    // Puts the composer in a state with no operation behind it. No operation enters previewing
+    // or previewReady; tests stand the composer in any state with it.
+    void setState(ScenarioComposerState state);
+
+    // Main-thread callbacks, installed by the application model.
     std::function<void(ScenarioGenerationResult)> completionHandler;
     std::function<void()> generationStartHandler;
+    std::function<void(ScenarioGenerationFailure)> generationFailureHandler;
 
 Q_SIGNALS:
     void changed();
 
 private:
-    bool m_hasGenerationService = false;
-    ScenarioComposerState m_state;
+    using Operation = std::function<QCoro::Task<void>(std::uint64_t generation, std::stop_token stop)>;
+
+    // State and context.
+    void cancelOperation();
+    void discardContinuation(ScenarioGenerationContinuationHandle continuation,
+                             std::shared_ptr<ScenarioGenerationService> service);
+    bool abandonAuthoritativeRefresh(QUuid projectID, QUuid fileID);
+    void alignToContext(ScenarioDraft &draft) const;
+    ScenarioComposerState restingState() const;
+    void publishState(ScenarioComposerState state);
+
+    // Operations.
+    void launchOperation(ScenarioComposerState publishing, Operation operation);
+    static QCoro::Task<void> generationTask(QPointer<ScenarioComposer> composer,
+                                            ScenarioGenerationRequest request,
+                                            std::shared_ptr<ScenarioGenerationService> service,
+                                            std::uint64_t generation, std::stop_token stop);
+    static QCoro::Task<void> resumeTask(QPointer<ScenarioComposer> composer,
+                                        ScenarioGenerationInterruption interruption,
+                                        std::shared_ptr<ScenarioGenerationService> service,
+                                        std::uint64_t generation, std::stop_token stop);
+    static ScenarioGenerationProgressHandler progressHandler(QPointer<ScenarioComposer> composer,
+                                                             ScenarioGenerationRequest request,
+                                                             std::uint64_t generation);
+    void finishOperation(ScenarioGenerationRunResult result, const ScenarioGenerationRequest &request,
+                         std::uint64_t generation);
+    bool isCurrentOperation(const ScenarioGenerationRequest &request, std::uint64_t generation) const;
+    void publishProgress(ScenarioGenerationProgress progress, const ScenarioGenerationRequest &request,
+                         std::uint64_t generation);
+    void completeOperation(ScenarioGenerationResult result, const ScenarioGenerationRequest &request,
+                           std::uint64_t generation);
+    void interruptOperation(ScenarioGenerationInterruption interruption, std::uint64_t generation);
+    void failOperation(std::uint64_t generation, const ScenarioGenerationRequest &request,
+                       ScenarioGenerationFailure failure);
+    void failOperation(std::uint64_t generation, const ScenarioGenerationRequest &request,
+                       const ScenarioGenerationEventError &eventError);
+    void finishCancelledOperation(std::uint64_t generation);
+
+    // Draft.
+    void normalizeDraft(ScenarioDraft &draft) const;
+    void reconcileDraft(const std::optional<AudioMaterialSummary> &summary);
+    void resetAfterDraftChange();
+
     std::optional<ScenarioTranscriptContext> m_context;
     std::optional<AudioMaterialSummary> m_materialSummary;
-    bool m_isAuthoritativeRefreshInProgress = false;
-    std::optional<std::uint64_t> m_authoritativeRefreshGeneration;
+    ScenarioDraft m_draft;
+    ScenarioComposerState m_state;
+    std::optional<ScenarioGenerationProgress> m_lastGenerationProgress;
+    std::optional<ScenarioGenerationFailureDiagnostic> m_lastGenerationFailureDiagnostic;
     bool m_legacyAudioApprovalAllowsGeneration = true;
+    bool m_isAuthoritativeRefreshInProgress = false;
+    ScenarioGenerationThoughtLifecycleStore *m_thoughtStore = nullptr; // child
+    std::optional<std::uint64_t> m_authoritativeRefreshGeneration;
+    std::optional<ContextIdentity> m_transportAbandonedContextIdentity;
     bool m_transientReadinessBlocked = false;
+    std::shared_ptr<ScenarioGenerationService> m_service;
+    ScenarioGenerationEventConsumer m_generationEventConsumer;
+    std::optional<TaskHandle> m_operationTask;
+    std::uint64_t m_operationGeneration = 0;
+    std::optional<ScenarioGenerationRequest> m_retryableRequest;
+    bool m_themesTouched = false;
+    std::optional<ScenarioDraft> m_updateDraftBaseline;
+    bool m_updateDraftBaselineThemesTouched = false;
+    std::optional<ScenarioDraft> m_submittedUpdateDraft;
 };
 
 } // namespace tavlin

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "content/AudioMaterialSummaryFindings.h"
 #include "content/ScenarioPreferences.h"
+#include "content/ScenarioTranscriptContext.h"
 
 #include <QMap>
 #include <QSet>
@@ -36,6 +38,19 @@ struct ScenarioDraft
     QSet<QString> focusAreas;
     QSet<QString> exclusions;
     ScenarioFocusStrength focusStrength = ScenarioFocusStrength::moderate;
+
+    // Pins the moment as the opening, or unpins it when it already is; a moment is never both
+    // the opening and the closing.
+    void toggleOpeningPin(const ScenarioStandoutMoment &moment);
+    // The same for the closing.
+    void toggleClosingPin(const ScenarioStandoutMoment &moment);
+    // Keeps the moment out of the film, or lets it back in; a kept-out moment is neither put
+    // into the film nor pinned.
+    void toggleExcludedMoment(const ScenarioStandoutMoment &moment);
+    // Excluding from an empty selection (every speaker) first selects every speaker of the
+    // context; including adds the speaker.
+    void toggleSpeaker(const QString &speaker, bool exclude,
+                       const std::optional<ScenarioTranscriptContext> &context);
 
     bool operator==(const ScenarioDraft &) const = default;
 };

@@ -8,6 +8,9 @@
 
 namespace tavlin {
 
+struct ScenarioGenerationInterruption;
+struct ScenarioGenerationProgress;
+
 // What the failure inspection shows after a generation ended in an event error or in an
 // interruption that recovery did not resolve.
 struct ScenarioGenerationFailureDiagnostic
@@ -21,6 +24,12 @@ struct ScenarioGenerationFailureDiagnostic
     std::optional<qint64> inProgressRecoveryAttempts; // waits while the service reported it running
     std::optional<std::uint64_t> horizonElapsedNanoseconds;
     std::optional<qint64> horizonPollCount;
+
+    // An interruption that recovery handed back: its cause, progress and both counters.
+    static ScenarioGenerationFailureDiagnostic fromInterruption(const ScenarioGenerationInterruption &interruption);
+    // An event error that ended a generation, with the last progress published (if any).
+    static ScenarioGenerationFailureDiagnostic fromError(const ScenarioGenerationEventError &error,
+                                                         const ScenarioGenerationProgress *progress);
 
     bool operator==(const ScenarioGenerationFailureDiagnostic &) const = default;
 };

@@ -46,4 +46,13 @@ struct ScenarioGenerationRequest
     bool operator==(const ScenarioGenerationRequest &) const = default;
 };
 
+// The story version a generation created, in the file it was generated for.
+struct ScenarioGenerationResult
+{
+    QUuid fileID;
+    QUuid storyID;
+
+    bool operator==(const ScenarioGenerationResult &) const = default;
+};
+
 } // namespace tavlin

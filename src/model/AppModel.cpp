@@ -23,7 +23,9 @@ AppModel::AppModel(AppModelDependencies dependencies, QObject *parent)
     m_session.tokenPersistence = dependencies.sessionTokenPersistence;
     m_engine.factory = dependencies.engineSidecarFactory ? std::move(dependencies.engineSidecarFactory)
                                                          : defaultEngineSidecarFactory();
-    m_composer = new ScenarioComposer(dependencies.hasScenarioGenerationService, this);
+    m_composer = new ScenarioComposer(
+        std::move(dependencies.scenarioGenerationService),
+        ScenarioGenerationEventConsumer{std::move(dependencies.scenarioGenerationRecoveryPolicy)}, ScenarioDraft{}, this);
     connect(m_composer, &ScenarioComposer::changed, this, [this] { m_cachedSnapshot.reset(); });
     installScenarioComposerHandlers();
     m_snapshotBuildObserver = std::move(dependencies.audioWorkspaceSnapshotBuildObserver);
@@ -140,9 +142,7 @@ void AppModel::setLegacyAudioApprovalState(LegacyAudioApprovalState state)
     const LegacyAudioApprovalState::Kind previous = m_content.legacyApprovalState.kind;
     const bool changedValue = !(m_content.legacyApprovalState == state);
     publish(m_content.legacyApprovalState, std::move(state));
-    const auto kind = m_content.legacyApprovalState.kind;
-    m_composer->updateLegacyAudioApproval(kind == LegacyAudioApprovalState::Kind::approved
-                                          || kind == LegacyAudioApprovalState::Kind::unavailable);
+    m_composer->updateLegacyAudioApprovalState(m_content.legacyApprovalState);
     if (changedValue)
         qCInfo(lcApp, "legacy audio approval transition from=%s to=%s", logName(previous),
                logName(m_content.legacyApprovalState.kind));

@@ -181,8 +181,10 @@ struct AppModelDependencies
     std::optional<LocalMediaResolver> localMediaResolver;
     std::function<std::optional<LocalMediaResolver>(QUuid)> projectLocalMediaResolver;
     std::function<std::shared_ptr<TimelinePreviewSnapshotStore>(QUuid)> projectTimelinePreviewSnapshotStore;
-    // Whether the composer has a story generation service behind it.
-    bool hasScenarioGenerationService = false;
+    // The story generation service behind the composer; none: generation is unavailable.
+    std::shared_ptr<ScenarioGenerationService> scenarioGenerationService;
+    // How the composer's generations wait out lost connections and generations already running.
+    ScenarioGenerationRecoveryPolicy scenarioGenerationRecoveryPolicy = ScenarioGenerationRecoveryPolicy::live();
     // Called once per rebuild of the workspace snapshot.
     std::function<void()> audioWorkspaceSnapshotBuildObserver;
     // Refresh, content reads, timeline choice

@@ -125,7 +125,7 @@ void AppModel::startAuthoritativeMaterialsRefresh(
     });
     const Generation hydration = m_audio.cloudHydrationGeneration;
     const Generation upload = m_audio.uploadGeneration;
-    m_composer->setAuthoritativeRefresh(hydration, true);
+    m_composer->openAuthoritativeRefreshWindow(hydration);
 
     QPointer<AppModel> self(this);
     m_audio.cloudHydrationTask =
@@ -264,17 +264,12 @@ void AppModel::resetStoryRevisionGuard()
 
 bool AppModel::markComposerTransientReadinessBlocked(QUuid projectID, QUuid fileID)
 {
-    const auto &context = m_composer->context();
-    if (!context || context->projectID != projectID || context->fileID != fileID)
-        return false;
-    m_composer->setTransientReadinessBlocked(true);
-    return true;
+    return m_composer->markTransientReadinessBlocked(projectID, fileID);
 }
 
 bool AppModel::isComposerTransportAbandonedForCurrentContext() const
 {
-    // No generation stream is abandoned while the composer keeps no stream of its own.
-    return false;
+    return m_composer->isTransportAbandonedForCurrentContext();
 }
 
 } // namespace tavlin

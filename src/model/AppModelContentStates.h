@@ -13,6 +13,7 @@
 #include "content/AudioStoryDetail.h"
 #include "content/AudioStorySummary.h"
 #include "content/AudioTranscript.h"
+#include "content/LegacyAudioApprovalState.h"
 #include "model/ProjectMaterialsFacets.h"
 
 #include <QByteArray>
@@ -75,31 +76,6 @@ struct AudioStoryDetailState
     std::optional<AudioStoryDetail> detail; // loaded only
 
     bool operator==(const AudioStoryDetailState &) const = default;
-};
-
-// Approval of an older transcript as the story generator's input.
-struct LegacyAudioApprovalState
-{
-    enum class Kind { reviewRequired, approved, blocked, unavailable, checking, approving };
-    Kind kind = Kind::unavailable;
-    std::optional<LegacyAudioApprovalContext> context;    // reviewRequired
-    std::optional<ScenarioGenerationPins> pins;           // approved
-    std::optional<LegacyAudioApprovalServiceError> error; // blocked
-
-    static LegacyAudioApprovalState of(Kind kind) { return {kind, {}, {}, {}}; }
-    static LegacyAudioApprovalState reviewRequired(LegacyAudioApprovalContext context)
-    {
-        return {Kind::reviewRequired, std::move(context), {}, {}};
-    }
-    static LegacyAudioApprovalState approved(ScenarioGenerationPins pins)
-    {
-        return {Kind::approved, {}, pins, {}};
-    }
-    static LegacyAudioApprovalState blocked(LegacyAudioApprovalServiceError error)
-    {
-        return {Kind::blocked, {}, {}, error};
-    }
-    bool operator==(const LegacyAudioApprovalState &) const = default;
 };
 
 // The name of a case in the transition log.

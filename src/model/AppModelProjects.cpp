@@ -186,7 +186,7 @@ void AppModel::startListedProjectHydration(QUuid projectID, QString token, Gener
         return;
     const Generation g = m_audio.cloudHydrationGeneration;
     m_audio.startedCloudHydrationGeneration = g;
-    m_composer->setAuthoritativeRefresh(g, true);
+    m_composer->openAuthoritativeRefreshWindow(g);
     beginStoryRevisionRecovery(projectID);
     publishMaterials([](ProjectMaterialsState::Draft &draft) {
         draft.cloudHydration = AudioCloudHydrationState::syncing();

@@ -181,7 +181,7 @@ QCoro::Task<void> AppModel::signIn(QString email, QString password)
     const GeneratedAPI::AuthResponse auth = std::move(*reply);
 
     if (m_session.authenticatedUserID != auth.user.id) {
-        m_composer->resetDraft();
+        m_composer->resetForAccountChange();
         if (m_websiteHome)
             m_websiteHome->resetHome();
     }

@@ -316,7 +316,7 @@ ProjectMaterialsGeneratorProjection AppModel::makeGeneratorProjection(const Proj
     const auto detail = loadedStoryDetail();
     p.versionsReady = list && m_content.storiesProjectID == selected && detail && rf && detail->fileID == *rf
                       && containsStory(detail->id, list);
-    p.executionReady = p.capability.kind == Capability::Kind::ready && m_composer->isReadyToGenerate();
+    p.executionReady = p.capability.kind == Capability::Kind::ready && m_composer->isGenerationReady();
     return p;
 }
 

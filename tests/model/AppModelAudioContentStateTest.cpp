@@ -253,7 +253,7 @@ private Q_SLOTS:
         const auto summary = composer().materialSummary();
         QVERIFY(summary);
 
-        composer().setAuthoritativeRefresh(5, true);
+        composer().openAuthoritativeRefreshWindow(5);
         loadTranscript(transcriptOf(fileF, {}, {QStringLiteral("Boris")}));
         setSummary(SummaryKind::unavailable);
         Rebuild::refresh(*model_);

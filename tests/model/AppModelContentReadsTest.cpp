@@ -314,7 +314,7 @@ private Q_SLOTS:
         QVERIFY(finish(readTranscript()));
         // The composer took the mark, so the content state was not rebuilt (it would drop the context).
         QVERIFY(model_->scenarioComposer().context().has_value());
-        QVERIFY(!model_->scenarioComposer().isReadyToGenerate());
+        QVERIFY(!model_->scenarioComposer().isGenerationReady());
     }
 
     void unauthorizedWaitsForTheSessionClear()
@@ -359,7 +359,7 @@ private Q_SLOTS:
         for (const bool failing : {false, true}) {
             build();
             const AppModel::Generation g = 41;
-            model_->scenarioComposer().setAuthoritativeRefresh(g, true);
+            model_->scenarioComposer().openAuthoritativeRefreshWindow(g);
             transcripts_->reply = {
                 failing ? APICallOutcome<AudioTranscript>(std::unexpected(APIError::httpStatus(500)))
                         : APICallOutcome<AudioTranscript>(transcriptOf(fileF)),
@@ -369,7 +369,7 @@ private Q_SLOTS:
             QCOMPARE(model_->scenarioComposer().isAuthoritativeRefreshInProgress(), !failing);
         }
         build();
-        model_->scenarioComposer().setAuthoritativeRefresh(7, true);
+        model_->scenarioComposer().openAuthoritativeRefreshWindow(7);
         transcripts_->reply = {transcriptOf(fileF), nullptr};
         QVERIFY(finish(readTranscript(true, 7)));
         QVERIFY(!model_->scenarioComposer().isAuthoritativeRefreshInProgress());

@@ -3,6 +3,7 @@
 #include "ScriptedStories.h"
 
 #include "content/AudioShortGenerationStore.h"
+#include "support/FakeScenarioGenerationService.h"
 #include "support/TestRegistry.h"
 
 #include <QCoro/QCoroTask>
@@ -101,7 +102,7 @@ class AppModelShortGenerationTest : public QObject
         stories_->list = QList{storySummary(storyB), shortSummary(storyA, storyNoon.addSecs(60))};
         store_ = std::make_shared<AudioShortGenerationStore>();
         auto dependencies = modelDependencies(std::make_shared<FakeAPIClient>(), tokens_);
-        dependencies.hasScenarioGenerationService = true;
+        dependencies.scenarioGenerationService = std::make_shared<FakeScenarioGenerationService>();
         dependencies.audioShortGeneration = store_;
         if (withStories)
             dependencies.audioStoriesAPI = stories_;
@@ -162,7 +163,7 @@ private Q_SLOTS:
         QTest::addColumn<ModelChange>("change");
         QTest::addColumn<bool>("hasOwner");
         const auto composer = [](ComposerKind kind) {
-            return ModelChange([kind](AppModel &m) { m.scenarioComposer().setState({kind, 0, {}}); });
+            return ModelChange([kind](AppModel &m) { m.scenarioComposer().setState(ScenarioComposerState::of(kind)); });
         };
         QTest::newRow("signed in, no projects") << ModelChange([](AppModel &) {}) << true;
         QTest::newRow("project list")
@@ -193,7 +194,7 @@ private Q_SLOTS:
         QTest::newRow("no project selected")
             << ModelChange([](AppModel &m) { Access::projects(m).selectedProjectID.reset(); }) << false;
         QTest::newRow("generation not ready")
-            << ModelChange([](AppModel &m) { m.scenarioComposer().updateLegacyAudioApproval(false); })
+            << ModelChange([](AppModel &m) { m.scenarioComposer().updateLegacyAudioApprovalState(LegacyAudioApprovalState::of(LegacyAudioApprovalState::Kind::checking)); })
             << false;
         QTest::newRow("context without pins")
             << ModelChange([](AppModel &m) { m.scenarioComposer().updateContext(contextOf(std::nullopt)); })
@@ -251,7 +252,7 @@ private Q_SLOTS:
             Access::content(m).materialSummaryState = summaryState(fileF, candidates);
         });
         QTest::newRow("story generation started") << ModelChange([](AppModel &m) {
-            m.scenarioComposer().setState({ComposerKind::generating, 0, {}});
+            m.scenarioComposer().setState(ScenarioComposerState::of(ComposerKind::generating));
         });
     }
     void aCapturedOwnerGoesStaleWithAnyInput()
@@ -285,7 +286,7 @@ private Q_SLOTS:
         // Without an owner the store is not touched.
         QVERIFY(model_->selectShortCandidate(offered));
         const QUuid epoch = store_->epoch();
-        model_->scenarioComposer().setState({ComposerKind::previewing, 0, {}});
+        model_->scenarioComposer().setState(ScenarioComposerState::of(ComposerKind::previewing));
         QVERIFY(!model_->selectShortCandidate(offered));
         QCOMPARE(store_->epoch(), epoch);
         QVERIFY(store_->selection());

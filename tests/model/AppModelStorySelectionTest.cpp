@@ -1,6 +1,7 @@
 #include "AppModelReadsTestAccess.h"
 #include "AppModelTestAccess.h"
 #include "ScriptedStories.h"
+#include "support/FakeScenarioGenerationService.h"
 
 #include "support/TestRegistry.h"
 
@@ -40,7 +41,7 @@ class AppModelStorySelectionTest : public QObject
         tokens_ = std::make_shared<ScriptedTokenStore>();
         tokens_->token = QStringLiteral("t");
         auto dependencies = modelDependencies(std::make_shared<FakeAPIClient>(), tokens_);
-        dependencies.hasScenarioGenerationService = true;
+        dependencies.scenarioGenerationService = std::make_shared<FakeScenarioGenerationService>();
         stories_ = std::make_shared<ScriptedStories>();
         stories_->details.insert(storyA, storyDetailOf(storyA, fileF, storyInsights()));
         stories_->details.insert(storyB, storyDetailOf(storyB, fileF, storyInsights(QStringLiteral("B"))));
@@ -79,7 +80,7 @@ private Q_SLOTS:
         QFETCH(QUuid, story);
         build();
         change(*model_);
-        model_->scenarioComposer().setState({ScenarioComposerState::Kind::failed, 0, {}});
+        model_->scenarioComposer().setState(ScenarioComposerState::of(ScenarioComposerState::Kind::failed));
         Access::content(*model_).narrativeExportState = exportingA;
         Access::reads(*model_).storyAnalysisState = AudioStoryAnalysisState::ready(storyA, storyInsights());
         const auto selection = model_->audioStorySelectionGeneration();
@@ -99,7 +100,7 @@ private Q_SLOTS:
     void selectingShowsTheDetailWithItsInsights()
     {
         build();
-        model_->scenarioComposer().setState({ScenarioComposerState::Kind::failed, 0, {}});
+        model_->scenarioComposer().setState(ScenarioComposerState::of(ScenarioComposerState::Kind::failed));
         Access::content(*model_).narrativeExportState = exportingA;
         const auto exportGeneration = model_->narrativeFCPXMLExportGeneration();
         Access::reads(*model_).storyAnalysisState = AudioStoryAnalysisState::unavailable(storyB);

@@ -137,9 +137,8 @@ private Q_SLOTS:
         before.projectID = projectA;
         before.fileID = fileG;
         composer.updateContext(before);
-        composer.setAuthoritativeRefresh(
-            refreshRunning || mode == Mode::authoritative ? std::optional<quint64>(3) : std::nullopt,
-            refreshRunning);
+        if (refreshRunning)
+            composer.openAuthoritativeRefreshWindow(3);
         ScenarioTranscriptContext next;
         next.projectID = projectA;
         next.fileID = fileF;

@@ -78,7 +78,7 @@ private Q_SLOTS:
         model_->setEngineState(EngineState::ready(QStringLiteral("1")));
         model_->makeAudioWorkspaceSnapshot();
         QCOMPARE(builds_, 2);
-        model_->scenarioComposer().setAuthoritativeRefresh(1, true);
+        model_->scenarioComposer().openAuthoritativeRefreshWindow(1);
         QCOMPARE(model_->makeAudioWorkspaceSnapshot().materials.generator.capability.kind, Capability::Kind::loading);
         QCOMPARE(builds_, 3);
     }

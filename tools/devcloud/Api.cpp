@@ -83,6 +83,7 @@ const Api::Route Api::routes_[] = {
     {"PUT", "/api/projects/{project_id}/files/{file_id}/story-plan-prefs", &Api::savePlanPrefs},
     {"GET", "/api/projects/{project_id}/files/{file_id}/stories/{story_id}/story-plan", &Api::storyPlan},
     {"GET", "/api/projects/{project_id}/files/{file_id}/stories/{story_id}/pre-llm-drops", &Api::preLlmDrops},
+    {"POST", "/api/projects/{project_id}/files/{file_id}/stories/generate-stream", &Api::generateStoryStream},
     {"POST", "/api/projects/{project_id}/files/{file_id}/include-overrides", &Api::setIncludeOverride},
     {"DELETE", "/api/projects/{project_id}/files/{file_id}/include-overrides/{segment_id}",
      &Api::clearIncludeOverride},
@@ -183,6 +184,7 @@ void Api::shutdown()
         shutDown_ = true;
     }
     wake_.notify_all();
+    stopStoryGenerations();
 }
 
 bool Api::sleepUnlessShutDown(int ms)
@@ -213,6 +215,10 @@ std::optional<HttpReply> Api::injectedFault(const HttpRequest &request)
         if (!sleepUnlessShutDown(fault->value))
             return detail(503, QStringLiteral("shutting down"));
         break;
+    case FaultAction::Kind::streamDrop:
+    case FaultAction::Kind::streamConflict:
+    case FaultAction::Kind::streamError:
+        break; // taken by the generation stream route, never here
     }
     return std::nullopt;
 }

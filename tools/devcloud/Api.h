@@ -19,6 +19,11 @@ namespace tavlin::devcloud {
 class Documents;
 class FaultTable;
 struct Account;
+struct StoryGeneration;
+struct StoryGenerations;
+
+// The running and recently ended story generations (ApiGeneration.cpp).
+std::shared_ptr<StoryGenerations> makeStoryGenerations();
 
 struct ApiSettings
 {
@@ -26,6 +31,8 @@ struct ApiSettings
     int jobReads = 1;
     qint64 maxUploadBytes = qint64(2) << 30;
     int transferLifetimeSeconds = 900;
+    // The pause before each event of a story generation stream.
+    int streamPauseMs = 40;
 };
 
 // An upload in progress: where main() streams the body, and what it must come to.
@@ -157,6 +164,12 @@ private:
     HttpReply setIncludeOverride(Call &call);
     HttpReply clearIncludeOverride(Call &call);
 
+    // Story generation over an event stream (ApiGeneration.cpp).
+    HttpReply generateStoryStream(Call &call);
+    void runStoryGeneration(std::shared_ptr<StoryGeneration> generation);
+    QByteArray publishGeneratedStory(const StoryGeneration &generation);
+    void stopStoryGenerations();
+
     // Exports.
     HttpReply exportSettings(Call &call);
     HttpReply writeExportSettings(Call &call);
@@ -192,6 +205,8 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     bool shutDown_ = false;
+    // Last, so that its generation threads end before the members they use.
+    std::shared_ptr<StoryGenerations> generations_ = makeStoryGenerations();
 };
 
 // What a route sees: the request, the signed-in account and the checked path parameters.

@@ -2,11 +2,15 @@
 
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace tavlin::devcloud {
 
 namespace {
 
 constexpr int maxDelayMs = 600'000;
+constexpr int maxStreamEvents = 100'000;
+constexpr qsizetype maxCodeLength = 64;
 
 std::optional<int> parseInt(const QString &text, int min, int max)
 {
@@ -15,6 +19,17 @@ std::optional<int> parseInt(const QString &text, int min, int max)
     if (!ok || value < min || value > max || text.startsWith(u'+') || text.trimmed() != text)
         return std::nullopt;
     return value;
+}
+
+// A refusal or error code goes into JSON bodies: a plain word is enough.
+bool isCode(const QString &text)
+{
+    if (text.isEmpty() || text.size() > maxCodeLength)
+        return false;
+    return std::ranges::all_of(text, [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+               c == u'_' || c == u'-' || c == u'.';
+    });
 }
 
 } // namespace
@@ -33,10 +48,29 @@ std::expected<FaultAction, QString> parseFaultAction(const QString &text)
             return FaultAction{FaultAction::Kind::reply, *status, {}};
         return std::unexpected(QStringLiteral("reply needs an HTTP status (200-599)"));
     }
+    if (text.startsWith(u"stream-drop:")) {
+        if (const auto events = parseInt(text.mid(12), 0, maxStreamEvents))
+            return FaultAction{FaultAction::Kind::streamDrop, *events, {}, {}};
+        return std::unexpected(
+            QStringLiteral("stream-drop needs a number of events (0-%1)").arg(maxStreamEvents));
+    }
+    if (text.startsWith(u"stream-409:")) {
+        if (const auto code = text.mid(11); isCode(code))
+            return FaultAction{FaultAction::Kind::streamConflict, 409, {}, code.toLatin1()};
+        return std::unexpected(QStringLiteral("stream-409 needs a code of letters, digits, _ - ."));
+    }
+    if (text == u"stream-error")
+        return FaultAction{FaultAction::Kind::streamError, 0, {}, {}};
+    if (text.startsWith(u"stream-error:")) {
+        if (const auto code = text.mid(13); isCode(code))
+            return FaultAction{FaultAction::Kind::streamError, 0, {}, code.toLatin1()};
+        return std::unexpected(QStringLiteral("stream-error needs a code of letters, digits, _ - ."));
+    }
     if (const auto status = parseInt(text, 200, 599))
         return FaultAction{FaultAction::Kind::status, *status, {}};
     return std::unexpected(
-        QStringLiteral("action must be an HTTP status (200-599), drop, delay:MS or reply:STATUS"));
+        QStringLiteral("action must be an HTTP status (200-599), drop, delay:MS, "
+                       "reply:STATUS, stream-drop:N, stream-409:CODE or stream-error[:CODE]"));
 }
 
 QString faultActionText(const FaultAction &action)
@@ -50,6 +84,14 @@ QString faultActionText(const FaultAction &action)
         return QStringLiteral("delay:%1").arg(action.value);
     case FaultAction::Kind::reply:
         return QStringLiteral("reply:%1").arg(action.value);
+    case FaultAction::Kind::streamDrop:
+        return QStringLiteral("stream-drop:%1").arg(action.value);
+    case FaultAction::Kind::streamConflict:
+        return QStringLiteral("stream-409:%1").arg(QString::fromLatin1(action.code));
+    case FaultAction::Kind::streamError:
+        return action.code.isEmpty()
+                   ? QStringLiteral("stream-error")
+                   : QStringLiteral("stream-error:%1").arg(QString::fromLatin1(action.code));
     }
     return {};
 }
@@ -105,9 +147,19 @@ int FaultTable::clear()
 
 std::optional<FaultAction> FaultTable::take(QByteArrayView path)
 {
+    return takeFirst(path, [](const FaultAction &action) { return !action.isStreamAction(); });
+}
+
+std::optional<FaultAction> FaultTable::takeStream(QByteArrayView path, FaultAction::Kind kind)
+{
+    return takeFirst(path, [kind](const FaultAction &action) { return action.kind == kind; });
+}
+
+template<class Accepts> std::optional<FaultAction> FaultTable::takeFirst(QByteArrayView path, Accepts accepts)
+{
     std::lock_guard lock(mutex_);
     for (auto it = rules_.begin(); it != rules_.end(); ++it) {
-        if (!globMatches(it->pattern, path))
+        if (!accepts(it->action) || !globMatches(it->pattern, path))
             continue;
         const auto action = it->action;
         if (it->remaining && --*it->remaining <= 0)

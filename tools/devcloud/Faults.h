@@ -24,19 +24,27 @@ struct CannedReply
     bool operator==(const CannedReply &) const = default;
 };
 
-// What the server does instead of (or before) serving a request.
+// What the server does instead of (or before) serving a request. The stream kinds apply to
+// story generation streams only, where the route takes them itself.
 struct FaultAction
 {
-    enum class Kind { status, drop, delay, reply };
+    enum class Kind { status, drop, delay, reply, streamDrop, streamConflict, streamError };
     Kind kind = Kind::status;
-    int value = 0; // the status code, or the delay in milliseconds
+    int value = 0;      // the status code, the delay in milliseconds, or the events before a stream drop
     CannedReply canned; // reply only
+    // streamConflict and streamError: the refusal or error code (an error's may be empty).
+    QByteArray code = {};
 
+    bool isStreamAction() const
+    {
+        return kind == Kind::streamDrop || kind == Kind::streamConflict || kind == Kind::streamError;
+    }
     bool operator==(const FaultAction &) const = default;
 };
 
 // "503", "drop", "delay:250" or "reply:409" (a canned reply; its headers and body come with
-// the control request).
+// the control request); for generation streams "stream-drop:N", "stream-409:CODE" and
+// "stream-error" or "stream-error:CODE".
 std::expected<FaultAction, QString> parseFaultAction(const QString &text);
 QString faultActionText(const FaultAction &action);
 
@@ -54,16 +62,19 @@ struct FaultRule
 std::expected<FaultRule, QString> parseFaultRule(const QString &text);
 
 // The active faults. The first rule whose pattern matches a path applies; a rule whose
-// count runs out is removed.
+// count runs out is removed. take() passes over the stream actions, which takeStream() hands out.
 class FaultTable
 {
 public:
     void add(FaultRule rule);
     int clear();
     std::optional<FaultAction> take(QByteArrayView path);
+    std::optional<FaultAction> takeStream(QByteArrayView path, FaultAction::Kind kind);
     QJsonArray toJson() const;
 
 private:
+    template<class Accepts> std::optional<FaultAction> takeFirst(QByteArrayView path, Accepts accepts);
+
     mutable std::mutex mutex_;
     std::vector<FaultRule> rules_;
 };

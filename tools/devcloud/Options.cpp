@@ -7,15 +7,20 @@ QString usage()
     return QStringLiteral(
         "usage: tavlin-devcloud --port N --state DIR [--tls-cert FILE --tls-key FILE]\n"
         "                       [--seed-account EMAIL:NAME ...] [--fail PATTERN=ACTION ...]\n"
-        "                       [--job-reads N] [--max-upload-bytes N]\n"
+        "                       [--job-reads N] [--max-upload-bytes N] [--stream-pause-ms N]\n"
         "\n"
         "Serves a local stand-in of the cloud API on 127.0.0.1 (port 0 picks a free one) and\n"
         "prints \"listening on <url>\" as its first line. State is kept in DIR.\n"
         "Seeded accounts take their password from TAVLIN_DEVCLOUD_PASSWORD.\n"
         "ACTION is an HTTP status, drop or delay:MS; PATTERN is a path where * matches anything.\n"
+        "Story generation streams (*/stories/generate-stream) also take these actions:\n"
+        "  stream-drop:N       the next stream closes its connection after N events\n"
+        "  stream-409:CODE     the request is refused with 409 {\"detail\": {\"code\": CODE}}\n"
+        "  stream-error[:CODE] the next generation ends with an \"error\" event instead of \"done\"\n"
         "Faults can also be managed at runtime: GET, POST {pattern, action, times}\n"
-        "and DELETE /_control/faults.\n"
-        "A confirmed upload's job reads as running N times (default 1), then as complete.\n");
+        "and DELETE /_control/faults; times counts the requests a rule applies to.\n"
+        "A confirmed upload's job reads as running N times (default 1), then as complete.\n"
+        "A story generation writes its events N ms apart (default 40).\n");
 }
 
 std::expected<Options, QString> parseOptions(const QStringList &arguments)
@@ -54,6 +59,11 @@ std::expected<Options, QString> parseOptions(const QStringList &arguments)
             options.maxUploadBytes = value.toLongLong(&ok);
             if (!ok || options.maxUploadBytes < 1 || options.maxUploadBytes > (qint64(64) << 30))
                 return std::unexpected(QStringLiteral("--max-upload-bytes must be 1 to 64 GiB"));
+        } else if (name == u"--stream-pause-ms") {
+            bool ok = false;
+            options.streamPauseMs = value.toInt(&ok);
+            if (!ok || options.streamPauseMs < 0 || options.streamPauseMs > 10'000)
+                return std::unexpected(QStringLiteral("--stream-pause-ms must be 0 to 10000"));
         } else if (name == u"--state") {
             options.stateDir = value;
         } else if (name == u"--tls-cert") {

@@ -26,6 +26,7 @@ struct Options
     std::vector<FaultRule> faults;
     int jobReads = 1;
     qint64 maxUploadBytes = qint64(2) << 30;
+    int streamPauseMs = 40;
     bool help = false;
 
     bool tls() const { return !tlsCertificate.isEmpty(); }

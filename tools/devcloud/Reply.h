@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <expected>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -38,6 +39,22 @@ struct HttpRequest
     std::optional<QByteArray> queryValue(QByteArrayView name) const;
 };
 
+// A body written while it is produced (an event stream), served with chunked transfer encoding.
+// next() is called from the worker thread that serves the request and blocks until a piece is
+// ready; the stream is destroyed once the connection is done with it, however that ended.
+class BodyStream
+{
+public:
+    enum class Step {
+        write,  // bytes holds the next piece, never empty
+        finish, // the body is complete
+        abort,  // close the connection without completing the body
+    };
+
+    virtual ~BodyStream() = default;
+    virtual Step next(QByteArray &bytes) = 0;
+};
+
 struct HttpReply
 {
     int status = 200;
@@ -46,6 +63,8 @@ struct HttpReply
     bool verbatim = false; // headers exactly as listed: no JSON Content-Type added
     bool drop = false;     // end the connection without a complete reply
     QString filePath;      // when set, the body is this file's content
+    // When set, the body is written as the stream produces it.
+    std::shared_ptr<BodyStream> stream = {};
 };
 
 QByteArray reasonPhrase(int status);

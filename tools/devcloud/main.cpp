@@ -74,6 +74,33 @@ HttpRequest toRequest(const httplib::Request &req)
 
 void respond(const HttpReply &reply, httplib::Response &res)
 {
+    if (reply.stream) {
+        res.status = reply.status;
+        std::string contentType = "application/octet-stream";
+        for (const auto &[name, value] : reply.headers) {
+            if (name.compare("Content-Type", Qt::CaseInsensitive) == 0)
+                contentType = value.toStdString();
+            else
+                res.set_header(name.toStdString(), value.toStdString());
+        }
+        // A write that fails ends the provider and the connection; the stream learns of it
+        // when it is destroyed with the response.
+        res.set_chunked_content_provider(contentType,
+                                         [stream = reply.stream](size_t, httplib::DataSink &sink) {
+                                             QByteArray bytes;
+                                             switch (stream->next(bytes)) {
+                                             case BodyStream::Step::write:
+                                                 return sink.write(bytes.constData(), size_t(bytes.size()));
+                                             case BodyStream::Step::finish:
+                                                 sink.done();
+                                                 return true;
+                                             case BodyStream::Step::abort:
+                                                 break;
+                                             }
+                                             return false;
+                                         });
+        return;
+    }
     if (reply.drop) {
         // The headers go out, the promised body never does: the client sees a broken transfer
         // and, having had a reply started, does not silently retry.
@@ -266,6 +293,7 @@ int run(const Options &options)
     ApiSettings settings;
     settings.jobReads = options.jobReads;
     settings.maxUploadBytes = options.maxUploadBytes;
+    settings.streamPauseMs = options.streamPauseMs;
     Api api(**store, **documents, faults, settings);
 
     std::unique_ptr<httplib::Server> server;

@@ -2,17 +2,6 @@
 
 namespace tavlin {
 
-namespace {
-
-template<class Collection> std::optional<Collection> unlessEmpty(const Collection &collection)
-{
-    if (collection.isEmpty())
-        return std::nullopt;
-    return collection;
-}
-
-} // namespace
-
 GeneratedAPI::StoryGenerateRequest storyGenerateRequest(const ScenarioGenerationRequest &request)
 {
     GeneratedAPI::StoryGenerateRequest body;
@@ -21,18 +10,18 @@ GeneratedAPI::StoryGenerateRequest storyGenerateRequest(const ScenarioGeneration
     body.mode = rawValue(request.mode);
     body.title = request.title;
     body.projectType = QString(rawValue(request.projectType));
-    body.includeSpeakers = unlessEmpty(request.speakers);
-    body.themes = unlessEmpty(request.themes);
+    body.includeSpeakers = request.speakers;
+    body.themes = request.themes;
     body.filmLength = rawValue(request.filmLength);
     body.guaranteeSpeakers = request.guaranteeSpeakers;
     body.dialogueDensity = rawValue(request.density);
-    body.focusAreas = unlessEmpty(request.focusAreas);
-    body.exclusions = unlessEmpty(request.exclusions);
+    body.focusAreas = request.focusAreas;
+    body.exclusions = request.exclusions;
     body.primaryTheme = request.primaryTheme;
-    body.motifEmphasis = unlessEmpty(request.motifEmphasis);
-    body.motifs = unlessEmpty(request.motifs);
-    body.momentsInclude = unlessEmpty(request.momentsInclude);
-    body.momentsExclude = unlessEmpty(request.momentsExclude);
+    body.motifEmphasis = request.motifEmphasis;
+    body.motifs = request.motifs;
+    body.momentsInclude = request.momentsInclude;
+    body.momentsExclude = request.momentsExclude;
     body.momentStart = request.momentStart;
     body.momentEnd = request.momentEnd;
     body.useOnlyManualSelection = request.useOnlyManualSelection;

@@ -61,12 +61,9 @@ class GenerationRequestBodyTest : public QObject
     Q_OBJECT
 
 private slots:
-    void emptyCollectionsAreLeftOut()
+    void plainValues()
     {
         const QJsonObject body = encoded(plainRequest());
-        QStringList expected = alwaysSent;
-        expected.sort();
-        QCOMPARE(sortedKeys(body), expected);
         QCOMPARE(body["direction"].toString(), QStringLiteral("slow burn to the vows"));
         QCOMPARE(body["title"].toString(), QStringLiteral("Our day"));
         QCOMPARE(body["mode"].toString(), QStringLiteral("emotional"));
@@ -123,24 +120,60 @@ private slots:
         QCOMPARE(body.size(), alwaysSent.size() + 12);
     }
 
-    void wishes_data()
+    // Lists and the emphasis map always go, possibly empty; optional texts only when present.
+    void sentKeys_data()
     {
+        QTest::addColumn<bool>("filled");
         QTest::addColumn<std::optional<QString>>("wishes");
-        QTest::addColumn<bool>("sent");
-        QTest::newRow("absent") << std::optional<QString>() << false;
-        QTest::newRow("empty text") << std::optional<QString>(QString()) << true;
-        QTest::newRow("text") << std::optional<QString>(QStringLiteral(" more laughter ")) << true;
+        QTest::addColumn<QStringList>("optionalKeys");
+        const std::optional<QString> absent;
+        QTest::newRow("all collections empty, no wishes") << false << absent << QStringList();
+        QTest::newRow("one entry each, no wishes")
+            << true << absent << QStringList{"moment_end", "moment_start", "primary_theme"};
+        QTest::newRow("empty wishes")
+            << false << std::optional<QString>(QString()) << QStringList{"custom_focus"};
+        QTest::newRow("wishes and one entry each")
+            << true << std::optional<QString>(QStringLiteral(" more laughter "))
+            << QStringList{"custom_focus", "moment_end", "moment_start", "primary_theme"};
     }
-    void wishes()
+    void sentKeys()
     {
+        QFETCH(bool, filled);
         QFETCH(std::optional<QString>, wishes);
-        QFETCH(bool, sent);
+        QFETCH(QStringList, optionalKeys);
         ScenarioGenerationRequest request = plainRequest();
         request.wishes = wishes;
+        if (filled) {
+            request.speakers = {QStringLiteral("Anna")};
+            request.themes = {QStringLiteral("family")};
+            request.primaryTheme = QStringLiteral("family");
+            request.motifEmphasis = {{QStringLiteral("family"), QStringLiteral("strong")}};
+            request.motifs = {QStringLiteral("rings")};
+            request.momentsInclude = {QStringLiteral("m1")};
+            request.momentsExclude = {QStringLiteral("m2")};
+            request.momentStart = QStringLiteral("m1");
+            request.momentEnd = QStringLiteral("m3");
+            request.focusAreas = {QStringLiteral("vows")};
+            request.exclusions = {QStringLiteral("speeches")};
+        }
         const QJsonObject body = encoded(request);
-        QCOMPARE(body.contains("custom_focus"), sent);
-        if (sent)
-            QCOMPARE(body["custom_focus"].toString(), *wishes);
+
+        const QStringList lists{"exclusions",      "focus_areas",     "include_speakers",
+                                "moments_exclude", "moments_include", "motifs",
+                                "themes"};
+        QStringList expected = alwaysSent + lists + optionalKeys;
+        expected.append("motif_emphasis");
+        expected.sort();
+        QCOMPARE(sortedKeys(body), expected);
+        const qsizetype entries = filled ? 1 : 0;
+        for (const QString &key : lists) {
+            QVERIFY2(body[key].isArray(), qPrintable(key));
+            QCOMPARE(body[key].toArray().size(), entries);
+        }
+        QVERIFY(body["motif_emphasis"].isObject());
+        QCOMPARE(body["motif_emphasis"].toObject().size(), entries);
+        if (wishes)
+            QCOMPARE(body["custom_focus"], QJsonValue(*wishes));
     }
 
     void wireTexts_data()

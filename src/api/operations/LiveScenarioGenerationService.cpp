@@ -1,0 +1,246 @@
+#include "api/operations/LiveScenarioGenerationService.h"
+
+#include "api/operations/GenerationRequestBody.h"
+
+#include <QCryptographicHash>
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace tavlin {
+
+namespace {
+
+using Registry = ScenarioGenerationContinuationRegistry;
+using FailureKind = ScenarioGenerationFailure::Kind;
+
+ScenarioGenerationStreamResult failWith(ScenarioGenerationServiceError error)
+{
+    return std::unexpected(std::move(error));
+}
+
+QString lowerCaseText(const QUuid &id)
+{
+    return id.toString(QUuid::WithoutBraces).toLower();
+}
+
+// The events of an opened stream with its errors translated. A terminal event forgets the
+// continuation before the reader sees it, so a finished generation can never be resumed; a lost
+// connection keeps it. Releasing the relay before the stream ended cancels it: the connection
+// is closed and the continuation forgotten.
+class RelayedGenerationEvents final : public ScenarioGenerationEvents
+{
+public:
+    RelayedGenerationEvents(ScenarioGenerationEventStream stream,
+                            ScenarioGenerationContinuationHandle continuation,
+                            std::shared_ptr<Registry> registry)
+        : m_stream(std::move(stream)), m_continuation(continuation), m_registry(std::move(registry))
+    {
+    }
+
+    ~RelayedGenerationEvents() override
+    {
+        if (!m_ending)
+            m_registry->remove(m_continuation);
+    }
+
+    QCoro::Task<Next> next(std::stop_token stop) override
+    {
+        if (m_ending) {
+            Next ending = *m_ending;
+            co_return ending;
+        }
+        auto reading = m_stream.next(stop);
+        const ScenarioGenerationEventStream::Next read = co_await std::move(reading);
+        if (!read) {
+            Next failure = std::unexpected(translate(read.error()));
+            m_ending.emplace(failure);
+            co_return failure;
+        }
+        if (!*read) {
+            m_ending.emplace(std::nullopt);
+            co_return Next(std::nullopt);
+        }
+        const ScenarioGenerationEvent &event = **read;
+        if (event.as<ScenarioGenerationEvent::Done>() || event.as<ScenarioGenerationEvent::Error>())
+            m_registry->remove(m_continuation);
+        co_return Next(event);
+    }
+
+private:
+    ScenarioGenerationStreamFailure translate(const ScenarioGenerationEventStreamFailure &failure)
+    {
+        if (const auto *error = std::get_if<APIError>(&failure); error && *error == APIError::transport)
+            return ScenarioGenerationTransportInterruption{};
+        m_registry->remove(m_continuation);
+        if (std::holds_alternative<Cancelled>(failure))
+            return cancelled;
+        if (const auto *error = std::get_if<ScenarioEventStreamError>(&failure))
+            return ScenarioGenerationEventError::fromStreamError(*error);
+        return ScenarioGenerationFailure::fromError(std::get<APIError>(failure));
+    }
+
+    ScenarioGenerationEventStream m_stream;
+    ScenarioGenerationContinuationHandle m_continuation;
+    std::shared_ptr<Registry> m_registry;
+    std::optional<Next> m_ending;
+};
+
+// One retrying event, then the answer that makes the run wait for the running generation.
+std::unique_ptr<ScenarioGenerationEvents> inProgressRetryEvents()
+{
+    return std::make_unique<ScenarioGenerationScriptedEvents>(
+        QList<ScenarioGenerationEvent>{ScenarioGenerationEvent{ScenarioGenerationEvent::Retrying{}}},
+        ScenarioGenerationInProgressRetry{});
+}
+
+ScenarioGenerationServiceError translateOpenFailure(const ScenarioEventStreamOpenFailure &failure,
+                                                    bool isResume)
+{
+    struct Translate
+    {
+        bool isResume;
+
+        ScenarioGenerationServiceError operator()(Cancelled) const { return cancelled; }
+        ScenarioGenerationServiceError operator()(const APIError &error) const
+        {
+            if (error != APIError::transport)
+                return ScenarioGenerationFailure::fromError(error);
+            if (isResume)
+                return ScenarioGenerationFailure::of(FailureKind::connection);
+            return ScenarioGenerationEventError{
+                ScenarioGenerationEventErrorCategory::handshakeTransportFailure,
+                ScenarioGenerationEventKind::stream,
+                {},
+                {}};
+        }
+        ScenarioGenerationServiceError operator()(const ScenarioGenerationFailure &failure) const
+        {
+            return failure;
+        }
+        ScenarioGenerationServiceError operator()(ScenarioEventStreamError error) const
+        {
+            return ScenarioGenerationEventError::fromStreamError(error);
+        }
+        ScenarioGenerationServiceError operator()(const coding::CodingError &) const
+        {
+            return ScenarioGenerationFailure::fromOtherError();
+        }
+    };
+    return std::visit(Translate{isResume}, failure);
+}
+
+QCoro::Task<ScenarioGenerationStreamResult> openStream(LiveScenarioGenerationService service,
+                                                       ScenarioGenerationRequest request,
+                                                       ScenarioGenerationContinuationHandle continuation,
+                                                       QString token, bool isResume, std::stop_token stop)
+{
+    const ScenarioGenerationPins &pins = request.generationPins;
+    const QMap<QString, QString> pathParameters{{u"project_id"_s, lowerCaseText(request.projectID)},
+                                                {u"file_id"_s, lowerCaseText(request.fileID)}};
+    const ScenarioEventStreamIdentity identity{request.projectID,
+                                               request.fileID,
+                                               pins.syncRunID,
+                                               pins.projectTranscriptID,
+                                               pins.projectTranscriptRevision,
+                                               pins.audioSelectsVersionID};
+    auto opening = service.eventStreamClient.openStream(storyGenerateRequest(request), token, pathParameters,
+                                                        pins.identityFields(), identity, stop);
+    auto opened = co_await std::move(opening);
+    if (!opened)
+        co_return failWith(translateOpenFailure(opened.error(), isResume));
+
+    if (auto *events = std::get_if<ScenarioEventStreamOpenResult::Events>(&opened->value)) {
+        ScenarioGenerationStream stream{
+            continuation, std::make_unique<RelayedGenerationEvents>(std::move(events->stream), continuation,
+                                                                    service.registry)};
+        co_return stream;
+    }
+    ScenarioGenerationStream stream{continuation, inProgressRetryEvents()};
+    co_return stream;
+}
+
+QCoro::Task<ScenarioGenerationStreamResult> start(LiveScenarioGenerationService service,
+                                                  ScenarioGenerationRequest request, std::stop_token stop)
+{
+    auto reading = service.tokenStore->read();
+    const TokenStoreResult<std::optional<QString>> token = co_await std::move(reading);
+    if (!token)
+        co_return failWith(token.error());
+    if (!*token || (*token)->isEmpty())
+        co_return failWith(ScenarioGenerationFailure::of(FailureKind::authorization));
+    if (stop.stop_requested())
+        co_return failWith(cancelled);
+
+    const ScenarioGenerationContinuationHandle continuation{QUuid::createUuid()};
+    service.registry->store({request, LiveScenarioGenerationService::tokenFingerprint(**token)},
+                            continuation);
+    auto opening = openStream(service, request, continuation, **token, false, stop);
+    ScenarioGenerationStreamResult opened = co_await std::move(opening);
+    if (!opened)
+        service.registry->remove(continuation);
+    co_return opened;
+}
+
+QCoro::Task<ScenarioGenerationStreamResult> resume(LiveScenarioGenerationService service,
+                                                   ScenarioGenerationContinuationHandle continuation,
+                                                   std::stop_token stop)
+{
+    const std::optional<Registry::Entry> entry = service.registry->entry(continuation);
+    if (!entry)
+        co_return failWith(ScenarioGenerationFailure::of(FailureKind::unavailable));
+    auto reading = service.tokenStore->read();
+    const TokenStoreResult<std::optional<QString>> token = co_await std::move(reading);
+    if (!token)
+        co_return failWith(token.error());
+
+    // The stored request is never sent under another session.
+    if (!*token || (*token)->isEmpty() ||
+        LiveScenarioGenerationService::tokenFingerprint(**token) != entry->tokenFingerprint) {
+        service.registry->remove(continuation);
+        co_return failWith(ScenarioGenerationFailure::of(FailureKind::unavailable));
+    }
+    if (stop.stop_requested())
+        co_return failWith(cancelled);
+    auto opening = openStream(service, entry->request, continuation, **token, true, stop);
+    ScenarioGenerationStreamResult opened = co_await std::move(opening);
+    co_return opened;
+}
+
+} // namespace
+
+LiveScenarioGenerationService::LiveScenarioGenerationService(
+    ScenarioEventStreamClient eventStreamClient, std::shared_ptr<TokenStore> tokenStore,
+    std::shared_ptr<ScenarioGenerationContinuationRegistry> registry)
+    : eventStreamClient(std::move(eventStreamClient)), tokenStore(std::move(tokenStore)),
+      registry(std::move(registry))
+{
+}
+
+QCoro::Task<ScenarioGenerationStreamResult>
+LiveScenarioGenerationService::startGeneration(ScenarioGenerationRequest request, std::stop_token stop)
+{
+    return start(*this, std::move(request), std::move(stop));
+}
+
+QCoro::Task<ScenarioGenerationStreamResult>
+LiveScenarioGenerationService::resumeGeneration(ScenarioGenerationContinuationHandle continuation,
+                                                std::stop_token stop)
+{
+    return resume(*this, continuation, std::move(stop));
+}
+
+void LiveScenarioGenerationService::discardContinuation(ScenarioGenerationContinuationHandle continuation)
+{
+    registry->remove(continuation);
+}
+
+QByteArray LiveScenarioGenerationService::tokenFingerprint(const QString &token)
+{
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    digest.addData(token.toUtf8());
+    return digest.result();
+}
+
+} // namespace tavlin

@@ -1,0 +1,379 @@
+#include "api/NetworkSession.h"
+#include "api/RecordCoding.h"
+#include "api/operations/ScenarioEventStreamClient.h"
+
+#include "DevCloudProcess.h"
+#include "SyncHttpClient.h"
+#include "support/TestRegistry.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSslCertificate>
+#include <QTest>
+#include <QTimer>
+#include <QUrlQuery>
+
+#include <memory>
+
+using namespace tavlin;
+using namespace tavlin::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Opened = std::expected<ScenarioEventStreamOpenResult, ScenarioEventStreamOpenFailure>;
+using Event = ScenarioGenerationEvent;
+
+QString describe(const Opened &opened)
+{
+    if (opened)
+        return std::holds_alternative<ScenarioEventStreamOpenResult::Events>(opened->value) ? u"events"_s
+                                                                                            : u"inProgress"_s;
+    const ScenarioEventStreamOpenFailure &failure = opened.error();
+    if (const auto *error = std::get_if<ScenarioEventStreamError>(&failure))
+        return QString(caseName(*error));
+    if (const auto *failed = std::get_if<ScenarioGenerationFailure>(&failure))
+        return failed->kind == ScenarioGenerationFailure::Kind::invalidRequest ? u"invalidRequest"_s
+               : failed->kind == ScenarioGenerationFailure::Kind::unavailable  ? u"unavailable"_s
+                                                                               : u"otherFailure"_s;
+    if (const auto *api = std::get_if<APIError>(&failure)) {
+        switch (api->kind) {
+        case APIError::Kind::httpStatus:
+            return u"http%1"_s.arg(api->statusCode);
+        case APIError::Kind::unauthorized:
+            return u"unauthorized"_s;
+        case APIError::Kind::validation:
+            return u"validation"_s;
+        default:
+            return u"otherAPIError"_s;
+        }
+    }
+    return u"other"_s;
+}
+
+// Every event of a stream, and how it ended: none after a normal end, else the failure.
+struct Reading
+{
+    QList<Event> events;
+    std::optional<ScenarioGenerationEventStreamFailure> failure;
+
+    template<class T> QList<T> all() const
+    {
+        QList<T> found;
+        for (const Event &event : events) {
+            if (const T *value = event.as<T>())
+                found.append(*value);
+        }
+        return found;
+    }
+};
+
+Reading readToEnd(ScenarioGenerationEventStream &stream)
+{
+    Reading reading;
+    std::stop_source guard; // a stand-in that stops writing must not hang the test
+    QTimer::singleShot(15'000, [&] { guard.request_stop(); });
+    for (;;) {
+        auto next = QCoro::waitFor(stream.next(guard.get_token()));
+        if (!next) {
+            reading.failure = next.error();
+            return reading;
+        }
+        if (!*next)
+            return reading;
+        reading.events.append(std::move(**next));
+    }
+}
+
+GeneratedAPI::StoryGenerateRequest body(bool emptyLists = false)
+{
+    GeneratedAPI::StoryGenerateRequest request;
+    request.direction = u"Keep the vows at the centre"_s;
+    request.title = u"  Vows  "_s;
+    request.projectType = u"wedding"_s;
+    if (emptyLists) {
+        request.includeSpeakers = request.themes = request.focusAreas = request.exclusions = request.motifs =
+            request.momentsInclude = request.momentsExclude = QStringList();
+        request.motifEmphasis = QMap<QString, QString>();
+    }
+    return request;
+}
+
+} // namespace
+
+// The stand-in service's story generation stream read through the application's own opener and
+// transport over HTTPS: the events of a generation up to the story it creates, a generation that
+// is already running, a connection dropped and taken up again, injected failures and refusals.
+class DevCloudGenerationStreamTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<DevCloudProcess> cloud_;
+    std::unique_ptr<SyncHttpClient> http_;
+    ScenarioEventStreamClient client_;
+    QString token_;
+    QString project_;
+    QString file_;
+    QMap<QString, QString> pins_;
+    ScenarioEventStreamIdentity identity_;
+
+    Opened open(GeneratedAPI::StoryGenerateRequest request = body(), QMap<QString, QString> query = {},
+                QString file = {}, QString token = {})
+    {
+        return QCoro::waitFor(
+            client_.openStream(std::move(request), token.isEmpty() ? token_ : token,
+                               {{u"project_id"_s, project_}, {u"file_id"_s, file.isEmpty() ? file_ : file}},
+                               query.isEmpty() ? pins_ : query, identity_, {}));
+    }
+
+    static ScenarioGenerationEventStream &events(Opened &opened)
+    {
+        return std::get<ScenarioEventStreamOpenResult::Events>(opened->value).stream;
+    }
+
+    QJsonArray storyList() const
+    {
+        return http_->get(cloud_->url(u"/projects/%1/files/%2/stories"_s.arg(project_, file_))).array();
+    }
+
+    qint64 materialRevision() const
+    {
+        return http_->get(cloud_->url(u"/projects/%1/current-materials"_s.arg(project_)))
+            .object()
+            .value(u"revision"_s)
+            .toInteger(-1);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        DevCloudProcess::Options options;
+        options.tls = true;
+        cloud_ = std::make_unique<DevCloudProcess>(options);
+        QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
+        const QByteArray token = cloud_->accessToken();
+        QVERIFY(!token.isEmpty());
+        token_ = QString::fromUtf8(token);
+        project_ = cloud_->createProject(token, u"Wedding"_s);
+        QVERIFY(!project_.isEmpty());
+        file_ =
+            cloud_->uploadFile(token, project_, u"vows.m4a"_s, u"audio/mp4"_s, QByteArray(150'000, '\x33'));
+        QVERIFY(!file_.isEmpty());
+        QVERIFY(cloud_->waitForProcessing(token, project_, file_));
+
+        http_ = std::make_unique<SyncHttpClient>(cloud_->sslConfiguration());
+        http_->setBearerToken(token);
+        // The pins a generation must name are the ones the transcript's approval hands out.
+        const auto approval =
+            http_->post(cloud_->url(u"/projects/%1/legacy-audio-generator-inputs/approve"_s.arg(project_)),
+                        {{u"file_id"_s, file_}, {u"expected_content_revision"_s, 1}});
+        QCOMPARE(approval.status, 200);
+        const QJsonObject pins = approval.object();
+        for (const auto name : {"sync_run_id", "project_transcript_id", "audio_selects_version_id"})
+            pins_.insert(QLatin1String(name), pins.value(QLatin1String(name)).toString());
+        pins_.insert(u"project_transcript_revision"_s,
+                     QString::number(pins.value(u"project_transcript_revision"_s).toInteger()));
+        identity_ = {QUuid(project_),
+                     QUuid(file_),
+                     QUuid(pins_[u"sync_run_id"_s]),
+                     QUuid(pins_[u"project_transcript_id"_s]),
+                     pins_[u"project_transcript_revision"_s].toLongLong(),
+                     QUuid(pins_[u"audio_selects_version_id"_s])};
+
+        client_ = {cloud_->baseUrl(),
+                   std::make_shared<URLSessionEventStreamByteTransport>(std::make_shared<NetworkSession>(
+                       QSslCertificate::fromPath(cloud_->caCertificatePath()))),
+                   {}};
+    }
+
+    void cleanup() { QVERIFY(cloud_->clearFaults()); }
+
+    void generationCreatesTheStory()
+    {
+        const qsizetype storiesBefore = storyList().size();
+        const qint64 revisionBefore = materialRevision();
+
+        auto opened = open();
+        QCOMPARE(describe(opened), u"events"_s);
+        const Reading reading = readToEnd(events(opened));
+        QVERIFY(!reading.failure);
+
+        QVERIFY(reading.events.first().as<Event::Preparing>());
+        QList<ScenarioGenerationProgressStage> stages;
+        for (const auto &phase : reading.all<Event::Phase>())
+            stages.append(phase.stage);
+        QCOMPARE(stages, (QList{ScenarioGenerationProgressStage::selecting,
+                                ScenarioGenerationProgressStage::structuring}));
+        QVERIFY(!reading.all<Event::Thinking>().isEmpty());
+        QCOMPARE(reading.all<Event::Heartbeat>().size(), 1);
+        QCOMPARE(reading.all<Event::Chunk>().size(), 1);
+        QCOMPARE(reading.all<Event::Parsing>().size(), 1);
+        QVERIFY(reading.all<Event::UnknownAdvisory>().isEmpty());
+
+        const auto plans = reading.all<Event::StoryPlan>();
+        QCOMPARE(plans.size(), 1);
+        const auto beats = reading.all<Event::Beat>();
+        QVERIFY(beats.size() >= 3 && beats.size() <= 5);
+        QCOMPARE(plans.first().items.size(), beats.size());
+        for (qsizetype i = 0; i < beats.size(); ++i) {
+            QCOMPARE(beats[i].position, int(i));
+            QVERIFY(beats[i].startTime && beats[i].endTime);
+            QCOMPARE(beats[i].startTime, plans.first().items[i].startTime);
+        }
+
+        const auto *done = reading.events.last().as<Event::Done>();
+        QVERIFY(done);
+        QCOMPARE(done->beatsCount, beats.size());
+
+        // The story is there when "done" arrives, like any other, and it changed the materials.
+        const QJsonArray stories = storyList();
+        QCOMPARE(stories.size(), storiesBefore + 1);
+        const auto story = std::ranges::find_if(
+            stories, [&](const QJsonValue &value) { return value[u"id"_s].toString() == done->storyID; });
+        QVERIFY(story != stories.end());
+        QCOMPARE((*story)[u"title"_s].toString(), u"Vows"_s);
+        QCOMPARE((*story)[u"beats_count"_s].toInteger(), done->beatsCount);
+        QCOMPARE((*story)[u"is_stale"_s].toBool(true), false);
+        const auto detail = http_->get(
+            cloud_->url(u"/projects/%1/files/%2/stories/%3"_s.arg(project_, file_, done->storyID)));
+        QCOMPARE(detail.status, 200);
+        QCOMPARE(detail.object()[u"beats"_s].toArray().size(), beats.size());
+        QCOMPARE(materialRevision(), revisionBefore + 1);
+    }
+
+    void secondRequestWhileRunningIsInProgress()
+    {
+        auto first = open();
+        QCOMPARE(describe(first), u"events"_s);
+        QCOMPARE(describe(open()), u"inProgress"_s);
+        // Other settings for the same file and pins wait for it just the same.
+        auto other = body();
+        other.title = u"Another cut"_s;
+        QCOMPARE(describe(open(other)), u"inProgress"_s);
+
+        const Reading reading = readToEnd(events(first));
+        QVERIFY(!reading.failure);
+        const auto *done = reading.events.last().as<Event::Done>();
+        QVERIFY(done);
+
+        // Once it has ended, the same request starts a new generation.
+        auto next = open();
+        QCOMPARE(describe(next), u"events"_s);
+        const Reading again = readToEnd(events(next));
+        QVERIFY(!again.failure);
+        QVERIFY(again.events.last().as<Event::Done>());
+        QVERIFY(again.events.last().as<Event::Done>()->storyID != done->storyID);
+    }
+
+    void droppedConnectionIsTakenUpAgain()
+    {
+        QVERIFY(cloud_->addFault(u"*/stories/generate-stream"_s, u"stream-drop:3"_s, 1));
+        const qsizetype storiesBefore = storyList().size();
+        auto opened = open();
+        QCOMPARE(describe(opened), u"events"_s);
+        const Reading cut = readToEnd(events(opened));
+        QCOMPARE(cut.events.size(), 3);
+        QVERIFY(cut.failure);
+        QCOMPARE(*cut.failure, ScenarioGenerationEventStreamFailure(APIError::transport));
+
+        // The generation went on; the same request, its empty lists now sent, reads it again
+        // from the start, up to the one story it created.
+        auto resumed = open(body(true));
+        QCOMPARE(describe(resumed), u"events"_s);
+        const Reading reading = readToEnd(events(resumed));
+        QVERIFY(!reading.failure);
+        QCOMPARE(reading.events.mid(0, 3), cut.events);
+        QVERIFY(reading.events.last().as<Event::Done>());
+        QCOMPARE(storyList().size(), storiesBefore + 1);
+    }
+
+    void injectedErrorEndsWithoutAStory()
+    {
+        QVERIFY(
+            cloud_->addFault(u"*/stories/generate-stream"_s, u"stream-error:story_model_call_failed"_s, 1));
+        const qsizetype storiesBefore = storyList().size();
+        auto opened = open();
+        QCOMPARE(describe(opened), u"events"_s);
+        const Reading reading = readToEnd(events(opened));
+        QVERIFY(!reading.failure);
+        const auto *error = reading.events.last().as<Event::Error>();
+        QVERIFY(error);
+        QCOMPARE(error->failure.kind, ScenarioGenerationFailure::Kind::modelCallFailed);
+        QCOMPARE(storyList().size(), storiesBefore);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("pin");
+        QTest::addColumn<QString>("pinValue");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("unknownFile");
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("older transcript revision") << u"project_transcript_revision"_s << u"2"_s << QString()
+                                                   << false << QString() << u"invalidRequest"_s;
+        QTest::newRow("other sync run")
+            << u"sync_run_id"_s << QUuid::createUuid().toString(QUuid::WithoutBraces) << QString() << false
+            << QString() << u"invalidRequest"_s;
+        QTest::newRow("pin missing") << u"sync_run_id"_s << QString() << QString() << false << QString()
+                                     << u"validation"_s;
+        QTest::newRow("injected lease lost")
+            << QString() << QString() << u"stream-409:story_generation_lease_lost"_s << false << QString()
+            << u"unavailable"_s;
+        QTest::newRow("unknown file")
+            << QString() << QString() << QString() << true << QString() << u"http404"_s;
+        QTest::newRow("bad token") << QString() << QString() << QString() << false << u"not-a-token"_s
+                                   << u"unauthorized"_s;
+    }
+
+    void refusals()
+    {
+        QFETCH(QString, pin);
+        QFETCH(QString, pinValue);
+        QFETCH(QString, fault);
+        QFETCH(bool, unknownFile);
+        QFETCH(QString, token);
+        QFETCH(QString, expected);
+        if (!fault.isEmpty())
+            QVERIFY(cloud_->addFault(u"*/stories/generate-stream"_s, fault, 1));
+        QMap<QString, QString> query = pins_;
+        if (!pin.isEmpty() && pinValue.isEmpty())
+            query.remove(pin);
+        else if (!pin.isEmpty())
+            query.insert(pin, pinValue);
+        const qsizetype storiesBefore = storyList().size();
+        const auto opened =
+            open(body(), query, unknownFile ? QUuid::createUuid().toString(QUuid::WithoutBraces) : QString(),
+                 token);
+        QCOMPARE(describe(opened), expected);
+        QCOMPARE(storyList().size(), storiesBefore);
+    }
+
+    void bodyThatIsNoGenerationRequest()
+    {
+        const QUrl url = cloud_->url(u"/projects/%1/files/%2/stories/generate-stream"_s.arg(project_, file_));
+        QUrlQuery query;
+        for (auto it = pins_.cbegin(); it != pins_.cend(); ++it)
+            query.addQueryItem(it.key(), it.value());
+        QUrl withPins = url;
+        withPins.setQuery(query);
+        const QJsonObject valid = QJsonDocument::fromJson(*coding::encodeJSON(body())).object();
+        const QList<std::pair<QString, QJsonValue>> faults{{u"direction"_s, QJsonValue::Undefined},
+                                                           {u"direction"_s, 3},
+                                                           {u"guarantee_speakers"_s, u"yes"_s},
+                                                           {u"themes"_s, u"love"_s},
+                                                           {u"motif_emphasis"_s, QJsonArray{u"love"_s}}};
+        for (const auto &[key, value] : faults) {
+            QJsonObject refused = valid;
+            if (value.isUndefined())
+                refused.remove(key);
+            else
+                refused.insert(key, value);
+            QCOMPARE(http_->post(withPins, refused).status, 422);
+        }
+    }
+};
+
+TAVLIN_TEST(DevCloudGenerationStreamTest)
+#include "DevCloudGenerationStreamTest.moc"

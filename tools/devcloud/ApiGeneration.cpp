@@ -1,0 +1,490 @@
+// Story generation over a server-sent event stream. One generation runs per file and pins, on a
+// thread of its own, whether or not a client is connected; every stream of it replays its events
+// from the first, so a client that lost its connection can attach again and read on.
+#include "Api.h"
+
+#include "Content.h"
+#include "Faults.h"
+
+#include <QJsonDocument>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <thread>
+
+namespace tavlin::devcloud {
+
+namespace {
+
+constexpr qsizetype maxChosenSegments = 5;
+constexpr qsizetype maxPlanQuoteLength = 8000;
+constexpr qsizetype maxPlanSpeakerLength = 256;
+constexpr qsizetype maxTitleLength = 200;
+constexpr double maxTargetSeconds = 10 * 24 * 3600;
+
+const char *const requiredTexts[] = {"direction",        "mode",          "title", "film_length",
+                                     "dialogue_density", "focus_strength"};
+const char *const requiredFlags[] = {"guarantee_speakers", "use_only_manual_selection",
+                                     "maintain_chronological_order"};
+const char *const optionalTexts[] = {"custom_focus", "project_type", "primary_theme", "moment_start",
+                                     "moment_end"};
+const char *const optionalLists[] = {"include_speakers", "themes",          "focus_areas",    "exclusions",
+                                     "motifs",           "moments_include", "moments_exclude"};
+const char *const pinNames[] = {"sync_run_id", "project_transcript_id", "audio_selects_version_id"};
+
+} // namespace
+
+// One generation. The fields up to the script are fixed when it starts; the rest is guarded by
+// StoryGenerations::mutex.
+struct StoryGeneration
+{
+    QString key;
+    QString projectId;
+    QString fileId;
+    QJsonObject identity;                // the members every payload carries
+    QJsonObject request;                 // the body, with absent optional members filled in
+    QJsonArray segments;                 // the chosen transcript segments, in order
+    QStringList quoteIds;                // the quote of each chosen segment, empty when it has none
+    std::optional<QByteArray> errorCode; // the terminal event is an "error" with this code
+    std::vector<QByteArray> script;      // the events before the terminal one
+
+    enum class State { running, ended, stopped };
+    std::vector<QByteArray> written; // the events so far, the terminal one included
+    State state = State::running;
+    bool attached = false;  // a stream is reading it
+    bool delivered = false; // a stream wrote its terminal event
+};
+
+struct StoryGenerations
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool stopping = false;
+    std::map<QString, std::shared_ptr<StoryGeneration>> byKey;
+    std::vector<std::pair<std::shared_ptr<StoryGeneration>, std::thread>> threads;
+
+    ~StoryGenerations()
+    {
+        stop();
+        for (auto &[generation, thread] : threads)
+            thread.join();
+    }
+
+    void stop()
+    {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        changed.notify_all();
+    }
+
+    // False when the service stops during the pause.
+    bool pause(int ms)
+    {
+        std::unique_lock lock(mutex);
+        return !changed.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping; });
+    }
+
+    void append(StoryGeneration &generation, std::optional<QByteArray> block, StoryGeneration::State state)
+    {
+        {
+            std::lock_guard lock(mutex);
+            if (block)
+                generation.written.push_back(std::move(*block));
+            generation.state = state;
+        }
+        changed.notify_all();
+    }
+
+    // Joins the threads of generations that no longer run; their last step is behind them.
+    void reapLocked()
+    {
+        std::erase_if(threads, [](auto &entry) {
+            if (entry.first->state == StoryGeneration::State::running)
+                return false;
+            entry.second.join();
+            return true;
+        });
+    }
+};
+
+std::shared_ptr<StoryGenerations> makeStoryGenerations()
+{
+    return std::make_shared<StoryGenerations>();
+}
+
+namespace {
+
+// One stream of a generation: its events from the first, then its end, or a dropped connection
+// after dropAfter events.
+class GenerationStream final : public BodyStream
+{
+public:
+    GenerationStream(std::shared_ptr<StoryGenerations> all, std::shared_ptr<StoryGeneration> generation,
+                     std::optional<int> dropAfter)
+        : all_(std::move(all)), generation_(std::move(generation)), dropAfter_(dropAfter)
+    {
+    }
+
+    ~GenerationStream() override
+    {
+        std::lock_guard lock(all_->mutex);
+        generation_->attached = false;
+    }
+
+    Step next(QByteArray &bytes) override
+    {
+        std::unique_lock lock(all_->mutex);
+        if (dropAfter_ && sent_ >= size_t(*dropAfter_))
+            return Step::abort;
+        all_->changed.wait(lock, [this] {
+            return all_->stopping || sent_ < generation_->written.size() ||
+                   generation_->state != StoryGeneration::State::running;
+        });
+        if (all_->stopping)
+            return Step::abort;
+        if (sent_ < generation_->written.size()) {
+            bytes = generation_->written[sent_++];
+            return Step::write;
+        }
+        if (generation_->state != StoryGeneration::State::ended)
+            return Step::abort;
+        // Every event reached this client: the next request starts a new generation.
+        generation_->delivered = true;
+        if (const auto it = all_->byKey.find(generation_->key);
+            it != all_->byKey.end() && it->second == generation_)
+            all_->byKey.erase(it);
+        return Step::finish;
+    }
+
+private:
+    std::shared_ptr<StoryGenerations> all_;
+    std::shared_ptr<StoryGeneration> generation_;
+    std::optional<int> dropAfter_;
+    size_t sent_ = 0;
+};
+
+QByteArray eventBlock(const QString &type, QJsonObject payload, const QJsonObject &identity)
+{
+    for (auto it = identity.begin(); it != identity.end(); ++it)
+        payload.insert(it.key(), it.value());
+    payload.insert(QStringLiteral("type"), type);
+    return "event: " + type.toUtf8() + "\ndata: " + QJsonDocument(payload).toJson(QJsonDocument::Compact) +
+           "\n\n";
+}
+
+QByteArray errorBlock(const QByteArray &code, const QJsonObject &identity)
+{
+    QJsonObject payload;
+    if (!code.isEmpty())
+        payload.insert(QStringLiteral("code"), QString::fromLatin1(code));
+    return eventBlock(QStringLiteral("error"), payload, identity);
+}
+
+HttpReply refusal(const QString &code)
+{
+    return json(409, QJsonObject{{QStringLiteral("detail"), QJsonObject{{QStringLiteral("code"), code}}}});
+}
+
+// The body of a generation request with its optional members filled in (absent, null and empty
+// lists alike), so that two requests compare by what they ask for.
+QJsonObject generationRequest(const QJsonObject &body, Validation &validation)
+{
+    QJsonObject request;
+    for (const char *key : requiredTexts) {
+        if (const auto text = validation.requiredText(body, key))
+            request.insert(QLatin1String(key), *text);
+    }
+    for (const char *key : requiredFlags) {
+        const auto value = body.value(QLatin1String(key));
+        if (value.isUndefined() || value.isNull())
+            validation.missing(key);
+        else if (const auto flag = validation.optionalBool(body, key))
+            request.insert(QLatin1String(key), *flag);
+    }
+    for (const char *key : optionalTexts) {
+        const auto text = validation.optionalText(body, key);
+        request.insert(QLatin1String(key), text ? QJsonValue(*text) : QJsonValue());
+    }
+    for (const char *key : optionalLists)
+        request.insert(
+            QLatin1String(key),
+            QJsonArray::fromStringList(validation.optionalTextList(body, key).value_or(QStringList())));
+    const auto emphasis = body.value(QStringLiteral("motif_emphasis"));
+    QJsonObject emphasisObject;
+    if (emphasis.isObject()) {
+        emphasisObject = emphasis.toObject();
+        if (!std::ranges::all_of(emphasisObject, [](const QJsonValue &value) { return value.isString(); }))
+            validation.wrongType("motif_emphasis", "type_error.str");
+    } else if (!emphasis.isUndefined() && !emphasis.isNull()) {
+        validation.wrongType("motif_emphasis", "type_error.dict");
+    }
+    request.insert(QStringLiteral("motif_emphasis"), emphasisObject);
+    const auto target = validation.optionalNumber(body, "target_seconds", 0, maxTargetSeconds);
+    request.insert(QStringLiteral("target_seconds"), target ? QJsonValue(*target) : QJsonValue());
+    return request;
+}
+
+// The four pins of the query as the identity members name them; empty members when invalid.
+QJsonObject queryPins(const HttpRequest &request, Validation &validation)
+{
+    QJsonObject pins;
+    for (const char *name : pinNames) {
+        const auto value = request.queryValue(name);
+        if (!value)
+            validation.query(name, "field required");
+        else if (!isUuid(QString::fromUtf8(*value)))
+            validation.query(name, "value is not a valid uuid");
+        else
+            pins.insert(QLatin1String(name), canonicalUuid(QString::fromUtf8(*value)));
+    }
+    const auto revision = request.queryValue("project_transcript_revision");
+    bool ok = false;
+    const qint64 number = revision ? revision->toLongLong(&ok) : 0;
+    if (!revision)
+        validation.query("project_transcript_revision", "field required");
+    else if (!ok || number < 0 || revision->startsWith('+') || revision->trimmed() != *revision)
+        validation.query("project_transcript_revision", "value is not a valid integer");
+    else
+        pins.insert(QStringLiteral("project_transcript_revision"), number);
+    return pins;
+}
+
+// The pins a generation of the file must name: the ones its legacy approval hands out.
+QJsonObject currentPins(const QString &fileId)
+{
+    return {
+        {QStringLiteral("sync_run_id"), canonicalUuid(derivedId(fileId, QStringLiteral("sync-run")))},
+        {QStringLiteral("project_transcript_id"),
+         canonicalUuid(derivedId(fileId, QStringLiteral("project-transcript")))},
+        {QStringLiteral("project_transcript_revision"), 1},
+        {QStringLiteral("audio_selects_version_id"),
+         canonicalUuid(derivedId(fileId, QStringLiteral("audio-selects")))},
+    };
+}
+
+QString quoteOfSegment(const QJsonObject &content, const QString &segmentId)
+{
+    for (const auto &value : content.value(QStringLiteral("quotes")).toArray()) {
+        const auto quote = value.toObject();
+        if (quote.value(QStringLiteral("_segment_id")).toString() == segmentId)
+            return quote.value(QStringLiteral("id")).toString();
+    }
+    return {};
+}
+
+QString roleAt(qsizetype index, qsizetype count)
+{
+    if (index == 0)
+        return QStringLiteral("opening");
+    return index + 1 == count ? QStringLiteral("closing") : QStringLiteral("development");
+}
+
+// Picks the segments (a handful, spread over the transcript, of the requested speakers) and
+// writes the events that lead up to the terminal one.
+void plan(StoryGeneration &generation, const QJsonObject &content)
+{
+    QStringList speakers;
+    for (const auto &value : generation.request.value(QStringLiteral("include_speakers")).toArray())
+        speakers.append(value.toString());
+    QJsonArray candidates;
+    for (const auto &value : content.value(QStringLiteral("segments")).toArray()) {
+        const auto speaker = value.toObject().value(QStringLiteral("speaker"));
+        if (speakers.isEmpty() || (speaker.isString() && speakers.contains(speaker.toString())))
+            candidates.append(value);
+    }
+    const auto count = std::min(maxChosenSegments, candidates.size());
+    for (qsizetype i = 0; i < count; ++i) {
+        const auto segment = candidates[i * candidates.size() / count].toObject();
+        generation.segments.append(segment);
+        generation.quoteIds.append(quoteOfSegment(content, segment.value(QStringLiteral("id")).toString()));
+    }
+
+    const auto &identity = generation.identity;
+    auto &script = generation.script;
+    auto event = [&](const char *type, QJsonObject payload = {}) {
+        script.push_back(eventBlock(QLatin1String(type), std::move(payload), identity));
+    };
+    event("preparing");
+    event("phase", {{QStringLiteral("name"), QStringLiteral("planning")}});
+    event("thinking", {{QStringLiteral("text"),
+                        QStringLiteral("Reading %1 transcript segments for the strongest moments.")
+                            .arg(candidates.size())}});
+    if (generation.segments.isEmpty()) {
+        generation.errorCode = generation.errorCode.value_or(QByteArray("CONSTRAINTS_EMPTY_POOL"));
+        return;
+    }
+    event("phase", {{QStringLiteral("name"), QStringLiteral("retrieval")}});
+    QJsonArray items;
+    for (qsizetype i = 0; i < generation.segments.size(); ++i) {
+        const auto segment = generation.segments[i].toObject();
+        const auto speaker = segment.value(QStringLiteral("speaker"));
+        items.append(QJsonObject{
+            {QStringLiteral("id"), QStringLiteral("item-%1").arg(i)},
+            {QStringLiteral("role"), roleAt(i, generation.segments.size())},
+            {QStringLiteral("quote"),
+             segment.value(QStringLiteral("text")).toString().left(maxPlanQuoteLength)},
+            {QStringLiteral("speaker"), speaker.toString().left(maxPlanSpeakerLength)},
+            {QStringLiteral("start_time"), segment.value(QStringLiteral("start_time"))},
+            {QStringLiteral("end_time"), segment.value(QStringLiteral("end_time"))},
+        });
+    }
+    event("story_plan", {{QStringLiteral("items"), items}});
+    script.push_back(": keep-alive\n\n");
+    event("thinking",
+          {{QStringLiteral("text"),
+            QStringLiteral("Shaping the story around %1 beats.").arg(generation.segments.size())}});
+    event("chunk", {{QStringLiteral("text"), QStringLiteral("Writing the story.")}});
+    for (qsizetype i = 0; i < generation.segments.size(); ++i) {
+        const auto segment = generation.segments[i].toObject();
+        event("beat", {
+                          {QStringLiteral("position"), int(i)},
+                          {QStringLiteral("start_time"), segment.value(QStringLiteral("start_time"))},
+                          {QStringLiteral("end_time"), segment.value(QStringLiteral("end_time"))},
+                          {QStringLiteral("narrative_role"), roleAt(i, generation.segments.size())},
+                          {QStringLiteral("emotion_tier"),
+                           i == 0 ? QStringLiteral("high") : QStringLiteral("steady")},
+                      });
+    }
+    event("parsing");
+}
+
+} // namespace
+
+void Api::stopStoryGenerations()
+{
+    generations_->stop();
+}
+
+HttpReply Api::generateStoryStream(Call &call)
+{
+    const auto object = bodyObject(call.request.body);
+    if (!object)
+        return object.error();
+    Validation validation;
+    auto request = generationRequest(*object, validation);
+    const auto pins = queryPins(call.request, validation);
+    if (!validation.ok())
+        return validation.reply();
+    const auto content = readyContent(call);
+    if (!content)
+        return content.error();
+    const QString fileId = call.id("file_id");
+    // Inputs other than the file's current ones: the request was prepared against other material.
+    if (pins != currentPins(fileId))
+        return refusal(QStringLiteral("story_idempotency_conflict"));
+    const QByteArray path = call.request.path;
+    if (const auto refused = faults_.takeStream(path, FaultAction::Kind::streamConflict))
+        return refusal(QString::fromLatin1(refused->code));
+
+    QJsonObject identity = pins;
+    identity.insert(QStringLiteral("project_id"), call.project->id);
+    identity.insert(QStringLiteral("file_id"), fileId);
+    const QString key = fileId + u'|' + QString::fromUtf8(QJsonDocument(pins).toJson(QJsonDocument::Compact));
+
+    auto &all = *generations_;
+    std::unique_lock lock(all.mutex);
+    if (all.stopping)
+        return detail(503, QStringLiteral("shutting down"));
+    std::shared_ptr<StoryGeneration> generation;
+    if (const auto it = all.byKey.find(key); it != all.byKey.end()) {
+        const auto &existing = it->second;
+        const bool replayable = !existing->attached && !existing->delivered && existing->request == request &&
+                                existing->state != StoryGeneration::State::stopped;
+        if (existing->attached || (existing->state == StoryGeneration::State::running && !replayable))
+            return refusal(QStringLiteral("story_generation_in_progress"));
+        if (replayable)
+            generation = existing;
+    }
+    if (!generation) {
+        generation = std::make_shared<StoryGeneration>();
+        generation->key = key;
+        generation->projectId = call.project->id;
+        generation->fileId = fileId;
+        generation->identity = identity;
+        generation->request = std::move(request);
+        if (const auto failure = faults_.takeStream(path, FaultAction::Kind::streamError))
+            generation->errorCode = failure->code;
+        plan(*generation, *content);
+        all.byKey.insert_or_assign(key, generation);
+        all.reapLocked();
+        all.threads.emplace_back(generation,
+                                 std::thread([this, generation] { runStoryGeneration(generation); }));
+    }
+    generation->attached = true;
+    std::optional<int> dropAfter;
+    if (const auto drop = faults_.takeStream(path, FaultAction::Kind::streamDrop))
+        dropAfter = drop->value;
+    lock.unlock();
+
+    HttpReply reply{200, {}, {}, false, false, {}};
+    reply.headers.append(std::pair<QByteArray, QByteArray>("Content-Type", "text/event-stream"));
+    reply.headers.append(std::pair<QByteArray, QByteArray>("Cache-Control", "no-cache"));
+    reply.stream = std::make_shared<GenerationStream>(generations_, generation, dropAfter);
+    return reply;
+}
+
+void Api::runStoryGeneration(std::shared_ptr<StoryGeneration> generation)
+{
+    auto &all = *generations_;
+    for (const auto &block : generation->script) {
+        if (!all.pause(settings_.streamPauseMs)) {
+            all.append(*generation, std::nullopt, StoryGeneration::State::stopped);
+            return;
+        }
+        all.append(*generation, block, StoryGeneration::State::running);
+    }
+    if (!all.pause(settings_.streamPauseMs)) {
+        all.append(*generation, std::nullopt, StoryGeneration::State::stopped);
+        return;
+    }
+    all.append(*generation, publishGeneratedStory(*generation), StoryGeneration::State::ended);
+}
+
+// Creates the story the generation wrote, as the other stories are kept, and answers with its
+// terminal event.
+QByteArray Api::publishGeneratedStory(const StoryGeneration &generation)
+{
+    if (generation.errorCode)
+        return errorBlock(*generation.errorCode, generation.identity);
+    std::lock_guard lock(stateMutex_);
+    auto stored = content(generation.fileId);
+    if (!stored)
+        return errorBlock("story_publication_failed", generation.identity);
+    const QString storyId = newId();
+    QJsonArray beats;
+    for (qsizetype i = 0; i < generation.segments.size(); ++i)
+        beats.append(
+            beatFromSegment(storyId, generation.segments[i].toObject(), int(i), generation.quoteIds[i]));
+    auto title = generation.request.value(QStringLiteral("title")).toString().trimmed().left(maxTitleLength);
+    if (title.isEmpty())
+        title = QStringLiteral("Generated story");
+    QJsonObject story{
+        {QStringLiteral("id"), storyId},
+        {QStringLiteral("file_id"), generation.fileId},
+        {QStringLiteral("mode"), generation.request.value(QStringLiteral("mode"))},
+        {QStringLiteral("title"), title},
+        {QStringLiteral("description"), QJsonValue()},
+        {QStringLiteral("is_short"), false},
+        {QStringLiteral("created_at"), now()},
+        {QStringLiteral("source_revision"),
+         std::max<qint64>(1, stored->value(QStringLiteral("transcript_revision")).toInteger())},
+        {QStringLiteral("beats"), beats},
+    };
+    renumberBeats(story);
+    auto stories = stored->value(QStringLiteral("stories")).toArray();
+    stories.append(story);
+    stored->insert(QStringLiteral("stories"), stories);
+    // A new story changes the materials as any story write does. The revision goes first: a
+    // raised revision without a new story costs a client a reload, a story it is not told of more.
+    if (!bumpMaterialRevision(generation.projectId) || !saveContent(generation.fileId, *stored))
+        return errorBlock("story_publication_failed", generation.identity);
+    return eventBlock(
+        QStringLiteral("done"),
+        {{QStringLiteral("story_id"), storyId}, {QStringLiteral("beats_count"), int(beats.size())}},
+        generation.identity);
+}
+
+} // namespace tavlin::devcloud
