@@ -293,6 +293,12 @@ ScenarioComposer::summaryForCurrentFile(const AudioMaterialSummary &summary) con
 
 void ScenarioComposer::cancelOperation()
 {
+    stopOperationTask();
+    m_thoughtStore->stopUpdates();
+}
+
+void ScenarioComposer::stopOperationTask()
+{
     std::optional<ScenarioGenerationContinuationHandle> continuation;
     if (m_state.kind == Kind::interrupted && m_state.interruption)
         continuation = m_state.interruption->continuation;
@@ -303,7 +309,6 @@ void ScenarioComposer::cancelOperation()
     }
     if (continuation && m_service)
         discardContinuation(*continuation, m_service);
-    m_thoughtStore->stopUpdates();
 }
 
 void ScenarioComposer::discardContinuation(ScenarioGenerationContinuationHandle continuation,

@@ -201,6 +201,9 @@ private:
 
     // State and context.
     void cancelOperation();
+    // Advances the operation generation, cancels the task and forgets an interrupted
+    // generation's continuation; the thought queue is left alone.
+    void stopOperationTask();
     void discardContinuation(ScenarioGenerationContinuationHandle continuation,
                              std::shared_ptr<ScenarioGenerationService> service);
     bool abandonAuthoritativeRefresh(QUuid projectID, QUuid fileID);

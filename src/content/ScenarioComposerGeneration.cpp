@@ -3,8 +3,7 @@
 #include "content/ScenarioComposer.h"
 
 #include "content/ScenarioDirectionPreset.h"
-
-#include <QTextBoundaryFinder>
+#include "core/Graphemes.h"
 
 #include <algorithm>
 
@@ -17,20 +16,6 @@ using FailureKind = ScenarioGenerationFailure::Kind;
 
 constexpr qsizetype maximumTitleCharacters = 120;
 constexpr qsizetype maximumWishesCharacters = 2000;
-
-// Whether text has more than `limit` user-perceived characters; stops counting past the limit.
-bool exceedsCharacters(const QString &text, qsizetype limit)
-{
-    if (text.size() <= limit)
-        return false;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() != -1) {
-        if (++count > limit)
-            return true;
-    }
-    return false;
-}
 
 QStringList sorted(const QSet<QString> &values)
 {
@@ -76,14 +61,14 @@ std::optional<ScenarioGenerationRequest> ScenarioComposer::makeGenerationRequest
     if (!m_context || !m_context->generationPins || !m_context->hasTranscriptSegments)
         return std::nullopt;
     const QString title = m_draft.title.trimmed();
-    if (exceedsCharacters(title, maximumTitleCharacters))
+    if (exceedsGraphemes(title, maximumTitleCharacters))
         return std::nullopt;
     const std::optional<ScenarioDirectionPreset> preset =
         ScenarioDirectionPreset::preset(m_draft.projectType, m_draft.directionID);
     if (!preset)
         return std::nullopt;
     const QString wishes = m_draft.wishes.trimmed();
-    if (exceedsCharacters(wishes, maximumWishesCharacters))
+    if (exceedsGraphemes(wishes, maximumWishesCharacters))
         return std::nullopt;
 
     const bool rising = preset->archetype == ScenarioDirectionArchetype::rising;
@@ -226,22 +211,14 @@ void ScenarioComposer::retryGeneration()
 
 void ScenarioComposer::cancelGeneration()
 {
-    std::optional<ScenarioGenerationContinuationHandle> continuation;
     std::optional<ScenarioGenerationRequest> request;
     const bool wasActive = m_state.kind == Kind::generating || m_state.kind == Kind::interrupted;
-    if (m_state.kind == Kind::interrupted && m_state.interruption) {
-        continuation = m_state.interruption->continuation;
+    if (m_state.kind == Kind::interrupted && m_state.interruption)
         request = m_state.interruption->request;
-    } else if (m_state.kind == Kind::generating) {
+    else if (m_state.kind == Kind::generating)
         request = m_retryableRequest;
-    }
-    ++m_operationGeneration;
-    if (m_operationTask) {
-        m_operationTask->cancel();
-        m_operationTask.reset();
-    }
-    if (continuation && m_service)
-        discardContinuation(*continuation, m_service);
+    // An interrupted generation's continuation is forgotten by the service.
+    stopOperationTask();
     if (wasActive && request) {
         m_thoughtStore->stopUpdates();
         m_retryableRequest = request;

@@ -1,6 +1,6 @@
 #include "content/ScenarioGenerationThoughtLifecycle.h"
 
-#include <QTextBoundaryFinder>
+#include "core/Graphemes.h"
 
 #include <algorithm>
 
@@ -14,15 +14,6 @@ void keepLatestHistory(QList<Entry> &history)
 {
     if (history.size() > ScenarioGenerationThoughtQueueState::historyLimit)
         history.remove(0, history.size() - ScenarioGenerationThoughtQueueState::historyLimit);
-}
-
-qsizetype graphemeCount(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() != -1)
-        ++count;
-    return count;
 }
 
 QStringList canonical(const QStringList &texts)

@@ -1,9 +1,9 @@
 #include "content/StoryPlanStreamValidation.h"
 
 #include "api/TextPredicates.h"
+#include "core/Graphemes.h"
 
 #include <QSet>
-#include <QTextBoundaryFinder>
 
 #include <cmath>
 
@@ -17,20 +17,6 @@ constexpr qsizetype maximumQuoteCharacters = 8000;
 constexpr qsizetype maximumSpeakerCharacters = 256;
 constexpr qsizetype maximumTitleCharacters = 1000;
 constexpr qint64 maximumWindowSegments = 10000;
-
-// Whether text has more than `limit` grapheme clusters; stops counting past the limit.
-bool exceedsCharacters(const QString &text, qsizetype limit)
-{
-    if (text.size() <= limit)
-        return false;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() != -1) {
-        if (++count > limit)
-            return true;
-    }
-    return false;
-}
 
 qsizetype utf8Length(QStringView text)
 {
@@ -84,13 +70,13 @@ bool isValidStoryPlanStreamItem(const GeneratedAPI::StoryPlanStreamItem &item)
 {
     if (!isValidStoryPlanToken(item.id) || !isValidStoryPlanToken(item.role))
         return false;
-    if (item.quote.trimmed().isEmpty() || exceedsCharacters(item.quote, maximumQuoteCharacters) ||
+    if (item.quote.trimmed().isEmpty() || exceedsGraphemes(item.quote, maximumQuoteCharacters) ||
         containsForbiddenControlCharacter(item.quote))
         return false;
-    if (exceedsCharacters(item.speaker, maximumSpeakerCharacters) ||
+    if (exceedsGraphemes(item.speaker, maximumSpeakerCharacters) ||
         containsForbiddenControlCharacter(item.speaker))
         return false;
-    if (item.title && (exceedsCharacters(*item.title, maximumTitleCharacters) ||
+    if (item.title && (exceedsGraphemes(*item.title, maximumTitleCharacters) ||
                        containsForbiddenControlCharacter(*item.title)))
         return false;
     if (!validTimes(item.startTime, item.endTime))

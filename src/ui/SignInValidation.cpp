@@ -1,7 +1,8 @@
 #include "ui/SignInValidation.h"
 
+#include "core/Graphemes.h"
+
 #include <QRegularExpression>
-#include <QTextBoundaryFinder>
 
 namespace tavlin {
 namespace {
@@ -21,16 +22,6 @@ const QRegularExpression &signInEmailExpression()
     return expression;
 }
 
-// Counting stops once the minimum is reached.
-bool hasAtLeastGraphemes(const QString &text, qsizetype count)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype found = 0;
-    while (found < count && finder.toNextBoundary() != -1)
-        ++found;
-    return found >= count;
-}
-
 } // namespace
 
 SignInValidation validateSignIn(const QString &email, const QString &password)
@@ -46,7 +37,7 @@ SignInValidation validateSignIn(const QString &email, const QString &password)
     }
     if (password.isEmpty())
         result.passwordError = TavlinSignInValidationError::required;
-    else if (!hasAtLeastGraphemes(password, minimumPasswordLength))
+    else if (graphemeCount(password, minimumPasswordLength) < minimumPasswordLength)
         result.passwordError = TavlinSignInValidationError::minimumLength;
     return result;
 }

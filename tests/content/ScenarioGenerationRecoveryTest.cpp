@@ -117,7 +117,7 @@ private slots:
         // The third break still shows the retrying mark before the run gives up.
         QVERIFY(f.published->constLast().isRetrying);
         QCOMPARE(f.published->constLast().activity, QList({startedEntry(), retryingEntry()}));
-        QCOMPARE(f.service->resumes, 2);
+        QCOMPARE(f.service->resumed.size(), 2);
         QVERIFY(f.service->discarded().isEmpty());
     }
 
@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(error->category, Category::generationHorizonExpired);
         QVERIFY(error->eventKind == EventKind::stream);
         QVERIFY(error->horizonElapsedNanoseconds >= 900 * s);
-        QVERIFY(error->horizonPollCount == f.service->resumes);
+        QVERIFY(error->horizonPollCount == f.service->resumed.size());
         QCOMPARE(f.service->discarded(), QList({handleH}));
     }
 
@@ -168,7 +168,7 @@ private slots:
         QCOMPARE(outcome, failing(cancelled));
         QCOMPARE(f.time->waits,
                  QList<std::uint64_t>({500 * ms, 1 * s, 2 * s, 4 * s, 8 * s, 8 * s, 8 * s, 8 * s}));
-        QCOMPARE(f.service->resumes, 7);
+        QCOMPARE(f.service->resumed.size(), 7);
         QCOMPARE(f.service->discarded(), QList({handleH}));
     }
 
@@ -435,7 +435,7 @@ private slots:
         RunFixture stoppedFirst;
         stoppedFirst.source.request_stop();
         QCOMPARE(stoppedFirst.generate(), failing(cancelled));
-        QCOMPARE(stoppedFirst.service->starts, 0);
+        QCOMPARE(stoppedFirst.service->started.size(), 0);
 
         RunFixture refused;
         refused.service->openings = {Service::refusal(TokenStoreError::unexpectedStatus(-25300))};

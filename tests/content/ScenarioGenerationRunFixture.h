@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/ScenarioGenerationEventConsumer.h"
+#include "support/FakeScenarioGenerationService.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -102,87 +103,10 @@ inline ScenarioGenerationResult resultS()
     return {fileF, storyS};
 }
 
-// A service that answers each start or reopening with the next scripted opening; once they are
-// used up it answers with `repeated` when set, else unavailable.
-class ScriptedGenerationService final : public ScenarioGenerationService
+// The fake service, answering under handleH unless an opening names another continuation.
+struct ScriptedGenerationService : FakeScenarioGenerationService
 {
-public:
-    struct Opening
-    {
-        std::optional<ScenarioGenerationServiceError> error;
-        QList<Event> events;
-        std::optional<ScenarioGenerationStreamFailure> ending;
-        std::optional<ScenarioGenerationContinuationHandle> continuation; // default: handleH
-    };
-
-    QList<Opening> openings;
-    std::optional<Opening> repeated;
-    std::stop_source *stopOnOpen = nullptr; // requested while the service opens
-    int starts = 0;
-    int resumes = 0;
-
-    QList<ScenarioGenerationContinuationHandle> discarded() const
-    {
-        const std::lock_guard lock(m_mutex);
-        return m_discarded;
-    }
-
-    QCoro::Task<ScenarioGenerationStreamResult> startGeneration(ScenarioGenerationRequest,
-                                                                std::stop_token stop) override
-    {
-        ++starts;
-        co_return open(stop);
-    }
-
-    QCoro::Task<ScenarioGenerationStreamResult> resumeGeneration(ScenarioGenerationContinuationHandle,
-                                                                 std::stop_token stop) override
-    {
-        ++resumes;
-        co_return open(stop);
-    }
-
-    void discardContinuation(ScenarioGenerationContinuationHandle continuation) override
-    {
-        const std::lock_guard lock(m_mutex);
-        m_discarded.append(continuation);
-    }
-
-    static Opening stream(QList<Event> events,
-                          std::optional<ScenarioGenerationStreamFailure> ending = std::nullopt)
-    {
-        return {std::nullopt, std::move(events), std::move(ending), std::nullopt};
-    }
-    static Opening refusal(ScenarioGenerationServiceError error) { return {std::move(error), {}, {}, {}}; }
-    static Opening lostConnection(QList<Event> events = {})
-    {
-        return stream(std::move(events),
-                      ScenarioGenerationStreamFailure(ScenarioGenerationTransportInterruption{}));
-    }
-    static Opening stillRunning()
-    {
-        return stream({retrying()}, ScenarioGenerationStreamFailure(ScenarioGenerationInProgressRetry{}));
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    QList<ScenarioGenerationContinuationHandle> m_discarded;
-
-    ScenarioGenerationStreamResult open(const std::stop_token &stop)
-    {
-        if (stop.stop_requested())
-            return std::unexpected(ScenarioGenerationServiceError(cancelled));
-        if (stopOnOpen)
-            stopOnOpen->request_stop();
-        if (openings.isEmpty() && !repeated)
-            return std::unexpected(
-                ScenarioGenerationServiceError(ScenarioGenerationFailure::of(FailureKind::unavailable)));
-        Opening opening = openings.isEmpty() ? *repeated : openings.takeFirst();
-        if (opening.error)
-            return std::unexpected(*opening.error);
-        return ScenarioGenerationStream{opening.continuation.value_or(handleH),
-                                        std::make_unique<ScenarioGenerationScriptedEvents>(
-                                            std::move(opening.events), std::move(opening.ending))};
-    }
+    ScriptedGenerationService() { continuation = handleH; }
 };
 
 // Virtual time: the sleeper records each wait and moves the clock on by it at once.

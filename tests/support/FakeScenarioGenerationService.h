@@ -14,15 +14,15 @@
 
 namespace tavlin {
 
-// Events of a stream that may hold at a gate: next() at the gate's position waits until the
-// gate opens or the reader is stopped (then it ends with cancelled).
+// Scripted events that may hold at a gate: next() at the gate's position waits until the gate
+// opens or the reader is stopped (then it ends with cancelled).
 class GatedScenarioGenerationEvents final : public ScenarioGenerationEvents
 {
 public:
     GatedScenarioGenerationEvents(QList<ScenarioGenerationEvent> events,
                                   std::optional<ScenarioGenerationStreamFailure> ending,
                                   std::optional<qsizetype> gatePosition, OneShot<bool> gate)
-        : m_events(std::move(events)), m_ending(std::move(ending)), m_gatePosition(gatePosition),
+        : m_events(std::move(events), std::move(ending)), m_gatePosition(gatePosition),
           m_gate(std::move(gate))
     {
     }
@@ -37,30 +37,22 @@ public:
             if (!opened)
                 co_return std::unexpected(ScenarioGenerationStreamFailure(cancelled));
         }
-        if (stop.stop_requested())
-            co_return std::unexpected(ScenarioGenerationStreamFailure(cancelled));
-        if (m_position < m_events.size()) {
-            Next event = m_events.at(m_position++);
-            co_return event;
-        }
-        if (m_ending) {
-            Next failure = std::unexpected(*m_ending);
-            co_return failure;
-        }
-        co_return std::optional<ScenarioGenerationEvent>();
+        ++m_position;
+        auto reading = m_events.next(stop);
+        co_return co_await std::move(reading);
     }
 
 private:
-    QList<ScenarioGenerationEvent> m_events;
+    ScenarioGenerationScriptedEvents m_events;
     qsizetype m_position = 0;
-    std::optional<ScenarioGenerationStreamFailure> m_ending;
     std::optional<qsizetype> m_gatePosition;
     OneShot<bool> m_gate;
 };
 
 // A generation service that answers each start or reopening with the next prepared opening,
-// in order; with none left it answers unavailable. It records what it was asked.
-class FakeScenarioGenerationService final : public ScenarioGenerationService
+// in order; once they are used up, with `repeated` when set, else unavailable. It records what
+// it was asked.
+class FakeScenarioGenerationService : public ScenarioGenerationService
 {
 public:
     struct Opening
@@ -70,14 +62,43 @@ public:
         std::optional<ScenarioGenerationStreamFailure> ending; // none: a normal end
         std::optional<qsizetype> gatePosition;                 // the stream holds before this event
         OneShot<bool> gate;                                    // set(true) lets it go on
+        std::optional<ScenarioGenerationContinuationHandle> continuation; // none: the service's
     };
 
     QList<Opening> openings;
+    std::optional<Opening> repeated;
     ScenarioGenerationContinuationHandle continuation{QUuid::createUuid()};
+    std::stop_source *stopOnOpen = nullptr; // requested while the service opens
     QList<ScenarioGenerationRequest> started;
     QList<ScenarioGenerationContinuationHandle> resumed;
 
-    // The run discards a cancelled generation's continuation from the thread pool.
+    static Opening stream(QList<ScenarioGenerationEvent> events,
+                          std::optional<ScenarioGenerationStreamFailure> ending = std::nullopt)
+    {
+        Opening opening;
+        opening.events = std::move(events);
+        opening.ending = std::move(ending);
+        return opening;
+    }
+    static Opening refusal(ScenarioGenerationServiceError error)
+    {
+        Opening opening;
+        opening.error = std::move(error);
+        return opening;
+    }
+    static Opening lostConnection(QList<ScenarioGenerationEvent> events = {})
+    {
+        return stream(std::move(events),
+                      ScenarioGenerationStreamFailure(ScenarioGenerationTransportInterruption{}));
+    }
+    // The service's answer that the generation already runs.
+    static Opening stillRunning()
+    {
+        return stream({ScenarioGenerationEvent{ScenarioGenerationEvent::Retrying{}}},
+                      ScenarioGenerationStreamFailure(ScenarioGenerationInProgressRetry{}));
+    }
+
+    // The run discards a cancelled generation's continuation from its stop callback.
     QList<ScenarioGenerationContinuationHandle> discarded() const
     {
         const std::lock_guard lock(m_mutex);
@@ -112,14 +133,16 @@ private:
     {
         if (stop.stop_requested())
             return std::unexpected(ScenarioGenerationServiceError(cancelled));
-        if (openings.isEmpty())
+        if (stopOnOpen)
+            stopOnOpen->request_stop();
+        if (openings.isEmpty() && !repeated)
             return std::unexpected(ScenarioGenerationServiceError(
                 ScenarioGenerationFailure::of(ScenarioGenerationFailure::Kind::unavailable)));
-        Opening opening = openings.takeFirst();
+        Opening opening = openings.isEmpty() ? *repeated : openings.takeFirst();
         if (opening.error)
             return std::unexpected(*opening.error);
         return ScenarioGenerationStream{
-            continuation,
+            opening.continuation.value_or(continuation),
             std::make_unique<GatedScenarioGenerationEvents>(
                 std::move(opening.events), std::move(opening.ending), opening.gatePosition, opening.gate)};
     }
