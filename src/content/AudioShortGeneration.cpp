@@ -66,4 +66,22 @@ QList<AudioShortCandidate> AudioShortCandidate::candidates(const QList<JSONValue
     return decoded;
 }
 
+std::expected<void, APIError> AudioShortGenerationRequest::validate() const
+{
+    if (durationSeconds < AudioShortCandidate::minimumDuration ||
+        durationSeconds > AudioShortCandidate::maximumDuration)
+        return std::unexpected(APIError::validation);
+    if (selection.owner.generationPins.projectTranscriptRevision < 0)
+        return std::unexpected(APIError::validation);
+    if (!AudioShortCandidate::candidates(selection.owner.candidates).contains(selection.candidate))
+        return std::unexpected(APIError::validation);
+    for (const QString &speaker : excludedSpeakers) {
+        if (!selection.speakers.contains(speaker))
+            return std::unexpected(APIError::validation);
+    }
+    if (direction && direction->toUtf8().size() > maximumDirectionBytes)
+        return std::unexpected(APIError::validation);
+    return {};
+}
+
 } // namespace tavlin

@@ -3,6 +3,7 @@
 // The values of a Short generation: whose material it belongs to, which moment it starts from,
 // and the three questions the Shorts store asks the model while it runs.
 
+#include "api/APIError.h"
 #include "api/operations/ScenarioGenerationPins.h"
 #include "engine/JSONValue.h"
 
@@ -13,6 +14,7 @@
 #include <QUuid>
 
 #include <cstdint>
+#include <expected>
 #include <functional>
 #include <optional>
 #include <stop_token>
@@ -70,6 +72,25 @@ struct AudioShortGenerationSelection
 
     friend bool operator==(const AudioShortGenerationSelection &,
                            const AudioShortGenerationSelection &) = default;
+};
+
+// A chosen moment with the sheet's settings: what one Short request sends.
+struct AudioShortGenerationRequest
+{
+    static constexpr qsizetype maximumDirectionBytes = 8000; // UTF-8
+
+    AudioShortGenerationSelection selection;
+    qint64 durationSeconds = AudioShortCandidate::defaultDuration; // target length
+    QStringList excludedSpeakers;     // in the order sent; each one of the selection's speakers
+    std::optional<QString> direction; // sent as given
+
+    // APIError::validation when the request must not be sent: a duration outside 10...60, a
+    // negative transcript revision, a candidate its own owner does not offer as it stands, an
+    // excluded name that is not one of the selection's speakers, or a direction over 8000 bytes.
+    std::expected<void, APIError> validate() const;
+
+    friend bool operator==(const AudioShortGenerationRequest &,
+                           const AudioShortGenerationRequest &) = default;
 };
 
 // What the store asks the model during a run. The model's closures hold it weakly: once it is

@@ -66,7 +66,7 @@ QCoro::Task<OpenResult> readConflict(APIEventStreamByteResponse response, std::s
     co_return failWith(ScenarioEventStreamError::invalidResponse);
 }
 
-QCoro::Task<OpenResult> refuse(APIEventStreamByteResponse response, std::stop_token stop)
+QCoro::Task<OpenResult> refuse(APIEventStreamByteResponse response, bool readsConflict, std::stop_token stop)
 {
     const int status = response.response.statusCode;
     std::optional<ScenarioEventStreamOpenFailure> failure;
@@ -80,7 +80,7 @@ QCoro::Task<OpenResult> refuse(APIEventStreamByteResponse response, std::stop_to
         failure = APIError::httpStatus(status);
     else if (status == 429)
         failure = APIError::rateLimited;
-    else if (status != 409)
+    else if (status != 409 || !readsConflict)
         failure = ScenarioEventStreamError::invalidResponse;
 
     if (failure) {
@@ -95,16 +95,16 @@ QCoro::Task<OpenResult> refuse(APIEventStreamByteResponse response, std::stop_to
     co_return outcome;
 }
 
-QCoro::Task<OpenResult> open(ScenarioEventStreamClient client, GeneratedAPI::StoryGenerateRequest body,
-                             std::optional<QString> token, QMap<QString, QString> pathParameters,
-                             QMap<QString, QString> query,
-                             std::optional<ScenarioEventStreamIdentity> expectedIdentity,
+QCoro::Task<OpenResult> open(ScenarioEventStreamClient client, QString pathTemplate,
+                             coding::Result<QByteArray> encoded, std::optional<QString> token,
+                             QMap<QString, QString> pathParameters, QMap<QString, QString> query,
+                             std::optional<ScenarioEventStreamIdentity> expectedIdentity, bool readsConflict,
                              std::stop_token stop)
 {
     if (!client.baseURL)
         co_return failWith(APIError::contractUnavailable);
-    const auto url = APIRequestBuilder{*client.baseURL}.makeURL(generateStreamPath, pathParameters, query,
-                                                                allowedQueryNames());
+    const auto url =
+        APIRequestBuilder{*client.baseURL}.makeURL(pathTemplate, pathParameters, query, allowedQueryNames());
     if (!url)
         co_return failWith(url.error());
 
@@ -114,7 +114,6 @@ QCoro::Task<OpenResult> open(ScenarioEventStreamClient client, GeneratedAPI::Sto
     request.timeout = std::chrono::seconds(ScenarioEventStreamClient::timeoutSeconds);
     request.headers.append({QByteArrayLiteral("Accept"), QByteArrayLiteral("text/event-stream")});
     request.headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")});
-    auto encoded = coding::encodeJSON(body);
     if (!encoded)
         co_return failWith(encoded.error());
     request.body = std::move(*encoded);
@@ -142,7 +141,7 @@ QCoro::Task<OpenResult> open(ScenarioEventStreamClient client, GeneratedAPI::Sto
         co_return failWith(ScenarioEventStreamError::invalidResponse);
     }
     if (response.response.statusCode != 200) {
-        OpenResult refused = co_await refuse(response, stop);
+        OpenResult refused = co_await refuse(response, readsConflict, stop);
         co_return refused;
     }
     if (eventStreamMediaType(response.response) != u"text/event-stream"_s) {
@@ -195,9 +194,23 @@ ScenarioEventStreamClient::openStream(GeneratedAPI::StoryGenerateRequest body, s
                                       std::optional<ScenarioEventStreamIdentity> expectedIdentity,
                                       std::stop_token stop) const
 {
+    return openEventStream(generateStreamPath, coding::encodeJSON(body), std::move(token),
+                           std::move(pathParameters), std::move(query), std::move(expectedIdentity), true,
+                           std::move(stop));
+}
+
+QCoro::Task<std::expected<ScenarioEventStreamOpenResult, ScenarioEventStreamOpenFailure>>
+ScenarioEventStreamClient::openEventStream(QString pathTemplate, coding::Result<QByteArray> encodedBody,
+                                           std::optional<QString> token,
+                                           QMap<QString, QString> pathParameters,
+                                           QMap<QString, QString> query,
+                                           std::optional<ScenarioEventStreamIdentity> expectedIdentity,
+                                           bool readsConflict, std::stop_token stop) const
+{
     // The coroutine works on a copy, so the client may go away while a call runs.
-    return open(*this, std::move(body), std::move(token), std::move(pathParameters), std::move(query),
-                std::move(expectedIdentity), std::move(stop));
+    return open(*this, std::move(pathTemplate), std::move(encodedBody), std::move(token),
+                std::move(pathParameters), std::move(query), std::move(expectedIdentity), readsConflict,
+                std::move(stop));
 }
 
 std::optional<QString> eventStreamMediaType(const APIEventStreamResponseHead &response)

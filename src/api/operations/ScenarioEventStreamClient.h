@@ -75,6 +75,15 @@ struct ScenarioEventStreamClient
     openStream(GeneratedAPI::StoryGenerateRequest body, std::optional<QString> token,
                QMap<QString, QString> pathParameters, QMap<QString, QString> query,
                std::optional<ScenarioEventStreamIdentity> expectedIdentity, std::stop_token stop) const;
+
+    // The opening behind openStream for any generation stream: the path template and the encoded
+    // body are the caller's. With readsConflict a 409 is read for its code as openStream does;
+    // without it a 409 is refused, unread, like any status outside the mapped ones.
+    QCoro::Task<std::expected<ScenarioEventStreamOpenResult, ScenarioEventStreamOpenFailure>>
+    openEventStream(QString pathTemplate, coding::Result<QByteArray> encodedBody,
+                    std::optional<QString> token, QMap<QString, QString> pathParameters,
+                    QMap<QString, QString> query, std::optional<ScenarioEventStreamIdentity> expectedIdentity,
+                    bool readsConflict, std::stop_token stop) const;
 };
 
 // The media type of a reply: "Content-Type" up to its first parameter, trimmed and lower-cased;

@@ -1,0 +1,322 @@
+#include "api/operations/AudioShortGenerationOperations.h"
+#include "api/NetworkSession.h"
+
+#include "RawHTTPServer.h"
+#include "support/TestRegistry.h"
+
+#include <QCoro/QCoroTask>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace tavlin;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QUuid projectID(u"0F8FAD5B-D9CB-469F-A165-70867728950E"_s);
+const QUuid fileID(u"7C9E6679-7425-40DE-944B-E07FC1F90AE7"_s);
+
+const QByteArray openBody = "Content-Length: 10000\r\n\r\n: hello\n";
+
+QByteArray replyHead(int status, const QByteArray &contentType, const QByteArray &rest = openBody)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + " Status\r\n";
+    if (!contentType.isEmpty())
+        head += "Content-Type: " + contentType + "\r\n";
+    return head + rest;
+}
+
+AudioShortGenerationRequest request()
+{
+    AudioShortGenerationOwner owner;
+    owner.projectID = projectID;
+    owner.fileID = fileID;
+    owner.generationPins = {QUuid(u"3B241101-E2BB-4255-8CAF-4136C566A962"_s),
+                            QUuid(u"16FD2706-8BAF-433B-82EB-8C7FADA847DA"_s), 4,
+                            QUuid(u"886313E1-3B8A-5372-9B90-0C9AEE199E5D"_s)};
+    const JSONValue raw =
+        *JSONValue::fromJson(R"([{"text": "Say yes"}, {"text": "Свадьба", "category": "vows"}])");
+    owner.candidates = QList<JSONValue>(raw.asArray()->begin(), raw.asArray()->end());
+
+    AudioShortGenerationRequest request;
+    request.selection.owner = owner;
+    request.selection.candidate = AudioShortCandidate::candidates(owner.candidates).value(0);
+    request.selection.projectType = u"wedding"_s;
+    request.selection.speakers = {u"Anna"_s, u"Boris"_s};
+    return request;
+}
+
+QString describe(const AudioShortGenerationStreamResult &opened)
+{
+    if (opened)
+        return u"events"_s;
+    const AudioShortGenerationOpenFailure &failure = opened.error();
+    if (std::holds_alternative<Cancelled>(failure))
+        return u"cancelled"_s;
+    if (const auto *error = std::get_if<ScenarioEventStreamError>(&failure))
+        return QString(caseName(*error));
+    if (const auto *api = std::get_if<APIError>(&failure)) {
+        switch (api->kind) {
+        case APIError::Kind::httpStatus:
+            return u"http%1"_s.arg(api->statusCode);
+        case APIError::Kind::unauthorized:
+            return u"unauthorized"_s;
+        case APIError::Kind::forbidden:
+            return u"forbidden"_s;
+        case APIError::Kind::rateLimited:
+            return u"rateLimited"_s;
+        case APIError::Kind::validation:
+            return u"validation"_s;
+        case APIError::Kind::transport:
+            return u"transport"_s;
+        case APIError::Kind::contractUnavailable:
+            return u"contractUnavailable"_s;
+        default:
+            return u"otherAPIError"_s;
+        }
+    }
+    return u"other"_s;
+}
+
+using Change = std::function<void(AudioShortGenerationRequest &)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Change)
+
+// The Short stream opening against a local server: what it sends, what it refuses, and the
+// stream it hands back.
+class AudioShortGenerationOperationsTest : public QObject
+{
+    Q_OBJECT
+
+    std::shared_ptr<URLSessionEventStreamByteTransport> transport_ =
+        std::make_shared<URLSessionEventStreamByteTransport>(std::make_shared<NetworkSession>());
+
+    LiveAudioShortGenerationAPI api(const test::RawHTTPServer &server) const
+    {
+        return LiveAudioShortGenerationAPI{ScenarioEventStreamClient{server.url(u"/api"_s), transport_, {}}};
+    }
+
+    static AudioShortGenerationStreamResult open(LiveAudioShortGenerationAPI &api,
+                                                 AudioShortGenerationRequest request = ::request(),
+                                                 std::optional<QString> token = u"tok-1"_s,
+                                                 std::stop_token stop = {})
+    {
+        return QCoro::waitFor(api.generateShortStream(std::move(request), std::move(token), stop));
+    }
+
+    static ScenarioGenerationEventStream::Next next(ScenarioGenerationEventStream &stream,
+                                                    std::stop_token stop = {})
+    {
+        return QCoro::waitFor(stream.next(stop));
+    }
+
+private Q_SLOTS:
+    void requestIsSentAndStreamIsRead_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("only what is always sent")
+            << Change([](auto &) {})
+            << QByteArray(R"({"project_type":"wedding","short_id":0,"target_duration_seconds":30})");
+        QTest::newRow("everything the request has")
+            << Change([](AudioShortGenerationRequest &r) {
+                   r.selection.candidate =
+                       AudioShortCandidate::candidates(r.selection.owner.candidates).value(1);
+                   r.durationSeconds = 45;
+                   r.excludedSpeakers = {u"Boris"_s, u"Anna"_s};
+                   r.direction = u" tender "_s;
+               })
+            << QByteArray(R"({"direction":" tender ","excluded_speakers":["Boris","Anna"],)"
+                          R"("project_type":"wedding","short_category":"vows","short_id":1,)"
+                          R"("target_duration_seconds":45})");
+    }
+
+    void requestIsSentAndStreamIsRead()
+    {
+        QFETCH(Change, change);
+        QFETCH(QByteArray, body);
+        test::RawHTTPServer server;
+        server.reply =
+            replyHead(200, "text/event-stream", "Connection: close\r\n\r\n") +
+            R"(data: {"type":"beat","position":0,"project_id":"0f8fad5b-d9cb-469f-a165-70867728950e"})"
+            "\n\n"
+            R"(data: {"type":"done","story_id":"6f1c33c8-46b5-4c16-9f0a-53c1b43b5d22","beats_count":1})"
+            "\n\n";
+        AudioShortGenerationRequest sent = request();
+        change(sent);
+        LiveAudioShortGenerationAPI shorts = api(server);
+        auto opened = open(shorts, sent);
+        QCOMPARE(describe(opened), u"events"_s);
+
+        QCOMPARE(server.head().left(server.head().indexOf("\r\n")),
+                 QByteArray("POST /api/projects/0f8fad5b-d9cb-469f-a165-70867728950e/files/"
+                            "7c9e6679-7425-40de-944b-e07fc1f90ae7/stories/generate-short-stream"
+                            "?audio_selects_version_id=886313e1-3b8a-5372-9b90-0c9aee199e5d"
+                            "&project_transcript_id=16fd2706-8baf-433b-82eb-8c7fada847da"
+                            "&project_transcript_revision=4"
+                            "&sync_run_id=3b241101-e2bb-4255-8caf-4136c566a962 HTTP/1.1"));
+        QCOMPARE(server.header("accept"), QByteArray("text/event-stream"));
+        QCOMPARE(server.header("content-type"), QByteArray("application/json"));
+        QCOMPARE(server.header("authorization"), QByteArray("Bearer tok-1"));
+        QCOMPARE(server.body(), body);
+
+        const auto beat = next(*opened);
+        QVERIFY(beat && *beat && (*beat)->as<ScenarioGenerationEvent::Beat>());
+        const auto done = next(*opened);
+        QVERIFY(done && *done && (*done)->as<ScenarioGenerationEvent::Done>());
+        server.close();
+        const auto end = next(*opened);
+        QVERIFY(end && !*end);
+    }
+
+    void eventsOfAnotherFileEndTheStream()
+    {
+        test::RawHTTPServer server;
+        server.reply =
+            replyHead(200, "text/event-stream") +
+            R"(data: {"type":"beat","position":0,"file_id":"0f8fad5b-d9cb-469f-a165-70867728950e"})"
+            "\n\n";
+        LiveAudioShortGenerationAPI shorts = api(server);
+        auto opened = open(shorts);
+        QCOMPARE(describe(opened), u"events"_s);
+        QVERIFY(next(*opened).value().has_value()); // the comment
+        const auto ending = next(*opened);
+        QVERIFY(!ending);
+        QCOMPARE(ending.error(),
+                 ScenarioGenerationEventStreamFailure(ScenarioEventStreamError::identityMismatch));
+        QTRY_VERIFY(server.clientLeft);
+    }
+
+    void refusedBeforeSending_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<bool>("withBaseURL");
+        QTest::addColumn<std::optional<QString>>("token");
+        QTest::addColumn<bool>("stopped");
+        QTest::addColumn<QString>("expected");
+        const Change none = [](auto &) {};
+        const std::optional<QString> token = u"tok"_s;
+        QTest::newRow("invalid request")
+            << Change([](auto &r) { r.durationSeconds = 61; }) << false << token << true << u"validation"_s;
+        QTest::newRow("already cancelled") << none << true << token << true << u"cancelled"_s;
+        QTest::newRow("no base URL") << none << false << token << false << u"contractUnavailable"_s;
+        QTest::newRow("empty token") << none << true << std::optional<QString>(u""_s) << false
+                                     << u"unauthorized"_s;
+        QTest::newRow("no token") << none << true << std::optional<QString>() << false << u"unauthorized"_s;
+    }
+
+    void refusedBeforeSending()
+    {
+        QFETCH(Change, change);
+        QFETCH(bool, withBaseURL);
+        QFETCH(std::optional<QString>, token);
+        QFETCH(bool, stopped);
+        QFETCH(QString, expected);
+        test::RawHTTPServer server;
+        LiveAudioShortGenerationAPI shorts = api(server);
+        if (!withBaseURL)
+            shorts.eventStreamClient.baseURL.reset();
+        AudioShortGenerationRequest sent = request();
+        change(sent);
+        std::stop_source stop;
+        if (stopped)
+            stop.request_stop();
+        QCOMPARE(describe(open(shorts, sent, token, stop.get_token())), expected);
+        QTest::qWait(20);
+        QCOMPARE(server.connections, 0);
+    }
+
+    void responseHead_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("expected");
+        const auto status = [](int code) { return replyHead(code, "application/json"); };
+        QTest::newRow("mixed case with charset")
+            << replyHead(200, "Text/Event-Stream; charset=utf-8") << u"events"_s;
+        QTest::newRow("no content type") << replyHead(200, {}) << u"invalidResponse"_s;
+        QTest::newRow("200 JSON") << status(200) << u"invalidResponse"_s;
+        QTest::newRow("400") << status(400) << u"validation"_s;
+        QTest::newRow("422") << status(422) << u"validation"_s;
+        // The network stack reads a 401's body whole before it reports the head.
+        QTest::newRow("401") << replyHead(401, "application/json", "Content-Length: 2\r\n\r\n{}")
+                             << u"unauthorized"_s;
+        QTest::newRow("403") << status(403) << u"forbidden"_s;
+        QTest::newRow("404") << status(404) << u"http404"_s;
+        QTest::newRow("429") << status(429) << u"rateLimited"_s;
+        QTest::newRow("500") << status(500) << u"http500"_s;
+        QTest::newRow("599") << status(599) << u"http599"_s;
+        // A Short refusal is never read, whatever its body says.
+        QTest::newRow("409 in progress") << replyHead(409, "application/json",
+                                                      "Content-Length: 10000\r\n\r\n"
+                                                      R"({"detail":{"code":"story_generation_in_progress"}})")
+                                         << u"invalidResponse"_s;
+        const QByteArray idempotency = R"({"detail":{"code":"story_idempotency_conflict"}})";
+        QTest::newRow("409 complete")
+            << replyHead(409, "application/json",
+                         "Content-Length: " + QByteArray::number(idempotency.size()) + "\r\n\r\n" +
+                             idempotency)
+            << u"invalidResponse"_s;
+        QTest::newRow("201") << status(201) << u"invalidResponse"_s;
+        QTest::newRow("302") << replyHead(302, "text/plain", "Location: /elsewhere\r\n" + openBody)
+                             << u"invalidResponse"_s;
+    }
+
+    void responseHead()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, expected);
+        test::RawHTTPServer server;
+        server.reply = reply;
+        LiveAudioShortGenerationAPI shorts = api(server);
+        const auto opened = open(shorts);
+        QCOMPARE(describe(opened), expected);
+        QCOMPARE(server.connections, 1);
+        if (expected != u"events"_s && reply.contains("Content-Length: 10000"))
+            QTRY_VERIFY(server.clientLeft); // the transfer was stopped
+    }
+
+    void cancelledWhileTheHeadIsOutstanding()
+    {
+        test::RawHTTPServer server; // never answers
+        LiveAudioShortGenerationAPI shorts = api(server);
+        std::stop_source stop;
+        QTimer::singleShot(50, [&] { stop.request_stop(); });
+        QCOMPARE(describe(open(shorts, request(), u"tok"_s, stop.get_token())), u"cancelled"_s);
+    }
+
+    void stoppingTheConsumerStopsTheTransfer_data()
+    {
+        QTest::addColumn<bool>("byDestruction");
+        QTest::newRow("reader's stop") << false;
+        QTest::newRow("stream dropped") << true;
+    }
+
+    void stoppingTheConsumerStopsTheTransfer()
+    {
+        QFETCH(bool, byDestruction);
+        test::RawHTTPServer server;
+        server.reply = replyHead(200, "text/event-stream");
+        LiveAudioShortGenerationAPI shorts = api(server);
+        auto opened = open(shorts);
+        QCOMPARE(describe(opened), u"events"_s);
+        {
+            ScenarioGenerationEventStream stream = std::move(*opened);
+            QVERIFY(next(stream).value().has_value());
+            if (!byDestruction) {
+                std::stop_source stop;
+                QTimer::singleShot(20, [&] { stop.request_stop(); });
+                const auto stopped = next(stream, stop.get_token());
+                QVERIFY(!stopped);
+                QCOMPARE(stopped.error(), ScenarioGenerationEventStreamFailure(cancelled));
+            }
+        }
+        QTRY_VERIFY(server.clientLeft);
+    }
+};
+
+TAVLIN_TEST(AudioShortGenerationOperationsTest)
+#include "AudioShortGenerationOperationsTest.moc"
