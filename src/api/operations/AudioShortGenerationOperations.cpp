@@ -13,11 +13,6 @@ namespace {
 const QString generateShortStreamPath =
     u"/projects/{project_id}/files/{file_id}/stories/generate-short-stream"_s;
 
-QString lowerCaseText(const QUuid &id)
-{
-    return id.toString(QUuid::WithoutBraces).toLower();
-}
-
 AudioShortGenerationStreamResult failWith(AudioShortGenerationOpenFailure failure)
 {
     return std::unexpected(std::move(failure));
@@ -34,17 +29,10 @@ QCoro::Task<AudioShortGenerationStreamResult> open(ScenarioEventStreamClient cli
 
     const AudioShortGenerationOwner &owner = request.selection.owner;
     const ScenarioGenerationPins &pins = owner.generationPins;
-    const QMap<QString, QString> pathParameters{{u"project_id"_s, lowerCaseText(owner.projectID)},
-                                                {u"file_id"_s, lowerCaseText(owner.fileID)}};
-    const ScenarioEventStreamIdentity identity{owner.projectID,
-                                               owner.fileID,
-                                               pins.syncRunID,
-                                               pins.projectTranscriptID,
-                                               pins.projectTranscriptRevision,
-                                               pins.audioSelectsVersionID};
+    const auto target = ScenarioEventStreamTarget::of(owner.projectID, owner.fileID, pins);
     auto opening = client.openEventStream(
         generateShortStreamPath, coding::encodeJSON(shortGenerateRequestBody(request)), std::move(token),
-        pathParameters, pins.identityFields(), identity, false, stop);
+        target.pathParameters, pins.identityFields(), target.identity, false, stop);
     auto opened = co_await std::move(opening);
     if (!opened)
         co_return failWith(std::move(opened.error()));

@@ -20,11 +20,6 @@ ScenarioGenerationStreamResult failWith(ScenarioGenerationServiceError error)
     return std::unexpected(std::move(error));
 }
 
-QString lowerCaseText(const QUuid &id)
-{
-    return id.toString(QUuid::WithoutBraces).toLower();
-}
-
 // The events of an opened stream with its errors translated. A terminal event forgets the
 // continuation before the reader sees it, so a finished generation can never be resumed; a lost
 // connection keeps it. Releasing the relay before the stream ended cancels it: the connection
@@ -137,16 +132,10 @@ QCoro::Task<ScenarioGenerationStreamResult> openStream(LiveScenarioGenerationSer
                                                        QString token, bool isResume, std::stop_token stop)
 {
     const ScenarioGenerationPins &pins = request.generationPins;
-    const QMap<QString, QString> pathParameters{{u"project_id"_s, lowerCaseText(request.projectID)},
-                                                {u"file_id"_s, lowerCaseText(request.fileID)}};
-    const ScenarioEventStreamIdentity identity{request.projectID,
-                                               request.fileID,
-                                               pins.syncRunID,
-                                               pins.projectTranscriptID,
-                                               pins.projectTranscriptRevision,
-                                               pins.audioSelectsVersionID};
-    auto opening = service.eventStreamClient.openStream(storyGenerateRequest(request), token, pathParameters,
-                                                        pins.identityFields(), identity, stop);
+    const auto target = ScenarioEventStreamTarget::of(request.projectID, request.fileID, pins);
+    auto opening =
+        service.eventStreamClient.openStream(storyGenerateRequest(request), token, target.pathParameters,
+                                             pins.identityFields(), target.identity, stop);
     auto opened = co_await std::move(opening);
     if (!opened)
         co_return failWith(translateOpenFailure(opened.error(), isResume));

@@ -213,6 +213,15 @@ ScenarioEventStreamClient::openEventStream(QString pathTemplate, coding::Result<
                 std::move(stop));
 }
 
+ScenarioEventStreamTarget ScenarioEventStreamTarget::of(const QUuid &projectID, const QUuid &fileID,
+                                                        const ScenarioGenerationPins &pins)
+{
+    const auto text = [](const QUuid &id) { return id.toString(QUuid::WithoutBraces).toLower(); };
+    return {{{QStringLiteral("project_id"), text(projectID)}, {QStringLiteral("file_id"), text(fileID)}},
+            {projectID, fileID, pins.syncRunID, pins.projectTranscriptID, pins.projectTranscriptRevision,
+             pins.audioSelectsVersionID}};
+}
+
 std::optional<QString> eventStreamMediaType(const APIEventStreamResponseHead &response)
 {
     const std::optional<QByteArray> header = response.header("content-type");

@@ -5,6 +5,7 @@
 #include "api/GeneratedAPIGeneration.h"
 #include "api/operations/ScenarioEventStreamParser.h"
 #include "api/operations/ScenarioGenerationEventStream.h"
+#include "api/operations/ScenarioGenerationPins.h"
 #include "content/ScenarioEventStreamError.h"
 #include "content/ScenarioGenerationFailure.h"
 #include "core/Cancellation.h"
@@ -84,6 +85,17 @@ struct ScenarioEventStreamClient
                     std::optional<QString> token, QMap<QString, QString> pathParameters,
                     QMap<QString, QString> query, std::optional<ScenarioEventStreamIdentity> expectedIdentity,
                     bool readsConflict, std::stop_token stop) const;
+};
+
+// The target of a generation stream of one project file pinned to its inputs: the path
+// parameters "project_id" and "file_id" (lower-case UUIDs) and the identity every event must carry.
+struct ScenarioEventStreamTarget
+{
+    QMap<QString, QString> pathParameters;
+    ScenarioEventStreamIdentity identity;
+
+    static ScenarioEventStreamTarget of(const QUuid &projectID, const QUuid &fileID,
+                                        const ScenarioGenerationPins &pins);
 };
 
 // The media type of a reply: "Content-Type" up to its first parameter, trimmed and lower-cased;

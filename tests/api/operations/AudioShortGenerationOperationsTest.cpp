@@ -2,6 +2,7 @@
 #include "api/NetworkSession.h"
 
 #include "RawHTTPServer.h"
+#include "support/APIErrorText.h"
 #include "support/TestRegistry.h"
 
 #include <QCoro/QCoroTask>
@@ -11,6 +12,7 @@
 #include <memory>
 
 using namespace tavlin;
+using tavlin::test::apiErrorText;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -57,26 +59,8 @@ QString describe(const AudioShortGenerationStreamResult &opened)
         return u"cancelled"_s;
     if (const auto *error = std::get_if<ScenarioEventStreamError>(&failure))
         return QString(caseName(*error));
-    if (const auto *api = std::get_if<APIError>(&failure)) {
-        switch (api->kind) {
-        case APIError::Kind::httpStatus:
-            return u"http%1"_s.arg(api->statusCode);
-        case APIError::Kind::unauthorized:
-            return u"unauthorized"_s;
-        case APIError::Kind::forbidden:
-            return u"forbidden"_s;
-        case APIError::Kind::rateLimited:
-            return u"rateLimited"_s;
-        case APIError::Kind::validation:
-            return u"validation"_s;
-        case APIError::Kind::transport:
-            return u"transport"_s;
-        case APIError::Kind::contractUnavailable:
-            return u"contractUnavailable"_s;
-        default:
-            return u"otherAPIError"_s;
-        }
-    }
+    if (const auto *api = std::get_if<APIError>(&failure))
+        return apiErrorText(*api);
     return u"other"_s;
 }
 

@@ -4,6 +4,7 @@
 
 #include "DevCloudProcess.h"
 #include "SyncHttpClient.h"
+#include "support/APIErrorText.h"
 #include "support/TestRegistry.h"
 
 #include <QJsonArray>
@@ -37,18 +38,8 @@ QString describe(const Opened &opened)
         return failed->kind == ScenarioGenerationFailure::Kind::invalidRequest ? u"invalidRequest"_s
                : failed->kind == ScenarioGenerationFailure::Kind::unavailable  ? u"unavailable"_s
                                                                                : u"otherFailure"_s;
-    if (const auto *api = std::get_if<APIError>(&failure)) {
-        switch (api->kind) {
-        case APIError::Kind::httpStatus:
-            return u"http%1"_s.arg(api->statusCode);
-        case APIError::Kind::unauthorized:
-            return u"unauthorized"_s;
-        case APIError::Kind::validation:
-            return u"validation"_s;
-        default:
-            return u"otherAPIError"_s;
-        }
-    }
+    if (const auto *api = std::get_if<APIError>(&failure))
+        return apiErrorText(*api);
     return u"other"_s;
 }
 

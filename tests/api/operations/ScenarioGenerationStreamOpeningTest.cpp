@@ -3,6 +3,7 @@
 #include "api/operations/ScenarioEventStreamClient.h"
 
 #include "RawHTTPServer.h"
+#include "support/APIErrorText.h"
 #include "support/TestRegistry.h"
 
 #include <QCoro/QCoroTask>
@@ -15,6 +16,7 @@
 #include <memory>
 
 using namespace tavlin;
+using tavlin::test::apiErrorText;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -65,26 +67,8 @@ QString describe(const Opened &opened)
         return failed->kind == ScenarioGenerationFailure::Kind::invalidRequest ? u"invalidRequest"_s
                : failed->kind == ScenarioGenerationFailure::Kind::unavailable  ? u"unavailable"_s
                                                                                : u"otherFailure"_s;
-    if (const auto *api = std::get_if<APIError>(&failure)) {
-        switch (api->kind) {
-        case APIError::Kind::httpStatus:
-            return u"http%1"_s.arg(api->statusCode);
-        case APIError::Kind::unauthorized:
-            return u"unauthorized"_s;
-        case APIError::Kind::forbidden:
-            return u"forbidden"_s;
-        case APIError::Kind::rateLimited:
-            return u"rateLimited"_s;
-        case APIError::Kind::validation:
-            return u"validation"_s;
-        case APIError::Kind::transport:
-            return u"transport"_s;
-        case APIError::Kind::contractUnavailable:
-            return u"contractUnavailable"_s;
-        default:
-            return u"otherAPIError"_s;
-        }
-    }
+    if (const auto *api = std::get_if<APIError>(&failure))
+        return apiErrorText(*api);
     return u"encoding"_s;
 }
 
