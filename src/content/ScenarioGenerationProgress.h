@@ -7,8 +7,12 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <variant>
+#include <vector>
 
 namespace tavlin {
 
@@ -53,6 +57,37 @@ struct ScenarioGenerationBeat
     bool operator==(const ScenarioGenerationBeat &) const = default;
 };
 
+// The beats of a progress snapshot, in order of arrival: an append-only list whose copies share
+// their storage. The run hands the composer a snapshot after every beat; sharing keeps that
+// from copying every beat received so far each time. Main thread only, like the progress.
+class ScenarioGenerationBeatList
+{
+public:
+    ScenarioGenerationBeatList() = default;
+    ScenarioGenerationBeatList(std::initializer_list<ScenarioGenerationBeat> beats);
+
+    // Amortised constant time; a copy that others have appended past takes its own storage.
+    void append(ScenarioGenerationBeat beat);
+
+    qsizetype size() const { return m_size; }
+    bool isEmpty() const { return m_size == 0; }
+    const ScenarioGenerationBeat &at(qsizetype index) const { return (*m_beats)[std::size_t(index)]; }
+    const ScenarioGenerationBeat &operator[](qsizetype index) const { return at(index); }
+    const ScenarioGenerationBeat &first() const { return at(0); }
+    const ScenarioGenerationBeat &last() const { return at(m_size - 1); }
+    const ScenarioGenerationBeat *begin() const { return m_beats ? m_beats->data() : nullptr; }
+    const ScenarioGenerationBeat *end() const { return begin() + m_size; }
+
+    friend bool operator==(const ScenarioGenerationBeatList &a, const ScenarioGenerationBeatList &b)
+    {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+
+private:
+    std::shared_ptr<std::vector<ScenarioGenerationBeat>> m_beats;
+    qsizetype m_size = 0; // the beats of this copy: the first m_size of the shared storage
+};
+
 // What the service has reported of one generation so far; a value snapshot handed to the
 // composer after every change.
 struct ScenarioGenerationProgress
@@ -67,7 +102,7 @@ struct ScenarioGenerationProgress
     qint64 thoughtEventCount = 0; // at most 99
     QStringList modelNotes;
     std::optional<qint64> beatCount; // beats.size() once the first beat arrived
-    QList<ScenarioGenerationBeat> beats;
+    ScenarioGenerationBeatList beats;
     QList<GeneratedAPI::StoryPlanStreamItem> storyPlanItems;
     std::optional<ScenarioGenerationPoolWarning> poolWarning;
     qint64 snapshotRevision = 0;

@@ -375,6 +375,29 @@ private slots:
         QVERIFY(service->discarded().isEmpty());
     }
 
+    // A snapshot after every beat must not copy the beats before it (10,000 beats would make
+    // that quadratic): snapshots share one storage, and each keeps exactly the beats it had.
+    void beatSnapshotsShareTheirStorage()
+    {
+        QList<Event> events;
+        for (int position = 0; position < 4; ++position)
+            events.append(beat(position));
+        const Consumed run = consumeEvents(events, lostConnection);
+        QCOMPARE(run.published.size(), 4);
+        for (qsizetype i = 0; i < run.published.size(); ++i) {
+            QCOMPARE(run.published[i].beats.size(), i + 1);
+            QCOMPARE(run.published[i].beats.last().position, int(i));
+            QCOMPARE(&run.published[i].beats.first(), &run.published.constLast().beats.first());
+        }
+
+        // A copy that others appended past takes its own storage when it appends.
+        ScenarioGenerationBeatList earlier = run.published.first().beats;
+        earlier.append({7, {}, {}, {}, {}});
+        QCOMPARE(earlier, (ScenarioGenerationBeatList{{0, {}, {}, {}, {}}, {7, {}, {}, {}, {}}}));
+        QCOMPARE(run.published[1].beats,
+                 (ScenarioGenerationBeatList{{0, {}, {}, {}, {}}, {1, {}, {}, {}, {}}}));
+    }
+
     void brokenStreamsBecomeInterruptionsWithEveryFold()
     {
         const Consumed lost = consumeEvents({phase(Stage::selecting), beat(0)}, lostConnection,
