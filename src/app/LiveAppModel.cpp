@@ -4,6 +4,7 @@
 #include "api/APIClientProtocol.h"
 #include "api/NetworkSession.h"
 #include "api/URLSessionTransport.h"
+#include "api/operations/AudioShortGenerationOperations.h"
 #include "api/operations/LegacyAudioApprovalOperations.h"
 #include "api/operations/LiveAPIClientSignIn.h"
 #include "api/operations/LiveScenarioGenerationService.h"
@@ -18,7 +19,6 @@
 #include "api/operations/TimelineXMLOperations.h"
 #include "api/operations/TranscriptOperations.h"
 #include "api/operations/WorkspaceOperations.h"
-#include "content/AudioShortGenerationStore.h"
 #include "content/FileAudioTranscriptReviewReceiptStore.h"
 #include "content/UnavailableAudioTranscriptReviewReceiptStore.h"
 #include "api/operations/UploadOperations.h"
@@ -104,11 +104,12 @@ std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &id
     dependencies.audioTranscriptTextEditAPI = std::make_shared<LiveAudioTranscriptTextEditAPI>(client);
     dependencies.audioTranscriptSpeakerEditAPI = std::make_shared<LiveAudioTranscriptSpeakerEditAPI>(client);
     dependencies.audioStoryMutationAPI = std::make_shared<LiveAudioStoryMutationAPI>(client);
-    dependencies.audioShortGeneration = std::make_shared<AudioShortGenerationStore>();
+    // One event-stream client for story and Short generations.
     ScenarioEventStreamClient eventStreamClient;
     eventStreamClient.baseURL = client.baseURL;
     eventStreamClient.transport = factories.eventStreamTransport ? std::move(factories.eventStreamTransport)
                                                                  : URLSessionEventStreamByteTransport::forBuild();
+    dependencies.audioShortGenerationAPI = std::make_shared<LiveAudioShortGenerationAPI>(eventStreamClient);
     dependencies.scenarioGenerationService =
         std::make_shared<LiveScenarioGenerationService>(std::move(eventStreamClient), dependencies.tokenStore);
     dependencies.projectWorkspaceSummaryAPI = std::make_shared<LiveProjectWorkspaceSummaryAPI>(client);

@@ -5,6 +5,7 @@
 #include "app/updates/TavlinUpdateSafety.h"
 #include "app/updates/TavlinUpdaterConfiguration.h"
 #include "app/updates/TavlinUpdaterModel.h"
+#include "content/AudioShortGenerationStore.h"
 #include "platform/LogCategories.h"
 #include "platform/UserDefaults.h"
 
@@ -54,6 +55,10 @@ int main(int argc, char **argv)
     hooks.registerBlockers = [&](tavlin::AppModel &model) {
         updater->safety().registerOwner<tavlin::AppModel>(&model, tavlin::TavlinUpdateBlocker::operation,
                                                           [](const tavlin::AppModel &m) { return m.hasUpdateBlockingWork(); });
+        if (tavlin::AudioShortGenerationStore *shorts = model.audioShortGeneration())
+            updater->safety().registerOwner<tavlin::AudioShortGenerationStore>(
+                shorts, tavlin::TavlinUpdateBlocker::operation,
+                [](const tavlin::AudioShortGenerationStore &store) { return store.isGenerating(); });
         // Story settings changed and not yet used by a generation hold an update back.
         updater->safety().registerOwner<tavlin::ScenarioComposer>(
             &model.scenarioComposer(), tavlin::TavlinUpdateBlocker::generatorDraft,

@@ -1,6 +1,7 @@
 // Construction, published writes and their observers, activity checks.
 #include "model/AppModel.h"
 
+#include "content/AudioShortGenerationStore.h"
 #include "content/InMemoryAudioTranscriptReviewReceiptStore.h"
 #include "media/ProjectAudioArtifactFingerprintService.h"
 #include "model/ProjectStorageHygiene.h"
@@ -76,7 +77,9 @@ AppModel::AppModel(AppModelDependencies dependencies, QObject *parent)
     m_transcriptEdit.textEditAPI = std::move(dependencies.audioTranscriptTextEditAPI);
     m_transcriptEdit.speakerEditAPI = std::move(dependencies.audioTranscriptSpeakerEditAPI);
     m_storyMutation.api = std::move(dependencies.audioStoryMutationAPI);
-    m_shortGeneration.store = std::move(dependencies.audioShortGeneration);
+    if (dependencies.audioShortGenerationAPI)
+        m_shortGeneration.store = std::make_shared<AudioShortGenerationStore>(
+            std::move(dependencies.audioShortGenerationAPI), m_tokenStore);
     m_legacyApproval.receiptStore = dependencies.transcriptReviewReceiptStore
                                         ? std::move(dependencies.transcriptReviewReceiptStore)
                                         : std::make_shared<InMemoryAudioTranscriptReviewReceiptStore>();
@@ -133,8 +136,11 @@ void AppModel::setAudioTranscriptState(AudioTranscriptState state)
 {
     const AudioTranscriptState previous = m_content.transcriptState;
     publish(m_content.transcriptState, std::move(state));
-    if (previous != m_content.transcriptState)
+    if (previous != m_content.transcriptState) {
         ++m_content.shortSourceGeneration; // a Short selection of the old transcript is stale
+        if (m_shortGeneration.store)
+            m_shortGeneration.store->reconcile(std::nullopt);
+    }
 }
 
 void AppModel::setLegacyAudioApprovalState(LegacyAudioApprovalState state)

@@ -106,6 +106,7 @@ class AudioStoryPlanAPI;
 class AudioStoryAlternativeAPI;
 struct AudioStoryAlternativeCandidate;
 class AudioStoryMutationAPI;
+class AudioShortGenerationAPI;
 class AudioShortGenerationStore;
 struct ProjectCurrentMaterials;
 namespace GeneratedAPI {
@@ -234,8 +235,8 @@ struct AppModelDependencies
     // None: no speaker reassignment is ever sent.
     std::shared_ptr<AudioTranscriptSpeakerEditAPI> audioTranscriptSpeakerEditAPI;
     // Short generation owner and callbacks
-    // None: no Short is ever offered.
-    std::shared_ptr<AudioShortGenerationStore> audioShortGeneration;
+    // None: the model has no Shorts store and no Short is ever offered.
+    std::shared_ptr<AudioShortGenerationAPI> audioShortGenerationAPI;
     // Shared with the API client, which consumes receipts after approvals; none: an empty
     // in-memory store.
     std::shared_ptr<AudioTranscriptReviewReceiptStore> transcriptReviewReceiptStore;

@@ -1,6 +1,7 @@
 // Session start, sign-in, sign-out and the single unauthorized clear.
 #include "model/AppModel.h"
 
+#include "content/AudioShortGenerationStore.h"
 #include "platform/LogCategories.h"
 #include "session/SessionTokenStore.h"
 #include "session/TokenStore.h"
@@ -65,6 +66,8 @@ QCoro::Task<void> AppModel::startSession()
 
 AppModel::Generation AppModel::resetSessionBoundState(bool discardingLocalWork)
 {
+    if (m_shortGeneration.store)
+        m_shortGeneration.store->reset();
     ++m_account.readGeneration;
     publish(m_account.user, std::nullopt);
     m_account.verificationAccount.reset();

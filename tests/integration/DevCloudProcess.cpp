@@ -273,6 +273,17 @@ bool DevCloudProcess::waitForProcessing(const QByteArray &token, const QString &
     return false;
 }
 
+QJsonObject DevCloudProcess::approveGenerationInputs(const QByteArray &token, const QString &projectId,
+                                                     const QString &fileId)
+{
+    SyncHttpClient http(sslConfiguration());
+    http.setBearerToken(token);
+    const auto approval =
+        http.post(url(QStringLiteral("/projects/%1/legacy-audio-generator-inputs/approve").arg(projectId)),
+                  {{QStringLiteral("file_id"), fileId}, {QStringLiteral("expected_content_revision"), 1}});
+    return approval.status == 200 ? approval.object() : QJsonObject();
+}
+
 bool DevCloudProcess::clearFaults()
 {
     auto url = root_;

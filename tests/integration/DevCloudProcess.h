@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QList>
 #include <QProcess>
 #include <QSslConfiguration>
@@ -95,6 +96,10 @@ public:
                        const QString &contentType, const QByteArray &data);
     // Reads the file's latest job until it completes (audio files).
     bool waitForProcessing(const QByteArray &token, const QString &projectId, const QString &fileId);
+    // Approves a processed file's transcript as the generator's input; the generation pins the
+    // approval hands out ("sync_run_id" and the rest), empty on failure.
+    QJsonObject approveGenerationInputs(const QByteArray &token, const QString &projectId,
+                                        const QString &fileId);
 
 private:
     bool makeCertificates();

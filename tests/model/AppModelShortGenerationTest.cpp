@@ -3,6 +3,7 @@
 #include "ScriptedStories.h"
 
 #include "content/AudioShortGenerationStore.h"
+#include "support/FakeAudioShortGenerationAPI.h"
 #include "support/FakeScenarioGenerationService.h"
 #include "support/TestRegistry.h"
 
@@ -89,7 +90,7 @@ class AppModelShortGenerationTest : public QObject
     std::unique_ptr<AppModel> model_;
     std::shared_ptr<ScriptedStories> stories_;
     std::shared_ptr<ScriptedTokenStore> tokens_;
-    std::shared_ptr<AudioShortGenerationStore> store_;
+    AudioShortGenerationStore *store_ = nullptr;
 
     // Signed in, project A's cloud audio F transcribed and ready to generate, its summary offering
     // one Short candidate (at position 1).
@@ -100,13 +101,13 @@ class AppModelShortGenerationTest : public QObject
         stories_ = std::make_shared<ScriptedStories>();
         stories_->details.insert(storyA, shortDetail());
         stories_->list = QList{storySummary(storyB), shortSummary(storyA, storyNoon.addSecs(60))};
-        store_ = std::make_shared<AudioShortGenerationStore>();
         auto dependencies = modelDependencies(std::make_shared<FakeAPIClient>(), tokens_);
         dependencies.scenarioGenerationService = std::make_shared<FakeScenarioGenerationService>();
-        dependencies.audioShortGeneration = store_;
+        dependencies.audioShortGenerationAPI = std::make_shared<FakeAudioShortGenerationAPI>();
         if (withStories)
             dependencies.audioStoriesAPI = stories_;
         model_ = readableModel(std::move(dependencies));
+        store_ = model_->audioShortGeneration();
         Access::setSessionState(*model_, SessionState::empty());
         model_->publishMaterials([](ProjectMaterialsState::Draft &d) {
             d.scenarioGenerationAvailability = {ScenarioGenerationAvailabilityState::Kind::available, {}};
@@ -144,7 +145,7 @@ private Q_SLOTS:
     void cleanup()
     {
         model_.reset();
-        store_.reset();
+        store_ = nullptr;
     }
 
     void theOwnerIsAssembledFromTheCurrentInputs()

@@ -84,6 +84,7 @@ const Api::Route Api::routes_[] = {
     {"GET", "/api/projects/{project_id}/files/{file_id}/stories/{story_id}/story-plan", &Api::storyPlan},
     {"GET", "/api/projects/{project_id}/files/{file_id}/stories/{story_id}/pre-llm-drops", &Api::preLlmDrops},
     {"POST", "/api/projects/{project_id}/files/{file_id}/stories/generate-stream", &Api::generateStoryStream},
+    {"POST", "/api/projects/{project_id}/files/{file_id}/stories/generate-short-stream", &Api::generateShortStream},
     {"POST", "/api/projects/{project_id}/files/{file_id}/include-overrides", &Api::setIncludeOverride},
     {"DELETE", "/api/projects/{project_id}/files/{file_id}/include-overrides/{segment_id}",
      &Api::clearIncludeOverride},

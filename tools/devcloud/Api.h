@@ -166,6 +166,11 @@ private:
 
     // Story generation over an event stream (ApiGeneration.cpp).
     HttpReply generateStoryStream(Call &call);
+    HttpReply generateShortStream(Call &call);
+    // Starts the generation of a checked request, or attaches to the one running for the same
+    // file, pins and request; answers with its event stream.
+    HttpReply attachGeneration(Call &call, const QJsonObject &pins, QJsonObject request, const QJsonObject &content,
+                               const QString &keyPrefix, void (*planner)(StoryGeneration &, const QJsonObject &));
     void runStoryGeneration(std::shared_ptr<StoryGeneration> generation);
     QByteArray publishGeneratedStory(const StoryGeneration &generation);
     void stopStoryGenerations();

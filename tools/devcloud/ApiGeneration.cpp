@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <map>
 #include <thread>
 
@@ -22,6 +23,8 @@ constexpr qsizetype maxPlanQuoteLength = 8000;
 constexpr qsizetype maxPlanSpeakerLength = 256;
 constexpr qsizetype maxTitleLength = 200;
 constexpr double maxTargetSeconds = 10 * 24 * 3600;
+constexpr qint64 minShortSeconds = 10;
+constexpr qint64 maxShortSeconds = 60;
 
 const char *const requiredTexts[] = {"direction",        "mode",          "title", "film_length",
                                      "dialogue_density", "focus_strength"};
@@ -48,6 +51,8 @@ struct StoryGeneration
     QStringList quoteIds;                // the quote of each chosen segment, empty when it has none
     std::optional<QByteArray> errorCode; // the terminal event is an "error" with this code
     std::vector<QByteArray> script;      // the events before the terminal one
+    bool isShort = false;                // a Short: the story is marked as one
+    QString title;                       // the story's title; the request's own when empty
 
     enum class State { running, ended, stopped };
     std::vector<QByteArray> written; // the events so far, the terminal one included
@@ -282,6 +287,28 @@ QString roleAt(qsizetype index, qsizetype count)
     return index + 1 == count ? QStringLiteral("closing") : QStringLiteral("development");
 }
 
+// The events of the writing stage: one beat per chosen segment, then parsing.
+void writeBeats(StoryGeneration &generation)
+{
+    const auto &identity = generation.identity;
+    generation.script.push_back(eventBlock(
+        QStringLiteral("chunk"), {{QStringLiteral("text"), QStringLiteral("Writing the story.")}}, identity));
+    for (qsizetype i = 0; i < generation.segments.size(); ++i) {
+        const auto segment = generation.segments[i].toObject();
+        generation.script.push_back(eventBlock(
+            QStringLiteral("beat"),
+            {
+                {QStringLiteral("position"), int(i)},
+                {QStringLiteral("start_time"), segment.value(QStringLiteral("start_time"))},
+                {QStringLiteral("end_time"), segment.value(QStringLiteral("end_time"))},
+                {QStringLiteral("narrative_role"), roleAt(i, generation.segments.size())},
+                {QStringLiteral("emotion_tier"), i == 0 ? QStringLiteral("high") : QStringLiteral("steady")},
+            },
+            identity));
+    }
+    generation.script.push_back(eventBlock(QStringLiteral("parsing"), {}, identity));
+}
+
 // Picks the segments (a handful, spread over the transcript, of the requested speakers) and
 // writes the events that lead up to the terminal one.
 void plan(StoryGeneration &generation, const QJsonObject &content)
@@ -336,19 +363,42 @@ void plan(StoryGeneration &generation, const QJsonObject &content)
     event("thinking",
           {{QStringLiteral("text"),
             QStringLiteral("Shaping the story around %1 beats.").arg(generation.segments.size())}});
-    event("chunk", {{QStringLiteral("text"), QStringLiteral("Writing the story.")}});
-    for (qsizetype i = 0; i < generation.segments.size(); ++i) {
-        const auto segment = generation.segments[i].toObject();
-        event("beat", {
-                          {QStringLiteral("position"), int(i)},
-                          {QStringLiteral("start_time"), segment.value(QStringLiteral("start_time"))},
-                          {QStringLiteral("end_time"), segment.value(QStringLiteral("end_time"))},
-                          {QStringLiteral("narrative_role"), roleAt(i, generation.segments.size())},
-                          {QStringLiteral("emotion_tier"),
-                           i == 0 ? QStringLiteral("high") : QStringLiteral("steady")},
-                      });
+    writeBeats(generation);
+}
+
+// Picks consecutive segments from the candidate's own, leaving out excluded speakers, until the
+// target duration is reached, and writes the events that lead up to the terminal one.
+void planShort(StoryGeneration &generation, const QJsonObject &content)
+{
+    const auto segments = content.value(QStringLiteral("segments")).toArray();
+    const auto shortId = generation.request.value(QStringLiteral("short_id")).toInteger();
+    const double target = generation.request.value(QStringLiteral("target_duration_seconds")).toDouble();
+    QStringList excluded;
+    for (const auto &value : generation.request.value(QStringLiteral("excluded_speakers")).toArray())
+        excluded.append(value.toString());
+    generation.isShort = true;
+    generation.title = shortCandidates(segments)[shortId].toObject().value(QStringLiteral("text")).toString();
+    double total = 0;
+    for (qsizetype i = shortCandidateSegment(shortId, segments.size());
+         i < segments.size() && generation.segments.size() < maxChosenSegments && total < target; ++i) {
+        const auto segment = segments[i].toObject();
+        const auto speaker = segment.value(QStringLiteral("speaker"));
+        if (speaker.isString() && excluded.contains(speaker.toString()))
+            continue;
+        generation.segments.append(segment);
+        generation.quoteIds.append(quoteOfSegment(content, segment.value(QStringLiteral("id")).toString()));
+        total += segment.value(QStringLiteral("end_time")).toDouble() -
+                 segment.value(QStringLiteral("start_time")).toDouble();
     }
-    event("parsing");
+    const auto &identity = generation.identity;
+    generation.script.push_back(eventBlock(QStringLiteral("preparing"), {}, identity));
+    generation.script.push_back(eventBlock(QStringLiteral("phase"),
+                                           {{QStringLiteral("name"), QStringLiteral("planning")}}, identity));
+    if (generation.segments.isEmpty()) {
+        generation.errorCode = generation.errorCode.value_or(QByteArray("CONSTRAINTS_EMPTY_POOL"));
+        return;
+    }
+    writeBeats(generation);
 }
 
 } // namespace
@@ -371,6 +421,51 @@ HttpReply Api::generateStoryStream(Call &call)
     const auto content = readyContent(call);
     if (!content)
         return content.error();
+    return attachGeneration(
+        call, pins, std::move(request), *content, QString(),
+        [](StoryGeneration &generation, const QJsonObject &content) { plan(generation, content); });
+}
+
+HttpReply Api::generateShortStream(Call &call)
+{
+    const auto object = bodyObject(call.request.body);
+    if (!object)
+        return object.error();
+    Validation validation;
+    QJsonObject request;
+    const auto shortId = validation.requiredInteger(*object, "short_id", 0, std::numeric_limits<int>::max());
+    const auto duration =
+        validation.requiredInteger(*object, "target_duration_seconds", minShortSeconds, maxShortSeconds);
+    for (const char *key : {"short_category", "direction", "title", "project_type"}) {
+        const auto text = validation.optionalText(*object, key);
+        request.insert(QLatin1String(key), text ? QJsonValue(*text) : QJsonValue());
+    }
+    const auto excluded = validation.optionalTextList(*object, "excluded_speakers");
+    const auto pins = queryPins(call.request, validation);
+    if (!validation.ok())
+        return validation.reply();
+    request.insert(QStringLiteral("short_id"), *shortId);
+    request.insert(QStringLiteral("target_duration_seconds"), *duration);
+    request.insert(QStringLiteral("excluded_speakers"),
+                   QJsonArray::fromStringList(excluded.value_or(QStringList())));
+    // A story's mode is its project type; a Short of a file of no type reads as a documentary.
+    const auto projectType = request.value(QStringLiteral("project_type"));
+    request.insert(QStringLiteral("mode"),
+                   projectType.isString() ? projectType : QJsonValue(QStringLiteral("documentary")));
+    const auto content = readyContent(call);
+    if (!content)
+        return content.error();
+    if (*shortId >= shortCandidates(content->value(QStringLiteral("segments")).toArray()).size())
+        return detail(404, QStringLiteral("Short candidate not found"));
+    return attachGeneration(
+        call, pins, std::move(request), *content, QStringLiteral("short|"),
+        [](StoryGeneration &generation, const QJsonObject &content) { planShort(generation, content); });
+}
+
+HttpReply Api::attachGeneration(Call &call, const QJsonObject &pins, QJsonObject request,
+                                const QJsonObject &content, const QString &keyPrefix,
+                                void (*planner)(StoryGeneration &, const QJsonObject &))
+{
     const QString fileId = call.id("file_id");
     // Inputs other than the file's current ones: the request was prepared against other material.
     if (pins != currentPins(fileId))
@@ -382,7 +477,8 @@ HttpReply Api::generateStoryStream(Call &call)
     QJsonObject identity = pins;
     identity.insert(QStringLiteral("project_id"), call.project->id);
     identity.insert(QStringLiteral("file_id"), fileId);
-    const QString key = fileId + u'|' + QString::fromUtf8(QJsonDocument(pins).toJson(QJsonDocument::Compact));
+    const QString key =
+        keyPrefix + fileId + u'|' + QString::fromUtf8(QJsonDocument(pins).toJson(QJsonDocument::Compact));
 
     auto &all = *generations_;
     std::unique_lock lock(all.mutex);
@@ -407,7 +503,7 @@ HttpReply Api::generateStoryStream(Call &call)
         generation->request = std::move(request);
         if (const auto failure = faults_.takeStream(path, FaultAction::Kind::streamError))
             generation->errorCode = failure->code;
-        plan(*generation, *content);
+        planner(*generation, content);
         all.byKey.insert_or_assign(key, generation);
         all.reapLocked();
         all.threads.emplace_back(generation,
@@ -460,6 +556,8 @@ QByteArray Api::publishGeneratedStory(const StoryGeneration &generation)
             beatFromSegment(storyId, generation.segments[i].toObject(), int(i), generation.quoteIds[i]));
     auto title = generation.request.value(QStringLiteral("title")).toString().trimmed().left(maxTitleLength);
     if (title.isEmpty())
+        title = generation.title.left(maxTitleLength);
+    if (title.isEmpty())
         title = QStringLiteral("Generated story");
     QJsonObject story{
         {QStringLiteral("id"), storyId},
@@ -467,7 +565,7 @@ QByteArray Api::publishGeneratedStory(const StoryGeneration &generation)
         {QStringLiteral("mode"), generation.request.value(QStringLiteral("mode"))},
         {QStringLiteral("title"), title},
         {QStringLiteral("description"), QJsonValue()},
-        {QStringLiteral("is_short"), false},
+        {QStringLiteral("is_short"), generation.isShort},
         {QStringLiteral("created_at"), now()},
         {QStringLiteral("source_revision"),
          std::max<qint64>(1, stored->value(QStringLiteral("transcript_revision")).toInteger())},

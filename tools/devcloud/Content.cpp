@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavlin::devcloud {
@@ -180,6 +181,7 @@ QJsonObject generateContent(const QString &fileId, const QByteArray &sha256Hex, 
              {QStringLiteral("file_id"), fileId},
              {QStringLiteral("emotional_tone"), QStringLiteral("reflective")},
              {QStringLiteral("themes"), QJsonArray{QStringLiteral("beginnings"), QStringLiteral("work")}},
+             {QStringLiteral("shorts_candidates"), shortCandidates(segments)},
              {QStringLiteral("full_summary"), QStringLiteral("%1 speakers talk across %2 segments.")
                                                   .arg(speakers.size())
                                                   .arg(segments.size())},
@@ -189,6 +191,30 @@ QJsonObject generateContent(const QString &fileId, const QByteArray &sha256Hex, 
         {QStringLiteral("identities"), QJsonObject{}},
         {QStringLiteral("include_overrides"), QJsonArray{}},
     };
+}
+
+qsizetype shortCandidateSegment(qsizetype candidate, qsizetype segmentCount)
+{
+    return candidate * segmentCount / std::min<qsizetype>(3, segmentCount);
+}
+
+QJsonArray shortCandidates(const QJsonArray &segments)
+{
+    QJsonArray candidates;
+    const qsizetype count = std::min<qsizetype>(3, segments.size());
+    for (qsizetype i = 0; i < count; ++i) {
+        const auto segment = segments[shortCandidateSegment(i, segments.size())].toObject();
+        const double seconds = segment.value(QStringLiteral("end_time")).toDouble() -
+                               segment.value(QStringLiteral("start_time")).toDouble();
+        candidates.append(QJsonObject{
+            {QStringLiteral("text"), segment.value(QStringLiteral("text"))},
+            {QStringLiteral("estimated_duration_seconds"), std::clamp(seconds * 3, 10.0, 60.0)},
+            {QStringLiteral("category"), i == 0 ? QStringLiteral("hook") : QStringLiteral("emotional")},
+            {QStringLiteral("reason"), QStringLiteral("A line that stands on its own.")},
+            {QStringLiteral("speaker"), segment.value(QStringLiteral("speaker"))},
+        });
+    }
+    return candidates;
 }
 
 void renumberBeats(QJsonObject &story)

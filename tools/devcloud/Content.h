@@ -11,6 +11,11 @@ namespace tavlin::devcloud {
 // else from the file's SHA-256.
 QJsonObject generateContent(const QString &fileId, const QByteArray &sha256Hex, const QString &fixturePath);
 
+// The Short candidates the summary offers: a few segments spread over the transcript, candidate
+// i standing on segment shortCandidateSegment(i, segment count).
+QJsonArray shortCandidates(const QJsonArray &segments);
+qsizetype shortCandidateSegment(qsizetype candidate, qsizetype segmentCount);
+
 // Records built from the stored content.
 QJsonObject storyRecord(const QJsonObject &story); // StoryVersionResponse, without the beats
 QJsonObject storyDetailRecord(const QJsonObject &story);

@@ -156,11 +156,8 @@ private slots:
         http_ = std::make_unique<SyncHttpClient>(cloud_->sslConfiguration());
         http_->setBearerToken(token);
         // The pins a generation must name are the ones the transcript's approval hands out.
-        const auto approval =
-            http_->post(cloud_->url(u"/projects/%1/legacy-audio-generator-inputs/approve"_s.arg(project_)),
-                        {{u"file_id"_s, file_}, {u"expected_content_revision"_s, 1}});
-        QCOMPARE(approval.status, 200);
-        const QJsonObject pins = approval.object();
+        const QJsonObject pins = cloud_->approveGenerationInputs(token, project_, file_);
+        QVERIFY(!pins.isEmpty());
         for (const auto name : {"sync_run_id", "project_transcript_id", "audio_selects_version_id"})
             pins_.insert(QLatin1String(name), pins.value(QLatin1String(name)).toString());
         pins_.insert(u"project_transcript_revision"_s,

@@ -109,11 +109,8 @@ private slots:
 
         http_ = std::make_unique<SyncHttpClient>(cloud_->sslConfiguration());
         http_->setBearerToken(token);
-        const auto approval =
-            http_->post(cloud_->url(u"/projects/%1/legacy-audio-generator-inputs/approve"_s.arg(project_)),
-                        {{u"file_id"_s, file_}, {u"expected_content_revision"_s, 1}});
-        QCOMPARE(approval.status, 200);
-        const QJsonObject pins = approval.object();
+        const QJsonObject pins = cloud_->approveGenerationInputs(token, project_, file_);
+        QVERIFY(!pins.isEmpty());
         pins_ = {QUuid(pins[u"sync_run_id"_s].toString()), QUuid(pins[u"project_transcript_id"_s].toString()),
                  pins[u"project_transcript_revision"_s].toInteger(),
                  QUuid(pins[u"audio_selects_version_id"_s].toString())};
