@@ -1,0 +1,62 @@
+#include "ui/AudioStoryPlanVersionRowListModel.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace tavlin {
+
+namespace {
+
+QVariant keyOf(const QVariantMap &row)
+{
+    return row.value(QStringLiteral("key"));
+}
+
+} // namespace
+
+AudioStoryPlanVersionRowListModel::AudioStoryPlanVersionRowListModel(QList<QByteArray> roles, QObject *parent)
+    : QAbstractListModel(parent), m_roles(std::move(roles))
+{
+}
+
+void AudioStoryPlanVersionRowListModel::setRows(QList<QVariantMap> rows)
+{
+    if (!std::ranges::equal(rows, m_rows, {}, keyOf, keyOf)) {
+        const bool countChanges = rows.size() != m_rows.size();
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+        if (countChanges)
+            Q_EMIT countChanged();
+        return;
+    }
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (rows[i] == m_rows[i])
+            continue;
+        m_rows[i] = std::move(rows[i]);
+        Q_EMIT dataChanged(index(int(i)), index(int(i)));
+    }
+}
+
+int AudioStoryPlanVersionRowListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant AudioStoryPlanVersionRowListModel::data(const QModelIndex &index, int role) const
+{
+    const int name = role - Qt::UserRole - 1;
+    if (!index.isValid() || index.row() >= m_rows.size() || name < 0 || name >= m_roles.size())
+        return {};
+    return m_rows[index.row()].value(QString::fromLatin1(m_roles[name]));
+}
+
+QHash<int, QByteArray> AudioStoryPlanVersionRowListModel::roleNames() const
+{
+    QHash<int, QByteArray> names;
+    for (qsizetype i = 0; i < m_roles.size(); ++i)
+        names.insert(Qt::UserRole + 1 + int(i), m_roles[i]);
+    return names;
+}
+
+} // namespace tavlin

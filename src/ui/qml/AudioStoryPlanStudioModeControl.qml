@@ -1,0 +1,86 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tavlin.Ui
+
+// The plan mode as three segments: off, guide, strict. A mode outside the three selects none.
+Item {
+    id: control
+    required property AudioStoryPlanStudioViewPresenter presenter
+
+    objectName: "audio-story-plan-mode"
+    Accessible.name: objectName
+    Accessible.description: control.presenter.modeLabel
+    Accessible.role: Accessible.PageTabList
+    enabled: control.presenter.editable
+    implicitWidth: Math.min(320, Math.max(240, segments.implicitWidth + 4))
+    implicitHeight: 26
+    opacity: control.enabled ? 1 : 0.5
+
+    HoverHandler {
+        id: hover
+    }
+    ToolTip.visible: hover.hovered
+    ToolTip.text: control.presenter.modeHelp
+    ToolTip.delay: 600
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 6
+        color: control.presenter.colors.hover
+        border.width: 1
+        border.color: control.presenter.colors.strongBorder
+    }
+
+    RowLayout {
+        id: segments
+        anchors.fill: parent
+        anchors.margins: 2
+        spacing: 2
+
+        Repeater {
+            model: [
+                {"value": "off", "title": control.presenter.modeOffText},
+                {"value": "guide", "title": control.presenter.modeGuideText},
+                {"value": "strict", "title": control.presenter.modeStrictText}
+            ]
+            delegate: AbstractButton {
+                id: segment
+                required property var modelData
+                readonly property bool selected: control.presenter.mode === segment.modelData.value
+
+                objectName: "audio-story-plan-mode-" + segment.modelData.value
+                Accessible.name: objectName
+                Accessible.description: segment.modelData.title
+                Accessible.role: Accessible.PageTab
+                Accessible.selected: segment.selected
+                // Equal shares of the control's width.
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                Layout.fillHeight: true
+                focusPolicy: Qt.StrongFocus
+                leftPadding: 10
+                rightPadding: 10
+                onClicked: control.presenter.setMode(segment.modelData.value)
+                background: Rectangle {
+                    radius: 5
+                    color: segment.selected ? control.presenter.colors.surface : "transparent"
+                    border.width: segment.visualFocus ? 1 : 0
+                    border.color: control.presenter.accentColor
+                }
+                contentItem: Text {
+                    text: segment.modelData.title
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    elide: Text.ElideRight
+                    font.pixelSize: 12
+                    font.weight: segment.selected ? Font.DemiBold : Font.Normal
+                    color: control.presenter.colors.primaryText
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,53 @@
+import QtQuick
+import QtQuick.Shapes
+
+// The plan studio's symbols, drawn from SVG path data on a 24-unit grid. The filled check mark
+// is a disc of the tint with the mark cut out in the knockout colour.
+Item {
+    id: glyph
+    property string symbol
+    property color tint: "black"
+    property color knockout: "white"
+    property real size: 12
+    property real strokeWidth: 2
+    implicitWidth: glyph.size
+    implicitHeight: glyph.size
+
+    readonly property bool filled: glyph.symbol === "checkmark.circle.fill"
+    readonly property var paths: ({
+        "checklist": "M3 6 L5 8 L8.5 4.5 M3 13 L5 15 L8.5 11.5 M3 20 L5 22 L8.5 18.5 M12 6.5 L21 6.5 "
+                     + "M12 13.5 L21 13.5 M12 20.5 L21 20.5",
+        "chevron.right": "M9 5 L16 12 L9 19",
+        "chevron.down": "M5 9 L12 16 L19 9",
+        "checkmark.circle.fill": "M2 12 A10 10 0 1 0 22 12 A10 10 0 1 0 2 12",
+        "plus.circle": "M2 12 A10 10 0 1 0 22 12 A10 10 0 1 0 2 12 M12 7 L12 17 M7 12 L17 12",
+        "arrow.down.to.line": "M12 3 L12 16 M6.5 10.5 L12 16 L17.5 10.5 M4 21 L20 21"
+    })
+
+    Shape {
+        width: 24
+        height: 24
+        scale: glyph.size / 24
+        transformOrigin: Item.TopLeft
+        ShapePath {
+            strokeColor: glyph.tint
+            strokeWidth: glyph.strokeWidth
+            fillColor: glyph.filled ? glyph.tint : "transparent"
+            capStyle: ShapePath.RoundCap
+            joinStyle: ShapePath.RoundJoin
+            PathSvg {
+                path: glyph.paths[glyph.symbol] ?? ""
+            }
+        }
+        ShapePath {
+            strokeColor: glyph.filled ? glyph.knockout : "transparent"
+            strokeWidth: 2.4
+            fillColor: "transparent"
+            capStyle: ShapePath.RoundCap
+            joinStyle: ShapePath.RoundJoin
+            PathSvg {
+                path: glyph.filled ? "M7.5 12.5 L10.5 15.5 L16.5 9" : ""
+            }
+        }
+    }
+}
