@@ -16,7 +16,9 @@ bool isQmlMessage(const QMessageLogContext &context, const QString &message)
     if (category.startsWith("qml") || category.startsWith("js") || category.startsWith("qt.qml"))
         return true;
     const QByteArray file = context.file ? QByteArray(context.file) : QByteArray();
-    return file.endsWith(".qml") || message.contains(QLatin1String(".qml:"));
+    // A component that fails to load inside a view says so without naming a QML file.
+    return file.endsWith(".qml") || message.contains(QLatin1String(".qml:")) ||
+           message.startsWith(QLatin1String("QQmlComponent:"));
 }
 
 void handler(QtMsgType type, const QMessageLogContext &context, const QString &message)

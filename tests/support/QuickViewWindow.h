@@ -45,6 +45,32 @@ public:
         return true;
     }
 
+    // A sheet (a Popup) of the module created with its initial properties over the window's
+    // content, the window shown and the sheet opened. False, with the reason in error(), when
+    // any of it fails.
+    bool open(const QByteArray &type, const QVariantMap &properties)
+    {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData("import Tavlin.Ui\n" + type + " {}\n", QUrl());
+        m_object.reset(component.createWithInitialProperties(properties));
+        if (!m_object) {
+            m_error = component.errorString();
+            return false;
+        }
+        m_object->setProperty("parent", QVariant::fromValue(window.contentItem()));
+        window.show();
+        QMetaObject::invokeMethod(m_object.get(), "open");
+        if (!QTest::qWaitForWindowExposed(&window) ||
+            !QTest::qWaitFor([this] { return m_object->property("opened").toBool(); })) {
+            m_error = QStringLiteral("the sheet never opened");
+            return false;
+        }
+        return true;
+    }
+    // The view or sheet created last.
+    QObject *object() const { return m_object.get(); }
+
     // The item of that object name under the window's content.
     QQuickItem *item(const QString &name) const { return findQuickItem(window.contentItem(), name); }
     const QString &error() const { return m_error; }

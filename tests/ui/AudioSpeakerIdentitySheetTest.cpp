@@ -1,5 +1,6 @@
 #include "support/QmlWarningGuard.h"
 #include "support/QuickItemSearch.h"
+#include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
 #include "ui/AudioSpeakerIdentitySheetPresenter.h"
 #include "ui/TavlinUpdateSafetyEnvironment.h"
@@ -322,21 +323,11 @@ private Q_SLOTS:
     void view()
     {
         Sheet sheet;
-        QQmlEngine engine;
-        engine.addImportPath(u"qrc:/qt/qml"_s);
-        QQuickWindow window;
-        window.resize(900, 800);
-        QQmlComponent component(&engine);
-        component.setData("import Tavlin.Ui\nAudioSpeakerIdentitySheet {}\n", QUrl());
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        std::unique_ptr<QObject> popup(
-            component.createWithInitialProperties({{u"sheet"_s, QVariant::fromValue(&sheet.presenter)}}));
-        QVERIFY2(popup, qPrintable(component.errorString()));
-        popup->setProperty("parent", QVariant::fromValue(window.contentItem()));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QMetaObject::invokeMethod(popup.get(), "open");
-        QTRY_VERIFY(popup->property("opened").toBool());
+        test::QuickViewWindow view({900, 800});
+        QVERIFY2(
+            view.open("AudioSpeakerIdentitySheet", {{u"sheet"_s, QVariant::fromValue(&sheet.presenter)}}),
+            qPrintable(view.error()));
+        QObject *popup = view.object();
         QTRY_VERIFY(sheet.store().hasSnapshot());
         QCOMPARE(sheet.safety.events.size(), 2);
         QVERIFY(sheet.safety.events.contains(u"shown unsavedEdits"_s));
@@ -382,7 +373,7 @@ private Q_SLOTS:
         QCOMPARE(sheet.store().draft(annaID)->name, u"Anna K"_s);
         QCOMPARE(item(u"audio-speaker-identity-name-"_s + anna), name);
 
-        QMetaObject::invokeMethod(popup.get(), "close");
+        QMetaObject::invokeMethod(popup, "close");
         QTRY_VERIFY(!popup->property("visible").toBool());
         QVERIFY(sheet.safety.events.contains(u"removed unsavedEdits"_s));
         QVERIFY(sheet.safety.events.contains(u"removed operation"_s));

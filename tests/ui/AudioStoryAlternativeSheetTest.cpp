@@ -1,6 +1,7 @@
 #include "content/AudioStoryAlternativeScriptedCalls.h"
 #include "support/QmlWarningGuard.h"
 #include "support/QuickItemSearch.h"
+#include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
 #include "ui/AudioStoryAlternativeSheetPresenter.h"
 
@@ -289,21 +290,10 @@ private Q_SLOTS:
     void view()
     {
         Stage stage;
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQuickWindow window;
-        window.resize(900, 900);
-        QQmlComponent component(&engine);
-        component.setData("import Tavlin.Ui\nAudioStoryAlternativeSheet {}\n", QUrl());
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        std::unique_ptr<QObject> popup(
-            component.createWithInitialProperties({{"sheet", QVariant::fromValue(stage.sheet.get())}}));
-        QVERIFY2(popup, qPrintable(component.errorString()));
-        popup->setProperty("parent", QVariant::fromValue(window.contentItem()));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QMetaObject::invokeMethod(popup.get(), "open");
-        QTRY_VERIFY(popup->property("opened").toBool());
+        test::QuickViewWindow view({900, 900});
+        QVERIFY2(view.open("AudioStoryAlternativeSheet", {{"sheet", QVariant::fromValue(stage.sheet.get())}}),
+                 qPrintable(view.error()));
+        QObject *popup = view.object();
         QVERIFY(popup->property("height").toReal() >= 360);
 
         auto *content = popup->property("contentItem").value<QQuickItem *>();
@@ -320,9 +310,9 @@ private Q_SLOTS:
         QVERIFY(!item("audio-story-alternative-searching")->isVisible());
 
         for (const char key : std::string_view("warmer"))
-            QTest::keyClick(&window, key);
+            QTest::keyClick(&view.window, key);
         QCOMPARE(stage.store.hint(), QStringLiteral("warmer"));
-        QTest::keyClick(&window, Qt::Key_Return); // ends the edit, starts nothing
+        QTest::keyClick(&view.window, Qt::Key_Return); // ends the edit, starts nothing
         QTest::qWait(20);
         QVERIFY(stage.search.requests.isEmpty());
 
@@ -351,11 +341,11 @@ private Q_SLOTS:
 
         // Escape, from the hint field or elsewhere in the sheet, and Close ask the stage to close.
         hint->forceActiveFocus();
-        QTest::keyClick(&window, Qt::Key_Escape);
+        QTest::keyClick(&view.window, Qt::Key_Escape);
         QCOMPARE(stage.closes, 2);
         QVERIFY(!content->childItems().isEmpty());
         content->childItems().first()->forceActiveFocus(); // the sheet's column
-        QTest::keyClick(&window, Qt::Key_Escape);
+        QTest::keyClick(&view.window, Qt::Key_Escape);
         QCOMPARE(stage.closes, 3);
         QMetaObject::invokeMethod(item("audio-story-alternative-close"), "clicked");
         QCOMPARE(stage.closes, 4);

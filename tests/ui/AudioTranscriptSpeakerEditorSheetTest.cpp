@@ -1,5 +1,6 @@
 #include "content/ScriptedSpeakerWrite.h"
 #include "support/QmlWarningGuard.h"
+#include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
 #include "ui/AudioTranscriptSpeakerEditorSheetPresenter.h"
 
@@ -306,21 +307,11 @@ private Q_SLOTS:
     void view()
     {
         Stage stage;
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQuickWindow window;
-        window.resize(800, 800);
-        QQmlComponent component(&engine);
-        component.setData("import Tavlin.Ui\nAudioTranscriptSpeakerEditorSheet {}\n", QUrl());
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        std::unique_ptr<QObject> popup(
-            component.createWithInitialProperties({{"sheet", QVariant::fromValue(stage.sheet.get())}}));
-        QVERIFY2(popup, qPrintable(component.errorString()));
-        popup->setProperty("parent", QVariant::fromValue(window.contentItem()));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QMetaObject::invokeMethod(popup.get(), "open");
-        QTRY_VERIFY(popup->property("opened").toBool());
+        test::QuickViewWindow view({800, 800});
+        QVERIFY2(view.open("AudioTranscriptSpeakerEditorSheet",
+                           {{"sheet", QVariant::fromValue(stage.sheet.get())}}),
+                 qPrintable(view.error()));
+        QObject *popup = view.object();
 
         auto *content = popup->property("contentItem").value<QQuickItem *>();
         QVERIFY(content);
@@ -354,7 +345,7 @@ private Q_SLOTS:
 
         // Escape asks the stage to close.
         content->forceActiveFocus();
-        QTest::keyClick(&window, Qt::Key_Escape);
+        QTest::keyClick(&view.window, Qt::Key_Escape);
         QCOMPARE(stage.closes, 2);
     }
 };
