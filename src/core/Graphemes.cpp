@@ -13,4 +13,19 @@ qsizetype graphemeCount(QStringView text, qsizetype countAtMost)
     return count;
 }
 
+QStringView leadingGraphemes(QStringView text, qsizetype count)
+{
+    if (text.size() <= count)
+        return text;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    qsizetype end = 0;
+    for (qsizetype taken = 0; taken < count; ++taken) {
+        const qsizetype next = finder.toNextBoundary();
+        if (next < 0)
+            return text;
+        end = next;
+    }
+    return text.first(end);
+}
+
 } // namespace tavlin

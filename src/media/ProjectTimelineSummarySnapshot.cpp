@@ -1,8 +1,7 @@
 #include "media/ProjectTimelineSummarySnapshot.h"
 
 #include "api/TextPredicates.h"
-
-#include <QTextBoundaryFinder>
+#include "core/Graphemes.h"
 
 #include <cmath>
 
@@ -15,15 +14,6 @@ constexpr qsizetype longestDisplayName = 160;
 constexpr double durationLimitSeconds = 9'223'372'036'854'776.0;
 constexpr double highestFrameRate = 1000.0;
 
-qsizetype graphemeCount(QStringView text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.toString());
-    qsizetype count = 0;
-    while (finder.toNextBoundary() != -1)
-        ++count;
-    return count;
-}
-
 } // namespace
 
 bool isValidDisplayName(QStringView text)
@@ -31,7 +21,7 @@ bool isValidDisplayName(QStringView text)
     if (text.isEmpty() || text.contains(u'/') || text.contains(u'\\') || containsControlCharacter(text))
         return false;
     // Checked on code units first so that a huge text is not segmented.
-    return text.size() <= longestDisplayName || graphemeCount(text) <= longestDisplayName;
+    return !exceedsGraphemes(text, longestDisplayName);
 }
 
 bool ProjectTimelineSummarySnapshot::isValid() const

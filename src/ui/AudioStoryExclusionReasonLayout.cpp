@@ -1,29 +1,14 @@
 #include "ui/AudioStoryExclusionReasonLayout.h"
 
+#include "ui/FlowRowFrames.h"
+
 #include <algorithm>
 
 namespace tavlin {
 
 QList<QRectF> AudioStoryExclusionReasonLayout::rowFrames(const QList<QSizeF> &sizes, double width)
 {
-    QList<QRectF> frames;
-    frames.reserve(sizes.size());
-    double x = 0;
-    double y = 0;
-    double rowHeight = 0;
-    for (const QSizeF &size : sizes) {
-        // The first subview of a row is never moved down.
-        if (x > 0 && x + size.width() > width) {
-            x = 0;
-            y += rowHeight + spacing;
-            rowHeight = 0;
-        }
-        const double w = std::min(size.width(), width);
-        frames.append(QRectF(x, y, w, size.height()));
-        rowHeight = std::max(rowHeight, size.height());
-        x += w + spacing;
-    }
-    return frames;
+    return flowRowFrames(sizes, width, spacing);
 }
 
 QSizeF AudioStoryExclusionReasonLayout::sizeThatFits(const QList<QSizeF> &sizes, std::optional<double> width)

@@ -1,7 +1,7 @@
 #include "ui/AudioTranscriptReadableRow.h"
 
 #include "ui/AudioTranscriptReaderCatalog.h"
-#include "ui/RoundedWholeSeconds.h"
+#include "core/RoundedWholeSeconds.h"
 #include "ui/SpeakerColor.h"
 #include "ui/TavlinThemePalette.h"
 

@@ -5,7 +5,7 @@
 #include "ui/AudioTranscriptManualScrollObserver.h"
 #include "ui/AudioTranscriptSegmentList.h"
 #include "ui/AudioTranscriptSegmentListPresenter.h"
-#include "ui/RoundedWholeSeconds.h"
+#include "core/RoundedWholeSeconds.h"
 #include "ui/SpeakerColor.h"
 
 #include <QQmlComponent>

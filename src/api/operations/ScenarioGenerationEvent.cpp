@@ -1,8 +1,7 @@
 #include "api/operations/ScenarioGenerationEvent.h"
 
 #include "api/TextPredicates.h"
-
-#include <QTextBoundaryFinder>
+#include "core/Graphemes.h"
 
 namespace tavlin {
 
@@ -10,25 +9,6 @@ namespace {
 
 constexpr qsizetype maximumThinkingCharacters = 240;
 constexpr qsizetype maximumBeatTokenBytes = 120;
-
-// The first `count` grapheme clusters of text, or none when it has no more than `count`.
-std::optional<QString> truncatedToCharacters(const QString &text, qsizetype count)
-{
-    if (text.size() <= count)
-        return std::nullopt;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype boundaries = 0;
-    qsizetype cut = -1;
-    qsizetype position = 0;
-    while ((position = finder.toNextBoundary()) != -1) {
-        ++boundaries;
-        if (boundaries == count)
-            cut = position;
-        if (boundaries > count)
-            return text.left(cut);
-    }
-    return std::nullopt;
-}
 
 } // namespace
 
@@ -75,9 +55,9 @@ std::optional<QString> normalizedThinkingText(const QString &text)
     }
     if (joined.isEmpty() || containsControlCharacter(joined))
         return std::nullopt;
-    if (!truncatedToCharacters(joined, maximumThinkingCharacters))
+    if (!exceedsGraphemes(joined, maximumThinkingCharacters))
         return joined;
-    return *truncatedToCharacters(joined, maximumThinkingCharacters - 1) + QChar(0x2026);
+    return leadingGraphemes(joined, maximumThinkingCharacters - 1).toString() + QChar(0x2026);
 }
 
 std::optional<QString> cleanedBeatToken(const std::optional<QString> &text)

@@ -1,4 +1,4 @@
-#include "ui/RoundedWholeSeconds.h"
+#include "core/RoundedWholeSeconds.h"
 
 #include <cmath>
 

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "media/ProjectTimelineSummarySnapshot.h"
+
+#include <QUuid>
+
+#include <optional>
+
+namespace tavlin {
+
+// Where the export frame rate came from.
+enum class ExportFrameRateOrigin { selectedOrSaved, sourceTimeline, fallbackDefault };
+
+// The frame rate every export of the stage uses; always one of the standard rates.
+struct ExportFrameRate
+{
+    ExportFrameRateOrigin origin = ExportFrameRateOrigin::fallbackDefault;
+    double framesPerSecond = 25;
+
+    bool operator==(const ExportFrameRate &) const = default;
+};
+
+// The first of these that snaps to a standard rate: the selected rate, the source timeline's
+// rate, and the frame rate of a valid timeline summary of the given project; 25 otherwise.
+ExportFrameRate exportFrameRate(std::optional<double> selected, std::optional<double> sourceTimeline,
+                                const std::optional<ProjectTimelineSummarySnapshot> &summary,
+                                const std::optional<QUuid> &projectID);
+
+} // namespace tavlin

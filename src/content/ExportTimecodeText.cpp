@@ -1,0 +1,76 @@
+#include "content/ExportTimecodeText.h"
+
+#include "content/StandardFrameRate.h"
+#include "core/Graphemes.h"
+#include "core/RoundedWholeSeconds.h"
+
+#include <cmath>
+#include <limits>
+
+namespace tavlin {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QString twoDigits(qint64 value)
+{
+    return QString::number(value).rightJustified(2, u'0');
+}
+
+} // namespace
+
+QString exportTimecode(double seconds, double fps)
+{
+    const double rate = standardFrameRate(fps).value_or(25.0);
+    const qint64 nominal = std::llround(rate);
+    const double time = std::isnan(seconds) || seconds < 0 ? 0.0 : seconds;
+    // One step up first, so a product that lands a hair below a whole frame still counts it.
+    const double product = std::nextafter(time * rate, std::numeric_limits<double>::infinity());
+    const std::optional<qint64> frames = roundedWholeSeconds(product, WholeSecondsRoundingRule::down);
+    if (!frames)
+        return u"00:00:00:00"_s;
+    const qint64 wholeSeconds = *frames / nominal;
+    return twoDigits(wholeSeconds / 3600) + u':' + twoDigits(wholeSeconds / 60 % 60) + u':' +
+           twoDigits(wholeSeconds % 60) + u':' + twoDigits(*frames % nominal);
+}
+
+QString exportDurationText(double seconds)
+{
+    const std::optional<qint64> whole =
+        roundedWholeSeconds(seconds, WholeSecondsRoundingRule::toNearestOrAwayFromZero);
+    if (!whole)
+        return u"—"_s;
+    return QString::number(*whole / 60) + u':' + twoDigits(*whole % 60);
+}
+
+QString beatTimecodeLine(const AudioStoryBeat &beat, double fps)
+{
+    return exportTimecode(beat.startTime, fps) + u" - "_s + exportTimecode(beat.endTime, fps) + u" | "_s +
+           beat.speaker.value_or(QString()) + u" | "_s + leadingGraphemes(beat.text, 120).toString();
+}
+
+QString timecodeTableRow(qsizetype index, const AudioStoryBeat &beat, double fps)
+{
+    const double duration = beat.endTime - beat.startTime;
+    const QStringList fields{
+        QString::number(index + 1),
+        beat.speaker.value_or(QString()),
+        leadingGraphemes(beat.text, 80).toString(),
+        exportTimecode(beat.startTime, fps),
+        exportTimecode(beat.endTime, fps),
+        exportDurationText(duration < 0 ? 0.0 : duration),
+    };
+    return fields.join(u'\t');
+}
+
+QString timecodeTable(const QList<AudioStoryBeat> &beats, double fps)
+{
+    QStringList rows{u"#\tSpeaker\tText\tIN\tOUT\tDuration"_s};
+    rows.reserve(beats.size() + 1);
+    for (qsizetype index = 0; index < beats.size(); ++index)
+        rows.append(timecodeTableRow(index, beats.at(index), fps));
+    return rows.join(u'\n');
+}
+
+} // namespace tavlin

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "content/AudioStoryDetail.h"
+
+#include <QList>
+#include <QString>
+
+namespace tavlin {
+
+// HH:MM:SS:FF. The rate snaps to a standard one (25 when it does not); frames are counted at that
+// rate and numbered within each second against it rounded to a whole number, without dropped
+// frame numbers. Hours do not wrap. A negative, NaN or out-of-range time reads 00:00:00:00.
+QString exportTimecode(double seconds, double fps);
+
+// M:SS of the seconds rounded to the nearest whole second; "—" for NaN, infinite or negative.
+QString exportDurationText(double seconds);
+
+// "IN - OUT | speaker | text", the text cut to 120 characters.
+QString beatTimecodeLine(const AudioStoryBeat &beat, double fps);
+
+// Number (index + 1), speaker, text cut to 80 characters, IN, OUT and duration, tab-separated.
+QString timecodeTableRow(qsizetype index, const AudioStoryBeat &beat, double fps);
+
+// The header row and one row per beat, joined with line feeds, none after the last.
+QString timecodeTable(const QList<AudioStoryBeat> &beats, double fps);
+
+} // namespace tavlin

@@ -1,0 +1,126 @@
+#include "content/TimelineDelivery.h"
+
+#include <QCoro/QCoroFuture>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <utility>
+
+namespace tavlin {
+
+namespace {
+
+QByteArray encoded(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+// The parent folder of a destination that passes the checks.
+std::expected<QString, FCPXMLDeliveryError> checkedParentFolder(const QUrl &destination,
+                                                                TimelineDeliveryTarget target)
+{
+    const auto invalid = std::unexpected(FCPXMLDeliveryError::invalidDestination);
+    if (!destination.isLocalFile())
+        return invalid;
+    const QString path = destination.toLocalFile();
+    if (path.isEmpty() || path.endsWith(u'/'))
+        return invalid;
+    const QFileInfo file(path);
+    if (file.suffix().toLower() != timelineFileExtension(target))
+        return invalid;
+    if (file.fileName().contains(u'\\'))
+        return invalid;
+    const QString parent = file.absolutePath();
+    if (!QFileInfo(parent).isDir())
+        return invalid;
+    return parent;
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *next = bytes.constData();
+    qsizetype remaining = bytes.size();
+    while (remaining > 0) {
+        const ssize_t written = ::write(fd, next, static_cast<size_t>(remaining));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        next += written;
+        remaining -= written;
+    }
+    return true;
+}
+
+} // namespace
+
+bool syncDirectory(const QUrl &folder)
+{
+    if (!folder.isLocalFile())
+        return false;
+    const int fd = ::open(encoded(folder.toLocalFile()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+std::expected<void, FCPXMLDeliveryError> writeTimelineFile(const FCPXMLDeliveryPayload &payload,
+                                                           const QUrl &destination,
+                                                           const TimelineDirectorySync &syncDirectory)
+{
+    const auto parent = checkedParentFolder(destination, payload.target());
+    if (!parent)
+        return std::unexpected(parent.error());
+
+    const QString temporary = *parent + QLatin1StringView("/.tavlin-export-") +
+                              QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() +
+                              QLatin1StringView(".tmp");
+    const QByteArray temporaryPath = encoded(temporary);
+    const int fd = ::open(temporaryPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return std::unexpected(FCPXMLDeliveryError::writeFailed);
+
+    const QString folder = *parent;
+    const bool written =
+        writeAll(fd, payload.data()) && ::fsync(fd) == 0 &&
+        ::rename(temporaryPath.constData(), encoded(destination.toLocalFile()).constData()) == 0;
+    // After the rename the new file stays even when the folder cannot be synced.
+    const QUrl folderURL = QUrl::fromLocalFile(folder);
+    const bool durable =
+        written && (syncDirectory ? syncDirectory(folderURL) : tavlin::syncDirectory(folderURL));
+    ::close(fd);
+    if (!written)
+        ::unlink(temporaryPath.constData());
+    if (!durable)
+        return std::unexpected(FCPXMLDeliveryError::writeFailed);
+    return {};
+}
+
+QCoro::Task<std::expected<bool, FCPXMLDeliveryError>>
+deliverTimeline(FCPXMLDeliveryPayload payload, QUrl destination, bool openAfterSave,
+                TimelineDirectorySync syncDirectory, std::shared_ptr<FCPXMLFileOpening> opener)
+{
+    auto writing = QtConcurrent::run([payload, destination, syncDirectory] {
+        return writeTimelineFile(payload, destination, syncDirectory);
+    });
+    const std::expected<void, FCPXMLDeliveryError> written = co_await writing;
+    if (!written)
+        co_return std::unexpected(written.error());
+    if (!openAfterSave || !opener)
+        co_return false;
+    auto opening = opener->open(destination, payload.target());
+    const bool opened = co_await std::move(opening);
+    co_return opened;
+}
+
+} // namespace tavlin

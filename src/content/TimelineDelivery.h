@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/Expected.h"
+
+#include "content/FCPXMLDeliveryError.h"
+#include "content/FCPXMLDeliveryPayload.h"
+#include "content/FCPXMLFileOpening.h"
+
+#include <QUrl>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+
+namespace tavlin {
+
+// What a finished delivery achieved.
+enum class TimelineDeliveryOutcome { saved, savedAndOpened };
+
+// Makes a folder's entries durable; answers whether it did.
+using TimelineDirectorySync = std::function<bool(const QUrl &folder)>;
+
+// Opens the folder read-only as a directory and fsyncs it; false when either fails. Changes nothing.
+bool syncDirectory(const QUrl &folder);
+
+// Writes the payload to destination through an exclusive temporary file next to it, fsyncs it,
+// renames it into place and syncs the folder (with the default sync when none is given).
+// Blocking: call it off the GUI thread.
+// invalidDestination (nothing created): not a local file, wrong extension for the target, "\" in
+// the name, a folder path, or a parent that is not a folder. writeFailed: the temporary file is
+// removed, except that after a failed folder sync the new file stays at destination.
+std::expected<void, FCPXMLDeliveryError> writeTimelineFile(const FCPXMLDeliveryPayload &payload,
+                                                           const QUrl &destination,
+                                                           const TimelineDirectorySync &syncDirectory);
+
+// Writes the payload off the GUI thread and, when openAfterSave, then opens it in the target's
+// editor. Answers whether the editor was launched; an editor that cannot be found is no failure.
+QCoro::Task<std::expected<bool, FCPXMLDeliveryError>>
+deliverTimeline(FCPXMLDeliveryPayload payload, QUrl destination, bool openAfterSave,
+                TimelineDirectorySync syncDirectory, std::shared_ptr<FCPXMLFileOpening> opener);
+
+} // namespace tavlin

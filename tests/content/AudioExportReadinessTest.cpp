@@ -1,0 +1,236 @@
+#include "content/AudioExportStoryReadiness.h"
+#include "content/ExportFrameRate.h"
+#include "support/TestRegistry.h"
+
+#include <QTest>
+
+#include <limits>
+
+using namespace tavlin;
+
+Q_DECLARE_METATYPE(AudioStoriesState)
+Q_DECLARE_METATYPE(AudioStoryDetailState)
+Q_DECLARE_METATYPE(AudioExportStoryReadiness)
+Q_DECLARE_METATYPE(std::optional<double>)
+Q_DECLARE_METATYPE(std::optional<ProjectTimelineSummarySnapshot>)
+Q_DECLARE_METATYPE(std::optional<QUuid>)
+Q_DECLARE_METATYPE(ExportFrameRateOrigin)
+
+namespace {
+
+const QUuid fileID = QUuid::fromString(QStringLiteral("0a0a0a0a-0000-4000-8000-00000000000f"));
+const QUuid otherFileID = QUuid::fromString(QStringLiteral("0b0b0b0b-0000-4000-8000-00000000000f"));
+const QUuid storyA = QUuid::fromString(QStringLiteral("aaaaaaaa-0000-4000-8000-000000000001"));
+const QUuid storyB = QUuid::fromString(QStringLiteral("bbbbbbbb-0000-4000-8000-000000000002"));
+const QUuid storyC = QUuid::fromString(QStringLiteral("cccccccc-0000-4000-8000-000000000003"));
+const QUuid projectP = QUuid::fromString(QStringLiteral("11111111-0000-4000-8000-000000000001"));
+const QUuid projectQ = QUuid::fromString(QStringLiteral("22222222-0000-4000-8000-000000000002"));
+
+AudioStorySummary summary(const QUuid &id, const QUuid &file = fileID)
+{
+    AudioStorySummary story;
+    story.id = id;
+    story.fileID = file;
+    story.title = QStringLiteral("Story");
+    story.mode = QStringLiteral("narrative");
+    return story;
+}
+
+AudioStoriesState listed(QList<AudioStorySummary> stories)
+{
+    return {AudioStoriesState::Kind::loaded, std::move(stories)};
+}
+
+AudioStoriesState listKind(AudioStoriesState::Kind kind)
+{
+    return {kind, {}};
+}
+
+AudioStoryDetailState detailKind(AudioStoryDetailState::Kind kind, const QUuid &storyID = {})
+{
+    return {kind, storyID, std::nullopt};
+}
+
+AudioStoryDetailState loadedDetail(const QUuid &id, const QUuid &file = fileID)
+{
+    AudioStoryDetail detail;
+    detail.id = id;
+    detail.fileID = file;
+    return {AudioStoryDetailState::Kind::loaded, {}, detail};
+}
+
+ProjectTimelineSummarySnapshot timelineSummary(const QUuid &project, double fps)
+{
+    ProjectTimelineSummarySnapshot snapshot;
+    snapshot.projectID = project;
+    snapshot.fileID = fileID;
+    snapshot.contextID = storyC;
+    snapshot.displayName = QStringLiteral("Interview cut");
+    snapshot.dialect = QStringLiteral("fcpxml");
+    snapshot.durationSeconds = 120;
+    snapshot.framesPerSecond = fps;
+    snapshot.clipCount = 3;
+    snapshot.sourceCount = 2;
+    snapshot.resolvedMediaCount = 2;
+    return snapshot;
+}
+
+} // namespace
+
+class AudioExportReadinessTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void storyReadiness_data()
+    {
+        using Readiness = AudioExportStoryReadiness;
+        using Detail = AudioStoryDetailState::Kind;
+        QTest::addColumn<AudioStoriesState>("stories");
+        QTest::addColumn<AudioStoryDetailState>("detail");
+        QTest::addColumn<AudioExportStoryReadiness>("expected");
+
+        const auto twoStories = listed({summary(storyA), summary(storyB)});
+        QTest::newRow("list not asked for")
+            << listKind(AudioStoriesState::Kind::idle) << loadedDetail(storyA) << Readiness::loadingStories();
+        QTest::newRow("list loading") << listKind(AudioStoriesState::Kind::loading)
+                                      << detailKind(Detail::idle) << Readiness::loadingStories();
+        QTest::newRow("list failed, detail loaded") << listKind(AudioStoriesState::Kind::unavailable)
+                                                    << loadedDetail(storyA) << Readiness::storiesFailed();
+        QTest::newRow("empty list, detail loaded")
+            << listed({}) << loadedDetail(storyA) << Readiness::noStories();
+        QTest::newRow("empty list, detail failed")
+            << listed({}) << detailKind(Detail::unavailable, storyA) << Readiness::noStories();
+        QTest::newRow("detail loading, story unlisted")
+            << twoStories << detailKind(Detail::loading, storyC) << Readiness::loadingStory(storyC);
+        QTest::newRow("detail failed")
+            << twoStories << detailKind(Detail::unavailable, storyB) << Readiness::storyFailed(storyB);
+        QTest::newRow("detail idle waits for the first story")
+            << twoStories << detailKind(Detail::idle) << Readiness::loadingStory(storyA);
+        QTest::newRow("detail loaded and listed")
+            << twoStories << loadedDetail(storyB) << Readiness::ready(storyB);
+        QTest::newRow("detail listed under another file")
+            << listed({summary(storyA), summary(storyB, otherFileID)}) << loadedDetail(storyB)
+            << Readiness::loadingStory(storyA);
+        QTest::newRow("detail of an unlisted story")
+            << twoStories << loadedDetail(storyC) << Readiness::loadingStory(storyA);
+    }
+
+    void storyReadiness()
+    {
+        QFETCH(AudioStoriesState, stories);
+        QFETCH(AudioStoryDetailState, detail);
+        QFETCH(AudioExportStoryReadiness, expected);
+        const auto readiness = exportStoryReadiness(stories, detail);
+        QCOMPARE(readiness.kind, expected.kind);
+        QCOMPARE(readiness.storyID, expected.storyID);
+    }
+
+    void readinessEquality()
+    {
+        using Readiness = AudioExportStoryReadiness;
+        QVERIFY(Readiness::ready(storyA) == Readiness::ready(storyA));
+        QVERIFY(Readiness::ready(storyA) != Readiness::ready(storyB));
+        QVERIFY(Readiness::ready(storyA) != Readiness::loadingStory(storyA));
+        QVERIFY(Readiness::storyFailed(storyA) != Readiness::storyFailed(storyB));
+        // Cases without a story ignore whatever the field holds.
+        QVERIFY((Readiness{Readiness::Kind::noStories, storyA}) == Readiness::noStories());
+        QVERIFY(Readiness::noStories() != Readiness::storiesFailed());
+    }
+
+    void statusText_data()
+    {
+        using Readiness = AudioExportStoryReadiness;
+        QTest::addColumn<AudioExportStoryReadiness>("readiness");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("russian");
+        QTest::newRow("loadingStory")
+            << Readiness::loadingStory(storyA) << QStringLiteral("Loading the selected story…")
+            << QStringLiteral("Загружаем выбранный сценарий…");
+        QTest::newRow("storyFailed") << Readiness::storyFailed(storyA)
+                                     << QStringLiteral("The selected story could not be loaded.")
+                                     << QStringLiteral("Не удалось загрузить выбранный сценарий.");
+        QTest::newRow("ready") << Readiness::ready(storyA) << QStringLiteral("Story loaded")
+                               << QStringLiteral("Сценарий загружен");
+        QTest::newRow("loadingStories")
+            << Readiness::loadingStories() << QStringLiteral("Loading story versions…")
+            << QStringLiteral("Загружаем версии сценария…");
+        QTest::newRow("storiesFailed")
+            << Readiness::storiesFailed() << QStringLiteral("Story versions could not be loaded.")
+            << QStringLiteral("Не удалось загрузить версии сценария.");
+        QTest::newRow("noStories") << Readiness::noStories()
+                                   << QStringLiteral("Create a story to prepare your edit.")
+                                   << QStringLiteral("Создайте сценарий, чтобы подготовить монтаж.");
+    }
+
+    void statusText()
+    {
+        QFETCH(AudioExportStoryReadiness, readiness);
+        QFETCH(QString, english);
+        QFETCH(QString, russian);
+        QCOMPARE(readiness.statusText(false), english);
+        QCOMPARE(readiness.statusText(true), russian);
+        QVERIFY(!english.contains(QStringLiteral("...")));
+    }
+
+    void frameRate_data()
+    {
+        using Origin = ExportFrameRateOrigin;
+        const std::optional<double> none;
+        const std::optional<ProjectTimelineSummarySnapshot> noSummary;
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double infinity = std::numeric_limits<double>::infinity();
+        auto invalidSummary = timelineSummary(projectP, 23.976);
+        invalidSummary.formatVersion = 2;
+
+        QTest::addColumn<std::optional<double>>("selected");
+        QTest::addColumn<std::optional<double>>("sourceTimeline");
+        QTest::addColumn<std::optional<ProjectTimelineSummarySnapshot>>("summary");
+        QTest::addColumn<std::optional<QUuid>>("projectID");
+        QTest::addColumn<ExportFrameRateOrigin>("origin");
+        QTest::addColumn<double>("fps");
+
+        const std::optional<QUuid> p = projectP;
+        const std::optional<ProjectTimelineSummarySnapshot> film = timelineSummary(projectP, 23.976);
+        QTest::newRow("selected snaps")
+            << std::optional(25.0004) << std::optional(30.0) << film << p << Origin::selectedOrSaved << 25.0;
+        QTest::newRow("selected off-standard, source snaps")
+            << std::optional(27.0) << std::optional(29.9705) << noSummary << p << Origin::sourceTimeline
+            << 29.97;
+        QTest::newRow("source too far") << std::optional(27.0) << std::optional(29.972) << noSummary << p
+                                        << Origin::fallbackDefault << 25.0;
+        QTest::newRow("selected NaN")
+            << std::optional(nan) << std::optional(24.0) << noSummary << p << Origin::sourceTimeline << 24.0;
+        QTest::newRow("selected infinite")
+            << std::optional(infinity) << none << noSummary << p << Origin::fallbackDefault << 25.0;
+        QTest::newRow("source before summary")
+            << none << std::optional(50.0) << film << p << Origin::sourceTimeline << 50.0;
+        QTest::newRow("source infinite, summary used")
+            << none << std::optional(-infinity) << film << p << Origin::sourceTimeline << 23.976;
+        QTest::newRow("summary of the project")
+            << none << none << film << p << Origin::sourceTimeline << 23.976;
+        QTest::newRow("summary of another project")
+            << none << none << film << std::optional(projectQ) << Origin::fallbackDefault << 25.0;
+        QTest::newRow("no project selected")
+            << none << none << film << std::optional<QUuid>() << Origin::fallbackDefault << 25.0;
+        QTest::newRow("summary not valid")
+            << none << none << std::optional(invalidSummary) << p << Origin::fallbackDefault << 25.0;
+        QTest::newRow("summary at 48") << none << none << std::optional(timelineSummary(projectP, 48)) << p
+                                       << Origin::fallbackDefault << 25.0;
+    }
+
+    void frameRate()
+    {
+        QFETCH(std::optional<double>, selected);
+        QFETCH(std::optional<double>, sourceTimeline);
+        QFETCH(std::optional<ProjectTimelineSummarySnapshot>, summary);
+        QFETCH(std::optional<QUuid>, projectID);
+        QFETCH(ExportFrameRateOrigin, origin);
+        QFETCH(double, fps);
+        QCOMPARE(exportFrameRate(selected, sourceTimeline, summary, projectID),
+                 (ExportFrameRate{origin, fps}));
+    }
+};
+
+TAVLIN_TEST(AudioExportReadinessTest)
+#include "AudioExportReadinessTest.moc"

@@ -1,0 +1,140 @@
+#include "content/ExportTimecodeText.h"
+#include "support/TestRegistry.h"
+
+#include <QTest>
+
+#include <limits>
+
+using namespace tavlin;
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(AudioStoryBeat)
+
+namespace {
+
+constexpr double infinity = std::numeric_limits<double>::infinity();
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+
+AudioStoryBeat beat(double start, double end, const QString &text,
+                    std::optional<QString> speaker = std::nullopt)
+{
+    AudioStoryBeat value;
+    value.startTime = start;
+    value.endTime = end;
+    value.text = text;
+    value.speaker = std::move(speaker);
+    return value;
+}
+
+} // namespace
+
+class ExportTimecodeTextTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void timecode_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<double>("fps");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("hours, minutes, seconds, frames") << 3661.5 << 25.0 << u"01:01:01:12"_s;
+        QTest::newRow("hours do not wrap") << 90000.0 << 25.0 << u"25:00:00:00"_s;
+        QTest::newRow("three-digit hours") << 360000.0 << 24.0 << u"100:00:00:00"_s;
+        QTest::newRow("zero") << 0.0 << 30.0 << u"00:00:00:00"_s;
+        QTest::newRow("negative") << -5.0 << 25.0 << u"00:00:00:00"_s;
+        QTest::newRow("NaN") << notANumber << 25.0 << u"00:00:00:00"_s;
+        QTest::newRow("infinite") << infinity << 25.0 << u"00:00:00:00"_s;
+        QTest::newRow("beyond the frame range") << 1e300 << 25.0 << u"00:00:00:00"_s;
+        QTest::newRow("non-standard rate counts at 25") << 1.0 << 27.0 << u"00:00:01:00"_s;
+        QTest::newRow("rate NaN counts at 25") << 1.96 << notANumber << u"00:00:01:24"_s;
+        QTest::newRow("30.0004 snaps to 30") << 1.5 << 30.0004 << u"00:00:01:15"_s;
+        QTest::newRow("last frame of a second") << 59.999 << 24.0 << u"00:00:59:23"_s;
+        QTest::newRow("29.97 counts real frames") << 60.0 << 29.97 << u"00:00:59:28"_s;
+        QTest::newRow("23.976 counts real frames") << 3600.0 << 23.976 << u"00:59:56:09"_s;
+        QTest::newRow("59.94 groups by 60") << 1.0 << 59.94 << u"00:00:00:59"_s;
+        // 1.16 * 25 is 28.999999999999996 in binary; the step up keeps frame 29.
+        QTest::newRow("product a hair below a frame") << 1.16 << 25.0 << u"00:00:01:04"_s;
+    }
+    void timecode()
+    {
+        QFETCH(double, seconds);
+        QFETCH(double, fps);
+        QFETCH(QString, expected);
+        QCOMPARE(exportTimecode(seconds, fps), expected);
+    }
+
+    void duration_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("59.4") << 59.4 << u"0:59"_s;
+        QTest::newRow("59.5 rounds up") << 59.5 << u"1:00"_s;
+        QTest::newRow("an hour") << 3600.0 << u"60:00"_s;
+        QTest::newRow("zero") << 0.0 << u"0:00"_s;
+        QTest::newRow("negative") << -1.0 << u"—"_s;
+        QTest::newRow("NaN") << notANumber << u"—"_s;
+        QTest::newRow("infinite") << infinity << u"—"_s;
+    }
+    void duration()
+    {
+        QFETCH(double, seconds);
+        QFETCH(QString, expected);
+        QCOMPARE(exportDurationText(seconds), expected);
+    }
+
+    void beatLine()
+    {
+        QCOMPARE(beatTimecodeLine(beat(1, 2, u"We left at dawn."_s), 25),
+                 u"00:00:01:00 - 00:00:02:00 |  | We left at dawn."_s);
+        QCOMPARE(beatTimecodeLine(beat(0, 0.5, u"Да.\tНет"_s, u"Анна"_s), 24),
+                 u"00:00:00:00 - 00:00:00:12 | Анна | Да.\tНет"_s);
+    }
+
+    // Cuts count user-perceived characters, so a letter keeps its accent.
+    void textCuts()
+    {
+        const QString accented = u"e\u0301"_s;
+        const QString longText = QString(119, u'a') + accented + accented + u"tail"_s;
+        const QString line = beatTimecodeLine(beat(0, 1, longText), 25);
+        QVERIFY(line.endsWith(u" | "_s + QString(119, u'a') + accented));
+
+        const QString row = timecodeTableRow(0, beat(0, 1, QString(79, u'b') + accented + u"x"_s), 25);
+        QCOMPARE(row.split(u'\t').at(2), QString(79, u'b') + accented);
+
+        QCOMPARE(beatTimecodeLine(beat(0, 1, u" short "_s), 25).section(u" | "_s, 2), u" short "_s);
+    }
+
+    void tableRows_data()
+    {
+        QTest::addColumn<AudioStoryBeat>("beat");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("with speaker")
+            << beat(61, 125.6, u"Hello"_s, u"Ann"_s) << u"3\tAnn\tHello\t00:01:01:00\t00:02:05:15\t1:05"_s;
+        QTest::newRow("end before start shows zero")
+            << beat(10, 4, u"x"_s) << u"3\t\tx\t00:00:10:00\t00:00:04:00\t0:00"_s;
+    }
+    void tableRows()
+    {
+        QFETCH(AudioStoryBeat, beat);
+        QFETCH(QString, expected);
+        QCOMPARE(timecodeTableRow(2, beat, 25), expected);
+    }
+
+    void table()
+    {
+        const QString header = u"#\tSpeaker\tText\tIN\tOUT\tDuration"_s;
+        QCOMPARE(timecodeTable({}, 25), header);
+
+        const QString text = timecodeTable({beat(0, 1, u"one"_s, u"A"_s), beat(1, 3, u"two"_s)}, 25);
+        const QStringList lines = text.split(u'\n');
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.at(0), header);
+        QVERIFY(lines.at(1).startsWith(u"1\t"_s));
+        QCOMPARE(lines.at(2), u"2\t\ttwo\t00:00:01:00\t00:00:03:00\t0:02"_s);
+        QVERIFY(!text.endsWith(u'\n'));
+    }
+};
+
+TAVLIN_TEST(ExportTimecodeTextTest)
+#include "ExportTimecodeTextTest.moc"
