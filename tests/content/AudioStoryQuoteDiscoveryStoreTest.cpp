@@ -1,4 +1,5 @@
 #include "content/AudioStoryQuoteDiscoveryStore.h"
+#include "support/ScriptedStoryWrite.h"
 #include "support/TestRegistry.h"
 
 #include <QCoro/QCoroTask>
@@ -12,6 +13,8 @@
 using namespace tavlin;
 using Phase = AudioStoryQuoteDiscoveryPhase;
 using Feedback = AudioStoryQuoteDiscoveryFeedback;
+
+using tavlin::test::ScriptedStoryWrite;
 
 namespace {
 
@@ -80,46 +83,6 @@ QList<QUuid> ids(const QList<AudioStoryQuoteCandidate> &candidates)
         result.append(candidate.quoteID);
     return result;
 }
-
-// A story write that records its mutations, waits while held and then answers `reply`.
-class ScriptedStoryWrite
-{
-public:
-    AudioStoryQuoteDiscoveryStore::WriteResult reply = AudioStoryMutationSuccess::reloaded();
-    QList<AudioStoryMutation> mutations;
-    bool held = false;
-
-    void release()
-    {
-        held = false;
-        if (m_waiter)
-            std::exchange(m_waiter, {}).resume();
-    }
-
-    AudioStoryQuoteDiscoveryStore::Write write()
-    {
-        return [this](AudioStoryMutation mutation) { return run(std::move(mutation)); };
-    }
-
-private:
-    struct Hold
-    {
-        ScriptedStoryWrite *owner;
-        bool await_ready() const noexcept { return !owner->held; }
-        void await_suspend(std::coroutine_handle<> handle) noexcept { owner->m_waiter = handle; }
-        void await_resume() const noexcept {}
-    };
-
-    QCoro::Task<AudioStoryQuoteDiscoveryStore::WriteResult> run(AudioStoryMutation mutation)
-    {
-        mutations.append(mutation);
-        co_await Hold{this};
-        AudioStoryQuoteDiscoveryStore::WriteResult copy = reply;
-        co_return copy;
-    }
-
-    std::coroutine_handle<> m_waiter;
-};
 
 // A store with the default quotes loaded for an edit of the default story.
 void open(AudioStoryQuoteDiscoveryStore &store,
