@@ -5,6 +5,7 @@
 #include "api/NetworkSession.h"
 #include "api/URLSessionTransport.h"
 #include "api/operations/AudioShortGenerationOperations.h"
+#include "api/operations/ExportOperations.h"
 #include "api/operations/LegacyAudioApprovalOperations.h"
 #include "api/operations/LiveAPIClientSignIn.h"
 #include "api/operations/LiveScenarioGenerationService.h"
@@ -104,6 +105,8 @@ std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &id
     dependencies.audioTranscriptTextEditAPI = std::make_shared<LiveAudioTranscriptTextEditAPI>(client);
     dependencies.audioTranscriptSpeakerEditAPI = std::make_shared<LiveAudioTranscriptSpeakerEditAPI>(client);
     dependencies.audioStoryMutationAPI = std::make_shared<LiveAudioStoryMutationAPI>(client);
+    dependencies.narrativeFCPXMLAPI = std::make_shared<LiveNarrativeFCPXMLAPI>(client);
+    dependencies.audioExportAPI = std::make_shared<LiveAudioExportAPI>(client);
     // One event-stream client for story and Short generations.
     ScenarioEventStreamClient eventStreamClient;
     eventStreamClient.baseURL = client.baseURL;

@@ -5,6 +5,7 @@
 #include "app/updates/TavlinUpdateSafety.h"
 #include "app/updates/TavlinUpdaterConfiguration.h"
 #include "app/updates/TavlinUpdaterModel.h"
+#include "content/AudioExportController.h"
 #include "content/AudioShortGenerationStore.h"
 #include "platform/LogCategories.h"
 #include "platform/UserDefaults.h"
@@ -59,6 +60,14 @@ int main(int argc, char **argv)
             updater->safety().registerOwner<tavlin::AudioShortGenerationStore>(
                 shorts, tavlin::TavlinUpdateBlocker::operation,
                 [](const tavlin::AudioShortGenerationStore &store) { return store.isGenerating(); });
+        // A side file being downloaded or saved holds an update back.
+        updater->safety().registerOwner<tavlin::AudioExportController>(
+            &model.audioExport(), tavlin::TavlinUpdateBlocker::operation,
+            [](const tavlin::AudioExportController &exports) {
+                const auto kind = exports.operationState().kind;
+                return kind == tavlin::AudioExportOperationState::Kind::loading ||
+                       kind == tavlin::AudioExportOperationState::Kind::delivering;
+            });
         // Story settings changed and not yet used by a generation hold an update back.
         updater->safety().registerOwner<tavlin::ScenarioComposer>(
             &model.scenarioComposer(), tavlin::TavlinUpdateBlocker::generatorDraft,

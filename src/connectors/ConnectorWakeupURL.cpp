@@ -1,33 +1,46 @@
 #include "connectors/ConnectorWakeupURL.h"
 
-#include <QRegularExpression>
-#include <QUrlQuery>
+#include "connectors/ExchangeRules.h"
+
+#include <QList>
+
+#include <utility>
 
 namespace tavlin {
 
 namespace {
 
-bool isCanonicalLowerCaseUUID(const QString &text)
+// Every item of the query, empty ones included (QUrlQuery drops a trailing empty one), with its
+// name and value decoded.
+QList<std::pair<QString, QString>> queryItems(const QUrl &url)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
-    return pattern.match(text).hasMatch();
+    QList<std::pair<QString, QString>> items;
+    const QString query = url.query(QUrl::FullyEncoded);
+    for (const QStringView item : QStringView(query).split(u'&')) {
+        const qsizetype equals = item.indexOf(u'=');
+        const QStringView name = equals < 0 ? item : item.left(equals);
+        const QStringView value = equals < 0 ? QStringView() : item.mid(equals + 1);
+        items.append({QUrl::fromPercentEncoding(name.toUtf8()), QUrl::fromPercentEncoding(value.toUtf8())});
+    }
+    return items;
 }
 
 } // namespace
 
 bool isConnectorWakeupURL(const QUrl &url)
 {
-    if (!url.isValid() || url.scheme() != u"tavlin" || url.host() != u"connector" || !url.path().isEmpty()
-        || !url.userInfo().isEmpty() || url.port() != -1 || url.hasFragment() || !url.hasQuery())
+    // An "@" in the authority is a user or a password, even an empty one.
+    if (!url.isValid() || url.scheme() != u"tavlin" || url.host() != u"connector" || !url.path().isEmpty() ||
+        url.authority(QUrl::FullyEncoded).contains(u'@') || url.port() != -1 || url.hasFragment() ||
+        !url.hasQuery())
         return false;
-    const auto items = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
+    const auto items = queryItems(url);
     if (items.size() != 2)
         return false;
     bool instance = false;
     bool job = false;
     for (const auto &[name, value] : items) {
-        if (!isCanonicalLowerCaseUUID(value))
+        if (!isCanonicalLowercaseUUID(value))
             return false;
         if (name == u"instance" && !instance)
             instance = true;
@@ -37,6 +50,16 @@ bool isConnectorWakeupURL(const QUrl &url)
             return false;
     }
     return instance && job;
+}
+
+std::optional<QUrl> connectorWakeupURL(const QVariant &object)
+{
+    if (object.metaType() != QMetaType::fromType<QUrl>())
+        return std::nullopt;
+    QUrl url = object.toUrl();
+    if (!isConnectorWakeupURL(url))
+        return std::nullopt;
+    return url;
 }
 
 const QString &connectorWakeupNotification()

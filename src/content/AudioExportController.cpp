@@ -1,6 +1,7 @@
 #include "content/AudioExportController.h"
 
 #include "api/operations/ExportOperations.h"
+#include "content/AudioExportSideFileDelivery.h"
 #include "content/StandardFrameRate.h"
 #include "session/TokenStore.h"
 
@@ -155,6 +156,247 @@ void AudioExportController::setStaleSource(std::optional<AudioExportAdditionalFi
     m_staleSourceKind = kind;
     m_staleSourceOwner = owner;
     emit changed();
+}
+
+QCoro::Task<void> AudioExportController::deliverAdditionalFile(
+    AudioExportAdditionalFile kind, AudioExportDeliveryOwner owner, bool allowStale, double fps,
+    AudioExportOwnerSource currentOwner, AudioExportDestinationChooser chooseDestination,
+    AudioExportPayloadWriter write, AudioExportFileOpener openDeliveredFile,
+    AudioExportLocatorRederivation rederiveLocators, std::stop_token stop)
+{
+    if (!currentOwner || currentOwner() != owner)
+        co_return;
+    // Stale material is only asked for again after the service refused this very file as stale.
+    if (allowStale && (m_staleSourceOwner != owner || m_staleSourceKind != kind))
+        co_return;
+
+    // The generation the load is about to start.
+    const std::uint64_t generation = m_exportGeneration + 1;
+    const QPointer<AudioExportController> self(this);
+    const std::function<bool()> isCurrent = [self, generation, currentOwner, owner, stop] {
+        return self && self->isDeliveryCurrent(generation, currentOwner, owner, stop);
+    };
+    // A delivery that lost its owner while its generation is still the newest leaves nothing
+    // behind.
+    const auto finish = [self, generation, isCurrent] {
+        if (self && self->m_exportGeneration == generation && !isCurrent())
+            self->resetExportState();
+    };
+
+    auto delivering =
+        runDelivery(kind, owner, allowStale, fps, isCurrent, std::move(chooseDestination), std::move(write),
+                    std::move(openDeliveredFile), std::move(rederiveLocators), stop);
+    co_await std::move(delivering);
+    finish();
+}
+
+QCoro::Task<void>
+AudioExportController::runDelivery(AudioExportAdditionalFile kind, AudioExportDeliveryOwner owner,
+                                   bool allowStale, double fps, std::function<bool()> isCurrent,
+                                   AudioExportDestinationChooser chooseDestination,
+                                   AudioExportPayloadWriter write, AudioExportFileOpener openDeliveredFile,
+                                   AudioExportLocatorRederivation rederiveLocators, std::stop_token stop)
+{
+    const QPointer<AudioExportController> self(this);
+    auto loading = loadAdditionalFile(owner.projectID, owner.fileID, owner.storyID, kind, allowStale, fps,
+                                      isCurrent, std::move(rederiveLocators), stop);
+    const std::optional<AudioExportDeliveryPayload> payload = co_await std::move(loading);
+    if (!self)
+        co_return;
+    if (!isCurrent())
+        co_return;
+    if (!payload) {
+        // Arms the allow-stale retry for this owner.
+        if (m_staleSourceKind)
+            setStaleSource(m_staleSourceKind, owner);
+        co_return;
+    }
+    if (!beginDelivery(*payload))
+        co_return;
+
+    std::optional<QUrl> destination;
+    if (chooseDestination) {
+        auto choosing = chooseDestination(*payload);
+        destination = co_await std::move(choosing);
+    }
+    if (!self)
+        co_return;
+    if (!destination) {
+        if (isCurrent()) {
+            setOperationState(AudioExportOperationState::idle());
+            setDeliveryOutcome(std::nullopt);
+        }
+        co_return;
+    }
+    if (!isCurrent())
+        co_return;
+
+    std::expected<void, AudioExportDeliveryError> written =
+        std::unexpected(AudioExportDeliveryError::writeFailed);
+    if (write) {
+        auto writing = write(*payload, *destination);
+        written = co_await std::move(writing);
+    }
+    if (!self)
+        co_return;
+    if (!written) {
+        if (isCurrent()) {
+            setOperationState(AudioExportOperationState::idle());
+            setDeliveryOutcome(AudioExportLocalDeliveryOutcome::writeFailed);
+        }
+        co_return;
+    }
+    if (isCurrent()) {
+        const bool opened = openDeliveredFile && openDeliveredFile(*destination);
+        if (isCurrent()) {
+            setOperationState(AudioExportOperationState::idle());
+            setDeliveryOutcome(opened ? AudioExportLocalDeliveryOutcome::savedAndOpened
+                                      : AudioExportLocalDeliveryOutcome::saved);
+        }
+    }
+}
+
+QCoro::Task<std::optional<AudioExportDeliveryPayload>> AudioExportController::loadAdditionalFile(
+    QUuid projectID, QUuid fileID, QUuid storyID, AudioExportAdditionalFile kind, bool allowStale, double fps,
+    std::function<bool()> isCurrent, AudioExportLocatorRederivation rederiveLocators, std::stop_token stop)
+{
+    using State = AudioExportOperationState;
+    if (m_operationState.kind == State::Kind::loading || m_operationState.kind == State::Kind::delivering)
+        co_return std::nullopt;
+    const std::optional<double> rate = standardFrameRate(fps);
+    if (!rate || !m_api) {
+        setOperationState(State::failed(kind));
+        co_return std::nullopt;
+    }
+
+    const std::uint64_t generation = advanceExportGeneration();
+    m_operationState = State::loading(kind);
+    m_deliveryOutcome.reset();
+    m_staleSourceKind.reset();
+    m_staleSourceOwner.reset();
+    emit changed();
+
+    const LoadFailure failed{LoadFailure::Kind::other, {}};
+    const LoadFailure cancellation{LoadFailure::Kind::cancelled, {}};
+    const QPointer<AudioExportController> self(this);
+    const std::shared_ptr<AudioExportAPI> api = m_api;
+
+    auto tokenTask = readToken(m_tokenStore);
+    const std::optional<QString> token = co_await std::move(tokenTask);
+    if (!self)
+        co_return std::nullopt;
+    // No token counts as an unauthorized reply.
+    if (!token) {
+        applyLoadFailure(generation, kind, storyID, failed);
+        co_return std::nullopt;
+    }
+    if (stop.stop_requested()) {
+        applyLoadFailure(generation, kind, storyID, cancellation);
+        co_return std::nullopt;
+    }
+    if (m_exportGeneration != generation)
+        co_return std::nullopt;
+    if (isCurrent && !isCurrent()) {
+        setOperationState(State::idle());
+        co_return std::nullopt;
+    }
+
+    auto request =
+        api->exportAdditionalFile(projectID, fileID, storyID, kind, *rate, allowStale, *token, stop);
+    auto reply = co_await std::move(request);
+    if (!self)
+        co_return std::nullopt;
+    if (!reply) {
+        const APICallError &error = reply.error();
+        LoadFailure failure = failed;
+        if (error.isCancelled())
+            failure = cancellation;
+        else if (const auto *refusal = error.get<AudioExportRecoveryFailure>())
+            failure = LoadFailure{LoadFailure::Kind::refused, *refusal};
+        applyLoadFailure(generation, kind, storyID, failure);
+        co_return std::nullopt;
+    }
+
+    QByteArray bytes = std::move(reply->body);
+    if (kind == AudioExportAdditionalFile::annotatedXML) {
+        if (!rederiveLocators) {
+            applyLoadFailure(generation, kind, storyID, failed);
+            co_return std::nullopt;
+        }
+        auto rederiving = rederiveLocators(std::move(bytes), stop);
+        auto rederived = co_await std::move(rederiving);
+        if (!self)
+            co_return std::nullopt;
+        if (!rederived) {
+            applyLoadFailure(generation, kind, storyID,
+                             rederived.error().isCancelled() ? cancellation : failed);
+            co_return std::nullopt;
+        }
+        bytes = std::move(*rederived);
+    }
+    if (stop.stop_requested()) {
+        applyLoadFailure(generation, kind, storyID, cancellation);
+        co_return std::nullopt;
+    }
+    // The delivery resets a controller whose owner went away.
+    if (isCurrent && !isCurrent())
+        co_return std::nullopt;
+
+    // Only the size is checked: side files get no structure validation.
+    if (bytes.isEmpty() || bytes.size() > audioExportSideFileByteLimit) {
+        applyLoadFailure(generation, kind, storyID, failed);
+        co_return std::nullopt;
+    }
+    const QString suggested = reply->suggestedFilename.value_or(fallbackAdditionalFileName(kind));
+    std::expected<QString, AudioExportDeliveryError> name = additionalFileName(suggested, kind);
+    if (!name) {
+        applyLoadFailure(generation, kind, storyID, failed);
+        co_return std::nullopt;
+    }
+    if (m_exportGeneration != generation)
+        co_return std::nullopt;
+    AudioExportDeliveryPayload payload{std::move(bytes), std::move(*name), kind};
+    setOperationState(State::ready(payload));
+    co_return payload;
+}
+
+void AudioExportController::applyLoadFailure(std::uint64_t generation, AudioExportAdditionalFile kind,
+                                             QUuid storyID, const LoadFailure &failure)
+{
+    if (m_exportGeneration != generation)
+        return;
+    switch (failure.kind) {
+    case LoadFailure::Kind::refused:
+        if (const auto *stale = std::get_if<AudioExportStaleSource>(&*failure.refusal);
+            stale && stale->storyID == storyID)
+            setStaleSource(kind, m_staleSourceOwner);
+        setOperationState(AudioExportOperationState::failed(kind));
+        return;
+    case LoadFailure::Kind::cancelled:
+        setOperationState(AudioExportOperationState::idle());
+        return;
+    case LoadFailure::Kind::other:
+        setOperationState(AudioExportOperationState::failed(kind));
+        return;
+    }
+}
+
+bool AudioExportController::isDeliveryCurrent(std::uint64_t generation,
+                                              const AudioExportOwnerSource &currentOwner,
+                                              const AudioExportDeliveryOwner &owner,
+                                              const std::stop_token &stop) const
+{
+    return generation == m_exportGeneration && currentOwner && currentOwner() == owner &&
+           !stop.stop_requested();
+}
+
+bool AudioExportController::beginDelivery(const AudioExportDeliveryPayload &payload)
+{
+    if (m_operationState.kind != AudioExportOperationState::Kind::ready ||
+        m_operationState.payload != payload)
+        return false;
+    setOperationState(AudioExportOperationState::delivering(payload));
+    return true;
 }
 
 } // namespace tavlin

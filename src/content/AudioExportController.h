@@ -4,14 +4,20 @@
 #include "core/TaskLauncher.h"
 
 #include "content/AudioExportControllerState.h"
+#include "content/AudioExportDeliveryError.h"
 #include "content/AudioExportDeliveryOwner.h"
+#include "content/AudioExportRecoveryFailure.h"
+#include "model/ExportLocatorRederivationFailure.h"
 
+#include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
 #include <QUuid>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -20,6 +26,23 @@ namespace tavlin {
 
 class AudioExportAPI;
 class TokenStore;
+
+// The routines the export stage hands a side-file delivery; they touch the desktop and the
+// model, so the controller stays testable without either.
+// The owner built from the current selection, evaluated anew at every call; none without one.
+using AudioExportOwnerSource = std::function<std::optional<AudioExportDeliveryOwner>()>;
+// The save panel: the chosen destination, or none when the user cancelled.
+using AudioExportDestinationChooser =
+    std::function<QCoro::Task<std::optional<QUrl>>(AudioExportDeliveryPayload payload)>;
+// Writes the payload to the chosen destination.
+using AudioExportPayloadWriter = std::function<QCoro::Task<std::expected<void, AudioExportDeliveryError>>(
+    AudioExportDeliveryPayload payload, QUrl destination)>;
+// Opens a saved file with its default application; true when it opened.
+using AudioExportFileOpener = std::function<bool(const QUrl &file)>;
+// Puts this machine's media locators back into an exported timeline.
+using AudioExportLocatorRederivation =
+    std::function<QCoro::Task<std::expected<QByteArray, ExportLocatorRederivationFailure>>(
+        QByteArray document, std::stop_token stop)>;
 
 // The export stage's owner of the project's export settings on the service and of the side-file
 // operation. Main thread only. Settings writes are queued newest-wins and sent one at a time by
@@ -64,6 +87,19 @@ public:
     // other than premiere, resolve or finalCut, or a missing api is ignored without notice.
     void saveSettings(QUuid projectID, AudioExportDestination destination, double frameRate);
 
+    // Fetches one side file for owner, lets the user choose where it goes, writes it and opens
+    // it. One side file at a time: while another is loading or being delivered nothing happens.
+    // allowStale only repeats a stale-source refusal of the same owner and kind. Every result is
+    // applied only while the export generation is this delivery's and currentOwner still yields
+    // owner; a delivery that lost its owner returns the controller to idle.
+    QCoro::Task<void> deliverAdditionalFile(AudioExportAdditionalFile kind, AudioExportDeliveryOwner owner,
+                                            bool allowStale, double fps, AudioExportOwnerSource currentOwner,
+                                            AudioExportDestinationChooser chooseDestination,
+                                            AudioExportPayloadWriter write,
+                                            AudioExportFileOpener openDeliveredFile,
+                                            AudioExportLocatorRederivation rederiveLocators,
+                                            std::stop_token stop = {});
+
     // For the side-file operation.
     void setOperationState(AudioExportOperationState state);
     void setDeliveryOutcome(std::optional<AudioExportLocalDeliveryOutcome> outcome);
@@ -79,6 +115,32 @@ private:
     static QCoro::Task<void> runSettingsWrites(QPointer<AudioExportController> self,
                                                std::shared_ptr<AudioExportAPI> api, std::stop_token stop);
     void publishSettingsWriteFailure(std::optional<QUuid> projectID);
+
+    // Why a side-file load ended early; only these distinctions change the published state.
+    struct LoadFailure
+    {
+        enum class Kind { refused, cancelled, other };
+        Kind kind = Kind::other;
+        std::optional<AudioExportRecoveryFailure> refusal; // refused only
+    };
+
+    // Downloads and names one side file; publishes loading, then ready or failed. Never fails:
+    // every failure is a state change (or none, when the load was superseded).
+    QCoro::Task<std::optional<AudioExportDeliveryPayload>>
+    loadAdditionalFile(QUuid projectID, QUuid fileID, QUuid storyID, AudioExportAdditionalFile kind,
+                       bool allowStale, double fps, std::function<bool()> isCurrent,
+                       AudioExportLocatorRederivation rederiveLocators, std::stop_token stop);
+    // The steps of deliverAdditionalFile after its owner checks, up to its final check.
+    QCoro::Task<void> runDelivery(AudioExportAdditionalFile kind, AudioExportDeliveryOwner owner,
+                                  bool allowStale, double fps, std::function<bool()> isCurrent,
+                                  AudioExportDestinationChooser chooseDestination,
+                                  AudioExportPayloadWriter write, AudioExportFileOpener openDeliveredFile,
+                                  AudioExportLocatorRederivation rederiveLocators, std::stop_token stop);
+    void applyLoadFailure(std::uint64_t generation, AudioExportAdditionalFile kind, QUuid storyID,
+                          const LoadFailure &failure);
+    bool isDeliveryCurrent(std::uint64_t generation, const AudioExportOwnerSource &currentOwner,
+                           const AudioExportDeliveryOwner &owner, const std::stop_token &stop) const;
+    bool beginDelivery(const AudioExportDeliveryPayload &payload);
 
     AudioExportOperationState m_operationState;
     std::optional<AudioExportLocalDeliveryOutcome> m_deliveryOutcome;

@@ -82,18 +82,24 @@ std::expected<void, FCPXMLDeliveryError> writeTimelineFile(const FCPXMLDeliveryP
     if (!parent)
         return std::unexpected(parent.error());
 
-    const QString temporary = *parent + QLatin1StringView("/.tavlin-export-") +
+    if (!replaceFileDurably(payload.data(), destination.toLocalFile(), *parent, syncDirectory))
+        return std::unexpected(FCPXMLDeliveryError::writeFailed);
+    return {};
+}
+
+bool replaceFileDurably(const QByteArray &bytes, const QString &destinationPath, const QString &folder,
+                        const TimelineDirectorySync &syncDirectory)
+{
+    const QString temporary = folder + QLatin1StringView("/.tavlin-export-") +
                               QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() +
                               QLatin1StringView(".tmp");
     const QByteArray temporaryPath = encoded(temporary);
     const int fd = ::open(temporaryPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
-        return std::unexpected(FCPXMLDeliveryError::writeFailed);
+        return false;
 
-    const QString folder = *parent;
-    const bool written =
-        writeAll(fd, payload.data()) && ::fsync(fd) == 0 &&
-        ::rename(temporaryPath.constData(), encoded(destination.toLocalFile()).constData()) == 0;
+    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0 &&
+                         ::rename(temporaryPath.constData(), encoded(destinationPath).constData()) == 0;
     // After the rename the new file stays even when the folder cannot be synced.
     const QUrl folderURL = QUrl::fromLocalFile(folder);
     const bool durable =
@@ -101,9 +107,7 @@ std::expected<void, FCPXMLDeliveryError> writeTimelineFile(const FCPXMLDeliveryP
     ::close(fd);
     if (!written)
         ::unlink(temporaryPath.constData());
-    if (!durable)
-        return std::unexpected(FCPXMLDeliveryError::writeFailed);
-    return {};
+    return durable;
 }
 
 QCoro::Task<std::expected<bool, FCPXMLDeliveryError>>

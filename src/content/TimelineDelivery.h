@@ -6,6 +6,8 @@
 #include "content/FCPXMLDeliveryPayload.h"
 #include "content/FCPXMLFileOpening.h"
 
+#include <QByteArray>
+#include <QString>
 #include <QUrl>
 
 #include <QCoro/QCoroTask>
@@ -33,6 +35,13 @@ bool syncDirectory(const QUrl &folder);
 std::expected<void, FCPXMLDeliveryError> writeTimelineFile(const FCPXMLDeliveryPayload &payload,
                                                            const QUrl &destination,
                                                            const TimelineDirectorySync &syncDirectory);
+
+// The durable write under writeTimelineFile: bytes go to an exclusive temporary file in folder
+// (the destination's parent), are fsynced, renamed over destinationPath and the folder is synced
+// (with the default sync when none is given). False when any step failed; the temporary file is
+// removed unless the rename already happened. Blocking: call it off the GUI thread.
+bool replaceFileDurably(const QByteArray &bytes, const QString &destinationPath, const QString &folder,
+                        const TimelineDirectorySync &syncDirectory = {});
 
 // Writes the payload off the GUI thread and, when openAfterSave, then opens it in the target's
 // editor. Answers whether the editor was launched; an editor that cannot be found is no failure.

@@ -70,29 +70,41 @@ QStringView leadingCharacters(QStringView text, qsizetype byteBudget)
 
 } // namespace
 
-std::expected<QString, FCPXMLDeliveryError> safeTimelineFilename(QStringView name,
-                                                                 TimelineDeliveryTarget target)
+std::optional<QString> lastPathPiece(QStringView name)
 {
     QString path = name.toString();
     path.replace(u'\\', u'/');
     const QStringList pieces = path.split(u'/', Qt::SkipEmptyParts);
     if (pieces.isEmpty())
-        return std::unexpected(FCPXMLDeliveryError::invalidFilename);
+        return std::nullopt;
+    return pieces.last();
+}
 
-    QStringView stem = pieces.last();
+QString safeFilenameWords(QStringView stem, qsizetype extensionSize)
+{
+    // Only letters, marks, digits, "-", "_" and single inner spaces are left, so there is
+    // no dot or outer space to trim.
+    const QString words = spacesForForeignScalars(stem).split(u' ', Qt::SkipEmptyParts).join(u' ');
+    return leadingCharacters(words, maximumFilenameBytes - 1 - extensionSize).toString();
+}
+
+std::expected<QString, FCPXMLDeliveryError> safeTimelineFilename(QStringView name,
+                                                                 TimelineDeliveryTarget target)
+{
+    const std::optional<QString> piece = lastPathPiece(name);
+    if (!piece)
+        return std::unexpected(FCPXMLDeliveryError::invalidFilename);
+    QStringView stem = *piece;
     if (stem.endsWith(QLatin1StringView(".fcpxml"), Qt::CaseInsensitive))
         stem.chop(7);
     else if (stem.endsWith(QLatin1StringView(".xml"), Qt::CaseInsensitive))
         stem.chop(4);
 
-    // Only letters, marks, digits, "-", "_" and single inner spaces are left, so there is
-    // no dot or outer space to trim.
-    const QString words = spacesForForeignScalars(stem).split(u' ', Qt::SkipEmptyParts).join(u' ');
     const QLatin1StringView extension = timelineFileExtension(target);
-    const QStringView kept = leadingCharacters(words, maximumFilenameBytes - 1 - extension.size());
+    const QString kept = safeFilenameWords(stem, extension.size());
     if (kept.isEmpty())
         return std::unexpected(FCPXMLDeliveryError::invalidFilename);
-    return kept.toString() + u'.' + extension;
+    return kept + u'.' + extension;
 }
 
 } // namespace tavlin

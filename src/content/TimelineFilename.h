@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <expected>
+#include <optional>
 
 namespace tavlin {
 
@@ -16,5 +17,15 @@ namespace tavlin {
 // with the ending), then "." and the target's extension. invalidFilename when nothing is left.
 std::expected<QString, FCPXMLDeliveryError> safeTimelineFilename(QStringView name,
                                                                  TimelineDeliveryTarget target);
+
+// The last piece of a path, backslashes read as slashes and empty pieces skipped; none when
+// there is no piece.
+std::optional<QString> lastPathPiece(QStringView name);
+
+// The words of a file name stem as a safe name keeps them: every character other than a letter,
+// mark, digit, " ", "-" or "_" made a space, runs of spaces collapsed, at most 100 grapheme
+// clusters, and at most 254 - extensionSize UTF-8 bytes so that "." and the extension still fit
+// 255 bytes. Empty when nothing is left.
+QString safeFilenameWords(QStringView stem, qsizetype extensionSize);
 
 } // namespace tavlin

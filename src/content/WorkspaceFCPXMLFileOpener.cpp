@@ -179,4 +179,9 @@ QCoro::Task<bool> WorkspaceFCPXMLFileOpener::defaultLaunchApplication(QUrl file,
     co_return QProcess::startDetached(program, arguments);
 }
 
+QHash<QString, QString> WorkspaceFCPXMLFileOpener::readDesktopEntry(const QString &path)
+{
+    return desktopEntryValues(path);
+}
+
 } // namespace tavlin

@@ -2,6 +2,7 @@
 
 #include "content/FCPXMLFileOpening.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -40,6 +41,8 @@ public:
     static std::optional<QString> defaultResolveBundleIdentifier(const QUrl &application);
     // Starts the entry's command with the file, detached, without a shell.
     static QCoro::Task<bool> defaultLaunchApplication(QUrl file, QUrl application);
+    // The keys of a desktop entry file's [Desktop Entry] group; empty when it cannot be read.
+    static QHash<QString, QString> readDesktopEntry(const QString &path);
 
 private:
     ResolveApplication m_resolveApplication;

@@ -191,22 +191,6 @@ PrivateFileResult<std::optional<UniqueFd>> openPrivateDirectory(const QString &d
     return std::optional<UniqueFd>(std::move(*fd));
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    const char *data = bytes.constData();
-    qsizetype remaining = bytes.size();
-    while (remaining > 0) {
-        const ssize_t written = ::write(fd, data, size_t(remaining));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        remaining -= written;
-    }
-    return true;
-}
-
 // Missing, or a private file; anything else at the name is refused.
 bool isAbsentOrPrivateFile(int directory, const QByteArray &name)
 {
@@ -237,6 +221,22 @@ PrivateFileResult<UniqueFd> openTargetDirectory(const SplitPath &target, const Q
 }
 
 } // namespace
+
+bool writeAllBytes(int fd, QByteArrayView bytes)
+{
+    const char *data = bytes.data();
+    qsizetype remaining = bytes.size();
+    while (remaining > 0) {
+        const ssize_t written = ::write(fd, data, size_t(remaining));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        remaining -= written;
+    }
+    return true;
+}
 
 QStringList resolvedPathComponents(const QString &path)
 {
@@ -420,7 +420,7 @@ PrivateFileResult<void> writePrivateFileAtomically(const QByteArray &bytes, cons
     if (!fd.isOpen())
         return std::unexpected(failed);
 
-    const bool replaced = writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 &&
+    const bool replaced = writeAllBytes(fd.get(), bytes) && ::fsync(fd.get()) == 0 &&
                           isAbsentOrPrivateFile(dir, target->name) &&
                           ::renameat(dir, temporary.constData(), dir, target->name.constData()) == 0;
     if (!replaced) {
@@ -475,7 +475,7 @@ PrivateFileResult<bool> createPrivateFileExclusively(const QByteArray &bytes, co
             return false;
         return std::unexpected(failed);
     }
-    if (!writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) {
+    if (!writeAllBytes(fd.get(), bytes) || ::fsync(fd.get()) != 0) {
         ::unlinkat(dir, temporary.constData(), 0);
         return std::unexpected(failed);
     }

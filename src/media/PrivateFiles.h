@@ -3,6 +3,7 @@
 #include "media/LocalMediaResolutionError.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
@@ -79,6 +80,9 @@ std::expected<Store, Error> projectStoreInApplicationSupport(QUuid projectID, Er
 }
 
 // The status of a path without following a final symbolic link; nothing when it does not exist.
+// Writes every byte to fd, retrying interrupted and short writes; false on any other failure.
+bool writeAllBytes(int fd, QByteArrayView bytes);
+
 PrivateFileResult<std::optional<FileStatus>> statFile(const QString &path);
 
 // Checks every directory from below the anchor down to `directory` (creating missing ones
@@ -102,9 +106,10 @@ writePrivateFileAtomically(const QByteArray &bytes, const QString &filePath, con
 
 // Creates the file's private folder below the anchor when needed, then replaces the file
 // atomically: what every file store does to save.
-PrivateFileResult<void> writePrivateFileInItsFolder(const QByteArray &bytes, const QString &filePath,
-                                                    const std::optional<QString> &anchor,
-                                                    const PrivateFileRules &rules = PrivateFileRules::general());
+PrivateFileResult<void>
+writePrivateFileInItsFolder(const QByteArray &bytes, const QString &filePath,
+                            const std::optional<QString> &anchor,
+                            const PrivateFileRules &rules = PrivateFileRules::general());
 
 // Missing is fine; anything that is not a private file is refused.
 PrivateFileResult<void> removePrivateFile(const QString &filePath);

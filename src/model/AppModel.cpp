@@ -1,6 +1,7 @@
 // Construction, published writes and their observers, activity checks.
 #include "model/AppModel.h"
 
+#include "content/AudioExportController.h"
 #include "content/AudioShortGenerationStore.h"
 #include "content/InMemoryAudioTranscriptReviewReceiptStore.h"
 #include "media/ProjectAudioArtifactFingerprintService.h"
@@ -21,6 +22,9 @@ AppModel::AppModel(AppModelDependencies dependencies, QObject *parent)
     , m_clocks(AppModelClocks::withDefaults(std::move(dependencies.clocks)))
 {
     Q_ASSERT(m_apiClient && m_tokenStore);
+    // First: resets that run during construction reach the export controller.
+    m_narrativeExport.api = std::move(dependencies.narrativeFCPXMLAPI);
+    m_audioExport = new AudioExportController(std::move(dependencies.audioExportAPI), m_tokenStore, this);
     m_session.tokenPersistence = dependencies.sessionTokenPersistence;
     m_engine.factory = dependencies.engineSidecarFactory ? std::move(dependencies.engineSidecarFactory)
                                                          : defaultEngineSidecarFactory();

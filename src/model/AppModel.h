@@ -108,6 +108,9 @@ struct AudioStoryAlternativeCandidate;
 class AudioStoryMutationAPI;
 class AudioShortGenerationAPI;
 class AudioShortGenerationStore;
+class NarrativeFCPXMLAPI;
+class AudioExportAPI;
+class AudioExportController;
 struct ProjectCurrentMaterials;
 namespace GeneratedAPI {
 struct StoryPlanPreviewResponse;
@@ -237,6 +240,9 @@ struct AppModelDependencies
     // Short generation owner and callbacks
     // None: the model has no Shorts store and no Short is ever offered.
     std::shared_ptr<AudioShortGenerationAPI> audioShortGenerationAPI;
+    // Timeline export; none: no narrative export starts and export settings are not configured.
+    std::shared_ptr<NarrativeFCPXMLAPI> narrativeFCPXMLAPI;
+    std::shared_ptr<AudioExportAPI> audioExportAPI;
     // Shared with the API client, which consumes receipts after approvals; none: an empty
     // in-memory store.
     std::shared_ptr<AudioTranscriptReviewReceiptStore> transcriptReviewReceiptStore;
@@ -596,6 +602,52 @@ private:
         std::shared_ptr<AudioShortGenerationStore> store;
     };
     ShortGenerationFlow m_shortGeneration;
+
+public:
+    // Narrative timeline export
+    // Fetches the story as a timeline for the editor and publishes the outcome in
+    // narrativeFCPXMLExportState. fps none: the source timeline's rate; buffer none: 0.5.
+    void exportNarrativeTimeline(QUuid storyID, TimelineDeliveryTarget target, std::optional<double> fps,
+                                 std::optional<double> buffer, bool allowStale, QList<qint64> omittedBeatPositions);
+    // The user's answer to a repairable refusal; does nothing unless the choice fits the refusal.
+    void retryNarrativeExport(bool acceptStaleSource, bool omitIncompleteBeats);
+    const std::optional<NarrativeFCPXMLExportOwner> &narrativeFCPXMLExportOwner() const
+    {
+        return m_refresh.narrativeExportOwner;
+    }
+    const std::optional<NarrativeExportRecoveryOptions> &narrativeExportRecoveryOptions() const
+    {
+        return m_narrativeExport.recoveryOptions;
+    }
+    const TaskHandle &narrativeFCPXMLExportTask() const { return m_refresh.narrativeExportTask; }
+    // The export settings and side files of the export stage; always present.
+    AudioExportController &audioExport() const { return *m_audioExport; }
+
+private:
+    struct NarrativeExportRequest
+    {
+        Generation generation = 0;
+        NarrativeFCPXMLExportOwner owner;
+        AudioStorySummary summary;
+        std::shared_ptr<NarrativeFCPXMLAPI> api;
+        double fps = 0;
+        double buffer = 0;
+        bool allowStale = false;
+        QList<qint64> omittedBeatPositions;
+    };
+    struct NarrativeExportFlow
+    {
+        std::shared_ptr<NarrativeFCPXMLAPI> api;
+        std::optional<NarrativeExportRecoveryOptions> recoveryOptions;
+    };
+    NarrativeExportFlow m_narrativeExport;
+    AudioExportController *m_audioExport = nullptr;
+    std::optional<NarrativeFCPXMLExportOwner> makeNarrativeExportOwner(QUuid projectID, QUuid audioFileID,
+                                                                       QUuid storyID,
+                                                                       TimelineDeliveryTarget target) const;
+    std::optional<double> sourceTimelineFrameRate() const;
+    void abandonStaleNarrativeExport();
+    QCoro::Task<void> runNarrativeExport(NarrativeExportRequest request, std::stop_token stop);
 
 public:
     // Story revision guard, material owner and guarded reads and writes

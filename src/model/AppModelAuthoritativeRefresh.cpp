@@ -211,16 +211,6 @@ void AppModel::cancelAudioShortsGeneration(bool resetState)
         publish(m_pins.shortsState, AudioShortsGenerationState::idle);
 }
 
-void AppModel::resetNarrativeExport(bool publishIdle)
-{
-    m_refresh.narrativeExportTask.cancel();
-    m_refresh.narrativeExportTask = {};
-    ++m_refresh.narrativeExportGeneration;
-    m_refresh.narrativeExportOwner.reset();
-    if (publishIdle)
-        publish(m_content.narrativeExportState, NarrativeFCPXMLExportState{});
-}
-
 void AppModel::beginStoryRevisionRecovery(QUuid projectID)
 {
     m_refresh.storyRevisionTask.cancel();

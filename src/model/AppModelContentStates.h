@@ -9,6 +9,7 @@
 #include "api/operations/ScenarioGenerationPins.h"
 #include "content/AudioExportRecoveryFailure.h"
 #include "content/AudioMaterialSummary.h"
+#include "content/FCPXMLDeliveryPayload.h"
 #include "content/AudioQuote.h"
 #include "content/AudioStoryDetail.h"
 #include "content/AudioStorySummary.h"
@@ -117,7 +118,7 @@ struct NarrativeFCPXMLExportState
     enum class Kind { idle, loading, ready, reconnectRequired, failed, recoveryRequired };
     Kind kind = Kind::idle;
     QUuid storyID;                                     // every case but idle
-    QByteArray payload;                                // ready
+    std::optional<FCPXMLDeliveryPayload> payload;      // ready
     std::optional<AudioExportRecoveryFailure> failure; // recoveryRequired
 
     bool operator==(const NarrativeFCPXMLExportState &) const = default;

@@ -1,6 +1,8 @@
 // The one way the open project's materials change.
 #include "model/AppModel.h"
 
+#include "content/AudioExportController.h"
+
 namespace tavlin {
 
 ProjectMaterialsState AppModel::effectiveMaterials() const
@@ -17,6 +19,12 @@ MaterialsPublicationContext AppModel::materialsContext() const
 
 void AppModel::applyMaterialsCommit(MaterialsCommit commit)
 {
+    if (commit.resetsExportState)
+        m_audioExport->resetExportState();
+    if (commit.resetsGeneratorAvailabilityRecheck) {
+        m_content.generatorRecheckProvenance = ProjectMaterialsGeneratorRecheckProvenance::unavailable();
+        m_content.activeGeneratorRecheckAttempt.reset();
+    }
     m_materials.committed = std::move(commit.materials);
     announceChange();
     if (commit.resetsPortableXMLSession)

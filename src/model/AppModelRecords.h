@@ -67,6 +67,17 @@ struct NarrativeFCPXMLExportOwner
     bool operator==(const NarrativeFCPXMLExportOwner &) const = default;
 };
 
+// The request of a narrative export that the service refused with a repairable failure.
+struct NarrativeExportRecoveryOptions
+{
+    double fps = 0; // the snapped rate that was sent
+    double buffer = 0;
+    bool allowStale = false;
+    QList<qint64> omittedBeatPositions;
+
+    bool operator==(const NarrativeExportRecoveryOptions &) const = default;
+};
+
 // Summary of a chosen timeline before it is stored.
 struct ProjectTimelineSummaryDraft
 {

@@ -27,41 +27,6 @@ bool AppModel::xmlHydrationMatchesUploadReceipt(QUuid projectID) const
     return uploadReceiptMatchesCurrentXML(projectID, materials.xml.fileID, materials);
 }
 
-bool AppModel::isNarrativeExportOwnerCurrent(const NarrativeFCPXMLExportOwner &owner) const
-{
-    if (m_refresh.narrativeExportOwner != owner || m_projects.selectedProjectID != owner.projectID)
-        return false;
-    if (owner.sessionGeneration != m_session.generation ||
-        owner.timelineGeneration != m_xml.timelineGeneration ||
-        owner.audioUploadGeneration != m_audio.uploadGeneration ||
-        owner.projectXMLUploadGeneration != m_xml.uploadGeneration ||
-        owner.storySelectionGeneration != m_reads.storySelectionGeneration)
-        return false;
-    const auto &story = m_content.storyDetailState;
-    if (story.kind != AudioStoryDetailState::Kind::loaded || !story.detail ||
-        story.detail->id != owner.storyID)
-        return false;
-
-    const ProjectMaterialsState materials = effectiveMaterials();
-    using XMLSource = NarrativeFCPXMLExportOwner::XMLSource;
-    if (owner.xmlSource.kind == XMLSource::Kind::canonical) {
-        const auto &xml = materials.xml;
-        if (xml.kind != CurrentXMLMaterialHydrationState::Kind::resolved ||
-            xml.projectID != owner.projectID || xml.fileID != owner.xmlSource.fileID ||
-            xml.contextID != owner.xmlSource.contextID)
-            return false;
-    } else if (!preparedProjectXML(owner.projectID)) {
-        return false;
-    }
-    if (owner.audioSource == NarrativeFCPXMLExportOwner::AudioSource::canonical) {
-        const auto &audio = materials.resolvedAudio;
-        if (!audio || audio->projectID != owner.projectID ||
-            audio->sessionGeneration != m_session.generation || audio->fileID != owner.audioFileID)
-            return false;
-    }
-    return true;
-}
-
 void AppModel::applyCurrentXMLMaterial(const CurrentXMLMaterialIdentity &xml, QUuid projectID,
                                        std::optional<Generation> expectedTimelineGeneration,
                                        std::optional<Generation> expectedHydrationGeneration,

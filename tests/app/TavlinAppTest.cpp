@@ -287,6 +287,23 @@ private Q_SLOTS:
         QTest::newRow("fragment") << QStringLiteral("tavlin://connector?instance=%1&job=%2#f").arg(a, b) << false;
         QTest::newRow("other host") << QStringLiteral("tavlin://other?instance=%1&job=%2").arg(a, b) << false;
         QTest::newRow("other scheme") << QStringLiteral("https://connector?instance=%1&job=%2").arg(a, b) << false;
+        QTest::newRow("encoded") << QStringLiteral("tavlin://connector?%69nstance=%1&job=%2").arg(a, b) << true;
+        QTest::newRow("trailing empty item") << QStringLiteral("tavlin://connector?instance=%1&job=%2&").arg(a, b) << false;
+        QTest::newRow("leading empty item") << QStringLiteral("tavlin://connector?&instance=%1&job=%2").arg(a, b) << false;
+        QTest::newRow("no job") << QStringLiteral("tavlin://connector?instance=%1").arg(a) << false;
+        QTest::newRow("instance without =") << QStringLiteral("tavlin://connector?instance&job=%1").arg(b) << false;
+        QTest::newRow("empty instance") << QStringLiteral("tavlin://connector?instance=&job=%1").arg(b) << false;
+        QTest::newRow("trailing line break") << QStringLiteral("tavlin://connector?instance=%1%0A&job=%2").arg(a, b) << false;
+        QTest::newRow("surrounding space") << QStringLiteral("tavlin://connector?instance=%20%1&job=%2").arg(a, b) << false;
+        QTest::newRow("braces") << QStringLiteral("tavlin://connector?instance={%1}&job=%2").arg(a, b) << false;
+        QTest::newRow("no hyphens") << QStringLiteral("tavlin://connector?instance=%1&job=%2").arg(QString(a).remove(u'-'), b) << false;
+        QTest::newRow("trailing slash") << QStringLiteral("tavlin://connector/?instance=%1&job=%2").arg(a, b) << false;
+        QTest::newRow("empty user") << QStringLiteral("tavlin://@connector?instance=%1&job=%2").arg(a, b) << false;
+        QTest::newRow("empty password") << QStringLiteral("tavlin://:@connector?instance=%1&job=%2").arg(a, b) << false;
+        QTest::newRow("password") << QStringLiteral("tavlin://:p@connector?instance=%1&job=%2").arg(a, b) << false;
+        QTest::newRow("empty fragment") << QStringLiteral("tavlin://connector?instance=%1&job=%2#").arg(a, b) << false;
+        QTest::newRow("connectors") << QStringLiteral("tavlin://connectors?instance=%1&job=%2").arg(a, b) << false;
+        QTest::newRow("no query") << QStringLiteral("tavlin://connector") << false;
     }
     void wakeupURLs()
     {
@@ -301,7 +318,19 @@ private Q_SLOTS:
         if (accepted) {
             QCOMPARE(posted.front().at(0).toString(), QStringLiteral("pro.tavlin.connectorWakeup.v1"));
             QCOMPARE(posted.front().at(1).toUrl(), QUrl(url));
+            QCOMPARE(connectorWakeupURL(posted.front().at(1)), std::optional<QUrl>(QUrl(url)));
         }
+    }
+
+    void theWakeupObserverTakesOnlyAWakeupURL()
+    {
+        const QString text = QStringLiteral("tavlin://connector?instance=0f8fad5b-d9cb-469f-a165-70867728950e"
+                                            "&job=7c9e6679-7425-40de-944b-e07fc1f90ae7");
+        QVERIFY(!connectorWakeupURL(QVariant(text)));
+        QVERIFY(!connectorWakeupURL(QVariant()));
+        QVERIFY(!connectorWakeupURL(QVariant(QUrl(QStringLiteral("tavlin://connector?instance=a&job=b")))));
+        QCOMPARE(connectorWakeupURL(QVariant(QUrl(text))), std::optional<QUrl>(QUrl(text)));
+        QCOMPARE(&connectorWakeupNotification(), &connectorWakeupNotification());
     }
 
     void aSecondStartHandsItsURLsToTheRunningInstance()

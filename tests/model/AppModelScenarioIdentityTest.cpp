@@ -227,7 +227,8 @@ private Q_SLOTS:
         }
     }
 
-    // A missing prerequisite settles the recheck that the read serves; a disabled service does not.
+    // A missing prerequisite settles the recheck that the read serves; a disabled service is a new
+    // availability, whose commit abandons the recheck.
     void aMissingPrerequisiteSettlesTheServedRecheck()
     {
         using Provenance = ProjectMaterialsGeneratorRecheckProvenance;
@@ -248,8 +249,8 @@ private Q_SLOTS:
                          : Outcome(Readiness::missingApprovedSyncRun());
             QVERIFY(finish(hydrate(attempt)));
             QCOMPARE(content.generatorRecheckProvenance,
-                     disabled ? checking : Provenance::of(Provenance::Kind::checkedNoChange, baseline));
-            QCOMPARE(content.activeGeneratorRecheckAttempt.has_value(), disabled);
+                     disabled ? Provenance::unavailable() : Provenance::of(Provenance::Kind::checkedNoChange, baseline));
+            QVERIFY(!content.activeGeneratorRecheckAttempt);
         }
     }
 

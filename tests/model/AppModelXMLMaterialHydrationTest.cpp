@@ -558,13 +558,25 @@ private Q_SLOTS:
         QFETCH(bool, reset);
         auto &refresh = Access::refresh(*model_);
         const QUuid story = QUuid::createUuid();
+        // The export's audio, story list and hydration stay current throughout.
+        const QUuid audio = QUuid::createUuid();
         AudioStoryDetail detail;
         detail.id = story;
+        detail.fileID = audio;
         AppModelTestAccess::content(*model_).storyDetailState =
             AudioStoryDetailState{AudioStoryDetailState::Kind::loaded, story, detail};
+        AppModelTestAccess::content(*model_).storiesProjectID = project_;
+        auto &materials = AppModelTestAccess::materials(*model_);
+        materials.resolvedAudio = ResolvedCloudAudioIdentity{project_, audio, 5, model_->sessionGeneration()};
+        materials.processing = AudioProcessingState::ready();
+        materials.processingProjectID = project_;
+        materials.upload = AudioUploadState::processing(audio);
+        materials.cloudHydration = AudioCloudHydrationState::ready(audio);
+        materials.timelineSummary = ProjectTimelineSummaryState::loaded(summary(QStringLiteral("Stored cut")));
         if (exportedFile) {
             NarrativeFCPXMLExportOwner owner;
             owner.projectID = project_;
+            owner.audioFileID = audio;
             owner.storyID = story;
             owner.storyDetail = detail;
             owner.storySelectionGeneration = AppModelTestAccess::reads(*model_).storySelectionGeneration;

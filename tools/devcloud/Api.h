@@ -182,6 +182,8 @@ private:
     HttpReply narrativeFcpxml(Call &call);
     HttpReply markers(Call &call);
     HttpReply annotatedXml(Call &call);
+    static HttpReply sideFile(const QByteArray &format, const QString &title, const QJsonArray &beats,
+                              double fps);
 
     // A guarded edit of one story's beats: begin checks the revision and finds the story, commit
     // stores it and answers with the story's detail.

@@ -196,15 +196,20 @@ HttpReply Api::markers(Call &call)
     Validation validation;
     const auto fps = numberQuery(call.request, "fps", 1e-9, 120, validation, 25.0);
     const auto format = call.request.queryValue("format").value_or("csv");
-    if (format != "csv" && format != "edl")
-        validation.query("format", "format must be csv or edl");
+    static const QList<QByteArray> formats{"csv", "edl", "fcpx-titles", "srt", "text"};
+    if (!formats.contains(format))
+        validation.query("format", "format must be csv, edl, fcpx-titles, srt or text");
     if (!validation.ok())
         return validation.reply();
     const auto story = exportStory(call, *content);
     if (!story)
         return story.error();
+    const auto title = story->value(QStringLiteral("title")).toString();
+    const auto beats = story->value(QStringLiteral("beats")).toArray();
+    if (format == "srt" || format == "text" || format == "fcpx-titles")
+        return sideFile(format, title, beats, *fps);
     QByteArray out = format == "csv" ? "position,start_frame,end_frame,speaker,text\n" : "TITLE: markers\n";
-    for (const auto &value : story->value(QStringLiteral("beats")).toArray()) {
+    for (const auto &value : beats) {
         const auto beat = value.toObject();
         const auto start = std::llround(beat.value(QStringLiteral("start_time")).toDouble() * *fps);
         const auto end = std::llround(beat.value(QStringLiteral("end_time")).toDouble() * *fps);
@@ -217,21 +222,67 @@ HttpReply Api::markers(Call &call)
                    .arg(beat.value(QStringLiteral("speaker")).toString(), text)
                    .toUtf8();
     }
-    return bytes(
-        out, format == "csv" ? "text/csv" : "text/plain",
-        attachmentName(story->value(QStringLiteral("title")).toString(), format == "csv" ? ".csv" : ".edl"));
+    return bytes(out, format == "csv" ? "text/csv" : "text/plain",
+                 attachmentName(title, format == "csv" ? ".csv" : ".edl"));
+}
+
+// Subtitles, plain text and Final Cut titles of a story's beats.
+HttpReply Api::sideFile(const QByteArray &format, const QString &title, const QJsonArray &beats, double fps)
+{
+    const auto clock = [](double seconds) {
+        const qint64 ms = std::llround(std::max(0.0, seconds) * 1000);
+        return QStringLiteral("%1:%2:%3,%4")
+            .arg(ms / 3'600'000, 2, 10, QLatin1Char('0'))
+            .arg(ms / 60'000 % 60, 2, 10, QLatin1Char('0'))
+            .arg(ms / 1000 % 60, 2, 10, QLatin1Char('0'))
+            .arg(ms % 1000, 3, 10, QLatin1Char('0'));
+    };
+    const auto escaped = [](QString text) { return text.toHtmlEscaped().replace(u'\n', u' '); };
+    QString out;
+    if (format == "fcpx-titles")
+        out = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<fcpxml version=\"1.10\">\n"
+                             "<library><event name=\"%1\"><project name=\"%1\"><sequence><spine>\n")
+                  .arg(escaped(title));
+    int index = 0;
+    for (const auto &value : beats) {
+        const auto beat = value.toObject();
+        const double start = beat.value(QStringLiteral("start_time")).toDouble();
+        const double end = beat.value(QStringLiteral("end_time")).toDouble();
+        const auto speaker = beat.value(QStringLiteral("speaker")).toString();
+        const auto text = beat.value(QStringLiteral("text")).toString();
+        ++index;
+        if (format == "srt")
+            out += QStringLiteral("%1\n%2 --> %3\n%4\n\n").arg(index).arg(clock(start), clock(end), text);
+        else if (format == "text")
+            out += QStringLiteral("%1 %2: %3\n").arg(clock(start), speaker, text);
+        else
+            out += QStringLiteral("<title name=\"%1\" offset=\"%2/%4s\" duration=\"%3/%4s\"/>\n")
+                       .arg(escaped(text))
+                       .arg(std::llround(start * fps))
+                       .arg(std::llround(std::max(0.0, end - start) * fps))
+                       .arg(std::llround(fps));
+    }
+    if (format == "fcpx-titles")
+        out += QStringLiteral("</spine></sequence></project></event></library>\n</fcpxml>\n");
+    const char *extension = format == "srt" ? ".srt" : format == "text" ? ".txt" : ".fcpxml";
+    const QByteArray type = format == "srt"    ? "application/x-subrip"
+                            : format == "text" ? "text/plain"
+                                               : "application/xml";
+    return bytes(out.toUtf8(), type, attachmentName(title, extension));
 }
 
 HttpReply Api::annotatedXml(Call &call)
 {
     Validation validation;
     numberQuery(call.request, "fps", 1e-9, 120, validation, 25.0);
+    // Without "xml_file_id" the project's current timeline is annotated.
     const auto xmlText = call.request.queryValue("xml_file_id");
-    if (!xmlText || !isUuid(QString::fromUtf8(*xmlText)))
+    if (xmlText && !isUuid(QString::fromUtf8(*xmlText)))
         validation.query("xml_file_id", "value is not a valid uuid");
     if (!validation.ok())
         return validation.reply();
-    const auto xmlFile = documents_.get(QStringLiteral("files"), QString::fromUtf8(*xmlText));
+    const auto xmlFile = xmlText ? documents_.get(QStringLiteral("files"), QString::fromUtf8(*xmlText))
+                                 : currentXmlFile(call.project->id);
     if (!xmlFile || xmlFile->value(QStringLiteral("project_id")).toString() != call.project->id ||
         xmlFile->value(QStringLiteral("_kind")).toString() != u"xml")
         return notFound("XML file");

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace tavlin {
+
+// Why a side file could not be offered or saved.
+enum class AudioExportDeliveryError {
+    invalidPayload,     // no bytes, or more than the download limit
+    invalidFilename,    // the name rule left nothing to keep
+    invalidDestination, // the chosen place is no file with the kind's extension
+    writeFailed,
+};
+
+} // namespace tavlin

@@ -1,0 +1,77 @@
+#include "content/AudioExportSideFileDelivery.h"
+
+#include "content/TimelineDelivery.h"
+#include "content/TimelineFilename.h"
+#include "core/TaskLauncher.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QThread>
+#include <QtConcurrent/qtconcurrenttask.h>
+
+#include <QCoro/QCoroFuture>
+
+namespace tavlin {
+
+namespace {
+
+bool fitsKind(const QUrl &destination, AudioExportAdditionalFile kind)
+{
+    if (!destination.isLocalFile())
+        return false;
+    const QString path = destination.toLocalFile();
+    if (path.isEmpty() || path.endsWith(u'/'))
+        return false;
+    const QFileInfo file(path);
+    return !file.isDir() && file.suffix().toLower() == fileExtension(kind);
+}
+
+} // namespace
+
+QString fallbackAdditionalFileName(AudioExportAdditionalFile kind)
+{
+    return QStringLiteral("export_markers.") + fileExtension(kind);
+}
+
+std::expected<QString, AudioExportDeliveryError> additionalFileName(QStringView suggested,
+                                                                    AudioExportAdditionalFile kind)
+{
+    const auto invalid = std::unexpected(AudioExportDeliveryError::invalidFilename);
+    const std::optional<QString> piece = lastPathPiece(suggested);
+    if (!piece)
+        return invalid;
+    QStringView stem = *piece;
+    if (const qsizetype dot = stem.lastIndexOf(u'.'); dot >= 0)
+        stem.truncate(dot);
+    const QLatin1StringView extension = fileExtension(kind);
+    const QString kept = safeFilenameWords(stem, extension.size());
+    if (kept.isEmpty())
+        return invalid;
+    return kept + u'.' + extension;
+}
+
+QCoro::Task<std::expected<void, AudioExportDeliveryError>>
+writeDeliveryPayload(AudioExportDeliveryPayload payload, QUrl destination,
+                     std::function<void(bool isMainThread)> onWriteThread)
+{
+    if (!fitsKind(destination, payload.kind))
+        co_return std::unexpected(AudioExportDeliveryError::invalidDestination);
+
+    const QString path = QFileInfo(destination.toLocalFile()).absoluteFilePath();
+    const QString folder = QFileInfo(path).absolutePath();
+    QThread *const mainThread =
+        QCoreApplication::instance() ? QCoreApplication::instance()->thread() : nullptr;
+    auto writing = QtConcurrent::task([bytes = payload.data, path, folder, mainThread, onWriteThread] {
+                       if (onWriteThread)
+                           onWriteThread(QThread::currentThread() == mainThread);
+                       return replaceFileDurably(bytes, path, folder);
+                   })
+                       .withPriority(int(TaskPriority::userInitiated))
+                       .spawn();
+    const bool written = co_await writing;
+    if (!written)
+        co_return std::unexpected(AudioExportDeliveryError::writeFailed);
+    co_return {};
+}
+
+} // namespace tavlin

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+
+class QFileDialog;
+
+namespace tavlin {
+
+struct SaveFileDialogOptions
+{
+    QString proposedName;
+    QString fileExtension; // without the dot; the only kind of file offered
+    bool canCreateDirectories = true;
+
+    bool operator==(const SaveFileDialogOptions &) const = default;
+};
+
+// A modeless save dialog (not a sheet) that starts with the proposed name, offers only files with
+// the extension and asks before replacing a file. The chosen file once the user confirmed, none
+// when they cancelled or without a QApplication. `opened` sees the dialog once it is shown.
+QCoro::Task<std::optional<QUrl>> chooseSaveFile(SaveFileDialogOptions options,
+                                                std::function<void(QFileDialog *)> opened);
+
+} // namespace tavlin
