@@ -22,6 +22,15 @@ const TavlinThemePalette &TavlinThemePalette::palette(TavlinTheme theme)
         .warning = {QStringLiteral("#8a6d18"), QStringLiteral("#f6eedf")},
         .error = {QStringLiteral("#b23c34"), QStringLiteral("#f7eceb")},
         .beta = {QStringLiteral("#7d6fc0"), QStringLiteral("#efecf8")},
+        .projectTypes =
+            {
+                .wedding = {QStringLiteral("#c6613f"), QStringLiteral("#f7ece6")},
+                .documentary = {QStringLiteral("#4a7766"), QStringLiteral("#e7f0ec")},
+                .commercial = {QStringLiteral("#9a6b3f"), QStringLiteral("#f4ebe0")},
+                .event = {QStringLiteral("#6f68a8"), QStringLiteral("#eeecf6")},
+                .creator = {QStringLiteral("#5a7d52"), QStringLiteral("#ebf0e6")},
+                .celebration = {QStringLiteral("#3f7d80"), QStringLiteral("#e6f0ef")},
+            },
     };
     static const TavlinThemePalette dark{
         .canvas = QStringLiteral("#1f1f1e"),
@@ -41,6 +50,15 @@ const TavlinThemePalette &TavlinThemePalette::palette(TavlinTheme theme)
         .warning = {QStringLiteral("#d1a041"), QStringLiteral("#483a0f")},
         .error = {QStringLiteral("#ee8884"), QStringLiteral("#5f2a28")},
         .beta = {QStringLiteral("#a89fde"), QStringLiteral("#322d4a")},
+        .projectTypes =
+            {
+                .wedding = {QStringLiteral("#d97757"), QStringLiteral("#3a241c")},
+                .documentary = {QStringLiteral("#8fbcab"), QStringLiteral("#1e3a30")},
+                .commercial = {QStringLiteral("#d6a25a"), QStringLiteral("#3d2f16")},
+                .event = {QStringLiteral("#a89fde"), QStringLiteral("#2c2742")},
+                .creator = {QStringLiteral("#93c47d"), QStringLiteral("#21351c")},
+                .celebration = {QStringLiteral("#84c4c0"), QStringLiteral("#1c3736")},
+            },
     };
     return theme == TavlinTheme::dark ? dark : light;
 }
@@ -53,9 +71,29 @@ QColor colorFromHex(QStringView text)
         text.chop(1);
     if (text.size() != 6)
         return QColor(Qt::transparent);
-    bool ok = false;
-    const qulonglong value = text.toULongLong(&ok, 16);
-    if (!ok)
+    // Plain hexadecimal digits with an optional sign; no spaces and no "0x" prefix. A minus sign is only
+    // acceptable in front of a zero value.
+    qsizetype index = 0;
+    const bool negative = text.front() == u'-';
+    if (negative || text.front() == u'+')
+        index = 1;
+    if (index == text.size())
+        return QColor(Qt::transparent);
+    qulonglong value = 0;
+    for (; index < text.size(); ++index) {
+        const char16_t c = text[index].unicode();
+        int digit = -1;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        if (digit < 0)
+            return QColor(Qt::transparent);
+        value = value * 16 + qulonglong(digit);
+    }
+    if (negative && value != 0)
         return QColor(Qt::transparent);
     return QColor::fromRgb(int((value >> 16) & 0xff), int((value >> 8) & 0xff), int(value & 0xff));
 }

@@ -17,7 +17,19 @@ struct TavlinColorPair
     bool operator==(const TavlinColorPair &) const = default;
 };
 
-// The window's colour roles of one theme. Project-type colours are left out until a view needs them.
+// One colour pair per project type.
+struct TavlinProjectTypeColors
+{
+    TavlinColorPair wedding;
+    TavlinColorPair documentary;
+    TavlinColorPair commercial;
+    TavlinColorPair event;
+    TavlinColorPair creator;
+    TavlinColorPair celebration;
+    bool operator==(const TavlinProjectTypeColors &) const = default;
+};
+
+// The window's eighteen colour roles of one theme, as colour texts.
 struct TavlinThemePalette
 {
     QString canvas;
@@ -37,6 +49,7 @@ struct TavlinThemePalette
     TavlinColorPair warning;
     TavlinColorPair error;
     TavlinColorPair beta;
+    TavlinProjectTypeColors projectTypes;
 
     bool operator==(const TavlinThemePalette &) const = default;
 
@@ -44,7 +57,8 @@ struct TavlinThemePalette
     static const TavlinThemePalette &palette(TavlinTheme theme);
 };
 
-// "#rrggbb" with any number of "#" around the six digits; anything else is transparent.
+// "#rrggbb" with any number of "#" around the six digits (either letter case, an optional sign as integer
+// parsing reads it); anything else is transparent.
 QColor colorFromHex(QStringView text);
 
 // The palette as colours, for the views' bindings.

@@ -1,3 +1,4 @@
+#include "ConnectorTestFiles.h"
 #include "connectors/LocalConnectorInstaller.h"
 #include "support/TestRegistry.h"
 
@@ -9,6 +10,7 @@
 #include <optional>
 
 using namespace tavlin;
+using namespace tavlin::test;
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(std::optional<QString>)
@@ -16,14 +18,6 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 namespace {
 
 using Text = std::optional<QString>;
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 void link(const QString &target, const QString &path)
 {

@@ -1,3 +1,4 @@
+#include "ConnectorTestFiles.h"
 #include "connectors/LocalConnectorInstallation.h"
 #include "connectors/LocalConnectorInstaller.h"
 #include "media/SHA256Digest.h"
@@ -17,27 +18,12 @@
 #include <unistd.h>
 
 using namespace tavlin;
+using namespace tavlin::test;
 using namespace Qt::StringLiterals;
 
 namespace {
 
 using enum LocalConnectorInstallationError;
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
 
 QString digestText(const QByteArray &bytes)
 {

@@ -1,4 +1,5 @@
 #include "ConnectorJobFixture.h"
+#include "ConnectorTestFiles.h"
 
 #include "connectors/LocalConnectorExchange.h"
 #include "support/TestRegistry.h"
@@ -54,12 +55,6 @@ void resizePayload(const ExchangeFolder &folder, LocalConnectorRequest &request,
     request.payloadSHA256 = exchangeDigestText(readBytes(path));
     request.sourceDigest = request.payloadSHA256;
     rewriteRequest(folder, request);
-}
-
-QStringList entries(const QString &path)
-{
-    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                QDir::Name);
 }
 
 } // namespace

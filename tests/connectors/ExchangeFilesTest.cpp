@@ -1,4 +1,5 @@
 #include "connectors/ExchangeFiles.h"
+#include "ConnectorTestFiles.h"
 #include "connectors/ExchangeDigest.h"
 #include "support/TestRegistry.h"
 
@@ -12,26 +13,12 @@
 #include <unistd.h>
 
 using namespace tavlin;
+using namespace tavlin::test;
 
 namespace {
 
 constexpr std::int64_t recordLimit = 65536;
 constexpr std::int64_t payloadLimit = 67108864;
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QStringList entries(const QString &folder)
-{
-    QStringList names =
-        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    names.sort();
-    return names;
-}
 
 // A well-formed "xmeml" document of exactly `size` bytes, made of small elements.
 QByteArray payloadOfSize(qsizetype size)
