@@ -2,14 +2,19 @@
 
 #include "api/Locale.h"
 
+#include <QHashFunctions>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 namespace tavlin {
 
 // The interface language the user chose.
 enum class TavlinPresentationLocale { en, ru };
+
+inline constexpr std::array<TavlinPresentationLocale, 2> allPresentationLocales{TavlinPresentationLocale::en,
+                                                                                TavlinPresentationLocale::ru};
 
 // The stored text: "en" or "ru"; reading accepts only an exact match.
 inline QString rawValue(TavlinPresentationLocale locale)
@@ -24,6 +29,11 @@ inline std::optional<TavlinPresentationLocale> presentationLocaleFromRawValue(co
     if (text == u"ru")
         return TavlinPresentationLocale::ru;
     return std::nullopt;
+}
+
+inline size_t qHash(TavlinPresentationLocale locale, size_t seed = 0)
+{
+    return qHash(rawValue(locale), seed);
 }
 
 // The locale of the error types' user texts.

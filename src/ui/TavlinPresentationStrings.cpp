@@ -2,9 +2,9 @@
 
 namespace tavlin {
 
-const TavlinPresentationStrings &TavlinPresentationStrings::strings(TavlinPresentationLocale locale)
+const TavlinPresentationStrings &TavlinPresentationStrings::english()
 {
-    static const TavlinPresentationStrings english{
+    static const TavlinPresentationStrings table{
         .navigation =
             {
                 .home = QStringLiteral("Home"),
@@ -16,7 +16,12 @@ const TavlinPresentationStrings &TavlinPresentationStrings::strings(TavlinPresen
                 .localeAction = QStringLiteral("Русский"),
             },
     };
-    static const TavlinPresentationStrings russian{
+    return table;
+}
+
+const TavlinPresentationStrings &TavlinPresentationStrings::russian()
+{
+    static const TavlinPresentationStrings table{
         .navigation =
             {
                 .home = QStringLiteral("Главная"),
@@ -28,7 +33,12 @@ const TavlinPresentationStrings &TavlinPresentationStrings::strings(TavlinPresen
                 .localeAction = QStringLiteral("English"),
             },
     };
-    return locale == TavlinPresentationLocale::ru ? russian : english;
+    return table;
+}
+
+const TavlinPresentationStrings &TavlinPresentationStrings::forLocale(TavlinPresentationLocale locale)
+{
+    return locale == TavlinPresentationLocale::ru ? russian() : english();
 }
 
 } // namespace tavlin

@@ -12,8 +12,15 @@ struct TavlinPresentationStrings
 
     bool operator==(const TavlinPresentationStrings &) const = default;
 
-    // The Russian table for `ru`, the English one otherwise; each is built once per process.
-    static const TavlinPresentationStrings &strings(TavlinPresentationLocale locale);
+    // Each table is built once, on its first read from any thread, and never changes afterwards.
+    static const TavlinPresentationStrings &english();
+    static const TavlinPresentationStrings &russian();
+    // The Russian table for `ru`, the English one otherwise.
+    static const TavlinPresentationStrings &forLocale(TavlinPresentationLocale locale);
+    static const TavlinPresentationStrings &strings(TavlinPresentationLocale locale)
+    {
+        return forLocale(locale);
+    }
 };
 
 } // namespace tavlin
