@@ -15,6 +15,8 @@ const TavlinPresentationStrings &TavlinPresentationStrings::english()
                 .darkTheme = QStringLiteral("Dark theme"),
                 .localeAction = QStringLiteral("Русский"),
             },
+        .settings = TavlinSettingsCatalog::englishCatalog(TavlinSettingsCatalog::buildWebsiteHost()),
+        .help = TavlinHelpCatalog::make(TavlinPresentationLocale::en, {}),
     };
     return table;
 }
@@ -32,6 +34,8 @@ const TavlinPresentationStrings &TavlinPresentationStrings::russian()
                 .darkTheme = QStringLiteral("Тёмная тема"),
                 .localeAction = QStringLiteral("English"),
             },
+        .settings = TavlinSettingsCatalog::russianCatalog(TavlinSettingsCatalog::buildWebsiteHost()),
+        .help = TavlinHelpCatalog::make(TavlinPresentationLocale::ru, {}),
     };
     return table;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "ui/TavlinHelpCatalog.h"
 #include "ui/TavlinNavigationCatalog.h"
 #include "ui/TavlinPresentationLocale.h"
+#include "ui/TavlinSettingsCatalog.h"
 
 namespace tavlin {
 
@@ -9,6 +11,8 @@ namespace tavlin {
 struct TavlinPresentationStrings
 {
     TavlinNavigationCatalog navigation;
+    TavlinSettingsCatalog settings;
+    TavlinHelpCatalog help;
 
     bool operator==(const TavlinPresentationStrings &) const = default;
 
