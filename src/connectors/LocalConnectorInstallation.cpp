@@ -298,21 +298,41 @@ QCoro::Task<LocalConnectorInstallResult> runTool(QString executable, QStringList
     co_return LocalConnectorInstallResult{};
 }
 
+namespace {
+
+struct OpenedFile
+{
+    UniqueFd file;
+    struct stat status;
+};
+
+// A regular file with one name, opened for reading without following a link; a link or any other
+// kind of file is packageMissing.
+std::expected<OpenedFile, LocalConnectorInstallFailure> openSingleNameFile(const QString &path)
+{
+    OpenedFile opened{UniqueFd(::open(encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)), {}};
+    if (!opened.file.isOpen())
+        return std::unexpected(errno == ELOOP ? fail(LocalConnectorInstallationError::packageMissing).error()
+                                              : systemFailure(errnoText(path, errno)).error());
+    if (::fstat(opened.file.get(), &opened.status) != 0)
+        return std::unexpected(systemFailure(errnoText(path, errno)).error());
+    if (!S_ISREG(opened.status.st_mode) || opened.status.st_nlink != 1)
+        return std::unexpected(fail(LocalConnectorInstallationError::packageMissing).error());
+    return opened;
+}
+
+} // namespace
+
 LocalConnectorInstallResult stageSDKNode(const QString &source, const QString &destination)
 {
     using enum LocalConnectorInstallationError;
-    UniqueFd input(::open(encoded(source).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (!input.isOpen())
-        return errno == ELOOP ? fail(packageMissing) : systemFailure(errnoText(source, errno));
-    struct stat status
-    {
-    };
-    if (::fstat(input.get(), &status) != 0)
-        return systemFailure(errnoText(source, errno));
-    if (!S_ISREG(status.st_mode) || status.st_nlink != 1 || status.st_size < 1 ||
-        status.st_size > largestSDKNode)
+    auto input = openSingleNameFile(source);
+    if (!input)
+        return std::unexpected(std::move(input.error()));
+    const struct stat &status = input->status;
+    if (status.st_size < 1 || status.st_size > largestSDKNode)
         return fail(packageMissing);
-    const std::optional<QByteArray> contents = readAll(input.get());
+    const std::optional<QByteArray> contents = readAll(input->file.get());
     if (!contents)
         return systemFailure(errnoText(source, errno));
     if (contents->size() != status.st_size)
@@ -337,22 +357,15 @@ LocalConnectorInstallResult stageSDKNode(const QString &source, const QString &d
         return systemFailure(errnoText(destination, error));
     }
 
-    UniqueFd copy(::open(encoded(destination).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (!copy.isOpen())
-        return errno == ELOOP ? fail(packageMissing) : systemFailure(errnoText(destination, errno));
-    struct stat copyStatus
-    {
-    };
-    if (::fstat(copy.get(), &copyStatus) != 0)
-        return systemFailure(errnoText(destination, errno));
-    if (!S_ISREG(copyStatus.st_mode) || copyStatus.st_nlink != 1)
-        return fail(packageMissing);
-    const std::optional<QByteArray> written = readAll(copy.get());
+    const auto copy = openSingleNameFile(destination);
+    if (!copy)
+        return std::unexpected(copy.error());
+    const std::optional<QByteArray> written = readAll(copy->file.get());
     if (!written)
         return systemFailure(errnoText(destination, errno));
     if (*written != *contents)
         return fail(packageMissing);
-    if (::fchmod(copy.get(), 0644) != 0)
+    if (::fchmod(copy->file.get(), 0644) != 0)
         return systemFailure(errnoText(destination, errno));
     return {};
 }

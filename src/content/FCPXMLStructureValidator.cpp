@@ -91,16 +91,7 @@ public:
         handler.resolveEntity = onResolveEntity;
         handler.serror = onStructuredError;
 
-        XMLMemoryReader reader{bytes.constData(), bytes.size(), 0};
-        m_parser = xmlCreateIOParserCtxt(&handler, this, XMLMemoryReader::read, XMLMemoryReader::close,
-                                         &reader, XML_CHAR_ENCODING_NONE);
-        if (!m_parser)
-            return false;
-        xmlCtxtUseOptions(m_parser, timelineParseOptions());
-        const bool parsed = xmlParseDocument(m_parser) == 0 && m_parser->wellFormed && !m_refused;
-        xmlFreeParserCtxt(m_parser);
-        m_parser = nullptr;
-        return parsed;
+        return parseXMLFromMemory(bytes, &handler, this, &m_parser).value_or(false) && !m_refused;
     }
 
 private:

@@ -295,15 +295,10 @@ std::expected<Node, ParseError> BoundedTree::read(const QByteArray &bytes)
     handler.resolveEntity = onResolveEntity;
     handler.serror = onStructuredError;
 
-    XMLMemoryReader reader{bytes.constData(), bytes.size(), 0};
-    m_parser = xmlCreateIOParserCtxt(&handler, this, XMLMemoryReader::read, XMLMemoryReader::close, &reader,
-                                     XML_CHAR_ENCODING_NONE);
-    if (!m_parser)
+    const std::optional<bool> wellFormed = parseXMLFromMemory(bytes, &handler, this, &m_parser);
+    if (!wellFormed)
         return std::unexpected(Failure::malformed);
-    xmlCtxtUseOptions(m_parser, timelineParseOptions());
-    const bool parsed = xmlParseDocument(m_parser) == 0 && m_parser->wellFormed && !m_halted;
-    xmlFreeParserCtxt(m_parser);
-    m_parser = nullptr;
+    const bool parsed = *wellFormed && !m_halted;
 
     if (parsed && m_root) {
         if (m_stop.stop_requested())

@@ -500,17 +500,8 @@ bool TimelineStream::parse(const QByteArray &bytes)
     if (bytes.isEmpty())
         return false;
     // Pulled through the parser's own buffer, which it refills from the bytes and keeps small.
-    XMLMemoryReader reader{bytes.constData(), bytes.size(), 0};
-    m_parser = xmlCreateIOParserCtxt(&handler, this, XMLMemoryReader::read, XMLMemoryReader::close, &reader,
-                                     XML_CHAR_ENCODING_NONE);
-    if (!m_parser)
-        return false;
-    xmlCtxtUseOptions(m_parser, timelineParseOptions());
-    const bool parsed = xmlParseDocument(m_parser) == 0;
-    const bool wellFormed = parsed && m_parser->wellFormed && !m_cancelled && !m_documentRefused;
-    xmlFreeParserCtxt(m_parser);
-    m_parser = nullptr;
-    return wellFormed;
+    return parseXMLFromMemory(bytes, &handler, this, &m_parser).value_or(false) && !m_cancelled &&
+           !m_documentRefused;
 }
 
 void TimelineStream::onStartDocument(void *context)
