@@ -286,7 +286,9 @@ std::expected<void, PayloadScreenFailure> screenPayloadXML(QByteArrayView bytes,
         return std::unexpected(PayloadScreenFailure(invalidFile));
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QString text = decoder.decode(bytes);
-    if (decoder.hasError())
+    // A NUL byte is valid UTF-8 but never part of an XML text: libxml2 would take such a document
+    // for UTF-16 and read markup that the text check below never saw.
+    if (decoder.hasError() || bytes.contains('\0'))
         return std::unexpected(PayloadScreenFailure(invalidFile));
     if (text.contains(u"<!ENTITY", Qt::CaseInsensitive) || hasExternalOrInternalDoctype(text))
         return std::unexpected(PayloadScreenFailure(invalidFile));
@@ -305,7 +307,10 @@ std::expected<void, PayloadScreenFailure> screenPayloadXML(QByteArrayView bytes,
     xmlSAXHandler *const original = context->sax;
     context->sax = &handler;
     context->userData = &collector;
-    xmlCtxtUseOptions(context.get(), timelineParseOptions());
+    // The text was checked as UTF-8, so the parser reads it as UTF-8 whatever it declares: a
+    // declared "UTF-7" could otherwise spell a DTD the check never saw.
+    xmlSwitchEncoding(context.get(), XML_CHAR_ENCODING_UTF8);
+    xmlCtxtUseOptions(context.get(), timelineParseOptions() | XML_PARSE_IGNORE_ENC);
     const bool parsed = xmlParseDocument(context.get()) == 0 && context->wellFormed;
     context->sax = original;
     context->userData = context.get();

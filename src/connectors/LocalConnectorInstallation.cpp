@@ -250,18 +250,24 @@ QString description(const LocalConnectorInstallFailure &failure)
     return std::get<LocalConnectorSystemFailure>(failure).message;
 }
 
+bool launchDesktopEntry(const QString &entryPath)
+{
+    if (!isRegularFileNotLink(entryPath))
+        return false;
+    QStringList command = entryCommand(entryPath);
+    if (command.isEmpty())
+        return false;
+    const QString program = command.takeFirst();
+    return QProcess::startDetached(program, command);
+}
+
 QCoro::Task<bool> openWithWorkspace(QUrl url)
 {
     if (!url.isLocalFile())
         co_return false;
     const QString path = QDir::cleanPath(url.toLocalFile());
-    if (path.endsWith(QLatin1StringView(".desktop")) && isRegularFileNotLink(path)) {
-        QStringList command = entryCommand(path);
-        if (command.isEmpty())
-            co_return false;
-        const QString program = command.takeFirst();
-        co_return QProcess::startDetached(program, command);
-    }
+    if (path.endsWith(QLatin1StringView(".desktop")) && isRegularFileNotLink(path))
+        co_return launchDesktopEntry(path);
     if (isRealDirectory(path)) {
         const auto bundle = ConnectorApplicationBundle::open(url);
         if (!bundle || !bundle->executable || !isRegularFileNotLink(*bundle->executable))

@@ -41,6 +41,9 @@ using LocalConnectorRunOperation =
 // The default open: a desktop entry or a program folder is started, a document is passed to the
 // first application that declares its type. Nothing goes through a shell.
 QCoro::Task<bool> openWithWorkspace(QUrl url);
+// Starts the program of a desktop entry (a regular file, never through a link) directly, without
+// a shell; false when the entry has no usable command or the program did not start.
+bool launchDesktopEntry(const QString &entryPath);
 // The default run: the tool is started directly (no shell) with its output discarded and the
 // caller's standard input; waits for it to end.
 QCoro::Task<LocalConnectorInstallResult> runTool(QString executable, QStringList arguments);

@@ -3,6 +3,7 @@
 #include "connectors/ExchangeFiles.h"
 #include "connectors/ExchangeRecordCoding.h"
 #include "connectors/ExchangeRules.h"
+#include "connectors/LocalConnectorFolderAccess.h"
 #include "connectors/LocalConnectorPresence.h"
 #include "core/Sleep.h"
 #include "core/UniqueFd.h"
@@ -148,27 +149,6 @@ std::expected<QString, std::error_code> resolvedPath(const QString &path)
 }
 
 // Starts security-scoped access to a folder and stops it again when leaving the scope.
-class ScopedAccess
-{
-public:
-    ScopedAccess(const SecurityScopedBookmarkClient &bookmarks, QUrl url)
-        : m_bookmarks(bookmarks), m_url(std::move(url)), m_started(bookmarks.startAccessing(m_url))
-    {
-    }
-    ~ScopedAccess()
-    {
-        if (m_started)
-            m_bookmarks.stopAccessing(m_url);
-    }
-    ScopedAccess(const ScopedAccess &) = delete;
-    ScopedAccess &operator=(const ScopedAccess &) = delete;
-
-private:
-    const SecurityScopedBookmarkClient &m_bookmarks;
-    QUrl m_url;
-    bool m_started;
-};
-
 QString temporaryTestStorage()
 {
     const QString name = QStringLiteral("Tavlin-test-") +
@@ -347,6 +327,8 @@ void LocalConnectorWorkspace::loadConnectorState()
     ConnectorStateLoad load = tavlin::loadConnectorState(m_storage);
     m_state = std::move(load.state);
     m_loaded = true;
+    if (load.failure)
+        m_message = load.failure->description;
     emit changed();
 }
 
@@ -372,7 +354,7 @@ void LocalConnectorWorkspace::setLocale(Locale locale)
         const std::optional<QString> folder = registrationFolder(registration);
         if (!folder)
             continue;
-        const ScopedAccess access(*m_bookmarks, QUrl::fromLocalFile(*folder));
+        const LocalConnectorFolderAccess access(*m_bookmarks, QUrl::fromLocalFile(*folder));
         // A folder that cannot be written gets its file from a later write.
         (void)writePresentation(*folder, registration.connection, m_locale);
     }
@@ -478,7 +460,7 @@ LocalConnectorWorkspace::connectFolder(const QString &folder, LocalConnectorHost
     if (!resolved)
         return std::unexpected(resolved.error());
     const QString target = *resolved;
-    const ScopedAccess access(*m_bookmarks, QUrl::fromLocalFile(target));
+    const LocalConnectorFolderAccess access(*m_bookmarks, QUrl::fromLocalFile(target));
 
     const QString connectionPath = child(target, u"connection.json");
     QString instanceID;

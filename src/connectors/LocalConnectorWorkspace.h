@@ -14,6 +14,8 @@
 #include "connectors/LocalConnectorRegistration.h"
 #include "connectors/LocalConnectorRequest.h"
 #include "connectors/LocalConnectorState.h"
+#include "content/AudioWorkspaceExportOperationIdentity.h"
+#include "content/FCPXMLDeliveryPayload.h"
 #include "core/Expected.h"
 #include "platform/SecurityScopedBookmarkClient.h"
 
@@ -23,6 +25,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QUuid>
 
 #include <cstdint>
 #include <expected>
@@ -76,6 +79,10 @@ inline constexpr QStringView connectorExchangeFolder = u"ConnectorExchange";
 inline constexpr QStringView finalCutExchangeFolder = u"FinalCutExchange";
 inline constexpr QStringView resolveLocatorFile = u"resolve.json";
 inline constexpr qint64 largestConnectionRecord = 65536;
+// What the workspace shows, per editor and as its message, when an exchange folder could not be
+// read in a refresh.
+inline constexpr QStringView connectorConnectionFailureText =
+    u"The connector connection could not be read. Reopen the editor panel or reinstall its connector.";
 
 // Whether this process runs tests: "XCTestConfigurationFilePath" is set, or "TAVLIN_XCTEST_HOST"
 // is "1".
@@ -192,9 +199,39 @@ public:
     LocalConnectorWorkspaceResult<void> connectFolder(const QString &folder, LocalConnectorHost host,
                                                       bool managed);
 
+    // Brings the workspace up to date with the registered exchange folders: presence, job
+    // maintenance, incoming timelines and the receipts of sent jobs. Returns at once while `busy`
+    // is set or another refresh runs; a quiet refresh leaves `busy` alone, any other holds it
+    // until it ends. Never fails; a folder that cannot be read shows in `connectionFailures` and
+    // `message`. Results are dropped when a folder is connected meanwhile or `stop` is requested.
+    QCoro::Task<void> refresh(bool quiet, std::stop_token stop = {});
+
     // The sheet's install action. Never fails; the outcome shows in `busy`, `message`,
     // `connectionFailures`, `installationRequested` and `installations`.
     QCoro::Task<void> installEditorConnector(LocalConnectorHost host, std::stop_token stop = {});
+
+    // Answers the editor job that filled the project with the exported timeline: a new
+    // "importNewTimeline" job in that editor's exchange folder, unless an earlier answer with the
+    // same bytes was imported or is still open. `isCurrent` is asked before the work and again
+    // after the job was written. Never fails; the outcome shows in `message`, `sent` and
+    // `receiptStates`.
+    QCoro::Task<void> sendTimelineToEditor(FCPXMLDeliveryPayload payload,
+                                           AudioWorkspaceExportOperationIdentity operation,
+                                           QString sourceDigest, std::function<bool()> isCurrent,
+                                           std::stop_token stop = {});
+    // Takes an offered incoming timeline into the open project: copies the payload into the
+    // storage, marks the job accepted, hands the copy to `importReceivedFile` and, when the project
+    // took it, binds the project to the job (one binding per project and editor). Does nothing
+    // unless `currentProject` gives `projectID`. Never fails; the outcome shows in `message`,
+    // `incoming` and the bindings.
+    QCoro::Task<void> importIncomingTimeline(LocalConnectorRequest request, QUuid projectID,
+                                             std::function<std::optional<QUuid>()> currentProject,
+                                             std::function<QCoro::Task<bool>(QUrl)> importReceivedFile,
+                                             std::stop_token stop = {});
+
+    // The exchange folder of a registration: the managed location, or where its bookmark leads; none
+    // when the bookmark is gone or stale (the folder behind a stale one may be another one by now).
+    std::optional<QString> registrationFolder(const LocalConnectorRegistration &registration) const;
 
     // Writes "registrations.json", "bindings.json" and "outgoing.json", stopping at the first failure.
     LocalConnectorWorkspaceResult<void> persistConnectorState();
@@ -203,7 +240,6 @@ signals:
     void changed();
 
 private:
-    std::optional<QString> registrationFolder(const LocalConnectorRegistration &registration) const;
     void recordInstallFailure(LocalConnectorHost host, const QString &text);
 
     Locale m_locale = Locale::english;

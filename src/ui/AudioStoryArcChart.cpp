@@ -218,6 +218,8 @@ std::optional<QString> nextBeatIdentifier(const AudioStoryArcModel &model, const
 
 qint64 scorePercent(double score)
 {
+    if (std::isnan(score))
+        return 0;
     return std::llround(std::clamp(score, 0.0, 1.0) * 100);
 }
 

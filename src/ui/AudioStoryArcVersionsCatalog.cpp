@@ -6,47 +6,6 @@
 
 namespace tavlin {
 
-TavlinVersionsCatalog TavlinVersionsCatalog::forLocale(TavlinPresentationLocale locale)
-{
-    if (locale == TavlinPresentationLocale::ru)
-        return {locale,
-                QStringLiteral("Сюжетная арка"),
-                QStringLiteral("Пик"),
-                QStringLiteral("Спокойно"),
-                QStringLiteral("АКТ I"),
-                QStringLiteral("завязка"),
-                QStringLiteral("АКТ II"),
-                QStringLiteral("конфликт"),
-                QStringLiteral("АКТ III"),
-                QStringLiteral("развязка"),
-                QStringLiteral("Пик"),
-                QStringLiteral("Напряжение"),
-                QStringLiteral("Развязка"),
-                QStringLiteral("Тишина"),
-                QStringLiteral("Фрагмент"),
-                QStringLiteral("Выбрано"),
-                QStringLiteral("Не выбрано"),
-                QStringLiteral("оценка")};
-    return {locale,
-            QStringLiteral("Story Arc"),
-            QStringLiteral("Peak"),
-            QStringLiteral("Calm"),
-            QStringLiteral("ACT ONE"),
-            QStringLiteral("setup"),
-            QStringLiteral("ACT TWO"),
-            QStringLiteral("conflict"),
-            QStringLiteral("ACT THREE"),
-            QStringLiteral("resolution"),
-            QStringLiteral("Peak"),
-            QStringLiteral("Tension"),
-            QStringLiteral("Resolution"),
-            QStringLiteral("Quiet"),
-            QStringLiteral("Segment"),
-            QStringLiteral("Selected"),
-            QStringLiteral("Not selected"),
-            QStringLiteral("score")};
-}
-
 QString countPhrase(qint64 count, CountPhraseKind kind, TavlinPresentationLocale locale)
 {
     const bool segments = kind == CountPhraseKind::segments;

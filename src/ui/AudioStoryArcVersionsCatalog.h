@@ -2,39 +2,13 @@
 
 #include "content/AudioStoryArcModel.h"
 #include "ui/TavlinPresentationLocale.h"
+#include "ui/TavlinVersionsCatalog.h"
 
 #include <QString>
 
 #include <optional>
 
 namespace tavlin {
-
-// The versions and scripts texts of one locale that the story arc deck shows.
-struct TavlinVersionsCatalog
-{
-    TavlinPresentationLocale locale = TavlinPresentationLocale::en;
-    QString storyArc;
-    QString peak;
-    QString calm;
-    QString actOne;
-    QString actOneDescription;
-    QString actTwo;
-    QString actTwoDescription;
-    QString actThree;
-    QString actThreeDescription;
-    QString arcPeak;
-    QString arcTension;
-    QString arcResolution;
-    QString arcQuiet;
-    QString arcSegment;
-    QString arcSelected;
-    QString arcNotSelected;
-    QString arcScore;
-
-    static TavlinVersionsCatalog forLocale(TavlinPresentationLocale locale);
-
-    bool operator==(const TavlinVersionsCatalog &) const = default;
-};
 
 enum class CountPhraseKind { segments, speakers };
 

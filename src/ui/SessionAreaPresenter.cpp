@@ -25,11 +25,12 @@ SessionAreaPresenter::SessionAreaPresenter(TavlinPresentationSettings &settings,
                                            QObject *parent)
     : QObject(parent), m_settings(settings), m_actions(std::move(actions))
 {
-    WebsiteHandoffOwner::Opener opener;
+    AuthWebsiteHandoffOwner::Opener opener;
     if (m_actions.openWebsiteURL)
         opener = [open = m_actions.openWebsiteURL](const QUrl &address) { return open(address); };
-    m_authWebsiteHandoff = new WebsiteHandoffOwner({}, std::move(opener), this);
-    connect(m_authWebsiteHandoff, &WebsiteHandoffOwner::failureChanged, this, &SessionAreaPresenter::changed);
+    m_authWebsiteHandoff = new AuthWebsiteHandoffOwner({}, std::move(opener), this);
+    connect(m_authWebsiteHandoff, &WebsiteHandoffNotifier::failureChanged, this,
+            &SessionAreaPresenter::changed);
     connect(&m_settings, &TavlinPresentationSettings::localeChanged, this, &SessionAreaPresenter::changed);
     connect(&m_settings, &TavlinPresentationSettings::themeChanged, this, &SessionAreaPresenter::changed);
 }

@@ -19,7 +19,8 @@
 namespace tavlin {
 
 class TavlinPresentationSettings;
-class WebsiteHandoffOwner;
+template<class Page> class WebsiteHandoffOwner;
+using AuthWebsiteHandoffOwner = WebsiteHandoffOwner<TavlinAuthWebsiteHandoff>;
 
 enum class SignInFocusField { email, password };
 
@@ -78,7 +79,7 @@ public:
 
     const SessionState &sessionState() const { return m_sessionState; }
     TavlinPresentationSettings &presentationSettings() const { return m_settings; }
-    WebsiteHandoffOwner &authWebsiteHandoff() const { return *m_authWebsiteHandoff; }
+    AuthWebsiteHandoffOwner &authWebsiteHandoff() const { return *m_authWebsiteHandoff; }
 
     SessionAreaScreen screen() const;
     QString screenName() const;
@@ -150,7 +151,7 @@ private:
 
     TavlinPresentationSettings &m_settings;
     SessionActions m_actions;
-    WebsiteHandoffOwner *m_authWebsiteHandoff = nullptr;
+    AuthWebsiteHandoffOwner *m_authWebsiteHandoff = nullptr;
 
     SessionState m_sessionState = SessionState::loading();
     SessionTokenPersistence m_sessionTokenPersistence = SessionTokenPersistence::keychain;

@@ -1,6 +1,7 @@
 #include "ui/TavlinAppCommands.h"
 
 #include "ui/TavlinPresentationSettings.h"
+#include "ui/TavlinPresentationStrings.h"
 
 #include <BuildInfo.h>
 
@@ -8,7 +9,10 @@ namespace tavlin {
 
 QString settingsCommandTitle(bool isRussian)
 {
-    return (isRussian ? QStringLiteral("Настройки") : QStringLiteral("Settings")) + QChar(0x2026);
+    return TavlinPresentationStrings::forLocale(isRussian ? TavlinPresentationLocale::ru
+                                                          : TavlinPresentationLocale::en)
+               .navigation.settings +
+           QChar(0x2026);
 }
 
 TavlinAppCommands::TavlinAppCommands(TavlinPresentationSettings &settings, QObject *parent)
@@ -18,7 +22,10 @@ TavlinAppCommands::TavlinAppCommands(TavlinPresentationSettings &settings, QObje
 }
 
 // Only the exact stored text "ru" selects Russian; the settings object reads it that way.
-bool TavlinAppCommands::isRussian() const { return m_presentation.locale() == TavlinPresentationLocale::ru; }
+bool TavlinAppCommands::isRussian() const
+{
+    return m_presentation.locale() == TavlinPresentationLocale::ru;
+}
 
 QString TavlinAppCommands::aboutTitle() const
 {
@@ -45,9 +52,15 @@ QString TavlinAppCommands::chooseTimelineTitle() const
     return isRussian() ? QStringLiteral("Выбрать таймлайн…") : QStringLiteral("Choose timeline…");
 }
 
-QString TavlinAppCommands::applicationMenuTitle() const { return QStringLiteral("Tavlin"); }
+QString TavlinAppCommands::applicationMenuTitle() const
+{
+    return QStringLiteral("Tavlin");
+}
 
-QString TavlinAppCommands::fileMenuTitle() const { return isRussian() ? QStringLiteral("Файл") : QStringLiteral("File"); }
+QString TavlinAppCommands::fileMenuTitle() const
+{
+    return isRussian() ? QStringLiteral("Файл") : QStringLiteral("File");
+}
 
 QString TavlinAppCommands::quitTitle() const
 {
@@ -56,7 +69,8 @@ QString TavlinAppCommands::quitTitle() const
 
 QString TavlinAppCommands::aboutCredits() const
 {
-    const auto website = QString::fromUtf8(BuildInfo::websiteURL.data(), qsizetype(BuildInfo::websiteURL.size()));
+    const auto website =
+        QString::fromUtf8(BuildInfo::websiteURL.data(), qsizetype(BuildInfo::websiteURL.size()));
     if (website.isEmpty())
         return QStringLiteral("Tavlin");
     return QStringLiteral("<a href=\"%1\">Tavlin</a>").arg(website.toHtmlEscaped());

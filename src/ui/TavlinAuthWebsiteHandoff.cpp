@@ -1,24 +1,19 @@
 #include "ui/TavlinAuthWebsiteHandoff.h"
 
-#include <BuildInfo.h>
+#include "ui/TavlinWebsiteHandoff.h"
 
 namespace tavlin {
 
 std::optional<QUrl> url(TavlinAuthWebsiteHandoff page)
 {
-    static const QString base =
-        QString::fromUtf8(BuildInfo::websiteURL.data(), qsizetype(BuildInfo::websiteURL.size()));
-    return url(page, base);
+    return url(page, websiteBaseURL());
 }
 
 std::optional<QUrl> url(TavlinAuthWebsiteHandoff page, const QString &websiteBaseURL)
 {
-    const QString path = page == TavlinAuthWebsiteHandoff::forgotPassword ? QStringLiteral("/forgot")
-                                                                          : QStringLiteral("/signup");
-    QUrl address(websiteBaseURL + path, QUrl::StrictMode);
-    if (!address.isValid() || address.isRelative())
-        return std::nullopt;
-    return address;
+    return websitePageURL(websiteBaseURL, page == TavlinAuthWebsiteHandoff::forgotPassword
+                                              ? QStringLiteral("/forgot")
+                                              : QStringLiteral("/signup"));
 }
 
 } // namespace tavlin

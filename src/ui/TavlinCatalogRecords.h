@@ -12,14 +12,15 @@
 namespace tavlin {
 
 // The topic a help entry belongs to; `all` is the filter that shows every entry.
-enum class TavlinHelpCategory { all, general, uploading, transcription, storyScript, export_ };
+enum class TavlinHelpCategory { all, general, uploading, transcription, storyScript, export_, billing };
 
-inline constexpr std::array<TavlinHelpCategory, 6> allHelpCategories{
+inline constexpr std::array<TavlinHelpCategory, 7> allHelpCategories{
     TavlinHelpCategory::all,           TavlinHelpCategory::general,     TavlinHelpCategory::uploading,
     TavlinHelpCategory::transcription, TavlinHelpCategory::storyScript, TavlinHelpCategory::export_,
+    TavlinHelpCategory::billing,
 };
 
-// The case name: "all", "general", "uploading", "transcription", "storyScript", "export".
+// The case name: "all", "general", "uploading", "transcription", "storyScript", "export", "billing".
 inline QString rawValue(TavlinHelpCategory category)
 {
     switch (category) {
@@ -35,6 +36,8 @@ inline QString rawValue(TavlinHelpCategory category)
         return QStringLiteral("storyScript");
     case TavlinHelpCategory::export_:
         return QStringLiteral("export");
+    case TavlinHelpCategory::billing:
+        return QStringLiteral("billing");
     }
     return QStringLiteral("all");
 }

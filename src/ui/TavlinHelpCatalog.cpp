@@ -1,5 +1,7 @@
 #include "ui/TavlinHelpCatalog.h"
 
+#include "ui/TavlinHelpLibrary.h"
+
 #include <utility>
 
 namespace tavlin {
@@ -63,28 +65,123 @@ constexpr ListEntry bestPracticeEntries[] = {
     {u"bp-framerate", C::export_, u"Match the framerate", u"Совпадение фреймрейта"},
 };
 
-template<size_t N> QList<TavlinHelpItem> helpItems(const ListEntry (&entries)[N], bool russian)
+// The description (or answer) of each entry of a list, in the list's order.
+struct Detail
+{
+    const char16_t *english;
+    const char16_t *russian;
+};
+
+constexpr Detail workflowStepDetails[] = {
+    {u"Name the project and choose its type: wedding, event, documentary, creator or branded film. "
+     u"The type tunes how Tavlin reads the material.",
+     u"Назовите проект и выберите тип: свадьба, событие, документальный, авторский или брендовый фильм. "
+     u"Тип определяет, как Tavlin читает материал."},
+    {u"Upload the audio (MP3, WAV, M4A, AAC, FLAC or OGG) and, optionally, the XML timeline from your "
+     u"editor so the result returns to it exactly.",
+     u"Загрузите аудио (MP3, WAV, M4A, AAC, FLAC или OGG) и, по желанию, XML-таймлайн из редактора, чтобы "
+     u"результат точно вернулся в него."},
+    {u"Speech in Russian and English is transcribed by the Deepgram Nova-3 engine with automatic speaker "
+     u"detection. Rename speakers by their roles.",
+     u"Речь на русском и английском расшифровывает движок Deepgram Nova-3 с автоматическим определением "
+     u"спикеров. Переименуйте спикеров по ролям."},
+    {u"Read the transcript back with synchronised playback, fix wording and confirm speakers. Stories are "
+     u"built from the approved text.",
+     u"Прочитайте транскрипт с синхронным воспроизведением, исправьте формулировки и подтвердите спикеров. "
+     u"Истории строятся из утверждённого текста."},
+    {u"Set the film length and dialogue density, pick a story direction, weigh themes and accents, pin "
+     u"standout moments, add story notes, and fine-tune focus and muted topics.",
+     u"Задайте длину фильма и плотность диалогов, выберите направление истории, расставьте темы и акценты, "
+     u"закрепите яркие моменты, добавьте пожелания и настройте фокус и исключённые темы."},
+    {u"Send a paper edit to Premiere Pro, DaVinci Resolve or Final Cut with clip names, order and timecodes "
+     u"intact.",
+     u"Отправьте монтажный план в Premiere Pro, DaVinci Resolve или Final Cut с сохранёнными именами клипов, "
+     u"порядком и таймкодами."},
+};
+
+constexpr Detail tutorialDetails[] = {
+    {u"Create your first project, choose a type, and upload audio (and XML)",
+     u"Создание проекта, выбор типа, загрузка аудио (и XML)"},
+    {u"Review the transcript, rename speakers, fix wording",
+     u"Проверка транскрипта, переименование спикеров, правки"},
+    {u"Compose a story script and export to Premiere, DaVinci, or FCP",
+     u"Сборка story script и экспорт в Premiere, DaVinci или FCP"},
+};
+
+constexpr Detail bestPracticeAnswers[] = {
+    {u"Upload high-quality WAV or MP3 (192 kbps or higher), mono or stereo, without heavy compression or "
+     u"watermarks.",
+     u"Загружайте качественный WAV или MP3 (от 192 кбит/с), моно или стерео, без сильной компрессии и "
+     u"водяных знаков."},
+    {u"Upload dialogue without mixed-in music: music lowers recognition accuracy and confuses speaker "
+     u"detection. Add music later in your editor.",
+     u"Загружайте диалоги без подмешанной музыки: она снижает точность распознавания и мешает определять "
+     u"спикеров. Музыку добавьте позже в редакторе."},
+    {u"Lavalier microphones on the key speakers capture vows and toasts far better than a camera microphone.",
+     u"Петличные микрофоны на ключевых спикерах записывают клятвы и тосты гораздо лучше, чем микрофон "
+     u"камеры."},
+    {u"The project type changes the narrative roles, focus areas and exclusions Tavlin offers, so pick the "
+     u"one that matches your film.",
+     u"Тип проекта меняет предлагаемые сюжетные роли, области фокуса и исключения, поэтому выбирайте тот, "
+     u"что подходит фильму."},
+    {u"After transcription, rename speakers with names and roles. Roles give the story engine its narrative "
+     u"context.",
+     u"После транскрипции дайте спикерам имена и роли. Роли дают движку историй сюжетный контекст."},
+    {u"Pick a story direction preset, write specific story notes, and use story focus and muting under "
+     u"fine-tuning.",
+     u"Выберите пресет направления истории, напишите конкретные пожелания и используйте фокус и исключение "
+     u"тем в тонкой настройке."},
+    {u"Run the analysis so Tavlin surfaces the story potential (themes, motifs, voices and standout "
+     u"moments), then select the themes and motifs to thread through the film.",
+     u"Запустите разбор, чтобы Tavlin показала потенциал истории (темы, мотивы, голоса и яркие моменты), "
+     u"и выберите темы и мотивы, которые пройдут через фильм."},
+    {u"Review roles and flow before exporting; re-rank, re-order or swap picks where needed.",
+     u"Перед экспортом проверьте роли и ход истории; при необходимости измените ранжирование, порядок или "
+     u"замените фрагменты."},
+    {u"Export the XML timeline with the sequence starting at 00:00:00:00 and the right sequence selected, so "
+     u"the timeline returns to your editor frame-accurately.",
+     u"Экспортируйте XML-таймлайн с началом секвенции в 00:00:00:00 и выбранной нужной секвенцией, чтобы "
+     u"таймлайн вернулся в редактор с точностью до кадра."},
+    {u"Choose the framerate of your project (24, 25, 30, 50 fps and so on); a mismatch makes audio and video "
+     u"drift after import.",
+     u"Выберите фреймрейт проекта (24, 25, 30, 50 к/с и т. д.); несовпадение приводит к рассинхрону звука и "
+     u"видео после импорта."},
+};
+
+QString detailText(const Detail *details, size_t index, bool russian)
+{
+    if (!details)
+        return {};
+    return QString::fromUtf16(russian ? details[index].russian : details[index].english);
+}
+
+template<size_t N>
+QList<TavlinHelpItem> helpItems(const ListEntry (&entries)[N], bool russian,
+                                const Detail (*descriptions)[N] = nullptr)
 {
     QList<TavlinHelpItem> items;
     items.reserve(qsizetype(N));
-    for (const ListEntry &entry : entries) {
+    for (size_t index = 0; index < N; ++index) {
+        const ListEntry &entry = entries[index];
         items.append({.id = QString::fromUtf16(entry.id),
                       .category = entry.category,
                       .title = QString::fromUtf16(russian ? entry.russian : entry.english),
-                      .description = {}});
+                      .description = detailText(descriptions ? *descriptions : nullptr, index, russian)});
     }
     return items;
 }
 
-template<size_t N> QList<TavlinHelpFAQ> helpFAQs(const ListEntry (&entries)[N], bool russian)
+template<size_t N>
+QList<TavlinHelpFAQ> helpFAQs(const ListEntry (&entries)[N], bool russian, const Detail (&answers)[N])
 {
     QList<TavlinHelpFAQ> items;
     items.reserve(qsizetype(N));
-    for (const ListEntry &entry : entries) {
+    for (size_t index = 0; index < N; ++index) {
+        const ListEntry &entry = entries[index];
         items.append({.id = QString::fromUtf16(entry.id),
                       .category = entry.category,
                       .question = QString::fromUtf16(russian ? entry.russian : entry.english),
-                      .answer = {}});
+                      .answer = detailText(answers, index, russian)});
     }
     return items;
 }
@@ -106,6 +203,8 @@ QString TavlinHelpCatalog::categoryLabel(TavlinHelpCategory category) const
         return storyScriptCategory;
     case TavlinHelpCategory::export_:
         return exportCategory;
+    case TavlinHelpCategory::billing:
+        return billingCategory;
     }
     return allCategory;
 }
@@ -123,12 +222,13 @@ TavlinHelpCatalog TavlinHelpCatalog::make(TavlinPresentationLocale locale, QList
             .transcriptionCategory = QStringLiteral("Текст"),
             .storyScriptCategory = QStringLiteral("Сценарий"),
             .exportCategory = QStringLiteral("Экспорт"),
+            .billingCategory = QStringLiteral("Тарифы и оплата"),
             .workflow = QStringLiteral("Как работает Tavlin"),
             .workflowDescription =
                 QStringLiteral("Шесть шагов от сырого аудио до таймлайна в вашем редакторе."),
-            .workflowSteps = helpItems(workflowStepEntries, true),
+            .workflowSteps = helpItems(workflowStepEntries, true, &workflowStepDetails),
             .tutorials = QStringLiteral("Видео-уроки"),
-            .tutorialItems = helpItems(tutorialEntries, true),
+            .tutorialItems = helpItems(tutorialEntries, true, &tutorialDetails),
             .viewAllTutorials = QStringLiteral("Все видео-уроки →"),
             .xmlGuidance = QStringLiteral("Устранение проблем с XML"),
             .xmlGuidanceDescription =
@@ -136,7 +236,7 @@ TavlinHelpCatalog TavlinHelpCatalog::make(TavlinPresentationLocale locale, QList
             .xmlIssues = helpItems(xmlIssueEntries, true),
             .viewXMLGuide = QStringLiteral("Полное руководство по XML →"),
             .bestPractices = QStringLiteral("Лучшие практики"),
-            .bestPracticeItems = helpFAQs(bestPracticeEntries, true),
+            .bestPracticeItems = helpFAQs(bestPracticeEntries, true, bestPracticeAnswers),
             .quickAccess = QStringLiteral("Быстрый доступ"),
             .gettingStarted = QStringLiteral("Начало работы"),
             .contactSupport = QStringLiteral("Связаться с поддержкой"),
@@ -163,11 +263,12 @@ TavlinHelpCatalog TavlinHelpCatalog::make(TavlinPresentationLocale locale, QList
         .transcriptionCategory = QStringLiteral("Transcription"),
         .storyScriptCategory = QStringLiteral("Script"),
         .exportCategory = QStringLiteral("Export"),
+        .billingCategory = QStringLiteral("Plans & Billing"),
         .workflow = QStringLiteral("The Tavlin Workflow"),
         .workflowDescription = QStringLiteral("Six steps from raw audio to a timeline in your editor."),
-        .workflowSteps = helpItems(workflowStepEntries, false),
+        .workflowSteps = helpItems(workflowStepEntries, false, &workflowStepDetails),
         .tutorials = QStringLiteral("Video Tutorials"),
-        .tutorialItems = helpItems(tutorialEntries, false),
+        .tutorialItems = helpItems(tutorialEntries, false, &tutorialDetails),
         .viewAllTutorials = QStringLiteral("View All Video Tutorials →"),
         .xmlGuidance = QStringLiteral("XML Import Troubleshooting"),
         .xmlGuidanceDescription =
@@ -175,7 +276,7 @@ TavlinHelpCatalog TavlinHelpCatalog::make(TavlinPresentationLocale locale, QList
         .xmlIssues = helpItems(xmlIssueEntries, false),
         .viewXMLGuide = QStringLiteral("View Full XML Guide →"),
         .bestPractices = QStringLiteral("Best Practices"),
-        .bestPracticeItems = helpFAQs(bestPracticeEntries, false),
+        .bestPracticeItems = helpFAQs(bestPracticeEntries, false, bestPracticeAnswers),
         .quickAccess = QStringLiteral("Quick Access"),
         .gettingStarted = QStringLiteral("Getting Started"),
         .contactSupport = QStringLiteral("Contact Support"),
@@ -190,6 +291,23 @@ TavlinHelpCatalog TavlinHelpCatalog::make(TavlinPresentationLocale locale, QList
         .telegramConnect = QStringLiteral("Connect the Telegram bot"),
         .noResults = QStringLiteral("Nothing found. Try another query or pick a different category."),
     };
+}
+
+bool TavlinHelpCatalog::isRussian() const
+{
+    return searchPlaceholder.contains(u"Поиск");
+}
+
+const TavlinHelpCatalog &TavlinHelpCatalog::english()
+{
+    static const TavlinHelpCatalog catalog = make(TavlinPresentationLocale::en, englishLibraryFAQs());
+    return catalog;
+}
+
+const TavlinHelpCatalog &TavlinHelpCatalog::russian()
+{
+    static const TavlinHelpCatalog catalog = make(TavlinPresentationLocale::ru, russianLibraryFAQs());
+    return catalog;
 }
 
 } // namespace tavlin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/TavlinCatalogRecords.h"
+#include "ui/TavlinHelpGuide.h"
 #include "ui/TavlinPresentationLocale.h"
 
 #include <QList>
@@ -20,6 +21,7 @@ struct TavlinHelpCatalog
     QString transcriptionCategory;
     QString storyScriptCategory;
     QString exportCategory;
+    QString billingCategory;
     QString workflow;
     QString workflowDescription;
     QList<TavlinHelpItem> workflowSteps;
@@ -50,8 +52,22 @@ struct TavlinHelpCatalog
     // The label of a category filter.
     QString categoryLabel(TavlinHelpCategory category) const;
 
+    // A catalog is Russian when its search placeholder says "Поиск"; the help screen then reads
+    // the Russian help library and uses its Russian fixed texts.
+    bool isRussian() const;
+
+    // The guides of the help library of the catalog's language, built anew on each call: the
+    // quick start first, then the library's guides. Empty when that library is absent.
+    QList<TavlinHelpGuide> libraryGuides() const;
+    // "report-bug" and "xml-help-request"; empty when that library is absent.
+    QList<TavlinHelpGuide> supportGuides() const;
+
     // The fixed texts and lists of a language, with the given library entries as `faqs`.
     static TavlinHelpCatalog make(TavlinPresentationLocale locale, QList<TavlinHelpFAQ> faqs);
+
+    // Built on first use with the questions of that language's help library, then kept.
+    static const TavlinHelpCatalog &english();
+    static const TavlinHelpCatalog &russian();
 };
 
 } // namespace tavlin

@@ -16,7 +16,15 @@ const TavlinPresentationStrings &TavlinPresentationStrings::english()
                 .localeAction = QStringLiteral("Русский"),
             },
         .settings = TavlinSettingsCatalog::englishCatalog(TavlinSettingsCatalog::buildWebsiteHost()),
-        .help = TavlinHelpCatalog::make(TavlinPresentationLocale::en, {}),
+        .help = TavlinHelpCatalog::english(),
+        .home = TavlinHomeCatalog::englishCatalog(),
+        .projectCreation = TavlinProjectCreationCatalog::englishCatalog(),
+        .workspace = TavlinWorkspaceCatalog::englishCatalog(),
+        .materials = TavlinMaterialsCatalog::englishCatalog(),
+        .transcript = TavlinTranscriptCatalog::englishCatalog(),
+        .studio = TavlinStudioCatalog::englishCatalog(),
+        .versions = TavlinVersionsCatalog::englishCatalog(),
+        .export_ = TavlinExportCatalog::englishCatalog(),
     };
     return table;
 }
@@ -35,7 +43,15 @@ const TavlinPresentationStrings &TavlinPresentationStrings::russian()
                 .localeAction = QStringLiteral("English"),
             },
         .settings = TavlinSettingsCatalog::russianCatalog(TavlinSettingsCatalog::buildWebsiteHost()),
-        .help = TavlinHelpCatalog::make(TavlinPresentationLocale::ru, {}),
+        .help = TavlinHelpCatalog::russian(),
+        .home = TavlinHomeCatalog::russianCatalog(),
+        .projectCreation = TavlinProjectCreationCatalog::russianCatalog(),
+        .workspace = TavlinWorkspaceCatalog::russianCatalog(),
+        .materials = TavlinMaterialsCatalog::russianCatalog(),
+        .transcript = TavlinTranscriptCatalog::russianCatalog(),
+        .studio = TavlinStudioCatalog::russianCatalog(),
+        .versions = TavlinVersionsCatalog::russianCatalog(),
+        .export_ = TavlinExportCatalog::russianCatalog(),
     };
     return table;
 }

@@ -1,9 +1,17 @@
 #pragma once
 
+#include "ui/TavlinExportCatalog.h"
 #include "ui/TavlinHelpCatalog.h"
+#include "ui/TavlinHomeCatalog.h"
+#include "ui/TavlinMaterialsCatalog.h"
 #include "ui/TavlinNavigationCatalog.h"
 #include "ui/TavlinPresentationLocale.h"
+#include "ui/TavlinProjectCreationCatalog.h"
 #include "ui/TavlinSettingsCatalog.h"
+#include "ui/TavlinStudioCatalog.h"
+#include "ui/TavlinTranscriptCatalog.h"
+#include "ui/TavlinVersionsCatalog.h"
+#include "ui/TavlinWorkspaceCatalog.h"
 
 namespace tavlin {
 
@@ -13,6 +21,14 @@ struct TavlinPresentationStrings
     TavlinNavigationCatalog navigation;
     TavlinSettingsCatalog settings;
     TavlinHelpCatalog help;
+    TavlinHomeCatalog home;
+    TavlinProjectCreationCatalog projectCreation;
+    TavlinWorkspaceCatalog workspace;
+    TavlinMaterialsCatalog materials;
+    TavlinTranscriptCatalog transcript;
+    TavlinStudioCatalog studio;
+    TavlinVersionsCatalog versions;
+    TavlinExportCatalog export_;
 
     bool operator==(const TavlinPresentationStrings &) const = default;
 

@@ -129,6 +129,24 @@ public:
         writeBytes(jobPath(request.jobID, QStringLiteral("request.json")), encodeExchangeRecord(request));
     }
 
+    // The panel's answer to a job: a receipt in the given state ("imported" names one created object).
+    bool writeReceipt(const LocalConnectorRequest &request, const QString &state,
+                      std::int64_t updatedAt) const
+    {
+        LocalConnectorReceipt receipt;
+        receipt.instanceID = request.instanceID;
+        receipt.jobID = request.jobID;
+        receipt.host = request.host;
+        receipt.payloadSHA256 = request.payloadSHA256;
+        receipt.hostProjectID = request.hostProjectID;
+        receipt.state = state;
+        if (state == QStringLiteral("imported"))
+            receipt.createdHostObjectIDs = {QStringLiteral("sequence-1")};
+        receipt.updatedAt = updatedAt;
+        return writeBytes(jobPath(request.jobID, QStringLiteral("receipt.json")),
+                          encodeExchangeRecord(receipt));
+    }
+
     // A new incoming job of a valid xmeml timeline.
     LocalConnectorRequest writeIncomingJob() const
     {

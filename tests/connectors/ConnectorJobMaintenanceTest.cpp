@@ -30,25 +30,10 @@ LocalConnectorRequest writeJobMadeAt(const ExchangeFolder &folder, std::int64_t 
     return request;
 }
 
-void writeReceipt(const ExchangeFolder &folder, const LocalConnectorRequest &request, const QString &state)
-{
-    LocalConnectorReceipt receipt;
-    receipt.instanceID = request.instanceID;
-    receipt.jobID = request.jobID;
-    receipt.host = request.host;
-    receipt.payloadSHA256 = request.payloadSHA256;
-    receipt.hostProjectID = request.hostProjectID;
-    receipt.state = state;
-    if (state == u"imported"_s)
-        receipt.createdHostObjectIDs = {u"clip-1"_s};
-    receipt.updatedAt = request.createdAt + 10;
-    writeBytes(folder.jobPath(request.jobID, u"receipt.json"_s), encodeExchangeRecord(receipt));
-}
-
 QString finishedJob(const ExchangeFolder &folder, std::int64_t createdAt, const QString &state)
 {
     const LocalConnectorRequest request = writeJobMadeAt(folder, createdAt);
-    writeReceipt(folder, request, state);
+    folder.writeReceipt(request, state, request.createdAt + 10);
     return request.jobID;
 }
 
@@ -95,7 +80,7 @@ private slots:
                                                                          const QString &name) {
             const LocalConnectorRequest request =
                 *decodeExchangeRecord<LocalConnectorRequest>(readBytes(f.jobPath(name, u"request.json"_s)));
-            writeReceipt(f, request, u"failed"_s);
+            f.writeReceipt(request, u"failed"_s, request.createdAt + 10);
         }) << true;
         QTest::newRow("expired a week ago but importing") << JobSetup([](ExchangeFolder &f, QSet<QString> &) {
             return finishedJob(f, jobClock - 8 * 86'400, u"importing"_s);

@@ -195,6 +195,22 @@ private slots:
         QCOMPARE(mode(workspace.managedRoot() + u"/premiere"_s), 0700u);
     }
 
+    void aDamagedStateFileIsShownAsTheMessage()
+    {
+        Fixture fixture;
+        QVERIFY(QDir().mkpath(fixture.storage));
+        QVERIFY(QFile::setPermissions(fixture.storage, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                           QFileDevice::ExeOwner));
+        writeFile(fixture.storage + u"/registrations.json"_s, "{ not json");
+        QVERIFY(QFile::setPermissions(fixture.storage + u"/registrations.json"_s,
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        fixture.workspace->loadConnectorState();
+        QVERIFY(fixture.workspace->loaded());
+        QVERIFY(fixture.workspace->registrations().isEmpty());
+        QVERIFY(fixture.workspace->message().has_value());
+        QVERIFY(!fixture.workspace->message()->isEmpty());
+    }
+
     void testHostDefaultsStayAwayFromTheUsersFolders()
     {
         qputenv("TAVLIN_XCTEST_HOST", "1");

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -284,6 +285,15 @@ private slots:
         QTest::newRow("document type after a clean one")
             << QByteArray("<!DOCTYPE xmeml><!DOCTYPE xmeml [ ]><xmeml/>") << premiere << "invalidFile";
         QTest::newRow("malformed") << QByteArray("<xmeml><sequence></xmeml>") << premiere << "parse";
+        QTest::newRow("UTF-16 without byte-order mark")
+            << QByteArray(
+                   QStringEncoder(QStringEncoder::Utf16LE)(QStringLiteral("<!DOCTYPE xmeml [ ]><xmeml/>")))
+            << premiere << "invalidFile";
+        // In UTF-7, "+ADw-" is "<": a declared encoding must not hide a document type from the screen.
+        QTest::newRow("document type behind a declared encoding")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n"
+                          "+ADw-!DOCTYPE xmeml +AFs-+ADw-!ENTITY x \"y\"+AD4-+AF0-+AD4-\n<xmeml/>")
+            << premiere << "parse";
         QTest::newRow("64 MiB") << payloadOfSize(payloadLimit) << premiere << "pass";
         QTest::newRow("64 MiB and a byte") << payloadOfSize(payloadLimit + 1) << premiere << "invalidFile";
     }

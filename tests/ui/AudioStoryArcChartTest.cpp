@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -207,6 +208,7 @@ private Q_SLOTS:
         QTest::newRow("score 0.004") << 0.004 << false << true << en << u"Not selected, score 0"_s;
         QTest::newRow("half rounds up") << 0.125 << false << true << en << u"Not selected, score 13"_s;
         QTest::newRow("neutral") << 0.85 << true << false << en << u"Selected"_s;
+        QTest::newRow("not a number") << std::nan("") << false << true << en << u"Not selected, score 0"_s;
         QTest::newRow("ru") << 0.5 << false << true << TavlinPresentationLocale::ru
                             << u"Не выбрано, оценка 50"_s;
     }

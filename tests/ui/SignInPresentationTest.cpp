@@ -115,8 +115,8 @@ private Q_SLOTS:
     {
         QList<QUrl> opened;
         bool accept = false;
-        WebsiteHandoffOwner *ownerPointer = nullptr;
-        WebsiteHandoffOwner owner(
+        AuthWebsiteHandoffOwner *ownerPointer = nullptr;
+        AuthWebsiteHandoffOwner owner(
             [](TavlinAuthWebsiteHandoff page) -> std::optional<QUrl> {
                 if (page == TavlinAuthWebsiteHandoff::createAccount)
                     return std::nullopt;
@@ -128,23 +128,23 @@ private Q_SLOTS:
                 return accept;
             });
         ownerPointer = &owner;
-        QSignalSpy failures(&owner, &WebsiteHandoffOwner::failureChanged);
+        QSignalSpy failures(&owner, &WebsiteHandoffNotifier::failureChanged);
 
         owner.retry(); // nothing to retry
         QVERIFY(opened.isEmpty());
 
         owner.open(TavlinAuthWebsiteHandoff::forgotPassword);
         QCOMPARE(opened.size(), 1); // the nested call was dropped
-        QCOMPARE(owner.failure(), (WebsiteHandoffFailure{TavlinAuthWebsiteHandoff::forgotPassword,
-                                                         QUrl("HTTPS://site.test/forgot"),
-                                                         WebsiteHandoffFailure::Reason::openFailed}));
+        QCOMPARE(owner.failure(), (AuthWebsiteHandoffFailure{TavlinAuthWebsiteHandoff::forgotPassword,
+                                                             QUrl("HTTPS://site.test/forgot"),
+                                                             AuthWebsiteHandoffFailure::Reason::openFailed}));
         QVERIFY(!owner.isAttempting());
 
         owner.open(TavlinAuthWebsiteHandoff::forgotPassword, QUrl("http://site.test/forgot"));
         owner.open(TavlinAuthWebsiteHandoff::forgotPassword, QUrl("https:///forgot"));
         owner.open(TavlinAuthWebsiteHandoff::createAccount); // no address
         QCOMPARE(opened.size(), 1);
-        QCOMPARE(owner.failure()->reason, WebsiteHandoffFailure::Reason::rejectedURL);
+        QCOMPARE(owner.failure()->reason, AuthWebsiteHandoffFailure::Reason::rejectedURL);
         QCOMPARE(owner.failure()->handoff, TavlinAuthWebsiteHandoff::createAccount);
 
         owner.open(TavlinAuthWebsiteHandoff::forgotPassword, QUrl("https://site.test/forgot"));

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "content/TimelineDeliveryTarget.h"
+
+#include <QString>
+
+namespace tavlin {
+
+// "Final Cut Pro", "Adobe Premiere Pro" or "DaVinci Resolve": the editor a timeline is delivered to.
+QString deliveryTargetTitle(TimelineDeliveryTarget target);
+
+// Texts of the export stage: editing sequence, timecodes, additional files and delivery results.
+struct TavlinExportCatalog
+{
+    QString saveAnotherCopy;
+    QString description;
+    QString montage;
+    QString timecodes;
+    QString montageSequence;
+    QString montageSequenceDescription;
+    QString storyLabel;
+    QString fragments;
+    QString selectSoftware;
+    QString selectSoftwareDescription;
+    QString loadingSettings;
+    QString editingSoftware;
+    QString readyToExport;
+    QString segments;
+    QString format;
+    QString frameRate;
+    QString headTailBuffer;
+    QString autoDetected;
+    QString off;
+    QString secondsShort;
+    QString additionalFiles;
+    QString captionLanguage;
+    QString copyAllTimecodes;
+    QString copied;
+    QString speaker;
+    QString text;
+    QString durationLabel;
+    QString copyTimecode;
+    QString noSegments;
+    QString timecodesLoading;
+    QString timecodesUnavailable;
+    QString downloadXML;
+    QString downloadFCPXML;
+    QString uploadXMLFirst;
+    QString createStoryFirst;
+    QString unavailable;
+    QString timelineReconnectRequired;
+    QString reconnectTimeline;
+    QString capabilityUnavailable;
+    QString targetUnavailable;
+    QString safeLocalMedia;
+    QString creating;
+    QString cancel;
+    QString retry;
+    QString failed;
+    QString deliveryReady;
+    QString deliverySaveAndOpen;
+    QString deliverySaved;
+    QString deliverySavedAndOpened;
+    QString deliverySaveFailed;
+    QString additionalSaved;
+    QString additionalSavedAndOpened;
+    QString additionalDownloadFailed;
+    QString additionalWriteFailed;
+
+    bool operator==(const TavlinExportCatalog &) const = default;
+
+    // The delivery texts with every "{target}" replaced by the editor's name.
+    QString deliveryReadyText(TimelineDeliveryTarget target) const;
+    QString deliverySaveAndOpenText(TimelineDeliveryTarget target) const;
+    QString deliverySavedText(TimelineDeliveryTarget target) const;
+    QString deliverySavedAndOpenedText(TimelineDeliveryTarget target) const;
+    QString deliverySaveFailedText(TimelineDeliveryTarget target) const;
+
+    static TavlinExportCatalog englishCatalog();
+    static TavlinExportCatalog russianCatalog();
+};
+
+} // namespace tavlin

@@ -1,0 +1,57 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Shapes
+import Tavlin.Ui
+
+// An editor's connection status: symbol and title in the status colour, and at most one line
+// that explains it.
+ColumnLayout {
+    id: status
+    required property localConnectorStatusLines lines
+    required property color secondaryStyle
+
+    spacing: 5
+
+    RowLayout {
+        objectName: status.lines.identifier
+        Accessible.role: Accessible.StaticText
+        Accessible.name: status.lines.identifier
+        Accessible.description: status.lines.title
+        spacing: 6
+
+        Item {
+            implicitWidth: 14
+            implicitHeight: 14
+            Shape {
+                width: 24
+                height: 24
+                scale: 14 / 24
+                transformOrigin: Item.TopLeft
+                ShapePath {
+                    strokeColor: status.lines.color
+                    strokeWidth: 2
+                    fillColor: "transparent"
+                    capStyle: ShapePath.RoundCap
+                    joinStyle: ShapePath.RoundJoin
+                    PathSvg {
+                        path: status.lines.symbolPath
+                    }
+                }
+            }
+        }
+        Text {
+            text: status.lines.title
+            color: status.lines.color
+            font.pixelSize: 12
+            font.weight: Font.Medium
+        }
+    }
+    Text {
+        Layout.fillWidth: true
+        visible: status.lines.detail.length > 0
+        text: status.lines.detail
+        color: status.secondaryStyle
+        font.pixelSize: 12
+        wrapMode: Text.Wrap
+    }
+}
