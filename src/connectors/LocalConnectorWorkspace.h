@@ -229,6 +229,12 @@ public:
                                              std::function<QCoro::Task<bool>(QUrl)> importReceivedFile,
                                              std::stop_token stop = {});
 
+    // The sheet's dismiss action: waits in 10 ms steps while a refresh cycle runs, then, unless
+    // another operation holds `busy` or the request is no longer offered, removes the request from
+    // the offer for good under `busy`. Never fails; a write failure becomes `message` and leaves the
+    // lists unchanged.
+    QCoro::Task<void> dismissIncomingTimeline(LocalConnectorRequest request, std::stop_token stop = {});
+
     // The exchange folder of a registration: the managed location, or where its bookmark leads; none
     // when the bookmark is gone or stale (the folder behind a stale one may be another one by now).
     std::optional<QString> registrationFolder(const LocalConnectorRegistration &registration) const;

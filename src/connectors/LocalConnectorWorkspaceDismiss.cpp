@@ -1,6 +1,5 @@
-#include "connectors/LocalConnectorWorkspaceDismiss.h"
-
 #include "connectors/LocalConnectorIncoming.h"
+#include "connectors/LocalConnectorWorkspace.h"
 #include "core/Sleep.h"
 
 #include <QPointer>
@@ -9,12 +8,10 @@
 
 namespace tavlin {
 
-QCoro::Task<void> dismissIncomingTimeline(LocalConnectorWorkspace *workspace, LocalConnectorRequest request,
-                                          std::stop_token stop)
+QCoro::Task<void> LocalConnectorWorkspace::dismissIncomingTimeline(LocalConnectorRequest request,
+                                                                   std::stop_token stop)
 {
-    const QPointer<LocalConnectorWorkspace> guard(workspace);
-    if (!guard)
-        co_return;
+    const QPointer<LocalConnectorWorkspace> guard(this);
     guard->loadConnectorState();
     while (guard && guard->refreshInProgress() && !stop.stop_requested()) {
         auto pause = sleepFor(std::chrono::milliseconds(10), stop);
@@ -24,8 +21,8 @@ QCoro::Task<void> dismissIncomingTimeline(LocalConnectorWorkspace *workspace, Lo
     if (!guard || guard->busy() || stop.stop_requested() || !guard->incoming().contains(request))
         co_return;
     guard->setBusy(true);
-    const IncomingDismissal outcome =
-        dismissIncomingTimeline(request, guard->incoming(), guard->state(), guard->now(), guard->storage());
+    const IncomingDismissal outcome = tavlin::dismissIncomingTimeline(
+        request, guard->incoming(), guard->state(), guard->now(), guard->storage());
     switch (outcome.outcome) {
     case IncomingDismissal::Outcome::unchanged:
         break;

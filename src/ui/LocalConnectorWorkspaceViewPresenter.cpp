@@ -1,7 +1,6 @@
 #include "ui/LocalConnectorWorkspaceViewPresenter.h"
 
 #include "connectors/LocalConnectorWorkspace.h"
-#include "connectors/LocalConnectorWorkspaceDismiss.h"
 #include "ui/ConnectorSheetTexts.h"
 
 #include <algorithm>
@@ -388,7 +387,7 @@ void LocalConnectorWorkspaceViewPresenter::dismiss(const QString &jobID)
     LocalConnectorWorkspace *workspace = m_workspace.data();
     const LocalConnectorRequest dismissed = *request;
     launchTask("connector dismiss", [workspace, dismissed](std::stop_token stop) -> QCoro::Task<void> {
-        auto dismissing = dismissIncomingTimeline(workspace, dismissed, stop);
+        auto dismissing = workspace->dismissIncomingTimeline(dismissed, stop);
         co_await std::move(dismissing);
     });
 }

@@ -1,5 +1,7 @@
 #include "ui/TavlinThemePalette.h"
 
+#include <limits>
+
 namespace tavlin {
 
 const TavlinThemePalette &TavlinThemePalette::palette(TavlinTheme theme)
@@ -95,6 +97,33 @@ QColor colorFromHex(QStringView text)
     }
     if (negative && value != 0)
         return QColor(Qt::transparent);
+    return QColor::fromRgb(int((value >> 16) & 0xff), int((value >> 8) & 0xff), int(value & 0xff));
+}
+
+QColor appKitColorFromHex(QStringView text)
+{
+    while (text.startsWith(u'#'))
+        text = text.mid(1);
+    while (text.endsWith(u'#'))
+        text.chop(1);
+    if (text.startsWith(u'+'))
+        text = text.mid(1);
+    quint64 value = 0;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        int digit = -1;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        if (digit < 0 || value > (std::numeric_limits<quint64>::max() >> 4)) {
+            value = 0;
+            break;
+        }
+        value = value * 16 + quint64(digit);
+    }
     return QColor::fromRgb(int((value >> 16) & 0xff), int((value >> 8) & 0xff), int(value & 0xff));
 }
 

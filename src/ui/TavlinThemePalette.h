@@ -61,6 +61,11 @@ struct TavlinThemePalette
 // parsing reads it); anything else is transparent.
 QColor colorFromHex(QStringView text);
 
+// "#" trimmed at both ends, the rest read as an unsigned 64-bit hexadecimal number (optional leading "+")
+// whose low three bytes are red, green and blue; an empty or unreadable rest is 0, so the colour is opaque
+// black.
+QColor appKitColorFromHex(QStringView text);
+
 // The palette as colours, for the views' bindings.
 struct TavlinPaletteColors
 {

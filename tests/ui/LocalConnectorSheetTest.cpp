@@ -1,6 +1,5 @@
 #include "connectors/LocalConnectorInstaller.h"
 #include "connectors/LocalConnectorWorkspace.h"
-#include "connectors/LocalConnectorWorkspaceDismiss.h"
 #include "platform/VolatileSecurityScopedBookmarkClient.h"
 #include "support/QmlWarningGuard.h"
 #include "support/QuickViewWindow.h"
@@ -457,7 +456,7 @@ private Q_SLOTS:
         stage.workspace->loadConnectorState();
         stage.workspace->setRegistrations({registration(Host::resolve)});
         stage.workspace->setIncoming({offered});
-        const auto dismiss = [&] { QCoro::waitFor(dismissIncomingTimeline(stage.workspace.get(), offered)); };
+        const auto dismiss = [&] { QCoro::waitFor(stage.workspace->dismissIncomingTimeline(offered)); };
 
         // Another operation holds the workspace: nothing is written or changed.
         stage.workspace->setBusy(true);
