@@ -2,8 +2,7 @@
 
 #include "ui/TavlinPresentationSettings.h"
 #include "ui/TavlinPresentationStrings.h"
-
-#include <BuildInfo.h>
+#include "ui/TavlinWebsiteHandoff.h"
 
 namespace tavlin {
 
@@ -69,8 +68,7 @@ QString TavlinAppCommands::quitTitle() const
 
 QString TavlinAppCommands::aboutCredits() const
 {
-    const auto website =
-        QString::fromUtf8(BuildInfo::websiteURL.data(), qsizetype(BuildInfo::websiteURL.size()));
+    const QString &website = websiteBaseURL();
     if (website.isEmpty())
         return QStringLiteral("Tavlin");
     return QStringLiteral("<a href=\"%1\">Tavlin</a>").arg(website.toHtmlEscaped());

@@ -1,6 +1,6 @@
 #include "ui/TavlinSettingsCatalog.h"
 
-#include <BuildInfo.h>
+#include "ui/TavlinWebsiteHandoff.h"
 
 #include <QUrl>
 
@@ -8,9 +8,7 @@ namespace tavlin {
 
 QString TavlinSettingsCatalog::buildWebsiteHost()
 {
-    const QString base =
-        QString::fromUtf8(BuildInfo::websiteURL.data(), qsizetype(BuildInfo::websiteURL.size()));
-    return QUrl(base, QUrl::StrictMode).host();
+    return QUrl(websiteBaseURL(), QUrl::StrictMode).host();
 }
 
 TavlinSettingsCatalog TavlinSettingsCatalog::englishCatalog(const QString &websiteHost)

@@ -65,12 +65,41 @@ const TavlinThemePalette &TavlinThemePalette::palette(TavlinTheme theme)
     return theme == TavlinTheme::dark ? dark : light;
 }
 
-QColor colorFromHex(QStringView text)
+namespace {
+
+// The text between any "#" characters at either end.
+QStringView withoutHashes(QStringView text)
 {
     while (text.startsWith(u'#'))
         text = text.mid(1);
     while (text.endsWith(u'#'))
         text.chop(1);
+    return text;
+}
+
+// The value of one hexadecimal digit, or -1.
+int hexDigit(char16_t c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
+// The opaque colour whose red, green and blue are the three low bytes.
+QColor colorFromRGB(quint64 value)
+{
+    return QColor::fromRgb(int((value >> 16) & 0xff), int((value >> 8) & 0xff), int(value & 0xff));
+}
+
+} // namespace
+
+QColor colorFromHex(QStringView text)
+{
+    text = withoutHashes(text);
     if (text.size() != 6)
         return QColor(Qt::transparent);
     // Plain hexadecimal digits with an optional sign; no spaces and no "0x" prefix. A minus sign is only
@@ -81,50 +110,33 @@ QColor colorFromHex(QStringView text)
         index = 1;
     if (index == text.size())
         return QColor(Qt::transparent);
-    qulonglong value = 0;
+    quint64 value = 0;
     for (; index < text.size(); ++index) {
-        const char16_t c = text[index].unicode();
-        int digit = -1;
-        if (c >= u'0' && c <= u'9')
-            digit = c - u'0';
-        else if (c >= u'a' && c <= u'f')
-            digit = c - u'a' + 10;
-        else if (c >= u'A' && c <= u'F')
-            digit = c - u'A' + 10;
+        const int digit = hexDigit(text[index].unicode());
         if (digit < 0)
             return QColor(Qt::transparent);
-        value = value * 16 + qulonglong(digit);
+        value = value * 16 + quint64(digit);
     }
     if (negative && value != 0)
         return QColor(Qt::transparent);
-    return QColor::fromRgb(int((value >> 16) & 0xff), int((value >> 8) & 0xff), int(value & 0xff));
+    return colorFromRGB(value);
 }
 
 QColor appKitColorFromHex(QStringView text)
 {
-    while (text.startsWith(u'#'))
-        text = text.mid(1);
-    while (text.endsWith(u'#'))
-        text.chop(1);
+    text = withoutHashes(text);
     if (text.startsWith(u'+'))
         text = text.mid(1);
     quint64 value = 0;
     for (const QChar ch : text) {
-        const char16_t c = ch.unicode();
-        int digit = -1;
-        if (c >= u'0' && c <= u'9')
-            digit = c - u'0';
-        else if (c >= u'a' && c <= u'f')
-            digit = c - u'a' + 10;
-        else if (c >= u'A' && c <= u'F')
-            digit = c - u'A' + 10;
+        const int digit = hexDigit(ch.unicode());
         if (digit < 0 || value > (std::numeric_limits<quint64>::max() >> 4)) {
             value = 0;
             break;
         }
         value = value * 16 + quint64(digit);
     }
-    return QColor::fromRgb(int((value >> 16) & 0xff), int((value >> 8) & 0xff), int(value & 0xff));
+    return colorFromRGB(value);
 }
 
 TavlinPaletteColors TavlinPaletteColors::from(const TavlinThemePalette &palette)
