@@ -33,6 +33,7 @@
 #include "model/ProjectStorageHygiene.h"
 #include "session/SessionTokenStore.h"
 #include "session/VolatileTokenStore.h"
+#include "ui/ContentView.h"
 #include "ui/SessionActions.h"
 #include "ui/SessionAreaPresenter.h"
 
@@ -217,6 +218,50 @@ void bindSessionArea(AppModel &model, SessionAreaPresenter &presenter)
     };
     update();
     QObject::connect(&model, &AppModel::changed, &presenter, update);
+}
+
+namespace {
+
+QCoro::Task<std::expected<GeneratedAPI::ProjectResponse, WebsiteHomeFailure>>
+renameOnModel(QPointer<AppModel> model, QUuid projectID, QString title)
+{
+    if (!model)
+        co_return std::unexpected(WebsiteHomeFailure::unavailable);
+    co_return co_await model->renameProject(projectID, std::move(title));
+}
+
+QCoro::Task<std::expected<QUuid, WebsiteHomeFailure>> deleteOnModel(QPointer<AppModel> model, QUuid projectID,
+                                                                    std::function<void(QUuid)> deleted)
+{
+    if (!model)
+        co_return std::unexpected(WebsiteHomeFailure::unavailable);
+    co_return co_await model->deleteProject(projectID, std::move(deleted));
+}
+
+} // namespace
+
+ContentViewActions contentViewActions(AppModel &model)
+{
+    QPointer<AppModel> self(&model);
+    ContentViewActions actions;
+    actions.renameProject = [self](QUuid projectID, QString title) {
+        return renameOnModel(self, projectID, std::move(title));
+    };
+    actions.deleteProject = [self](QUuid projectID, std::function<void(QUuid)> deleted) {
+        return deleteOnModel(self, projectID, std::move(deleted));
+    };
+    return actions;
+}
+
+void bindContentView(AppModel &model, ContentView &view)
+{
+    auto update = [&model, &view] {
+        view.setSelectedProjectID(model.selectedProjectID());
+        view.setAudioUploadFailure(model.audioUploadFailure());
+        view.setTimelineLoading(model.timelineState().kind == TimelinePreviewState::Kind::loading);
+    };
+    update();
+    QObject::connect(&model, &AppModel::changed, &view, update);
 }
 
 } // namespace tavlin

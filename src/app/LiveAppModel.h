@@ -12,8 +12,10 @@
 
 namespace tavlin {
 
+class ContentView;
 class HTTPTransport;
 class SessionAreaPresenter;
+struct ContentViewActions;
 struct SessionActions;
 
 // Factories that replace one default store of the live model; each one left empty falls back to
@@ -55,5 +57,9 @@ AppModelFactoryResult makeAppModel(const QProcessEnvironment &environment);
 SessionActions sessionActions(AppModel &model);
 // Keeps the presenter's copy of the model's published session state current.
 void bindSessionArea(AppModel &model, SessionAreaPresenter &presenter);
+// The root view's project operations, run on the model while it exists.
+ContentViewActions contentViewActions(AppModel &model);
+// Keeps the root view's copy of the model's published project state current.
+void bindContentView(AppModel &model, ContentView &view);
 
 } // namespace tavlin

@@ -18,10 +18,20 @@ TavlinApp::TavlinApp(const QProcessEnvironment &environment, std::unique_ptr<Use
 
 TavlinApp::TavlinApp(AppModelFactoryResult made, std::unique_ptr<UserDefaults> defaults, QObject *parent)
     : QObject(parent), m_defaults(std::move(defaults)), m_model(std::move(made.model)),
-      m_startsModel(made.startsModel), m_settings(*m_defaults), m_presenter(m_settings, sessionActions(*m_model)),
-      m_commands(m_settings)
+      m_startsModel(made.startsModel), m_settings(*m_defaults),
+      m_presenter(m_settings, sessionActions(*m_model)), m_commands(m_settings),
+      m_rootView(
+          m_presenter, contentViewActions(*m_model),
+          ContentView::initialWebsiteRoute(m_model->websiteHome() != nullptr, m_model->selectedProjectID()))
 {
     bindSessionArea(*m_model, m_presenter);
+    bindContentView(*m_model, m_rootView);
+    // The settings menu item follows the root view.
+    auto publishSettingsCommand = [this] {
+        m_commands.setWebsiteSettingsCommand(m_rootView.websiteSettingsCommand());
+    };
+    publishSettingsCommand();
+    connect(&m_rootView, &ContentView::changed, this, publishSettingsCommand);
 }
 
 TavlinApp::~TavlinApp()
@@ -50,7 +60,7 @@ void TavlinApp::setUpdater(TavlinAppUpdater updater)
 
 bool TavlinApp::showWindow(QString *error)
 {
-    m_window = ui::createMainWindow(m_engine, m_presenter, m_settings, m_commands, error);
+    m_window = ui::createMainWindow(m_engine, m_rootView, m_commands, error);
     if (!m_window)
         return false;
     m_window->installEventFilter(this);

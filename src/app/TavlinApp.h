@@ -2,6 +2,7 @@
 
 #include "app/LiveAppModel.h"
 #include "platform/UserDefaults.h"
+#include "ui/ContentView.h"
 #include "ui/SessionAreaPresenter.h"
 #include "ui/TavlinAppCommands.h"
 #include "ui/TavlinPresentationSettings.h"
@@ -47,6 +48,7 @@ public:
     bool startsModel() const { return m_startsModel; }
     TavlinAppCommands &commands() { return m_commands; }
     TavlinPresentationSettings &settings() { return m_settings; }
+    ContentView &rootView() { return m_rootView; }
     QQuickWindow *window() const { return m_window.get(); }
 
     void setUpdater(TavlinAppUpdater updater);
@@ -77,6 +79,7 @@ private:
     TavlinPresentationSettings m_settings;
     SessionAreaPresenter m_presenter;
     TavlinAppCommands m_commands;
+    ContentView m_rootView;
     TavlinAppUpdater m_updater;
     QQmlEngine m_engine;
     std::unique_ptr<QQuickWindow> m_window;

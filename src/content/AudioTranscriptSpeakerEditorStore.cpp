@@ -58,6 +58,11 @@ bool AudioTranscriptSpeakerEditorStore::changesSpeaker() const
     return false;
 }
 
+bool AudioTranscriptSpeakerEditorStore::hasUnsavedChanges() const
+{
+    return m_originalSegment && changesSpeaker();
+}
+
 void AudioTranscriptSpeakerEditorStore::reset()
 {
     m_epoch = QUuid::createUuid();

@@ -31,6 +31,7 @@ class AudioTranscriptSpeakerEditorStore : public QObject
     Q_PROPERTY(bool isStale READ isStale NOTIFY changed)
     // Null when absent, else the failure's integer value.
     Q_PROPERTY(QVariant failure READ failureValue NOTIFY changed)
+    Q_PROPERTY(bool hasUnsavedChanges READ hasUnsavedChanges NOTIFY changed)
 
 public:
     using Write = std::function<QCoro::Task<std::expected<AudioTranscript, AudioStoryMutationFailure>>(
@@ -53,6 +54,8 @@ public:
 
     bool hasValidTargetName() const;
     bool changesSpeaker() const;
+    // Only an open edit can hold unsaved changes.
+    bool hasUnsavedChanges() const;
 
     // Refused while saving. A selection with an id the transcript lacks leaves the store reset.
     void begin(const AudioTranscript &transcript, const QSet<QUuid> &selection);

@@ -10,6 +10,8 @@
 
 namespace tavlin {
 
+struct AudioWorkspaceSnapshot;
+
 // What one export or delivery is about, taken from the workspace when it starts. A result whose
 // identity no longer matches the workspace is dropped.
 struct AudioWorkspaceExportOperationIdentity
@@ -45,7 +47,26 @@ struct AudioWorkspaceExportOperationIdentity
     XMLSource xmlSource;
     AudioSource audioSource = AudioSource::local;
 
+    // The export the snapshot stands for: its selected story of the current audio, for the chosen
+    // editor that the export capability confirms, over the service's canonical XML and audio or,
+    // while the service names neither, over the XML and audio uploaded for the current timeline
+    // generation. None when any of that is missing.
+    static std::optional<AudioWorkspaceExportOperationIdentity> of(const AudioWorkspaceSnapshot &snapshot);
+
+    // Whether snapshot still shows this export: the same project, generation, sources, story and
+    // editor. A local identity keeps matching after canonical materials appear as long as the
+    // local fields still hold.
+    bool matches(const AudioWorkspaceSnapshot &snapshot) const;
+
     bool operator==(const AudioWorkspaceExportOperationIdentity &) const = default;
 };
+
+// Whether source still describes snapshot for projectID at timelineGeneration.
+bool matches(const AudioWorkspaceExportOperationIdentity::XMLSource &source,
+             const AudioWorkspaceSnapshot &snapshot, const QUuid &projectID,
+             std::uint64_t timelineGeneration);
+bool matches(AudioWorkspaceExportOperationIdentity::AudioSource source,
+             const AudioWorkspaceSnapshot &snapshot, const QUuid &projectID, std::uint64_t timelineGeneration,
+             const QUuid &audioFileID);
 
 } // namespace tavlin

@@ -159,6 +159,8 @@ public:
     const DesktopProblemReportContext &reportContext() const { return m_reportContext; }
     const QString &appVersion() const { return m_appVersion; }
     const DesktopConnectorDetector &detector() const { return m_detector; }
+    bool hasUpdateChecker() const { return bool(m_updateChecker); }
+    bool hasReportSender() const { return bool(m_reportSender); }
 
     // Asks the detector about the three editors in order and publishes them at once.
     Q_INVOKABLE void refreshConnectors();

@@ -1,6 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include "platform/UserDefaults.h"
+#include "ui/ContentView.h"
 #include "ui/SessionAreaPresenter.h"
 #include "ui/TavlinAppCommands.h"
 #include "ui/TavlinPresentationSettings.h"
@@ -33,15 +34,13 @@ public:
 
 } // namespace
 
-std::unique_ptr<QQuickWindow> createMainWindow(QQmlEngine &engine, SessionAreaPresenter &presenter,
-                                               TavlinPresentationSettings &settings, TavlinAppCommands &commands,
-                                               QString *error)
+std::unique_ptr<QQuickWindow> createMainWindow(QQmlEngine &engine, ContentView &rootView,
+                                               TavlinAppCommands &commands, QString *error)
 {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavlin/Ui/qml/Main.qml")));
     const QVariantMap properties{
-        {QStringLiteral("presenter"), QVariant::fromValue(&presenter)},
-        {QStringLiteral("settings"), QVariant::fromValue(&settings)},
+        {QStringLiteral("rootView"), QVariant::fromValue(&rootView)},
         {QStringLiteral("commands"), QVariant::fromValue(&commands)},
     };
     std::unique_ptr<QObject> object(component.createWithInitialProperties(properties));
@@ -53,6 +52,19 @@ std::unique_ptr<QQuickWindow> createMainWindow(QQmlEngine &engine, SessionAreaPr
     }
     object.release();
     return std::unique_ptr<QQuickWindow>(window);
+}
+
+std::unique_ptr<QQuickWindow> createMainWindow(QQmlEngine &engine, SessionAreaPresenter &presenter,
+                                               TavlinPresentationSettings &settings,
+                                               TavlinAppCommands &commands, QString *error)
+{
+    Q_ASSERT(&presenter.presentationSettings() == &settings);
+    auto rootView =
+        std::make_unique<ContentView>(presenter, ContentViewActions{}, TavlinWebsiteRoute::home());
+    auto window = createMainWindow(engine, *rootView, commands, error);
+    if (window)
+        rootView.release()->setParent(window.get());
+    return window;
 }
 
 std::unique_ptr<QQuickWindow> createMainWindow(QQmlEngine &engine, QString *error)

@@ -359,7 +359,7 @@ void SessionAreaPresenter::retryAuthWebsiteHandoff()
 void SessionAreaPresenter::sessionPrimaryAction()
 {
     if (const auto *offline = m_sessionState.as<SessionState::Offline>())
-        offlinePrimaryAction(offline->canRetrySession);
+        offlineSessionAction(offline->canRetrySession);
     else if (m_sessionState.is<SessionState::Failed>())
         retrySession();
     else if (m_sessionState.is<SessionState::AccessDenied>())
@@ -371,7 +371,7 @@ void SessionAreaPresenter::retrySession()
     startUnnamedTask(m_actions.startSession);
 }
 
-void SessionAreaPresenter::offlinePrimaryAction(bool canRetrySession)
+void SessionAreaPresenter::offlineSessionAction(bool canRetrySession)
 {
     if (canRetrySession)
         retrySession();

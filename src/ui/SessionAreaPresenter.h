@@ -137,7 +137,7 @@ public:
     // The gate's one button, for whichever message screen is shown.
     Q_INVOKABLE void sessionPrimaryAction();
     void retrySession();
-    void offlinePrimaryAction(bool canRetrySession);
+    void offlineSessionAction(bool canRetrySession);
     void signOutFromGate();
 
 Q_SIGNALS:

@@ -1,5 +1,6 @@
 #include "ui/TavlinSidebarButton.h"
 
+#include "ui/TavlinLogoMarkGeometry.h"
 #include "ui/TavlinThemePalette.h"
 #include "ui/TavlinWebsiteIcons.h"
 
@@ -21,13 +22,19 @@ constexpr qreal cornerRadius = 8;
 constexpr qreal iconSide = 20;
 constexpr qreal gridSide = 24;
 
-// The logo mark in its 940 × 1324 design space: a bar, a stem and a wedge beside the stem.
+// The logo mark's bands with y counted upwards in its 940 × 1324 design space, as the sidebar draws them.
 using Quad = std::array<QPointF, 4>;
-constexpr std::array<Quad, 3> logoQuads{{
-    {{{0, 1324}, {940, 1324}, {860, 1060}, {80, 1060}}},
-    {{{330, 980}, {610, 980}, {560, 0}, {380, 0}}},
-    {{{650, 980}, {900, 980}, {700, 500}, {650, 560}}},
-}};
+std::array<Quad, 3> logoQuads()
+{
+    std::array<Quad, 3> quads;
+    for (size_t b = 0; b < quads.size(); ++b) {
+        for (size_t i = 0; i < 4; ++i) {
+            const QPointF point = TavlinLogoMarkGeometry::bands()[b][i];
+            quads[b][i] = QPointF(point.x(), TavlinLogoMarkGeometry::designHeight() - point.y());
+        }
+    }
+    return quads;
+}
 
 QColor labelColor()
 {
@@ -106,7 +113,7 @@ void drawSidebarLogo(QPainter &painter, const QRectF &bounds)
     const qreal left = bounds.left() + 10 + (iconSide - 940 * s) / 2;
     const qreal top = bounds.top() + (bounds.height() - 28) / 2;
     painter.setPen(Qt::NoPen);
-    for (const Quad &quad : logoQuads) {
+    for (const Quad &quad : logoQuads()) {
         QPainterPath path;
         path.moveTo(left + quad[0].x() * s, top + (1324 - quad[0].y()) * s);
         for (int i = 1; i < 4; ++i)

@@ -144,6 +144,35 @@ private Q_SLOTS:
         QCOMPARE(commands.settingsTitle(), QStringLiteral("Настройки…"));
     }
 
+    // Signing in through the model moves the window to the shell and enables the settings item, which
+    // routes there; the project header's rename reaches the model.
+    void theRootViewFollowsTheModelsSession()
+    {
+        auto app = makeApp();
+        ContentView &root = app->rootView();
+        QVERIFY(!root.isSignedIn());
+        QVERIFY(!app->commands().settingsEnabled());
+        QString error;
+        QVERIFY2(app->showWindow(&error), qPrintable(error));
+
+        const GeneratedAPI::ProjectResponse listed = project(QStringLiteral("Wedding"));
+        api_->loginScript.queue.push_back(
+            GeneratedAPI::AuthResponse{QStringLiteral("token"), QStringLiteral("bearer"), user()});
+        api_->listScript.queue.push_back(QList<GeneratedAPI::ProjectResponse>{listed});
+        QCoro::waitFor(
+            app->model().signIn(QStringLiteral("ada@example.com"), QStringLiteral("correct horse")));
+        QTRY_VERIFY(root.isSignedIn());
+        QTRY_VERIFY(app->window()->findChild<QQuickItem *>(QStringLiteral("signed-in-content")));
+        QVERIFY(app->commands().settingsEnabled());
+        app->commands().openSettings();
+        QCOMPARE(root.websiteRoute()->route(), TavlinWebsiteRoute::settings());
+
+        // This model has no home operations, so the header is told the project is unavailable.
+        const auto renamed = QCoro::waitFor(root.projectRenameTask(listed)(QStringLiteral("New title")));
+        QVERIFY(!renamed);
+        QCOMPARE(renamed.error(), WebsiteHomeFailure::unavailable);
+    }
+
     void windowShowsItsMenusAndShortcutsReachTheCommands()
     {
         auto app = makeApp();

@@ -5,17 +5,17 @@ import Tavlin.Ui
 ApplicationWindow {
     id: window
     objectName: "main-window"
-    required property SessionAreaPresenter presenter
-    required property TavlinPresentationSettings settings
+    required property ContentView rootView
     required property TavlinAppCommands commands
+    readonly property TavlinPresentationSettings settings: window.rootView.presentationSettings
     // The updater's presentation; none where in-app updates are off.
     property TavlinUpdaterPresentation updater: null
     width: 1100
     height: 720
-    minimumWidth: 860
-    minimumHeight: 600
+    minimumWidth: window.rootView.minimumWidth
+    minimumHeight: window.rootView.minimumHeight
     title: "Tavlin"
-    color: window.settings.colors.canvas
+    color: window.rootView.colors.canvas
 
     menuBar: MenuBar {
         objectName: "main-menu-bar"
@@ -72,8 +72,7 @@ ApplicationWindow {
     RootContentView {
         objectName: "root-content"
         anchors.fill: parent
-        presenter: window.presenter
-        settings: window.settings
+        rootView: window.rootView
     }
 
     // The update's waiting notice, where in-app updates are on.

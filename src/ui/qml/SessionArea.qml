@@ -9,6 +9,8 @@ Rectangle {
     objectName: "session-area"
     required property SessionAreaPresenter presenter
     required property TavlinPresentationSettings settings
+    // The root view, for the signed-in content.
+    property ContentView rootView: null
     readonly property paletteColors colors: area.settings.colors
     color: area.colors.canvas
 
@@ -24,12 +26,14 @@ Rectangle {
             readonly property string screen: area.presenter.screen
             readonly property var files: ({
                 "signIn": "SignInPage.qml",
-                "signedInContent": "SignedInPlaceholder.qml",
+                "signedInContent": "WebsiteRouteContent.qml",
                 "connecting": "SessionConnecting.qml"
             })
             function load() {
-                gate.setSource(gate.files[gate.screen] ?? "SessionMessageScreen.qml",
-                               { "presenter": area.presenter, "settings": area.settings })
+                const properties = { "presenter": area.presenter, "settings": area.settings }
+                if (gate.screen === "signedInContent")
+                    properties.rootView = area.rootView
+                gate.setSource(gate.files[gate.screen] ?? "SessionMessageScreen.qml", properties)
             }
             onScreenChanged: gate.load()
             Component.onCompleted: gate.load()

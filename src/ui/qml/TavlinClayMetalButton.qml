@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import QtQuick.Shapes
 import Tavlin.Ui
@@ -14,11 +13,14 @@ Item {
     required property string title
     required property string identifier
     property bool fullWidth: false
-    // SVG path data on a 24-unit grid of a glyph drawn before the title; empty for none.
-    property string leadingGlyphPath: ""
+    // The outline icon's role drawn before the title ("sparkles"); empty for none.
+    property string leadingGlyph: ""
     property bool showsArrow: true
     property bool isEnabled: true
+    // A single character ("s", "\r", "\x1b") or a key name; "" for none.
     property string keyEquivalent: ""
+    // Qt.KeyboardModifier flags of the key equivalent.
+    property int keyModifiers: Qt.NoModifier
     property real metricsTextSize: 15
     property real metricsHorizontalPadding: 24
     property real metricsHeight: 42
@@ -33,6 +35,13 @@ Item {
     readonly property clayMetalButtonLook look: TavlinClayMetalButtonStyle.look(button.isEnabled, button.isHovered,
                                                                                 button.reducesMotion)
     property real ringPhase: 0
+    // The glow follows hover over 0.2 s, with the lift.
+    property real glowWidth: button.look.glowWidth
+    property real glowBlur: button.look.glowBlur
+    property real glowOpacity: button.look.glowOpacity
+    Behavior on glowWidth { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+    Behavior on glowBlur { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+    Behavior on glowOpacity { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
 
     implicitWidth: face.implicitWidth
     implicitHeight: button.metricsHeight
@@ -72,12 +81,12 @@ Item {
 
         // The glow ring, behind the face; the blur is approximated by a wider, fainter band.
         Repeater {
-            model: [{ "extra": button.look.glowBlur, "share": 0.35 }, { "extra": 0, "share": 1 }]
+            model: [{ "extra": button.glowBlur, "share": 0.35 }, { "extra": 0, "share": 1 }]
             Shape {
                 id: glow
                 required property var modelData
                 anchors.fill: parent
-                opacity: button.look.glowOpacity * glow.modelData.share
+                opacity: button.glowOpacity * glow.modelData.share
                 ShapePath {
                     strokeWidth: -1
                     fillRule: ShapePath.OddEvenFill
@@ -93,7 +102,7 @@ Item {
                     }
                     PathSvg {
                         path: TavlinClayMetalButtonStyle.ringPath(face.width, face.height, button.metricsCornerRadius,
-                                                                  button.look.glowWidth + glow.modelData.extra, 2)
+                                                                  button.glowWidth + glow.modelData.extra, 2)
                     }
                 }
             }
@@ -111,23 +120,16 @@ Item {
             anchors.centerIn: parent
             spacing: 8
 
-            Shape {
-                visible: button.leadingGlyphPath.length > 0
-                width: visible ? 16 : 0
+            TavlinWebsiteGlyph {
+                visible: button.leadingGlyph.length > 0
+                width: 16
                 height: 16
                 anchors.verticalCenter: parent.verticalCenter
+                role: button.leadingGlyph
+                size: 16
+                rendering: "outline"
+                color: "white"
                 opacity: button.look.titleOpacity
-                ShapePath {
-                    scale: Qt.size(16 / 24, 16 / 24)
-                    strokeColor: "white"
-                    strokeWidth: 1.8
-                    fillColor: "transparent"
-                    capStyle: ShapePath.RoundCap
-                    joinStyle: ShapePath.RoundJoin
-                    PathSvg {
-                        path: button.leadingGlyphPath
-                    }
-                }
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
@@ -137,31 +139,24 @@ Item {
                 font.pixelSize: button.metricsTextSize
                 font.weight: Font.DemiBold
             }
-            Loader {
-                active: button.showsArrow
-                visible: active
-                anchors.verticalCenter: parent.verticalCenter
-                sourceComponent: Item {
+            // Made only while shown, so its frame probe exists only then.
+            Repeater {
+                model: button.showsArrow ? 1 : 0
+                delegate: Item {
+                    anchors.verticalCenter: parent?.verticalCenter
                     implicitWidth: 16
                     implicitHeight: 16
                     WebsiteProjectLayoutFrameProbe {
                         anchors.fill: parent
                         identifier: button.identifier + "-arrow-right-frame"
                     }
-                    Shape {
+                    TavlinWebsiteGlyph {
                         anchors.fill: parent
+                        role: "arrowRight"
+                        size: 16
+                        rendering: "outline"
+                        color: "white"
                         opacity: button.look.titleOpacity
-                        ShapePath {
-                            scale: Qt.size(16 / 24, 16 / 24)
-                            strokeColor: "white"
-                            strokeWidth: 1.8
-                            fillColor: "transparent"
-                            capStyle: ShapePath.RoundCap
-                            joinStyle: ShapePath.RoundJoin
-                            PathSvg {
-                                path: "M4 12 L20 12 M14 6 L20 12 L14 18"
-                            }
-                        }
                     }
                 }
             }
@@ -197,32 +192,16 @@ Item {
         }
     }
 
-    Button {
+    TavlinHoverButtonControl {
         id: hit
         anchors.fill: parent
-        objectName: button.identifier
-        text: button.title
-        enabled: button.isEnabled
-        hoverEnabled: true
-        focusPolicy: Qt.StrongFocus
-        Accessible.role: Accessible.Button
-        Accessible.name: button.identifier
-        Accessible.description: button.title
-        Accessible.ignored: button.isAccessibilityHidden
-        ToolTip.text: button.helpText
-        ToolTip.visible: hovered && button.helpText.length > 0
-        ToolTip.delay: 600
-        background: Item {}
-        contentItem: Item {}
-        onClicked: if (button.isEnabled) button.action()
-
-        Loader {
-            active: button.keyEquivalent.length > 0
-            sourceComponent: Shortcut {
-                sequence: button.keyEquivalent
-                enabled: button.isEnabled
-                onActivated: button.action()
-            }
-        }
+        title: button.title
+        identifier: button.identifier
+        isEnabled: button.isEnabled
+        accessibilityHelp: button.helpText
+        keyEquivalent: button.keyEquivalent
+        keyModifiers: button.keyModifiers
+        isAccessibilityHidden: button.isAccessibilityHidden
+        onActivated: button.action()
     }
 }

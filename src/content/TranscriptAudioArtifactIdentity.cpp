@@ -1,0 +1,18 @@
+#include "content/TranscriptAudioArtifactIdentity.h"
+
+#include "content/PlaybackIdentityHashing.h"
+
+namespace tavlin {
+
+size_t qHash(const TranscriptAudioArtifactIdentity &identity, size_t seed)
+{
+    seed = hashOptional(seed, identity.projectID);
+    seed = hashOptional(seed, identity.audioFileID);
+    seed = hashOptional(seed, identity.transcriptFileID);
+    seed = hashOptional(seed, identity.artifactID);
+    seed = hashOptional(seed, identity.fileURL);
+    seed = hashSeconds(seed, identity.transcriptDuration);
+    return qHashMulti(seed, identity.isPlaybackPresented, identity.hasAuthoritativeLocalPlayback);
+}
+
+} // namespace tavlin

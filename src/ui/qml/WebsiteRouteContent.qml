@@ -1,0 +1,51 @@
+import QtQuick
+import Tavlin.Ui
+
+// What the signed-in window shows for the website route: one slot per route, each filled by its
+// screen. Only the slot of the current route is active.
+Item {
+    id: content
+    objectName: "signed-in-content"
+    Accessible.name: objectName
+    required property SessionAreaPresenter presenter
+    required property TavlinPresentationSettings settings
+    required property ContentView rootView
+    readonly property string routeKind: content.rootView.websiteRoute.routeKind
+
+    Loader {
+        objectName: "website-route-home"
+        anchors.fill: parent
+        active: content.routeKind === "home"
+    }
+
+    Loader {
+        objectName: "website-route-settings"
+        anchors.fill: parent
+        active: content.routeKind === "settings"
+        sourceComponent: WebsiteSettingsView {
+            settings: content.settings // qmllint disable unqualified
+            desktopRuntime: content.rootView.desktopSettings // qmllint disable unqualified
+            handoffOwner: content.rootView.settingsWebsiteHandoff // qmllint disable unqualified
+            signOut: function() { content.rootView.signOut() } // qmllint disable unqualified
+        }
+    }
+
+    Loader {
+        objectName: "website-route-help"
+        anchors.fill: parent
+        active: content.routeKind === "help"
+        sourceComponent: WebsiteHelpView {
+            locale: content.settings.locale // qmllint disable unqualified
+            theme: content.settings.theme // qmllint disable unqualified
+            handoffOwner: content.rootView.helpWebsiteHandoff // qmllint disable unqualified
+        }
+    }
+
+    // The open project, or the way back home when it cannot be found.
+    Loader {
+        objectName: "website-route-project"
+        anchors.fill: parent
+        active: content.routeKind === "project"
+        readonly property string projectID: content.rootView.websiteRoute.projectID
+    }
+}
