@@ -1,6 +1,7 @@
 #include "ui/DesktopConnectorSheetPresenter.h"
 
 #include "content/TimelineEditorIdentity.h"
+#include "ui/PresentationSettingsFollow.h"
 
 namespace tavlin {
 
@@ -80,17 +81,8 @@ void DesktopConnectorSheetPresenter::setRuntime(DesktopSettingsRuntime *runtime)
 
 void DesktopConnectorSheetPresenter::setSettings(TavlinPresentationSettings *settings)
 {
-    if (m_settings == settings)
+    if (!followPresentationSettings(this, m_settings, settings, &DesktopConnectorSheetPresenter::rebuild))
         return;
-    if (m_settings)
-        disconnect(m_settings, nullptr, this, nullptr);
-    m_settings = settings;
-    if (settings) {
-        connect(settings, &TavlinPresentationSettings::localeChanged, this,
-                &DesktopConnectorSheetPresenter::rebuild);
-        connect(settings, &TavlinPresentationSettings::themeChanged, this,
-                &DesktopConnectorSheetPresenter::rebuild);
-    }
     rebuild();
 }
 

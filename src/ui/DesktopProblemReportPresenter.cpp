@@ -2,6 +2,7 @@
 
 #include "core/TaskLauncher.h"
 #include "ui/DesktopSupportContacts.h"
+#include "ui/PresentationSettingsFollow.h"
 
 #include <QLocale>
 
@@ -78,17 +79,8 @@ void DesktopProblemReportPresenter::setRuntime(DesktopSettingsRuntime *runtime)
 
 void DesktopProblemReportPresenter::setSettings(TavlinPresentationSettings *settings)
 {
-    if (m_settings == settings)
+    if (!followPresentationSettings(this, m_settings, settings, &DesktopProblemReportPresenter::rebuild))
         return;
-    if (m_settings)
-        disconnect(m_settings, nullptr, this, nullptr);
-    m_settings = settings;
-    if (settings) {
-        connect(settings, &TavlinPresentationSettings::localeChanged, this,
-                &DesktopProblemReportPresenter::rebuild);
-        connect(settings, &TavlinPresentationSettings::themeChanged, this,
-                &DesktopProblemReportPresenter::rebuild);
-    }
     rebuild();
 }
 

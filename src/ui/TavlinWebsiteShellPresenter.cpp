@@ -1,6 +1,7 @@
 #include "ui/TavlinWebsiteShellPresenter.h"
 
 #include "ui/DesktopSettingsStrings.h"
+#include "ui/PresentationSettingsFollow.h"
 #include "ui/TavlinAppCommands.h"
 #include "ui/TavlinPresentationSettings.h"
 #include "ui/TavlinPresentationStrings.h"
@@ -173,17 +174,8 @@ TavlinWebsiteShellPresenter::TavlinWebsiteShellPresenter(QObject *parent) : QObj
 
 void TavlinWebsiteShellPresenter::setSettings(TavlinPresentationSettings *settings)
 {
-    if (m_settings == settings)
+    if (!followPresentationSettings(this, m_settings, settings, &TavlinWebsiteShellPresenter::changed))
         return;
-    if (m_settings)
-        disconnect(m_settings, nullptr, this, nullptr);
-    m_settings = settings;
-    if (settings) {
-        connect(settings, &TavlinPresentationSettings::themeChanged, this,
-                &TavlinWebsiteShellPresenter::changed);
-        connect(settings, &TavlinPresentationSettings::localeChanged, this,
-                &TavlinWebsiteShellPresenter::changed);
-    }
     Q_EMIT settingsChanged();
     Q_EMIT changed();
 }

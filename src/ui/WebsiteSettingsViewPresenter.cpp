@@ -1,6 +1,7 @@
 #include "ui/WebsiteSettingsViewPresenter.h"
 
 #include "core/TaskLauncher.h"
+#include "ui/PresentationSettingsFollow.h"
 #include "ui/TavlinPresentationStrings.h"
 
 #include <algorithm>
@@ -85,17 +86,8 @@ WebsiteSettingsViewPresenter::~WebsiteSettingsViewPresenter()
 
 void WebsiteSettingsViewPresenter::setSettings(TavlinPresentationSettings *settings)
 {
-    if (m_settings == settings)
+    if (!followPresentationSettings(this, m_settings, settings, &WebsiteSettingsViewPresenter::changed))
         return;
-    if (m_settings)
-        disconnect(m_settings, nullptr, this, nullptr);
-    m_settings = settings;
-    if (settings) {
-        connect(settings, &TavlinPresentationSettings::localeChanged, this,
-                &WebsiteSettingsViewPresenter::changed);
-        connect(settings, &TavlinPresentationSettings::themeChanged, this,
-                &WebsiteSettingsViewPresenter::changed);
-    }
     Q_EMIT changed();
 }
 
