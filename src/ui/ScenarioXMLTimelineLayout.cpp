@@ -337,41 +337,46 @@ ScenarioXMLTimelineLayout::beatIncisions(const ScenarioGenerationBeatList &beats
     return incisions;
 }
 
-qsizetype
-ScenarioXMLTimelineLayout::coveredClipCount(const ScenarioGenerationBeatList &beats,
-                                            const std::optional<ScenarioXMLTimelineFrameRange> &window) const
+ScenarioXMLTimelineBeatCoverage::ScenarioXMLTimelineBeatCoverage(const ScenarioGenerationBeatList &beats)
 {
-    // A clip counts when some beat starts before the clip ends and ends after it starts: over
-    // the beats ordered by start, the latest end among those starting before the clip's end.
     QList<std::pair<double, double>> ranges;
     for (const ScenarioGenerationBeat &beat : beats) {
         if (beat.startTime && beat.endTime && !std::isnan(*beat.startTime) && !std::isnan(*beat.endTime))
             ranges.append({*beat.startTime, *beat.endTime});
     }
-    if (ranges.isEmpty())
-        return 0;
     std::ranges::sort(ranges);
-    QList<double> latestEnd;
-    latestEnd.reserve(ranges.size());
-    for (const auto &range : std::as_const(ranges))
-        latestEnd.append(latestEnd.isEmpty() ? range.second : std::max(latestEnd.constLast(), range.second));
+    m_starts.reserve(ranges.size());
+    m_latestEnds.reserve(ranges.size());
+    for (const auto &[start, end] : std::as_const(ranges)) {
+        m_starts.append(start);
+        m_latestEnds.append(m_latestEnds.isEmpty() ? end : std::max(m_latestEnds.constLast(), end));
+    }
+}
 
+bool ScenarioXMLTimelineBeatCoverage::covers(double startSeconds, double endSeconds) const
+{
+    // The beats that start before the span ends; the latest of their ends decides.
+    const qsizetype before =
+        std::ranges::distance(m_starts.cbegin(), std::ranges::lower_bound(m_starts, endSeconds));
+    return before > 0 && m_latestEnds[before - 1] > startSeconds;
+}
+
+qsizetype
+ScenarioXMLTimelineLayout::coveredClipCount(const ScenarioGenerationBeatList &beats,
+                                            const std::optional<ScenarioXMLTimelineFrameRange> &window) const
+{
+    const ScenarioXMLTimelineBeatCoverage coverage(beats);
+    if (coverage.isEmpty())
+        return 0;
     const auto covered = [&](const TimelinePreviewClip &clip) {
         const auto seconds = m_timing.seconds(clip.startFrames, clip.endFrames);
-        if (!seconds)
-            return false;
-        const qsizetype before = std::ranges::distance(
-            ranges.cbegin(),
-            std::ranges::lower_bound(ranges, seconds->second, {}, &std::pair<double, double>::first));
-        return before > 0 && latestEnd[before - 1] > seconds->first;
+        return seconds && coverage.covers(seconds->first, seconds->second);
     };
+    if (!window)
+        return std::ranges::count_if(m_clips, covered);
     qsizetype count = 0;
-    if (window) {
-        for (const qsizetype position : clipPositionsReaching(window->startFrame, window->endFrame))
-            count += covered(m_clips[position]) ? 1 : 0;
-    } else {
-        count = std::ranges::count_if(m_clips, covered);
-    }
+    for (const qsizetype position : clipPositionsReaching(window->startFrame, window->endFrame))
+        count += covered(m_clips[position]) ? 1 : 0;
     return count;
 }
 

@@ -49,6 +49,21 @@ struct ScenarioXMLTimelineBeatIncision
     bool operator==(const ScenarioXMLTimelineBeatIncision &) const = default;
 };
 
+// Which time spans the timed beats overlap: a span counts when some beat with both times starts
+// before the span ends and ends after it starts. Built once per beat list; each query is a
+// bisection.
+class ScenarioXMLTimelineBeatCoverage
+{
+public:
+    explicit ScenarioXMLTimelineBeatCoverage(const ScenarioGenerationBeatList &beats);
+    bool isEmpty() const { return m_starts.isEmpty(); }
+    bool covers(double startSeconds, double endSeconds) const;
+
+private:
+    QList<double> m_starts;     // ascending
+    QList<double> m_latestEnds; // entry i: the latest end among the beats of m_starts 0 through i
+};
+
 // The editor timeline laid out once per preview: clips by start frame, the cut frames, one row
 // per track and the frame span of the fully zoomed-out view. Queries by frame window use
 // bisection over the sorted clips, so a redraw never walks the whole clip list.

@@ -23,6 +23,8 @@ struct ScenarioXMLTimelineViewport
     double zoomScale = 1;                     // the zoom in use
     std::optional<qint64> focusFrame;         // as passed in, even when the window had to move
 
+    // The fit window of an empty timeline.
+    ScenarioXMLTimelineViewport() : ScenarioXMLTimelineViewport(ScenarioXMLTimelineLayout{}, 1) {}
     // Zoom 1 (or anything not above it) shows the fit range; a missing focus centres the window.
     ScenarioXMLTimelineViewport(ScenarioXMLTimelineLayout layout, double zoomScale,
                                 std::optional<qint64> focusFrame = std::nullopt);

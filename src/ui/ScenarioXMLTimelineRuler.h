@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ui/ScenarioXMLTimelineCardPresenter.h"
+
+#include <QPointer>
+#include <QQuickPaintedItem>
+#include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+namespace tavlin {
+
+// The seconds strip above the timeline canvas: five ticks at the quarter points of the visible
+// window, mapped to x exactly as the canvas maps its bars. Draws the card's viewport.
+class ScenarioXMLTimelineRuler : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(tavlin::ScenarioXMLTimelineCardPresenter *card READ card WRITE setCard NOTIFY cardChanged)
+
+public:
+    explicit ScenarioXMLTimelineRuler(QQuickItem *parent = nullptr);
+
+    ScenarioXMLTimelineCardPresenter *card() const { return m_card; }
+    void setCard(ScenarioXMLTimelineCardPresenter *card);
+
+    // The x of a frame for a ruler (or canvas) width.
+    static double tickX(const ScenarioXMLTimelineViewport &viewport, qint64 frame, double width);
+    // The five tick labels joined with ", ".
+    static QString accessibilityValue(const ScenarioXMLTimelineViewport &viewport);
+
+    void paint(QPainter *painter) override;
+    static void draw(QPainter &painter, const ScenarioXMLTimelineViewport &viewport, QSizeF size, bool dark);
+
+Q_SIGNALS:
+    void cardChanged();
+
+private:
+    QPointer<ScenarioXMLTimelineCardPresenter> m_card;
+};
+
+} // namespace tavlin
