@@ -28,7 +28,8 @@ ScenarioGenerationColors ScenarioGenerationColors::make(TavlinTheme theme)
         .primaryText = primary,
         .secondaryText = colorFromHex(palette.secondaryText),
         .tertiaryText = colorFromHex(palette.tertiaryText),
-        .warning = colorFromHex(palette.warning.foreground),
+        // The system orange of each appearance.
+        .warning = dark ? QColor(255, 159, 10) : QColor(255, 149, 0),
         .dark = dark,
     };
 }
