@@ -123,6 +123,7 @@ void ScenarioGenerationOverlayPresenter::sync()
     m_thoughts.setReduceMotion(effectiveReduceMotion());
     m_thoughts.setNotes(m_overlay.progress.modelNotes);
 
+    // The card follows the beats by the environment's setting; the override only quiets the overlay.
     const bool wantsCard = m_overlay.showsTimeline && m_overlay.timeline;
     if (wantsCard && !m_showsCard) {
         // A card that comes back starts afresh; the one shown before is dropped.
@@ -131,11 +132,11 @@ void ScenarioGenerationOverlayPresenter::sync()
         m_card = new ScenarioXMLTimelineCardPresenter(*m_overlay.timeline, m_overlay.progress, reveal(),
                                                       animatesChanges(), m_overlay.strings, this);
         m_card->setTheme(m_theme);
-        m_card->setReduceMotion(effectiveReduceMotion());
+        m_card->setReduceMotion(m_reduceMotion);
         m_showsCard = true;
     } else if (wantsCard) {
         m_card->setTheme(m_theme);
-        m_card->setReduceMotion(effectiveReduceMotion());
+        m_card->setReduceMotion(m_reduceMotion);
         m_card->setStrings(m_overlay.strings);
         m_card->setAnimatesChanges(animatesChanges());
         m_card->setReveal(reveal());

@@ -79,25 +79,6 @@ double timelineGutterWidth(double width)
     return std::min(gutter, 48.0);
 }
 
-ScenarioXMLTimelineCanvas::ScenarioXMLTimelineCanvas(QQuickItem *parent) : QQuickPaintedItem(parent)
-{
-    setOpaquePainting(false);
-    setAntialiasing(true);
-}
-
-void ScenarioXMLTimelineCanvas::setCard(ScenarioXMLTimelineCardPresenter *card)
-{
-    if (m_card == card)
-        return;
-    if (m_card)
-        disconnect(m_card, nullptr, this, nullptr);
-    m_card = card;
-    if (card)
-        connect(card, &ScenarioXMLTimelineCardPresenter::changed, this, [this] { update(); });
-    update();
-    Q_EMIT cardChanged();
-}
-
 ScenarioXMLTimelineDrawColor ScenarioXMLTimelineCanvas::sourceColor(const TimelinePreviewClip &clip)
 {
     const QString &text = clip.fileRefID    ? *clip.fileRefID
@@ -182,9 +163,9 @@ ScenarioXMLTimelineCanvas::drawItems(const ScenarioXMLTimelineCanvasContent &con
 
 void ScenarioXMLTimelineCanvas::paint(QPainter *painter)
 {
-    if (!m_card)
+    if (!card())
         return;
-    draw(*painter, m_card->canvasContent(), size(), m_card->colors().dark);
+    draw(*painter, card()->canvasContent(), size(), card()->colors().dark);
 }
 
 void ScenarioXMLTimelineCanvas::draw(QPainter &painter, const ScenarioXMLTimelineCanvasContent &content,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ScenarioXMLTimelineCardPresenter.h"
+#include "ui/ScenarioXMLTimelineCardItem.h"
 #include "ui/ScenarioXMLTimelineDrawing.h"
 
 #include <QColor>
@@ -17,11 +17,10 @@ namespace tavlin {
 // The visible window of the editor timeline: a gutter with the track labels, every clip of the
 // window as a rounded bar in its row coloured by its source, the beats cut into the bars, names on
 // the bars wide enough for them and the focus line. Draws from the card it is given.
-class ScenarioXMLTimelineCanvas : public QQuickPaintedItem
+class ScenarioXMLTimelineCanvas : public tavlin::ScenarioXMLTimelineCardItem
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(tavlin::ScenarioXMLTimelineCardPresenter *card READ card WRITE setCard NOTIFY cardChanged)
 
 public:
     static constexpr double rowPitch = 22;
@@ -30,10 +29,7 @@ public:
     static constexpr double minimumBarWidth = 2;
     static constexpr double leastNamedWidth = 34;
 
-    explicit ScenarioXMLTimelineCanvas(QQuickItem *parent = nullptr);
-
-    ScenarioXMLTimelineCardPresenter *card() const { return m_card; }
-    void setCard(ScenarioXMLTimelineCardPresenter *card);
+    using ScenarioXMLTimelineCardItem::ScenarioXMLTimelineCardItem;
 
     // The bars of the clips that reach the visible window, in clip order, for a canvas size.
     static QList<ScenarioXMLTimelineDrawItem> drawItems(const ScenarioXMLTimelineCanvasContent &content,
@@ -46,12 +42,6 @@ public:
     void paint(QPainter *painter) override;
     static void draw(QPainter &painter, const ScenarioXMLTimelineCanvasContent &content, QSizeF size,
                      bool dark);
-
-Q_SIGNALS:
-    void cardChanged();
-
-private:
-    QPointer<ScenarioXMLTimelineCardPresenter> m_card;
 };
 
 } // namespace tavlin

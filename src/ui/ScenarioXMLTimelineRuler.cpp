@@ -14,25 +14,6 @@
 
 namespace tavlin {
 
-ScenarioXMLTimelineRuler::ScenarioXMLTimelineRuler(QQuickItem *parent) : QQuickPaintedItem(parent)
-{
-    setOpaquePainting(false);
-    setAntialiasing(true);
-}
-
-void ScenarioXMLTimelineRuler::setCard(ScenarioXMLTimelineCardPresenter *card)
-{
-    if (m_card == card)
-        return;
-    if (m_card)
-        disconnect(m_card, nullptr, this, nullptr);
-    m_card = card;
-    if (card)
-        connect(card, &ScenarioXMLTimelineCardPresenter::changed, this, [this] { update(); });
-    update();
-    Q_EMIT cardChanged();
-}
-
 double ScenarioXMLTimelineRuler::tickX(const ScenarioXMLTimelineViewport &viewport, qint64 frame,
                                        double width)
 {
@@ -54,8 +35,8 @@ QString ScenarioXMLTimelineRuler::accessibilityValue(const ScenarioXMLTimelineVi
 
 void ScenarioXMLTimelineRuler::paint(QPainter *painter)
 {
-    if (m_card)
-        draw(*painter, m_card->viewport(), size(), m_card->colors().dark);
+    if (card())
+        draw(*painter, card()->viewport(), size(), card()->colors().dark);
 }
 
 void ScenarioXMLTimelineRuler::draw(QPainter &painter, const ScenarioXMLTimelineViewport &viewport,

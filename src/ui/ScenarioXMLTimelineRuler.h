@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ScenarioXMLTimelineCardPresenter.h"
+#include "ui/ScenarioXMLTimelineCardItem.h"
 
 #include <QPointer>
 #include <QQuickPaintedItem>
@@ -11,17 +11,13 @@ namespace tavlin {
 
 // The seconds strip above the timeline canvas: five ticks at the quarter points of the visible
 // window, mapped to x exactly as the canvas maps its bars. Draws the card's viewport.
-class ScenarioXMLTimelineRuler : public QQuickPaintedItem
+class ScenarioXMLTimelineRuler : public tavlin::ScenarioXMLTimelineCardItem
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(tavlin::ScenarioXMLTimelineCardPresenter *card READ card WRITE setCard NOTIFY cardChanged)
 
 public:
-    explicit ScenarioXMLTimelineRuler(QQuickItem *parent = nullptr);
-
-    ScenarioXMLTimelineCardPresenter *card() const { return m_card; }
-    void setCard(ScenarioXMLTimelineCardPresenter *card);
+    using ScenarioXMLTimelineCardItem::ScenarioXMLTimelineCardItem;
 
     // The x of a frame for a ruler (or canvas) width.
     static double tickX(const ScenarioXMLTimelineViewport &viewport, qint64 frame, double width);
@@ -30,12 +26,6 @@ public:
 
     void paint(QPainter *painter) override;
     static void draw(QPainter &painter, const ScenarioXMLTimelineViewport &viewport, QSizeF size, bool dark);
-
-Q_SIGNALS:
-    void cardChanged();
-
-private:
-    QPointer<ScenarioXMLTimelineCardPresenter> m_card;
 };
 
 } // namespace tavlin

@@ -1,3 +1,4 @@
+#include "ScenarioXMLTimelineFixtures.h"
 #include "support/QmlWarningGuard.h"
 #include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
@@ -31,23 +32,8 @@ TimelinePreview timeline()
     made.response.timebase = 25;
     made.response.durationFrames = 1000;
     made.response.durationSeconds = 40;
-    for (int i = 0; i < 4; ++i) {
-        TimelinePreviewClip clip;
-        clip.index = i;
-        clip.name = u"Clip "_s + QString::number(i);
-        clip.trackType = u"video"_s;
-        clip.startFrames = i * 250;
-        clip.endFrames = i * 250 + 250;
-        made.response.clips.append(clip);
-    }
-    return made;
-}
-
-ScenarioGenerationBeat beat(double start, double end)
-{
-    ScenarioGenerationBeat made;
-    made.startTime = start;
-    made.endTime = end;
+    for (int i = 0; i < 4; ++i)
+        made.response.clips.append(test::timelineClip(i, u"video"_s, 0, i * 250, i * 250 + 250));
     return made;
 }
 
@@ -71,6 +57,11 @@ QStringList rowTexts(ScenarioGenerationRowListModel *rows)
     for (const auto &row : rows->rows())
         texts.append(row.marker + row.text);
     return texts;
+}
+
+ScenarioGenerationBeat beat(double start, double end)
+{
+    return test::generationBeat(0, start, end);
 }
 
 } // namespace
@@ -146,6 +137,9 @@ private Q_SLOTS:
         overlay.setOverlay(value);
         QVERIFY(!overlay.animatesChanges());
         QCOMPARE(overlay.pulseFrame(), u"▁▃▅");
+        QVERIFY(!overlay.timelineCard()->animatesChanges());
+        QVERIFY(!overlay.timelineCard()->reduceMotion()); // the card follows the environment's setting
+        overlay.setReduceMotion(true);
         QVERIFY(overlay.timelineCard()->reduceMotion());
 
         QCOMPARE(generationPulseFrame(false, {u"▃"_s}), u"▃");

@@ -1,4 +1,5 @@
 #include "ui/ScenarioXMLTimelineCanvas.h"
+#include "ScenarioXMLTimelineFixtures.h"
 #include "support/TestRegistry.h"
 #include "ui/ScenarioGenerationColors.h"
 #include "ui/ScenarioXMLTimelineRuler.h"
@@ -16,13 +17,12 @@ namespace {
 
 TimelinePreviewClip clip(qint64 index, QString type, qint64 start, qint64 end)
 {
-    TimelinePreviewClip made;
-    made.index = index;
-    made.name = u"Clip "_s + QString::number(index);
-    made.trackType = std::move(type);
-    made.startFrames = start;
-    made.endFrames = end;
-    return made;
+    return test::timelineClip(index, std::move(type), 0, start, end);
+}
+
+ScenarioGenerationBeat beat(double start, double end)
+{
+    return test::generationBeat(0, start, end);
 }
 
 ScenarioXMLTimelineLayout layout(qint64 durationFrames, QList<TimelinePreviewClip> clips)
@@ -40,14 +40,6 @@ ScenarioXMLTimelineCanvasContent content(const ScenarioXMLTimelineLayout &timeli
                                          ScenarioGenerationBeatList beats = {})
 {
     return {ScenarioXMLTimelineViewport(timeline, zoom, focus), std::move(beats), std::move(incisions), 1};
-}
-
-ScenarioGenerationBeat beat(double start, double end)
-{
-    ScenarioGenerationBeat made;
-    made.startTime = start;
-    made.endTime = end;
-    return made;
 }
 
 QImage render(const ScenarioXMLTimelineCanvasContent &content, QSize size, bool dark = false)

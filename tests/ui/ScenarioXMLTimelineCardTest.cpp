@@ -1,3 +1,4 @@
+#include "ScenarioXMLTimelineFixtures.h"
 #include "support/QmlWarningGuard.h"
 #include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
@@ -19,15 +20,10 @@ namespace {
 
 TimelinePreviewClip clip(qint64 index, qint64 track, qint64 start, qint64 end)
 {
-    TimelinePreviewClip made;
-    made.index = index;
-    made.name = u"Clip "_s + QString::number(index);
-    made.trackType = u"video"_s;
-    made.trackIndex = track;
-    made.startFrames = start;
-    made.endFrames = end;
-    return made;
+    return test::timelineClip(index, QStringLiteral("video"), track, start, end);
 }
+
+constexpr auto beat = test::generationBeat;
 
 // Ten clips of 100 frames on one track at 25 frames per second: 40 seconds.
 TimelinePreview preview(int tracks = 1)
@@ -39,15 +35,6 @@ TimelinePreview preview(int tracks = 1)
     made.response.durationSeconds = 40;
     for (int i = 0; i < 10; ++i)
         made.response.clips.append(clip(i, i % tracks, i * 100, i * 100 + 100));
-    return made;
-}
-
-ScenarioGenerationBeat beat(int position, std::optional<double> start, std::optional<double> end)
-{
-    ScenarioGenerationBeat made;
-    made.position = position;
-    made.startTime = start;
-    made.endTime = end;
     return made;
 }
 

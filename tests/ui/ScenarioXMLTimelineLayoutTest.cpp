@@ -1,4 +1,5 @@
 #include "ui/ScenarioXMLTimelineLayout.h"
+#include "ScenarioXMLTimelineFixtures.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
@@ -11,17 +12,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using test::timelineClip;
+
 TimelinePreviewClip clip(qint64 index, QString type, qint64 track, qint64 start, qint64 end)
 {
-    TimelinePreviewClip made;
-    made.index = index;
-    made.name = u"clip "_s + QString::number(index);
-    made.trackType = std::move(type);
-    made.trackIndex = track;
-    made.startFrames = start;
-    made.endFrames = end;
-    return made;
+    return timelineClip(index, std::move(type), track, start, end);
 }
+
+constexpr auto beat = test::generationBeat;
 
 TimelinePreviewResponse response(QList<TimelinePreviewClip> clips, qint64 durationFrames,
                                  qint64 timebase = 25)
@@ -31,15 +29,6 @@ TimelinePreviewResponse response(QList<TimelinePreviewClip> clips, qint64 durati
     made.timebase = timebase;
     made.durationFrames = durationFrames;
     made.clips = std::move(clips);
-    return made;
-}
-
-ScenarioGenerationBeat beat(int position, std::optional<double> start, std::optional<double> end)
-{
-    ScenarioGenerationBeat made;
-    made.position = position;
-    made.startTime = start;
-    made.endTime = end;
     return made;
 }
 

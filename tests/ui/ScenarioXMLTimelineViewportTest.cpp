@@ -1,4 +1,5 @@
 #include "ui/ScenarioXMLTimelineViewport.h"
+#include "ScenarioXMLTimelineFixtures.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
@@ -14,14 +15,12 @@ namespace {
 TimelinePreviewClip clip(qint64 index, QString type, qint64 track, qint64 start, qint64 end,
                          QString name = {})
 {
-    TimelinePreviewClip made;
-    made.index = index;
-    made.name = name.isEmpty() ? u"clip "_s + QString::number(index) : name;
-    made.trackType = std::move(type);
-    made.trackIndex = track;
-    made.startFrames = start;
-    made.endFrames = end;
-    return made;
+    return test::timelineClip(index, std::move(type), track, start, end, std::move(name));
+}
+
+ScenarioGenerationBeat beat(std::optional<double> start, std::optional<double> end)
+{
+    return test::generationBeat(0, start, end);
 }
 
 // A timeline of `durationFrames` frames at `rate` whose clips, if any, are given.
@@ -34,14 +33,6 @@ ScenarioXMLTimelineLayout layout(qint64 durationFrames, double rate = 25,
     response.durationFrames = durationFrames;
     response.clips = std::move(clips);
     return ScenarioXMLTimelineLayout(response);
-}
-
-ScenarioGenerationBeat beat(std::optional<double> start, std::optional<double> end)
-{
-    ScenarioGenerationBeat made;
-    made.startTime = start;
-    made.endTime = end;
-    return made;
 }
 
 std::pair<qint64, qint64> window(const ScenarioXMLTimelineViewport &viewport)
