@@ -18,6 +18,19 @@ template<class... F> struct Overloaded : F...
 
 } // namespace
 
+ScenarioGenerationOverlay ScenarioGenerationOverlay::running(
+    ScenarioGenerationProgress progress, std::optional<TimelinePreview> timeline, TavlinStudioCatalog strings,
+    ScenarioGenerationThoughtLifecycleStore *thoughtLifecycleStore, Action cancel)
+{
+    ScenarioGenerationOverlay made;
+    made.progress = std::move(progress);
+    made.timeline = std::move(timeline);
+    made.strings = std::move(strings);
+    made.thoughtLifecycleStore = thoughtLifecycleStore;
+    made.cancel = std::move(cancel);
+    return made;
+}
+
 QStringList generationPulseFrames()
 {
     return {QStringLiteral("▁▃▅"), QStringLiteral("▃▅▇"), QStringLiteral("▅▇▅"),

@@ -43,6 +43,14 @@ struct ScenarioGenerationOverlay
     Action retry; // none when empty
     Action cancel;
     std::optional<bool> reduceMotionOverride; // instead of the environment's setting when given
+
+    // A running generation as the scripts stage's generation dock shows it: timeline shown,
+    // cancel and no retry, nothing settled.
+    static ScenarioGenerationOverlay running(ScenarioGenerationProgress progress,
+                                             std::optional<TimelinePreview> timeline,
+                                             TavlinStudioCatalog strings,
+                                             ScenarioGenerationThoughtLifecycleStore *thoughtLifecycleStore,
+                                             Action cancel);
 };
 
 // The pulse frames of the running badge.

@@ -40,15 +40,10 @@ TimelinePreview timeline()
 // A running generation as the scripts stage's dock hands it over.
 ScenarioGenerationOverlay running(ScenarioGenerationThoughtLifecycleStore *store, int *cancels = nullptr)
 {
-    ScenarioGenerationOverlay made;
-    made.strings = english();
-    made.timeline = timeline();
-    made.thoughtLifecycleStore = store;
-    made.cancel = [cancels] {
+    return ScenarioGenerationOverlay::running({}, timeline(), english(), store, [cancels] {
         if (cancels)
             ++*cancels;
-    };
-    return made;
+    });
 }
 
 QStringList rowTexts(ScenarioGenerationRowListModel *rows)

@@ -22,6 +22,7 @@ Item {
     Component.onCompleted: card.presenter.appear()
 
     component FooterText: Text {
+        textFormat: Text.PlainText
         color: card.colors.tertiaryText
         font.family: "monospace"
         font.pixelSize: 10
