@@ -41,6 +41,17 @@ void AudioTranscriptSpeakerSelection::select(const QList<AudioTranscriptSegment>
     }
 }
 
+void AudioTranscriptSpeakerSelection::selectVisible(const QList<AudioTranscriptSegment> &segments)
+{
+    if (!source)
+        return;
+    const QSet<QUuid> known = segmentIDs(*source);
+    for (const AudioTranscriptSegment &segment : segments) {
+        if (known.contains(segment.id))
+            ids.insert(segment.id);
+    }
+}
+
 void AudioTranscriptSpeakerSelection::reconcile(const std::optional<AudioTranscript> &transcript)
 {
     if (transcript == source)
