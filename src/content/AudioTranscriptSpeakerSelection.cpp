@@ -32,13 +32,7 @@ void AudioTranscriptSpeakerSelection::toggle(const QUuid &id)
 void AudioTranscriptSpeakerSelection::select(const QList<AudioTranscriptSegment> &segments)
 {
     ids.clear();
-    if (!source)
-        return;
-    const QSet<QUuid> known = segmentIDs(*source);
-    for (const AudioTranscriptSegment &segment : segments) {
-        if (known.contains(segment.id))
-            ids.insert(segment.id);
-    }
+    selectVisible(segments);
 }
 
 void AudioTranscriptSpeakerSelection::selectVisible(const QList<AudioTranscriptSegment> &segments)

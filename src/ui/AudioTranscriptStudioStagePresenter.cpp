@@ -87,10 +87,10 @@ void AudioTranscriptStudioStagePresenter::setTheme(TavlinTheme theme)
         return;
     m_theme = theme;
     m_feed->setTheme(theme);
-    if (m_textSheet)
-        m_textSheet->setThemeRawValue(rawValue(theme));
-    if (m_speakerSheet)
-        m_speakerSheet->setThemeRawValue(rawValue(theme));
+    if (m_textSheet.sheet)
+        m_textSheet.sheet->setThemeRawValue(rawValue(theme));
+    if (m_speakerSheet.sheet)
+        m_speakerSheet.sheet->setThemeRawValue(rawValue(theme));
     publish();
     Q_EMIT waveformChanged();
 }
@@ -109,6 +109,14 @@ void AudioTranscriptStudioStagePresenter::setStageWidth(qreal width)
         return;
     m_stageWidth = width;
     Q_EMIT geometryChanged();
+}
+
+void AudioTranscriptStudioStagePresenter::setReduceMotion(bool reduceMotion)
+{
+    if (m_reduceMotion == reduceMotion)
+        return;
+    m_reduceMotion = reduceMotion;
+    publish();
 }
 
 std::optional<AudioTranscript> AudioTranscriptStudioStagePresenter::currentTranscript() const
@@ -149,8 +157,8 @@ void AudioTranscriptStudioStagePresenter::synchronizeModel()
 
 void AudioTranscriptStudioStagePresenter::resetForFileChange()
 {
-    setTextEditorPresented(false);
-    setSpeakerEditorPresented(false);
+    dismissSheet(m_textSheet, m_textEditor);
+    dismissSheet(m_speakerSheet, m_speakerEditor);
     m_reading.speakerSelection = {};
 }
 
@@ -489,7 +497,8 @@ void AudioTranscriptStudioStagePresenter::chooseSpeaker()
         return;
     if (m_reading.speakerSelection.source == current) {
         m_speakerEditor.begin(*current, m_reading.speakerSelection.ids);
-        presentSpeakerEditor();
+        presentSheet(m_speakerSheet, m_speakerEditor, m_inputs.reassignTranscriptSpeaker,
+                     &AudioTranscriptStudioStagePresenter::closeSpeakerEditor);
         return;
     }
     // The transcript changed since the quotes were chosen: the choice is dropped, not applied.
@@ -528,7 +537,8 @@ void AudioTranscriptStudioStagePresenter::editQuote(const AudioTranscriptSegment
     if (!current)
         return;
     m_textEditor.begin(*current, segment.id);
-    presentTextEditor();
+    presentSheet(m_textSheet, m_textEditor, m_inputs.editTranscriptText,
+                 &AudioTranscriptStudioStagePresenter::closeTextEditor);
 }
 
 void AudioTranscriptStudioStagePresenter::reassignQuote(const AudioTranscriptSegment &segment)
@@ -537,7 +547,8 @@ void AudioTranscriptStudioStagePresenter::reassignQuote(const AudioTranscriptSeg
     if (!current)
         return;
     m_speakerEditor.begin(*current, {segment.id});
-    presentSpeakerEditor();
+    presentSheet(m_speakerSheet, m_speakerEditor, m_inputs.reassignTranscriptSpeaker,
+                 &AudioTranscriptStudioStagePresenter::closeSpeakerEditor);
 }
 
 void AudioTranscriptStudioStagePresenter::toggleQuote(const QUuid &id)
@@ -591,6 +602,7 @@ void AudioTranscriptStudioStagePresenter::updateFeed()
         if (self)
             self->editQuote(segment);
     };
+    list.reduceMotion = m_reduceMotion;
     m_feed->setList(list);
 }
 
@@ -691,7 +703,7 @@ QString AudioTranscriptStudioStagePresenter::audioStatusText() const
 
 bool AudioTranscriptStudioStagePresenter::shortcutsEnabled() const
 {
-    return isPlaybackAvailable() && !m_isTextEditorPresented && !m_isSpeakerEditorPresented;
+    return isPlaybackAvailable() && !m_textSheet.isPresented && !m_speakerSheet.isPresented;
 }
 
 QList<AudioTranscriptPlayerDock::Bar> AudioTranscriptStudioStagePresenter::waveformLayout(QSizeF size) const
@@ -809,99 +821,66 @@ void AudioTranscriptStudioStagePresenter::playbackTimeMoved()
 
 // Sheets and update blockers
 
-void AudioTranscriptStudioStagePresenter::presentTextEditor()
+template<class Sheet, class Store>
+void AudioTranscriptStudioStagePresenter::presentSheet(SheetSlot<Sheet> &slot, Store &store,
+                                                       const typename Store::Write &write, Action close)
 {
-    m_isTextEditorPresented = true;
-    if (m_inputs.editTranscriptText && !m_textSheet) {
-        if (m_retiredTextSheet)
-            m_retiredTextSheet->deleteLater();
+    slot.isPresented = true;
+    if (write && !slot.sheet) {
+        if (slot.retired)
+            slot.retired->deleteLater();
         const auto self = QPointer(this);
-        m_textSheet = new AudioTranscriptTextEditorSheetPresenter(
-            &m_textEditor, currentTranscript(), m_inputs.revisionGuardState, strings().locale,
-            m_inputs.editTranscriptText,
-            [self] {
+        slot.sheet = new Sheet(
+            &store, currentTranscript(), m_inputs.revisionGuardState, strings().locale, write,
+            [self, close] {
                 if (self)
-                    self->closeTextEditor();
+                    (self.data()->*close)();
             },
             this);
-        m_textSheet->setThemeRawValue(rawValue(m_theme));
+        slot.sheet->setThemeRawValue(rawValue(m_theme));
         Q_EMIT sheetsChanged();
     }
     publish();
 }
 
-void AudioTranscriptStudioStagePresenter::presentSpeakerEditor()
+template<class Sheet, class Store>
+void AudioTranscriptStudioStagePresenter::dismissSheet(SheetSlot<Sheet> &slot, Store &store)
 {
-    m_isSpeakerEditorPresented = true;
-    if (m_inputs.reassignTranscriptSpeaker && !m_speakerSheet) {
-        if (m_retiredSpeakerSheet)
-            m_retiredSpeakerSheet->deleteLater();
-        const auto self = QPointer(this);
-        m_speakerSheet = new AudioTranscriptSpeakerEditorSheetPresenter(
-            &m_speakerEditor, currentTranscript(), m_inputs.revisionGuardState, strings().locale,
-            m_inputs.reassignTranscriptSpeaker,
-            [self] {
-                if (self)
-                    self->closeSpeakerEditor();
-            },
-            this);
-        m_speakerSheet->setThemeRawValue(rawValue(m_theme));
+    if (!slot.isPresented)
+        return;
+    slot.isPresented = false;
+    if (slot.sheet) {
+        if (slot.retired)
+            slot.retired->deleteLater();
+        slot.retired = slot.sheet;
+        slot.sheet = nullptr;
         Q_EMIT sheetsChanged();
     }
+    store.reset();
     publish();
 }
 
-void AudioTranscriptStudioStagePresenter::setTextEditorPresented(bool presented)
+template<class Sheet>
+void AudioTranscriptStudioStagePresenter::updateSheet(Sheet *sheet,
+                                                      const std::optional<AudioTranscript> &current)
 {
-    if (m_isTextEditorPresented == presented)
+    if (!sheet)
         return;
-    if (presented) {
-        presentTextEditor();
-        return;
-    }
-    m_isTextEditorPresented = false;
-    if (m_textSheet) {
-        if (m_retiredTextSheet)
-            m_retiredTextSheet->deleteLater();
-        m_retiredTextSheet = m_textSheet;
-        m_textSheet = nullptr;
-        Q_EMIT sheetsChanged();
-    }
-    // Dismissal, however it happens, leaves the working copy empty.
-    m_textEditor.reset();
-    publish();
-}
-
-void AudioTranscriptStudioStagePresenter::setSpeakerEditorPresented(bool presented)
-{
-    if (m_isSpeakerEditorPresented == presented)
-        return;
-    if (presented) {
-        presentSpeakerEditor();
-        return;
-    }
-    m_isSpeakerEditorPresented = false;
-    if (m_speakerSheet) {
-        if (m_retiredSpeakerSheet)
-            m_retiredSpeakerSheet->deleteLater();
-        m_retiredSpeakerSheet = m_speakerSheet;
-        m_speakerSheet = nullptr;
-        Q_EMIT sheetsChanged();
-    }
-    m_speakerEditor.reset();
-    publish();
+    sheet->setTranscript(current);
+    sheet->setRevisionGuardState(m_inputs.revisionGuardState);
+    sheet->setLocale(strings().locale);
 }
 
 void AudioTranscriptStudioStagePresenter::closeTextEditor()
 {
-    setTextEditorPresented(false);
+    dismissSheet(m_textSheet, m_textEditor);
 }
 
 void AudioTranscriptStudioStagePresenter::closeSpeakerEditor()
 {
     // Read before the dismissal empties the store: quotes whose new name was never saved stay chosen.
     const bool pending = m_speakerEditor.changesSpeaker();
-    setSpeakerEditorPresented(false);
+    dismissSheet(m_speakerSheet, m_speakerEditor);
     if (!pending)
         m_reading.speakerSelection = {};
     publish();
@@ -910,22 +889,14 @@ void AudioTranscriptStudioStagePresenter::closeSpeakerEditor()
 void AudioTranscriptStudioStagePresenter::updateSheets()
 {
     const std::optional<AudioTranscript> current = currentTranscript();
-    if (m_textSheet) {
-        m_textSheet->setTranscript(current);
-        m_textSheet->setRevisionGuardState(m_inputs.revisionGuardState);
-        m_textSheet->setLocale(strings().locale);
-    }
-    if (m_speakerSheet) {
-        m_speakerSheet->setTranscript(current);
-        m_speakerSheet->setRevisionGuardState(m_inputs.revisionGuardState);
-        m_speakerSheet->setLocale(strings().locale);
-    }
+    updateSheet(m_textSheet.sheet.data(), current);
+    updateSheet(m_speakerSheet.sheet.data(), current);
 }
 
 bool AudioTranscriptStudioStagePresenter::blocksUnsavedEdits() const
 {
-    return (m_isTextEditorPresented && m_textEditor.hasUnsavedChanges()) ||
-           (m_isSpeakerEditorPresented && m_speakerEditor.hasUnsavedChanges());
+    return (m_textSheet.isPresented && m_textEditor.hasUnsavedChanges()) ||
+           (m_speakerSheet.isPresented && m_speakerEditor.hasUnsavedChanges());
 }
 
 bool AudioTranscriptStudioStagePresenter::blocksOperation() const

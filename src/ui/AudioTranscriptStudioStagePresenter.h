@@ -70,6 +70,8 @@ class AudioTranscriptStudioStagePresenter : public QObject
     // The width the stage's container measured.
     Q_PROPERTY(qreal stageWidth READ stageWidth WRITE setStageWidth NOTIFY geometryChanged)
     Q_PROPERTY(QString theme READ themeRawValue NOTIFY changed)
+    // The application's reduce-motion choice, for the feed's scrolling.
+    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY changed)
     Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     Q_PROPERTY(QColor quaternaryColor READ quaternaryColor NOTIFY changed)
     Q_PROPERTY(QColor controlBackgroundColor READ controlBackgroundColor NOTIFY changed)
@@ -193,6 +195,8 @@ public:
     void setViewportHeight(qreal height);
     qreal stageWidth() const { return m_stageWidth; }
     void setStageWidth(qreal width);
+    bool reduceMotion() const { return m_reduceMotion; }
+    void setReduceMotion(bool reduceMotion);
 
     // The transcript on screen when it is the one the workspace expects.
     std::optional<AudioTranscript> currentTranscript() const;
@@ -201,8 +205,8 @@ public:
     const std::optional<AudioTranscriptStudioModel> &model() const { return m_modelStore.model(); }
     AudioTranscriptTextEditorStore &textEditor() { return m_textEditor; }
     AudioTranscriptSpeakerEditorStore &speakerEditor() { return m_speakerEditor; }
-    bool isTextEditorPresented() const { return m_isTextEditorPresented; }
-    bool isSpeakerEditorPresented() const { return m_isSpeakerEditorPresented; }
+    bool isTextEditorPresented() const { return m_textSheet.isPresented; }
+    bool isSpeakerEditorPresented() const { return m_speakerSheet.isPresented; }
     const AudioTranscriptSegmentList &feedList() const { return m_feed->list(); }
     AudioTranscriptSpeakerFilterListModel &speakerFilterRows() { return m_filterRows; }
     QObject *speakerFiltersObject() { return &m_filterRows; }
@@ -291,8 +295,8 @@ public:
     // The waveform's bars for a drawing area of `size`, coloured by the speaker heard there.
     QList<AudioTranscriptPlayerDock::Bar> waveformLayout(QSizeF size) const;
 
-    AudioTranscriptTextEditorSheetPresenter *textEditorSheet() const { return m_textSheet; }
-    AudioTranscriptSpeakerEditorSheetPresenter *speakerEditorSheet() const { return m_speakerSheet; }
+    AudioTranscriptTextEditorSheetPresenter *textEditorSheet() const { return m_textSheet.sheet; }
+    AudioTranscriptSpeakerEditorSheetPresenter *speakerEditorSheet() const { return m_speakerSheet.sheet; }
     TavlinUpdateSafetyEnvironment *updateSafety() const { return m_updateSafety; }
     bool blocksUnsavedEdits() const;
     bool blocksOperation() const;
@@ -349,15 +353,24 @@ private:
     bool guardAllowsWrites() const;
     std::optional<AudioTranscriptSegment> activeSegment() const;
     using Action = void (AudioTranscriptStudioStagePresenter::*)();
+    // A dismissed sheet's presenter stays until the next presentation, so a view that is still
+    // closing never reads a destroyed object.
+    template<class Sheet> struct SheetSlot
+    {
+        bool isPresented = false;
+        QPointer<Sheet> sheet;
+        QPointer<Sheet> retired;
+    };
     WebsiteSettingsActionControl control(const QString &title, const QString &identifier, bool enabled,
                                          Action action, bool emphasized = false, bool selected = false) const;
 
     void synchronizeModel();
     void resetForFileChange();
-    void presentTextEditor();
-    void presentSpeakerEditor();
-    void setTextEditorPresented(bool presented);
-    void setSpeakerEditorPresented(bool presented);
+    template<class Sheet, class Store>
+    void presentSheet(SheetSlot<Sheet> &slot, Store &store, const typename Store::Write &write, Action close);
+    // Dismissal, however it happens, leaves the editor's working copy empty.
+    template<class Sheet, class Store> void dismissSheet(SheetSlot<Sheet> &slot, Store &store);
+    template<class Sheet> void updateSheet(Sheet *sheet, const std::optional<AudioTranscript> &current);
     void updateSheets();
     void playbackChanged();
     void playbackTimeMoved();
@@ -372,20 +385,15 @@ private:
     TavlinTheme m_theme = TavlinTheme::light;
     qreal m_viewportHeight = defaultViewportHeight;
     qreal m_stageWidth = 0;
+    bool m_reduceMotion = false;
     QPointer<TavlinUpdateSafetyEnvironment> m_updateSafety;
 
     AudioTranscriptStudioReadingState m_reading;
     AudioTranscriptStudioModelStore m_modelStore;
     AudioTranscriptTextEditorStore m_textEditor;
     AudioTranscriptSpeakerEditorStore m_speakerEditor;
-    bool m_isTextEditorPresented = false;
-    bool m_isSpeakerEditorPresented = false;
-    // A dismissed sheet's presenter stays until the next presentation, so a view that is still
-    // closing never reads a destroyed object.
-    QPointer<AudioTranscriptTextEditorSheetPresenter> m_textSheet;
-    QPointer<AudioTranscriptTextEditorSheetPresenter> m_retiredTextSheet;
-    QPointer<AudioTranscriptSpeakerEditorSheetPresenter> m_speakerSheet;
-    QPointer<AudioTranscriptSpeakerEditorSheetPresenter> m_retiredSpeakerSheet;
+    SheetSlot<AudioTranscriptTextEditorSheetPresenter> m_textSheet;
+    SheetSlot<AudioTranscriptSpeakerEditorSheetPresenter> m_speakerSheet;
 
     AudioTranscriptSegmentListPresenter *m_feed;
     AudioTranscriptSpeakerFilterListModel m_filterRows;
