@@ -32,6 +32,11 @@ void AudioTranscriptSpeakerSelection::toggle(const QUuid &id)
 void AudioTranscriptSpeakerSelection::select(const QList<AudioTranscriptSegment> &segments)
 {
     ids.clear();
+    selectVisible(segments);
+}
+
+void AudioTranscriptSpeakerSelection::selectVisible(const QList<AudioTranscriptSegment> &segments)
+{
     if (!source)
         return;
     const QSet<QUuid> known = segmentIDs(*source);

@@ -22,6 +22,8 @@ struct AudioTranscriptSpeakerSelection
     void toggle(const QUuid &id);
     // The ids of those segments that are segments of `source`; `source` itself is kept.
     void select(const QList<AudioTranscriptSegment> &segments);
+    // Adds the ids of those segments that are segments of `source`; the ids chosen before stay.
+    void selectVisible(const QList<AudioTranscriptSegment> &segments);
     // Ends selection mode unless the transcript equals `source`.
     void reconcile(const std::optional<AudioTranscript> &transcript);
 

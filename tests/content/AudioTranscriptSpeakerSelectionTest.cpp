@@ -123,7 +123,8 @@ private Q_SLOTS:
     void selection_data()
     {
         QTest::addColumn<bool>("active");
-        QTest::addColumn<QString>("steps"); // t<id>: toggle, s<ids>: select, r=/r~/r0: reconcile
+        // t<id>: toggle, s<ids>: select, v<ids>: select visible, r=/r~/r0: reconcile
+        QTest::addColumn<QString>("steps");
         QTest::addColumn<QString>("expected");
         QTest::newRow("toggle adds") << true << "tA"
                                      << "A";
@@ -139,6 +140,10 @@ private Q_SLOTS:
                                         << "";
         QTest::newRow("select without a source") << false << "sAB"
                                                  << "";
+        QTest::newRow("select visible adds to what is chosen") << true << "tC vAX"
+                                                               << "AC";
+        QTest::newRow("select visible without a source") << false << "vAB"
+                                                         << "";
         QTest::newRow("reconcile with an equal transcript") << true << "tA tB r="
                                                             << "AB";
         QTest::newRow("reconcile with another transcript") << true << "tA r~"
@@ -163,11 +168,14 @@ private Q_SLOTS:
             const QStringView rest = QStringView(step).mid(1);
             if (step.startsWith(u't')) {
                 selection.toggle(id(rest.front()));
-            } else if (step.startsWith(u's')) {
+            } else if (step.startsWith(u's') || step.startsWith(u'v')) {
                 QList<AudioTranscriptSegment> segments;
                 for (const QChar c : rest)
                     segments.append({id(c), 9, 0, 0, QStringLiteral("other copy"), {}});
-                selection.select(segments);
+                if (step.startsWith(u's'))
+                    selection.select(segments);
+                else
+                    selection.selectVisible(segments);
             } else if (rest == u"=") {
                 selection.reconcile(transcript());
             } else if (rest == u"~") {

@@ -1,0 +1,106 @@
+#include "ui/AudioTranscriptSpeakerFilterListModel.h"
+
+#include "ui/AudioTranscriptStudioReading.h"
+
+#include <algorithm>
+
+namespace tavlin {
+
+QString AudioTranscriptSpeakerFilterRow::suffix() const
+{
+    return speakerFilterRowSuffix(label);
+}
+
+QString AudioTranscriptSpeakerFilterRow::buttonIdentifier() const
+{
+    return QStringLiteral("audio-transcript-speaker-") + suffix();
+}
+
+QString AudioTranscriptSpeakerFilterRow::rowFrameIdentifier() const
+{
+    return QStringLiteral("audio-transcript-speaker-row-frame-") + suffix();
+}
+
+QString AudioTranscriptSpeakerFilterRow::nameFrameIdentifier() const
+{
+    return QStringLiteral("audio-transcript-speaker-name-frame-") + suffix();
+}
+
+QString AudioTranscriptSpeakerFilterRow::countFrameIdentifier() const
+{
+    return QStringLiteral("audio-transcript-speaker-count-frame-") + suffix();
+}
+
+AudioTranscriptSpeakerFilterListModel::AudioTranscriptSpeakerFilterListModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+}
+
+void AudioTranscriptSpeakerFilterListModel::setRows(QList<AudioTranscriptSpeakerFilterRow> rows)
+{
+    const bool sameLabels = std::ranges::equal(
+        m_rows, rows, [](const auto &lhs, const auto &rhs) { return lhs.label == rhs.label; });
+    if (!sameLabels) {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+        return;
+    }
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (m_rows[i] == rows[i])
+            continue;
+        m_rows[i] = rows[i];
+        Q_EMIT dataChanged(index(int(i)), index(int(i)));
+    }
+}
+
+int AudioTranscriptSpeakerFilterListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant AudioTranscriptSpeakerFilterListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const AudioTranscriptSpeakerFilterRow &row = m_rows[index.row()];
+    switch (role) {
+    case TitleRole:
+        return row.title;
+    case CountRole:
+        return QString::number(row.count);
+    case IsSpeakerRole:
+        return row.label.has_value();
+    case DotColorRole:
+        return row.dotColor;
+    case IsSelectedRole:
+        return row.isSelected;
+    case ButtonIdentifierRole:
+        return row.buttonIdentifier();
+    case RowFrameIdentifierRole:
+        return row.rowFrameIdentifier();
+    case NameFrameIdentifierRole:
+        return row.nameFrameIdentifier();
+    case CountFrameIdentifierRole:
+        return row.countFrameIdentifier();
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> AudioTranscriptSpeakerFilterListModel::roleNames() const
+{
+    return {
+        {TitleRole, "title"},
+        {CountRole, "count"},
+        {IsSpeakerRole, "isSpeaker"},
+        {DotColorRole, "dotColor"},
+        {IsSelectedRole, "isSelected"},
+        {ButtonIdentifierRole, "buttonIdentifier"},
+        {RowFrameIdentifierRole, "rowFrameIdentifier"},
+        {NameFrameIdentifierRole, "nameFrameIdentifier"},
+        {CountFrameIdentifierRole, "countFrameIdentifier"},
+    };
+}
+
+} // namespace tavlin

@@ -1,0 +1,30 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Tavlin.Ui
+
+// The transcript stage's step to the following stage, at the trailing end of its dock; nothing when
+// there is none. Its help text names the prerequisite while the following stage is not reachable.
+Item {
+    id: button
+    required property AudioTranscriptStageHostPresenter host
+
+    visible: button.host.hasNextStep
+    implicitWidth: button.visible ? cta.implicitWidth : 0
+    implicitHeight: button.visible ? cta.implicitHeight : 0
+    ToolTip.visible: hover.hovered && button.host.nextStepHelpText.length > 0
+    ToolTip.text: button.host.nextStepHelpText
+
+    HoverHandler {
+        id: hover
+    }
+    WorkspaceNextStepMetalCTA {
+        id: cta
+        anchors.fill: parent
+        title: button.host.nextStepTitle
+        identifier: button.host.nextStepIdentifier
+        fullWidth: false
+        isEnabled: true
+        isAccessibilityHidden: false
+        onAction: button.host.pressNextStep()
+    }
+}
