@@ -11,7 +11,7 @@
 
 namespace tavlin {
 
-class GeneratorColumnsItem : public AudioWorkspaceLayoutItem
+class GeneratorColumnsItem : public tavlin::AudioWorkspaceLayoutItem
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(GeneratorColumns)
@@ -26,7 +26,7 @@ protected:
     placeSubviews(const QRectF &bounds, const std::vector<AudioWorkspaceLayoutSubview> &subviews) const override;
 };
 
-class GeneratorControlsLayoutItem : public AudioWorkspaceLayoutItem
+class GeneratorControlsLayoutItem : public tavlin::AudioWorkspaceLayoutItem
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(GeneratorControlsLayout)

@@ -187,8 +187,10 @@ void ScenarioComposeStageViewPresenter::appear()
 
 void ScenarioComposeStageViewPresenter::edit(const ScenarioComposer::DraftMutation &mutation)
 {
-    if (m_inputs.isAccessibilityHidden || !m_composer)
+    if (m_inputs.isAccessibilityHidden || !m_composer) {
+        refresh(); // the fields show the unchanged draft again
         return;
+    }
     m_composer->updateDraft(mutation);
     // A refused edit publishes nothing; the fields still show the draft again.
     refresh();
