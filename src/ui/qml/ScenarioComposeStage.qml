@@ -42,7 +42,12 @@ Item {
                 presenter: compose.composeHost.stage
                 onScrollRequested: (identity) => scroller.scrollTo(identity)
             }
-            Component.onCompleted: compose.composeHost.stageDidAppear()
+            // After the stage is in place: binding the plan store changes what the host shows.
+            Timer {
+                interval: 0
+                running: true
+                onTriggered: compose.composeHost.stageDidAppear()
+            }
         }
     }
 }

@@ -25,12 +25,18 @@ Item {
     }
     onVisibleChanged: {
         if (stage.visible)
-            stage.presenter.appear();
+            appearance.restart();
     }
     Component.onCompleted: {
         if (stage.width > 0)
             stage.presenter.workspaceWidth = stage.width;
-        stage.presenter.appear();
+        appearance.restart();
+    }
+    // Coming on screen may change the draft, which the host reads while placing the stage.
+    Timer {
+        id: appearance
+        interval: 0
+        onTriggered: stage.presenter.appear()
     }
 
     Connections {
