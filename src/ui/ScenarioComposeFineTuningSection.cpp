@@ -11,16 +11,6 @@ namespace {
 
 using Row = ScenarioComposeAdvancedRow;
 
-template<class T>
-QVariantList variantList(const QList<T> &values)
-{
-    QVariantList list;
-    list.reserve(values.size());
-    for (const T &value : values)
-        list.append(value.toVariant());
-    return list;
-}
-
 QString strengthLabel(ScenarioFocusStrength strength, const ScenarioComposeStageSnapshot &s)
 {
     switch (strength) {
@@ -248,15 +238,15 @@ QVariantMap ScenarioComposeFineTuning::toVariant() const
     return {{QStringLiteral("title"), title},
             {QStringLiteral("subtitle"), subtitle},
             {QStringLiteral("isExpanded"), isExpanded},
-            {QStringLiteral("rows"), variantList(rows)},
+            {QStringLiteral("rows"), composeVariantList(rows)},
             {QStringLiteral("focusHelp"), focusHelp},
-            {QStringLiteral("focusOptions"), variantList(focusOptions)},
+            {QStringLiteral("focusOptions"), composeVariantList(focusOptions)},
             {QStringLiteral("showsFocusStrength"), showsFocusStrength},
             {QStringLiteral("focusStrengthLabel"), focusStrengthLabel},
             {QStringLiteral("focusStrengthTitles"), focusStrengthTitles},
             {QStringLiteral("focusStrengthIndex"), focusStrengthIndex},
             {QStringLiteral("focusStrengthEnabled"), focusStrengthEnabled},
-            {QStringLiteral("exclusions"), variantList(exclusions)},
+            {QStringLiteral("exclusions"), composeVariantList(exclusions)},
             {QStringLiteral("hookClips"), hookClips.toVariant()}};
 }
 

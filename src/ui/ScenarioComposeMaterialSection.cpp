@@ -9,16 +9,6 @@ namespace tavlin {
 
 namespace {
 
-template<class T>
-QVariantList variantList(const QList<T> &values)
-{
-    QVariantList list;
-    list.reserve(values.size());
-    for (const T &value : values)
-        list.append(value.toVariant());
-    return list;
-}
-
 QString emphasisTitle(ScenarioEmphasis emphasis, const ScenarioComposeStageSnapshot &s)
 {
     switch (emphasis) {
@@ -172,7 +162,7 @@ QVariantMap ScenarioComposeThemes::toVariant() const
             {QStringLiteral("hasPrimary"), primaryLine.has_value()},
             {QStringLiteral("emphasisLabel"), emphasisLabel},
             {QStringLiteral("emphasisTitles"), emphasisTitles},
-            {QStringLiteral("rows"), variantList(rows)},
+            {QStringLiteral("rows"), composeVariantList(rows)},
             {QStringLiteral("controlsEnabled"), controlsEnabled}};
 }
 
@@ -206,7 +196,7 @@ QVariantMap ScenarioComposeMotifs::toVariant() const
             {QStringLiteral("hint"), hint},
             {QStringLiteral("emptyText"), emptyText},
             {QStringLiteral("help"), help},
-            {QStringLiteral("chips"), variantList(chips)}};
+            {QStringLiteral("chips"), composeVariantList(chips)}};
 }
 
 bool isSpeakerIncluded(const ScenarioDraft &draft, const QString &speaker)
@@ -272,7 +262,7 @@ QVariantMap ScenarioComposeSpeakers::toVariant() const
     return {{QStringLiteral("title"), title},
             {QStringLiteral("hint"), hint},
             {QStringLiteral("help"), help},
-            {QStringLiteral("chips"), variantList(chips)},
+            {QStringLiteral("chips"), composeVariantList(chips)},
             {QStringLiteral("guaranteeTitle"), guaranteeTitle},
             {QStringLiteral("guaranteeSubtitle"), guaranteeSubtitle},
             {QStringLiteral("guaranteeSpeakers"), guaranteeSpeakers},

@@ -12,11 +12,6 @@ namespace {
 
 constexpr qsizetype collapsedMomentCount = 6;
 
-QVariant optionalText(const std::optional<QString> &text)
-{
-    return text ? QVariant(*text) : QVariant();
-}
-
 } // namespace
 
 ScenarioMomentQuoteIndex::ScenarioMomentQuoteIndex(const std::optional<AudioTranscript> &transcript)
@@ -214,8 +209,8 @@ QVariantMap ScenarioComposeMomentRow::toVariant() const
 {
     return {{QStringLiteral("pinValue"), pinValue},
             {QStringLiteral("position"), position},
-            {QStringLiteral("speaker"), optionalText(speaker)},
-            {QStringLiteral("secondarySummary"), optionalText(secondarySummary)},
+            {QStringLiteral("speaker"), optionalVariant(speaker)},
+            {QStringLiteral("secondarySummary"), optionalVariant(secondarySummary)},
             {QStringLiteral("quote"), quote},
             {QStringLiteral("detailsOpen"), detailsOpen},
             {QStringLiteral("accent"), accent},
@@ -233,22 +228,18 @@ QVariantMap ScenarioComposeMomentRow::toVariant() const
             {QStringLiteral("detailsTitle"), detailsTitle},
             {QStringLiteral("detailsIdentifier"), detailsIdentifier},
             {QStringLiteral("detailLines"), detailLines},
-            {QStringLiteral("detailsEmpty"), optionalText(detailsEmpty)},
-            {QStringLiteral("manualNotice"), optionalText(manualNotice)},
-            {QStringLiteral("planOffNotice"), optionalText(planOffNotice)},
-            {QStringLiteral("exclusionNotice"), optionalText(exclusionNotice)}};
+            {QStringLiteral("detailsEmpty"), optionalVariant(detailsEmpty)},
+            {QStringLiteral("manualNotice"), optionalVariant(manualNotice)},
+            {QStringLiteral("planOffNotice"), optionalVariant(planOffNotice)},
+            {QStringLiteral("exclusionNotice"), optionalVariant(exclusionNotice)}};
 }
 
 QVariantMap ScenarioComposeMoments::toVariant() const
 {
-    QVariantList list;
-    list.reserve(rows.size());
-    for (const ScenarioComposeMomentRow &row : rows)
-        list.append(row.toVariant());
     return {{QStringLiteral("title"), title},
             {QStringLiteral("hint"), hint},
             {QStringLiteral("counter"), counter},
-            {QStringLiteral("rows"), list},
+            {QStringLiteral("rows"), composeVariantList(rows)},
             {QStringLiteral("showsExpandButton"), showsExpandButton},
             {QStringLiteral("expandTitle"), expandTitle},
             {QStringLiteral("showsManualOnly"), showsManualOnly},

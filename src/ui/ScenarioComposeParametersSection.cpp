@@ -8,15 +8,6 @@ namespace tavlin {
 
 namespace {
 
-QVariantList cardList(const QList<ScenarioChoiceCard> &cards)
-{
-    QVariantList list;
-    list.reserve(cards.size());
-    for (const ScenarioChoiceCard &card : cards)
-        list.append(card.toVariant());
-    return list;
-}
-
 QString densityTitle(ScenarioDensity density, const ScenarioComposeStageSnapshot &s)
 {
     switch (density) {
@@ -103,23 +94,26 @@ ScenarioComposeParameters composeParameters(const ScenarioComposeStageSnapshot &
     parameters.notesExpanded = snapshot.view.notesExpanded;
     parameters.wishes = draft.wishes;
     parameters.wishesPlaceholder = strings.wishesPlaceholder;
+    parameters.notesEditable =
+        snapshot.state.kind != ScenarioComposerState::Kind::generating && !snapshot.isAccessibilityHidden;
     return parameters;
 }
 
 QVariantMap ScenarioComposeParameters::toVariant() const
 {
     return {{QStringLiteral("lengthTitle"), lengthTitle},
-            {QStringLiteral("filmLengths"), cardList(filmLengths)},
+            {QStringLiteral("filmLengths"), composeVariantList(filmLengths)},
             {QStringLiteral("densityTitle"), densityTitle},
-            {QStringLiteral("densities"), cardList(densities)},
+            {QStringLiteral("densities"), composeVariantList(densities)},
             {QStringLiteral("directionTitle"), directionTitle},
-            {QStringLiteral("directions"), cardList(directions)},
+            {QStringLiteral("directions"), composeVariantList(directions)},
             {QStringLiteral("directionMinimumColumnWidth"), directionMinimumColumnWidth},
             {QStringLiteral("notesTitle"), notesTitle},
             {QStringLiteral("notesSubtitle"), notesSubtitle},
             {QStringLiteral("notesExpanded"), notesExpanded},
             {QStringLiteral("wishes"), wishes},
-            {QStringLiteral("wishesPlaceholder"), wishesPlaceholder}};
+            {QStringLiteral("wishesPlaceholder"), wishesPlaceholder},
+            {QStringLiteral("notesEditable"), notesEditable}};
 }
 
 } // namespace tavlin

@@ -41,6 +41,8 @@ struct ScenarioComposeParameters
     bool notesExpanded = false;
     QString wishes;
     QString wishesPlaceholder;
+    // The composer keeps no notes typed while it generates, so the editor takes none then.
+    bool notesEditable = true;
 
     QVariantMap toVariant() const;
 };

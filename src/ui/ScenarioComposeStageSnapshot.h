@@ -18,6 +18,8 @@
 #include <QSet>
 #include <QString>
 #include <QUuid>
+#include <QVariant>
+#include <QVariantList>
 
 #include <optional>
 
@@ -118,5 +120,22 @@ struct ScenarioComposeStageSnapshot
 };
 
 QColor paletteColor(const QString &hex);
+
+// A section value's text for the views: undefined without a text.
+inline QVariant optionalVariant(const std::optional<QString> &text)
+{
+    return text ? QVariant(*text) : QVariant();
+}
+
+// The views' list of section values.
+template<class T>
+QVariantList composeVariantList(const QList<T> &values)
+{
+    QVariantList list;
+    list.reserve(values.size());
+    for (const T &value : values)
+        list.append(value.toVariant());
+    return list;
+}
 
 } // namespace tavlin

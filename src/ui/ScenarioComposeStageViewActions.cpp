@@ -19,6 +19,15 @@ void toggle(QSet<QString> &set, const QString &value)
         set.insert(value);
 }
 
+// Opens `value`, or closes it when it is the open one: at most one is open.
+template<class T> void toggle(std::optional<T> &open, const T &value)
+{
+    if (open == value)
+        open.reset();
+    else
+        open = value;
+}
+
 } // namespace
 
 void ScenarioComposeStageViewPresenter::selectDirection(const QString &presetID)
@@ -113,10 +122,7 @@ void ScenarioComposeStageViewPresenter::togglePrimaryTheme(const QString &label)
 void ScenarioComposeStageViewPresenter::toggleExpandedTheme(const QString &label)
 {
     ScenarioComposeStageState view = m_view;
-    if (view.expandedTheme == label)
-        view.expandedTheme.reset();
-    else
-        view.expandedTheme = label;
+    toggle(view.expandedTheme, label);
     setView(view);
 }
 
@@ -189,10 +195,7 @@ void ScenarioComposeStageViewPresenter::toggleHidden(const QString &pinValue)
 void ScenarioComposeStageViewPresenter::toggleDetails(const QString &pinValue)
 {
     ScenarioComposeStageState view = m_view;
-    if (view.momentDetails == pinValue)
-        view.momentDetails.reset();
-    else
-        view.momentDetails = pinValue;
+    toggle(view.momentDetails, pinValue);
     setView(view);
 }
 
@@ -259,10 +262,7 @@ void ScenarioComposeStageViewPresenter::toggleAdvancedRow(const QString &row)
     if (*parsed == ScenarioComposeAdvancedRow::focus && focusOptionIDs(m_composer->draft().projectType).isEmpty())
         return;
     ScenarioComposeStageState view = m_view;
-    if (view.expandedAdvancedRow == parsed)
-        view.expandedAdvancedRow.reset();
-    else
-        view.expandedAdvancedRow = parsed;
+    toggle(view.expandedAdvancedRow, *parsed);
     setView(view);
 }
 

@@ -110,9 +110,7 @@ void ScenarioComposeStageViewPresenter::refresh()
     m_columns = composeColumns(s).toVariant();
     m_parameters = composeParameters(s).toVariant();
     m_counters = summaryCounterList(composeSummaryCounters(s));
-    m_tabs.clear();
-    for (const ScenarioComposeMaterialTab &tab : composeMaterialTabs(s))
-        m_tabs.append(tab.toVariant());
+    m_tabs = composeVariantList(composeMaterialTabs(s));
     m_themes = composeThemes(s).toVariant();
     m_motifs = composeMotifs(s).toVariant();
     m_speakers = composeSpeakers(s).toVariant();

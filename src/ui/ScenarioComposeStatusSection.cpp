@@ -14,11 +14,6 @@ namespace {
 using Kind = ScenarioComposerState::Kind;
 using Content = ScenarioComposeStatusCard::Content;
 
-QVariant optionalText(const std::optional<QString> &text)
-{
-    return text ? QVariant(*text) : QVariant();
-}
-
 QString insightLabel(AudioHeardInsight::Kind kind, const ScenarioComposeStageSnapshot &s)
 {
     switch (kind) {
@@ -117,14 +112,14 @@ QVariantMap ScenarioComposeStatusCard::toVariant(TavlinTheme theme) const
             {QStringLiteral("symbol"), symbol},
             {QStringLiteral("color"), color},
             {QStringLiteral("hasColor"), color.isValid()},
-            {QStringLiteral("previewMetrics"), optionalText(previewMetrics)},
-            {QStringLiteral("appliedConstraints"), optionalText(appliedConstraints)},
+            {QStringLiteral("previewMetrics"), optionalVariant(previewMetrics)},
+            {QStringLiteral("appliedConstraints"), optionalVariant(appliedConstraints)},
             {QStringLiteral("conflictMessages"), QVariant(QStringList(conflictMessages))},
             {QStringLiteral("conflictColor"), conflictColor},
             {QStringLiteral("showsSpinner"), showsSpinner},
-            {QStringLiteral("thinking"), optionalText(thinking)},
-            {QStringLiteral("beatCount"), optionalText(beatCount)},
-            {QStringLiteral("retrying"), optionalText(retrying)},
+            {QStringLiteral("thinking"), optionalVariant(thinking)},
+            {QStringLiteral("beatCount"), optionalVariant(beatCount)},
+            {QStringLiteral("retrying"), optionalVariant(retrying)},
             {QStringLiteral("notice"), notice ? QVariant(notice->toVariant(theme)) : QVariant()}};
 }
 
@@ -179,7 +174,7 @@ QVariantMap ScenarioComposeRecommendation::toVariant() const
                                 {QStringLiteral("text"), insight.text}});
     return {{QStringLiteral("title"), title},
             {QStringLiteral("subtitle"), subtitle},
-            {QStringLiteral("overview"), optionalText(overview)},
+            {QStringLiteral("overview"), optionalVariant(overview)},
             {QStringLiteral("expanded"), expanded},
             {QStringLiteral("toggleTitle"), toggleTitle},
             {QStringLiteral("showsInsights"), showsInsights},

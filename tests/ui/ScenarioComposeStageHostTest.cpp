@@ -165,13 +165,7 @@ struct Host
 
     void loadPlan(GeneratedAPI::StoryPlanPreviewResponse preview)
     {
-        plan.replyToLoad(std::move(preview));
-        bool done = false;
-        store.perform([&done, load = plan.load()](AudioStoryPlanStudioStore &s, std::stop_token stop) -> QCoro::Task<void> {
-            co_await s.load(load, stop);
-            done = true;
-        });
-        QTRY_VERIFY(done);
+        test::loadPreviewInto(store, plan, std::move(preview));
     }
 };
 

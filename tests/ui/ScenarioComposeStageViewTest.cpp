@@ -140,13 +140,17 @@ struct Stage
 
     void loadPlan(GeneratedAPI::StoryPlanPreviewResponse preview)
     {
-        plan.replyToLoad(std::move(preview));
-        bool done = false;
-        store.perform([&done, load = plan.load()](AudioStoryPlanStudioStore &s, std::stop_token stop) -> QCoro::Task<void> {
-            co_await s.load(load, stop);
-            done = true;
-        });
-        QTRY_VERIFY(done);
+        test::loadPreviewInto(store, plan, std::move(preview));
+    }
+
+    // Gives the stage a plan studio for file F.
+    std::unique_ptr<AudioStoryPlanStudioViewPresenter> attachStudio()
+    {
+        AudioStoryPlanStudioViewPresenter::Configuration configuration;
+        configuration.fileID = fileF;
+        auto studio = std::make_unique<AudioStoryPlanStudioViewPresenter>(&store, configuration);
+        presenter->setStoryPlan(studio.get());
+        return studio;
     }
 
     ScenarioComposeStageSnapshot snapshot() const { return presenter->snapshot(); }
@@ -201,10 +205,7 @@ private Q_SLOTS:
         stage.presenter->appear(); // no plan studio: the pin stays
         QCOMPARE(stage.draft().pinnedOpening, pin);
 
-        AudioStoryPlanStudioViewPresenter::Configuration configuration;
-        configuration.fileID = fileF;
-        AudioStoryPlanStudioViewPresenter studio(&stage.store, configuration);
-        stage.presenter->setStoryPlan(&studio);
+        auto studio = stage.attachStudio();
         stage.f->setState(ScenarioComposerState::generating({}));
         stage.presenter->appear(); // a generation runs: the composer keeps the draft
         QCOMPARE(stage.draft().pinnedOpening, pin);
@@ -245,6 +246,10 @@ private Q_SLOTS:
         QVERIFY(!composeParameters(stage.snapshot()).directions.first().isEnabled);
         stage.presenter->selectDensity(QStringLiteral("high")); // refused while previewing
         QCOMPARE(stage.draft().density, ScenarioDensity::balanced);
+        QVERIFY(composeParameters(stage.snapshot()).notesEditable);
+        // Notes typed while a generation runs would be dropped: the editor takes none then.
+        stage.f->setState(ScenarioComposerState::generating({}));
+        QVERIFY(!composeParameters(stage.snapshot()).notesEditable);
     }
 
     void hiddenStagesDropEveryEdit()
@@ -412,10 +417,7 @@ private Q_SLOTS:
     void thePlanButtonFindsTheExactQuote()
     {
         Stage stage;
-        AudioStoryPlanStudioViewPresenter::Configuration configuration;
-        configuration.fileID = fileF;
-        AudioStoryPlanStudioViewPresenter studio(&stage.store, configuration);
-        stage.presenter->setStoryPlan(&studio);
+        auto studio = stage.attachStudio();
         stage.loadPlan(planPreview());
 
         // One segment carries the first quote, with its white space collapsed; two carry the second.
@@ -461,10 +463,7 @@ private Q_SLOTS:
     void thePickerAddsTheChosenQuote()
     {
         Stage stage;
-        AudioStoryPlanStudioViewPresenter::Configuration configuration;
-        configuration.fileID = fileF;
-        AudioStoryPlanStudioViewPresenter studio(&stage.store, configuration);
-        stage.presenter->setStoryPlan(&studio);
+        auto studio = stage.attachStudio();
         stage.loadPlan(planPreview());
 
         stage.presenter->planMoment(pinOf(1, stage)); // two candidates: the picker opens

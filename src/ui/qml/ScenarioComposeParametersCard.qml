@@ -168,6 +168,7 @@ ColumnLayout {
                 Accessible.name: objectName
                 Accessible.description: card.value.wishesPlaceholder
                 text: card.value.wishes
+                readOnly: !card.value.notesEditable
                 textFormat: TextEdit.PlainText
                 wrapMode: TextEdit.Wrap
                 color: card.colors.primaryText
