@@ -31,8 +31,9 @@ std::optional<AudioStoryPlanStudioError> refusal(const AudioStoryPlanOperations 
     return std::nullopt;
 }
 
-QCoro::Task<Result> loadThrough(AudioStoryPlanOperations operations, std::optional<AudioGeneratorPlanOwner> owner,
-                                QUuid fileID, bool build, std::stop_token stop)
+QCoro::Task<Result> loadThrough(AudioStoryPlanOperations operations,
+                                std::optional<AudioGeneratorPlanOwner> owner, QUuid fileID, bool build,
+                                std::stop_token stop)
 {
     if (owner) {
         if (std::optional<AudioStoryPlanStudioError> refused = refusal(operations, *owner))
@@ -42,9 +43,10 @@ QCoro::Task<Result> loadThrough(AudioStoryPlanOperations operations, std::option
     co_return co_await std::move(reading);
 }
 
-QCoro::Task<Result> saveThrough(AudioStoryPlanOperations operations, std::optional<AudioGeneratorPlanOwner> owner,
-                                QUuid fileID, GeneratedAPI::StoryPlanPrefsUpdateRequest request,
-                                qint64 expectedRevision, std::stop_token stop)
+QCoro::Task<Result> saveThrough(AudioStoryPlanOperations operations,
+                                std::optional<AudioGeneratorPlanOwner> owner, QUuid fileID,
+                                GeneratedAPI::StoryPlanPrefsUpdateRequest request, qint64 expectedRevision,
+                                std::stop_token stop)
 {
     if (owner) {
         if (std::optional<AudioStoryPlanStudioError> refused = refusal(operations, *owner))
@@ -93,7 +95,8 @@ AudioStoryPlanOperations audioStoryPlanOperations(AppModel &model)
             return cancelledRead();
         return weak->loadStoryPlanPreview(fileID, build, stop);
     };
-    operations.save = [weak](QUuid fileID, qint64 expectedRevision, GeneratedAPI::StoryPlanPrefsUpdateRequest request,
+    operations.save = [weak](QUuid fileID, qint64 expectedRevision,
+                             GeneratedAPI::StoryPlanPrefsUpdateRequest request,
                              std::stop_token stop) -> QCoro::Task<Written> {
         if (!weak)
             return cancelledWrite();
@@ -109,12 +112,14 @@ AudioStoryPlanStudioFunctions makeAudioStoryPlanStudioFunctions(AudioStoryPlanOp
     return functions(std::move(operations), owner, fileID);
 }
 
-AudioStoryPlanStudioFunctions makeAudioStoryPlanStudioFunctions(AppModel &model, AudioGeneratorPlanOwner owner)
+AudioStoryPlanStudioFunctions makeAudioStoryPlanStudioFunctions(AppModel &model,
+                                                                AudioGeneratorPlanOwner owner)
 {
     return makeAudioStoryPlanStudioFunctions(audioStoryPlanOperations(model), std::move(owner));
 }
 
-AudioStoryPlanStudioFunctions makeAudioStoryPlanFileFunctions(AudioStoryPlanOperations operations, QUuid fileID)
+AudioStoryPlanStudioFunctions makeAudioStoryPlanFileFunctions(AudioStoryPlanOperations operations,
+                                                              QUuid fileID)
 {
     return functions(std::move(operations), std::nullopt, fileID);
 }

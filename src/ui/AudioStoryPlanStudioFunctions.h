@@ -19,9 +19,11 @@ struct AudioStoryPlanOperations
     using Written = std::expected<GeneratedAPI::StoryPlanPreviewResponse, AudioStoryMutationFailure>;
 
     std::function<AudioGeneratorPlanOwner()> currentOwner;
-    std::function<QCoro::Task<AudioStoryPlanPreviewResult>(QUuid fileID, bool build, std::stop_token stop)> load;
+    std::function<QCoro::Task<AudioStoryPlanPreviewResult>(QUuid fileID, bool build, std::stop_token stop)>
+        load;
     std::function<QCoro::Task<Written>(QUuid fileID, qint64 expectedRevision,
-                                       GeneratedAPI::StoryPlanPrefsUpdateRequest request, std::stop_token stop)>
+                                       GeneratedAPI::StoryPlanPrefsUpdateRequest request,
+                                       std::stop_token stop)>
         save;
 };
 
@@ -39,8 +41,10 @@ struct AudioStoryPlanStudioFunctions
 // owner is no longer that owner or when it has no file.
 AudioStoryPlanStudioFunctions makeAudioStoryPlanStudioFunctions(AudioStoryPlanOperations operations,
                                                                 AudioGeneratorPlanOwner owner);
-AudioStoryPlanStudioFunctions makeAudioStoryPlanStudioFunctions(AppModel &model, AudioGeneratorPlanOwner owner);
+AudioStoryPlanStudioFunctions makeAudioStoryPlanStudioFunctions(AppModel &model,
+                                                                AudioGeneratorPlanOwner owner);
 // Bound to one file, whatever the current owner.
-AudioStoryPlanStudioFunctions makeAudioStoryPlanFileFunctions(AudioStoryPlanOperations operations, QUuid fileID);
+AudioStoryPlanStudioFunctions makeAudioStoryPlanFileFunctions(AudioStoryPlanOperations operations,
+                                                              QUuid fileID);
 
 } // namespace tavlin

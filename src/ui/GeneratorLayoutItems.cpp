@@ -11,13 +11,15 @@ QSizeF GeneratorColumnsItem::sizeThatFits(std::optional<double> width,
 }
 
 std::vector<AudioWorkspaceLayoutPlacement>
-GeneratorColumnsItem::placeSubviews(const QRectF &bounds, const std::vector<AudioWorkspaceLayoutSubview> &subviews) const
+GeneratorColumnsItem::placeSubviews(const QRectF &bounds,
+                                    const std::vector<AudioWorkspaceLayoutSubview> &subviews) const
 {
     return GeneratorColumns{spacing()}.placeSubviews(bounds, subviews);
 }
 
-QSizeF GeneratorControlsLayoutItem::sizeThatFits(std::optional<double> width,
-                                                 const std::vector<AudioWorkspaceLayoutSubview> &subviews) const
+QSizeF
+GeneratorControlsLayoutItem::sizeThatFits(std::optional<double> width,
+                                          const std::vector<AudioWorkspaceLayoutSubview> &subviews) const
 {
     return GeneratorControlsLayout{}.sizeThatFits(width, subviews);
 }

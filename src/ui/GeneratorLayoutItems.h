@@ -23,7 +23,8 @@ protected:
     QSizeF sizeThatFits(std::optional<double> width,
                         const std::vector<AudioWorkspaceLayoutSubview> &subviews) const override;
     std::vector<AudioWorkspaceLayoutPlacement>
-    placeSubviews(const QRectF &bounds, const std::vector<AudioWorkspaceLayoutSubview> &subviews) const override;
+    placeSubviews(const QRectF &bounds,
+                  const std::vector<AudioWorkspaceLayoutSubview> &subviews) const override;
 };
 
 class GeneratorControlsLayoutItem : public tavlin::AudioWorkspaceLayoutItem
@@ -38,7 +39,8 @@ protected:
     QSizeF sizeThatFits(std::optional<double> width,
                         const std::vector<AudioWorkspaceLayoutSubview> &subviews) const override;
     std::vector<AudioWorkspaceLayoutPlacement>
-    placeSubviews(const QRectF &bounds, const std::vector<AudioWorkspaceLayoutSubview> &subviews) const override;
+    placeSubviews(const QRectF &bounds,
+                  const std::vector<AudioWorkspaceLayoutSubview> &subviews) const override;
 };
 
 // The story settings stage's scroll action: brings the item that carries a scroll identity (its

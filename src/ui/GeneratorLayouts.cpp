@@ -43,7 +43,8 @@ QSizeF GeneratorColumns::sizeThatFits(std::optional<double> proposedWidth,
 }
 
 std::vector<AudioWorkspaceLayoutPlacement>
-GeneratorColumns::placeSubviews(const QRectF &bounds, const std::vector<AudioWorkspaceLayoutSubview> &subviews) const
+GeneratorColumns::placeSubviews(const QRectF &bounds,
+                                const std::vector<AudioWorkspaceLayoutSubview> &subviews) const
 {
     if (subviews.size() != 2)
         return {};
@@ -54,9 +55,11 @@ GeneratorColumns::placeSubviews(const QRectF &bounds, const std::vector<AudioWor
     std::vector<AudioWorkspaceLayoutPlacement> placements;
     placements.push_back({bounds.topLeft(), QSizeF(first, firstHeight)});
     if (isWide(width))
-        placements.push_back({QPointF(bounds.left() + first + spacing, bounds.top()), QSizeF(second, secondHeight)});
+        placements.push_back(
+            {QPointF(bounds.left() + first + spacing, bounds.top()), QSizeF(second, secondHeight)});
     else
-        placements.push_back({QPointF(bounds.left(), bounds.top() + firstHeight + spacing), QSizeF(second, secondHeight)});
+        placements.push_back(
+            {QPointF(bounds.left(), bounds.top() + firstHeight + spacing), QSizeF(second, secondHeight)});
     return placements;
 }
 
@@ -90,7 +93,8 @@ GeneratorControlsLayout::placeSubviews(const QRectF &bounds,
         const double h = measuredHeight(subviews[i], columnWidth);
         if (wide) {
             placements.push_back(
-                {QPointF(bounds.left() + double(i) * (columnWidth + columnSpacing), bounds.top()), QSizeF(columnWidth, h)});
+                {QPointF(bounds.left() + double(i) * (columnWidth + columnSpacing), bounds.top()),
+                 QSizeF(columnWidth, h)});
         } else {
             placements.push_back({QPointF(bounds.left(), y), QSizeF(columnWidth, h)});
             y += h + rowSpacing;

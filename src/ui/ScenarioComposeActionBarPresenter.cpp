@@ -78,20 +78,21 @@ ScenarioComposeActionBarValues composeActionBarValues(const ScenarioComposer &co
         values.notices.append({std::move(text), std::move(identifier), style, std::move(image), hidden});
     };
     if (context && !context->hasTranscriptSegments)
-        notice(strings.noTranscriptSegments, QStringLiteral("audio-studio-local-blocking-reason"), Style::secondary,
-               QStringLiteral("doc.text.magnifyingglass"));
+        notice(strings.noTranscriptSegments, QStringLiteral("audio-studio-local-blocking-reason"),
+               Style::secondary, QStringLiteral("doc.text.magnifyingglass"));
     if (context && context->hasUnattributedTranscriptSegments)
         notice(context->speakers.isEmpty() ? strings.allTranscriptSegmentsUnattributed
                                            : strings.unattributedTranscriptSegments,
                QStringLiteral("audio-studio-unattributed-segments-notice"), Style::secondary,
                QStringLiteral("person.crop.circle.dashed"));
     if (context && context->hasExcludedDeclaredSpeakers)
-        notice(strings.excludedDeclaredSpeakers, QStringLiteral("audio-studio-excluded-declared-speakers-notice"),
-               Style::secondary, QStringLiteral("person.crop.circle.badge.minus"));
+        notice(strings.excludedDeclaredSpeakers,
+               QStringLiteral("audio-studio-excluded-declared-speakers-notice"), Style::secondary,
+               QStringLiteral("person.crop.circle.badge.minus"));
     if (!context || context->hasTranscriptSegments) {
         if (presentation.poolWarning)
-            notice(*presentation.poolWarning, QStringLiteral("audio-studio-compose-pool-warning"), Style::warning,
-                   QStringLiteral("exclamationmark.triangle.fill"));
+            notice(*presentation.poolWarning, QStringLiteral("audio-studio-compose-pool-warning"),
+                   Style::warning, QStringLiteral("exclamationmark.triangle.fill"));
         else
             values.showsHint = !(context && (context->hasUnattributedTranscriptSegments ||
                                              context->hasExcludedDeclaredSpeakers));
@@ -117,9 +118,7 @@ ScenarioComposeActionBarValues composeActionBarValues(const ScenarioComposer &co
 ScenarioComposeActionBarPresenter::ScenarioComposeActionBarPresenter(ScenarioComposer *composer,
                                                                      ScenarioComposeActionBarInputs inputs,
                                                                      QObject *parent)
-    : QObject(parent)
-    , m_composer(composer)
-    , m_inputs(std::move(inputs))
+    : QObject(parent), m_composer(composer), m_inputs(std::move(inputs))
 {
     if (m_composer)
         connect(m_composer, &ScenarioComposer::changed, this, &ScenarioComposeActionBarPresenter::refresh);
@@ -156,9 +155,8 @@ QVariantList ScenarioComposeActionBarPresenter::notices() const
     QVariantList list;
     for (const ScenarioNoticeProductView &notice : m_values.notices) {
         QVariantMap map = notice.toVariant(m_inputs.theme);
-        map.insert(QStringLiteral("probe"), notice.identifier == u"audio-studio-compose-pool-warning"
-                                                ? poolWarningProbe
-                                                : QString());
+        map.insert(QStringLiteral("probe"),
+                   notice.identifier == u"audio-studio-compose-pool-warning" ? poolWarningProbe : QString());
         list.append(map);
     }
     return list;

@@ -104,7 +104,10 @@ public:
     void setInputs(ScenarioComposeActionBarInputs inputs);
     const ScenarioComposeActionBarValues &values() const { return m_values; }
 
-    TavlinPaletteColors colors() const { return TavlinPaletteColors::from(TavlinThemePalette::palette(m_inputs.theme)); }
+    TavlinPaletteColors colors() const
+    {
+        return TavlinPaletteColors::from(TavlinThemePalette::palette(m_inputs.theme));
+    }
     QColor hairline() const;
     QColor barBackground() const;
     bool isAccessibilityHidden() const { return m_inputs.isAccessibilityHidden; }

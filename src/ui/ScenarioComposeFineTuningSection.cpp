@@ -45,7 +45,8 @@ QStringList focusOptionIDs(ScenarioProjectType type)
 {
     switch (type) {
     case ScenarioProjectType::wedding:
-        return ids({"personal_vows", "family_speeches", "best_friends", "ceremony_moments", "reception_celebration"});
+        return ids({"personal_vows", "family_speeches", "best_friends", "ceremony_moments",
+                    "reception_celebration"});
     case ScenarioProjectType::documentary:
         return ids({"subject_interviews", "expert_commentary", "narrative_arc", "thematic_elements",
                     "contextual_moments"});
@@ -56,7 +57,8 @@ QStringList focusOptionIDs(ScenarioProjectType type)
         return ids({"keynote_speakers", "attendee_reactions", "event_highlights", "theme_purpose",
                     "community_connection"});
     case ScenarioProjectType::commercial:
-        return ids({"brand_story", "value_propositions", "customer_testimonials", "call_to_action", "product_demo"});
+        return ids(
+            {"brand_story", "value_propositions", "customer_testimonials", "call_to_action", "product_demo"});
     case ScenarioProjectType::celebration:
         return ids({"guest_of_honor_moments", "family_speeches", "friend_stories", "milestone_journey",
                     "party_energy"});
@@ -68,11 +70,12 @@ QStringList exclusionOptionIDs(ScenarioProjectType type)
 {
     switch (type) {
     case ScenarioProjectType::wedding:
-        return ids({"legal_formalities", "generic_formalities", "mc_talking", "repeat_after_me", "vendor_mentions",
-                    "thank_you_speeches", "administrative_announcements"});
+        return ids({"legal_formalities", "generic_formalities", "mc_talking", "repeat_after_me",
+                    "vendor_mentions", "thank_you_speeches", "administrative_announcements"});
     case ScenarioProjectType::documentary:
-        return ids({"off_topic_discussions", "technical_difficulties", "redundant_information", "administrative_talk",
-                    "unclear_audio_segments", "tangential_stories", "production_coordination"});
+        return ids({"off_topic_discussions", "technical_difficulties", "redundant_information",
+                    "administrative_talk", "unclear_audio_segments", "tangential_stories",
+                    "production_coordination"});
     case ScenarioProjectType::creator:
         return ids({"off_topic_tangents", "sponsor_ad_reads", "technical_difficulties", "repetitive_content",
                     "setup_logistics_talk", "filler_words_stumbles", "unrelated_conversations"});
@@ -81,11 +84,12 @@ QStringList exclusionOptionIDs(ScenarioProjectType type)
                     "administrative_talk", "unclear_audio_segments", "sponsor_mentions",
                     "housekeeping_announcements"});
     case ScenarioProjectType::commercial:
-        return ids({"filler_words_stumbles", "off_topic", "inside_jokes", "setup_logistics_talk", "legal_formalities",
-                    "repetitive_content", "production_coordination"});
+        return ids({"filler_words_stumbles", "off_topic", "inside_jokes", "setup_logistics_talk",
+                    "legal_formalities", "repetitive_content", "production_coordination"});
     case ScenarioProjectType::celebration:
-        return ids({"generic_formalities", "host_announcements", "contest_instructions", "logistical_announcements",
-                    "technical_difficulties", "off_topic_discussions", "vendor_mentions"});
+        return ids({"generic_formalities", "host_announcements", "contest_instructions",
+                    "logistical_announcements", "technical_difficulties", "off_topic_discussions",
+                    "vendor_mentions"});
     }
     return {};
 }
@@ -134,15 +138,18 @@ ScenarioComposeHookClips composeHookClips(const ScenarioComposeStageSnapshot &sn
     }
     if (raw) {
         clips.content = ScenarioComposeHookClips::Content::findings;
-        const QList<ScenarioShortFinding> findings = snapshot.summary->shortFindings().value_or(QList<ScenarioShortFinding>{});
+        const QList<ScenarioShortFinding> findings =
+            snapshot.summary->shortFindings().value_or(QList<ScenarioShortFinding>{});
         for (qsizetype i = 0; i < findings.size() && i < 3; ++i)
-            clips.findings.append({findings[i].category ? std::optional(findings[i].category->toUpper()) : std::nullopt,
-                                   findings[i].text, findings[i].reason});
+            clips.findings.append(
+                {findings[i].category ? std::optional(findings[i].category->toUpper()) : std::nullopt,
+                 findings[i].text, findings[i].reason});
         return clips;
     }
     const bool generating = snapshot.shortsGenerationState == AudioShortsGenerationState::generating;
-    clips.collectHelp = snapshot.text(u"Find 10–60 second moments for Reels, TikTok, and Shorts.",
-                                      u"Найдём короткие фрагменты на 10–60 секунд для Reels, TikTok и Shorts.");
+    clips.collectHelp =
+        snapshot.text(u"Find 10–60 second moments for Reels, TikTok, and Shorts.",
+                      u"Найдём короткие фрагменты на 10–60 секунд для Reels, TikTok и Shorts.");
     if (snapshot.shortsGenerationState == AudioShortsGenerationState::failed)
         clips.failure = snapshot.text(u"Clips could not be collected. Try again.",
                                       u"Не удалось собрать клипы. Попробуйте снова.");
@@ -213,13 +220,15 @@ ScenarioComposeFineTuning composeFineTuning(const ScenarioComposeStageSnapshot &
         tuning.rows.append(value);
     }
 
-    tuning.focusHelp = snapshot.text(
-        u"What Tavlin will focus attention on during assembly. You can pick several — all go into the story focus.",
-        u"На что Tavlin будет акцентировать внимание при сборке. Можно выбрать несколько — все попадут в фокус истории.");
+    tuning.focusHelp = snapshot.text(u"What Tavlin will focus attention on during assembly. You can pick "
+                                     u"several — all go into the story focus.",
+                                     u"На что Tavlin будет акцентировать внимание при сборке. Можно выбрать "
+                                     u"несколько — все попадут в фокус истории.");
     for (const QString &id : focusIDs)
         tuning.focusOptions.append({id, focusAreaTitle(id, draft.projectType, strings),
-                                    focusAreaDescription(id, draft.projectType, strings), draft.focusAreas.contains(id),
-                                    !hidden, QStringLiteral("audio-studio-focus-") + id});
+                                    focusAreaDescription(id, draft.projectType, strings),
+                                    draft.focusAreas.contains(id), !hidden,
+                                    QStringLiteral("audio-studio-focus-") + id});
     tuning.showsFocusStrength = !draft.focusAreas.isEmpty();
     tuning.focusStrengthLabel = snapshot.text(u"Focus strength", u"Сила фокуса");
     for (const ScenarioFocusStrength strength : allScenarioFocusStrengths)
@@ -227,8 +236,8 @@ ScenarioComposeFineTuning composeFineTuning(const ScenarioComposeStageSnapshot &
     tuning.focusStrengthIndex = int(draft.focusStrength);
     tuning.focusStrengthEnabled = !hidden;
     for (const QString &id : exclusionOptionIDs(draft.projectType))
-        tuning.exclusions.append({exclusionTitle(id, strings), QStringLiteral("audio-studio-exclusion-") + id, id,
-                                  draft.exclusions.contains(id), !hidden});
+        tuning.exclusions.append({exclusionTitle(id, strings), QStringLiteral("audio-studio-exclusion-") + id,
+                                  id, draft.exclusions.contains(id), !hidden});
     tuning.hookClips = composeHookClips(snapshot);
     return tuning;
 }

@@ -18,14 +18,18 @@ ScenarioComposeHostServices scenarioComposeHostServices(AppModel &model,
     });
     services.selectedProjectID = [weak] { return weak ? weak->selectedProjectID() : std::nullopt; };
     services.sessionGeneration = [weak]() -> std::uint64_t { return weak ? weak->sessionGeneration() : 0; };
-    services.transcriptState = [weak] { return weak ? weak->audioTranscriptState() : AudioTranscriptState{}; };
+    services.transcriptState = [weak] {
+        return weak ? weak->audioTranscriptState() : AudioTranscriptState{};
+    };
     services.revisionGuardState = [weak] {
         return weak ? weak->audioStoryRevisionGuardState() : AudioStoryRevisionGuardState::idle();
     };
     services.shortsGenerationState = [weak] {
         return weak ? weak->audioShortsGenerationState() : AudioShortsGenerationState::idle;
     };
-    services.hasShortGenerationOwner = [weak] { return weak && weak->makeShortGenerationOwner().has_value(); };
+    services.hasShortGenerationOwner = [weak] {
+        return weak && weak->makeShortGenerationOwner().has_value();
+    };
     services.generateShortCandidates = [weak] {
         if (weak)
             weak->generateAudioShorts();

@@ -204,9 +204,9 @@ bool isSpeakerIncluded(const ScenarioDraft &draft, const QString &speaker)
     return draft.selectedSpeakers.isEmpty() || draft.selectedSpeakers.contains(speaker);
 }
 
-std::optional<ScenarioComposer::DraftMutation> speakerToggle(const ScenarioDraft &draft,
-                                                             const std::optional<ScenarioTranscriptContext> &context,
-                                                             const QString &speaker)
+std::optional<ScenarioComposer::DraftMutation>
+speakerToggle(const ScenarioDraft &draft, const std::optional<ScenarioTranscriptContext> &context,
+              const QString &speaker)
 {
     const bool included = isSpeakerIncluded(draft, speaker);
     if (included && includedSpeakerCount(draft, context) <= 1)
@@ -216,11 +216,16 @@ std::optional<ScenarioComposer::DraftMutation> speakerToggle(const ScenarioDraft
 
 QVariantMap ScenarioComposeSpeakerChip::toVariant() const
 {
-    return {{QStringLiteral("name"), name},       {QStringLiteral("identifier"), identifier},
-            {QStringLiteral("isIncluded"), isIncluded}, {QStringLiteral("isEnabled"), isEnabled},
-            {QStringLiteral("status"), status},   {QStringLiteral("dot"), dot},
-            {QStringLiteral("nameColor"), nameColor}, {QStringLiteral("statusColor"), statusColor},
-            {QStringLiteral("fill"), fill},       {QStringLiteral("outline"), outline}};
+    return {{QStringLiteral("name"), name},
+            {QStringLiteral("identifier"), identifier},
+            {QStringLiteral("isIncluded"), isIncluded},
+            {QStringLiteral("isEnabled"), isEnabled},
+            {QStringLiteral("status"), status},
+            {QStringLiteral("dot"), dot},
+            {QStringLiteral("nameColor"), nameColor},
+            {QStringLiteral("statusColor"), statusColor},
+            {QStringLiteral("fill"), fill},
+            {QStringLiteral("outline"), outline}};
 }
 
 ScenarioComposeSpeakers composeSpeakers(const ScenarioComposeStageSnapshot &snapshot)
@@ -241,9 +246,11 @@ ScenarioComposeSpeakers composeSpeakers(const ScenarioComposeStageSnapshot &snap
                              speakerToggle(snapshot.draft, snapshot.context, name).has_value();
             chip.status = chip.isIncluded ? snapshot.text(u"In script", u"В сценарии")
                                           : snapshot.text(u"Excluded", u"Исключён");
-            chip.dot = chip.isIncluded ? speakerColor(name, snapshot.theme) : paletteColor(palette.strongBorder);
+            chip.dot =
+                chip.isIncluded ? speakerColor(name, snapshot.theme) : paletteColor(palette.strongBorder);
             chip.nameColor = paletteColor(chip.isIncluded ? palette.primaryText : palette.tertiaryText);
-            chip.statusColor = paletteColor(chip.isIncluded ? palette.success.foreground : palette.tertiaryText);
+            chip.statusColor =
+                paletteColor(chip.isIncluded ? palette.success.foreground : palette.tertiaryText);
             chip.fill = paletteColor(chip.isIncluded ? palette.surface : palette.canvas);
             chip.outline = paletteColor(chip.isIncluded ? palette.strongBorder : palette.border);
             speakers.chips.append(chip);

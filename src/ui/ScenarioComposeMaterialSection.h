@@ -55,7 +55,7 @@ struct ScenarioComposeThemes
     QString emptyText; // shown alone when no theme was found
     QString help;
     QString foundCount;
-    QString selectedCount; // "· 2 selected"
+    QString selectedCount;              // "· 2 selected"
     std::optional<QString> primaryLine; // "· ⚑ " and the primary theme
     QString emphasisLabel;
     QStringList emphasisTitles; // subtle, moderate, strong
@@ -130,8 +130,8 @@ bool isSpeakerIncluded(const ScenarioDraft &draft, const QString &speaker);
 // The draft edit of a press on a speaker chip: an included speaker is left out (from an empty
 // selection, every other speaker of the context stays chosen), an excluded one comes back. The
 // last included speaker cannot be left out: an empty selection would mean every speaker again.
-std::optional<ScenarioComposer::DraftMutation> speakerToggle(const ScenarioDraft &draft,
-                                                             const std::optional<ScenarioTranscriptContext> &context,
-                                                             const QString &speaker);
+std::optional<ScenarioComposer::DraftMutation>
+speakerToggle(const ScenarioDraft &draft, const std::optional<ScenarioTranscriptContext> &context,
+              const QString &speaker);
 
 } // namespace tavlin

@@ -50,9 +50,12 @@ QList<AudioTranscriptSegment> ScenarioMomentQuoteIndex::candidates(const Scenari
 
 QVariantMap ScenarioComposePill::toVariant() const
 {
-    return {{QStringLiteral("title"), title},         {QStringLiteral("symbol"), symbol},
-            {QStringLiteral("isSelected"), isSelected}, {QStringLiteral("isEnabled"), isEnabled},
-            {QStringLiteral("color"), color},         {QStringLiteral("accessibilityValue"), accessibilityValue}};
+    return {{QStringLiteral("title"), title},
+            {QStringLiteral("symbol"), symbol},
+            {QStringLiteral("isSelected"), isSelected},
+            {QStringLiteral("isEnabled"), isEnabled},
+            {QStringLiteral("color"), color},
+            {QStringLiteral("accessibilityValue"), accessibilityValue}};
 }
 
 QString segmentHeading(const AudioTranscriptSegment &segment)
@@ -61,7 +64,8 @@ QString segmentHeading(const AudioTranscriptSegment &segment)
            formatMinutesSeconds(segment.startTime);
 }
 
-ScenarioMomentPlanState momentPlanState(const ScenarioStandoutMoment &moment, const ScenarioComposeStageSnapshot &snapshot,
+ScenarioMomentPlanState momentPlanState(const ScenarioStandoutMoment &moment,
+                                        const ScenarioComposeStageSnapshot &snapshot,
                                         const ScenarioMomentQuoteIndex &index)
 {
     ScenarioMomentPlanState state;
@@ -88,12 +92,14 @@ bool momentSegmentMayJoinPlan(const QUuid &segmentID, const ScenarioComposeStage
 {
     const std::optional<QUuid> transcriptFile =
         snapshot.transcript ? std::optional(snapshot.transcript->fileID) : std::nullopt;
-    const std::optional<QUuid> contextFile = snapshot.context ? std::optional(snapshot.context->fileID) : std::nullopt;
+    const std::optional<QUuid> contextFile =
+        snapshot.context ? std::optional(snapshot.context->fileID) : std::nullopt;
     return transcriptFile == contextFile && index.containsSegment(segmentID) && !snapshot.isBusy() &&
            snapshot.planWritesEnabled && !snapshot.draft.useOnlyManualSelection;
 }
 
-ScenarioComposeMoments composeMoments(const ScenarioComposeStageSnapshot &snapshot, const ScenarioMomentQuoteIndex &index)
+ScenarioComposeMoments composeMoments(const ScenarioComposeStageSnapshot &snapshot,
+                                      const ScenarioMomentQuoteIndex &index)
 {
     const TavlinThemePalette &palette = snapshot.palette();
     const ScenarioDraft &draft = snapshot.draft;
@@ -105,10 +111,12 @@ ScenarioComposeMoments composeMoments(const ScenarioComposeStageSnapshot &snapsh
     section.title = snapshot.strings().standoutTitle;
     section.hint = snapshot.text(u"Add quotes to the plan or prioritize important moments.",
                                  u"Добавьте реплики в план или отметьте важное приоритетом.");
-    section.counter = QString::number(draft.pinnedInclude.size()) + u' ' + snapshot.text(u"selected", u"выбрано") +
-                      QStringLiteral(" · ") + QString::number(moments.size());
-    section.emptyText = snapshot.text(u"No standout moments yet. You can add a quote from the plan.",
-                                      u"Сильные моменты пока не найдены. Вы можете добавить реплику из плана.");
+    section.counter = QString::number(draft.pinnedInclude.size()) + u' ' +
+                      snapshot.text(u"selected", u"выбрано") + QStringLiteral(" · ") +
+                      QString::number(moments.size());
+    section.emptyText =
+        snapshot.text(u"No standout moments yet. You can add a quote from the plan.",
+                      u"Сильные моменты пока не найдены. Вы можете добавить реплику из плана.");
     const bool collapsible = moments.size() > collapsedMomentCount;
     section.showsExpandButton = collapsible;
     section.expandTitle = snapshot.view.showsAllMoments
@@ -117,13 +125,15 @@ ScenarioComposeMoments composeMoments(const ScenarioComposeStageSnapshot &snapsh
                                     QString::number(moments.size()) + u')';
     section.showsManualOnly = !draft.pinnedInclude.isEmpty();
     section.manualOnlyTitle = snapshot.text(u"Only selected moments", u"Только выбранные моменты");
-    section.manualOnlySubtitle = snapshot.text(u"Build the script only from moments marked Must include.",
-                                               u"Сценарий будет собран только из отмеченных «В фильм» моментов.");
+    section.manualOnlySubtitle =
+        snapshot.text(u"Build the script only from moments marked Must include.",
+                      u"Сценарий будет собран только из отмеченных «В фильм» моментов.");
     section.useOnlyManualSelection = draft.useOnlyManualSelection;
     section.manualOnlyEnabled = !hidden;
 
     const bool actionsAllowed = momentPlanActionsAllowed(snapshot);
-    const qsizetype shown = collapsible && !snapshot.view.showsAllMoments ? collapsedMomentCount : moments.size();
+    const qsizetype shown =
+        collapsible && !snapshot.view.showsAllMoments ? collapsedMomentCount : moments.size();
     for (qsizetype i = 0; i < shown; ++i) {
         const ScenarioStandoutMoment &moment = moments[i];
         const QString &pin = moment.pinValue;
@@ -147,7 +157,7 @@ ScenarioComposeMoments composeMoments(const ScenarioComposeStageSnapshot &snapsh
             row.outline = row.accent;
             row.opacity = 0.65;
         } else {
-            row.accent = priority                ? paletteColor(palette.success.foreground)
+            row.accent = priority               ? paletteColor(palette.success.foreground)
                          : (opening || closing) ? paletteColor(palette.knockout)
                                                 : QColor(Qt::transparent);
             row.outline = paletteColor(palette.strongBorder);
@@ -155,51 +165,71 @@ ScenarioComposeMoments composeMoments(const ScenarioComposeStageSnapshot &snapsh
 
         const ScenarioMomentPlanState plan = momentPlanState(moment, snapshot, index);
         const bool inPlan = plan.inPlan && !plan.removedFromPlan;
-        row.planTitle = inPlan                   ? snapshot.text(u"In plan", u"В плане")
-                        : plan.removedFromPlan   ? snapshot.text(u"Restore to plan", u"Вернуть в план")
-                        : plan.exactSegment      ? snapshot.text(u"Add to plan", u"Добавить в план")
-                                                 : snapshot.text(u"Choose quote", u"Выбрать реплику");
+        row.planTitle = inPlan                 ? snapshot.text(u"In plan", u"В плане")
+                        : plan.removedFromPlan ? snapshot.text(u"Restore to plan", u"Вернуть в план")
+                        : plan.exactSegment ? snapshot.text(u"Add to plan", u"Добавить в план")
+                                            : snapshot.text(u"Choose quote", u"Выбрать реплику");
         row.planIdentifier = QStringLiteral("generator-add-moment-") + pin;
         row.planEnabled = !inPlan && snapshot.hasStoryPlan && actionsAllowed;
         row.planToolTip =
             draft.useOnlyManualSelection
                 ? snapshot.text(u"The plan does not apply to manual selection. Use Priority.",
                                 u"При ручном отборе план не применяется. Используйте «Приоритет».")
-                : snapshot.text(u"Adding to the plan does not override exclusions or guarantee inclusion in the result.",
-                                u"Добавление в план не отменяет исключения и не гарантирует попадание в сценарий.");
+                : snapshot.text(
+                      u"Adding to the plan does not override exclusions or guarantee inclusion in the "
+                      u"result.",
+                      u"Добавление в план не отменяет исключения и не гарантирует попадание в сценарий.");
 
         const QColor knockout = paletteColor(palette.knockout);
         row.showsPinPills = !snapshot.hasStoryPlan;
-        row.opening = {snapshot.text(u"Opening", u"В открытие"), QStringLiteral("backward.end"), opening,
-                       !excluded && !hidden, knockout, opening ? selectedValue : QString()};
-        row.closing = {snapshot.text(u"Closing", u"В финал"), QStringLiteral("forward.end"), closing,
-                       !excluded && !hidden, knockout, closing ? selectedValue : QString()};
-        row.priority = {snapshot.text(u"Priority", u"Приоритет"), QStringLiteral("star"), priority,
-                        !excluded && !hidden, paletteColor(palette.success.foreground),
+        row.opening = {snapshot.text(u"Opening", u"В открытие"),
+                       QStringLiteral("backward.end"),
+                       opening,
+                       !excluded && !hidden,
+                       knockout,
+                       opening ? selectedValue : QString()};
+        row.closing = {snapshot.text(u"Closing", u"В финал"),
+                       QStringLiteral("forward.end"),
+                       closing,
+                       !excluded && !hidden,
+                       knockout,
+                       closing ? selectedValue : QString()};
+        row.priority = {snapshot.text(u"Priority", u"Приоритет"),
+                        QStringLiteral("star"),
+                        priority,
+                        !excluded && !hidden,
+                        paletteColor(palette.success.foreground),
                         priority ? selectedValue : QString()};
-        row.hide = {snapshot.text(u"Hide", u"Скрыть"), QStringLiteral("xmark"), excluded, !hidden,
-                    paletteColor(palette.error.foreground), excluded ? selectedValue : QString()};
-        row.detailsTitle = row.detailsOpen ? snapshot.text(u"Less", u"Свернуть") : snapshot.text(u"Details", u"Подробнее");
+        row.hide = {snapshot.text(u"Hide", u"Скрыть"),
+                    QStringLiteral("xmark"),
+                    excluded,
+                    !hidden,
+                    paletteColor(palette.error.foreground),
+                    excluded ? selectedValue : QString()};
+        row.detailsTitle =
+            row.detailsOpen ? snapshot.text(u"Less", u"Свернуть") : snapshot.text(u"Details", u"Подробнее");
         row.detailsIdentifier = QStringLiteral("generator-moment-details-") + QString::number(i);
         if (row.detailsOpen) {
             const QList<AudioTranscriptSegment> candidates = index.candidates(moment);
             for (const AudioTranscriptSegment &segment : candidates)
                 row.detailLines.append(segmentHeading(segment) + u'\n' + segment.text);
             if (candidates.isEmpty())
-                row.detailsEmpty =
-                    snapshot.text(u"The exact quote is not identified. Choose it from the transcript before adding.",
-                                  u"Точная реплика не определена. Выберите её в расшифровке перед добавлением.");
+                row.detailsEmpty = snapshot.text(
+                    u"The exact quote is not identified. Choose it from the transcript before adding.",
+                    u"Точная реплика не определена. Выберите её в расшифровке перед добавлением.");
         }
         if (draft.useOnlyManualSelection)
-            row.manualNotice = snapshot.text(u"Manual selection: prioritize the moments to use. The plan is not applied.",
-                                             u"Ручной отбор: отметьте нужные моменты приоритетом. План не применяется.");
+            row.manualNotice =
+                snapshot.text(u"Manual selection: prioritize the moments to use. The plan is not applied.",
+                              u"Ручной отбор: отметьте нужные моменты приоритетом. План не применяется.");
         if (snapshot.plan.modeOff)
             row.planOffNotice = snapshot.text(u"Plan is off; additions are saved for later.",
                                               u"План выключен — добавления сохраняются на будущее.");
         if (excluded)
             row.exclusionNotice = snapshot.text(u"This moment is excluded.", u"Момент исключён из отбора.");
         else if (speakerExcluded)
-            row.exclusionNotice = snapshot.text(u"This speaker is excluded.", u"Спикер исключён настройками.");
+            row.exclusionNotice =
+                snapshot.text(u"This speaker is excluded.", u"Спикер исключён настройками.");
         section.rows.append(row);
     }
     return section;
@@ -250,12 +280,14 @@ QVariantMap ScenarioComposeMoments::toVariant() const
             {QStringLiteral("emptyText"), emptyText}};
 }
 
-ScenarioSourceQuotePickerTexts ScenarioSourceQuotePickerTexts::of(const ScenarioComposeStageSnapshot &snapshot)
+ScenarioSourceQuotePickerTexts
+ScenarioSourceQuotePickerTexts::of(const ScenarioComposeStageSnapshot &snapshot)
 {
     return {snapshot.text(u"Choose the source quote", u"Выберите исходную реплику"),
             snapshot.text(u"Check the speaker and time. Only the selected quote will be added to the plan.",
                           u"Проверьте говорящего и время. В план добавится только выбранная реплика."),
-            snapshot.text(u"Search transcript", u"Поиск по расшифровке"), snapshot.text(u"Cancel", u"Отмена")};
+            snapshot.text(u"Search transcript", u"Поиск по расшифровке"),
+            snapshot.text(u"Cancel", u"Отмена")};
 }
 
 QVariantMap ScenarioSourceQuotePickerTexts::toVariant() const

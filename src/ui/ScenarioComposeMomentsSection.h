@@ -65,7 +65,7 @@ struct ScenarioComposeMomentRow
     ScenarioComposePill hide;
     QString detailsTitle;
     QString detailsIdentifier;
-    QStringList detailLines;            // one per candidate segment
+    QStringList detailLines;             // one per candidate segment
     std::optional<QString> detailsEmpty; // when no segment carries the quote
     std::optional<QString> manualNotice;
     std::optional<QString> planOffNotice;
@@ -100,7 +100,8 @@ struct ScenarioMomentPlanState
     bool removedFromPlan = false;
 };
 
-ScenarioMomentPlanState momentPlanState(const ScenarioStandoutMoment &moment, const ScenarioComposeStageSnapshot &snapshot,
+ScenarioMomentPlanState momentPlanState(const ScenarioStandoutMoment &moment,
+                                        const ScenarioComposeStageSnapshot &snapshot,
                                         const ScenarioMomentQuoteIndex &index);
 // The plan button's conditions besides its title and the plan studio's presence.
 bool momentPlanActionsAllowed(const ScenarioComposeStageSnapshot &snapshot);
@@ -108,7 +109,8 @@ bool momentPlanActionsAllowed(const ScenarioComposeStageSnapshot &snapshot);
 bool momentSegmentMayJoinPlan(const QUuid &segmentID, const ScenarioComposeStageSnapshot &snapshot,
                               const ScenarioMomentQuoteIndex &index);
 
-ScenarioComposeMoments composeMoments(const ScenarioComposeStageSnapshot &snapshot, const ScenarioMomentQuoteIndex &index);
+ScenarioComposeMoments composeMoments(const ScenarioComposeStageSnapshot &snapshot,
+                                      const ScenarioMomentQuoteIndex &index);
 
 // The picker sheet's fixed texts.
 struct ScenarioSourceQuotePickerTexts

@@ -49,7 +49,8 @@ QList<ScenarioFilmLength> filmLengthOptions(ScenarioProjectType type)
     return {L::short_, L::medium, L::long_, L::episodeLength};
 }
 
-QList<ScenarioDirectionPreset> directionPresetsForDraft(const ScenarioDraft &draft, const TavlinStudioCatalog &strings)
+QList<ScenarioDirectionPreset> directionPresetsForDraft(const ScenarioDraft &draft,
+                                                        const TavlinStudioCatalog &strings)
 {
     QList<ScenarioDirectionPreset> presets;
     for (const ScenarioDirectionPreset &preset : ScenarioDirectionPreset::presets(draft.projectType))
@@ -75,8 +76,8 @@ ScenarioComposeParameters composeParameters(const ScenarioComposeStageSnapshot &
     for (const ScenarioFilmLength length : filmLengthOptions(draft.projectType)) {
         const QString raw = rawValue(length);
         parameters.filmLengths.append({strings.storyPresetTitle(length, draft.projectType), std::nullopt,
-                                       draft.filmLength == length, QStringLiteral("generator-length-") + raw, raw,
-                                       enabled});
+                                       draft.filmLength == length, QStringLiteral("generator-length-") + raw,
+                                       raw, enabled});
     }
     parameters.densityTitle = snapshot.text(u"Amount of speech", u"Количество речи");
     for (const ScenarioDensity density : allScenarioDensities) {
@@ -87,10 +88,12 @@ ScenarioComposeParameters composeParameters(const ScenarioComposeStageSnapshot &
     parameters.directionTitle = strings.directionTitle;
     for (const ScenarioDirectionPreset &preset : directionPresetsForDraft(draft, strings))
         parameters.directions.append({preset.title, preset.description, draft.directionID == preset.id,
-                                      QStringLiteral("audio-studio-direction-") + preset.id, preset.id, enabled});
+                                      QStringLiteral("audio-studio-direction-") + preset.id, preset.id,
+                                      enabled});
     parameters.directionMinimumColumnWidth = directionMinimumColumnWidth(snapshot.view.workspaceWidth);
     parameters.notesTitle = strings.wishesTitle;
-    parameters.notesSubtitle = draft.wishes.isEmpty() ? snapshot.text(u"Optional", u"Необязательно") : draft.wishes;
+    parameters.notesSubtitle =
+        draft.wishes.isEmpty() ? snapshot.text(u"Optional", u"Необязательно") : draft.wishes;
     parameters.notesExpanded = snapshot.view.notesExpanded;
     parameters.wishes = draft.wishes;
     parameters.wishesPlaceholder = strings.wishesPlaceholder;

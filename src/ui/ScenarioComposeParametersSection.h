@@ -50,7 +50,8 @@ struct ScenarioComposeParameters
 // The film lengths a project type offers, in order; never `extended`.
 QList<ScenarioFilmLength> filmLengthOptions(ScenarioProjectType type);
 // The type's presets in table order with the catalog's copy.
-QList<ScenarioDirectionPreset> directionPresetsForDraft(const ScenarioDraft &draft, const TavlinStudioCatalog &strings);
+QList<ScenarioDirectionPreset> directionPresetsForDraft(const ScenarioDraft &draft,
+                                                        const TavlinStudioCatalog &strings);
 // 220 from 1020 points on, else the larger of 220 and half the width less the paddings.
 double directionMinimumColumnWidth(double workspaceWidth);
 

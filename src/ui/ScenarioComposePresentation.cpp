@@ -13,8 +13,10 @@ using Phase = ScenarioComposePhase;
 QString interruptionText(TavlinPresentationLocale locale)
 {
     return locale == TavlinPresentationLocale::ru
-               ? QStringLiteral("Соединение прервалось во время создания. Повторите, чтобы продолжить тот же запрос.")
-               : QStringLiteral("The connection was interrupted during generation. Retry to continue the same request.");
+               ? QStringLiteral(
+                     "Соединение прервалось во время создания. Повторите, чтобы продолжить тот же запрос.")
+               : QStringLiteral(
+                     "The connection was interrupted during generation. Retry to continue the same request.");
 }
 
 } // namespace
@@ -71,10 +73,10 @@ QList<QString> ScenarioComposePresentation::conflictLines(const QList<ScenarioPr
 
 ScenarioComposePresentation::ScenarioComposePresentation(const ScenarioComposerState &state,
                                                          const TavlinStudioCatalog &strings, bool canRetry)
-    : previewAccessibilityLabel(strings.previewAccessibility)
-    , generateAccessibilityLabel(strings.generateAccessibility)
-    , retryAccessibilityLabel(strings.retryAccessibility)
-    , cancelAccessibilityLabel(strings.cancelAccessibility)
+    : previewAccessibilityLabel(strings.previewAccessibility),
+      generateAccessibilityLabel(strings.generateAccessibility),
+      retryAccessibilityLabel(strings.retryAccessibility),
+      cancelAccessibilityLabel(strings.cancelAccessibility)
 {
     switch (state.kind) {
     case Kind::idle:

@@ -43,8 +43,9 @@ QVariantMap ScenarioComposeAvailabilityPanel::toVariant() const
             {QStringLiteral("showsRecheck"), showsRecheck}};
 }
 
-ScenarioGeneratorAvailabilityStatus generatorAvailabilityStatus(const ProjectMaterialsGeneratorProjection &projection,
-                                                                const TavlinStudioCatalog &strings)
+ScenarioGeneratorAvailabilityStatus
+generatorAvailabilityStatus(const ProjectMaterialsGeneratorProjection &projection,
+                            const TavlinStudioCatalog &strings)
 {
     const AudioWorkspaceGeneratorCapability &capability = projection.capability;
     if (capability.kind == Capability::loading)
@@ -81,7 +82,8 @@ ScenarioGeneratorAvailabilityStatus generatorAvailabilityStatus(const ProjectMat
 }
 
 std::optional<ScenarioComposeAvailabilityPanel>
-generatorAvailabilityPanel(const ProjectMaterialsGeneratorLocalApproval &localApproval, TavlinPresentationLocale locale)
+generatorAvailabilityPanel(const ProjectMaterialsGeneratorLocalApproval &localApproval,
+                           TavlinPresentationLocale locale)
 {
     const LegacyAudioApprovalCopy copy(locale == TavlinPresentationLocale::ru);
     ScenarioComposeAvailabilityPanel panel = basePanel(locale);
@@ -101,10 +103,11 @@ generatorAvailabilityPanel(const ProjectMaterialsGeneratorLocalApproval &localAp
         panel.showsOpenTranscript = true;
         break;
     case Approval::blocked: {
-        const LegacyAudioApprovalServiceError error = localApproval.error.value_or(
-            LegacyAudioApprovalServiceError::of(ErrorKind::invalidServerState));
+        const LegacyAudioApprovalServiceError error =
+            localApproval.error.value_or(LegacyAudioApprovalServiceError::of(ErrorKind::invalidServerState));
         panel.message = copy.message(error);
-        panel.showsRecheck = error.kind == ErrorKind::connectionUnavailable || error.kind == ErrorKind::notCompleted ||
+        panel.showsRecheck = error.kind == ErrorKind::connectionUnavailable ||
+                             error.kind == ErrorKind::notCompleted ||
                              error.kind == ErrorKind::serviceUnavailable;
         break;
     }
@@ -112,22 +115,23 @@ generatorAvailabilityPanel(const ProjectMaterialsGeneratorLocalApproval &localAp
     return panel;
 }
 
-ScenarioComposeAvailabilityPanel composeAvailabilityPanel(const QString &message, bool showsProgress,
-                                                          bool offersTranscript, bool offersRetry,
-                                                          const ProjectMaterialsGeneratorProjection &projection,
-                                                          TavlinPresentationLocale locale)
+ScenarioComposeAvailabilityPanel
+composeAvailabilityPanel(const QString &message, bool showsProgress, bool offersTranscript, bool offersRetry,
+                         const ProjectMaterialsGeneratorProjection &projection,
+                         TavlinPresentationLocale locale)
 {
     ScenarioComposeAvailabilityPanel panel = basePanel(locale);
     panel.message = message;
     panel.showsProgress = showsProgress;
-    panel.showsOpenTranscript = offersTranscript ||
-                                (projection.transcriptApprovalActionAvailable && !projection.isPending &&
-                                 projection.capability.kind != Capability::loading);
+    panel.showsOpenTranscript =
+        offersTranscript || (projection.transcriptApprovalActionAvailable && !projection.isPending &&
+                             projection.capability.kind != Capability::loading);
     panel.showsRetry = offersRetry;
     return panel;
 }
 
-ScenarioComposeStageBody composeStageBody(const AudioWorkspaceSnapshot &snapshot, TavlinPresentationLocale locale)
+ScenarioComposeStageBody composeStageBody(const AudioWorkspaceSnapshot &snapshot,
+                                          TavlinPresentationLocale locale)
 {
     using Kind = ScenarioComposeStageBody::Kind;
     const AudioWorkspaceStageStatus status = stageStatus(snapshot, AudioWorkspaceStage::compose);
@@ -136,10 +140,11 @@ ScenarioComposeStageBody composeStageBody(const AudioWorkspaceSnapshot &snapshot
     const AudioWorkspaceGeneratorCapability &capability = projection.capability;
     const bool offersRetry = projection.availabilityAction != Action::none;
     const auto availability = [&](bool offersTranscript, bool retry) {
-        const ScenarioGeneratorAvailabilityStatus generator = generatorAvailabilityStatus(projection, strings.studio);
-        return ScenarioComposeStageBody{Kind::availability,
-                                        composeAvailabilityPanel(generator.message, generator.showsProgress,
-                                                                 offersTranscript, retry, projection, locale)};
+        const ScenarioGeneratorAvailabilityStatus generator =
+            generatorAvailabilityStatus(projection, strings.studio);
+        return ScenarioComposeStageBody{
+            Kind::availability, composeAvailabilityPanel(generator.message, generator.showsProgress,
+                                                         offersTranscript, retry, projection, locale)};
     };
 
     if (projection.localApproval.kind != Approval::none)
@@ -152,15 +157,17 @@ ScenarioComposeStageBody composeStageBody(const AudioWorkspaceSnapshot &snapshot
     if (!status.isReachable) {
         const int reason = prerequisiteCode(status.prerequisite);
         return {Kind::availability,
-                composeAvailabilityPanel(strings.workspace.prerequisiteText(reason).value_or(QString()), false,
-                                         status.prerequisite == AudioWorkspaceStagePrerequisite::loadTranscriptFirst,
-                                         false, projection, locale)};
+                composeAvailabilityPanel(
+                    strings.workspace.prerequisiteText(reason).value_or(QString()), false,
+                    status.prerequisite == AudioWorkspaceStagePrerequisite::loadTranscriptFirst, false,
+                    projection, locale)};
     }
     if (capability.kind != Capability::ready)
         return availability(projection.transcriptApprovalActionAvailable, offersRetry);
     if (!projection.executionReady)
-        return {Kind::availability, composeAvailabilityPanel(strings.studio.availabilityExecutionUnavailableStatus,
-                                                             false, false, false, projection, locale)};
+        return {Kind::availability,
+                composeAvailabilityPanel(strings.studio.availabilityExecutionUnavailableStatus, false, false,
+                                         false, projection, locale)};
     return {Kind::stage, std::nullopt};
 }
 

@@ -54,20 +54,23 @@ struct ScenarioGeneratorAvailabilityStatus
     bool operator==(const ScenarioGeneratorAvailabilityStatus &) const = default;
 };
 
-ScenarioGeneratorAvailabilityStatus generatorAvailabilityStatus(const ProjectMaterialsGeneratorProjection &projection,
-                                                                const TavlinStudioCatalog &strings);
+ScenarioGeneratorAvailabilityStatus
+generatorAvailabilityStatus(const ProjectMaterialsGeneratorProjection &projection,
+                            const TavlinStudioCatalog &strings);
 
 // The local approval's panel; none while nothing is to approve.
 std::optional<ScenarioComposeAvailabilityPanel>
-generatorAvailabilityPanel(const ProjectMaterialsGeneratorLocalApproval &localApproval, TavlinPresentationLocale locale);
+generatorAvailabilityPanel(const ProjectMaterialsGeneratorLocalApproval &localApproval,
+                           TavlinPresentationLocale locale);
 
 // The availability panel. The open-transcript button shows when asked for, and otherwise
 // whenever the transcript offers an approval and nothing is pending or loading.
-ScenarioComposeAvailabilityPanel composeAvailabilityPanel(const QString &message, bool showsProgress,
-                                                          bool offersTranscript, bool offersRetry,
-                                                          const ProjectMaterialsGeneratorProjection &projection,
-                                                          TavlinPresentationLocale locale);
+ScenarioComposeAvailabilityPanel
+composeAvailabilityPanel(const QString &message, bool showsProgress, bool offersTranscript, bool offersRetry,
+                         const ProjectMaterialsGeneratorProjection &projection,
+                         TavlinPresentationLocale locale);
 
-ScenarioComposeStageBody composeStageBody(const AudioWorkspaceSnapshot &snapshot, TavlinPresentationLocale locale);
+ScenarioComposeStageBody composeStageBody(const AudioWorkspaceSnapshot &snapshot,
+                                          TavlinPresentationLocale locale);
 
 } // namespace tavlin

@@ -28,36 +28,37 @@ bool isWriteUnderWay(const AudioStoryRevisionGuardState &guard)
 MaterialsPrimaryActionButton panelButton(QString title, QString identifier, TavlinTheme theme,
                                          std::function<void()> action)
 {
-    return {std::move(title), std::move(identifier), TavlinThemePalette::palette(theme), true, std::move(action)};
+    return {std::move(title), std::move(identifier), TavlinThemePalette::palette(theme), true,
+            std::move(action)};
 }
 
 } // namespace
 
 ScenarioComposeStageHost::ScenarioComposeStageHost(ScenarioComposeHostServices services,
                                                    ScenarioComposeHostOwners owners, QObject *parent)
-    : QObject(parent)
-    , m_services(std::move(services))
-    , m_composer(owners.composer)
-    , m_generatorPlan(owners.generatorPlan)
-    , m_route(owners.workspaceRoute)
-    , m_presentation(owners.workspacePresentation)
-    , m_settings(owners.presentationSettings)
-    , m_openTranscriptButton(new MaterialsButtonCoordinator(MaterialsPrimaryActionButton{}, this))
-    , m_retryButton(new MaterialsButtonCoordinator(MaterialsPrimaryActionButton{}, this))
-    , m_recheckButton(new MaterialsButtonCoordinator(MaterialsPrimaryActionButton{}, this))
+    : QObject(parent), m_services(std::move(services)), m_composer(owners.composer),
+      m_generatorPlan(owners.generatorPlan), m_route(owners.workspaceRoute),
+      m_presentation(owners.workspacePresentation), m_settings(owners.presentationSettings),
+      m_openTranscriptButton(new MaterialsButtonCoordinator(MaterialsPrimaryActionButton{}, this)),
+      m_retryButton(new MaterialsButtonCoordinator(MaterialsPrimaryActionButton{}, this)),
+      m_recheckButton(new MaterialsButtonCoordinator(MaterialsPrimaryActionButton{}, this))
 {
     if (m_composer)
         connect(m_composer, &ScenarioComposer::changed, this, &ScenarioComposeStageHost::reevaluate);
     if (m_generatorPlan)
-        connect(m_generatorPlan, &AudioStoryPlanStudioStore::changed, this, &ScenarioComposeStageHost::reevaluate);
+        connect(m_generatorPlan, &AudioStoryPlanStudioStore::changed, this,
+                &ScenarioComposeStageHost::reevaluate);
     if (m_route)
-        connect(m_route, &AudioWorkspaceRouteController::changed, this, &ScenarioComposeStageHost::reevaluate);
+        connect(m_route, &AudioWorkspaceRouteController::changed, this,
+                &ScenarioComposeStageHost::reevaluate);
     if (m_presentation)
         connect(m_presentation, &AudioWorkspacePresentationLifecycleOwner::changed, this,
                 &ScenarioComposeStageHost::reevaluate);
     if (m_settings) {
-        connect(m_settings, &TavlinPresentationSettings::localeChanged, this, &ScenarioComposeStageHost::reevaluate);
-        connect(m_settings, &TavlinPresentationSettings::themeChanged, this, &ScenarioComposeStageHost::reevaluate);
+        connect(m_settings, &TavlinPresentationSettings::localeChanged, this,
+                &ScenarioComposeStageHost::reevaluate);
+        connect(m_settings, &TavlinPresentationSettings::themeChanged, this,
+                &ScenarioComposeStageHost::reevaluate);
     }
     reevaluate();
 }
@@ -153,8 +154,9 @@ void ScenarioComposeStageHost::setActionBarHeight(double height)
 
 bool ScenarioComposeStageHost::planWritesEnabled() const
 {
-    const AudioStoryRevisionGuardState guard =
-        m_services.revisionGuardState ? m_services.revisionGuardState() : AudioStoryRevisionGuardState::idle();
+    const AudioStoryRevisionGuardState guard = m_services.revisionGuardState
+                                                   ? m_services.revisionGuardState()
+                                                   : AudioStoryRevisionGuardState::idle();
     return guard.kind == Guard::available && !isComposerBusy();
 }
 
@@ -220,7 +222,8 @@ AudioGeneratorPlanOwner ScenarioComposeStageHost::currentPlanOwner() const
 
 ScenarioGeneratorAvailabilityStatus ScenarioComposeStageHost::generatorAvailabilityStatus() const
 {
-    const AudioWorkspaceSnapshot snapshot = m_services.snapshot ? m_services.snapshot() : AudioWorkspaceSnapshot{};
+    const AudioWorkspaceSnapshot snapshot =
+        m_services.snapshot ? m_services.snapshot() : AudioWorkspaceSnapshot{};
     return tavlin::generatorAvailabilityStatus(generatorProjection(snapshot),
                                                TavlinPresentationStrings::forLocale(locale()).studio);
 }
@@ -290,7 +293,8 @@ void ScenarioComposeStageHost::reevaluate()
     m_evaluating = true;
     do {
         m_evaluateAgain = false;
-        const AudioWorkspaceSnapshot snapshot = m_services.snapshot ? m_services.snapshot() : AudioWorkspaceSnapshot{};
+        const AudioWorkspaceSnapshot snapshot =
+            m_services.snapshot ? m_services.snapshot() : AudioWorkspaceSnapshot{};
         m_body = composeStageBody(snapshot, locale());
         updatePanelButtons();
         if (m_body.kind == ScenarioComposeStageBody::Kind::stage)
@@ -307,21 +311,21 @@ void ScenarioComposeStageHost::updatePanelButtons()
 {
     const ScenarioComposeAvailabilityPanel texts = m_body.panel.value_or(ScenarioComposeAvailabilityPanel{});
     const QPointer<ScenarioComposeStageHost> self(this);
-    m_openTranscriptButton->update(panelButton(texts.transcriptTitle, QStringLiteral("audio-studio-open-transcript"),
-                                               theme(), [self] {
-                                                   if (self)
-                                                       self->openTranscript();
-                                               }));
-    m_retryButton->update(panelButton(texts.retryTitle, QStringLiteral("audio-studio-retry-availability"), theme(),
-                                      [self] {
-                                          if (self)
-                                              self->retryAvailability();
-                                      }));
-    m_recheckButton->update(panelButton(texts.recheckTitle, QStringLiteral("audio-studio-recheck-local-approval"),
-                                        theme(), [self] {
-                                            if (self)
-                                                self->recheckLocalApproval();
-                                        }));
+    m_openTranscriptButton->update(
+        panelButton(texts.transcriptTitle, QStringLiteral("audio-studio-open-transcript"), theme(), [self] {
+            if (self)
+                self->openTranscript();
+        }));
+    m_retryButton->update(
+        panelButton(texts.retryTitle, QStringLiteral("audio-studio-retry-availability"), theme(), [self] {
+            if (self)
+                self->retryAvailability();
+        }));
+    m_recheckButton->update(panelButton(
+        texts.recheckTitle, QStringLiteral("audio-studio-recheck-local-approval"), theme(), [self] {
+            if (self)
+                self->recheckLocalApproval();
+        }));
 }
 
 void ScenarioComposeStageHost::updateStage(const AudioWorkspaceSnapshot &snapshot)
@@ -335,8 +339,8 @@ void ScenarioComposeStageHost::updateStage(const AudioWorkspaceSnapshot &snapsho
     inputs.theme = theme();
     inputs.transcript = loadedAudioTranscript();
     inputs.isAccessibilityHidden = false;
-    inputs.shortsGenerationState =
-        m_services.shortsGenerationState ? m_services.shortsGenerationState() : AudioShortsGenerationState::idle;
+    inputs.shortsGenerationState = m_services.shortsGenerationState ? m_services.shortsGenerationState()
+                                                                    : AudioShortsGenerationState::idle;
     inputs.onGenerateShorts = m_services.generateShortCandidates;
     inputs.onGenerateShortCandidate = [self](const AudioShortCandidate &candidate) {
         if (!self || !self->m_services.selectShortCandidate)
@@ -351,7 +355,9 @@ void ScenarioComposeStageHost::updateStage(const AudioWorkspaceSnapshot &snapsho
     inputs.loadPlan = plan.load;
     inputs.savePlan = plan.save;
     const QPointer<AudioWorkspacePresentationLifecycleOwner> presentation = m_presentation;
-    inputs.isAdvancedExpanded = [presentation] { return presentation && presentation->isScenarioAdvancedExpanded(); };
+    inputs.isAdvancedExpanded = [presentation] {
+        return presentation && presentation->isScenarioAdvancedExpanded();
+    };
     inputs.setAdvancedExpanded = [presentation](bool expanded) {
         if (presentation)
             presentation->setScenarioAdvancedExpanded(expanded);

@@ -56,9 +56,9 @@ struct ScenarioComposeHostServices
 
 // The model's side of the services, holding it weakly. `snapshot` is the root view's snapshot
 // when given, the model's own otherwise.
-ScenarioComposeHostServices scenarioComposeHostServices(AppModel &model,
-                                                        std::function<AudioWorkspaceSnapshot()> snapshot = {},
-                                                        std::function<void(bool)> setShortGeneratorPresented = {});
+ScenarioComposeHostServices
+scenarioComposeHostServices(AppModel &model, std::function<AudioWorkspaceSnapshot()> snapshot = {},
+                            std::function<void(bool)> setShortGeneratorPresented = {});
 
 // The root view's objects that the compose stage reads and writes; they must outlive the host.
 struct ScenarioComposeHostOwners
@@ -100,7 +100,8 @@ class ScenarioComposeStageHost : public QObject
     // The workspace next-step bar's height; the action bar stands right above it.
     Q_PROPERTY(double nextStepBarHeight READ nextStepBarHeight WRITE setNextStepBarHeight NOTIFY changed)
     // The action bar's measured height, for the stage shell.
-    Q_PROPERTY(double actionBarHeight READ actionBarHeight WRITE setActionBarHeight NOTIFY actionBarHeightChanged)
+    Q_PROPERTY(
+        double actionBarHeight READ actionBarHeight WRITE setActionBarHeight NOTIFY actionBarHeightChanged)
 
 public:
     ScenarioComposeStageHost(ScenarioComposeHostServices services, ScenarioComposeHostOwners owners,

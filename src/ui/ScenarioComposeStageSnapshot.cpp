@@ -55,7 +55,8 @@ ScenarioComposeSystemColors ScenarioComposeSystemColors::of(TavlinTheme theme)
     colors.green = colorFromHex(dark ? u"#32d74b" : u"#28cd41");
     colors.secondaryLabel = dark ? QColor::fromRgbF(1, 1, 1, 0.55F) : QColor::fromRgbF(0, 0, 0, 0.5F);
     colors.quaternaryLabel = dark ? QColor::fromRgbF(1, 1, 1, 0.1F) : QColor::fromRgbF(0, 0, 0, 0.1F);
-    colors.separator = dark ? QColor::fromRgbF(1, 1, 1, 0.1F * 0.65F) : QColor::fromRgbF(0, 0, 0, 0.1F * 0.65F);
+    colors.separator =
+        dark ? QColor::fromRgbF(1, 1, 1, 0.1F * 0.65F) : QColor::fromRgbF(0, 0, 0, 0.1F * 0.65F);
     colors.textBackground = colorFromHex(dark ? u"#1e1e1e" : u"#ffffff");
     colors.controlBackground = colorFromHex(dark ? u"#1e1e1e" : u"#ffffff");
     return colors;

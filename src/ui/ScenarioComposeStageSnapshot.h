@@ -26,8 +26,8 @@
 namespace tavlin {
 
 enum class GeneratorMaterialTab { moments, accents, speakers };
-inline constexpr std::array allGeneratorMaterialTabs{GeneratorMaterialTab::moments, GeneratorMaterialTab::accents,
-                                                     GeneratorMaterialTab::speakers};
+inline constexpr std::array allGeneratorMaterialTabs{
+    GeneratorMaterialTab::moments, GeneratorMaterialTab::accents, GeneratorMaterialTab::speakers};
 QLatin1StringView rawValue(GeneratorMaterialTab tab);
 std::optional<GeneratorMaterialTab> generatorMaterialTabFromRawValue(QStringView text);
 
@@ -46,8 +46,8 @@ struct ScenarioComposeStageState
     GeneratorMaterialTab materialTab = GeneratorMaterialTab::moments;
     bool overviewExpanded = false;
     bool notesExpanded = false;
-    double workspaceWidth = 1200; // the stage's measured width with its side paddings
-    std::optional<QString> momentDetails;            // the pin value of the moment whose details show
+    double workspaceWidth = 1200;                        // the stage's measured width with its side paddings
+    std::optional<QString> momentDetails;                // the pin value of the moment whose details show
     std::optional<ScenarioStandoutMoment> pickingMoment; // the picker is open while set
     QString momentQuery;
     std::optional<GeneratorMaterialTab> focusedArea;
@@ -128,8 +128,7 @@ inline QVariant optionalVariant(const std::optional<QString> &text)
 }
 
 // The views' list of section values.
-template<class T>
-QVariantList composeVariantList(const QList<T> &values)
+template<class T> QVariantList composeVariantList(const QList<T> &values)
 {
     QVariantList list;
     list.reserve(values.size());

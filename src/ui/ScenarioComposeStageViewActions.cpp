@@ -259,7 +259,8 @@ void ScenarioComposeStageViewPresenter::toggleAdvancedRow(const QString &row)
     const std::optional<ScenarioComposeAdvancedRow> parsed = scenarioComposeAdvancedRowFromRawValue(row);
     if (!parsed || m_inputs.isAccessibilityHidden || !m_composer)
         return;
-    if (*parsed == ScenarioComposeAdvancedRow::focus && focusOptionIDs(m_composer->draft().projectType).isEmpty())
+    if (*parsed == ScenarioComposeAdvancedRow::focus &&
+        focusOptionIDs(m_composer->draft().projectType).isEmpty())
         return;
     ScenarioComposeStageState view = m_view;
     toggle(view.expandedAdvancedRow, *parsed);
@@ -277,7 +278,9 @@ void ScenarioComposeStageViewPresenter::setFocusStrength(int strengthIndex)
 {
     if (strengthIndex < 0 || strengthIndex >= int(allScenarioFocusStrengths.size()))
         return;
-    edit([strength = allScenarioFocusStrengths[strengthIndex]](ScenarioDraft &d) { d.focusStrength = strength; });
+    edit([strength = allScenarioFocusStrengths[strengthIndex]](ScenarioDraft &d) {
+        d.focusStrength = strength;
+    });
 }
 
 void ScenarioComposeStageViewPresenter::toggleExclusion(const QString &id)
@@ -289,7 +292,8 @@ void ScenarioComposeStageViewPresenter::toggleExclusion(const QString &id)
 
 void ScenarioComposeStageViewPresenter::generateShorts()
 {
-    if (m_inputs.isAccessibilityHidden || m_inputs.shortsGenerationState == AudioShortsGenerationState::generating ||
+    if (m_inputs.isAccessibilityHidden ||
+        m_inputs.shortsGenerationState == AudioShortsGenerationState::generating ||
         !m_inputs.onGenerateShorts)
         return;
     const std::function<void()> collect = m_inputs.onGenerateShorts;

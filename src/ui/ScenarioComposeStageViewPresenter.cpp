@@ -23,8 +23,8 @@ bool sameTranscript(const std::optional<AudioTranscript> &a, const std::optional
            a->segments.constData() == b->segments.constData();
 }
 
-QCoro::Task<void> includeInPlan(QPointer<AudioStoryPlanStudioStore> store, QUuid segmentID, AudioStoryPlanLoad load,
-                                AudioStoryPlanSave save, std::stop_token stop)
+QCoro::Task<void> includeInPlan(QPointer<AudioStoryPlanStudioStore> store, QUuid segmentID,
+                                AudioStoryPlanLoad load, AudioStoryPlanSave save, std::stop_token stop)
 {
     if (!store)
         co_return;
@@ -35,19 +35,19 @@ QCoro::Task<void> includeInPlan(QPointer<AudioStoryPlanStudioStore> store, QUuid
 
 ScenarioComposeStageViewPresenter::ScenarioComposeStageViewPresenter(ScenarioComposer *composer,
                                                                      AudioStoryPlanStudioStore *planStore,
-                                                                     ScenarioComposeStageInputs inputs, QObject *parent)
-    : QObject(parent)
-    , m_composer(composer)
-    , m_planStore(planStore)
-    , m_inputs(std::move(inputs))
-    , m_quoteIndex(m_inputs.transcript)
-    , m_candidatesPanel(new AudioShortGenerationCandidatesPanelPresenter(
-          {}, m_inputs.locale, false, [this](const AudioShortCandidate &candidate) { candidateChosen(candidate); }, this))
+                                                                     ScenarioComposeStageInputs inputs,
+                                                                     QObject *parent)
+    : QObject(parent), m_composer(composer), m_planStore(planStore), m_inputs(std::move(inputs)),
+      m_quoteIndex(m_inputs.transcript),
+      m_candidatesPanel(new AudioShortGenerationCandidatesPanelPresenter(
+          {}, m_inputs.locale, false,
+          [this](const AudioShortCandidate &candidate) { candidateChosen(candidate); }, this))
 {
     if (m_composer)
         connect(m_composer, &ScenarioComposer::changed, this, &ScenarioComposeStageViewPresenter::refresh);
     if (m_planStore)
-        connect(m_planStore, &AudioStoryPlanStudioStore::changed, this, &ScenarioComposeStageViewPresenter::refresh);
+        connect(m_planStore, &AudioStoryPlanStudioStore::changed, this,
+                &ScenarioComposeStageViewPresenter::refresh);
     refresh();
 }
 
@@ -217,7 +217,8 @@ void ScenarioComposeStageViewPresenter::addSegmentToPlan(const QUuid &segmentID)
 
 void ScenarioComposeStageViewPresenter::candidateChosen(const AudioShortCandidate &candidate)
 {
-    if (m_inputs.isAccessibilityHidden || !m_inputs.canGenerateShortCandidate || !m_inputs.onGenerateShortCandidate)
+    if (m_inputs.isAccessibilityHidden || !m_inputs.canGenerateShortCandidate ||
+        !m_inputs.onGenerateShortCandidate)
         return;
     const std::function<void(const AudioShortCandidate &)> choose = m_inputs.onGenerateShortCandidate;
     choose(candidate);

@@ -72,7 +72,8 @@ class ScenarioComposeStageViewPresenter : public QObject
     Q_PROPERTY(QVariantMap fineTuning READ fineTuning NOTIFY changed)
     Q_PROPERTY(tavlin::AudioStoryPlanStudioViewPresenter *storyPlan READ storyPlan NOTIFY changed)
     Q_PROPERTY(bool hasStoryPlan READ hasStoryPlan NOTIFY changed)
-    Q_PROPERTY(tavlin::AudioShortGenerationCandidatesPanelPresenter *candidatesPanel READ candidatesPanel CONSTANT)
+    Q_PROPERTY(
+        tavlin::AudioShortGenerationCandidatesPanelPresenter *candidatesPanel READ candidatesPanel CONSTANT)
     Q_PROPERTY(double workspaceWidth READ workspaceWidth WRITE setWorkspaceWidth NOTIFY changed)
     Q_PROPERTY(bool pickerOpen READ pickerOpen NOTIFY changed)
     Q_PROPERTY(QVariantMap pickerTexts READ pickerTexts NOTIFY changed)
@@ -94,7 +95,10 @@ public:
     ScenarioComposeStageSnapshot snapshot() const;
     ScenarioComposer *composer() const { return m_composer; }
 
-    TavlinPaletteColors colors() const { return TavlinPaletteColors::from(TavlinThemePalette::palette(m_inputs.theme)); }
+    TavlinPaletteColors colors() const
+    {
+        return TavlinPaletteColors::from(TavlinThemePalette::palette(m_inputs.theme));
+    }
     QColor warningBackground() const;
     QColor stateCardBackground() const;
     QColor stateCardOutline() const;

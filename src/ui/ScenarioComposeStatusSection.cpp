@@ -50,7 +50,8 @@ ScenarioComposeStatusCard composeStatusCard(const ScenarioComposeStageSnapshot &
         const bool wouldFail = snapshot.state.preview && snapshot.state.preview->wouldFail;
         card.content = Content::preview;
         card.text = messageOr(strings.previewReadyStatus);
-        card.symbol = wouldFail ? QStringLiteral("exclamationmark.triangle.fill") : QStringLiteral("checkmark.circle");
+        card.symbol =
+            wouldFail ? QStringLiteral("exclamationmark.triangle.fill") : QStringLiteral("checkmark.circle");
         card.color = wouldFail ? error : system.secondaryLabel;
         card.previewMetrics = presentation.previewMetrics;
         card.appliedConstraints = presentation.appliedConstraints;
@@ -75,7 +76,8 @@ ScenarioComposeStatusCard composeStatusCard(const ScenarioComposeStageSnapshot &
         ScenarioNoticeProductView notice;
         notice.text = messageOr(interrupted ? strings.interruptedStatus : strings.failedStatus);
         notice.identifier = QStringLiteral("audio-studio-generation-failure-message");
-        notice.style = interrupted ? ScenarioNoticeProductView::Style::warning : ScenarioNoticeProductView::Style::failure;
+        notice.style = interrupted ? ScenarioNoticeProductView::Style::warning
+                                   : ScenarioNoticeProductView::Style::failure;
         notice.systemImage = interrupted ? QStringLiteral("wifi.exclamationmark") : QString();
         notice.isAccessibilityHidden = snapshot.isAccessibilityHidden;
         card.text = notice.text;
@@ -140,7 +142,8 @@ QString heardSubtitle(const AudioTranscript &transcript, const TavlinStudioCatal
            QString::number(speakers) + u' ' + strings.speakersMetric;
 }
 
-std::optional<ScenarioComposeRecommendation> composeRecommendation(const ScenarioComposeStageSnapshot &snapshot)
+std::optional<ScenarioComposeRecommendation>
+composeRecommendation(const ScenarioComposeStageSnapshot &snapshot)
 {
     if (!snapshot.summary)
         return std::nullopt;
@@ -187,8 +190,8 @@ ScenarioComposeColumns composeColumns(const ScenarioComposeStageSnapshot &snapsh
     columns.showsJumpButtons = snapshot.view.workspaceWidth < ScenarioComposeStageState::narrowWorkspaceWidth;
     columns.planJumpTitle = snapshot.text(u"Go to plan", u"К плану");
     columns.materialJumpTitle = snapshot.text(u"Go to material", u"К материалу");
-    columns.planUnavailableText =
-        snapshot.text(u"A plan is not available for this material yet.", u"План для этого материала пока недоступен.");
+    columns.planUnavailableText = snapshot.text(u"A plan is not available for this material yet.",
+                                                u"План для этого материала пока недоступен.");
     columns.showsSelectedMomentsButton = snapshot.draft.useOnlyManualSelection;
     columns.selectedMomentsTitle = snapshot.text(u"Go to selected moments", u"К выбранным моментам");
     return columns;

@@ -62,7 +62,8 @@ struct ScenarioComposeRecommendation
 };
 
 // None when the summary yields neither an overview nor an insight.
-std::optional<ScenarioComposeRecommendation> composeRecommendation(const ScenarioComposeStageSnapshot &snapshot);
+std::optional<ScenarioComposeRecommendation>
+composeRecommendation(const ScenarioComposeStageSnapshot &snapshot);
 // "2:05 · 3 speakers": the transcript's duration and its number of named speakers.
 QString heardSubtitle(const AudioTranscript &transcript, const TavlinStudioCatalog &strings);
 // The declared duration, else the latest end of a segment, else 0.

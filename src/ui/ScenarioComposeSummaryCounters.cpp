@@ -15,22 +15,24 @@ QList<ScenarioComposeSummaryCounter> composeSummaryCounters(const ScenarioCompos
                              count(draft.selectedSpeakers.size()),
                          Tab::speakers});
     if (draft.guaranteeSpeakers)
-        counters.append({snapshot.text(u"A line for every speaker", u"Каждому спикеру — реплика"), Tab::speakers});
+        counters.append(
+            {snapshot.text(u"A line for every speaker", u"Каждому спикеру — реплика"), Tab::speakers});
     if (!draft.focusAreas.isEmpty() || !draft.exclusions.isEmpty())
-        counters.append({snapshot.text(u"Focus", u"Фокус") + QStringLiteral(": ") + count(draft.focusAreas.size()) +
-                             QStringLiteral(" · ") + snapshot.text(u"Downplay", u"Приглушить") +
-                             QStringLiteral(": ") + count(draft.exclusions.size()),
+        counters.append({snapshot.text(u"Focus", u"Фокус") + QStringLiteral(": ") +
+                             count(draft.focusAreas.size()) + QStringLiteral(" · ") +
+                             snapshot.text(u"Downplay", u"Приглушить") + QStringLiteral(": ") +
+                             count(draft.exclusions.size()),
                          std::nullopt});
     if (draft.primaryTheme)
         counters.append({*draft.primaryTheme, Tab::accents});
     if (!draft.pinnedInclude.isEmpty())
-        counters.append(
-            {snapshot.text(u"Priority", u"Приоритет") + QStringLiteral(": ") + count(draft.pinnedInclude.size()),
-             Tab::moments});
+        counters.append({snapshot.text(u"Priority", u"Приоритет") + QStringLiteral(": ") +
+                             count(draft.pinnedInclude.size()),
+                         Tab::moments});
     if (!draft.pinnedExclude.isEmpty())
-        counters.append(
-            {snapshot.text(u"Excluded", u"Исключено") + QStringLiteral(": ") + count(draft.pinnedExclude.size()),
-             Tab::moments});
+        counters.append({snapshot.text(u"Excluded", u"Исключено") + QStringLiteral(": ") +
+                             count(draft.pinnedExclude.size()),
+                         Tab::moments});
     if (draft.useOnlyManualSelection)
         counters.append({snapshot.text(u"Only selected moments", u"Только выбранные моменты"), Tab::moments});
     return counters;
@@ -41,8 +43,8 @@ QVariantList summaryCounterList(const QList<ScenarioComposeSummaryCounter> &coun
     QVariantList list;
     for (const ScenarioComposeSummaryCounter &counter : counters)
         list.append(QVariantMap{{QStringLiteral("text"), counter.text},
-                                {QStringLiteral("target"),
-                                 counter.tab ? QString(rawValue(*counter.tab)) : QStringLiteral("fineTuning")}});
+                                {QStringLiteral("target"), counter.tab ? QString(rawValue(*counter.tab))
+                                                                       : QStringLiteral("fineTuning")}});
     return list;
 }
 

@@ -4,8 +4,8 @@
 
 namespace tavlin {
 
-QList<AudioTranscriptSegment> ScenarioSourceQuotePickerModel::matching(const QList<AudioTranscriptSegment> &segments,
-                                                                       const QString &query)
+QList<AudioTranscriptSegment>
+ScenarioSourceQuotePickerModel::matching(const QList<AudioTranscriptSegment> &segments, const QString &query)
 {
     if (query.isEmpty())
         return segments;
@@ -16,9 +16,11 @@ QList<AudioTranscriptSegment> ScenarioSourceQuotePickerModel::matching(const QLi
     return found;
 }
 
-void ScenarioSourceQuotePickerModel::update(const std::optional<AudioTranscript> &transcript, const QString &query)
+void ScenarioSourceQuotePickerModel::update(const std::optional<AudioTranscript> &transcript,
+                                            const QString &query)
 {
-    const QList<AudioTranscriptSegment> source = transcript ? transcript->segments : QList<AudioTranscriptSegment>{};
+    const QList<AudioTranscriptSegment> source =
+        transcript ? transcript->segments : QList<AudioTranscriptSegment>{};
     // The shared list is the same object while the transcript stays; comparing it is cheap then.
     if (m_hasSource && query == m_query && source.constData() == m_source.constData() &&
         source.size() == m_source.size())

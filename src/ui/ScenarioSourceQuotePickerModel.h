@@ -28,7 +28,8 @@ public:
 
     using QAbstractListModel::QAbstractListModel;
 
-    static QList<AudioTranscriptSegment> matching(const QList<AudioTranscriptSegment> &segments, const QString &query);
+    static QList<AudioTranscriptSegment> matching(const QList<AudioTranscriptSegment> &segments,
+                                                  const QString &query);
 
     // Resets the list only when the transcript's segments or the query changed.
     void update(const std::optional<AudioTranscript> &transcript, const QString &query);

@@ -103,7 +103,8 @@ inline void loadPreviewInto(AudioStoryPlanStudioStore &store, const FakePlanServ
 {
     service.replyToLoad(std::move(preview));
     auto done = std::make_shared<bool>(false);
-    store.perform([done, load = service.load()](AudioStoryPlanStudioStore &s, std::stop_token stop) -> QCoro::Task<void> {
+    store.perform([done, load = service.load()](AudioStoryPlanStudioStore &s,
+                                                std::stop_token stop) -> QCoro::Task<void> {
         co_await s.load(load, stop);
         *done = true;
     });

@@ -1,8 +1,8 @@
+#include "ui/GeneratorLayouts.h"
 #include "support/QmlWarningGuard.h"
 #include "support/TestRegistry.h"
 #include "ui/AudioWorkspaceControls.h"
 #include "ui/GeneratorLayoutItems.h"
-#include "ui/GeneratorLayouts.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -58,10 +58,12 @@ private Q_SLOTS:
         QTest::addColumn<double>("secondX");
         QTest::addColumn<double>("secondY");
         QTest::addColumn<QSizeF>("size");
-        QTest::newRow("1020: wide") << std::optional<double>(1020) << 431.72 << 447.72 << 0.0 << QSizeF(1020, 572.28);
-        QTest::newRow("1019: stacked") << std::optional<double>(1019) << 1019.0 << 0.0 << 1035.0
-                                       << QSizeF(1019, 1019 + 16 + 1019);
-        QTest::newRow("no width: 1100") << std::optional<double>() << 466.12 << 482.12 << 0.0 << QSizeF(1100, 617.88);
+        QTest::newRow("1020: wide") << std::optional<double>(1020) << 431.72 << 447.72 << 0.0
+                                    << QSizeF(1020, 572.28);
+        QTest::newRow("1019: stacked")
+            << std::optional<double>(1019) << 1019.0 << 0.0 << 1035.0 << QSizeF(1019, 1019 + 16 + 1019);
+        QTest::newRow("no width: 1100")
+            << std::optional<double>() << 466.12 << 482.12 << 0.0 << QSizeF(1100, 617.88);
     }
     void columnsSitSideBySideFrom1020Points()
     {

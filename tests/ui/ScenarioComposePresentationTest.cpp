@@ -1,7 +1,7 @@
+#include "ui/ScenarioComposePresentation.h"
 #include "content/ScenarioComposerFixture.h"
 #include "support/TestRegistry.h"
 #include "ui/ScenarioComposeActionBarPresenter.h"
-#include "ui/ScenarioComposePresentation.h"
 #include "ui/TavlinPresentationStrings.h"
 
 #include <QTest>
@@ -37,8 +37,9 @@ ScenarioPreview preview(bool wouldFail, QList<ScenarioPreviewConflict> conflicts
     return made;
 }
 
-ScenarioGenerationProgress progress(std::optional<ScenarioGenerationProgressStage> stage, std::optional<qint64> beats,
-                                    bool retrying = false, bool poolWarning = false)
+ScenarioGenerationProgress progress(std::optional<ScenarioGenerationProgressStage> stage,
+                                    std::optional<qint64> beats, bool retrying = false,
+                                    bool poolWarning = false)
 {
     ScenarioGenerationProgress made;
     made.stage = stage;
@@ -83,8 +84,9 @@ private Q_SLOTS:
 
     void onlyRunningWorkOffersProgressAndCancel()
     {
-        for (const Kind kind : {Kind::idle, Kind::previewing, Kind::previewReady, Kind::generating, Kind::interrupted,
-                                Kind::completed, Kind::failed, Kind::cancelled, Kind::unavailable}) {
+        for (const Kind kind :
+             {Kind::idle, Kind::previewing, Kind::previewReady, Kind::generating, Kind::interrupted,
+              Kind::completed, Kind::failed, Kind::cancelled, Kind::unavailable}) {
             const ScenarioComposePresentation p(ScenarioComposerState::of(kind), english(), false);
             const bool running = kind == Kind::previewing || kind == Kind::generating;
             QCOMPARE(p.showsProgress, running);
@@ -94,19 +96,23 @@ private Q_SLOTS:
 
     void aPreviewShowsItsMetricsConstraintsAndConflicts()
     {
-        ScenarioPreviewConflict known{ScenarioPreviewConflictCode::of(ScenarioPreviewConflictCode::Kind::emptySpeakerPool), 2};
-        ScenarioPreviewConflict unknown{ScenarioPreviewConflictCode::unrecognized(QStringLiteral("too_quiet")), 1};
+        ScenarioPreviewConflict known{
+            ScenarioPreviewConflictCode::of(ScenarioPreviewConflictCode::Kind::emptySpeakerPool), 2};
+        ScenarioPreviewConflict unknown{
+            ScenarioPreviewConflictCode::unrecognized(QStringLiteral("too_quiet")), 1};
         const ScenarioComposePresentation failing(
             ScenarioComposerState::previewReady(preview(true, {known, unknown}), {}), english(), false);
         QCOMPARE(failing.phase, Phase::conflict);
         QCOMPARE(failing.message, english().previewConflictStatus);
-        QCOMPARE(failing.conflictMessages, (QList<QString>{english().conflictEmptySpeakerPool, QStringLiteral("too_quiet")}));
+        QCOMPARE(failing.conflictMessages,
+                 (QList<QString>{english().conflictEmptySpeakerPool, QStringLiteral("too_quiet")}));
         QCOMPARE(failing.appliedConstraints, std::nullopt); // none applied: no empty format
         QVERIFY(failing.previewMetrics && failing.previewMetrics->contains(u"7"));
 
         const ScenarioComposePresentation ready(
             ScenarioComposerState::previewReady(
-                preview(false, {}, {ScenarioPreviewConstraint::of(ScenarioPreviewConstraint::Kind::density)}), {}),
+                preview(false, {}, {ScenarioPreviewConstraint::of(ScenarioPreviewConstraint::Kind::density)}),
+                {}),
             english(), false);
         QCOMPARE(ready.phase, Phase::ready);
         QCOMPARE(ready.message, english().previewReadyStatus);
@@ -116,16 +122,17 @@ private Q_SLOTS:
 
     void aGenerationShowsItsStageNotesAndWarnings()
     {
-        const ScenarioComposePresentation starting(ScenarioComposerState::generating(progress(std::nullopt, 0)),
-                                                   english(), false);
+        const ScenarioComposePresentation starting(
+            ScenarioComposerState::generating(progress(std::nullopt, 0)), english(), false);
         QCOMPARE(starting.message, english().generationStartingStatus);
         QCOMPARE(starting.progressStage, english().generationStartingStatus);
         QCOMPARE(starting.beatCount, english().beatCountText(0)); // a count of 0 still shows
         QVERIFY(starting.beatCount->contains(u"0"));
 
-        const ScenarioComposePresentation writing(ScenarioComposerState::generating(progress(
-                                                      ScenarioGenerationProgressStage::writing, std::nullopt, true, true)),
-                                                  english(), false);
+        const ScenarioComposePresentation writing(
+            ScenarioComposerState::generating(
+                progress(ScenarioGenerationProgressStage::writing, std::nullopt, true, true)),
+            english(), false);
         QCOMPARE(writing.progressStage, english().generationWritingStatus);
         QCOMPARE(writing.beatCount, std::nullopt);
         QCOMPARE(writing.retrying, english().retryingStatus);
@@ -136,18 +143,22 @@ private Q_SLOTS:
     {
         ScenarioGenerationInterruption interruption;
         interruption.progress = progress(std::nullopt, 3, false, true);
-        const ScenarioComposePresentation interrupted(ScenarioComposerState::interrupted(interruption), russian(), true);
+        const ScenarioComposePresentation interrupted(ScenarioComposerState::interrupted(interruption),
+                                                      russian(), true);
         QCOMPARE(interrupted.phase, Phase::failed);
         QCOMPARE(interrupted.message,
-                 QStringLiteral("Соединение прервалось во время создания. Повторите, чтобы продолжить тот же запрос."));
+                 QStringLiteral(
+                     "Соединение прервалось во время создания. Повторите, чтобы продолжить тот же запрос."));
         QVERIFY(interrupted.message != russian().interruptedStatus);
         QCOMPARE(interrupted.poolWarning, russian().poolWarningStatus);
         QVERIFY(!interrupted.showsProgress);
 
-        QCOMPARE(ScenarioComposePresentation(ScenarioComposerState::of(Kind::cancelled), english(), true).message,
-                 english().cancelledRetryStatus);
-        QCOMPARE(ScenarioComposePresentation(ScenarioComposerState::of(Kind::cancelled), english(), false).message,
-                 english().cancelledStatus);
+        QCOMPARE(
+            ScenarioComposePresentation(ScenarioComposerState::of(Kind::cancelled), english(), true).message,
+            english().cancelledRetryStatus);
+        QCOMPARE(
+            ScenarioComposePresentation(ScenarioComposerState::of(Kind::cancelled), english(), false).message,
+            english().cancelledStatus);
 
         const ScenarioComposePresentation completed(ScenarioComposerState::completed({}), english(), false);
         QCOMPARE(completed.phase, Phase::completed);
@@ -166,11 +177,15 @@ private Q_SLOTS:
 
         draft = ScenarioDraft{};
         draft.useOnlyManualSelection = true;
-        QVERIFY(selectionSummary(draft, QStringLiteral("strict"), english()).endsWith(QStringLiteral("Manual selection")));
+        QVERIFY(selectionSummary(draft, QStringLiteral("strict"), english())
+                    .endsWith(QStringLiteral("Manual selection")));
         draft.useOnlyManualSelection = false;
-        QVERIFY(selectionSummary(draft, QStringLiteral("strict"), english()).endsWith(QStringLiteral("Follow plan")));
-        QVERIFY(selectionSummary(draft, QStringLiteral("guide"), russian()).endsWith(QStringLiteral("План: ориентир")));
-        QCOMPARE(selectionSummary(draft, QStringLiteral("loose"), english()), selectionSummary(draft, std::nullopt, english()));
+        QVERIFY(selectionSummary(draft, QStringLiteral("strict"), english())
+                    .endsWith(QStringLiteral("Follow plan")));
+        QVERIFY(selectionSummary(draft, QStringLiteral("guide"), russian())
+                    .endsWith(QStringLiteral("План: ориентир")));
+        QCOMPARE(selectionSummary(draft, QStringLiteral("loose"), english()),
+                 selectionSummary(draft, std::nullopt, english()));
     }
 
     void theBarExplainsWhatLimitsAGeneration()
@@ -186,8 +201,9 @@ private Q_SLOTS:
         empty.hasUnattributedTranscriptSegments = true;
         f->updateContext(empty);
         values = composeActionBarValues(*f, barInputs());
-        QCOMPARE(noticeIDs(values), (QStringList{QStringLiteral("audio-studio-local-blocking-reason"),
-                                                 QStringLiteral("audio-studio-unattributed-segments-notice")}));
+        QCOMPARE(noticeIDs(values),
+                 (QStringList{QStringLiteral("audio-studio-local-blocking-reason"),
+                              QStringLiteral("audio-studio-unattributed-segments-notice")}));
         QVERIFY(!values.showsHint);
 
         ScenarioTranscriptContext unattributed = contextOf(projectA, fileF, pinsOf(1), {});
@@ -247,7 +263,8 @@ private Q_SLOTS:
 
     void noticeStylesKeepTheirLook()
     {
-        const ScenarioNoticeProductView failure{QStringLiteral("x"), QStringLiteral("id"), Style::failure, QString(), false};
+        const ScenarioNoticeProductView failure{QStringLiteral("x"), QStringLiteral("id"), Style::failure,
+                                                QString(), false};
         QCOMPARE(failure.symbol(), QStringLiteral("exclamationmark.triangle"));
         QCOMPARE(failure.maximumLineCount(), 2);
         const ScenarioNoticeProductView secondary{QStringLiteral("x"), QStringLiteral("id"), Style::secondary,

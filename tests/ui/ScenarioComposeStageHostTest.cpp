@@ -1,18 +1,18 @@
+#include "ui/ScenarioComposeStageHost.h"
 #include "FakeAudioStoryPlanService.h"
+#include "api/APICallError.h"
 #include "content/ScenarioComposerFixture.h"
+#include "platform/UserDefaults.h"
 #include "support/QmlWarningGuard.h"
 #include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
-#include "api/APICallError.h"
 #include "ui/AudioStoryPlanStudioViewPresenter.h"
 #include "ui/AudioWorkspacePresentationLifecycleOwner.h"
 #include "ui/AudioWorkspaceRouteController.h"
 #include "ui/ScenarioComposeActionBarPresenter.h"
-#include "ui/ScenarioComposeStageHost.h"
 #include "ui/ScenarioComposeStageViewPresenter.h"
 #include "ui/TavlinPresentationSettings.h"
 #include "ui/TavlinPresentationStrings.h"
-#include "platform/UserDefaults.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -46,7 +46,8 @@ AudioWorkspaceSnapshot readySnapshot()
     AudioWorkspaceSnapshot s;
     s.selectedProjectID = projectA;
     s.materials.projectID = projectA;
-    s.materials.audioReadDisposition = ProjectMaterialsAudioReadDisposition::cloudCurrent({projectA, fileF, 1});
+    s.materials.audioReadDisposition =
+        ProjectMaterialsAudioReadDisposition::cloudCurrent({projectA, fileF, 1});
     s.audioFileID = fileF;
     s.transcriptFileID = fileF;
     s.materials.generator.capability = Capability::of(Capability::Kind::ready);
@@ -61,7 +62,9 @@ Setup unreachable()
 
 Setup blocked(Availability availability)
 {
-    return [availability](AudioWorkspaceSnapshot &s) { s.materials.generator.capability = Capability::blocked(availability); };
+    return [availability](AudioWorkspaceSnapshot &s) {
+        s.materials.generator.capability = Capability::blocked(availability);
+    };
 }
 
 Setup both(Setup a, Setup b)
@@ -120,8 +123,9 @@ struct Host
     {
         f->updateContext(contextOf());
         route.setSelectedStage(Stage::compose);
-        host = std::make_unique<ScenarioComposeStageHost>(services(), ScenarioComposeHostOwners{
-            f.composer.get(), &store, &route, &presentation, &settings});
+        host = std::make_unique<ScenarioComposeStageHost>(
+            services(),
+            ScenarioComposeHostOwners{f.composer.get(), &store, &route, &presentation, &settings});
     }
 
     ScenarioComposeHostServices services()
@@ -136,8 +140,12 @@ struct Host
         made.hasShortGenerationOwner = [this] { return shortOwner; };
         made.generateShortCandidates = [this] { calls.append(QStringLiteral("shorts")); };
         made.selectShortCandidate = [this](const AudioShortCandidate &) { return selectionAnswer; };
-        made.refreshLegacyAudioApproval = [this] { calls.append(QStringLiteral("approval ") + route.selectedStageRawValue()); };
-        made.recheckGeneratorAvailability = [this] { calls.append(QStringLiteral("recheck ") + route.selectedStageRawValue()); };
+        made.refreshLegacyAudioApproval = [this] {
+            calls.append(QStringLiteral("approval ") + route.selectedStageRawValue());
+        };
+        made.recheckGeneratorAvailability = [this] {
+            calls.append(QStringLiteral("recheck ") + route.selectedStageRawValue());
+        };
         made.plan.currentOwner = [this] {
             return AudioGeneratorPlanOwner{snapshot.selectedProjectID, snapshot.audioFileID, session};
         };
@@ -150,7 +158,8 @@ struct Host
             QCoro::Task<AudioStoryPlanPreviewResult> saving = plan.save()(std::move(request), revision, stop);
             AudioStoryPlanPreviewResult saved = co_await std::move(saving);
             if (!saved)
-                co_return AudioStoryPlanOperations::Written(std::unexpect, AudioStoryMutationFailure::conflict);
+                co_return AudioStoryPlanOperations::Written(std::unexpect,
+                                                            AudioStoryMutationFailure::conflict);
             co_return AudioStoryPlanOperations::Written(std::move(*saved));
         };
         made.setShortGeneratorPresented = [this](bool shown) { presented = shown; };
@@ -203,7 +212,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("retry");
         const TavlinStudioCatalog &studio = english().studio;
         const auto approval = [](Approval::Kind kind) {
-            return Setup([kind](AudioWorkspaceSnapshot &s) { s.materials.generator.localApproval.kind = kind; });
+            return Setup(
+                [kind](AudioWorkspaceSnapshot &s) { s.materials.generator.localApproval.kind = kind; });
         };
         const auto pending = Setup([](AudioWorkspaceSnapshot &s) { s.materials.generator.isPending = true; });
         const auto retryable = Setup([](AudioWorkspaceSnapshot &s) {
@@ -213,32 +223,40 @@ private Q_SLOTS:
         QTest::newRow("checking approval wins over a ready generator")
             << approval(Approval::Kind::checking) << Kind::localApproval
             << LegacyAudioApprovalCopy(false).checking << true << false << false;
-        QTest::newRow("pending while ready") << pending << Kind::availability << studio.unavailableStatus << false
-                                             << false << false;
-        QTest::newRow("loading with a retry") << both(Setup([](AudioWorkspaceSnapshot &s) {
-            s.materials.generator.capability = Capability::of(Capability::Kind::loading);
-            s.materials.generator.transcriptApprovalActionAvailable = true;
-        }), retryable) << Kind::availability << studio.availabilityCheckingStatus << true << false << true;
+        QTest::newRow("pending while ready")
+            << pending << Kind::availability << studio.unavailableStatus << false << false << false;
+        QTest::newRow("loading with a retry")
+            << both(Setup([](AudioWorkspaceSnapshot &s) {
+                        s.materials.generator.capability = Capability::of(Capability::Kind::loading);
+                        s.materials.generator.transcriptApprovalActionAvailable = true;
+                    }),
+                    retryable)
+            << Kind::availability << studio.availabilityCheckingStatus << true << false << true;
         QTest::newRow("missing sync explained before the prerequisite")
             << both(unreachable(), blocked(Availability::of(Availability::Kind::missingApprovedSyncRun)))
             << Kind::availability << studio.availabilityMissingSyncStatus << false << false << false;
-        QTest::newRow("the transcript first") << unreachable() << Kind::availability
-                                              << english().workspace.loadTranscriptFirstPrerequisite << false << true
-                                              << false;
-        QTest::newRow("unreachable never retries") << both(unreachable(), retryable) << Kind::availability
-                                                   << english().workspace.loadTranscriptFirstPrerequisite << false
-                                                   << true << false;
-        QTest::newRow("waiting for the transcript") << both(Setup([](AudioWorkspaceSnapshot &s) {
-            s.materials.generator.capability = Capability::of(Capability::Kind::blockedByTranscript);
-        }), retryable) << Kind::availability << studio.unavailableStatus << false << false << true;
+        QTest::newRow("the transcript first")
+            << unreachable() << Kind::availability << english().workspace.loadTranscriptFirstPrerequisite
+            << false << true << false;
+        QTest::newRow("unreachable never retries")
+            << both(unreachable(), retryable) << Kind::availability
+            << english().workspace.loadTranscriptFirstPrerequisite << false << true << false;
+        QTest::newRow("waiting for the transcript")
+            << both(Setup([](AudioWorkspaceSnapshot &s) {
+                        s.materials.generator.capability =
+                            Capability::of(Capability::Kind::blockedByTranscript);
+                    }),
+                    retryable)
+            << Kind::availability << studio.unavailableStatus << false << false << true;
         QTest::newRow("connection") << blocked(Availability::of(Availability::Kind::connectionUnavailable))
-                                    << Kind::availability << studio.availabilityConnectionStatus << false << false
-                                    << false;
-        QTest::newRow("available but not executable") << both(Setup([](AudioWorkspaceSnapshot &s) {
-            s.materials.generator.executionReady = false;
-        }), retryable) << Kind::availability << studio.availabilityExecutionUnavailableStatus << false << false << false;
-        QTest::newRow("all clear") << Setup([](AudioWorkspaceSnapshot &) {}) << Kind::stage << QString() << false
-                                   << false << false;
+                                    << Kind::availability << studio.availabilityConnectionStatus << false
+                                    << false << false;
+        QTest::newRow("available but not executable")
+            << both(Setup([](AudioWorkspaceSnapshot &s) { s.materials.generator.executionReady = false; }),
+                    retryable)
+            << Kind::availability << studio.availabilityExecutionUnavailableStatus << false << false << false;
+        QTest::newRow("all clear") << Setup([](AudioWorkspaceSnapshot &) {}) << Kind::stage << QString()
+                                   << false << false << false;
     }
     void theBodyDecidesInItsFixedOrder()
     {
@@ -272,21 +290,26 @@ private Q_SLOTS:
             return generatorAvailabilityStatus(projection, studio);
         };
         using Blocker = ScenarioGenerationServiceBlocker;
-        QCOMPARE(status(Capability::blocked(Availability::serviceDisabled(Blocker::approvedVersionCapability))).message,
-                 studio.availabilityApprovedVersionDisabledStatus);
-        QCOMPARE(status(Capability::blocked(Availability::serviceDisabled(Blocker::resultWriteCapability))).message,
+        QCOMPARE(
+            status(Capability::blocked(Availability::serviceDisabled(Blocker::approvedVersionCapability)))
+                .message,
+            studio.availabilityApprovedVersionDisabledStatus);
+        QCOMPARE(status(Capability::blocked(Availability::serviceDisabled(Blocker::resultWriteCapability)))
+                     .message,
                  studio.availabilityResultWriteDisabledStatus);
-        QCOMPARE(status(Capability::blocked(
-                            Availability::serviceDisabled(Blocker::approvedVersionAndResultWriteCapabilities)))
+        QCOMPARE(status(Capability::blocked(Availability::serviceDisabled(
+                            Blocker::approvedVersionAndResultWriteCapabilities)))
                      .message,
                  studio.availabilityServiceDisabledStatus);
         QCOMPARE(status(Capability::blocked(Availability::of(Availability::Kind::loading))),
                  (ScenarioGeneratorAvailabilityStatus{studio.availabilityCheckingStatus, true}));
         QCOMPARE(status(Capability::of(Capability::Kind::loading)).showsProgress, true);
-        QCOMPARE(status(Capability::blocked(Availability::of(Availability::Kind::missingApprovedAudioSelects))),
-                 (ScenarioGeneratorAvailabilityStatus{studio.availabilityMissingSelectsStatus, false}));
+        QCOMPARE(
+            status(Capability::blocked(Availability::of(Availability::Kind::missingApprovedAudioSelects))),
+            (ScenarioGeneratorAvailabilityStatus{studio.availabilityMissingSelectsStatus, false}));
         projection.transcriptApprovalOperationInProgress = true;
-        QVERIFY(status(Capability::blocked(Availability::of(Availability::Kind::missingApprovedSyncRun))).showsProgress);
+        QVERIFY(status(Capability::blocked(Availability::of(Availability::Kind::missingApprovedSyncRun)))
+                    .showsProgress);
         QCOMPARE(status(Capability::of(Capability::Kind::ready)).message, studio.unavailableStatus);
         QCOMPARE(status(Capability::blocked(Availability::of(Availability::Kind::available))).message,
                  studio.unavailableStatus);
@@ -297,35 +320,43 @@ private Q_SLOTS:
     void theLocalApprovalPanelOffersTheWayForward()
     {
         QVERIFY(!generatorAvailabilityPanel({}, TavlinPresentationLocale::en));
-        for (const ErrorKind kind : {ErrorKind::connectionUnavailable, ErrorKind::notCompleted, ErrorKind::serviceUnavailable,
-                                     ErrorKind::staleState, ErrorKind::invalidServerState, ErrorKind::transcriptTooLarge}) {
-            const auto panel = generatorAvailabilityPanel({Approval::Kind::blocked, LegacyAudioApprovalServiceError::of(kind)},
-                                                          TavlinPresentationLocale::en);
-            const bool recheck = kind == ErrorKind::connectionUnavailable || kind == ErrorKind::notCompleted ||
-                                 kind == ErrorKind::serviceUnavailable;
+        for (const ErrorKind kind :
+             {ErrorKind::connectionUnavailable, ErrorKind::notCompleted, ErrorKind::serviceUnavailable,
+              ErrorKind::staleState, ErrorKind::invalidServerState, ErrorKind::transcriptTooLarge}) {
+            const auto panel = generatorAvailabilityPanel(
+                {Approval::Kind::blocked, LegacyAudioApprovalServiceError::of(kind)},
+                TavlinPresentationLocale::en);
+            const bool recheck = kind == ErrorKind::connectionUnavailable ||
+                                 kind == ErrorKind::notCompleted || kind == ErrorKind::serviceUnavailable;
             QCOMPARE(panel->showsRecheck, recheck);
             QVERIFY(!panel->showsOpenTranscript && !panel->showsProgress);
-            QCOMPARE(panel->message, LegacyAudioApprovalCopy(false).message(LegacyAudioApprovalServiceError::of(kind)));
+            QCOMPARE(panel->message,
+                     LegacyAudioApprovalCopy(false).message(LegacyAudioApprovalServiceError::of(kind)));
         }
-        const auto review = generatorAvailabilityPanel({Approval::Kind::reviewRequired, {}}, TavlinPresentationLocale::ru);
+        const auto review =
+            generatorAvailabilityPanel({Approval::Kind::reviewRequired, {}}, TavlinPresentationLocale::ru);
         QVERIFY(review->showsOpenTranscript && !review->showsProgress && !review->showsRecheck);
         QCOMPARE(review->title, QStringLiteral("Генератор"));
         QCOMPARE(review->transcriptTitle, QStringLiteral("Разбор речи"));
         QCOMPARE(review->message, LegacyAudioApprovalCopy(true).explanation);
         QCOMPARE(review->recheckTitle, QStringLiteral("Обновить статус"));
-        const auto approving = generatorAvailabilityPanel({Approval::Kind::approving, {}}, TavlinPresentationLocale::en);
+        const auto approving =
+            generatorAvailabilityPanel({Approval::Kind::approving, {}}, TavlinPresentationLocale::en);
         QVERIFY(approving->showsProgress && !approving->showsOpenTranscript);
     }
 
     void theAvailabilityPanelOffersTheTranscriptByItsOwnRule()
     {
         ProjectMaterialsGeneratorProjection projection;
-        projection.capability = Capability::blocked(Availability::of(Availability::Kind::connectionUnavailable));
+        projection.capability =
+            Capability::blocked(Availability::of(Availability::Kind::connectionUnavailable));
         projection.transcriptApprovalActionAvailable = true;
-        QVERIFY(composeAvailabilityPanel(QString(), false, false, false, projection, TavlinPresentationLocale::en)
-                    .showsOpenTranscript);
+        QVERIFY(
+            composeAvailabilityPanel(QString(), false, false, false, projection, TavlinPresentationLocale::en)
+                .showsOpenTranscript);
         projection.isPending = true;
-        QVERIFY(!composeAvailabilityPanel(QString(), false, false, false, projection, TavlinPresentationLocale::en)
+        QVERIFY(!composeAvailabilityPanel(QString(), false, false, false, projection,
+                                          TavlinPresentationLocale::en)
                      .showsOpenTranscript);
     }
 
@@ -351,15 +382,17 @@ private Q_SLOTS:
     {
         Host h;
         QVERIFY(h.host->planWritesEnabled());
-        for (const auto guard : {AudioStoryRevisionGuardState::writing(projectA, 3),
-                                 AudioStoryRevisionGuardState::recovering(projectA),
-                                 AudioStoryRevisionGuardState::conflict(projectA, 3),
-                                 AudioStoryRevisionGuardState::unavailable(projectA), AudioStoryRevisionGuardState::idle()}) {
+        for (const auto guard :
+             {AudioStoryRevisionGuardState::writing(projectA, 3),
+              AudioStoryRevisionGuardState::recovering(projectA),
+              AudioStoryRevisionGuardState::conflict(projectA, 3),
+              AudioStoryRevisionGuardState::unavailable(projectA), AudioStoryRevisionGuardState::idle()}) {
             h.guard = guard;
             QVERIFY(!h.host->planWritesEnabled());
         }
         h.guard = AudioStoryRevisionGuardState::available(projectA, 3);
-        for (const auto kind : {ScenarioComposerState::Kind::generating, ScenarioComposerState::Kind::previewing}) {
+        for (const auto kind :
+             {ScenarioComposerState::Kind::generating, ScenarioComposerState::Kind::previewing}) {
             h.f->setState(ScenarioComposerState::of(kind));
             QVERIFY(!h.host->planWritesEnabled());
             QVERIFY(!h.host->stage()->inputs().canGenerateShortCandidate);
@@ -412,7 +445,9 @@ private Q_SLOTS:
 
         h.change(blocked(Availability::of(Availability::Kind::connectionUnavailable)));
         QVERIFY(!h.host->stage());
-        h.change([](AudioWorkspaceSnapshot &s) { s.materials.generator.capability = Capability::of(Capability::Kind::ready); });
+        h.change([](AudioWorkspaceSnapshot &s) {
+            s.materials.generator.capability = Capability::of(Capability::Kind::ready);
+        });
         QVERIFY(h.host->stage());
         QVERIFY(!h.host->stage()->viewState().notesExpanded);
         QVERIFY(h.host->stage()->inputs().isAdvancedExpanded()); // kept by the presentation owner
@@ -445,7 +480,8 @@ private Q_SLOTS:
         h.change([&](AudioWorkspaceSnapshot &s) {
             s.audioFileID = other;
             s.transcriptFileID = other;
-            s.materials.audioReadDisposition = ProjectMaterialsAudioReadDisposition::cloudCurrent({projectA, other, 1});
+            s.materials.audioReadDisposition =
+                ProjectMaterialsAudioReadDisposition::cloudCurrent({projectA, other, 1});
         });
         QVERIFY(h.host->storyPlanPanel() != studio.data());
         QCOMPARE(h.host->storyPlanPanel()->fileID(), other);
@@ -482,8 +518,8 @@ private Q_SLOTS:
 
         // A save in flight: saving, nothing may start.
         bool saved = false;
-        h.store.perform([&saved, load = h.plan.load(), save = h.plan.save()](AudioStoryPlanStudioStore &s,
-                                                                            std::stop_token stop) -> QCoro::Task<void> {
+        h.store.perform([&saved, load = h.plan.load(), save = h.plan.save()](
+                            AudioStoryPlanStudioStore &s, std::stop_token stop) -> QCoro::Task<void> {
             GeneratedAPI::StoryPlanPrefsUpdateRequest request;
             request.mode = QStringLiteral("guide");
             co_await s.save(request, load, save, stop);
@@ -493,14 +529,16 @@ private Q_SLOTS:
         QCOMPARE(h.host->planNotice(), QStringLiteral("Saving the plan…"));
         QVERIFY(!h.host->isExecutionEnabled());
         QVERIFY(!h.host->actionBar()->generateEnabled());
-        h.host->runComposerAction([](const ScenarioComposer &) { return true; }, [](ScenarioComposer &) { QFAIL("ran"); });
+        h.host->runComposerAction([](const ScenarioComposer &) { return true; },
+                                  [](ScenarioComposer &) { QFAIL("ran"); });
         QCOMPARE(h.route.selectedStage(), Stage::compose);
 
         // The save failed: its outcome is not confirmed.
         h.plan.failSave(AudioStoryPlanStudioError(AudioStoryMutationFailure::connectionUnavailable));
         QTRY_VERIFY(saved);
         QVERIFY(!h.store.isSaving() && h.store.unresolvedWrite());
-        QCOMPARE(h.host->planNotice(), QStringLiteral("Refresh the plan: your latest changes are not confirmed."));
+        QCOMPARE(h.host->planNotice(),
+                 QStringLiteral("Refresh the plan: your latest changes are not confirmed."));
         QVERIFY(!h.host->isExecutionEnabled());
         h.settings.assignLocale(TavlinPresentationLocale::ru);
         QCOMPARE(h.host->planNotice(), QStringLiteral("Обновите план: последние правки не подтверждены."));
@@ -515,14 +553,17 @@ private Q_SLOTS:
         QVERIFY(!h.host->isExecutionEnabled());
         QCOMPARE(h.host->planNotice(), std::nullopt);
         int ran = 0;
-        h.host->runComposerAction([](const ScenarioComposer &) { return true; }, [&ran](ScenarioComposer &) { ++ran; });
+        h.host->runComposerAction([](const ScenarioComposer &) { return true; },
+                                  [&ran](ScenarioComposer &) { ++ran; });
         QCOMPARE(ran, 0);
 
         h.guard = AudioStoryRevisionGuardState::available(projectA, 3);
-        h.host->runComposerAction([](const ScenarioComposer &) { return false; }, [&ran](ScenarioComposer &) { ++ran; });
+        h.host->runComposerAction([](const ScenarioComposer &) { return false; },
+                                  [&ran](ScenarioComposer &) { ++ran; });
         QCOMPARE(ran, 0);
         h.route.setSelectionOrigin(AudioWorkspaceRouteController::SelectionOrigin::lifecycle);
-        h.host->runComposerAction([](const ScenarioComposer &) { return true; }, [&ran](ScenarioComposer &) { ++ran; });
+        h.host->runComposerAction([](const ScenarioComposer &) { return true; },
+                                  [&ran](ScenarioComposer &) { ++ran; });
         QCOMPARE(ran, 1);
         QCOMPARE(h.route.selectedStage(), Stage::scripts);
         QCOMPARE(h.route.selectionOrigin(), AudioWorkspaceRouteController::SelectionOrigin::explicit_);
@@ -539,17 +580,20 @@ private Q_SLOTS:
         Host h;
         h.change(blocked(Availability::of(Availability::Kind::loading)));
         test::QuickViewWindow view({1200, 800});
-        QVERIFY2(view.show("ScenarioComposeStage", {{QStringLiteral("composeHost"), QVariant::fromValue(h.host.get())}},
-                           1200),
+        QVERIFY2(view.show("ScenarioComposeStage",
+                           {{QStringLiteral("composeHost"), QVariant::fromValue(h.host.get())}}, 1200),
                  qPrintable(view.error()));
         view.root->setHeight(800);
         QVERIFY(view.item(QStringLiteral("audio-studio-unavailable")));
         QVERIFY(view.item(QStringLiteral("audio-studio-availability-progress"))->isVisible());
 
-        h.change([](AudioWorkspaceSnapshot &s) { s.materials.generator.capability = Capability::of(Capability::Kind::ready); });
+        h.change([](AudioWorkspaceSnapshot &s) {
+            s.materials.generator.capability = Capability::of(Capability::Kind::ready);
+        });
         QTRY_VERIFY(view.item(QStringLiteral("audio-studio-loaded")));
         QVERIFY(!view.item(QStringLiteral("audio-studio-unavailable")));
-        QTRY_COMPARE(h.store.owner(), (AudioGeneratorPlanOwner{projectA, fileF, 1})); // the stage came on screen
+        QTRY_COMPARE(h.store.owner(),
+                     (AudioGeneratorPlanOwner{projectA, fileF, 1})); // the stage came on screen
 
         test::QuickViewWindow bar({1200, 200});
         h.host->setNextStepBarHeight(30);

@@ -73,8 +73,8 @@ JSONValue moment(const QString &text, std::optional<QString> speaker = std::null
 
 AudioMaterialSummary summary(int extraMoments = 0)
 {
-    AudioMaterialSummary made = summaryOf(fileF, {QStringLiteral("Love/Loss 2"), QStringLiteral("Home")},
-                                          {QStringLiteral("rings")});
+    AudioMaterialSummary made =
+        summaryOf(fileF, {QStringLiteral("Love/Loss 2"), QStringLiteral("Home")}, {QStringLiteral("rings")});
     made.standoutMoments = {moment(QStringLiteral("We met on a train"), anna, QStringLiteral("How it began")),
                             moment(QStringLiteral("Thank you all"), boris)};
     for (int i = 0; i < extraMoments; ++i)
@@ -82,8 +82,9 @@ AudioMaterialSummary summary(int extraMoments = 0)
     return made;
 }
 
-GeneratedAPI::StoryPlanPreviewResponse planPreview(QList<GeneratedAPI::StoryPlanPreviewItemResponse> items = {},
-                                                   QString mode = QStringLiteral("guide"))
+GeneratedAPI::StoryPlanPreviewResponse
+planPreview(QList<GeneratedAPI::StoryPlanPreviewItemResponse> items = {},
+            QString mode = QStringLiteral("guide"))
 {
     GeneratedAPI::StoryPlanPreviewResponse preview;
     preview.status = QStringLiteral("ready");
@@ -118,8 +119,9 @@ struct Stage
 
     explicit Stage(AudioMaterialSummary material = summary())
     {
-        f->updateContext(contextOf(projectA, fileF, pinsOf(1), {anna, boris, QStringLiteral("Vera"),
-                                                               QStringLiteral("Speaker 2 (bride)")}));
+        f->updateContext(
+            contextOf(projectA, fileF, pinsOf(1),
+                      {anna, boris, QStringLiteral("Vera"), QStringLiteral("Speaker 2 (bride)")}));
         f->updateMaterialSummary(std::move(material));
         presenter = std::make_unique<Presenter>(f.composer.get(), &store, inputs());
     }
@@ -223,9 +225,11 @@ private Q_SLOTS:
         QCOMPARE(parameters.filmLengths.size(), 4);
         QCOMPARE(parameters.filmLengths.last().identifier, QStringLiteral("generator-length-episodelength"));
         QCOMPARE(parameters.filmLengths.last().title,
-                 TavlinPresentationStrings::english().studio.lengthTiers.value(QStringLiteral("wedding:episodelength")));
+                 TavlinPresentationStrings::english().studio.lengthTiers.value(
+                     QStringLiteral("wedding:episodelength")));
         const ScenarioChoiceCard &direction = parameters.directions.first();
-        QCOMPARE(direction.accessibilityTitle(), direction.title + QStringLiteral(", ") + *direction.description);
+        QCOMPARE(direction.accessibilityTitle(),
+                 direction.title + QStringLiteral(", ") + *direction.description);
         QCOMPARE(direction.toolTip(), *direction.description);
         QCOMPARE(parameters.densities[0].title, QStringLiteral("Less speech"));
 
@@ -279,7 +283,8 @@ private Q_SLOTS:
 
         ScenarioPreview failing;
         failing.wouldFail = true;
-        failing.conflicts = {{ScenarioPreviewConflictCode::of(ScenarioPreviewConflictCode::Kind::missingMustEvent), 1}};
+        failing.conflicts = {
+            {ScenarioPreviewConflictCode::of(ScenarioPreviewConflictCode::Kind::missingMustEvent), 1}};
         stage.f->setState(ScenarioComposerState::previewReady(failing, {}));
         ScenarioComposeStatusCard card = composeStatusCard(stage.snapshot());
         QCOMPARE(card.symbol, QStringLiteral("exclamationmark.triangle.fill"));
@@ -313,8 +318,8 @@ private Q_SLOTS:
 
         material.fullSummary.reset();
         for (int i = 0; i < 2; ++i)
-            material.showVsTellMoments.append(
-                JSONValue(JSONValue::Object{{QStringLiteral("moment"), JSONValue(QStringLiteral("The rain"))}}));
+            material.showVsTellMoments.append(JSONValue(
+                JSONValue::Object{{QStringLiteral("moment"), JSONValue(QStringLiteral("The rain"))}}));
         stage.f->updateMaterialSummary(material);
         card = composeRecommendation(stage.snapshot());
         QVERIFY(card && !card->overview && card->showsInsights);
@@ -427,8 +432,8 @@ private Q_SLOTS:
         QCOMPARE(moments.rows[1].planTitle, QStringLiteral("Choose quote"));
         stage.presenter->toggleDetails(pinOf(1, stage));
         moments = stage.moments();
-        QCOMPARE(moments.rows[1].detailLines,
-                 (QStringList{QStringLiteral("Boris · 0:05\nThank you all"), QStringLiteral("Boris · 0:10\nThank you all")}));
+        QCOMPARE(moments.rows[1].detailLines, (QStringList{QStringLiteral("Boris · 0:05\nThank you all"),
+                                                           QStringLiteral("Boris · 0:10\nThank you all")}));
 
         stage.loadPlan(planPreview({planItem(segmentID(1))}));
         QCOMPARE(stage.moments().rows[0].planTitle, QStringLiteral("In plan"));
@@ -453,7 +458,8 @@ private Q_SLOTS:
         });
         moments = stage.moments();
         QVERIFY(!moments.rows[1].planEnabled);
-        QCOMPARE(moments.rows[1].planToolTip, QStringLiteral("The plan does not apply to manual selection. Use Priority."));
+        QCOMPARE(moments.rows[1].planToolTip,
+                 QStringLiteral("The plan does not apply to manual selection. Use Priority."));
         QVERIFY(moments.rows[1].manualNotice && moments.showsManualOnly);
         stage.presenter->togglePriority(pinOf(1, stage)); // the last priority gone: manual selection ends
         QVERIFY(!stage.draft().useOnlyManualSelection);
@@ -531,7 +537,8 @@ private Q_SLOTS:
     {
         Stage stage;
         ScenarioComposeSpeakers speakers = composeSpeakers(stage.snapshot());
-        QVERIFY(std::all_of(speakers.chips.cbegin(), speakers.chips.cend(), [](const auto &c) { return c.isIncluded; }));
+        QVERIFY(std::all_of(speakers.chips.cbegin(), speakers.chips.cend(),
+                            [](const auto &c) { return c.isIncluded; }));
         QCOMPARE(speakers.chips[3].identifier, QStringLiteral("audio-studio-speaker-speaker-2--bride-"));
 
         stage.presenter->toggleSpeaker(anna);
@@ -570,9 +577,10 @@ private Q_SLOTS:
 
         material.shortsCandidates = QList<JSONValue>{};
         for (int i = 0; i < 5; ++i)
-            material.shortsCandidates->append(
-                JSONValue(JSONValue::Object{{QStringLiteral("text"), JSONValue(QStringLiteral("Clip %1").arg(i))}}));
-        material.shortsCandidates->append(JSONValue(JSONValue::Object{{QStringLiteral("text"), JSONValue("  ")}}));
+            material.shortsCandidates->append(JSONValue(
+                JSONValue::Object{{QStringLiteral("text"), JSONValue(QStringLiteral("Clip %1").arg(i))}}));
+        material.shortsCandidates->append(
+            JSONValue(JSONValue::Object{{QStringLiteral("text"), JSONValue("  ")}}));
         stage.f->updateMaterialSummary(material);
         clips = composeHookClips(stage.snapshot());
         QCOMPARE(clips.content, ScenarioComposeHookClips::Content::findings);
@@ -624,9 +632,8 @@ private Q_SLOTS:
         stage.edit([&](ScenarioDraft &d) { d.pinnedInclude = {pinOf(0, stage)}; });
         stage.f->setState(ScenarioComposerState::failed(std::nullopt));
         test::QuickViewWindow view({1300, 900});
-        QVERIFY2(view.show("ScenarioComposeStageView", {{QStringLiteral("presenter"),
-                                                          QVariant::fromValue(stage.presenter.get())}},
-                           1300),
+        QVERIFY2(view.show("ScenarioComposeStageView",
+                           {{QStringLiteral("presenter"), QVariant::fromValue(stage.presenter.get())}}, 1300),
                  qPrintable(view.error()));
         QTRY_COMPARE(stage.presenter->workspaceWidth(), 1300.0);
         QVERIFY(view.item(QStringLiteral("audio-studio-generation-failure-message")));
