@@ -183,6 +183,12 @@ public:
     void updateDraft(const DraftMutation &mutation);
     // Back to the settings before the unused edits; refused while previewing or generating.
     void discardUpdateDraft();
+    // Clears the pinned opening and closing and fits the rest of the draft again, as an edit;
+    // refused while generating.
+    void normalizeDraft();
+    // Adds the focus area or exclusion when the draft lacks it and removes it otherwise, as an edit.
+    void toggleFocusArea(const QString &id);
+    void toggleExclusion(const QString &id);
 
     // Puts the composer in a state with no operation behind it. No operation enters previewing
     // or previewReady; tests stand the composer in any state with it.

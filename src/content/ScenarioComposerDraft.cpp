@@ -89,6 +89,30 @@ void ScenarioComposer::updateDraft(const DraftMutation &mutation)
     resetAfterDraftChange();
 }
 
+void ScenarioComposer::normalizeDraft()
+{
+    updateDraft([](ScenarioDraft &draft) {
+        draft.pinnedOpening.reset();
+        draft.pinnedClosing.reset();
+    });
+}
+
+void ScenarioComposer::toggleFocusArea(const QString &id)
+{
+    updateDraft([&id](ScenarioDraft &draft) {
+        if (!draft.focusAreas.remove(id))
+            draft.focusAreas.insert(id);
+    });
+}
+
+void ScenarioComposer::toggleExclusion(const QString &id)
+{
+    updateDraft([&id](ScenarioDraft &draft) {
+        if (!draft.exclusions.remove(id))
+            draft.exclusions.insert(id);
+    });
+}
+
 void ScenarioComposer::resetAfterDraftChange()
 {
     cancelOperation();

@@ -10,40 +10,67 @@ namespace tavlin {
 namespace {
 
 using Result = AudioStoryPlanPreviewResult;
+using Written = AudioStoryPlanOperations::Written;
+
+QCoro::Task<Result> cancelledRead()
+{
+    co_return Result(std::unexpect, AudioStoryPlanStudioError(APICallError(Cancelled{})));
+}
+
+QCoro::Task<Written> cancelledWrite()
+{
+    co_return Written(std::unexpect, AudioStoryMutationFailure::cancelled);
+}
 
 // Why a function made for owner may not run now, if it may not.
-std::optional<AudioStoryPlanStudioError> refusal(const QPointer<AppModel> &model,
+std::optional<AudioStoryPlanStudioError> refusal(const AudioStoryPlanOperations &operations,
                                                  const AudioGeneratorPlanOwner &owner)
 {
-    if (!model)
-        return AudioStoryPlanStudioError(APICallError(Cancelled{}));
-    if (!owner.fileID || currentAudioGeneratorPlanOwner(*model) != owner)
+    if (!owner.fileID || !operations.currentOwner || operations.currentOwner() != owner)
         return AudioStoryPlanStudioError(APICallError(APIError::validation));
     return std::nullopt;
 }
 
-QCoro::Task<Result> loadThrough(QPointer<AppModel> model, AudioGeneratorPlanOwner owner, bool build,
+QCoro::Task<Result> loadThrough(AudioStoryPlanOperations operations,
+                                std::optional<AudioGeneratorPlanOwner> owner, QUuid fileID, bool build,
                                 std::stop_token stop)
 {
-    if (std::optional<AudioStoryPlanStudioError> refused = refusal(model, owner))
-        co_return Result(std::unexpect, std::move(*refused));
-    QCoro::Task<Result> reading = model->loadStoryPlanPreview(*owner.fileID, build, stop);
+    if (owner) {
+        if (std::optional<AudioStoryPlanStudioError> refused = refusal(operations, *owner))
+            co_return Result(std::unexpect, std::move(*refused));
+    }
+    QCoro::Task<Result> reading = operations.load(fileID, build, stop);
     co_return co_await std::move(reading);
 }
 
-QCoro::Task<Result> saveThrough(QPointer<AppModel> model, AudioGeneratorPlanOwner owner,
+QCoro::Task<Result> saveThrough(AudioStoryPlanOperations operations,
+                                std::optional<AudioGeneratorPlanOwner> owner, QUuid fileID,
                                 GeneratedAPI::StoryPlanPrefsUpdateRequest request, qint64 expectedRevision,
                                 std::stop_token stop)
 {
-    if (std::optional<AudioStoryPlanStudioError> refused = refusal(model, owner))
-        co_return Result(std::unexpect, std::move(*refused));
-    QCoro::Task<std::expected<GeneratedAPI::StoryPlanPreviewResponse, AudioStoryMutationFailure>> writing =
-        model->saveStoryPlanPrefs(*owner.fileID, expectedRevision, std::move(request), stop);
-    std::expected<GeneratedAPI::StoryPlanPreviewResponse, AudioStoryMutationFailure> written =
-        co_await std::move(writing);
+    if (owner) {
+        if (std::optional<AudioStoryPlanStudioError> refused = refusal(operations, *owner))
+            co_return Result(std::unexpect, std::move(*refused));
+    }
+    QCoro::Task<Written> writing = operations.save(fileID, expectedRevision, std::move(request), stop);
+    Written written = co_await std::move(writing);
     if (!written)
         co_return Result(std::unexpect, written.error());
     co_return Result(std::move(*written));
+}
+
+AudioStoryPlanStudioFunctions functions(AudioStoryPlanOperations operations,
+                                        std::optional<AudioGeneratorPlanOwner> owner, QUuid fileID)
+{
+    AudioStoryPlanStudioFunctions made;
+    made.load = [operations, owner, fileID](bool build, std::stop_token stop) {
+        return loadThrough(operations, owner, fileID, build, stop);
+    };
+    made.save = [operations, owner, fileID](GeneratedAPI::StoryPlanPrefsUpdateRequest request,
+                                            qint64 expectedRevision, std::stop_token stop) {
+        return saveThrough(operations, owner, fileID, std::move(request), expectedRevision, stop);
+    };
+    return made;
 }
 
 } // namespace
@@ -54,19 +81,47 @@ AudioGeneratorPlanOwner currentAudioGeneratorPlanOwner(const AppModel &model)
             model.sessionGeneration()};
 }
 
+AudioStoryPlanOperations audioStoryPlanOperations(AppModel &model)
+{
+    const QPointer<AppModel> weak(&model);
+    AudioStoryPlanOperations operations;
+    operations.currentOwner = [weak]() -> AudioGeneratorPlanOwner {
+        if (!weak)
+            return {};
+        return currentAudioGeneratorPlanOwner(*weak);
+    };
+    operations.load = [weak](QUuid fileID, bool build, std::stop_token stop) -> QCoro::Task<Result> {
+        if (!weak)
+            return cancelledRead();
+        return weak->loadStoryPlanPreview(fileID, build, stop);
+    };
+    operations.save = [weak](QUuid fileID, qint64 expectedRevision,
+                             GeneratedAPI::StoryPlanPrefsUpdateRequest request,
+                             std::stop_token stop) -> QCoro::Task<Written> {
+        if (!weak)
+            return cancelledWrite();
+        return weak->saveStoryPlanPrefs(fileID, expectedRevision, std::move(request), stop);
+    };
+    return operations;
+}
+
+AudioStoryPlanStudioFunctions makeAudioStoryPlanStudioFunctions(AudioStoryPlanOperations operations,
+                                                                AudioGeneratorPlanOwner owner)
+{
+    const QUuid fileID = owner.fileID.value_or(QUuid());
+    return functions(std::move(operations), owner, fileID);
+}
+
 AudioStoryPlanStudioFunctions makeAudioStoryPlanStudioFunctions(AppModel &model,
                                                                 AudioGeneratorPlanOwner owner)
 {
-    const QPointer<AppModel> weak(&model);
-    AudioStoryPlanStudioFunctions functions;
-    functions.load = [weak, owner](bool build, std::stop_token stop) {
-        return loadThrough(weak, owner, build, stop);
-    };
-    functions.save = [weak, owner](GeneratedAPI::StoryPlanPrefsUpdateRequest request, qint64 expectedRevision,
-                                   std::stop_token stop) {
-        return saveThrough(weak, owner, std::move(request), expectedRevision, stop);
-    };
-    return functions;
+    return makeAudioStoryPlanStudioFunctions(audioStoryPlanOperations(model), std::move(owner));
+}
+
+AudioStoryPlanStudioFunctions makeAudioStoryPlanFileFunctions(AudioStoryPlanOperations operations,
+                                                              QUuid fileID)
+{
+    return functions(std::move(operations), std::nullopt, fileID);
 }
 
 } // namespace tavlin

@@ -317,6 +317,42 @@ private Q_SLOTS:
         d.toggleSpeaker(boris, true, contextOf());
         QCOMPARE(d.selectedSpeakers, (QSet<QString>{anna, vera}));
     }
+
+    void normalizingClearsThePinsAndTogglesFlipOneID()
+    {
+        ComposerFixture f;
+        open(f);
+        f->updateDraft([](ScenarioDraft &d) {
+            d.pinnedOpening = toast;
+            d.pinnedClosing = exitMoment;
+            d.pinnedInclude = {toast};
+        });
+        f->setState(ScenarioComposerState::failed(std::nullopt));
+        f->normalizeDraft();
+        QCOMPARE(f->draft().pinnedOpening, std::nullopt);
+        QCOMPARE(f->draft().pinnedClosing, std::nullopt);
+        QCOMPARE(f->draft().pinnedInclude, QSet<QString>{toast});
+        QCOMPARE(f->state().kind, Kind::idle);
+
+        QSignalSpy changes(f.composer.get(), &ScenarioComposer::changed);
+        f->normalizeDraft(); // nothing left to change: nothing published
+        QCOMPARE(changes.count(), 0);
+
+        const QString vows = QStringLiteral("personal_vows");
+        f->toggleFocusArea(vows);
+        f->toggleExclusion(vows);
+        QCOMPARE(f->draft().focusAreas, QSet<QString>{vows});
+        QCOMPARE(f->draft().exclusions, QSet<QString>{vows});
+        f->toggleFocusArea(vows);
+        QVERIFY(f->draft().focusAreas.isEmpty());
+
+        f->updateDraft([](ScenarioDraft &d) { d.pinnedOpening = toast; });
+        f->setState(ScenarioComposerState::generating({}));
+        f->normalizeDraft();
+        f->toggleExclusion(vows);
+        QCOMPARE(f->draft().pinnedOpening, toast);
+        QCOMPARE(f->draft().exclusions, QSet<QString>{vows});
+    }
 };
 
 TAVLIN_TEST(ScenarioComposerDraftTest)

@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroSignal>
 #include <QObject>
+#include <QTest>
 
 #include <deque>
 #include <functional>
@@ -95,5 +96,19 @@ private:
 
     std::shared_ptr<State> m_state = std::make_shared<State>();
 };
+
+// Loads `preview` into the store through the fake and waits until the store holds it.
+inline void loadPreviewInto(AudioStoryPlanStudioStore &store, const FakePlanService &service,
+                            GeneratedAPI::StoryPlanPreviewResponse preview)
+{
+    service.replyToLoad(std::move(preview));
+    auto done = std::make_shared<bool>(false);
+    store.perform([done, load = service.load()](AudioStoryPlanStudioStore &s,
+                                                std::stop_token stop) -> QCoro::Task<void> {
+        co_await s.load(load, stop);
+        *done = true;
+    });
+    QTest::qWaitFor([done] { return *done; }, 2000);
+}
 
 } // namespace tavlin::test

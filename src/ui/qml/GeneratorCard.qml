@@ -1,0 +1,26 @@
+import QtQuick
+import Tavlin.Ui
+
+// The background of a story settings card: the surface colour in a rounded rectangle with a soft
+// shadow below it, outlined in the border colour.
+Item {
+    id: card
+    required property paletteColors colors
+    property real radius: 12
+
+    Rectangle {
+        x: 0
+        y: 3
+        width: card.width
+        height: card.height
+        radius: card.radius
+        color: Qt.rgba(0, 0, 0, 0.05)
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: card.radius
+        color: card.colors.surface
+        border.width: 1
+        border.color: card.colors.border
+    }
+}

@@ -1,0 +1,80 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tavlin.Ui
+
+// One selectable card of the parameters card: the title with a check circle and, when given, the
+// description. The drawing takes no clicks; the hit control laid over it carries the title, the
+// identifier, the state and the action.
+Item {
+    id: card
+    required property paletteColors colors
+    // A choice card map: "title", "description", "hasDescription", "isSelected", "identifier",
+    // "isEnabled", "accessibilityTitle", "toolTip".
+    required property var choice
+    property bool isAccessibilityHidden: false
+    signal chosen
+
+    implicitWidth: body.implicitWidth + 16
+    implicitHeight: Math.max(body.implicitHeight, card.choice.hasDescription ? 58 : 24) + 16
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 8
+        color: card.choice.isSelected ? card.colors.hover : card.colors.surface
+        border.width: card.choice.isSelected ? 2 : 1
+        border.color: card.choice.isSelected ? card.colors.strongBorder : card.colors.border
+        opacity: card.choice.isEnabled ? 1 : 0.6
+    }
+    ColumnLayout {
+        id: body
+        x: 8
+        y: 8
+        width: card.width - 16
+        spacing: 5
+        Accessible.ignored: true
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 6
+            Text {
+                Layout.fillWidth: true
+                text: card.choice.title
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: card.colors.primaryText
+                font.pixelSize: 13
+                font.weight: Font.DemiBold
+            }
+            ScenarioComposeSymbol {
+                Layout.alignment: Qt.AlignTop
+                symbol: card.choice.isSelected ? "checkmark.circle.fill" : "circle"
+                tint: card.choice.isSelected ? card.colors.primaryText : card.colors.border
+                knockout: card.colors.surface
+                size: 13
+            }
+        }
+        Text {
+            Layout.fillWidth: true
+            visible: card.choice.hasDescription
+            text: card.choice.description
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: card.colors.secondaryText
+            font.pixelSize: 12
+        }
+    }
+    AudioWorkspaceHitControl {
+        id: hit
+        anchors.fill: parent
+        title: card.choice.accessibilityTitle
+        identifier: card.choice.identifier
+        isEnabled: card.choice.isEnabled
+        isSelected: card.choice.isSelected
+        isAccessibilityHidden: card.isAccessibilityHidden
+        onActivated: card.chosen()
+        ToolTip.text: card.choice.toolTip
+        ToolTip.visible: hit.hovered
+        ToolTip.delay: 600
+        tracksHover: true
+    }
+}
