@@ -2,6 +2,9 @@
 
 #include "FakeAudioExportStageModel.h"
 
+#include "api/operations/ExportOperations.h"
+#include "session/VolatileTokenStore.h"
+
 #include "connectors/LocalConnectorWorkspace.h"
 #include "content/FCPXMLDeliveryPayload.h"
 #include "platform/UserDefaults.h"
@@ -161,12 +164,79 @@ public:
     QList<std::pair<QUrl, TimelineDeliveryTarget>> opened;
 };
 
+// The export service with answers the test sets; settings reads wait for release() while held.
+class ScriptedExportAPI final : public QObject, public AudioExportAPI
+{
+    Q_OBJECT
+
+public:
+    QCoro::Task<APICallOutcome<std::optional<AudioExportSettings>>> exportSettings(QUuid projectID, QString,
+                                                                                   std::stop_token) override
+    {
+        settingsReads.append(projectID);
+        if (holdSettings)
+            co_await qCoro(this, &ScriptedExportAPI::released);
+        auto answer = settingsAnswer;
+        co_return answer;
+    }
+
+    QCoro::Task<APICallOutcome<void>> updateExportSettings(AudioExportSettings settings, QString,
+                                                           std::stop_token) override
+    {
+        written.append(settings);
+        co_return APICallOutcome<void>{};
+    }
+
+    QCoro::Task<APICallResult<QByteArray>> exportAdditionalFile(QUuid projectID, QUuid fileID, QUuid storyID,
+                                                                AudioExportAdditionalFile kind, double fps,
+                                                                bool allowStale, QString,
+                                                                std::stop_token) override
+    {
+        fileRequests.append({projectID, fileID, storyID, kind, fps, allowStale});
+        if (holdFiles)
+            co_await qCoro(this, &ScriptedExportAPI::released);
+        auto answer = fileAnswer;
+        co_return answer;
+    }
+
+    void release() { Q_EMIT released(); }
+
+    struct FileRequest
+    {
+        QUuid projectID, fileID, storyID;
+        AudioExportAdditionalFile kind = AudioExportAdditionalFile::srt;
+        double fps = 0;
+        bool allowStale = false;
+        bool operator==(const FileRequest &) const = default;
+    };
+
+    APICallOutcome<std::optional<AudioExportSettings>> settingsAnswer = std::optional<AudioExportSettings>();
+    bool holdSettings = false;
+    QList<QUuid> settingsReads;
+    QList<AudioExportSettings> written;
+    APICallResult<QByteArray> fileAnswer = APIExecutionResult<QByteArray>{
+        "1\n00:00:00,000 --> 00:00:01,000\nHi\n", 200, QStringLiteral("Story.srt"), {}};
+    bool holdFiles = false;
+    QList<FileRequest> fileRequests;
+
+Q_SIGNALS:
+    void released();
+};
+
+inline std::shared_ptr<TokenStore> signedInTokens()
+{
+    auto tokens = std::make_shared<VolatileTokenStore>();
+    QCoro::waitFor(tokens->save(QStringLiteral("token")));
+    return tokens;
+}
+
 // The stage's world: a fake model, the root view's export state, the presentation owner, a
 // connector workspace over a temporary folder and the root view's routines.
 struct AudioExportStageWorld
 {
     AudioExportStageWorld()
-        : connectors(dir.filePath(QStringLiteral("Connectors")), LocalConnectorWorkspace::FolderChooser{},
+        : model(exportAPI, signedInTokens()),
+          connectors(dir.filePath(QStringLiteral("Connectors")), LocalConnectorWorkspace::FolderChooser{},
                      std::nullopt, [] { return std::optional<QString>(); })
     {
         model.project = exportProject;
@@ -204,6 +274,7 @@ struct AudioExportStageWorld
     QTemporaryDir dir;
     VolatileUserDefaults defaults;
     TavlinPresentationSettings settings{defaults};
+    std::shared_ptr<ScriptedExportAPI> exportAPI = std::make_shared<ScriptedExportAPI>();
     FakeAudioExportStageModel model;
     AudioExportStageState state{TimelineDeliveryTarget::premiere};
     AudioWorkspacePresentationLifecycleOwner presentation{TimelineDeliveryTarget::premiere};
