@@ -35,7 +35,7 @@ struct AudioExportSettingsFlowLayout
     placeSubviews(const QRectF &bounds, const std::vector<AudioWorkspaceLayoutSubview> &subviews) const;
 };
 
-class AudioExportSettingsFlowLayoutItem : public AudioWorkspaceLayoutItem
+class AudioExportSettingsFlowLayoutItem : public tavlin::AudioWorkspaceLayoutItem
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(AudioExportSettingsFlowLayout)

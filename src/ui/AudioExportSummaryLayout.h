@@ -34,7 +34,7 @@ struct AudioExportSummaryLayout
     placeSubviews(const QRectF &bounds, const std::vector<AudioWorkspaceLayoutSubview> &subviews) const;
 };
 
-class AudioExportSummaryLayoutItem : public AudioWorkspaceLayoutItem
+class AudioExportSummaryLayoutItem : public tavlin::AudioWorkspaceLayoutItem
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(AudioExportSummaryLayout)
