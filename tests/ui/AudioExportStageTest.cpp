@@ -8,9 +8,9 @@
 #include "ui/TimelineImportOwner.h"
 
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QGuiApplication>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
@@ -374,6 +374,7 @@ private Q_SLOTS:
         QFETCH(bool, reducesMotion);
         QFETCH(bool, scrolls);
         QQmlEngine engine;
+        engine.addImportPath(u"qrc:/qt/qml"_s);
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport Tavlin.Ui\nWorkspaceStageScrollContainer {\n"
                           "    width: 400; height: 300\n    Item { width: 400; height: 2000 }\n}\n",

@@ -48,7 +48,6 @@ ColumnLayout {
                         id: fileButton
                         required property audioExportAdditionalFileButton modelData
                         colors: block.colors
-                        identifier: "audio-export-additional-" + fileButton.modelData.kind
                         buttonStyle: "bordered"
                         symbol: fileButton.modelData.isLoading ? "" : "arrow.down.to.line"
                         text: fileButton.modelData.title
