@@ -391,6 +391,19 @@ private Q_SLOTS:
         else
             QVERIFY(QTest::qWaitFor([&] { return flickable->property("contentY").toDouble() == 0; }));
     }
+
+    void theFilesStageContentIsInsetAndMarked()
+    {
+        QuickViewWindow view(QSize(600, 800));
+        QVERIFY2(view.show("FilesStageScrollContent", {{u"bottomInset"_s, 64.0}}, 500),
+                 qPrintable(view.error()));
+        QQuickItem *start = view.item(u"audio-workspace-owner-files-start"_s);
+        QQuickItem *end = view.item(u"audio-workspace-owner-files-end"_s);
+        QVERIFY(start && end);
+        QCOMPARE(start->position(), QPointF(20, 20));
+        QCOMPARE(view.root->implicitHeight(), 20 + 64.0);
+        QVERIFY(end->y() >= start->y());
+    }
 };
 
 TAVLIN_TEST(AudioExportStageTest)
