@@ -2372,6 +2372,12 @@ private:
     TimelineFlow m_timeline;
     EngineFlow m_engine;
     AudioFlow m_audio;
+
+public:
+    // The export stage
+    bool hasNarrativeFCPXMLAPI() const { return m_narrativeExport.api != nullptr; }
+    // The stage's cancel of a narrative export (publishIdle true) or reset before a new one.
+    void cancelNarrativeExport(bool publishIdle) { resetNarrativeExport(publishIdle); }
 };
 
 } // namespace tavlin

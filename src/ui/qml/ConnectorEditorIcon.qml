@@ -1,8 +1,8 @@
 import QtQuick
-import QtQuick.Shapes
 import Tavlin.Ui
 
-// An editor's mark in a square of `size` points, scaled from its 48-unit grid.
+// An editor's icon in a square of `size` points, drawn in the colours of its scheme. Decoration
+// only: it takes no clicks and is not announced.
 Item {
     id: icon
     required property connectorEditorIconArt art
@@ -12,26 +12,11 @@ Item {
     implicitHeight: icon.size
     Accessible.ignored: true
 
-    Rectangle {
-        anchors.fill: parent
-        radius: icon.art.tileRadius * icon.size / 48
-        color: icon.art.tile
-        border.width: 1
-        border.color: icon.art.outline
-        antialiasing: true
-    }
-    Shape {
-        width: 48
-        height: 48
-        scale: icon.size / 48
-        transformOrigin: Item.TopLeft
-        ShapePath {
-            strokeWidth: -1
-            fillColor: icon.art.glyph
-            fillRule: ShapePath.OddEvenFill
-            PathSvg {
-                path: icon.art.glyphPath
-            }
-        }
+    ConnectorEditorIconCanvas {
+        anchors.centerIn: parent
+        width: icon.size
+        height: icon.size
+        host: icon.art.host
+        dark: icon.art.dark
     }
 }

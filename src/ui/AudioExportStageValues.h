@@ -1,0 +1,60 @@
+#pragma once
+
+#include "content/AudioExportControllerState.h"
+#include "content/AudioExportStoryReadiness.h"
+#include "content/TimelineDeliveryTarget.h"
+#include "media/ProjectTimelineSummarySnapshot.h"
+#include "model/AppModelContentStates.h"
+
+#include <QUuid>
+
+#include <cstdint>
+#include <optional>
+
+namespace tavlin {
+
+// What the export stage reads in one evaluation: the model's published state, the workspace's
+// export choices and the root view's export state, taken together so that every part of one
+// screen update sees the same values.
+struct AudioExportStageValues
+{
+    std::uint64_t sessionGeneration = 0;
+    std::optional<QUuid> selectedProjectID;
+    AudioStoriesState stories;
+    AudioStoryDetailState detail;
+    AudioExportStoryReadiness readiness;
+    NarrativeFCPXMLExportState narrativeExport;
+    // The rate of the loaded timeline preview; none while no preview is loaded or it has none.
+    std::optional<double> previewFPS;
+    // The timeline summary of the materials while it is loaded.
+    std::optional<ProjectTimelineSummarySnapshot> loadedTimelineSummary;
+    bool hasNarrativeFCPXMLAPI = false;
+    bool timelineVerifiedForExport = false;
+    TimelineDeliveryTarget selectedDeliveryTarget = TimelineDeliveryTarget::premiere;
+    std::optional<double> selectedExportFPS;
+    double selectedExportBuffer = 0.5;
+    AudioExportDestinationSelection destination; // the effective one
+    AudioExportSettingsResolutionState settingsResolution;
+
+    // The loaded story detail, when there is one.
+    const AudioStoryDetail *loadedDetail() const
+    {
+        return detail.kind == AudioStoryDetailState::Kind::loaded && detail.detail ? &*detail.detail
+                                                                                   : nullptr;
+    }
+    // The payload of a ready narrative export.
+    const FCPXMLDeliveryPayload *readyPayload() const
+    {
+        return narrativeExport.kind == NarrativeFCPXMLExportState::Kind::ready && narrativeExport.payload
+                   ? &*narrativeExport.payload
+                   : nullptr;
+    }
+    bool requiresExplicitSelection() const
+    {
+        return destination.kind == AudioExportDestinationSelection::Kind::requiresExplicitSelection;
+    }
+
+    bool operator==(const AudioExportStageValues &) const = default;
+};
+
+} // namespace tavlin

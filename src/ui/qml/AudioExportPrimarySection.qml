@@ -1,0 +1,185 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tavlin.Ui
+
+// The summary's primary area: prepare, the preparation in progress, deliver the prepared timeline,
+// reconnect the exact timeline, retry, or the recovery of a refusal; otherwise the disabled button.
+ColumnLayout {
+    id: section
+    required property AudioExportStagePresenter presenter
+    readonly property paletteColors colors: section.presenter.colors
+    readonly property audioExportSummary summary: section.presenter.summary
+    readonly property bool isAction: section.summary.primaryKind === "action"
+    readonly property string actionState: section.isAction ? section.summary.actionState : ""
+
+    spacing: 8
+
+    component PrimaryButton: TavlinClayMetalButton {
+        required property string buttonTitle
+        required property string buttonIdentifier
+        required property bool buttonEnabled
+        title: buttonTitle
+        identifier: buttonIdentifier
+        isEnabled: buttonEnabled
+        showsArrow: true
+        metricsTextSize: 15
+        metricsHorizontalPadding: 24
+        metricsHeight: 42
+        metricsCornerRadius: 10
+    }
+
+    // Prepare, and deliver once prepared.
+    Repeater {
+        model: section.actionState === "idle" || section.actionState === "ready" ? 1 : 0
+        ColumnLayout {
+            spacing: 8
+            Repeater {
+                model: section.actionState === "ready" ? 1 : 0
+                RowLayout {
+                    spacing: 6
+                    AudioExportSymbol {
+                        symbol: "checkmark.circle.fill"
+                        size: 15
+                        tint: section.presenter.colors.successForeground
+                    }
+                    Text {
+                        text: section.summary.readyText
+                        textFormat: Text.PlainText
+                        color: section.presenter.colors.successForeground
+                        font.pixelSize: 13
+                    }
+                }
+            }
+            PrimaryButton {
+                buttonTitle: section.summary.primaryTitle
+                buttonIdentifier: "audio-export-primary"
+                buttonEnabled: section.summary.primaryEnabled
+                onAction: {
+                    if (section.actionState === "ready")
+                        section.presenter.deliverPreparedExport()
+                    else
+                        section.presenter.prepareExport()
+                }
+            }
+        }
+    }
+
+    Repeater {
+        model: section.actionState === "loading" ? 1 : 0
+        RowLayout {
+            spacing: 8
+            BusyIndicator {
+                running: true
+                Layout.preferredWidth: 18
+                Layout.preferredHeight: 18
+            }
+            Text {
+                text: section.summary.creatingText
+                textFormat: Text.PlainText
+                color: section.colors.primaryText
+                font.pixelSize: 13
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+            AudioExportButton {
+                colors: section.colors
+                text: section.summary.cancelTitle
+                onClicked: section.presenter.cancelPreparation()
+            }
+        }
+    }
+
+    Repeater {
+        model: section.actionState === "failed" ? 1 : 0
+        RowLayout {
+            spacing: 8
+            AudioExportSymbol {
+                symbol: "exclamationmark.triangle"
+                size: 15
+                tint: section.colors.warningForeground
+            }
+            Text {
+                Layout.fillWidth: true
+                text: section.summary.failedText
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: section.colors.warningForeground
+                font.pixelSize: 13
+            }
+            AudioExportButton {
+                colors: section.colors
+                text: section.summary.retryTitle
+                onClicked: section.presenter.prepareExport()
+            }
+        }
+    }
+
+    Repeater {
+        model: section.actionState === "recoveryRequired" ? 1 : 0
+        ColumnLayout {
+            Layout.maximumWidth: 460
+            spacing: 10
+            Text {
+                Layout.fillWidth: true
+                text: section.summary.recoveryText
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: section.colors.primaryText
+                font.pixelSize: 14
+            }
+            Repeater {
+                model: section.summary.recoveryButtonTitle.length > 0 ? 1 : 0
+                AudioExportButton {
+                    colors: section.colors
+                    identifier: section.summary.recoveryButtonIdentifier
+                    text: section.summary.recoveryButtonTitle
+                    font.pixelSize: 14
+                    onClicked: section.presenter.retryRecovery()
+                }
+            }
+        }
+    }
+
+    // The exact timeline must be reconnected: prominent in the export's own state, plain otherwise.
+    Repeater {
+        model: section.actionState === "reconnectRequired" || section.summary.primaryKind === "reconnect" ? 1 : 0
+        AudioExportButton {
+            colors: section.colors
+            identifier: "audio-export-reconnect-timeline"
+            buttonStyle: section.actionState === "reconnectRequired" ? "borderedProminent" : "default"
+            text: section.summary.reconnectTitle
+            enabled: section.summary.reconnectEnabled
+            onClicked: section.presenter.reconnectTimeline()
+            WebsiteProjectLayoutFrameProbe {
+                anchors.fill: parent
+                identifier: "audio-export-reconnect-timeline"
+                accessibilityLabel: section.summary.reconnectTitle
+            }
+        }
+    }
+
+    Repeater {
+        model: section.summary.primaryKind === "unavailable" ? 1 : 0
+        PrimaryButton {
+            buttonTitle: section.summary.primaryTitle
+            buttonIdentifier: "audio-export-primary-unavailable"
+            buttonEnabled: false
+        }
+    }
+
+    Repeater {
+        model: section.isAction && section.summary.showsDeliveryMessage ? 1 : 0
+        Text {
+            Layout.fillWidth: true
+            text: section.summary.deliveryMessage
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: section.colors.warningForeground
+            font.pixelSize: 11
+        }
+    }
+}
