@@ -108,7 +108,8 @@ inline void loadPreviewInto(AudioStoryPlanStudioStore &store, const FakePlanServ
         co_await s.load(load, stop);
         *done = true;
     });
-    QTest::qWaitFor([done] { return *done; }, 2000);
+    if (!QTest::qWaitFor([done] { return *done; }, 2000))
+        QTest::qFail("the plan preview did not load", __FILE__, __LINE__);
 }
 
 } // namespace tavlin::test

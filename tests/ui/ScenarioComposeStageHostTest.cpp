@@ -183,7 +183,8 @@ template<class T> T resultOf(QCoro::Task<T> task)
     std::optional<T> result;
     auto run = [&]() -> QCoro::Task<void> { result = co_await std::move(task); };
     QCoro::Task<void> running = run();
-    QTest::qWaitFor([&] { return result.has_value(); }, 2000);
+    if (!QTest::qWaitFor([&] { return result.has_value(); }, 2000))
+        qFatal("the task did not finish");
     return *result;
 }
 
