@@ -358,6 +358,42 @@ private Q_SLOTS:
             QVERIFY2(view.item(identifier), qPrintable(identifier));
     }
 
+    void showsTheCloudPieces()
+    {
+        Fixture f;
+        MaterialsStageState state = cloudProject();
+        ExistingAudioRecoveryCandidate candidate;
+        candidate.projectID = projectA;
+        candidate.fileID = audioF;
+        candidate.filename = QStringLiteral("mix.m4a");
+        candidate.status = QStringLiteral("ready");
+        state.existingAudioRecovery.kind = ExistingAudioRecoveryState::Kind::candidates;
+        state.existingAudioRecovery.candidates = {candidate};
+        // Exact local audio with its file: the player shows, still loading.
+        state.workspace.materials.audioReadDisposition = D::exactLocalAddressable({projectA, audioF, 4});
+        state.audioArtifactIdentity.hasAuthoritativeLocalPlayback = true;
+        state.audioArtifactIdentity.fileURL = QUrl::fromLocalFile(QStringLiteral("/tmp/m.m4a"));
+        f.presenter->setState(state);
+        test::QuickViewWindow view(QSize(1000, 1400));
+        QVERIFY2(view.show("MaterialsStage", {{"presenter", QVariant::fromValue(f.presenter.get())}}, 960),
+                 qPrintable(view.error()));
+
+        // The two cards stand side by side at one height.
+        QQuickItem *audio = view.item(QStringLiteral("audio-materials-audio-card"))->parentItem();
+        QQuickItem *xml = view.item(QStringLiteral("audio-materials-xml-card"))->parentItem();
+        QTRY_COMPARE(audio->height(), xml->height());
+        QCOMPARE(audio->y(), xml->y());
+        QVERIFY(xml->x() >= audio->x() + audio->width() + 12);
+
+        QVERIFY(view.item(QStringLiteral("existing-audio-recovery-candidate")));
+        QMetaObject::invokeMethod(view.item(QStringLiteral("existing-audio-recovery-choose")), "clicked");
+        QCOMPARE(f.calls.last(), QStringLiteral("choose:") + audioF.toString());
+
+        QVERIFY(view.item(QStringLiteral("audio-materials-player")));
+        QVERIFY(view.item(QStringLiteral("audio-materials-audio-loading")));
+        QCOMPARE(view.item(QStringLiteral("audio-materials-play-pause"))->property("isEnabled").toBool(), false);
+    }
+
     void opensTheDetailsAndRunsTheStep()
     {
         Fixture f;
