@@ -7,14 +7,14 @@ namespace tavlin {
 
 namespace {
 
-MaterialsAudioArtifactIdentity presentedArtifactIdentity(const AppModel &model)
+MaterialsAudioArtifactIdentity presentedArtifactIdentity(const AppModel &model,
+                                                         const AudioWorkspaceSnapshot &snapshot)
 {
     const ProjectMaterialsState &materials = model.materials();
     std::optional<LocalAudioMixdownArtifact> mixdown;
     if (const LocalAudioMixdownArtifact *artifact = materials.mixdown.readyArtifact())
         mixdown = *artifact;
-    return MaterialsAudioArtifactIdentity::of(model.makeAudioWorkspaceSnapshot(), mixdown,
-                                              materials.playbackRecovery, true, true);
+    return MaterialsAudioArtifactIdentity::of(snapshot, mixdown, materials.playbackRecovery, true, true);
 }
 
 } // namespace
@@ -143,7 +143,7 @@ void MaterialsStageHost::refresh()
     if (!m_model)
         return;
     MaterialsStageState state = MaterialsStageState::read(*m_model);
-    state.audioArtifactIdentity = m_artifactIdentity(*m_model);
+    state.audioArtifactIdentity = m_artifactIdentity(*m_model, state.workspace);
     m_presenter->setState(std::move(state));
 }
 

@@ -22,8 +22,9 @@ class MaterialsStageHost : public QObject
     Q_PROPERTY(tavlin::MaterialsStagePresenter *presenter READ presenter CONSTANT)
 
 public:
-    // The identity of the audio the stage may play, from the workspace snapshot and the model.
-    using ArtifactIdentityProvider = std::function<MaterialsAudioArtifactIdentity(const AppModel &)>;
+    // The identity of the audio the stage may play, from the model and its current workspace snapshot.
+    using ArtifactIdentityProvider =
+        std::function<MaterialsAudioArtifactIdentity(const AppModel &, const AudioWorkspaceSnapshot &)>;
 
     MaterialsStageHost(AppModel &model, MaterialsStageOwners owners, QObject *parent = nullptr);
 
