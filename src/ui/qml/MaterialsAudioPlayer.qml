@@ -33,6 +33,21 @@ ColumnLayout {
             Layout.preferredWidth: 132
             Layout.preferredHeight: 40
 
+            // The hover shadow, without blur (Qt Quick here has no shadow effect).
+            Rectangle {
+                anchors.fill: parent
+                anchors.topMargin: 2
+                anchors.bottomMargin: -2
+                radius: 8
+                color: player.colors.knockout
+                opacity: player.view.shadowOpacity
+                Behavior on opacity {
+                    NumberAnimation {
+                        duration: 150
+                        easing.type: Easing.OutQuad
+                    }
+                }
+            }
             Rectangle {
                 anchors.fill: parent
                 radius: 8
