@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <functional>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
@@ -365,7 +366,7 @@ private Q_SLOTS:
         ExistingAudioRecoveryCandidate candidate;
         candidate.projectID = projectA;
         candidate.fileID = audioF;
-        candidate.filename = QStringLiteral("mix.m4a");
+        candidate.filename = QStringLiteral("<img src=\"http://127.0.0.1/x.png\">mix.m4a");
         candidate.status = QStringLiteral("ready");
         state.existingAudioRecovery.kind = ExistingAudioRecoveryState::Kind::candidates;
         state.existingAudioRecovery.candidates = {candidate};
@@ -385,7 +386,20 @@ private Q_SLOTS:
         QCOMPARE(audio->y(), xml->y());
         QVERIFY(xml->x() >= audio->x() + audio->width() + 12);
 
-        QVERIFY(view.item(QStringLiteral("existing-audio-recovery-candidate")));
+        // A name from the service is shown as plain text, never as markup.
+        QQuickItem *row = view.item(QStringLiteral("existing-audio-recovery-candidate"));
+        QVERIFY(row);
+        bool shown = false;
+        const std::function<void(QQuickItem *)> visit = [&](QQuickItem *item) {
+            if (item->property("text").toString().contains(QStringLiteral("<img"))) {
+                shown = true;
+                QCOMPARE(item->property("textFormat").toInt(), int(Qt::PlainText));
+            }
+            for (QQuickItem *child : item->childItems())
+                visit(child);
+        };
+        visit(row);
+        QVERIFY(shown);
         QMetaObject::invokeMethod(view.item(QStringLiteral("existing-audio-recovery-choose")), "clicked");
         QCOMPARE(f.calls.last(), QStringLiteral("choose:") + audioF.toString());
 
