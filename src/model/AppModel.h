@@ -1372,6 +1372,12 @@ public:
     // The panel's approve action; only while a review is required for what is still shown.
     void requestLegacyAudioApproval();
 
+    // Files stage
+    // The transcription language the audio upload sends; none until the user chooses.
+    void setSelectedAudioUploadLanguage(std::optional<AudioUploadLanguage> language);
+    // Ends the running media-folder search as cancelled and says so in the media message.
+    void stopLocalMediaSearch();
+
 Q_SIGNALS:
     void changed();
 

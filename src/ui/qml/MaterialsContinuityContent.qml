@@ -1,0 +1,163 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Layouts
+import Tavlin.Ui
+
+// The project's materials in their cloud-continuity form: the facts and the cloud line, the audio
+// and timeline cards, the current step, the replacement question, the existing-audio recovery, the
+// local player and the cloud's own action.
+Rectangle {
+    id: content
+    required property MaterialsStagePresenter presenter
+    readonly property paletteColors colors: content.presenter.settings.colors
+    readonly property var tints: content.presenter.tints
+    readonly property var replacement: content.presenter.replacement
+    readonly property var recovery: content.presenter.recovery
+
+    objectName: "audio-materials-cloud-continuity"
+    Accessible.role: Accessible.Grouping
+    Accessible.name: objectName
+    Layout.fillWidth: true
+    implicitHeight: stack.implicitHeight + 32
+    radius: 12
+    color: content.colors.surface
+    border.color: content.colors.border
+    border.width: 1
+
+    WebsiteProjectLayoutFrameProbe {
+        anchors.fill: parent
+        identifier: "audio-materials-cloud-workflow-card"
+    }
+
+    ColumnLayout {
+        id: stack
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 16
+        spacing: 12
+
+        Item {
+            Layout.fillWidth: true
+            implicitHeight: statusHeader.implicitHeight
+
+            WebsiteProjectLayoutFrameProbe {
+                anchors.fill: parent
+                identifier: "audio-materials-status-header"
+            }
+            MaterialsAdaptiveRow {
+                id: statusHeader
+                width: parent.width
+                spacing: 16
+                trailingWidth: 320
+                alignsTrailing: true
+
+                MaterialsLocationFacts {
+                    chips: content.presenter.locationFacts
+                    label: content.presenter.locationFactsLabel
+                    colors: content.colors
+                    elevated: content.tints.elevated
+                }
+                MaterialsCloudOverviewCard {
+                    summary: content.presenter.syncSummary
+                    colors: content.colors
+                    accent: content.tints.accent
+                }
+            }
+        }
+
+        Repeater {
+            model: content.presenter.showsSelectionRow ? 1 : 0
+            delegate: MaterialsLocalXMLOperationCard {
+                operation: content.presenter.selectionCard
+                colors: content.colors
+            }
+        }
+
+        EqualHeightMaterialsCardsRow {
+            objectName: "audio-materials-peer-cards"
+            Accessible.name: objectName
+            Layout.fillWidth: true
+            spacing: 12
+
+            MaterialsPeerCardView {
+                peer: content.presenter.peerCards[0] ?? ({})
+                colors: content.colors
+                tints: content.tints
+                primaryButton: content.presenter.audioCardAction
+                secondaryButton: content.presenter.audioCardAction
+            }
+            MaterialsPeerCardView {
+                peer: content.presenter.peerCards[1] ?? ({})
+                colors: content.colors
+                tints: content.tints
+                primaryButton: content.presenter.xmlCardAction
+                secondaryButton: content.presenter.xmlCardSecondaryAction
+            }
+        }
+
+        Repeater {
+            model: content.presenter.showsCurrentStep ? 1 : 0
+            delegate: MaterialsCurrentStepPanel {
+                presenter: content.presenter
+            }
+        }
+
+        Repeater {
+            model: content.replacement.shows ? 1 : 0
+            delegate: MaterialsProjectXMLReplacementCard {
+                presenter: content.presenter
+            }
+        }
+
+        Repeater {
+            model: content.recovery.shows ? 1 : 0
+            delegate: ExistingAudioRecoverySection {
+                presenter: content.presenter
+            }
+        }
+
+        Repeater {
+            model: content.presenter.showsCloudPlayer ? 1 : 0
+            delegate: ColumnLayout {
+                objectName: "audio-materials-cloud-local-audio"
+                Accessible.role: Accessible.Grouping
+                Accessible.name: objectName
+                Layout.fillWidth: true
+                spacing: 10
+
+                WebsiteProjectLayoutFrameProbe {
+                    Layout.preferredWidth: 0
+                    Layout.preferredHeight: 0
+                    identifier: "audio-materials-cloud-player-card"
+                }
+                MaterialsAudioWaveform {
+                    coordinator: content.presenter.cloudWaveform
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 104
+                    clip: true
+
+                    WebsiteProjectLayoutFrameProbe {
+                        anchors.fill: parent
+                        identifier: "audio-materials-cloud-waveform-frame"
+                    }
+                }
+                MaterialsAudioPlayer {
+                    presenter: content.presenter
+                }
+            }
+        }
+
+        RowLayout {
+            visible: content.presenter.showsCloudAction
+            Layout.fillWidth: true
+            Item {
+                Layout.fillWidth: true
+            }
+            MaterialsPrimaryActionButton {
+                coordinator: content.presenter.cloudPrimaryAction
+            }
+        }
+    }
+}
