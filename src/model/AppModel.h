@@ -1372,6 +1372,15 @@ public:
     // The panel's approve action; only while a review is required for what is still shown.
     void requestLegacyAudioApproval();
 
+    // The root view's reads and picker outcomes
+    // Whether the model was given the narrative timeline export service.
+    bool hasNarrativeFCPXMLAPI() const;
+    // A media panel of the files stage failed: the relink of assetID (none: the media folder
+    // search) is published as failed, and the message is shown.
+    void reportLocalMediaPickerFailure(std::optional<TimelineAssetID> assetID, QString message);
+    // The export stage's cancel while a narrative export is prepared: stops it and publishes idle.
+    void cancelNarrativeTimelineExport();
+
 Q_SIGNALS:
     void changed();
 

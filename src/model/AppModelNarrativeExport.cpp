@@ -426,4 +426,14 @@ void AppModel::retryNarrativeExport(bool acceptStaleSource, bool omitIncompleteB
     }
 }
 
+bool AppModel::hasNarrativeFCPXMLAPI() const
+{
+    return m_narrativeExport.api != nullptr;
+}
+
+void AppModel::cancelNarrativeTimelineExport()
+{
+    resetNarrativeExport(true);
+}
+
 } // namespace tavlin

@@ -182,11 +182,21 @@ void AudioWorkspacePresentationLifecycleOwner::resetAfterProjectDeleted(
     if (websiteRoute.route() != TavlinWebsiteRoute::project(deletedProjectID))
         return;
     websiteRoute.setRoute(TavlinWebsiteRoute::home());
-    const AudioWorkspaceSnapshot snapshot = currentSnapshot ? currentSnapshot() : AudioWorkspaceSnapshot{};
+    resetWorkspace(currentSnapshot ? currentSnapshot() : AudioWorkspaceSnapshot{}, route);
+}
+
+void AudioWorkspacePresentationLifecycleOwner::resetWorkspace(const AudioWorkspaceSnapshot &snapshot,
+                                                              AudioWorkspaceRouteController &route)
+{
     m_pendingStageCorrection.reset();
     routeLifecycle(route, firstIncompleteStage(snapshot));
     resetExportChoices();
     collapseDisclosures();
+}
+
+void AudioWorkspacePresentationLifecycleOwner::showDeliveryMessage(const QString &message)
+{
+    setDeliveryMessage(message);
 }
 
 void AudioWorkspacePresentationLifecycleOwner::routeLifecycle(AudioWorkspaceRouteController &route,

@@ -106,6 +106,13 @@ public:
                                   AudioWorkspaceRouteController &route,
                                   const std::function<AudioWorkspaceSnapshot()> &currentSnapshot);
 
+    // Routes the workspace to the first incomplete stage of snapshot with origin lifecycle, drops a
+    // pending correction and resets the delivery state, the export choices except the delivery
+    // target, and the disclosures.
+    void resetWorkspace(const AudioWorkspaceSnapshot &snapshot, AudioWorkspaceRouteController &route);
+    // A message in the place of the last delivery's; the delivery state stays.
+    void showDeliveryMessage(const QString &message);
+
     // Export choices; a changed choice clears the delivery state. Values outside the accepted sets
     // are ignored.
     void selectDeliveryTarget(TimelineDeliveryTarget target);

@@ -176,18 +176,26 @@ private Q_SLOTS:
     void windowShowsItsMenusAndShortcutsReachTheCommands()
     {
         auto app = makeApp();
-        int created = 0;
-        app->commands().setProjectCreationCommand(ProjectCreationCommand{true, [&] { ++created; }});
         QString error;
         QVERIFY2(app->showWindow(&error), qPrintable(error));
         QVERIFY(QTest::qWaitForWindowExposed(app->window()));
         QVERIFY(app->window()->findChild<QObject *>(QStringLiteral("main-menu-bar")));
         QVERIFY(app->window()->findChild<QObject *>(QStringLiteral("file-menu")));
+        // Not signed in: the root view offers no new project.
+        QVERIFY(!app->commands().newProjectEnabled());
         QTest::keyClick(app->window(), Qt::Key_N, Qt::ControlModifier);
-        QCOMPARE(created, 1);
-        app->commands().setProjectCreationCommand(ProjectCreationCommand{false, [&] { ++created; }});
+        QVERIFY(!app->rootView().isProjectCreationPresented());
+
+        api_->loginScript.queue.push_back(
+            GeneratedAPI::AuthResponse{QStringLiteral("token"), QStringLiteral("bearer"), user()});
+        api_->listScript.queue.push_back(QList<GeneratedAPI::ProjectResponse>{project(QStringLiteral("Wedding"))});
+        QCoro::waitFor(app->model().signIn(QStringLiteral("ada@example.com"), QStringLiteral("correct horse")));
+        QTRY_VERIFY(app->commands().newProjectEnabled());
         QTest::keyClick(app->window(), Qt::Key_N, Qt::ControlModifier);
-        QCOMPARE(created, 1);
+        QVERIFY(app->rootView().isProjectCreationPresented());
+        // The dialog is open: neither a second one nor the settings page.
+        QVERIFY(!app->commands().newProjectEnabled());
+        QVERIFY(!app->commands().settingsEnabled());
     }
 
     void theWindowStartsTheRealEngineAndItsClosingStopsIt()

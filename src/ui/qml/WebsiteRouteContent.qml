@@ -16,6 +16,9 @@ Item {
         objectName: "website-route-home"
         anchors.fill: parent
         active: content.routeKind === "home"
+        sourceComponent: WebsiteHomeRouteContent {
+            rootView: content.rootView // qmllint disable unqualified
+        }
     }
 
     Loader {
@@ -47,5 +50,23 @@ Item {
         anchors.fill: parent
         active: content.routeKind === "project"
         readonly property string projectID: content.rootView.websiteRoute.projectID
+        sourceComponent: Item {
+            Repeater {
+                model: content.rootView.isRouteProjectResolved ? 1 : 0 // qmllint disable unqualified
+                delegate: AudioWorkspaceShell {
+                    width: parent ? parent.width : 0
+                    height: parent ? parent.height : 0
+                    rootView: content.rootView // qmllint disable unqualified
+                }
+            }
+            Repeater {
+                model: content.rootView.isRouteProjectResolved ? 0 : 1 // qmllint disable unqualified
+                delegate: WebsiteUnresolvedProjectFallback {
+                    width: parent ? parent.width : 0
+                    height: parent ? parent.height : 0
+                    rootView: content.rootView // qmllint disable unqualified
+                }
+            }
+        }
     }
 }
