@@ -444,6 +444,25 @@ WebsiteEmptyStateMessage ContentView::unavailableProjectMessage() const
     return emptyStateMessage(TavlinWebsiteIconRole::folder, home.noMatches, home.tryDifferentSearch);
 }
 
+QString ContentView::audioUploadFailureReason() const
+{
+    if (!m_model.audioUploadFailure)
+        return {};
+    switch (m_model.audioUploadFailure->reason) {
+    case AudioUploadFailureReason::authenticationRequired:
+        return QStringLiteral("authenticationRequired");
+    case AudioUploadFailureReason::invalidPreparation:
+        return QStringLiteral("invalidPreparation");
+    case AudioUploadFailureReason::connectionUnavailable:
+        return QStringLiteral("connectionUnavailable");
+    case AudioUploadFailureReason::confirmationPending:
+        return QStringLiteral("confirmationPending");
+    case AudioUploadFailureReason::serviceRejected:
+        return QStringLiteral("serviceRejected");
+    }
+    return {};
+}
+
 bool ContentView::showsEmailVerificationBanner() const
 {
     return m_model.desktopAccountUser && !m_model.desktopAccountUser->emailVerified;

@@ -277,6 +277,11 @@ class ContentView : public QObject
     Q_PROPERTY(QString homeEmptyMessage READ homeEmptyMessage NOTIFY changed)
     Q_PROPERTY(QString homeNewProjectTitle READ homeNewProjectTitle NOTIFY changed)
 
+    // The settings route.
+    Q_PROPERTY(bool hasOpenProject READ hasOpenProject NOTIFY changed)
+    // The reason of the open project's audio upload failure ("connectionUnavailable", ...); empty for none.
+    Q_PROPERTY(QString audioUploadFailureReason READ audioUploadFailureReason NOTIFY changed)
+
     // The project route.
     // The route names a project the root view can find.
     Q_PROPERTY(bool isRouteProjectResolved READ isRouteProjectResolved NOTIFY changed)
@@ -428,6 +433,10 @@ public:
 
     // The empty-state block of a project route whose project cannot be found.
     WebsiteEmptyStateMessage unavailableProjectMessage() const;
+
+    // The settings route.
+    bool hasOpenProject() const { return m_model.selectedProjectID.has_value(); }
+    QString audioUploadFailureReason() const;
 
     // The home route.
     bool hasWebsiteHome() const { return m_model.hasWebsiteHome; }

@@ -13,6 +13,7 @@
 #include "ui/DesktopSettingsRuntime.h"
 #include "ui/MainWindow.h"
 #include "ui/SessionAreaPresenter.h"
+#include "ui/StageLayoutPlacement.h"
 #include "ui/TavlinAppCommands.h"
 #include "ui/TavlinPresentationSettings.h"
 #include "ui/WebsiteAudioProjectHeader.h"
@@ -363,6 +364,30 @@ private Q_SLOTS:
         w.view.workspaceShell()->selectStage(u"transcript"_s);
         QCOMPARE(w.view.workspaceRoute()->selectedStage(), Stage::transcript);
         QCOMPARE(w.view.workspaceRoute()->selectionOrigin(), AudioWorkspaceRouteController::SelectionOrigin::explicit_);
+    }
+
+    void stageLayoutsPlaceTheirChildren()
+    {
+        const QRectF bounds(10, 20, 600, 300);
+        const ExportSummaryArrangement beside{true, QSizeF(200, 80), QSizeF(240, 120)};
+        QVERIFY(placeExportSummary(bounds, 1, beside, 12).isEmpty());
+        QVERIFY(placeExportSummary(bounds, 3, beside, 12).isEmpty());
+        QList<QRectF> placed = placeExportSummary(bounds, 2, beside, 12);
+        QCOMPARE(placed[0], QRectF(10, 20, 200, 80));
+        QCOMPARE(placed[1].right(), bounds.right());
+        placed = placeExportSummary(bounds, 2, {false, QSizeF(600, 80), QSizeF(600, 120)}, 12);
+        QCOMPARE(placed[1].topLeft(), QPointF(10, 112));
+
+        placed = placeEqualHeightCards(QRectF(0, 0, 30, 50), 3, 20);
+        QCOMPARE(placed.size(), 3);
+        QCOMPARE(placed[2], QRectF(40, 0, 0, 50));
+        QCOMPARE(placeEqualHeightCards(bounds, 1, 20), QList<QRectF>{bounds});
+        QVERIFY(placeEqualHeightCards(bounds, 0, 20).isEmpty());
+
+        const QList<QRectF> frames{QRectF(0, 0, 50, 20), QRectF(58, 0, 40, 20), QRectF(0, 28, 70, 20)};
+        placed = placeExportSettingsFlow(bounds, 2, frames);
+        QCOMPARE(placed, (QList<QRectF>{QRectF(10, 20, 50, 20), QRectF(68, 20, 40, 20)}));
+        QCOMPARE(placeExportSettingsFlow(bounds, 5, frames).size(), 3);
     }
 
     void anotherProjectGetsANewHeader()

@@ -24,6 +24,7 @@ Item {
         desktopSettings: root.rootView.desktopSettings
         signOut: function() { root.rootView.signOut() }
         reportProblem: function() { root.rootView.presentProblemReport() }
+        openConnectors: function() { root.rootView.isConnectorsPresented = true }
         activeDestination: root.rootView.websiteRoute.activeDestination
         navigate: function(destination) { root.rootView.navigate(destination) }
         reportSheet: problemReportSheet

@@ -29,6 +29,9 @@ Item {
             settings: content.settings // qmllint disable unqualified
             desktopRuntime: content.rootView.desktopSettings // qmllint disable unqualified
             handoffOwner: content.rootView.settingsWebsiteHandoff // qmllint disable unqualified
+            hasOpenProject: content.rootView.hasOpenProject // qmllint disable unqualified
+            audioUploadFailure: content.rootView.audioUploadFailureReason // qmllint disable unqualified
+            openConnectors: function() { content.rootView.isConnectorsPresented = true } // qmllint disable unqualified
             signOut: function() { content.rootView.signOut() } // qmllint disable unqualified
         }
     }
