@@ -19,23 +19,23 @@
 #include "api/operations/StoryWriteOperations.h"
 #include "api/operations/TimelineXMLOperations.h"
 #include "api/operations/TranscriptOperations.h"
-#include "api/operations/WorkspaceOperations.h"
-#include "content/FileAudioTranscriptReviewReceiptStore.h"
-#include "content/UnavailableAudioTranscriptReviewReceiptStore.h"
 #include "api/operations/UploadOperations.h"
+#include "api/operations/WorkspaceOperations.h"
+#include "content/AudioExportController.h"
+#include "content/FileAudioTranscriptReviewReceiptStore.h"
+#include "content/ScenarioComposer.h"
+#include "content/UnavailableAudioTranscriptReviewReceiptStore.h"
 #include "media/DefaultPortableXMLDownloadSession.h"
-#include "media/ProjectXMLUploadOperationGate.h"
-#include "media/ProjectXMLUploadReceiptStore.h"
+#include "media/PrivateFiles.h"
 #include "media/ProjectAudioArtifactFingerprintService.h"
 #include "media/ProjectAudioDownloadCoordinator.h"
-#include "media/PrivateFiles.h"
+#include "media/ProjectXMLUploadOperationGate.h"
+#include "media/ProjectXMLUploadReceiptStore.h"
 #include "model/AppModelStoreBuilders.h"
 #include "model/ProjectStorageHygiene.h"
+#include "model/WebsiteHomeController.h"
 #include "session/SessionTokenStore.h"
 #include "session/VolatileTokenStore.h"
-#include "content/AudioExportController.h"
-#include "content/ScenarioComposer.h"
-#include "model/WebsiteHomeController.h"
 #include "ui/AudioShortGenerationHostPresenter.h"
 #include "ui/ContentView.h"
 #include "ui/SessionActions.h"
@@ -300,8 +300,8 @@ QCoro::Task<StoryMutationOutcome> mutateStoryOnModel(QPointer<AppModel> model, A
     co_return co_await model->applyStoryMutation(std::move(mutation));
 }
 
-QCoro::Task<StoryAlternativeOutcome> findAlternativeOnModel(QPointer<AppModel> model, QUuid fileID, QUuid storyID,
-                                                            QUuid beatID, QString hint)
+QCoro::Task<StoryAlternativeOutcome> findAlternativeOnModel(QPointer<AppModel> model, QUuid fileID,
+                                                            QUuid storyID, QUuid beatID, QString hint)
 {
     if (!model)
         co_return std::unexpected(AudioStoryMutationFailure::cancelled);
@@ -338,20 +338,24 @@ ContentViewStageOperations stageOperations(QPointer<AppModel> self)
     stages.findStoryBeatAlternative = [self](QUuid fileID, QUuid storyID, QUuid beatID, QString hint) {
         return findAlternativeOnModel(self, fileID, storyID, beatID, std::move(hint));
     };
-    stages.storyPlanActions = [self] { return self ? self->makeAudioStoryPlanActions() : AudioStoryPlanActions{}; };
+    stages.storyPlanActions = [self] {
+        return self ? self->makeAudioStoryPlanActions() : AudioStoryPlanActions{};
+    };
     stages.restoreStoryRevisionGuard = onModel(self, [](AppModel &m) { m.restoreStoryRevisionGuard(); });
     stages.refreshStoryRevision = onModel(self, [](AppModel &m) { m.refreshStoryRevision(); });
     stages.retryAudioStoryAnalysis = onModel(self, [](AppModel &m) { m.retryStoryAnalysis(); });
-    stages.retryStoryCompletionRefresh = onModel(self, [](AppModel &m) { m.retryScenarioCompletionRefresh(); });
+    stages.retryStoryCompletionRefresh =
+        onModel(self, [](AppModel &m) { m.retryScenarioCompletionRefresh(); });
     stages.refreshAudioStoriesIfNeeded =
         onModel(self, [](AppModel &m, bool force) { m.ensureExportStorySelection(force); });
     stages.resetNarrativeExport = onModel(self, [](AppModel &m, bool publishIdle) {
         if (publishIdle)
             m.cancelNarrativeTimelineExport();
     });
-    stages.resumeNarrativeFCPXMLExport = onModel(self, [](AppModel &m, bool useSavedVersion, bool skipUnmapped) {
-        m.retryNarrativeExport(useSavedVersion, skipUnmapped);
-    });
+    stages.resumeNarrativeFCPXMLExport =
+        onModel(self, [](AppModel &m, bool useSavedVersion, bool skipUnmapped) {
+            m.retryNarrativeExport(useSavedVersion, skipUnmapped);
+        });
     stages.rederiveExportLocators = [self](QByteArray document) {
         return rederiveLocatorsOnModel(self, std::move(document));
     };
@@ -376,14 +380,20 @@ ContentViewActions contentViewActions(AppModel &model)
             return std::nullopt;
         return self->websiteHome()->loadedProject(projectID);
     };
-    actions.createProject = onModel(self, [](AppModel &m, QString title, QString keyPeople, AudioProjectType type) {
-        m.createProject(std::move(title), std::move(keyPeople), type);
-    });
+    actions.createProject =
+        onModel(self, [](AppModel &m, QString title, QString keyPeople, AudioProjectType type) {
+            m.createProject(std::move(title), std::move(keyPeople), type);
+        });
     actions.cancelProjectCreation = onModel(self, [](AppModel &m) { m.cancelProjectCreation(); });
     actions.acknowledgeProjectCreated = onModel(self, [](AppModel &m) { m.acknowledgeProjectCreation(); });
-    actions.refreshDesktopAccount = [self](std::stop_token stop) { return refreshAccountOnModel(self, std::move(stop)); };
-    actions.resendEmailVerification = [self](QDateTime now) { return resendVerificationOnModel(self, std::move(now)); };
-    actions.attachTimeline = onModel(self, [](AppModel &m, QUrl url) { m.attachChosenTimeline(std::move(url)); });
+    actions.refreshDesktopAccount = [self](std::stop_token stop) {
+        return refreshAccountOnModel(self, std::move(stop));
+    };
+    actions.resendEmailVerification = [self](QDateTime now) {
+        return resendVerificationOnModel(self, std::move(now));
+    };
+    actions.attachTimeline =
+        onModel(self, [](AppModel &m, QUrl url) { m.attachChosenTimeline(std::move(url)); });
     actions.failTimelineImport =
         onModel(self, [](AppModel &m, QString message) { m.rejectChosenTimeline(std::move(message)); });
     actions.finishTimelinePicker = onModel(self, [](AppModel &m) { m.endTimelineChoiceWithoutFile(); });
@@ -394,7 +404,8 @@ ContentViewActions contentViewActions(AppModel &model)
         m.startLocalMediaRelativeResolution(AppModel::searchNewMediaFolder(std::move(folder)));
     });
     actions.replaceMediaRoot = onModel(self, [](AppModel &m, LocalMediaRootID rootID, QUrl folder) {
-        m.startLocalMediaRelativeResolution(AppModel::searchReplacedMediaRoot(std::move(rootID), std::move(folder)));
+        m.startLocalMediaRelativeResolution(
+            AppModel::searchReplacedMediaRoot(std::move(rootID), std::move(folder)));
     });
     actions.failLocalMediaRelink = onModel(self, [](AppModel &m, TimelineAssetID assetID, QString message) {
         m.reportLocalMediaPickerFailure(std::move(assetID), std::move(message));
@@ -402,7 +413,9 @@ ContentViewActions contentViewActions(AppModel &model)
     actions.failLocalMediaSearch = onModel(self, [](AppModel &m, QString message) {
         m.reportLocalMediaPickerFailure(std::nullopt, std::move(message));
     });
-    actions.reconnectTimelineFromEvidence = [self](QUrl url) { return attachTimelineOnModel(self, std::move(url)); };
+    actions.reconnectTimelineFromEvidence = [self](QUrl url) {
+        return attachTimelineOnModel(self, std::move(url));
+    };
     actions.speakerIdentityActions = [self] {
         return self ? self->makeAudioSpeakerIdentityActions() : AudioSpeakerIdentityActions{};
     };

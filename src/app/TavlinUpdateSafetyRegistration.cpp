@@ -29,10 +29,12 @@ void registerApplicationUpdateBlockers(TavlinUpdaterModel &updater, AppModel &mo
             [](const AudioShortGenerationStore &store) { return store.isGenerating(); });
     ScenarioComposer &composer = model.scenarioComposer();
     updater.setComposer(&composer);
-    safety.registerOwner<ScenarioComposer>(&composer, TavlinUpdateBlocker::operation, [](const ScenarioComposer &c) {
-        const auto kind = c.state().kind;
-        return kind == ScenarioComposerState::Kind::generating || kind == ScenarioComposerState::Kind::previewing;
-    });
+    safety.registerOwner<ScenarioComposer>(&composer, TavlinUpdateBlocker::operation,
+                                           [](const ScenarioComposer &c) {
+                                               const auto kind = c.state().kind;
+                                               return kind == ScenarioComposerState::Kind::generating ||
+                                                      kind == ScenarioComposerState::Kind::previewing;
+                                           });
     safety.registerOwner<ScenarioComposer>(&composer, TavlinUpdateBlocker::generatorDraft,
                                            [](const ScenarioComposer &c) {
                                                const auto &baseline = c.updateDraftBaseline();
@@ -40,7 +42,8 @@ void registerApplicationUpdateBlockers(TavlinUpdaterModel &updater, AppModel &mo
                                            });
 }
 
-ContentViewUpdater contentViewUpdater(TavlinUpdaterModel &updater, TavlinUpdateSafetyViewEnvironment *environment)
+ContentViewUpdater contentViewUpdater(TavlinUpdaterModel &updater,
+                                      TavlinUpdateSafetyViewEnvironment *environment)
 {
     const QPointer<TavlinUpdaterModel> model(&updater);
     ContentViewUpdater face;

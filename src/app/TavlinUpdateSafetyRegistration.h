@@ -17,6 +17,7 @@ void registerApplicationUpdateBlockers(TavlinUpdaterModel &updater, AppModel &mo
 
 // The updater as the root view reaches it: the updater's locale, its registry for the root view's own
 // owners, and the views' scopes through environment (which may be null).
-ContentViewUpdater contentViewUpdater(TavlinUpdaterModel &updater, TavlinUpdateSafetyViewEnvironment *environment);
+ContentViewUpdater contentViewUpdater(TavlinUpdaterModel &updater,
+                                      TavlinUpdateSafetyViewEnvironment *environment);
 
 } // namespace tavlin

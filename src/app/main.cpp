@@ -1,6 +1,6 @@
 #include "app/SingleInstance.h"
-#include "app/TavlinUpdateSafetyRegistration.h"
 #include "app/TavlinApp.h"
+#include "app/TavlinUpdateSafetyRegistration.h"
 #include "app/UnixSignals.h"
 #include "app/updates/TavlinUpdateApplicationDelegate.h"
 #include "app/updates/TavlinUpdateSafety.h"
@@ -53,7 +53,9 @@ int main(int argc, char **argv)
     updateDelegate.setUpdater(updater.get());
     tavlin::TavlinAppUpdater hooks;
     hooks.start = [&] { updater->start(); };
-    hooks.registerBlockers = [&](tavlin::AppModel &model) { tavlin::registerApplicationUpdateBlockers(*updater, model); };
+    hooks.registerBlockers = [&](tavlin::AppModel &model) {
+        tavlin::registerApplicationUpdateBlockers(*updater, model);
+    };
     hooks.commands.canCheckForUpdates = [&] { return updater->canCheckForUpdates(); };
     hooks.commands.checkForUpdates = [&](tavlin::TavlinPresentationLocale locale) {
         updater->setLocale(locale);
@@ -80,9 +82,11 @@ int main(int argc, char **argv)
         qCCritical(lcApp) << "the main window could not be created:" << error;
         return 1;
     }
-    if (updater->enabled())
-        application.window()->setProperty(
-            "updater", QVariant::fromValue(tavlin::makeUpdaterPresentation(*updater, application.settings(), &application)));
+    if (updater->enabled()) {
+        auto *presentation = tavlin::makeUpdaterPresentation(*updater, application.settings(), &application);
+        application.window()->setProperty("updater", QVariant::fromValue(presentation));
+        application.rootView().setUpdaterPresentation(presentation);
+    }
     for (const QUrl &url : openedURLs)
         application.handleOpenedURL(url);
 

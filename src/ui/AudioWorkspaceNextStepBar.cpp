@@ -59,7 +59,8 @@ QString AudioWorkspaceNextStepBarContent::actionIdentifier() const
     return next ? identifierPrefix + rawValue(*next) + QStringLiteral("-button") : QString();
 }
 
-AudioWorkspaceNextStepBarContent nextStepBarContent(AudioWorkspaceStage stage, const AudioWorkspaceSnapshot &snapshot,
+AudioWorkspaceNextStepBarContent nextStepBarContent(AudioWorkspaceStage stage,
+                                                    const AudioWorkspaceSnapshot &snapshot,
                                                     const TavlinWorkspaceCatalog &strings,
                                                     const AudioWorkspaceNextStepSummarySource &summarySource)
 {
@@ -85,7 +86,8 @@ AudioWorkspaceNextStepBarContent nextStepBarContent(AudioWorkspaceStage stage, c
         content.description = summary->description;
     } else {
         content.stageLabel = workspaceStageLabel(strings, stage).toUpper();
-        content.blockedReason = nextPrerequisite ? *nextPrerequisite : prerequisiteOf(snapshot, stage, strings);
+        content.blockedReason =
+            nextPrerequisite ? *nextPrerequisite : prerequisiteOf(snapshot, stage, strings);
     }
 
     if (content.next) {

@@ -60,9 +60,9 @@ public:
     std::optional<AudioWorkspaceStage> previous;
     QString previousTitle;
     bool hasSummary = false;
-    QString eyebrow;     // capitals
+    QString eyebrow; // capitals
     QString description;
-    QString stageLabel;  // capitals; shown instead of the summary
+    QString stageLabel; // capitals; shown instead of the summary
     QString blockedReason;
     std::optional<AudioWorkspaceStage> next;
     QString actionTitle;
@@ -87,7 +87,8 @@ public:
 // The bar of `stage` for `snapshot`: the previous stage's button, the summary (or, without one, the
 // stage's name and what holds the next stage back) and the call to action that opens the next stage,
 // enabled even when that stage is not reachable yet. Pure; the summary comes from `summary`.
-AudioWorkspaceNextStepBarContent nextStepBarContent(AudioWorkspaceStage stage, const AudioWorkspaceSnapshot &snapshot,
+AudioWorkspaceNextStepBarContent nextStepBarContent(AudioWorkspaceStage stage,
+                                                    const AudioWorkspaceSnapshot &snapshot,
                                                     const TavlinWorkspaceCatalog &strings,
                                                     const AudioWorkspaceNextStepSummarySource &summary);
 

@@ -23,6 +23,8 @@ bool isReachable(const AudioWorkspaceSnapshot &snapshot, Stage stage)
     return stageStatus(snapshot, stage).isReachable;
 }
 
+} // namespace
+
 QString deliveryTargetRawValue(TimelineDeliveryTarget target)
 {
     switch (target) {
@@ -45,8 +47,6 @@ std::optional<TimelineDeliveryTarget> deliveryTargetFromRawValue(QStringView tex
     }
     return std::nullopt;
 }
-
-} // namespace
 
 std::optional<AudioWorkspacePresentationLifecycleOwner::RetainedCommittedXMLIdentity>
 AudioWorkspacePresentationLifecycleOwner::RetainedCommittedXMLIdentity::of(

@@ -21,6 +21,10 @@ namespace tavlin {
 class AudioWorkspaceRouteController;
 class TavlinWebsiteRouteController;
 
+// "finalCut", "premiere" or "resolve"; the target of exactly that text, none for any other.
+QString deliveryTargetRawValue(TimelineDeliveryTarget target);
+std::optional<TimelineDeliveryTarget> deliveryTargetFromRawValue(QStringView text);
+
 // The workspace presentation that outlives any one stage view: the export choices, the two
 // disclosures, the last delivery and the delivery in flight. Its reconcile step decides how the
 // workspace reacts when the open project's workflow changes underneath it. One per main window;

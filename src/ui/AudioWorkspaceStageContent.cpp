@@ -22,8 +22,9 @@ qreal workspaceBottomInset(AudioWorkspaceStage selectedStage, qreal nextStepBarH
                            qreal composeActionBarHeight)
 {
     const qreal next = nextStepBarHeight > 0 ? nextStepBarHeight : 0;
-    const qreal compose =
-        selectedStage == AudioWorkspaceStage::compose && composeActionBarHeight > 0 ? composeActionBarHeight : 0;
+    const qreal compose = selectedStage == AudioWorkspaceStage::compose && composeActionBarHeight > 0
+                              ? composeActionBarHeight
+                              : 0;
     return compose + next + AudioWorkspaceStageContent::margin;
 }
 

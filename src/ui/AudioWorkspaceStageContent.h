@@ -17,8 +17,8 @@ namespace tavlin {
 // What the workspace shell puts around and above the stage bodies.
 namespace AudioWorkspaceStageContent {
 
-inline constexpr qreal margin = 20;          // leading, trailing and top margin of a stage body
-inline constexpr qreal columnSpacing = 16;   // between the children of a stage column
+inline constexpr qreal margin = 20;        // leading, trailing and top margin of a stage body
+inline constexpr qreal columnSpacing = 16; // between the children of a stage column
 inline constexpr qreal scrollToTopSeconds = 0.18;
 inline constexpr qreal filesDropTintOpacity = 0.08;
 inline const QString scrollAnchorIdentifier = QStringLiteral("audio-workspace-scroll-top");

@@ -22,6 +22,7 @@
 #include "ui/TavlinPresentationSettings.h"
 #include "ui/TavlinPresentationStrings.h"
 #include "ui/TavlinUpdateSafetyEnvironment.h"
+#include "ui/TavlinUpdaterPresentation.h"
 #include "ui/TavlinWebsiteShellPresenter.h"
 #include "ui/TimelineImportOwner.h"
 
@@ -29,7 +30,6 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QVariantMap>
-
 
 namespace tavlin {
 
@@ -119,10 +119,10 @@ ContentView::ContentView(SessionAreaPresenter &sessionArea, ContentViewActions a
           AudioWorkspacePresentationLifecycleOwner::defaultExportBuffer, this)),
       m_timelineImportOwner(owners.timelineImportOwner), m_connectors(owners.connectors),
       m_generatorPlan(new AudioStoryPlanStudioStore(this)),
-      m_materialsAudioPlayback(ownedOr(owners.materialsAudioPlayback, this,
-                                       [] { return new MaterialsAudioPlaybackOwner(); })),
-      m_transcriptAudioPlayback(ownedOr(owners.transcriptAudioPlayback, this,
-                                        [] { return new AudioTranscriptPlaybackOwner(); })),
+      m_materialsAudioPlayback(
+          ownedOr(owners.materialsAudioPlayback, this, [] { return new MaterialsAudioPlaybackOwner(); })),
+      m_transcriptAudioPlayback(
+          ownedOr(owners.transcriptAudioPlayback, this, [] { return new AudioTranscriptPlaybackOwner(); })),
       m_materialsPlaybackLifecycle(new MaterialsPlaybackLifecycleOwner(this)),
       m_playbackLifetime(
           new AudioWorkspacePlaybackLifetimeOwner(m_materialsAudioPlayback, m_transcriptAudioPlayback, this)),
@@ -144,10 +144,12 @@ ContentView::ContentView(SessionAreaPresenter &sessionArea, ContentViewActions a
             this);
     }
     if (!m_connectors)
-        m_connectors = new LocalConnectorWorkspace(std::nullopt, {}, std::nullopt, {}, localConnectorNow, {}, this);
+        m_connectors =
+            new LocalConnectorWorkspace(std::nullopt, {}, std::nullopt, {}, localConnectorNow, {}, this);
     m_workspaceShell = new AudioWorkspaceShellPresenter(*this);
     m_emailVerificationBanner = new DesktopEmailVerificationBannerPresenter(
-        *presentationSettings(), DesktopEmailVerificationBannerActions{m_actions.resendEmailVerification}, {}, this);
+        *presentationSettings(), DesktopEmailVerificationBannerActions{m_actions.resendEmailVerification}, {},
+        this);
 
     const auto reevaluate = [this] { evaluate(); };
     connect(&m_sessionArea, &SessionAreaPresenter::changed, this, reevaluate);
@@ -167,10 +169,11 @@ ContentView::ContentView(SessionAreaPresenter &sessionArea, ContentViewActions a
                     handleConnectorWakeup(object);
             });
     if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        connect(application, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-            if (state == Qt::ApplicationActive && m_isShown)
-                handleApplicationDidBecomeActive();
-        });
+        connect(application, &QGuiApplication::applicationStateChanged, this,
+                [this](Qt::ApplicationState state) {
+                    if (state == Qt::ApplicationActive && m_isShown)
+                        handleApplicationDidBecomeActive();
+                });
     // The window's close monitor ends playback through the lifetime owner; the timeline choice goes too.
     connect(m_playbackLifetime, &AudioWorkspacePlaybackLifetimeOwner::changed, this, [this] {
         if (m_playbackLifetime->isTerminated())
@@ -181,12 +184,7 @@ ContentView::ContentView(SessionAreaPresenter &sessionArea, ContentViewActions a
 
 ContentView::~ContentView()
 {
-    m_sessionTask.cancel();
-    m_connectorPolling.cancel();
-    m_materialsPlaybackTask.cancel();
-    m_transcriptPlaybackTask.cancel();
-    if (m_projectCreationDraftScope)
-        m_projectCreationDraftScope->removed();
+    disappear();
 }
 
 TavlinWebsiteRoute ContentView::initialWebsiteRoute(bool hasWebsiteHome,
@@ -473,7 +471,18 @@ bool ContentView::canCreateProject() const
     return m_model.canStartProjectCreation && !m_isProjectCreationPresented;
 }
 
-QVariantList ContentView::homeFallbackProjects() const
+TavlinUpdaterPresentation *ContentView::updaterPresentation() const
+{
+    return m_updaterPresentation;
+}
+
+void ContentView::setUpdaterPresentation(TavlinUpdaterPresentation *updater)
+{
+    m_updaterPresentation = updater;
+    Q_EMIT changed();
+}
+
+QVariantList ContentView::makeHomeFallbackProjects() const
 {
     QVariantList entries;
     if (const auto *projects = sessionState().as<SessionState::Projects>()) {
@@ -510,7 +519,8 @@ QCoro::Task<std::expected<QUuid, WebsiteHomeFailure>> ContentView::deleteHomePro
 
 bool ContentView::canAcceptTimeline() const
 {
-    return m_model.selectedProjectID && sessionState().is<SessionState::Projects>() && !m_model.isTimelineLoading;
+    return m_model.selectedProjectID && sessionState().is<SessionState::Projects>() &&
+           !m_model.isTimelineLoading;
 }
 
 bool ContentView::canStartTimelineImport() const
@@ -575,8 +585,8 @@ ProjectCreationCommand ContentView::projectCreationCommand()
 
 QString ContentView::sessionTaskKey() const
 {
-    return QString::number(m_model.sessionGeneration) + (isSignedIn() ? QStringLiteral(":true")
-                                                                      : QStringLiteral(":false"));
+    return QString::number(m_model.sessionGeneration) +
+           (isSignedIn() ? QStringLiteral(":true") : QStringLiteral(":false"));
 }
 
 } // namespace tavlin

@@ -71,6 +71,7 @@ class SessionAreaPresenter;
 class TavlinPresentationSettings;
 class TavlinUpdateSafetyAttachment;
 class TavlinUpdateSafetyEnvironment;
+class TavlinUpdaterPresentation;
 class TimelineImportOwner;
 
 // The model's project operations that the root view runs; tests supply fakes. A missing operation
@@ -117,8 +118,9 @@ struct ContentViewActions
     std::function<bool(AudioShortCandidate)> prepareShortGeneration;
 
     // The compose stage's story plan preview of an audio file.
-    std::function<QCoro::Task<std::expected<GeneratedAPI::StoryPlanPreviewResponse, RevisionGuardedReadError>>(
-        QUuid fileID, bool build, std::stop_token)>
+    std::function<
+        QCoro::Task<std::expected<GeneratedAPI::StoryPlanPreviewResponse, RevisionGuardedReadError>>(
+            QUuid fileID, bool build, std::stop_token)>
         loadComposePlanPreview;
 
     // What the stage bodies run on the model.
@@ -209,6 +211,7 @@ class ContentView : public QObject
     Q_MOC_INCLUDE("ui/SessionAreaPresenter.h")
     Q_MOC_INCLUDE("ui/TavlinPresentationSettings.h")
     Q_MOC_INCLUDE("ui/TavlinUpdateSafetyEnvironment.h")
+    Q_MOC_INCLUDE("ui/TavlinUpdaterPresentation.h")
     Q_MOC_INCLUDE("ui/TimelineImportOwner.h")
     Q_PROPERTY(bool isSignedIn READ isSignedIn NOTIFY changed)
     // "websiteShell" or "sessionGate".
@@ -228,11 +231,12 @@ class ContentView : public QObject
     Q_PROPERTY(tavlin::TimelineImportOwner *timelineImportOwner READ timelineImportOwner CONSTANT)
     Q_PROPERTY(tavlin::LocalConnectorWorkspace *connectors READ connectors CONSTANT)
     Q_PROPERTY(tavlin::AudioStoryPlanStudioStore *generatorPlan READ generatorPlan CONSTANT)
-    Q_PROPERTY(tavlin::MaterialsAudioPlaybackOwner *materialsAudioPlayback READ materialsAudioPlayback CONSTANT)
+    Q_PROPERTY(
+        tavlin::MaterialsAudioPlaybackOwner *materialsAudioPlayback READ materialsAudioPlayback CONSTANT)
     Q_PROPERTY(
         tavlin::AudioTranscriptPlaybackOwner *transcriptAudioPlayback READ transcriptAudioPlayback CONSTANT)
-    Q_PROPERTY(tavlin::MaterialsPlaybackLifecycleOwner *materialsPlaybackLifecycle READ materialsPlaybackLifecycle
-                   CONSTANT)
+    Q_PROPERTY(tavlin::MaterialsPlaybackLifecycleOwner *materialsPlaybackLifecycle READ
+                   materialsPlaybackLifecycle CONSTANT)
     Q_PROPERTY(tavlin::AudioWorkspacePlaybackLifetimeOwner *playbackLifetime READ playbackLifetime CONSTANT)
     // The window monitor that keeps playback eligibility current is placed only when this holds.
     Q_PROPERTY(bool observesMaterialsWindowLifecycle READ observesMaterialsWindowLifecycle CONSTANT)
@@ -244,12 +248,14 @@ class ContentView : public QObject
     Q_PROPERTY(int minimumHeight READ minimumHeight CONSTANT)
 
     // The sheets; each presenter exists while its sheet is shown.
-    Q_PROPERTY(bool isConnectorsPresented READ isConnectorsPresented WRITE setConnectorsPresented NOTIFY changed)
-    Q_PROPERTY(tavlin::LocalConnectorWorkspaceViewPresenter *connectorSheet READ connectorSheet NOTIFY changed)
-    Q_PROPERTY(bool isSpeakerIdentityPresented READ isSpeakerIdentityPresented WRITE setSpeakerIdentityPresented
+    Q_PROPERTY(
+        bool isConnectorsPresented READ isConnectorsPresented WRITE setConnectorsPresented NOTIFY changed)
+    Q_PROPERTY(
+        tavlin::LocalConnectorWorkspaceViewPresenter *connectorSheet READ connectorSheet NOTIFY changed)
+    Q_PROPERTY(bool isSpeakerIdentityPresented READ isSpeakerIdentityPresented WRITE
+                   setSpeakerIdentityPresented NOTIFY changed)
+    Q_PROPERTY(tavlin::AudioSpeakerIdentitySheetPresenter *speakerIdentitySheet READ speakerIdentitySheet
                    NOTIFY changed)
-    Q_PROPERTY(tavlin::AudioSpeakerIdentitySheetPresenter *speakerIdentitySheet READ speakerIdentitySheet NOTIFY
-                   changed)
     Q_PROPERTY(bool isShortGeneratorPresented READ isShortGeneratorPresented WRITE setShortGeneratorPresented
                    NOTIFY changed)
     Q_PROPERTY(tavlin::AudioShortGenerationHostPresenter *shortGeneratorSheet READ shortGeneratorSheet NOTIFY
@@ -261,19 +267,20 @@ class ContentView : public QObject
     Q_PROPERTY(QString projectKeyPeopleDraft READ projectKeyPeopleDraft WRITE setProjectKeyPeopleDraft NOTIFY
                    changed)
     // A project type's raw value, or empty.
-    Q_PROPERTY(QString selectedProjectType READ selectedProjectTypeRawValue WRITE setSelectedProjectTypeRawValue
-                   NOTIFY changed)
+    Q_PROPERTY(QString selectedProjectType READ selectedProjectTypeRawValue WRITE
+                   setSelectedProjectTypeRawValue NOTIFY changed)
     Q_PROPERTY(bool hasUnsavedProjectCreationDraft READ hasUnsavedProjectCreationDraft NOTIFY changed)
 
     // The home route.
     Q_PROPERTY(bool hasWebsiteHome READ hasWebsiteHome NOTIFY changed)
     Q_PROPERTY(bool showsEmailVerificationBanner READ showsEmailVerificationBanner NOTIFY changed)
-    Q_PROPERTY(tavlin::DesktopEmailVerificationBannerPresenter *emailVerificationBanner READ emailVerificationBanner
-                   CONSTANT)
+    Q_PROPERTY(tavlin::DesktopEmailVerificationBannerPresenter *emailVerificationBanner READ
+                   emailVerificationBanner CONSTANT)
     Q_PROPERTY(bool canCreateProject READ canCreateProject NOTIFY changed)
     // Home fallback entries: {"identifier", "title", "projectID"} in the session's order.
-    Q_PROPERTY(QVariantList homeFallbackProjects READ homeFallbackProjects NOTIFY changed)
+    Q_PROPERTY(QVariantList homeFallbackProjects READ homeFallbackProjects NOTIFY homeFallbackProjectsChanged)
     Q_PROPERTY(QString homeEmptyTitle READ homeEmptyTitle NOTIFY changed)
+    Q_PROPERTY(tavlin::TavlinUpdaterPresentation *updaterPresentation READ updaterPresentation NOTIFY changed)
     Q_PROPERTY(QString homeEmptyMessage READ homeEmptyMessage NOTIFY changed)
     Q_PROPERTY(QString homeNewProjectTitle READ homeNewProjectTitle NOTIFY changed)
 
@@ -296,13 +303,14 @@ class ContentView : public QObject
                    changed)
     // The chosen editor's raw value, or empty while the stage asks for one.
     Q_PROPERTY(QString exportDestinationSelection READ exportDestinationSelectionRawValue NOTIFY changed)
-    Q_PROPERTY(bool copiedAllExportTimecodes READ copiedAllExportTimecodes WRITE setCopiedAllExportTimecodes NOTIFY
-                   changed)
+    Q_PROPERTY(bool copiedAllExportTimecodes READ copiedAllExportTimecodes WRITE setCopiedAllExportTimecodes
+                   NOTIFY changed)
 
     // The files stage's view state.
-    Q_PROPERTY(bool isTimelineDropTargeted READ isTimelineDropTargeted WRITE setTimelineDropTargeted NOTIFY changed)
-    Q_PROPERTY(bool isMaterialsDetailsExpanded READ isMaterialsDetailsExpanded WRITE setMaterialsDetailsExpanded
-                   NOTIFY changed)
+    Q_PROPERTY(
+        bool isTimelineDropTargeted READ isTimelineDropTargeted WRITE setTimelineDropTargeted NOTIFY changed)
+    Q_PROPERTY(bool isMaterialsDetailsExpanded READ isMaterialsDetailsExpanded WRITE
+                   setMaterialsDetailsExpanded NOTIFY changed)
     Q_PROPERTY(bool isMaterialsAudioPreviewExpanded READ isMaterialsAudioPreviewExpanded WRITE
                    setMaterialsAudioPreviewExpanded NOTIFY changed)
     Q_PROPERTY(bool isMaterialsPlayButtonHovered READ isMaterialsPlayButtonHovered WRITE
@@ -366,14 +374,20 @@ public:
     TavlinWebsiteRouteController *websiteRoute() const { return m_websiteRoute; }
     DesktopSettingsRuntime *desktopSettings() const { return m_desktopSettings; }
     AudioWorkspaceRouteController *workspaceRoute() const { return m_workspaceRoute; }
-    AudioWorkspacePresentationLifecycleOwner *workspacePresentation() const { return m_workspacePresentation; }
+    AudioWorkspacePresentationLifecycleOwner *workspacePresentation() const
+    {
+        return m_workspacePresentation;
+    }
     AudioWorkspaceShellPresenter *workspaceShell() const { return m_workspaceShell; }
     TimelineImportOwner *timelineImportOwner() const { return m_timelineImportOwner; }
     LocalConnectorWorkspace *connectors() const { return m_connectors; }
     AudioStoryPlanStudioStore *generatorPlan() const { return m_generatorPlan; }
     MaterialsAudioPlaybackOwner *materialsAudioPlayback() const { return m_materialsAudioPlayback; }
     AudioTranscriptPlaybackOwner *transcriptAudioPlayback() const { return m_transcriptAudioPlayback; }
-    MaterialsPlaybackLifecycleOwner *materialsPlaybackLifecycle() const { return m_materialsPlaybackLifecycle; }
+    MaterialsPlaybackLifecycleOwner *materialsPlaybackLifecycle() const
+    {
+        return m_materialsPlaybackLifecycle;
+    }
     AudioWorkspacePlaybackLifetimeOwner *playbackLifetime() const { return m_playbackLifetime; }
     const std::shared_ptr<ExactLocalAudioWaveformCache> &exactLocalAudioWaveformCache() const
     {
@@ -441,10 +455,13 @@ public:
     // The home route.
     bool hasWebsiteHome() const { return m_model.hasWebsiteHome; }
     bool showsEmailVerificationBanner() const;
-    DesktopEmailVerificationBannerPresenter *emailVerificationBanner() const { return m_emailVerificationBanner; }
+    DesktopEmailVerificationBannerPresenter *emailVerificationBanner() const
+    {
+        return m_emailVerificationBanner;
+    }
     // A new project may be started from home: the model allows one and the dialog is closed.
     bool canCreateProject() const;
-    QVariantList homeFallbackProjects() const;
+    QVariantList homeFallbackProjects() const { return m_homeFallbackProjects; }
     QString homeEmptyTitle() const;
     QString homeEmptyMessage() const;
     QString homeNewProjectTitle() const;
@@ -502,8 +519,8 @@ public:
     void selectWorkspaceStage(AudioWorkspaceStage stage);
     // Selects compose, then runs the operation.
     void selectComposeStageThen(const std::function<void()> &operation);
-    std::optional<AudioWorkspaceNextStepSummary> nextStepSummary(AudioWorkspaceStage stage,
-                                                                 const AudioWorkspaceSnapshot &snapshot) const;
+    std::optional<AudioWorkspaceNextStepSummary>
+    nextStepSummary(AudioWorkspaceStage stage, const AudioWorkspaceSnapshot &snapshot) const;
     AudioWorkspaceNextStepBarContent nextStepBar() const;
     std::optional<QString> stageHint(AudioWorkspaceStage stage) const;
     QString filesStageDescription() const;
@@ -601,8 +618,14 @@ public:
     // "<session generation>:true" while signed in, ":false" otherwise.
     QString sessionTaskKey() const;
 
+    // The window's updater as the settings page shows it; none where in-app updates are off.
+    void setUpdaterPresentation(TavlinUpdaterPresentation *updater);
+    TavlinUpdaterPresentation *updaterPresentation() const;
+
 Q_SIGNALS:
     void changed();
+    // Only when the entries themselves change, so that the list keeps its items across other changes.
+    void homeFallbackProjectsChanged();
 
 private:
     // The values the change handlers watch, as the last evaluation saw them.
@@ -655,6 +678,7 @@ private:
     void rebuildSpeakerIdentitySheet();
     void rebuildShortGeneratorSheet();
     void refreshSheets();
+    QVariantList makeHomeFallbackProjects() const;
     void handleApplicationDidBecomeActive();
     void setProjectCreationPresented(bool presented);
     void clearProjectCreationDrafts();
@@ -663,6 +687,24 @@ private:
     materialsPresentation(const MaterialsAudioArtifactIdentity &identity) const;
     LocalAudioPlaybackPresentationIdentity
     transcriptPresentation(const TranscriptAudioArtifactIdentity &identity) const;
+    // One preparation of a player for the presentation it was started with; the surfaces differ only
+    // in how they ask their owner.
+    struct PlaybackPreparation
+    {
+        std::optional<QUuid> projectID;
+        std::optional<QUuid> fileID;
+        std::optional<QUrl> fileURL;
+        bool isPresented = false;
+        bool hasAuthoritativeLocalPlayback = false;
+        std::function<bool()> isCurrent;
+        std::function<void()> activate;
+        // With the exact waveform and its check, or with neither.
+        std::function<QCoro::Task<void>(std::optional<ExactLocalAudioWaveformIdentity>,
+                                        std::function<bool()>)>
+            prepare;
+        std::function<void()> end;
+    };
+    QCoro::Task<void> preparePlayback(PlaybackPreparation preparation);
     QCoro::Task<void> prepareMaterialsPlayback(MaterialsAudioArtifactIdentity identity);
     QCoro::Task<void> prepareTranscriptPlayback(TranscriptAudioArtifactIdentity identity);
     bool isExactWaveformIdentityCurrent(const ExactLocalAudioWaveformIdentity &identity) const;
@@ -701,6 +743,8 @@ private:
     WebsiteHandoffOwner<TavlinWebsiteHandoff> *m_helpWebsiteHandoff;
     AudioWorkspaceShellPresenter *m_workspaceShell;
     DesktopEmailVerificationBannerPresenter *m_emailVerificationBanner;
+    QPointer<TavlinUpdaterPresentation> m_updaterPresentation;
+    QVariantList m_homeFallbackProjects;
     bool m_observesMaterialsWindowLifecycle = true;
 
     // Sheets.

@@ -66,18 +66,17 @@ QCoro::Task<void> ContentView::pollConnectorPresenceOnce(std::stop_token stop)
 void ContentView::startConnectorPolling()
 {
     m_connectorPolling.cancel();
-    m_connectorPolling = startNamedTask(
-        std::nullopt, TaskPriority::userInitiated, TaskIsolation::mainThread,
-        [self = QPointer(this)](std::stop_token stop) -> QCoro::Task<void> {
-            if (!self)
-                co_return;
-            self->m_connectors->setLocale(toLocale(self->locale()));
-            while (self && !stop.stop_requested()) {
-                co_await self->pollConnectorPresenceOnce(stop);
-                if (!co_await sleepFor(3000ms, stop))
-                    co_return;
-            }
-        });
+    m_connectorPolling = startNamedTask(std::nullopt, TaskPriority::userInitiated, TaskIsolation::mainThread,
+                                        [self = QPointer(this)](std::stop_token stop) -> QCoro::Task<void> {
+                                            if (!self)
+                                                co_return;
+                                            self->m_connectors->setLocale(toLocale(self->locale()));
+                                            while (self && !stop.stop_requested()) {
+                                                co_await self->pollConnectorPresenceOnce(stop);
+                                                if (!co_await sleepFor(3000ms, stop))
+                                                    co_return;
+                                            }
+                                        });
 }
 
 QList<ConnectorReceivingProject> ContentView::connectorReceivingProjects() const
@@ -163,11 +162,12 @@ void ContentView::acceptConnectorRequest(const LocalConnectorRequest &request, Q
     if (m_model.selectedProjectID != projectID || !canAcceptTimeline())
         return;
     const std::uint64_t generation = m_model.sessionGeneration;
-    startNamedTask(std::nullopt, std::nullopt, TaskIsolation::mainThread,
-                   [self = QPointer(this), request, projectID, generation](std::stop_token) -> QCoro::Task<void> {
-                       if (self)
-                           co_await self->runConnectorJobInProject(request, projectID, generation);
-                   });
+    startNamedTask(
+        std::nullopt, std::nullopt, TaskIsolation::mainThread,
+        [self = QPointer(this), request, projectID, generation](std::stop_token) -> QCoro::Task<void> {
+            if (self)
+                co_await self->runConnectorJobInProject(request, projectID, generation);
+        });
 }
 
 void ContentView::requestProjectCreationFromConnector(const LocalConnectorRequest &request)
@@ -196,14 +196,15 @@ QCoro::Task<void> ContentView::runConnectorJobInProject(LocalConnectorRequest re
         return self->m_model.selectedProjectID;
     };
     const auto adopt = [self, projectID, generation, request](QUrl url) -> QCoro::Task<bool> {
-        if (!self || self->m_model.selectedProjectID != projectID || self->m_model.sessionGeneration != generation)
+        if (!self || self->m_model.selectedProjectID != projectID ||
+            self->m_model.sessionGeneration != generation)
             co_return false;
         if (self->m_actions.reconnectTimelineFromEvidence)
             co_await self->m_actions.reconnectTimelineFromEvidence(url);
         if (!self)
             co_return false;
         const std::optional<QString> &digest = self->m_model.preparedProjectXMLInputSHA256;
-        co_return digest && *digest == request.payloadSHA256;
+        co_return digest &&*digest == request.payloadSHA256;
     };
     const QPointer<LocalConnectorWorkspace> connectors(m_connectors);
     co_await m_connectors->importIncomingTimeline(request, projectID, currentProject, adopt);
@@ -276,8 +277,9 @@ void ContentView::setShortGeneratorPresented(bool presented)
 
 void ContentView::rebuildShortGeneratorSheet()
 {
-    AudioShortGenerationStore *store =
-        m_model.hasShortGenerationStore && m_actions.shortGenerationStore ? m_actions.shortGenerationStore() : nullptr;
+    AudioShortGenerationStore *store = m_model.hasShortGenerationStore && m_actions.shortGenerationStore
+                                           ? m_actions.shortGenerationStore()
+                                           : nullptr;
     if (!m_isShortGeneratorPresented || !store) {
         if (m_shortGeneratorSheet) {
             m_shortGeneratorSheet->deleteLater();

@@ -27,8 +27,10 @@ namespace {
 QString exportSettingsNotSavedText(TavlinPresentationLocale locale)
 {
     return locale == TavlinPresentationLocale::ru
-               ? QStringLiteral("Настройки экспорта не сохранены. Проверьте соединение и выберите их ещё раз.")
-               : QStringLiteral("Export settings were not saved. Check your connection and select them again.");
+               ? QStringLiteral(
+                     "Настройки экспорта не сохранены. Проверьте соединение и выберите их ещё раз.")
+               : QStringLiteral(
+                     "Export settings were not saved. Check your connection and select them again.");
 }
 
 bool hasSessionEnded(const SessionState &state)
@@ -89,6 +91,10 @@ void ContentView::evaluate()
     } while (m_evaluateAgain && ++passes < 16);
     m_isEvaluating = false;
     refreshSheets();
+    if (QVariantList projects = makeHomeFallbackProjects(); projects != m_homeFallbackProjects) {
+        m_homeFallbackProjects = std::move(projects);
+        Q_EMIT homeFallbackProjectsChanged();
+    }
     if (m_emailVerificationBanner) {
         m_emailVerificationBanner->setAccountUser(m_model.desktopAccountUser);
         m_emailVerificationBanner->setRequest(m_model.emailVerificationRequest);
@@ -109,7 +115,8 @@ void ContentView::runChangeHandlers()
     const Watched before = *m_watched;
     m_watched = now;
 
-    if (now.hasUnsavedProjectCreationDraft != before.hasUnsavedProjectCreationDraft && m_projectCreationDraftScope)
+    if (now.hasUnsavedProjectCreationDraft != before.hasUnsavedProjectCreationDraft &&
+        m_projectCreationDraftScope)
         m_projectCreationDraftScope->blocksChanged();
     if (now.sessionTaskKey != before.sessionTaskKey && m_isShown)
         restartSessionTask();
@@ -145,19 +152,21 @@ void ContentView::runChangeHandlers()
             m_helpWebsiteHandoff->clearFailure();
     }
     if (now.showsNextStepBar != before.showsNextStepBar)
-        m_workspaceNextStepBarHeight = barHeightAfterVisibilityChange(now.showsNextStepBar,
-                                                                      m_workspaceNextStepBarHeight);
+        m_workspaceNextStepBarHeight =
+            barHeightAfterVisibilityChange(now.showsNextStepBar, m_workspaceNextStepBarHeight);
     if (now.showsComposeActionBar != before.showsComposeActionBar)
-        m_scenarioComposeActionBarHeight = barHeightAfterVisibilityChange(now.showsComposeActionBar,
-                                                                          m_scenarioComposeActionBarHeight);
+        m_scenarioComposeActionBarHeight =
+            barHeightAfterVisibilityChange(now.showsComposeActionBar, m_scenarioComposeActionBarHeight);
     if (now.lifecycleIdentity != before.lifecycleIdentity)
         m_workspacePresentation->reconcile(m_model.workspaceSnapshot, *m_workspaceRoute);
-    if (now.timelineImportPhase != before.timelineImportPhase && endsTimelineSubmission(now.timelineImportPhase))
+    if (now.timelineImportPhase != before.timelineImportPhase &&
+        endsTimelineSubmission(now.timelineImportPhase))
         m_timelineImportOwner->setSubmissionPending(false);
     if (!(now.projectCreationState == before.projectCreationState))
         projectCreationStateChanged(now.projectCreationState);
     if (now.exportSettingsWriteFailureProjectID != before.exportSettingsWriteFailureProjectID &&
-        now.exportSettingsWriteFailureProjectID && now.exportSettingsWriteFailureProjectID == m_model.selectedProjectID)
+        now.exportSettingsWriteFailureProjectID &&
+        now.exportSettingsWriteFailureProjectID == m_model.selectedProjectID)
         m_workspacePresentation->showDeliveryMessage(exportSettingsNotSavedText(now.locale));
     if (!(now.sessionState == before.sessionState))
         handleSessionStateChange();
@@ -182,9 +191,10 @@ void ContentView::setUpdater(std::optional<ContentViewUpdater> updater)
     }
     m_updater = std::move(updater);
     if (m_updater && m_updater->safety)
-        m_projectCreationDraftScope = m_updater->safety->attach(
-            QStringLiteral("unsavedEdits"),
-            [self = QPointer(this)] { return self && self->hasUnsavedProjectCreationDraft(); });
+        m_projectCreationDraftScope =
+            m_updater->safety->attach(QStringLiteral("unsavedEdits"), [self = QPointer(this)] {
+                return self && self->hasUnsavedProjectCreationDraft();
+            });
     if (m_isShown && m_projectCreationDraftScope)
         m_projectCreationDraftScope->shown();
     Q_EMIT changed();
@@ -231,7 +241,8 @@ void ContentView::registerUpdateBlockers()
         return importOwner && (importOwner->isPickerPresented() || importOwner->isSubmissionPending());
     });
     QPointer<LocalConnectorWorkspace> connectors(m_connectors);
-    m_updater->registerBlocker(m_connectors, operation, [connectors] { return connectors && connectors->busy(); });
+    m_updater->registerBlocker(m_connectors, operation,
+                               [connectors] { return connectors && connectors->busy(); });
     QPointer<AudioWorkspacePresentationLifecycleOwner> presentation(m_workspacePresentation);
     m_updater->registerBlocker(m_workspacePresentation, operation, [presentation] {
         return presentation && presentation->activeDeliveryIdentity().has_value();
@@ -262,7 +273,8 @@ void ContentView::handleApplicationDidBecomeActive()
 void ContentView::handleSessionStateChange()
 {
     const bool ended = hasSessionEnded(sessionState());
-    LocalAudioPlaybackPresentationIdentity materials = materialsPresentation(currentMaterialsAudioArtifactIdentity());
+    LocalAudioPlaybackPresentationIdentity materials =
+        materialsPresentation(currentMaterialsAudioArtifactIdentity());
     LocalAudioPlaybackPresentationIdentity transcript =
         transcriptPresentation(currentTranscriptAudioArtifactIdentity());
     if (ended) {
@@ -295,9 +307,9 @@ void ContentView::sessionEndedReset()
 
 bool ContentView::hasUnsavedProjectCreationDraft() const
 {
-    return m_isProjectCreationPresented && (!m_projectTitleDraft.trimmed().isEmpty() ||
-                                            !m_projectKeyPeopleDraft.trimmed().isEmpty() ||
-                                            m_selectedProjectType.has_value());
+    return m_isProjectCreationPresented &&
+           (!m_projectTitleDraft.trimmed().isEmpty() || !m_projectKeyPeopleDraft.trimmed().isEmpty() ||
+            m_selectedProjectType.has_value());
 }
 
 void ContentView::setProjectCreationFocusHooks(std::function<void()> capture, std::function<void()> restore)
@@ -387,7 +399,8 @@ void ContentView::projectCreationStateChanged(const ProjectCreationState &state)
     clearProjectCreationDrafts();
     if (m_actions.acknowledgeProjectCreated)
         m_actions.acknowledgeProjectCreated();
-    if (std::optional<LocalConnectorRequest> waiting = std::exchange(m_connectorProjectCreationRequest, std::nullopt))
+    if (std::optional<LocalConnectorRequest> waiting =
+            std::exchange(m_connectorProjectCreationRequest, std::nullopt))
         acceptConnectorRequest(*waiting, projectID);
 }
 

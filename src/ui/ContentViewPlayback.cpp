@@ -1,9 +1,9 @@
 #include "ui/ContentView.h"
 
+#include "content/AudioWorkspaceStageStatus.h"
 #include "engine/AudioTranscriptPlaybackOwner.h"
 #include "engine/ExactLocalAudioWaveformCache.h"
 #include "engine/MaterialsAudioPlaybackOwner.h"
-#include "content/AudioWorkspaceStageStatus.h"
 #include "model/ProjectMaterialsState.h"
 #include "ui/AudioWorkspacePlaybackLifetimeOwner.h"
 #include "ui/AudioWorkspaceRouteController.h"
@@ -44,7 +44,8 @@ bool ContentView::isSelectedProjectShown() const
 
 MaterialsAudioArtifactIdentity ContentView::currentMaterialsAudioArtifactIdentity() const
 {
-    const bool presented = isSelectedProjectShown() && m_workspaceRoute->selectedStage() == AudioWorkspaceStage::files;
+    const bool presented =
+        isSelectedProjectShown() && m_workspaceRoute->selectedStage() == AudioWorkspaceStage::files;
     return MaterialsAudioArtifactIdentity::of(audioWorkspaceSnapshot(), m_model.localMixdownArtifact,
                                               m_model.playbackRecovery, presented,
                                               m_materialsPlaybackLifecycle->isWindowEligible());
@@ -55,8 +56,8 @@ TranscriptAudioArtifactIdentity ContentView::currentTranscriptAudioArtifactIdent
     const AudioWorkspaceSnapshot snapshot = audioWorkspaceSnapshot();
     const std::optional<ContentViewLoadedTranscript> &transcript = m_model.loadedTranscript;
     const MaterialsAudioArtifactIdentity materials =
-        MaterialsAudioArtifactIdentity::of(snapshot, m_model.localMixdownArtifact, m_model.playbackRecovery, false,
-                                           m_materialsPlaybackLifecycle->isWindowEligible());
+        MaterialsAudioArtifactIdentity::of(snapshot, m_model.localMixdownArtifact, m_model.playbackRecovery,
+                                           false, m_materialsPlaybackLifecycle->isWindowEligible());
     const std::optional<ProjectMaterialsAudioReadIdentity> exact =
         snapshot.materials.audioReadDisposition.localIdentity();
     const std::optional<ProjectMaterialsAudioReadIdentity> readable =
@@ -89,24 +90,37 @@ TranscriptPlaybackTaskIdentity ContentView::transcriptPlaybackTaskIdentity() con
 {
     const TranscriptAudioArtifactIdentity transcript = currentTranscriptAudioArtifactIdentity();
     return TranscriptPlaybackTaskIdentity{
-        transcript.projectID,    transcript.audioFileID,        transcript.transcriptFileID,
-        transcript.artifactID,   transcript.fileURL,            transcript.transcriptDuration,
-        transcript.hasAuthoritativeLocalPlayback, m_transcriptPlaybackRetryGeneration,
+        transcript.projectID,
+        transcript.audioFileID,
+        transcript.transcriptFileID,
+        transcript.artifactID,
+        transcript.fileURL,
+        transcript.transcriptDuration,
+        transcript.hasAuthoritativeLocalPlayback,
+        m_transcriptPlaybackRetryGeneration,
     };
 }
 
 LocalAudioPlaybackPresentationIdentity
 ContentView::materialsPresentation(const MaterialsAudioArtifactIdentity &identity) const
 {
-    return {Surface::materials,          identity.projectID, identity.audioFileID, standardized(identity.fileURL),
-            identity.isMaterialsPresented, identity.hasAuthoritativeLocalPlayback};
+    return {Surface::materials,
+            identity.projectID,
+            identity.audioFileID,
+            standardized(identity.fileURL),
+            identity.isMaterialsPresented,
+            identity.hasAuthoritativeLocalPlayback};
 }
 
 LocalAudioPlaybackPresentationIdentity
 ContentView::transcriptPresentation(const TranscriptAudioArtifactIdentity &identity) const
 {
     // The transcript player learns whether its stage is shown from the task and the handlers alone.
-    return {Surface::transcript, identity.projectID, identity.audioFileID, standardized(identity.fileURL), true,
+    return {Surface::transcript,
+            identity.projectID,
+            identity.audioFileID,
+            standardized(identity.fileURL),
+            true,
             identity.hasAuthoritativeLocalPlayback};
 }
 
@@ -130,23 +144,55 @@ void ContentView::endPlaybackOnWindowClose()
 void ContentView::restartMaterialsPlaybackTask()
 {
     m_materialsPlaybackTask.cancel();
-    m_materialsPlaybackTask = launchTask(
-        "materials playback", [self = QPointer(this), identity = currentMaterialsAudioArtifactIdentity()](
-                                  std::stop_token) -> QCoro::Task<void> {
-            if (self)
-                co_await self->prepareMaterialsPlayback(identity);
-        });
+    m_materialsPlaybackTask =
+        launchTask("materials playback",
+                   [self = QPointer(this), identity = currentMaterialsAudioArtifactIdentity()](
+                       std::stop_token) -> QCoro::Task<void> {
+                       if (self)
+                           co_await self->prepareMaterialsPlayback(identity);
+                   });
 }
 
 void ContentView::restartTranscriptPlaybackTask()
 {
     m_transcriptPlaybackTask.cancel();
-    m_transcriptPlaybackTask = launchTask(
-        "transcript playback", [self = QPointer(this), identity = currentTranscriptAudioArtifactIdentity()](
-                                   std::stop_token) -> QCoro::Task<void> {
-            if (self)
-                co_await self->prepareTranscriptPlayback(identity);
-        });
+    m_transcriptPlaybackTask =
+        launchTask("transcript playback",
+                   [self = QPointer(this), identity = currentTranscriptAudioArtifactIdentity()](
+                       std::stop_token) -> QCoro::Task<void> {
+                       if (self)
+                           co_await self->prepareTranscriptPlayback(identity);
+                   });
+}
+
+QCoro::Task<void> ContentView::preparePlayback(PlaybackPreparation preparation)
+{
+    const QPointer<ContentView> self(this);
+    if (!preparation.isCurrent())
+        co_return;
+    // The owner serves the requested presentation before anything else is asked of it.
+    preparation.activate();
+    if (preparation.isPresented && preparation.hasAuthoritativeLocalPlayback) {
+        const std::optional<ExactLocalAudioWaveformIdentity> waveform = m_model.exactWaveformIdentity;
+        if (waveform && preparation.projectID == waveform->projectID &&
+            preparation.fileID == waveform->fileID && preparation.fileURL == waveform->fileURL) {
+            const ExactLocalAudioWaveformIdentity held = *waveform;
+            co_await preparation.prepare(
+                held, [self, held] { return self && self->isExactWaveformIdentityCurrent(held); });
+            co_return;
+        }
+        m_waveformCache->retainOnly(preparation.projectID, preparation.fileID);
+        if (!preparation.isCurrent())
+            co_return;
+        co_await preparation.prepare(std::nullopt, {});
+        co_return;
+    }
+    if (preparation.isPresented) {
+        m_waveformCache->retainOnly(preparation.projectID, preparation.fileID);
+        if (!preparation.isCurrent())
+            co_return;
+    }
+    preparation.end();
 }
 
 QCoro::Task<void> ContentView::prepareMaterialsPlayback(MaterialsAudioArtifactIdentity identity)
@@ -154,33 +200,34 @@ QCoro::Task<void> ContentView::prepareMaterialsPlayback(MaterialsAudioArtifactId
     const QPointer<ContentView> self(this);
     const LocalAudioPlaybackPresentationIdentity requested = materialsPresentation(identity);
     const auto isCurrent = [self, requested] {
-        return self && self->materialsPresentation(self->currentMaterialsAudioArtifactIdentity()) == requested;
+        return self &&
+               self->materialsPresentation(self->currentMaterialsAudioArtifactIdentity()) == requested;
     };
-    if (!isCurrent())
-        co_return;
-    MaterialsAudioPlaybackOwner *owner = m_materialsAudioPlayback;
-    owner->setActivePresentationIdentity(requested);
-    if (identity.isMaterialsPresented && identity.hasAuthoritativeLocalPlayback) {
-        const std::optional<ExactLocalAudioWaveformIdentity> waveform = m_model.exactWaveformIdentity;
-        if (waveform && identity.projectID == waveform->projectID && identity.audioFileID == waveform->fileID &&
-            identity.fileURL == waveform->fileURL) {
-            const ExactLocalAudioWaveformIdentity held = *waveform;
-            co_await owner->configure(identity.fileURL, held, m_waveformCache, requested, isCurrent,
-                                      [self, held] { return self && self->isExactWaveformIdentityCurrent(held); });
-            co_return;
-        }
-        m_waveformCache->retainOnly(identity.projectID, identity.audioFileID);
-        if (!isCurrent())
-            co_return;
-        co_await owner->configure(identity.fileURL, std::nullopt, nullptr, requested, isCurrent);
-        co_return;
-    }
-    if (identity.isMaterialsPresented) {
-        m_waveformCache->retainOnly(identity.projectID, identity.audioFileID);
-        if (!isCurrent())
-            co_return;
-    }
-    owner->deactivate(requested);
+    const QPointer<MaterialsAudioPlaybackOwner> owner(m_materialsAudioPlayback);
+    PlaybackPreparation preparation{
+        identity.projectID,
+        identity.audioFileID,
+        identity.fileURL,
+        identity.isMaterialsPresented,
+        identity.hasAuthoritativeLocalPlayback,
+        isCurrent,
+        [owner, requested] {
+            if (owner)
+                owner->setActivePresentationIdentity(requested);
+        },
+        [owner, identity, requested, isCurrent,
+         cache = m_waveformCache](std::optional<ExactLocalAudioWaveformIdentity> waveform,
+                                  std::function<bool()> isWaveformCurrent) -> QCoro::Task<void> {
+            if (owner)
+                co_await owner->configure(identity.fileURL, waveform, waveform ? cache : nullptr, requested,
+                                          isCurrent, std::move(isWaveformCurrent));
+        },
+        [owner, requested] {
+            if (owner)
+                owner->deactivate(requested);
+        },
+    };
+    co_await preparePlayback(std::move(preparation));
 }
 
 QCoro::Task<void> ContentView::prepareTranscriptPlayback(TranscriptAudioArtifactIdentity identity)
@@ -188,35 +235,35 @@ QCoro::Task<void> ContentView::prepareTranscriptPlayback(TranscriptAudioArtifact
     const QPointer<ContentView> self(this);
     const LocalAudioPlaybackPresentationIdentity requested = transcriptPresentation(identity);
     const auto isCurrent = [self, requested] {
-        return self && self->transcriptPresentation(self->currentTranscriptAudioArtifactIdentity()) == requested;
+        return self &&
+               self->transcriptPresentation(self->currentTranscriptAudioArtifactIdentity()) == requested;
     };
-    if (!isCurrent())
-        co_return;
-    AudioTranscriptPlaybackOwner *owner = m_transcriptAudioPlayback;
-    owner->setActivePresentationIdentity(requested);
-    if (identity.isPlaybackPresented && identity.hasAuthoritativeLocalPlayback) {
-        const std::optional<ExactLocalAudioWaveformIdentity> waveform = m_model.exactWaveformIdentity;
-        if (waveform && identity.projectID == waveform->projectID && identity.audioFileID == waveform->fileID &&
-            identity.fileURL == waveform->fileURL) {
-            const ExactLocalAudioWaveformIdentity held = *waveform;
-            co_await owner->prepare(identity.fileURL, identity.transcriptDuration, held, m_waveformCache, requested,
-                                    isCurrent,
-                                    [self, held] { return self && self->isExactWaveformIdentityCurrent(held); });
-            co_return;
-        }
-        m_waveformCache->retainOnly(identity.projectID, identity.audioFileID);
-        if (!isCurrent())
-            co_return;
-        co_await owner->prepare(identity.fileURL, identity.transcriptDuration, std::nullopt, nullptr, requested,
-                                isCurrent);
-        co_return;
-    }
-    if (identity.isPlaybackPresented) {
-        m_waveformCache->retainOnly(identity.projectID, identity.audioFileID);
-        if (!isCurrent())
-            co_return;
-    }
-    owner->endPresentation(requested);
+    const QPointer<AudioTranscriptPlaybackOwner> owner(m_transcriptAudioPlayback);
+    PlaybackPreparation preparation{
+        identity.projectID,
+        identity.audioFileID,
+        identity.fileURL,
+        identity.isPlaybackPresented,
+        identity.hasAuthoritativeLocalPlayback,
+        isCurrent,
+        [owner, requested] {
+            if (owner)
+                owner->setActivePresentationIdentity(requested);
+        },
+        [owner, identity, requested, isCurrent,
+         cache = m_waveformCache](std::optional<ExactLocalAudioWaveformIdentity> waveform,
+                                  std::function<bool()> isWaveformCurrent) -> QCoro::Task<void> {
+            if (owner)
+                co_await owner->prepare(identity.fileURL, identity.transcriptDuration, waveform,
+                                        waveform ? cache : nullptr, requested, isCurrent,
+                                        std::move(isWaveformCurrent));
+        },
+        [owner, requested] {
+            if (owner)
+                owner->endPresentation(requested);
+        },
+    };
+    co_await preparePlayback(std::move(preparation));
 }
 
 void ContentView::transcriptPlaybackPresentedChanged(bool presented)

@@ -38,7 +38,8 @@ struct ContentViewStageOperations
     std::function<void(QUuid fileID)> chooseExistingAudioCandidate;
 
     // Transcript.
-    std::function<QCoro::Task<TranscriptEditResult>(AudioTranscriptSpeakerEditRequest)> reassignTranscriptSpeaker;
+    std::function<QCoro::Task<TranscriptEditResult>(AudioTranscriptSpeakerEditRequest)>
+        reassignTranscriptSpeaker;
 
     // Compose.
     std::function<void()> startAuthoritativeMaterialsRefresh;
@@ -49,7 +50,8 @@ struct ContentViewStageOperations
     std::function<void()> cancelGeneration;
     std::function<void(QUuid)> selectAudioStory;
     std::function<QCoro::Task<StoryMutationOutcome>(AudioStoryMutation)> applyStoryMutation;
-    std::function<QCoro::Task<StoryAlternativeOutcome>(QUuid fileID, QUuid storyID, QUuid beatID, QString hint)>
+    std::function<QCoro::Task<StoryAlternativeOutcome>(QUuid fileID, QUuid storyID, QUuid beatID,
+                                                       QString hint)>
         findStoryBeatAlternative;
     std::function<AudioStoryPlanActions()> storyPlanActions;
     std::function<void()> restoreStoryRevisionGuard;
@@ -82,7 +84,8 @@ struct ContentViewStageCallbacks
 
     struct Transcript
     {
-        std::function<QCoro::Task<TranscriptEditResult>(AudioTranscriptSpeakerEditRequest)> reassignTranscriptSpeaker;
+        std::function<QCoro::Task<TranscriptEditResult>(AudioTranscriptSpeakerEditRequest)>
+            reassignTranscriptSpeaker;
         std::function<void()> retryPlayback;
         std::function<void()> presentSpeakerIdentity;
     } transcript;
@@ -107,7 +110,8 @@ struct ContentViewStageCallbacks
         std::function<void()> cancelGeneration;
         std::function<void(QUuid)> selectStory;
         std::function<QCoro::Task<StoryMutationOutcome>(AudioStoryMutation)> mutateStory;
-        std::function<QCoro::Task<StoryAlternativeOutcome>(QUuid fileID, QUuid storyID, QUuid beatID, QString hint)>
+        std::function<QCoro::Task<StoryAlternativeOutcome>(QUuid fileID, QUuid storyID, QUuid beatID,
+                                                           QString hint)>
             findAlternative;
         std::function<AudioStoryPlanActions()> storyPlanActions;
         std::function<void()> acknowledgeRevisionConflict;

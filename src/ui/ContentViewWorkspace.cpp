@@ -10,34 +10,6 @@
 
 namespace tavlin {
 
-namespace {
-
-std::optional<TimelineDeliveryTarget> deliveryTargetFromRawValue(QStringView text)
-{
-    if (text == u"finalCut")
-        return TimelineDeliveryTarget::finalCut;
-    if (text == u"premiere")
-        return TimelineDeliveryTarget::premiere;
-    if (text == u"resolve")
-        return TimelineDeliveryTarget::resolve;
-    return std::nullopt;
-}
-
-QString deliveryTargetRawValue(TimelineDeliveryTarget target)
-{
-    switch (target) {
-    case TimelineDeliveryTarget::finalCut:
-        return QStringLiteral("finalCut");
-    case TimelineDeliveryTarget::premiere:
-        return QStringLiteral("premiere");
-    case TimelineDeliveryTarget::resolve:
-        return QStringLiteral("resolve");
-    }
-    return {};
-}
-
-} // namespace
-
 AudioWorkspaceSnapshot ContentView::audioWorkspaceSnapshot() const
 {
     AudioWorkspaceSnapshotOverlay overlay;
@@ -53,9 +25,8 @@ AudioWorkspaceSnapshot ContentView::audioWorkspaceSnapshot() const
 
 AudioExportDestinationSelection ContentView::effectiveExportDestinationSelection() const
 {
-    return tavlin::effectiveExportDestinationSelection(m_exportDestinationSelection,
-                                                       m_exportDestinationSelectionProjectID,
-                                                       m_model.selectedProjectID);
+    return tavlin::effectiveExportDestinationSelection(
+        m_exportDestinationSelection, m_exportDestinationSelectionProjectID, m_model.selectedProjectID);
 }
 
 void ContentView::setExportDestinationSelection(AudioExportDestinationSelection selection)
@@ -121,8 +92,8 @@ ContentView::nextStepSummary(AudioWorkspaceStage stage, const AudioWorkspaceSnap
 
 AudioWorkspaceNextStepBarContent ContentView::nextStepBar() const
 {
-    return nextStepBarContent(m_workspaceRoute->selectedStage(), audioWorkspaceSnapshot(), strings().workspace,
-                              m_nextStepSummarySource);
+    return nextStepBarContent(m_workspaceRoute->selectedStage(), audioWorkspaceSnapshot(),
+                              strings().workspace, m_nextStepSummarySource);
 }
 
 std::optional<QString> ContentView::stageHint(AudioWorkspaceStage stage) const
@@ -156,12 +127,14 @@ void ContentView::loadGeneratorPlanPreviewIfUsable()
         composer == ScenarioComposerState::Kind::previewing)
         return;
     const AudioWorkspaceSnapshot snapshot = audioWorkspaceSnapshot();
-    if (!generatorProjection(snapshot).executionReady || !snapshot.audioFileID || !m_actions.loadComposePlanPreview)
+    if (!generatorProjection(snapshot).executionReady || !snapshot.audioFileID ||
+        !m_actions.loadComposePlanPreview)
         return;
     const QUuid fileID = *snapshot.audioFileID;
-    m_generatorPlan->loadIfNeeded([load = m_actions.loadComposePlanPreview, fileID](bool build, std::stop_token stop) {
-        return load(fileID, build, std::move(stop));
-    });
+    m_generatorPlan->loadIfNeeded(
+        [load = m_actions.loadComposePlanPreview, fileID](bool build, std::stop_token stop) {
+            return load(fileID, build, std::move(stop));
+        });
 }
 
 ContentViewStageCallbacks ContentView::stageCallbacks()
@@ -171,8 +144,9 @@ ContentViewStageCallbacks ContentView::stageCallbacks()
     ContentViewStageCallbacks callbacks;
 
     auto &files = callbacks.files;
-    files.loadXML = [open = operations.openPortableXMLArtifact](std::optional<PortableXMLArtifactRecord> record)
-        -> QCoro::Task<PortableXMLArtifactRead> {
+    files.loadXML =
+        [open = operations.openPortableXMLArtifact](
+            std::optional<PortableXMLArtifactRecord> record) -> QCoro::Task<PortableXMLArtifactRead> {
         if (!record || !open)
             co_return std::optional<QByteArray>();
         co_return co_await open(*record);
@@ -228,8 +202,8 @@ ContentViewStageCallbacks ContentView::stageCallbacks()
     compose.generateShortCandidate = [self](AudioShortCandidate candidate) {
         if (!self)
             return;
-        const bool prepared =
-            self->m_actions.prepareShortGeneration && self->m_actions.prepareShortGeneration(std::move(candidate));
+        const bool prepared = self->m_actions.prepareShortGeneration &&
+                              self->m_actions.prepareShortGeneration(std::move(candidate));
         self->setShortGeneratorPresented(prepared);
     };
     compose.appeared = [self] {

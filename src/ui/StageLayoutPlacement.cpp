@@ -10,9 +10,10 @@ QList<QRectF> placeExportSummary(const QRectF &bounds, qsizetype childCount,
     if (childCount != 2)
         return {};
     const QRectF first(bounds.topLeft(), arrangement.first);
-    const QPointF secondCorner = arrangement.sideBySide
-                                     ? QPointF(bounds.right() - arrangement.second.width(), bounds.top())
-                                     : QPointF(bounds.left(), bounds.top() + arrangement.first.height() + verticalSpacing);
+    const QPointF secondCorner =
+        arrangement.sideBySide
+            ? QPointF(bounds.right() - arrangement.second.width(), bounds.top())
+            : QPointF(bounds.left(), bounds.top() + arrangement.first.height() + verticalSpacing);
     return {first, QRectF(secondCorner, arrangement.second)};
 }
 
@@ -31,10 +32,12 @@ QList<QRectF> placeEqualHeightCards(const QRectF &bounds, qsizetype childCount, 
     QList<QRectF> placed;
     if (childCount <= 0)
         return placed;
-    const qreal width = std::max<qreal>(0, (bounds.width() - qreal(childCount - 1) * spacing) / qreal(childCount));
+    const qreal width =
+        std::max<qreal>(0, (bounds.width() - qreal(childCount - 1) * spacing) / qreal(childCount));
     placed.reserve(childCount);
     for (qsizetype i = 0; i < childCount; ++i)
-        placed.append(QRectF(bounds.left() + qreal(i) * (width + spacing), bounds.top(), width, bounds.height()));
+        placed.append(
+            QRectF(bounds.left() + qreal(i) * (width + spacing), bounds.top(), width, bounds.height()));
     return placed;
 }
 

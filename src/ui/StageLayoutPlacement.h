@@ -25,7 +25,8 @@ QList<QRectF> placeExportSummary(const QRectF &bounds, qsizetype childCount,
 
 // The export settings chips at their flow frames (relative to the layout's corner), one per child
 // while both last.
-QList<QRectF> placeExportSettingsFlow(const QRectF &bounds, qsizetype childCount, const QList<QRectF> &frames);
+QList<QRectF> placeExportSettingsFlow(const QRectF &bounds, qsizetype childCount,
+                                      const QList<QRectF> &frames);
 
 // The files stage's cards side by side, all as wide as the spacing leaves (never less than 0) and as
 // tall as the bounds.

@@ -188,8 +188,10 @@ private Q_SLOTS:
 
         api_->loginScript.queue.push_back(
             GeneratedAPI::AuthResponse{QStringLiteral("token"), QStringLiteral("bearer"), user()});
-        api_->listScript.queue.push_back(QList<GeneratedAPI::ProjectResponse>{project(QStringLiteral("Wedding"))});
-        QCoro::waitFor(app->model().signIn(QStringLiteral("ada@example.com"), QStringLiteral("correct horse")));
+        api_->listScript.queue.push_back(
+            QList<GeneratedAPI::ProjectResponse>{project(QStringLiteral("Wedding"))});
+        QCoro::waitFor(
+            app->model().signIn(QStringLiteral("ada@example.com"), QStringLiteral("correct horse")));
         QTRY_VERIFY(app->commands().newProjectEnabled());
         QTest::keyClick(app->window(), Qt::Key_N, Qt::ControlModifier);
         QVERIFY(app->rootView().isProjectCreationPresented());

@@ -1,14 +1,15 @@
-#include "../model/FakeSessionServices.h"
 #include "app/TavlinUpdateSafetyRegistration.h"
+#include "../model/FakeSessionServices.h"
 #include "app/updates/TavlinUpdateSafety.h"
 #include "app/updates/TavlinUpdaterModel.h"
 #include "connectors/LocalConnectorWorkspace.h"
 #include "content/AudioExportController.h"
+#include "content/AudioShortGenerationStore.h"
 #include "content/ScenarioComposer.h"
 #include "platform/UserDefaults.h"
 #include "session/VolatileTokenStore.h"
-#include "content/AudioShortGenerationStore.h"
 #include "support/FakeAudioShortGenerationAPI.h"
+#include "support/OpenTimelinePanels.h"
 #include "support/TestRegistry.h"
 #include "ui/AudioWorkspacePresentationLifecycleOwner.h"
 #include "ui/ContentView.h"
@@ -27,19 +28,6 @@ namespace {
 
 using Key = TavlinUpdateSafety::Key;
 
-// Keeps every panel up until the test ends.
-struct OpenPanels : TimelineImporterPresenting
-{
-    struct Session : TimelineImporterSession
-    {
-        void cancel() override {}
-    };
-    std::unique_ptr<TimelineImporterSession> present(TimelineImporterPanelConfiguration, Completion) override
-    {
-        return std::make_unique<Session>();
-    }
-};
-
 class Noticeless : public QObject
 {
 };
@@ -53,7 +41,8 @@ private Q_SLOTS:
     void theFirstTaskRegistersTheApplicationsOwnersOnceEach()
     {
         for (const bool withShorts : {false, true}) {
-            auto dependencies = modelDependencies(std::make_shared<FakeAPIClient>(), std::make_shared<VolatileTokenStore>());
+            auto dependencies =
+                modelDependencies(std::make_shared<FakeAPIClient>(), std::make_shared<VolatileTokenStore>());
             if (withShorts)
                 dependencies.audioShortGenerationAPI = std::make_shared<FakeAudioShortGenerationAPI>();
             AppModel model(std::move(dependencies));
@@ -68,7 +57,8 @@ private Q_SLOTS:
             // The composer holds an update back for its running work and for an unused draft.
             QVERIFY(entries.contains(Key{composer, TavlinUpdateBlocker::operation}));
             QVERIFY(entries.contains(Key{composer, TavlinUpdateBlocker::generatorDraft}));
-            QCOMPARE(entries.contains(Key{model.audioShortGeneration(), TavlinUpdateBlocker::operation}), withShorts);
+            QCOMPARE(entries.contains(Key{model.audioShortGeneration(), TavlinUpdateBlocker::operation}),
+                     withShorts);
             const std::size_t expected = withShorts ? 5 : 4;
             QCOMPARE(entries.size(), expected);
             QCOMPARE(safety.revision(), quint64(expected));
@@ -85,8 +75,9 @@ private Q_SLOTS:
         VolatileUserDefaults defaults;
         TavlinPresentationSettings settings{defaults, TavlinTheme::light};
         SessionAreaPresenter area{settings, SessionActions{}};
-        DesktopSettingsRuntime desktopSettings{DesktopApplicationBundle{}, DesktopSettingsRuntimeOperations{}};
-        TimelineImportOwner importOwner{true, std::make_unique<OpenPanels>()};
+        DesktopSettingsRuntime desktopSettings{DesktopApplicationBundle{},
+                                               DesktopSettingsRuntimeOperations{}};
+        TimelineImportOwner importOwner{true, std::make_unique<test::OpenTimelinePanels>()};
         QTemporaryDir storage;
         LocalConnectorWorkspace connectors{storage.path()};
         ContentView view{area, ContentViewActions{}, TavlinWebsiteRoute::home(),

@@ -144,14 +144,15 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<Target>>("selected");
         QTest::addColumn<std::optional<Target>>("capability");
         using Selection = AudioExportDestinationSelection;
-        QTest::newRow("no choice") << Overlay{Selection::requiresExplicitSelection(), Target::premiere, Target::premiere,
-                                              true, true}
+        QTest::newRow("no choice") << Overlay{Selection::requiresExplicitSelection(), Target::premiere,
+                                              Target::premiere, true, true}
                                    << std::optional<Target>() << std::optional<Target>();
         QTest::newRow("choice differs from the owner")
             << Overlay{Selection::selected(Target::resolve), Target::premiere, Target::resolve, true, true}
             << std::optional<Target>() << std::optional<Target>();
         QTest::newRow("ready export for the choice")
-            << Overlay{Selection::selected(Target::finalCut), Target::finalCut, Target::finalCut, false, false}
+            << Overlay{Selection::selected(Target::finalCut), Target::finalCut, Target::finalCut, false,
+                       false}
             << std::optional(Target::finalCut) << std::optional(Target::finalCut);
         QTest::newRow("summary and service")
             << Overlay{Selection::selected(Target::finalCut), Target::finalCut, Target::premiere, true, true}
@@ -261,7 +262,8 @@ private Q_SLOTS:
     void theNextStepBarOffersTheNextStageOrSaysWhatHoldsItBack()
     {
         const TavlinWorkspaceCatalog en = TavlinWorkspaceCatalog::englishCatalog();
-        AudioWorkspaceNextStepBarContent bar = nextStepBarContent(Stage::files, audioReady(), en, fakeSummary);
+        AudioWorkspaceNextStepBarContent bar =
+            nextStepBarContent(Stage::files, audioReady(), en, fakeSummary);
         QCOMPARE(bar.identifier(), u"audio-workspace-next-step-files"_s);
         QVERIFY(!bar.hasPreviousStage());
         QVERIFY(bar.hasSummary);
@@ -315,14 +317,16 @@ private Q_SLOTS:
         QCOMPARE(workspaceBottomInset(Stage::compose, 0, 120), 140.0);
         QCOMPARE(workspaceBottomInset(Stage::scripts, 0, 120), 20.0);
         QCOMPARE(workspaceBottomInset(Stage::compose, -3, -8), 20.0);
-        QCOMPARE(workspaceOwnerMarkerIdentifier(Stage::compose, u"-start"), u"audio-workspace-owner-compose-start"_s);
+        QCOMPARE(workspaceOwnerMarkerIdentifier(Stage::compose, u"-start"),
+                 u"audio-workspace-owner-compose-start"_s);
 
         QVERIFY(scrollsToTopOnGenerationProblem(true, Stage::scripts));
         QVERIFY(!scrollsToTopOnGenerationProblem(true, Stage::compose));
         QVERIFY(!scrollsToTopOnGenerationProblem(false, Stage::scripts));
 
-        QCOMPARE(filesStageDescription(false, TavlinPresentationLocale::en),
-                 u"Add a timeline. Tavlin will find its source media and prepare the audio for speech analysis."_s);
+        QCOMPARE(
+            filesStageDescription(false, TavlinPresentationLocale::en),
+            u"Add a timeline. Tavlin will find its source media and prepare the audio for speech analysis."_s);
         QCOMPARE(filesStageDescription(true, TavlinPresentationLocale::ru),
                  u"Облачный проект. Локальные файлы на этом Mac подключаются отдельно."_s);
     }
@@ -363,7 +367,8 @@ private Q_SLOTS:
         // The call to action selects the next stage explicitly.
         w.view.workspaceShell()->selectStage(u"transcript"_s);
         QCOMPARE(w.view.workspaceRoute()->selectedStage(), Stage::transcript);
-        QCOMPARE(w.view.workspaceRoute()->selectionOrigin(), AudioWorkspaceRouteController::SelectionOrigin::explicit_);
+        QCOMPARE(w.view.workspaceRoute()->selectionOrigin(),
+                 AudioWorkspaceRouteController::SelectionOrigin::explicit_);
     }
 
     void stageLayoutsPlaceTheirChildren()

@@ -4,6 +4,7 @@
 #include "engine/MaterialsAudioPlaybackOwner.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "support/OpenTimelinePanels.h"
 #include "support/TestRegistry.h"
 #include "ui/AudioWorkspacePlaybackLifetimeOwner.h"
 #include "ui/AudioWorkspacePresentationLifecycleOwner.h"
@@ -26,19 +27,6 @@ namespace {
 using Stage = AudioWorkspaceStage;
 using Origin = AudioWorkspaceRouteController::SelectionOrigin;
 using Intent = TimelineImporterIntent;
-
-// Keeps every panel up until the test ends.
-struct OpenPanels : TimelineImporterPresenting
-{
-    struct Session : TimelineImporterSession
-    {
-        void cancel() override {}
-    };
-    std::unique_ptr<TimelineImporterSession> present(TimelineImporterPanelConfiguration, Completion) override
-    {
-        return std::make_unique<Session>();
-    }
-};
 
 GeneratedAPI::ProjectResponse projectNamed(const QString &title, const QString &kind = u"audio"_s)
 {
@@ -65,7 +53,7 @@ struct Fixture
     TavlinPresentationSettings settings{defaults, TavlinTheme::light};
     SessionAreaPresenter area{settings, SessionActions{}};
     DesktopSettingsRuntime desktopSettings{DesktopApplicationBundle{}, DesktopSettingsRuntimeOperations{}};
-    TimelineImportOwner importOwner{true, std::make_unique<OpenPanels>()};
+    TimelineImportOwner importOwner{true, std::make_unique<test::OpenTimelinePanels>()};
     QTemporaryDir storage;
     LocalConnectorWorkspace connectors{storage.path()};
     QStringList calls;
@@ -75,8 +63,9 @@ struct Fixture
 
     Fixture()
     {
-        view = std::make_unique<ContentView>(area, actions(), TavlinWebsiteRoute::home(),
-                                             ContentViewOwners{nullptr, &desktopSettings, &importOwner, &connectors});
+        view = std::make_unique<ContentView>(
+            area, actions(), TavlinWebsiteRoute::home(),
+            ContentViewOwners{nullptr, &desktopSettings, &importOwner, &connectors});
     }
 
     ContentViewActions actions()
@@ -95,10 +84,16 @@ struct Fixture
         made.attachTimeline = [this](QUrl url) { calls.append(u"attach:"_s + url.fileName()); };
         made.failTimelineImport = [this](QString message) { calls.append(u"fail:"_s + message); };
         made.finishTimelinePicker = [this] { calls.append(u"finishPicker"_s); };
-        made.relinkLocalMedia = [this](TimelineAssetID, QUrl url) { calls.append(u"relink:"_s + url.fileName()); };
+        made.relinkLocalMedia = [this](TimelineAssetID, QUrl url) {
+            calls.append(u"relink:"_s + url.fileName());
+        };
         made.addMediaRoot = [this](QUrl url) { calls.append(u"addRoot:"_s + url.fileName()); };
-        made.replaceMediaRoot = [this](LocalMediaRootID, QUrl url) { calls.append(u"replaceRoot:"_s + url.fileName()); };
-        made.failLocalMediaRelink = [this](TimelineAssetID, QString message) { calls.append(u"relinkFailed:"_s + message); };
+        made.replaceMediaRoot = [this](LocalMediaRootID, QUrl url) {
+            calls.append(u"replaceRoot:"_s + url.fileName());
+        };
+        made.failLocalMediaRelink = [this](TimelineAssetID, QString message) {
+            calls.append(u"relinkFailed:"_s + message);
+        };
         made.failLocalMediaSearch = [this](QString message) { calls.append(u"searchFailed:"_s + message); };
         made.refreshDesktopAccount = [this](std::stop_token) -> QCoro::Task<void> {
             calls.append(u"refreshAccount"_s);
@@ -112,8 +107,11 @@ struct Fixture
             calls.append(u"resume:%1,%2"_s.arg(saved).arg(skip));
         };
         stages.resetNarrativeExport = [this](bool idle) { calls.append(u"resetExport:%1"_s.arg(idle)); };
-        stages.refreshAudioStoriesIfNeeded = [this](bool force) { calls.append(u"refreshStories:%1"_s.arg(force)); };
-        stages.openPortableXMLArtifact = [this](PortableXMLArtifactRecord) -> QCoro::Task<PortableXMLArtifactRead> {
+        stages.refreshAudioStoriesIfNeeded = [this](bool force) {
+            calls.append(u"refreshStories:%1"_s.arg(force));
+        };
+        stages.openPortableXMLArtifact =
+            [this](PortableXMLArtifactRecord) -> QCoro::Task<PortableXMLArtifactRead> {
             calls.append(u"openXML"_s);
             co_return std::optional<QByteArray>();
         };
@@ -185,7 +183,8 @@ private Q_SLOTS:
 
         f.area.setSessionState(SessionState::empty());
         QCOMPARE(view.websiteProject(loaded.id), std::optional(loaded));
-        for (const SessionState &state : {SessionState::loading(), SessionState::offline(true), SessionState::failed(u"x"_s)}) {
+        for (const SessionState &state :
+             {SessionState::loading(), SessionState::offline(true), SessionState::failed(u"x"_s)}) {
             f.area.setSessionState(state);
             QVERIFY(!view.websiteProject(loaded.id));
         }
@@ -232,7 +231,9 @@ private Q_SLOTS:
         // Success closes the dialog, opens the new project and continues a waiting editor job.
         f.view->requestProjectCreationFromConnector(job(u"j1"_s));
         const QUuid created = QUuid::createUuid();
-        f.change([created](ContentViewModelState &s) { s.projectCreationState = ProjectCreationState::created(created); });
+        f.change([created](ContentViewModelState &s) {
+            s.projectCreationState = ProjectCreationState::created(created);
+        });
         QVERIFY(!f.view->isProjectCreationPresented());
         QCOMPARE(f.view->websiteRoute()->route(), TavlinWebsiteRoute::project(created));
         QCOMPARE(f.view->workspaceRoute()->selectedStage(), Stage::files);
@@ -259,7 +260,8 @@ private Q_SLOTS:
         const auto broken = std::unexpected(TimelineImporterPresentationError::panelUnavailable);
         const QString fileText = u"Tavlin could not open the selected media file. Try again."_s;
         const QString folderText = u"Tavlin could not open the selected media folder. Try again."_s;
-        QTest::newRow("relink cancelled") << TimelineImporterResult{Intent::relink({}), cancelled} << QStringList();
+        QTest::newRow("relink cancelled")
+            << TimelineImporterResult{Intent::relink({}), cancelled} << QStringList();
         QTest::newRow("relink failed") << TimelineImporterResult{Intent::relink({}), broken}
                                        << QStringList{u"relinkFailed:"_s + fileText};
         QTest::newRow("relink chose nothing") << TimelineImporterResult{Intent::relink({}), QList<QUrl>{}}
@@ -272,13 +274,14 @@ private Q_SLOTS:
         QTest::newRow("folder replaced")
             << TimelineImporterResult{Intent::replaceMediaRoot({}), QList<QUrl>{file(u"Media"_s)}}
             << QStringList{u"replaceRoot:Media"_s};
-        QTest::newRow("timeline cancelled") << TimelineImporterResult{Intent::timeline(), cancelled}
-                                            << QStringList{u"finishPicker"_s};
+        QTest::newRow("timeline cancelled")
+            << TimelineImporterResult{Intent::timeline(), cancelled} << QStringList{u"finishPicker"_s};
         QTest::newRow("timeline failed")
             << TimelineImporterResult{Intent::timeline(), broken}
             << QStringList{u"fail:Tavlin could not open this timeline."_s, u"finishPicker"_s};
-        QTest::newRow("timeline accepted") << TimelineImporterResult{Intent::timeline(), QList<QUrl>{file(u"Cut.fcpxml"_s)}}
-                                           << QStringList{u"attach:Cut.fcpxml"_s};
+        QTest::newRow("timeline accepted")
+            << TimelineImporterResult{Intent::timeline(), QList<QUrl>{file(u"Cut.fcpxml"_s)}}
+            << QStringList{u"attach:Cut.fcpxml"_s};
     }
 
     void pickerResultsReachTheModel()
@@ -303,7 +306,8 @@ private Q_SLOTS:
         f.view->handleTimelineImporterResult({Intent::timeline(), QList<QUrl>{file(u"notes.txt"_s)}});
         const QStringList calls = f.takeCalls();
         QCOMPARE(calls.size(), 2);
-        QVERIFY(calls[0].startsWith(u"fail:"_s) && calls[0] != u"fail:Tavlin could not open this timeline."_s);
+        QVERIFY(calls[0].startsWith(u"fail:"_s) &&
+                calls[0] != u"fail:Tavlin could not open this timeline."_s);
         QCOMPARE(calls[1], u"finishPicker"_s);
         // A drop on the files stage follows the same gate.
         QVERIFY(f.view->handleTimelineDrop({file(u"Cut.fcpxml"_s)}));
@@ -340,7 +344,8 @@ private Q_SLOTS:
 
         // An export settings failure shows for the open project only, in the window's language.
         f.settings.setLocale(TavlinPresentationLocale::ru);
-        f.change([](ContentViewModelState &s) { s.exportSettingsWriteFailureProjectID = QUuid::createUuid(); });
+        f.change(
+            [](ContentViewModelState &s) { s.exportSettingsWriteFailureProjectID = QUuid::createUuid(); });
         QVERIFY(!f.view->workspacePresentation()->deliveryMessage());
         f.change([&](ContentViewModelState &s) { s.exportSettingsWriteFailureProjectID = f.listed.id; });
         QCOMPARE(f.view->workspacePresentation()->deliveryMessage(),
@@ -397,8 +402,9 @@ private Q_SLOTS:
     {
         Fixture f;
         f.connectors.setIncoming({job(u"j1"_s)});
-        const QUrl wakeup(u"tavlin://connector?instance=%1&job=%2"_s.arg(QUuid::createUuid().toString(QUuid::WithoutBraces),
-                                                                         QUuid::createUuid().toString(QUuid::WithoutBraces)));
+        const QUrl wakeup(u"tavlin://connector?instance=%1&job=%2"_s.arg(
+            QUuid::createUuid().toString(QUuid::WithoutBraces),
+            QUuid::createUuid().toString(QUuid::WithoutBraces)));
         // Signed out: the wake-up waits.
         f.area.setSessionState(SessionState::signedOut());
         NotificationCenter::defaultCenter().post(connectorWakeupNotification(), QVariant::fromValue(wakeup));
@@ -593,7 +599,8 @@ private Q_SLOTS:
         const QVariantList entries = f.view->homeFallbackProjects();
         QCOMPARE(entries.size(), 1);
         const QString identifier = entries[0].toMap().value(u"identifier"_s).toString();
-        QCOMPARE(identifier, u"home-fallback-project-"_s + f.listed.id.toString(QUuid::WithoutBraces).toLower());
+        QCOMPARE(identifier,
+                 u"home-fallback-project-"_s + f.listed.id.toString(QUuid::WithoutBraces).toLower());
         QCOMPARE(identifier, identifier.toLower());
         QVERIFY(f.view->canCreateProject());
         f.view->presentProjectCreation();

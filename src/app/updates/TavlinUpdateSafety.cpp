@@ -37,7 +37,8 @@ void TavlinUpdateSafety::registerEntry(QObject *owner, TavlinUpdateBlocker block
     bumpRevision();
 }
 
-void TavlinUpdateSafety::registerObject(QObject *owner, TavlinUpdateBlocker blocker, std::function<bool()> blocks)
+void TavlinUpdateSafety::registerObject(QObject *owner, TavlinUpdateBlocker blocker,
+                                        std::function<bool()> blocks)
 {
     if (!owner || !blocks)
         return;
@@ -48,7 +49,9 @@ void TavlinUpdateSafety::registerObject(QObject *owner, TavlinUpdateBlocker bloc
     const QMetaMethod bump = metaObject()->method(metaObject()->indexOfSlot("ownerChanged()"));
     registerEntry(
         owner, blocker, [blocks = std::move(blocks)](const QObject &) { return blocks(); },
-        [this, owner, changeSignal, bump] { return connect(owner, changeSignal, this, bump, Qt::QueuedConnection); });
+        [this, owner, changeSignal, bump] {
+            return connect(owner, changeSignal, this, bump, Qt::QueuedConnection);
+        });
 }
 
 void TavlinUpdateSafety::unregisterOwner(const QObject *owner)

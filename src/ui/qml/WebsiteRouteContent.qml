@@ -29,6 +29,7 @@ Item {
             settings: content.settings // qmllint disable unqualified
             desktopRuntime: content.rootView.desktopSettings // qmllint disable unqualified
             handoffOwner: content.rootView.settingsWebsiteHandoff // qmllint disable unqualified
+            updater: content.rootView.updaterPresentation // qmllint disable unqualified
             hasOpenProject: content.rootView.hasOpenProject // qmllint disable unqualified
             audioUploadFailure: content.rootView.audioUploadFailureReason // qmllint disable unqualified
             openConnectors: function() { content.rootView.isConnectorsPresented = true } // qmllint disable unqualified
