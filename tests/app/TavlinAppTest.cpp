@@ -8,6 +8,8 @@
 #include "session/VolatileTokenStore.h"
 #include "support/QmlWarningGuard.h"
 #include "support/TestRegistry.h"
+#include "ui/AudioWorkspaceRouteController.h"
+#include "ui/AudioWorkspaceShellPresenter.h"
 #include "ui/TavlinAppCommands.h"
 
 #include <QFile>
@@ -171,6 +173,38 @@ private Q_SLOTS:
         const auto renamed = QCoro::waitFor(root.projectRenameTask(listed)(QStringLiteral("New title")));
         QVERIFY(!renamed);
         QCOMPARE(renamed.error(), WebsiteHomeFailure::unavailable);
+    }
+
+    void theRootViewOpensAProjectThroughTheModel()
+    {
+        auto app = makeApp();
+        ContentView &root = app->rootView();
+        const GeneratedAPI::ProjectResponse listed = project(QStringLiteral("Wedding"));
+        api_->loginScript.queue.push_back(
+            GeneratedAPI::AuthResponse{QStringLiteral("token"), QStringLiteral("bearer"), user()});
+        api_->listScript.queue.push_back(QList<GeneratedAPI::ProjectResponse>{listed});
+        QCoro::waitFor(app->model().signIn(QStringLiteral("ada@example.com"), QStringLiteral("correct horse")));
+        QTRY_VERIFY(root.isSignedIn());
+        QCOMPARE(root.modelState().sessionGeneration, app->model().sessionGeneration());
+        QVERIFY(root.modelState().canStartProjectCreation);
+
+        root.workspaceRoute()->setSelectedStage(AudioWorkspaceStage::scripts);
+        root.openWebsiteProject(listed.id);
+        QCOMPARE(app->model().selectedProjectID(), std::optional(listed.id));
+        QCOMPARE(root.websiteRoute()->route(), TavlinWebsiteRoute::project(listed.id));
+        QCOMPARE(root.workspaceRoute()->selectedStage(), AudioWorkspaceStage::files);
+        QVERIFY(root.workspaceShell()->header());
+        QCOMPARE(root.audioWorkspaceSnapshot().selectedProjectID, std::optional(listed.id));
+
+        // The new-project dialog's submit reaches the model's creation (which the fake service refuses)
+        // and the dialog keeps its fields for another try.
+        root.presentProjectCreation();
+        root.setProjectTitleDraft(QStringLiteral("Anna & Tom"));
+        root.setSelectedProjectType(AudioProjectType::wedding);
+        root.submitProjectCreation();
+        QTRY_COMPARE(app->model().projectCreationState().kind, ProjectCreationState::Kind::failed);
+        QVERIFY(root.isProjectCreationPresented());
+        QCOMPARE(root.projectTitleDraft(), QStringLiteral("Anna & Tom"));
     }
 
     void windowShowsItsMenusAndShortcutsReachTheCommands()
