@@ -19,20 +19,24 @@
 #include "api/operations/StoryWriteOperations.h"
 #include "api/operations/TimelineXMLOperations.h"
 #include "api/operations/TranscriptOperations.h"
-#include "api/operations/WorkspaceOperations.h"
-#include "content/FileAudioTranscriptReviewReceiptStore.h"
-#include "content/UnavailableAudioTranscriptReviewReceiptStore.h"
 #include "api/operations/UploadOperations.h"
+#include "api/operations/WorkspaceOperations.h"
+#include "content/AudioExportController.h"
+#include "content/FileAudioTranscriptReviewReceiptStore.h"
+#include "content/ScenarioComposer.h"
+#include "content/UnavailableAudioTranscriptReviewReceiptStore.h"
 #include "media/DefaultPortableXMLDownloadSession.h"
-#include "media/ProjectXMLUploadOperationGate.h"
-#include "media/ProjectXMLUploadReceiptStore.h"
+#include "media/PrivateFiles.h"
 #include "media/ProjectAudioArtifactFingerprintService.h"
 #include "media/ProjectAudioDownloadCoordinator.h"
-#include "media/PrivateFiles.h"
+#include "media/ProjectXMLUploadOperationGate.h"
+#include "media/ProjectXMLUploadReceiptStore.h"
 #include "model/AppModelStoreBuilders.h"
 #include "model/ProjectStorageHygiene.h"
+#include "model/WebsiteHomeController.h"
 #include "session/SessionTokenStore.h"
 #include "session/VolatileTokenStore.h"
+#include "ui/AudioShortGenerationHostPresenter.h"
 #include "ui/ContentView.h"
 #include "ui/SessionActions.h"
 #include "ui/SessionAreaPresenter.h"
@@ -238,6 +242,126 @@ QCoro::Task<std::expected<QUuid, WebsiteHomeFailure>> deleteOnModel(QPointer<App
     co_return co_await model->deleteProject(projectID, std::move(deleted));
 }
 
+// Runs a model operation while the model exists; the call does nothing afterwards.
+template<class Call> auto onModel(QPointer<AppModel> model, Call call)
+{
+    return [model, call](auto &&...arguments) {
+        if (model)
+            call(*model, std::forward<decltype(arguments)>(arguments)...);
+    };
+}
+
+QCoro::Task<void> refreshAccountOnModel(QPointer<AppModel> model, std::stop_token stop)
+{
+    if (model)
+        co_await model->refreshDesktopAccount(std::move(stop));
+}
+
+QCoro::Task<void> resendVerificationOnModel(QPointer<AppModel> model, QDateTime now)
+{
+    if (model)
+        co_await model->resendEmailVerification(std::move(now));
+}
+
+QCoro::Task<void> attachTimelineOnModel(QPointer<AppModel> model, QUrl url)
+{
+    if (model)
+        co_await model->attachTimeline(std::move(url));
+}
+
+QCoro::Task<std::expected<GeneratedAPI::StoryPlanPreviewResponse, RevisionGuardedReadError>>
+loadPlanPreviewOnModel(QPointer<AppModel> model, QUuid fileID, bool build, std::stop_token stop)
+{
+    if (!model)
+        co_return std::unexpected(RevisionGuardedReadError(AudioStoryMutationFailure::cancelled));
+    co_return co_await model->loadStoryPlanPreview(fileID, build, std::move(stop));
+}
+
+QCoro::Task<PortableXMLArtifactRead> openPortableXMLOnModel(QPointer<AppModel> model,
+                                                            PortableXMLArtifactRecord record)
+{
+    if (!model)
+        co_return std::optional<QByteArray>();
+    co_return co_await model->openPortableXMLArtifact(std::move(record));
+}
+
+QCoro::Task<TranscriptEditResult> reassignSpeakerOnModel(QPointer<AppModel> model,
+                                                         AudioTranscriptSpeakerEditRequest request)
+{
+    if (!model)
+        co_return std::unexpected(AudioStoryMutationFailure::cancelled);
+    co_return co_await model->reassignTranscriptSpeaker(std::move(request));
+}
+
+QCoro::Task<StoryMutationOutcome> mutateStoryOnModel(QPointer<AppModel> model, AudioStoryMutation mutation)
+{
+    if (!model)
+        co_return std::unexpected(AudioStoryMutationFailure::cancelled);
+    co_return co_await model->applyStoryMutation(std::move(mutation));
+}
+
+QCoro::Task<StoryAlternativeOutcome> findAlternativeOnModel(QPointer<AppModel> model, QUuid fileID,
+                                                            QUuid storyID, QUuid beatID, QString hint)
+{
+    if (!model)
+        co_return std::unexpected(AudioStoryMutationFailure::cancelled);
+    co_return co_await model->findStoryBeatAlternative(fileID, storyID, beatID, std::move(hint));
+}
+
+QCoro::Task<ExportLocatorRederivation> rederiveLocatorsOnModel(QPointer<AppModel> model, QByteArray document)
+{
+    if (!model)
+        co_return std::unexpected(ExportLocatorRederivationFailure(Cancelled{}));
+    co_return co_await model->rederiveTimelineLocators(std::move(document));
+}
+
+ContentViewStageOperations stageOperations(QPointer<AppModel> self)
+{
+    ContentViewStageOperations stages;
+    stages.openPortableXMLArtifact = [self](PortableXMLArtifactRecord record) {
+        return openPortableXMLOnModel(self, std::move(record));
+    };
+    stages.chooseExistingAudioCandidate =
+        onModel(self, [](AppModel &m, QUuid fileID) { m.chooseExistingAudioRecoveryCandidate(fileID); });
+    stages.reassignTranscriptSpeaker = [self](AudioTranscriptSpeakerEditRequest request) {
+        return reassignSpeakerOnModel(self, std::move(request));
+    };
+    stages.startAuthoritativeMaterialsRefresh =
+        onModel(self, [](AppModel &m) { m.refreshStoryMaterialsAuthoritatively(); });
+    stages.recheckLegacyAudioApproval = onModel(self, [](AppModel &m) { m.refreshLegacyAudioApproval(); });
+    stages.startAudioShortsGeneration = onModel(self, [](AppModel &m) { m.generateAudioShorts(); });
+    stages.cancelGeneration = onModel(self, [](AppModel &m) { m.scenarioComposer().cancelGeneration(); });
+    stages.selectAudioStory = onModel(self, [](AppModel &m, QUuid storyID) { m.selectAudioStory(storyID); });
+    stages.applyStoryMutation = [self](AudioStoryMutation mutation) {
+        return mutateStoryOnModel(self, std::move(mutation));
+    };
+    stages.findStoryBeatAlternative = [self](QUuid fileID, QUuid storyID, QUuid beatID, QString hint) {
+        return findAlternativeOnModel(self, fileID, storyID, beatID, std::move(hint));
+    };
+    stages.storyPlanActions = [self] {
+        return self ? self->makeAudioStoryPlanActions() : AudioStoryPlanActions{};
+    };
+    stages.restoreStoryRevisionGuard = onModel(self, [](AppModel &m) { m.restoreStoryRevisionGuard(); });
+    stages.refreshStoryRevision = onModel(self, [](AppModel &m) { m.refreshStoryRevision(); });
+    stages.retryAudioStoryAnalysis = onModel(self, [](AppModel &m) { m.retryStoryAnalysis(); });
+    stages.retryStoryCompletionRefresh =
+        onModel(self, [](AppModel &m) { m.retryScenarioCompletionRefresh(); });
+    stages.refreshAudioStoriesIfNeeded =
+        onModel(self, [](AppModel &m, bool force) { m.ensureExportStorySelection(force); });
+    stages.resetNarrativeExport = onModel(self, [](AppModel &m, bool publishIdle) {
+        if (publishIdle)
+            m.cancelNarrativeExport(true);
+    });
+    stages.resumeNarrativeFCPXMLExport =
+        onModel(self, [](AppModel &m, bool useSavedVersion, bool skipUnmapped) {
+            m.retryNarrativeExport(useSavedVersion, skipUnmapped);
+        });
+    stages.rederiveExportLocators = [self](QByteArray document) {
+        return rederiveLocatorsOnModel(self, std::move(document));
+    };
+    return stages;
+}
+
 } // namespace
 
 ContentViewActions contentViewActions(AppModel &model)
@@ -250,18 +374,118 @@ ContentViewActions contentViewActions(AppModel &model)
     actions.deleteProject = [self](QUuid projectID, std::function<void(QUuid)> deleted) {
         return deleteOnModel(self, projectID, std::move(deleted));
     };
+    actions.openProject = onModel(self, [](AppModel &m, QUuid projectID) { m.openProject(projectID); });
+    actions.loadedHomeProject = [self](QUuid projectID) -> std::optional<GeneratedAPI::ProjectResponse> {
+        if (!self || !self->websiteHome())
+            return std::nullopt;
+        return self->websiteHome()->loadedProject(projectID);
+    };
+    actions.createProject =
+        onModel(self, [](AppModel &m, QString title, QString keyPeople, AudioProjectType type) {
+            m.createProject(std::move(title), std::move(keyPeople), type);
+        });
+    actions.cancelProjectCreation = onModel(self, [](AppModel &m) { m.cancelProjectCreation(); });
+    actions.acknowledgeProjectCreated = onModel(self, [](AppModel &m) { m.acknowledgeProjectCreation(); });
+    actions.refreshDesktopAccount = [self](std::stop_token stop) {
+        return refreshAccountOnModel(self, std::move(stop));
+    };
+    actions.resendEmailVerification = [self](QDateTime now) {
+        return resendVerificationOnModel(self, std::move(now));
+    };
+    actions.attachTimeline =
+        onModel(self, [](AppModel &m, QUrl url) { m.attachChosenTimeline(std::move(url)); });
+    actions.failTimelineImport =
+        onModel(self, [](AppModel &m, QString message) { m.rejectChosenTimeline(std::move(message)); });
+    actions.finishTimelinePicker = onModel(self, [](AppModel &m) { m.endTimelineChoiceWithoutFile(); });
+    actions.relinkLocalMedia = onModel(self, [](AppModel &m, TimelineAssetID assetID, QUrl url) {
+        m.relinkLocalMedia(std::move(assetID), std::move(url));
+    });
+    actions.addMediaRoot = onModel(self, [](AppModel &m, QUrl folder) {
+        m.startLocalMediaRelativeResolution(AppModel::searchNewMediaFolder(std::move(folder)));
+    });
+    actions.replaceMediaRoot = onModel(self, [](AppModel &m, LocalMediaRootID rootID, QUrl folder) {
+        m.startLocalMediaRelativeResolution(
+            AppModel::searchReplacedMediaRoot(std::move(rootID), std::move(folder)));
+    });
+    actions.failLocalMediaRelink = onModel(self, [](AppModel &m, TimelineAssetID assetID, QString message) {
+        m.reportLocalMediaPickerFailure(std::move(assetID), std::move(message));
+    });
+    actions.failLocalMediaSearch = onModel(self, [](AppModel &m, QString message) {
+        m.reportLocalMediaPickerFailure(std::nullopt, std::move(message));
+    });
+    actions.reconnectTimelineFromEvidence = [self](QUrl url) {
+        return attachTimelineOnModel(self, std::move(url));
+    };
+    actions.speakerIdentityActions = [self] {
+        return self ? self->makeAudioSpeakerIdentityActions() : AudioSpeakerIdentityActions{};
+    };
+    actions.shortGenerationStore = [self]() -> AudioShortGenerationStore * {
+        return self ? self->audioShortGeneration() : nullptr;
+    };
+    actions.generateShort = AudioShortGenerationHostPresenter::generateAction(&model);
+    actions.prepareShortGeneration = [self](AudioShortCandidate candidate) {
+        return self && self->selectShortCandidate(candidate);
+    };
+    actions.loadComposePlanPreview = [self](QUuid fileID, bool build, std::stop_token stop) {
+        return loadPlanPreviewOnModel(self, fileID, build, std::move(stop));
+    };
+    actions.stages = stageOperations(self);
     return actions;
+}
+
+ContentViewModelState contentViewModelState(const AppModel &model)
+{
+    ContentViewModelState state;
+    state.sessionGeneration = model.sessionGeneration();
+    state.selectedProjectID = model.selectedProjectID();
+    state.pendingProjectDeletionIDs = model.pendingProjectDeletionIDs();
+    state.isTimelineLoading = model.timelineState().kind == TimelinePreviewState::Kind::loading;
+    state.timelineImportPhase = model.timelineImportPhase();
+    state.projectCreationState = model.projectCreationState();
+    state.canStartProjectCreation = model.canCreateProject();
+    state.hasWebsiteHome = model.websiteHome() != nullptr;
+    state.audioUploadFailure = model.audioUploadFailure();
+    state.desktopAccountUser = model.desktopAccountUser();
+    state.emailVerificationRequest = model.emailVerificationRequest();
+
+    state.workspaceSnapshot = model.makeAudioWorkspaceSnapshot();
+    const ScenarioComposerState &composer = model.scenarioComposer().state();
+    state.composerState = composer.kind;
+    if (composer.kind == ScenarioComposerState::Kind::completed &&
+        model.audioStoriesContainGeneratedStory(composer.result))
+        state.listedGeneratedStory = composer.result;
+    const NarrativeFCPXMLExportState &narrative = model.narrativeFCPXMLExportState();
+    if (narrative.kind == NarrativeFCPXMLExportState::Kind::ready && narrative.payload)
+        state.readyNarrativeExportTarget = narrative.payload->target();
+    state.hasNarrativeExportService = model.hasNarrativeFCPXMLAPI();
+    state.timelineSummaryForExport = model.timelineVerifiedForExport();
+    state.isStoryRevisionGuardAvailable =
+        model.audioStoryRevisionGuardState().kind == AudioStoryRevisionGuardState::Kind::available;
+    state.exportSettingsWriteFailureProjectID = model.audioExport().settingsWriteFailureProjectID();
+
+    state.speakerIdentityContext = model.speakerIdentityContext();
+    state.hasShortGenerationStore = model.audioShortGeneration() != nullptr;
+    state.shortGenerationOwner = model.makeShortGenerationOwner();
+
+    state.playbackRecovery = model.materials().playbackRecovery;
+    if (const LocalAudioMixdownArtifact *artifact = model.materials().mixdown.readyArtifact())
+        state.localMixdownArtifact = *artifact;
+    const AudioTranscriptState &transcript = model.audioTranscriptState();
+    if (transcript.kind == AudioTranscriptState::Kind::loaded && transcript.transcript)
+        state.loadedTranscript = ContentViewLoadedTranscript{transcript.transcript->fileID,
+                                                             transcript.transcript->durationSeconds};
+    state.exactWaveformIdentity = model.exactWaveformIdentityOfMaterials();
+    state.preparedProjectXMLInputSHA256 = model.currentPreparedProjectXMLInputSHA256();
+    return state;
 }
 
 void bindContentView(AppModel &model, ContentView &view)
 {
-    auto update = [&model, &view] {
-        view.setSelectedProjectID(model.selectedProjectID());
-        view.setAudioUploadFailure(model.audioUploadFailure());
-        view.setTimelineLoading(model.timelineState().kind == TimelinePreviewState::Kind::loading);
-    };
+    auto update = [&model, &view] { view.setModelState(contentViewModelState(model)); };
     update();
     QObject::connect(&model, &AppModel::changed, &view, update);
+    QObject::connect(&model.scenarioComposer(), &ScenarioComposer::changed, &view, update);
+    QObject::connect(&model.audioExport(), &AudioExportController::changed, &view, update);
 }
 
 } // namespace tavlin

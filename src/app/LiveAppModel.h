@@ -16,6 +16,7 @@ class ContentView;
 class HTTPTransport;
 class SessionAreaPresenter;
 struct ContentViewActions;
+struct ContentViewModelState;
 struct SessionActions;
 
 // Factories that replace one default store of the live model; each one left empty falls back to
@@ -59,7 +60,9 @@ SessionActions sessionActions(AppModel &model);
 void bindSessionArea(AppModel &model, SessionAreaPresenter &presenter);
 // The root view's project operations, run on the model while it exists.
 ContentViewActions contentViewActions(AppModel &model);
-// Keeps the root view's copy of the model's published project state current.
+// The model's published values that the root view reads.
+ContentViewModelState contentViewModelState(const AppModel &model);
+// Keeps the root view's copy of the model's published state current.
 void bindContentView(AppModel &model, ContentView &view);
 
 } // namespace tavlin

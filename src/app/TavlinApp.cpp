@@ -26,12 +26,14 @@ TavlinApp::TavlinApp(AppModelFactoryResult made, std::unique_ptr<UserDefaults> d
 {
     bindSessionArea(*m_model, m_presenter);
     bindContentView(*m_model, m_rootView);
-    // The settings menu item follows the root view.
-    auto publishSettingsCommand = [this] {
+    // The menu items follow the root view.
+    auto publishCommands = [this] {
         m_commands.setWebsiteSettingsCommand(m_rootView.websiteSettingsCommand());
+        m_commands.setTimelineImportCommand(m_rootView.timelineImportCommand());
+        m_commands.setProjectCreationCommand(m_rootView.projectCreationCommand());
     };
-    publishSettingsCommand();
-    connect(&m_rootView, &ContentView::changed, this, publishSettingsCommand);
+    publishCommands();
+    connect(&m_rootView, &ContentView::changed, this, publishCommands);
 }
 
 TavlinApp::~TavlinApp()
@@ -65,6 +67,7 @@ bool TavlinApp::showWindow(QString *error)
         return false;
     m_window->installEventFilter(this);
     m_window->show();
+    m_rootView.appear();
     m_startUp = launchTask("start-up", [self = QPointer<TavlinApp>(this)](std::stop_token) -> QCoro::Task<void> {
         if (self)
             co_await self->startUpTask();
@@ -96,6 +99,7 @@ QCoro::Task<void> TavlinApp::startUpTask()
 void TavlinApp::endOfWindow()
 {
     m_startUp.cancel();
+    m_rootView.disappear();
     if (!m_startsModel) {
         Q_EMIT windowEnded();
         return;

@@ -1,12 +1,12 @@
 #include "app/SingleInstance.h"
 #include "app/TavlinApp.h"
+#include "app/TavlinUpdateSafetyRegistration.h"
 #include "app/UnixSignals.h"
 #include "app/updates/TavlinUpdateApplicationDelegate.h"
 #include "app/updates/TavlinUpdateSafety.h"
+#include "app/updates/TavlinUpdateSafetyViewEnvironment.h"
 #include "app/updates/TavlinUpdaterConfiguration.h"
 #include "app/updates/TavlinUpdaterModel.h"
-#include "content/AudioExportController.h"
-#include "content/AudioShortGenerationStore.h"
 #include "platform/LogCategories.h"
 #include "platform/UserDefaults.h"
 
@@ -54,27 +54,7 @@ int main(int argc, char **argv)
     tavlin::TavlinAppUpdater hooks;
     hooks.start = [&] { updater->start(); };
     hooks.registerBlockers = [&](tavlin::AppModel &model) {
-        updater->safety().registerOwner<tavlin::AppModel>(&model, tavlin::TavlinUpdateBlocker::operation,
-                                                          [](const tavlin::AppModel &m) { return m.hasUpdateBlockingWork(); });
-        if (tavlin::AudioShortGenerationStore *shorts = model.audioShortGeneration())
-            updater->safety().registerOwner<tavlin::AudioShortGenerationStore>(
-                shorts, tavlin::TavlinUpdateBlocker::operation,
-                [](const tavlin::AudioShortGenerationStore &store) { return store.isGenerating(); });
-        // A side file being downloaded or saved holds an update back.
-        updater->safety().registerOwner<tavlin::AudioExportController>(
-            &model.audioExport(), tavlin::TavlinUpdateBlocker::operation,
-            [](const tavlin::AudioExportController &exports) {
-                const auto kind = exports.operationState().kind;
-                return kind == tavlin::AudioExportOperationState::Kind::loading ||
-                       kind == tavlin::AudioExportOperationState::Kind::delivering;
-            });
-        // Story settings changed and not yet used by a generation hold an update back.
-        updater->safety().registerOwner<tavlin::ScenarioComposer>(
-            &model.scenarioComposer(), tavlin::TavlinUpdateBlocker::generatorDraft,
-            [](const tavlin::ScenarioComposer &c) {
-                return c.updateDraftBaseline() && !(*c.updateDraftBaseline() == c.draft());
-            });
-        updater->setComposer(&model.scenarioComposer());
+        tavlin::registerApplicationUpdateBlockers(*updater, model);
     };
     hooks.commands.canCheckForUpdates = [&] { return updater->canCheckForUpdates(); };
     hooks.commands.checkForUpdates = [&](tavlin::TavlinPresentationLocale locale) {
@@ -83,6 +63,10 @@ int main(int argc, char **argv)
     };
     hooks.shouldTerminate = [&] { return updateDelegate.applicationShouldTerminate(); };
     application.setUpdater(std::move(hooks));
+    // The root view's own blockers and the views' update-safety scopes.
+    tavlin::TavlinUpdateSafetyViewEnvironment safetyEnvironment(&updater->safety());
+    if (updater->enabled())
+        application.rootView().setUpdater(tavlin::contentViewUpdater(*updater, &safetyEnvironment));
     QObject::connect(updater.get(), &tavlin::TavlinUpdaterModel::changed, &application.commands(),
                      &tavlin::TavlinAppCommands::updaterChanged);
 
@@ -98,9 +82,11 @@ int main(int argc, char **argv)
         qCCritical(lcApp) << "the main window could not be created:" << error;
         return 1;
     }
-    if (updater->enabled())
-        application.window()->setProperty(
-            "updater", QVariant::fromValue(tavlin::makeUpdaterPresentation(*updater, application.settings(), &application)));
+    if (updater->enabled()) {
+        auto *presentation = tavlin::makeUpdaterPresentation(*updater, application.settings(), &application);
+        application.window()->setProperty("updater", QVariant::fromValue(presentation));
+        application.rootView().setUpdaterPresentation(presentation);
+    }
     for (const QUrl &url : openedURLs)
         application.handleOpenedURL(url);
 

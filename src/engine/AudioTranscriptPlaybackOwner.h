@@ -102,6 +102,11 @@ public:
     {
         return m_activePresentationIdentity;
     }
+    // The root view records the presentation it is about to serve before it asks for anything else.
+    void setActivePresentationIdentity(std::optional<LocalAudioPlaybackPresentationIdentity> identity)
+    {
+        m_activePresentationIdentity = std::move(identity);
+    }
     const std::optional<QUrl> &requestedURL() const { return m_requestedURL; }
     const std::optional<ExactLocalAudioWaveformIdentity> &requestedWaveformIdentity() const
     {

@@ -85,6 +85,11 @@ public:
     {
         return m_activePresentationIdentity;
     }
+    // The root view records the presentation it is about to serve before it asks for anything else.
+    void setActivePresentationIdentity(std::optional<LocalAudioPlaybackPresentationIdentity> identity)
+    {
+        m_activePresentationIdentity = std::move(identity);
+    }
     bool hasPreparationTask() const { return m_preparationTask.has_value(); }
     bool hasProgressTask() const { return m_progressTask.has_value(); }
 

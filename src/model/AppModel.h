@@ -1378,6 +1378,11 @@ public:
     // Ends the running media-folder search as cancelled and says so in the media message.
     void stopLocalMediaSearch();
 
+    // The root view's picker outcomes
+    // A media panel of the files stage failed: the relink of assetID (none: the media folder
+    // search) is published as failed, and the message is shown.
+    void reportLocalMediaPickerFailure(std::optional<TimelineAssetID> assetID, QString message);
+
 Q_SIGNALS:
     void changed();
 
@@ -2381,6 +2386,7 @@ private:
 
 public:
     // The export stage
+    // Whether the model was given the narrative timeline export service.
     bool hasNarrativeFCPXMLAPI() const { return m_narrativeExport.api != nullptr; }
     // The stage's cancel of a narrative export (publishIdle true) or reset before a new one.
     void cancelNarrativeExport(bool publishIdle) { resetNarrativeExport(publishIdle); }

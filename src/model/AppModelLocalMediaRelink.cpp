@@ -352,4 +352,13 @@ void AppModel::startReconnectMixdown(const TimelinePreview &preview)
         startTimelineAudioMixdown(preview);
 }
 
+void AppModel::reportLocalMediaPickerFailure(std::optional<TimelineAssetID> assetID, QString message)
+{
+    if (assetID)
+        publish(m_gating.localMediaRelinkState, LocalMediaRelinkState::failed(std::move(*assetID)));
+    else
+        publish(m_timeline.mediaSearchState, LocalMediaSearchState{LocalMediaSearchState::Kind::failed, {}});
+    publish(m_localMedia.message, std::optional(std::move(message)));
+}
+
 } // namespace tavlin

@@ -23,6 +23,8 @@ bool isReachable(const AudioWorkspaceSnapshot &snapshot, Stage stage)
     return stageStatus(snapshot, stage).isReachable;
 }
 
+} // namespace
+
 QString deliveryTargetRawValue(TimelineDeliveryTarget target)
 {
     switch (target) {
@@ -45,8 +47,6 @@ std::optional<TimelineDeliveryTarget> deliveryTargetFromRawValue(QStringView tex
     }
     return std::nullopt;
 }
-
-} // namespace
 
 std::optional<AudioWorkspacePresentationLifecycleOwner::RetainedCommittedXMLIdentity>
 AudioWorkspacePresentationLifecycleOwner::RetainedCommittedXMLIdentity::of(
@@ -182,11 +182,21 @@ void AudioWorkspacePresentationLifecycleOwner::resetAfterProjectDeleted(
     if (websiteRoute.route() != TavlinWebsiteRoute::project(deletedProjectID))
         return;
     websiteRoute.setRoute(TavlinWebsiteRoute::home());
-    const AudioWorkspaceSnapshot snapshot = currentSnapshot ? currentSnapshot() : AudioWorkspaceSnapshot{};
+    resetWorkspace(currentSnapshot ? currentSnapshot() : AudioWorkspaceSnapshot{}, route);
+}
+
+void AudioWorkspacePresentationLifecycleOwner::resetWorkspace(const AudioWorkspaceSnapshot &snapshot,
+                                                              AudioWorkspaceRouteController &route)
+{
     m_pendingStageCorrection.reset();
     routeLifecycle(route, firstIncompleteStage(snapshot));
     resetExportChoices();
     collapseDisclosures();
+}
+
+void AudioWorkspacePresentationLifecycleOwner::showDeliveryMessage(const QString &message)
+{
+    setDeliveryMessage(message);
 }
 
 void AudioWorkspacePresentationLifecycleOwner::routeLifecycle(AudioWorkspaceRouteController &route,

@@ -21,6 +21,10 @@ namespace tavlin {
 class AudioWorkspaceRouteController;
 class TavlinWebsiteRouteController;
 
+// "finalCut", "premiere" or "resolve"; the target of exactly that text, none for any other.
+QString deliveryTargetRawValue(TimelineDeliveryTarget target);
+std::optional<TimelineDeliveryTarget> deliveryTargetFromRawValue(QStringView text);
+
 // The workspace presentation that outlives any one stage view: the export choices, the two
 // disclosures, the last delivery and the delivery in flight. Its reconcile step decides how the
 // workspace reacts when the open project's workflow changes underneath it. One per main window;
@@ -105,6 +109,13 @@ public:
     void resetAfterProjectDeleted(const QUuid &deletedProjectID, TavlinWebsiteRouteController &websiteRoute,
                                   AudioWorkspaceRouteController &route,
                                   const std::function<AudioWorkspaceSnapshot()> &currentSnapshot);
+
+    // Routes the workspace to the first incomplete stage of snapshot with origin lifecycle, drops a
+    // pending correction and resets the delivery state, the export choices except the delivery
+    // target, and the disclosures.
+    void resetWorkspace(const AudioWorkspaceSnapshot &snapshot, AudioWorkspaceRouteController &route);
+    // A message in the place of the last delivery's; the delivery state stays.
+    void showDeliveryMessage(const QString &message);
 
     // Export choices; a changed choice clears the delivery state. Values outside the accepted sets
     // are ignored.

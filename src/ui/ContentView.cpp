@@ -1,15 +1,35 @@
 #include "ui/ContentView.h"
 
+#include "connectors/ConnectorWakeupURL.h"
+#include "connectors/LocalConnectorWorkspace.h"
+#include "engine/AudioTranscriptPlaybackOwner.h"
+#include "engine/ExactLocalAudioWaveformCache.h"
+#include "engine/MaterialsAudioPlaybackOwner.h"
+#include "platform/NotificationCenter.h"
 #include "ui/AppKitTimelineImporterPresenter.h"
+#include "ui/AudioShortGenerationHostPresenter.h"
+#include "ui/AudioSpeakerIdentitySheetPresenter.h"
+#include "ui/AudioStoryPlanStudioStore.h"
+#include "ui/AudioWorkspacePlaybackLifetimeOwner.h"
+#include "ui/AudioWorkspacePresentationLifecycleOwner.h"
 #include "ui/AudioWorkspaceRouteController.h"
+#include "ui/AudioWorkspaceShellPresenter.h"
+#include "ui/DesktopEmailVerificationBanner.h"
 #include "ui/DesktopSettingsRuntime.h"
+#include "ui/LocalConnectorWorkspaceViewPresenter.h"
+#include "ui/MaterialsPlaybackLifecycleOwner.h"
 #include "ui/SessionAreaPresenter.h"
 #include "ui/TavlinPresentationSettings.h"
 #include "ui/TavlinPresentationStrings.h"
+#include "ui/TavlinUpdateSafetyEnvironment.h"
+#include "ui/TavlinUpdaterPresentation.h"
 #include "ui/TavlinWebsiteShellPresenter.h"
 #include "ui/TimelineImportOwner.h"
 
+#include <QFile>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QVariantMap>
 
 namespace tavlin {
 
@@ -34,6 +54,15 @@ runDelete(decltype(ContentViewActions::deleteProject) remove, QUuid projectID, Q
             view->projectDeleted(id);
     };
     co_return co_await remove(projectID, std::move(deleted));
+}
+
+template<class Owner, class Make> Owner *ownedOr(Owner *given, QObject *parent, Make make)
+{
+    if (given)
+        return given;
+    Owner *made = make();
+    made->setParent(parent);
+    return made;
 }
 
 } // namespace
@@ -75,14 +104,32 @@ std::optional<QString> mixdownRemainingTimeText(qint64 seconds, const TavlinMate
     return strings.etaText(QString::number(count) + u' ' + unit);
 }
 
+QString homeFallbackProjectIdentifier(const QUuid &projectID)
+{
+    return QStringLiteral("home-fallback-project-") + projectID.toString(QUuid::WithoutBraces).toLower();
+}
+
 ContentView::ContentView(SessionAreaPresenter &sessionArea, ContentViewActions actions,
                          TavlinWebsiteRoute initialRoute, ContentViewOwners owners, QObject *parent)
     : QObject(parent), m_sessionArea(sessionArea), m_actions(std::move(actions)),
       m_websiteRoute(owners.websiteRoute), m_desktopSettings(owners.desktopSettings),
       m_workspaceRoute(new AudioWorkspaceRouteController(this)),
-      m_timelineImportOwner(owners.timelineImportOwner),
+      m_workspacePresentation(new AudioWorkspacePresentationLifecycleOwner(
+          TimelineDeliveryTarget::premiere, std::nullopt,
+          AudioWorkspacePresentationLifecycleOwner::defaultExportBuffer, this)),
+      m_timelineImportOwner(owners.timelineImportOwner), m_connectors(owners.connectors),
+      m_generatorPlan(new AudioStoryPlanStudioStore(this)),
+      m_materialsAudioPlayback(
+          ownedOr(owners.materialsAudioPlayback, this, [] { return new MaterialsAudioPlaybackOwner(); })),
+      m_transcriptAudioPlayback(
+          ownedOr(owners.transcriptAudioPlayback, this, [] { return new AudioTranscriptPlaybackOwner(); })),
+      m_materialsPlaybackLifecycle(new MaterialsPlaybackLifecycleOwner(this)),
+      m_playbackLifetime(
+          new AudioWorkspacePlaybackLifetimeOwner(m_materialsAudioPlayback, m_transcriptAudioPlayback, this)),
+      m_waveformCache(std::make_shared<ExactLocalAudioWaveformCache>()),
       m_settingsWebsiteHandoff(new WebsiteHandoffOwner<TavlinWebsiteHandoff>({}, {}, this)),
-      m_helpWebsiteHandoff(new WebsiteHandoffOwner<TavlinWebsiteHandoff>({}, {}, this))
+      m_helpWebsiteHandoff(new WebsiteHandoffOwner<TavlinWebsiteHandoff>({}, {}, this)),
+      m_workspaceShell(nullptr), m_emailVerificationBanner(nullptr)
 {
     if (!m_websiteRoute)
         m_websiteRoute = new TavlinWebsiteRouteController(std::move(initialRoute), this);
@@ -96,14 +143,49 @@ ContentView::ContentView(SessionAreaPresenter &sessionArea, ContentViewActions a
             }),
             this);
     }
-    connect(&m_sessionArea, &SessionAreaPresenter::changed, this, &ContentView::changed);
-    connect(presentationSettings(), &TavlinPresentationSettings::themeChanged, this, &ContentView::changed);
-    connect(presentationSettings(), &TavlinPresentationSettings::localeChanged, this, &ContentView::changed);
-    connect(m_websiteRoute, &TavlinWebsiteRouteController::changed, this, &ContentView::changed);
-    connect(m_timelineImportOwner, &TimelineImportOwner::changed, this, &ContentView::changed);
+    if (!m_connectors)
+        m_connectors =
+            new LocalConnectorWorkspace(std::nullopt, {}, std::nullopt, {}, localConnectorNow, {}, this);
+    m_workspaceShell = new AudioWorkspaceShellPresenter(*this);
+    m_emailVerificationBanner = new DesktopEmailVerificationBannerPresenter(
+        *presentationSettings(), DesktopEmailVerificationBannerActions{m_actions.resendEmailVerification}, {},
+        this);
+
+    const auto reevaluate = [this] { evaluate(); };
+    connect(&m_sessionArea, &SessionAreaPresenter::changed, this, reevaluate);
+    connect(presentationSettings(), &TavlinPresentationSettings::themeChanged, this, reevaluate);
+    connect(presentationSettings(), &TavlinPresentationSettings::localeChanged, this, reevaluate);
+    connect(m_websiteRoute, &TavlinWebsiteRouteController::changed, this, reevaluate);
+    connect(m_workspaceRoute, &AudioWorkspaceRouteController::changed, this, reevaluate);
+    connect(m_workspacePresentation, &AudioWorkspacePresentationLifecycleOwner::changed, this, reevaluate);
+    connect(m_timelineImportOwner, &TimelineImportOwner::changed, this, reevaluate);
+    connect(m_connectors, &LocalConnectorWorkspace::changed, this, reevaluate);
+    connect(m_materialsPlaybackLifecycle, &MaterialsPlaybackLifecycleOwner::changed, this, reevaluate);
+    connect(m_timelineImportOwner, &TimelineImportOwner::importerResult, this,
+            &ContentView::handleTimelineImporterResult);
+    connect(&NotificationCenter::defaultCenter(), &NotificationCenter::posted, this,
+            [this](const QString &name, const QVariant &object) {
+                if (name == connectorWakeupNotification())
+                    handleConnectorWakeup(object);
+            });
+    if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(application, &QGuiApplication::applicationStateChanged, this,
+                [this](Qt::ApplicationState state) {
+                    if (state == Qt::ApplicationActive && m_isShown)
+                        handleApplicationDidBecomeActive();
+                });
+    // The window's close monitor ends playback through the lifetime owner; the timeline choice goes too.
+    connect(m_playbackLifetime, &AudioWorkspacePlaybackLifetimeOwner::changed, this, [this] {
+        if (m_playbackLifetime->isTerminated())
+            dismissTimelineChoicePicker();
+    });
+    evaluate();
 }
 
-ContentView::~ContentView() = default;
+ContentView::~ContentView()
+{
+    disappear();
+}
 
 TavlinWebsiteRoute ContentView::initialWebsiteRoute(bool hasWebsiteHome,
                                                     const std::optional<QUuid> &selectedProjectID)
@@ -113,28 +195,45 @@ TavlinWebsiteRoute ContentView::initialWebsiteRoute(bool hasWebsiteHome,
     return TavlinWebsiteRouteController::initialRoute(selectedProjectID);
 }
 
+void ContentView::setModelState(ContentViewModelState state)
+{
+    if (state == m_model)
+        return;
+    m_model = std::move(state);
+    evaluate();
+}
+
 void ContentView::setSelectedProjectID(std::optional<QUuid> projectID)
 {
-    if (projectID == m_selectedProjectID)
-        return;
-    m_selectedProjectID = projectID;
-    Q_EMIT changed();
+    ContentViewModelState state = m_model;
+    state.selectedProjectID = projectID;
+    setModelState(std::move(state));
 }
 
 void ContentView::setAudioUploadFailure(std::optional<AudioUploadFailure> failure)
 {
-    if (failure == m_audioUploadFailure)
-        return;
-    m_audioUploadFailure = failure;
-    Q_EMIT changed();
+    ContentViewModelState state = m_model;
+    state.audioUploadFailure = failure;
+    setModelState(std::move(state));
 }
 
 void ContentView::setTimelineLoading(bool loading)
 {
-    if (loading == m_isTimelineLoading)
-        return;
-    m_isTimelineLoading = loading;
-    Q_EMIT changed();
+    ContentViewModelState state = m_model;
+    state.isTimelineLoading = loading;
+    setModelState(std::move(state));
+}
+
+void ContentView::setNextStepSummarySource(AudioWorkspaceNextStepSummarySource source)
+{
+    m_nextStepSummarySource = std::move(source);
+    evaluate();
+}
+
+void ContentView::setLocationBadgeSource(LocationBadgeSource source)
+{
+    m_locationBadgeSource = std::move(source);
+    evaluate();
 }
 
 const SessionState &ContentView::sessionState() const
@@ -165,9 +264,24 @@ QString ContentView::colorScheme() const
                                                                              : QStringLiteral("light");
 }
 
+const TavlinPresentationStrings &ContentView::strings() const
+{
+    return TavlinPresentationStrings::forLocale(locale());
+}
+
+TavlinPresentationLocale ContentView::locale() const
+{
+    return m_sessionArea.presentationSettings().locale();
+}
+
 TavlinPresentationSettings *ContentView::presentationSettings() const
 {
     return &m_sessionArea.presentationSettings();
+}
+
+TavlinUpdateSafetyEnvironment *ContentView::updateSafety() const
+{
+    return m_updater ? m_updater->safety : nullptr;
 }
 
 std::optional<TavlinWebsiteSidebarDestination> ContentView::activeDestination() const
@@ -183,9 +297,9 @@ void ContentView::signOut()
 void ContentView::presentProblemReport()
 {
     std::optional<AudioUploadFailureReason> reason;
-    if (m_audioUploadFailure)
-        reason = m_audioUploadFailure->reason;
-    m_desktopSettings->updateReportContext(m_selectedProjectID.has_value(), problemAudioState(reason));
+    if (m_model.audioUploadFailure)
+        reason = m_model.audioUploadFailure->reason;
+    m_desktopSettings->updateReportContext(m_model.selectedProjectID.has_value(), problemAudioState(reason));
     m_desktopSettings->presentReport();
 }
 
@@ -215,6 +329,64 @@ void ContentView::offlineSessionAction(bool canRetrySession)
     m_sessionArea.offlineSessionAction(canRetrySession);
 }
 
+void ContentView::openWebsiteProject(QUuid projectID)
+{
+    if (m_actions.openProject)
+        m_actions.openProject(projectID);
+    // The model may keep another selection; it publishes what it selected before this returns.
+    if (m_model.selectedProjectID != projectID)
+        return;
+    m_workspaceRoute->setSelectionOrigin(AudioWorkspaceRouteController::SelectionOrigin::explicit_);
+    m_workspaceRoute->setSelectedStage(AudioWorkspaceStage::files);
+    m_websiteRoute->setRoute(TavlinWebsiteRoute::project(projectID));
+}
+
+void ContentView::openWebsiteProject(const QString &projectID)
+{
+    const QUuid id(projectID);
+    if (!id.isNull())
+        openWebsiteProject(id);
+}
+
+std::optional<GeneratedAPI::ProjectResponse> ContentView::websiteProject(QUuid projectID) const
+{
+    const SessionState &state = sessionState();
+    if (const auto *projects = state.as<SessionState::Projects>()) {
+        for (const GeneratedAPI::ProjectResponse &project : projects->projects) {
+            if (project.id == projectID)
+                return project;
+        }
+    } else if (!state.is<SessionState::Empty>()) {
+        return std::nullopt;
+    }
+    if (m_model.hasWebsiteHome && m_actions.loadedHomeProject)
+        return m_actions.loadedHomeProject(projectID);
+    return std::nullopt;
+}
+
+std::optional<GeneratedAPI::ProjectResponse> ContentView::routeProject() const
+{
+    const TavlinWebsiteRoute &route = m_websiteRoute->route();
+    if (route.kind != TavlinWebsiteRoute::Kind::project)
+        return std::nullopt;
+    return websiteProject(route.projectID);
+}
+
+QString ContentView::unresolvedProjectTitle() const
+{
+    return strings().home.noMatches;
+}
+
+QString ContentView::unresolvedProjectMessage() const
+{
+    return strings().home.tryDifferentSearch;
+}
+
+QString ContentView::backHomeTitle() const
+{
+    return strings().navigation.home;
+}
+
 ProjectRenameAction ContentView::projectRenameTask(const GeneratedAPI::ProjectResponse &project) const
 {
     return [rename = m_actions.renameProject, projectID = project.id](QString title) {
@@ -231,20 +403,124 @@ ProjectDeleteAction ContentView::projectDeleteTask(const GeneratedAPI::ProjectRe
 
 void ContentView::projectDeleted(QUuid projectID)
 {
-    if (m_websiteRoute->route() == TavlinWebsiteRoute::project(projectID))
-        m_websiteRoute->setRoute(TavlinWebsiteRoute::home());
+    m_workspacePresentation->resetAfterProjectDeleted(projectID, *m_websiteRoute, *m_workspaceRoute,
+                                                      [this] { return m_model.workspaceSnapshot; });
+}
+
+std::optional<WebsiteAudioProjectHeader> ContentView::projectHeader() const
+{
+    std::optional<GeneratedAPI::ProjectResponse> project = routeProject();
+    if (!project)
+        return std::nullopt;
+    WebsiteAudioProjectHeader header;
+    header.project = *project;
+    header.locale = locale();
+    header.strings = strings().workspace;
+    header.palette = themePalette();
+    if (m_locationBadgeSource)
+        header.locationBadge = m_locationBadgeSource(audioWorkspaceSnapshot().materials, locale());
+    QPointer<TavlinWebsiteRouteController> route(m_websiteRoute);
+    header.back = [route] {
+        if (route)
+            route->setRoute(TavlinWebsiteRoute::home());
+    };
+    // Renaming and deleting are home dashboard operations.
+    if (m_model.hasWebsiteHome) {
+        header.rename = projectRenameTask(*project);
+        header.delete_ = const_cast<ContentView *>(this)->projectDeleteTask(*project);
+    }
+    header.deleted = [self = QPointer(const_cast<ContentView *>(this))](QUuid id) {
+        if (self)
+            self->projectDeleted(id);
+    };
+    return header;
 }
 
 WebsiteEmptyStateMessage ContentView::unavailableProjectMessage() const
 {
-    const TavlinHomeCatalog &home =
-        TavlinPresentationStrings::forLocale(presentationSettings()->locale()).home;
+    const TavlinHomeCatalog &home = strings().home;
     return emptyStateMessage(TavlinWebsiteIconRole::folder, home.noMatches, home.tryDifferentSearch);
+}
+
+QString ContentView::audioUploadFailureReason() const
+{
+    if (!m_model.audioUploadFailure)
+        return {};
+    switch (m_model.audioUploadFailure->reason) {
+    case AudioUploadFailureReason::authenticationRequired:
+        return QStringLiteral("authenticationRequired");
+    case AudioUploadFailureReason::invalidPreparation:
+        return QStringLiteral("invalidPreparation");
+    case AudioUploadFailureReason::connectionUnavailable:
+        return QStringLiteral("connectionUnavailable");
+    case AudioUploadFailureReason::confirmationPending:
+        return QStringLiteral("confirmationPending");
+    case AudioUploadFailureReason::serviceRejected:
+        return QStringLiteral("serviceRejected");
+    }
+    return {};
+}
+
+bool ContentView::showsEmailVerificationBanner() const
+{
+    return m_model.desktopAccountUser && !m_model.desktopAccountUser->emailVerified;
+}
+
+bool ContentView::canCreateProject() const
+{
+    return m_model.canStartProjectCreation && !m_isProjectCreationPresented;
+}
+
+TavlinUpdaterPresentation *ContentView::updaterPresentation() const
+{
+    return m_updaterPresentation;
+}
+
+void ContentView::setUpdaterPresentation(TavlinUpdaterPresentation *updater)
+{
+    m_updaterPresentation = updater;
+    Q_EMIT changed();
+}
+
+QVariantList ContentView::makeHomeFallbackProjects() const
+{
+    QVariantList entries;
+    if (const auto *projects = sessionState().as<SessionState::Projects>()) {
+        for (const GeneratedAPI::ProjectResponse &project : projects->projects) {
+            entries.append(QVariantMap{
+                {QStringLiteral("identifier"), homeFallbackProjectIdentifier(project.id)},
+                {QStringLiteral("title"), project.title},
+                {QStringLiteral("projectID"), project.id.toString(QUuid::WithoutBraces)},
+            });
+        }
+    }
+    return entries;
+}
+
+QString ContentView::homeEmptyTitle() const
+{
+    return strings().home.noProjectsYet;
+}
+
+QString ContentView::homeEmptyMessage() const
+{
+    return strings().home.createFirstProject;
+}
+
+QString ContentView::homeNewProjectTitle() const
+{
+    return strings().home.newProject;
+}
+
+QCoro::Task<std::expected<QUuid, WebsiteHomeFailure>> ContentView::deleteHomeProject(QUuid projectID)
+{
+    return runDelete(m_actions.deleteProject, projectID, QPointer(this));
 }
 
 bool ContentView::canAcceptTimeline() const
 {
-    return m_selectedProjectID && sessionState().is<SessionState::Projects>() && !m_isTimelineLoading;
+    return m_model.selectedProjectID && sessionState().is<SessionState::Projects>() &&
+           !m_model.isTimelineLoading;
 }
 
 bool ContentView::canStartTimelineImport() const
@@ -254,16 +530,63 @@ bool ContentView::canStartTimelineImport() const
            !m_timelineImportOwner->activeImporterRequestID() && !m_timelineImportOwner->isSubmissionPending();
 }
 
+bool ContentView::handleTimelineDrop(const QList<QUrl> &urls)
+{
+    if (!m_model.selectedProjectID || m_timelineImportOwner->isSubmissionPending())
+        return false;
+    dismissTimelineChoicePicker();
+    const TimelineDropValidation validation = m_timelineImportOwner->validator().validate(urls);
+    if (validation.kind == TimelineDropValidation::Kind::rejected) {
+        if (m_actions.failTimelineImport)
+            m_actions.failTimelineImport(text(validation.rejection, locale()));
+        return false;
+    }
+    m_timelineImportOwner->setSubmissionPending(true);
+    if (m_actions.attachTimeline)
+        m_actions.attachTimeline(validation.url);
+    return true;
+}
+
 WebsiteSettingsCommand ContentView::websiteSettingsCommand()
 {
     return WebsiteSettingsCommand{
-        TavlinWebsiteShellPresenter::settingsCommandTitle(presentationSettings()->locale()),
-        isSignedIn(),
+        TavlinWebsiteShellPresenter::settingsCommandTitle(locale()),
+        isSignedIn() && !m_isProjectCreationPresented,
         [self = QPointer(this)] {
             if (self)
                 self->setWebsiteRoute(TavlinWebsiteSidebarDestination::settings);
         },
     };
+}
+
+TimelineImportCommand ContentView::timelineImportCommand()
+{
+    const bool enabled = canStartTimelineImport();
+    return TimelineImportCommand{
+        enabled,
+        [self = QPointer(this), enabled] {
+            if (self)
+                self->m_timelineImportOwner->presentPicker(TimelineImporterIntent::timeline(), enabled);
+        },
+    };
+}
+
+ProjectCreationCommand ContentView::projectCreationCommand()
+{
+    const bool enabled = m_model.canStartProjectCreation && !m_isProjectCreationPresented;
+    return ProjectCreationCommand{
+        enabled,
+        [self = QPointer(this), enabled] {
+            if (self && enabled)
+                self->presentProjectCreation();
+        },
+    };
+}
+
+QString ContentView::sessionTaskKey() const
+{
+    return QString::number(m_model.sessionGeneration) +
+           (isSignedIn() ? QStringLiteral(":true") : QStringLiteral(":false"));
 }
 
 } // namespace tavlin

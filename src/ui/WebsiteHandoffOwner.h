@@ -89,6 +89,9 @@ public:
         open(failed.handoff, failed.url);
     }
 
+    // Forgets the last failure, as when its screen is left.
+    void clearFailure() { setFailure(std::nullopt); }
+
 private:
     void setFailure(std::optional<Failure> failure)
     {

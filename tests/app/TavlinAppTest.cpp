@@ -8,6 +8,8 @@
 #include "session/VolatileTokenStore.h"
 #include "support/QmlWarningGuard.h"
 #include "support/TestRegistry.h"
+#include "ui/AudioWorkspaceRouteController.h"
+#include "ui/AudioWorkspaceShellPresenter.h"
 #include "ui/TavlinAppCommands.h"
 
 #include <QFile>
@@ -173,21 +175,63 @@ private Q_SLOTS:
         QCOMPARE(renamed.error(), WebsiteHomeFailure::unavailable);
     }
 
+    void theRootViewOpensAProjectThroughTheModel()
+    {
+        auto app = makeApp();
+        ContentView &root = app->rootView();
+        const GeneratedAPI::ProjectResponse listed = project(QStringLiteral("Wedding"));
+        api_->loginScript.queue.push_back(
+            GeneratedAPI::AuthResponse{QStringLiteral("token"), QStringLiteral("bearer"), user()});
+        api_->listScript.queue.push_back(QList<GeneratedAPI::ProjectResponse>{listed});
+        QCoro::waitFor(app->model().signIn(QStringLiteral("ada@example.com"), QStringLiteral("correct horse")));
+        QTRY_VERIFY(root.isSignedIn());
+        QCOMPARE(root.modelState().sessionGeneration, app->model().sessionGeneration());
+        QVERIFY(root.modelState().canStartProjectCreation);
+
+        root.workspaceRoute()->setSelectedStage(AudioWorkspaceStage::scripts);
+        root.openWebsiteProject(listed.id);
+        QCOMPARE(app->model().selectedProjectID(), std::optional(listed.id));
+        QCOMPARE(root.websiteRoute()->route(), TavlinWebsiteRoute::project(listed.id));
+        QCOMPARE(root.workspaceRoute()->selectedStage(), AudioWorkspaceStage::files);
+        QVERIFY(root.workspaceShell()->header());
+        QCOMPARE(root.audioWorkspaceSnapshot().selectedProjectID, std::optional(listed.id));
+
+        // The new-project dialog's submit reaches the model's creation (which the fake service refuses)
+        // and the dialog keeps its fields for another try.
+        root.presentProjectCreation();
+        root.setProjectTitleDraft(QStringLiteral("Anna & Tom"));
+        root.setSelectedProjectType(AudioProjectType::wedding);
+        root.submitProjectCreation();
+        QTRY_COMPARE(app->model().projectCreationState().kind, ProjectCreationState::Kind::failed);
+        QVERIFY(root.isProjectCreationPresented());
+        QCOMPARE(root.projectTitleDraft(), QStringLiteral("Anna & Tom"));
+    }
+
     void windowShowsItsMenusAndShortcutsReachTheCommands()
     {
         auto app = makeApp();
-        int created = 0;
-        app->commands().setProjectCreationCommand(ProjectCreationCommand{true, [&] { ++created; }});
         QString error;
         QVERIFY2(app->showWindow(&error), qPrintable(error));
         QVERIFY(QTest::qWaitForWindowExposed(app->window()));
         QVERIFY(app->window()->findChild<QObject *>(QStringLiteral("main-menu-bar")));
         QVERIFY(app->window()->findChild<QObject *>(QStringLiteral("file-menu")));
+        // Not signed in: the root view offers no new project.
+        QVERIFY(!app->commands().newProjectEnabled());
         QTest::keyClick(app->window(), Qt::Key_N, Qt::ControlModifier);
-        QCOMPARE(created, 1);
-        app->commands().setProjectCreationCommand(ProjectCreationCommand{false, [&] { ++created; }});
+        QVERIFY(!app->rootView().isProjectCreationPresented());
+
+        api_->loginScript.queue.push_back(
+            GeneratedAPI::AuthResponse{QStringLiteral("token"), QStringLiteral("bearer"), user()});
+        api_->listScript.queue.push_back(
+            QList<GeneratedAPI::ProjectResponse>{project(QStringLiteral("Wedding"))});
+        QCoro::waitFor(
+            app->model().signIn(QStringLiteral("ada@example.com"), QStringLiteral("correct horse")));
+        QTRY_VERIFY(app->commands().newProjectEnabled());
         QTest::keyClick(app->window(), Qt::Key_N, Qt::ControlModifier);
-        QCOMPARE(created, 1);
+        QVERIFY(app->rootView().isProjectCreationPresented());
+        // The dialog is open: neither a second one nor the settings page.
+        QVERIFY(!app->commands().newProjectEnabled());
+        QVERIFY(!app->commands().settingsEnabled());
     }
 
     void theWindowStartsTheRealEngineAndItsClosingStopsIt()

@@ -1,5 +1,7 @@
 #include "app/updates/TavlinUpdateSafety.h"
 
+#include <QMetaMethod>
+
 namespace tavlin {
 
 TavlinUpdateSafety::TavlinUpdateSafety(QObject *parent) : QObject(parent)
@@ -33,6 +35,23 @@ void TavlinUpdateSafety::registerEntry(QObject *owner, TavlinUpdateBlocker block
     entry.changes = subscribe();
     m_entries.emplace(key, std::move(entry));
     bumpRevision();
+}
+
+void TavlinUpdateSafety::registerObject(QObject *owner, TavlinUpdateBlocker blocker,
+                                        std::function<bool()> blocks)
+{
+    if (!owner || !blocks)
+        return;
+    const int signal = owner->metaObject()->indexOfSignal("changed()");
+    if (signal < 0)
+        return;
+    const QMetaMethod changeSignal = owner->metaObject()->method(signal);
+    const QMetaMethod bump = metaObject()->method(metaObject()->indexOfSlot("ownerChanged()"));
+    registerEntry(
+        owner, blocker, [blocks = std::move(blocks)](const QObject &) { return blocks(); },
+        [this, owner, changeSignal, bump] {
+            return connect(owner, changeSignal, this, bump, Qt::QueuedConnection);
+        });
 }
 
 void TavlinUpdateSafety::unregisterOwner(const QObject *owner)

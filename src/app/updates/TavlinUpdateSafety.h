@@ -57,6 +57,10 @@ public:
             });
     }
 
+    // The same for an owner known only as an object: its `changed()` signal announces its changes.
+    // An object without that signal is not registered.
+    void registerObject(QObject *owner, TavlinUpdateBlocker blocker, std::function<bool()> blocks);
+
     // Drops every entry of owner, whatever its blocker, and bumps `revision` at once.
     void unregisterOwner(const QObject *owner);
 
@@ -73,7 +77,7 @@ private:
     void registerEntry(QObject *owner, TavlinUpdateBlocker blocker,
                        std::function<bool(const QObject &)> blocks,
                        const std::function<QMetaObject::Connection()> &subscribe);
-    void ownerChanged();
+    Q_SLOT void ownerChanged();
     void bumpRevision();
 
     std::map<Key, Entry> m_entries;

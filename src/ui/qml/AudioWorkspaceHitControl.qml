@@ -46,6 +46,7 @@ AbstractButton {
     }
 
     objectName: control.identifier
+    text: control.title
     enabled: hitState.buttonEnabled
     focusPolicy: control.isAccessibilityHidden ? Qt.NoFocus : Qt.StrongFocus
     hoverEnabled: control.tracksHover

@@ -8,6 +8,8 @@ Item {
     Accessible.name: root.objectName
     required property ContentView rootView
     readonly property bool signedIn: root.rootView.isSignedIn
+    // The new-project dialog, laid over everything while the root view presents it; none shows nothing.
+    property Component projectCreationOverlay: null
 
     Rectangle {
         anchors.fill: parent
@@ -22,6 +24,7 @@ Item {
         desktopSettings: root.rootView.desktopSettings
         signOut: function() { root.rootView.signOut() }
         reportProblem: function() { root.rootView.presentProblemReport() }
+        openConnectors: function() { root.rootView.isConnectorsPresented = true }
         activeDestination: root.rootView.websiteRoute.activeDestination
         navigate: function(destination) { root.rootView.navigate(destination) }
         reportSheet: problemReportSheet
@@ -54,5 +57,61 @@ Item {
             runtime: root.rootView.desktopSettings // qmllint disable unqualified
             settings: root.rootView.presentationSettings // qmllint disable unqualified
         }
+    }
+
+    // The window's playback: eligibility follows the window, and closing it ends both players once.
+    Repeater {
+        model: root.rootView.observesMaterialsWindowLifecycle ? 1 : 0
+        delegate: MaterialsPlaybackWindowLifecycleMonitor {
+            width: 0
+            height: 0
+            lifecycleOwner: root.rootView.materialsPlaybackLifecycle // qmllint disable unqualified
+        }
+    }
+    AudioWorkspacePlaybackWindowTerminalMonitor {
+        width: 0
+        height: 0
+        lifetimeOwner: root.rootView.playbackLifetime
+    }
+
+    // The sheets the root view hosts, each while its presenter exists.
+    Repeater {
+        model: root.rootView.connectorSheet !== null ? 1 : 0
+        delegate: Item {
+            LocalConnectorWorkspaceView {
+                parent: root // qmllint disable unqualified
+                sheet: root.rootView.connectorSheet // qmllint disable unqualified
+                Component.onCompleted: open()
+            }
+        }
+    }
+    Repeater {
+        model: root.rootView.speakerIdentitySheet !== null ? 1 : 0
+        delegate: Item {
+            AudioSpeakerIdentitySheet {
+                parent: root // qmllint disable unqualified
+                anchors.centerIn: parent
+                sheet: root.rootView.speakerIdentitySheet // qmllint disable unqualified
+                Component.onCompleted: open()
+            }
+        }
+    }
+    Repeater {
+        model: root.rootView.shortGeneratorSheet !== null ? 1 : 0
+        delegate: Item {
+            AudioShortGenerationHost {
+                parent: root // qmllint disable unqualified
+                host: root.rootView.shortGeneratorSheet // qmllint disable unqualified
+                Component.onCompleted: open()
+            }
+        }
+    }
+
+    Loader {
+        objectName: "project-creation-overlay-slot"
+        anchors.fill: parent
+        z: 100
+        active: root.rootView.isProjectCreationPresented && root.projectCreationOverlay !== null
+        sourceComponent: root.projectCreationOverlay
     }
 }

@@ -65,21 +65,11 @@ Item {
                 Layout.minimumHeight: page.isCompact ? 32 : 80
             }
 
-            Rectangle {
+            TavlinLogoMark {
                 objectName: "auth-logo"
-                Accessible.name: objectName
                 Layout.alignment: Qt.AlignHCenter
-                implicitWidth: 40
-                implicitHeight: 40
-                radius: 10
+                size: 40
                 color: page.colors.primaryText
-                Text {
-                    anchors.centerIn: parent
-                    text: "T"
-                    color: page.colors.canvas
-                    font.pixelSize: 22
-                    font.bold: true
-                }
             }
 
             Text {
@@ -298,29 +288,15 @@ Item {
                         }
                     }
 
-                    Button {
-                        id: submit
-                        objectName: "auth-submit"
-                        Accessible.name: objectName
+                    TavlinAuthPrimaryButton {
                         Layout.fillWidth: true
                         Layout.topMargin: 24
-                        text: page.presenter.submitTitle
-                        enabled: !page.presenter.isLoginInFlight
-                        onClicked: page.presenter.submitSignIn()
-                        contentItem: Text {
-                            text: submit.text
-                            color: page.colors.knockoutText
-                            font.pixelSize: 14
-                            font.weight: Font.Medium
-                            horizontalAlignment: Text.AlignHCenter
-                            verticalAlignment: Text.AlignVCenter
-                        }
-                        background: Rectangle {
-                            implicitHeight: 40
-                            radius: 8
-                            color: page.colors.knockout
-                            opacity: submit.enabled ? (submit.down ? 0.85 : 1) : 0.6
-                        }
+                        title: page.presenter.submitTitle
+                        identifier: "auth-submit"
+                        theme: page.settings.theme
+                        fullWidth: true
+                        isEnabled: !page.presenter.isLoginInFlight
+                        onAction: page.presenter.submitSignIn()
                     }
 
                     RowLayout {

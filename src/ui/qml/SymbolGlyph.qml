@@ -33,7 +33,9 @@ Item {
         "speaker.slash": "M4 9 L8 9 L13 4.5 L13 19.5 L8 15 L4 15 Z M16.5 9.5 L21 14.5 M21 9.5 L16.5 14.5",
         "arrow.clockwise": "M19.5 12 A7.5 7.5 0 1 1 16.8 6.2 M17.5 2.5 L17.2 6.6 L13.1 6.4",
         "play.fill": "M7 4.5 L19 12 L7 19.5 Z",
-        "pause.fill": "M7.5 5 L7.5 19 M16.5 5 L16.5 19"
+        "pause.fill": "M7.5 5 L7.5 19 M16.5 5 L16.5 19",
+        "arrow.triangle.branch": "M6 21 L6 4 M3 7 L6 4 L9 7 M6 15 C6 10 18 11 18 5 M15 8 L18 5 L21 8",
+        "chevron.left": "M15 5 L8 12 L15 19"
     })
 
     Shape {

@@ -16,6 +16,9 @@ Item {
         objectName: "website-route-home"
         anchors.fill: parent
         active: content.routeKind === "home"
+        sourceComponent: WebsiteHomeRouteContent {
+            rootView: content.rootView // qmllint disable unqualified
+        }
     }
 
     Loader {
@@ -26,6 +29,10 @@ Item {
             settings: content.settings // qmllint disable unqualified
             desktopRuntime: content.rootView.desktopSettings // qmllint disable unqualified
             handoffOwner: content.rootView.settingsWebsiteHandoff // qmllint disable unqualified
+            updater: content.rootView.updaterPresentation // qmllint disable unqualified
+            hasOpenProject: content.rootView.hasOpenProject // qmllint disable unqualified
+            audioUploadFailure: content.rootView.audioUploadFailureReason // qmllint disable unqualified
+            openConnectors: function() { content.rootView.isConnectorsPresented = true } // qmllint disable unqualified
             signOut: function() { content.rootView.signOut() } // qmllint disable unqualified
         }
     }
@@ -47,5 +54,23 @@ Item {
         anchors.fill: parent
         active: content.routeKind === "project"
         readonly property string projectID: content.rootView.websiteRoute.projectID
+        sourceComponent: Item {
+            Repeater {
+                model: content.rootView.isRouteProjectResolved ? 1 : 0 // qmllint disable unqualified
+                delegate: AudioWorkspaceShell {
+                    width: parent ? parent.width : 0
+                    height: parent ? parent.height : 0
+                    rootView: content.rootView // qmllint disable unqualified
+                }
+            }
+            Repeater {
+                model: content.rootView.isRouteProjectResolved ? 0 : 1 // qmllint disable unqualified
+                delegate: WebsiteUnresolvedProjectFallback {
+                    width: parent ? parent.width : 0
+                    height: parent ? parent.height : 0
+                    rootView: content.rootView // qmllint disable unqualified
+                }
+            }
+        }
     }
 }

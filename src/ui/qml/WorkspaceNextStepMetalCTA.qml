@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tavlin.Ui
 
@@ -13,6 +14,8 @@ Item {
     property bool isEnabled: true
     property bool isAccessibilityHidden: false
     property bool reducesMotion: false
+    // The hover tooltip.
+    property string helpText: ""
     signal action
 
     objectName: "audio-workspace-next-step-metal-ring"
@@ -21,6 +24,9 @@ Item {
     implicitWidth: metal.implicitWidth
     implicitHeight: metal.implicitHeight
     Layout.fillWidth: cta.fullWidth
+    ToolTip.visible: metal.isHovered && cta.helpText.length > 0
+    ToolTip.text: cta.helpText
+    ToolTip.delay: 600
 
     WebsiteProjectLayoutFrameProbe {
         anchors.fill: parent
@@ -43,6 +49,7 @@ Item {
         metricsCornerRadius: 10
         isAccessibilityHidden: cta.isAccessibilityHidden
         reducesMotion: cta.reducesMotion
+        helpText: cta.helpText
         onAction: cta.action()
     }
 }

@@ -1,0 +1,65 @@
+import QtQuick
+import Tavlin.Ui
+
+// The left column of the next-step bar: what is ready, or the stage's name and what holds the next
+// stage back.
+Column {
+    id: summary
+    required property nextStepBarContent content
+    required property paletteColors colors
+
+    spacing: 3
+
+    Text {
+        objectName: "audio-workspace-next-step-eyebrow"
+        visible: summary.content.hasSummary
+        text: summary.content.eyebrow
+        color: summary.colors.knockout
+        font.pixelSize: 11
+        font.weight: Font.DemiBold
+        font.letterSpacing: 1.54
+        Accessible.name: text
+
+        WebsiteProjectLayoutFrameProbe {
+            anchors.fill: parent
+            identifier: "audio-workspace-next-step-eyebrow-frame"
+            accessibilityLabel: parent.text
+        }
+    }
+    Text {
+        objectName: "audio-workspace-next-step-description"
+        visible: summary.content.hasSummary
+        width: Math.min(implicitWidth, 720)
+        text: summary.content.description
+        color: summary.colors.secondaryText
+        font.pixelSize: 14
+        lineHeightMode: Text.FixedHeight
+        lineHeight: 20
+        wrapMode: Text.WordWrap
+        Accessible.name: text
+
+        WebsiteProjectLayoutFrameProbe {
+            anchors.fill: parent
+            identifier: "audio-workspace-next-step-description-frame"
+            accessibilityLabel: parent.text
+        }
+    }
+
+    Text {
+        visible: !summary.content.hasSummary
+        text: summary.content.stageLabel
+        color: summary.colors.knockout
+        font.pixelSize: 11
+        font.weight: Font.DemiBold
+        font.letterSpacing: 1.2
+    }
+    Text {
+        objectName: "audio-workspace-next-step-blocked-reason"
+        visible: !summary.content.hasSummary
+        text: summary.content.blockedReason
+        color: summary.colors.tertiaryText
+        font.pixelSize: 14
+        wrapMode: Text.WordWrap
+        Accessible.name: text
+    }
+}
