@@ -30,6 +30,7 @@
 #include "media/ProjectAudioDownloadCoordinator.h"
 #include "media/PrivateFiles.h"
 #include "model/AppModelStoreBuilders.h"
+#include "model/LiveWebsiteHomeController.h"
 #include "model/ProjectStorageHygiene.h"
 #include "session/SessionTokenStore.h"
 #include "session/VolatileTokenStore.h"
@@ -95,6 +96,8 @@ std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &id
     dependencies.tokenStore = std::make_shared<SessionTokenStore>(std::move(persistent));
     dependencies.sessionTokenPersistence = identity.sessionTokenPersistence;
     dependencies.websiteHomeAPI = std::make_shared<LiveWebsiteHomeAPI>(client);
+    dependencies.websiteHome =
+        std::make_shared<LiveWebsiteHomeController>(dependencies.websiteHomeAPI, dependencies.tokenStore);
     dependencies.projectCurrentMaterialsAPI = std::make_shared<LiveProjectCurrentMaterialsAPI>(client);
     dependencies.audioTranscriptAPI = std::make_shared<LiveAudioTranscriptAPI>(client);
     dependencies.audioMaterialSummaryAPI = std::make_shared<LiveAudioMaterialSummaryAPI>(client);
