@@ -30,8 +30,8 @@ Rectangle {
             Item {
                 id: segment
                 required property var modelData
-                width: parent.width / 2
-                height: parent.height
+                width: (control.width - 4) / 2
+                height: control.height - 4
                 Rectangle {
                     anchors.fill: parent
                     radius: 5

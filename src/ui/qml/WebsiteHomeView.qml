@@ -98,49 +98,48 @@ Item {
                 }
             }
 
-            Repeater {
-                model: home.presenter.pageState === "loaded" ? 1 : 0
-                Column {
+            // The sections stay while a reload shows the placeholder, so nothing of them is rebuilt.
+            Column {
+                width: page.width
+                spacing: 32
+                visible: home.presenter.pageState === "loaded"
+
+                WebsiteHomeTypeChips {
                     width: page.width
-                    spacing: 32
+                    presenter: home.presenter
+                }
 
-                    WebsiteHomeTypeChips {
-                        width: page.width
+                Grid {
+                    id: body
+                    width: page.width
+                    columns: home.metrics.stacksRailAbovePanel ? 1 : 2
+                    columnSpacing: 24
+                    rowSpacing: 16
+                    WebsiteHomeFoldersRail {
+                        width: home.metrics.stacksRailAbovePanel ? body.width : 220
                         presenter: home.presenter
                     }
-
-                    Grid {
-                        id: body
-                        width: page.width
-                        columns: home.metrics.stacksRailAbovePanel ? 1 : 2
-                        columnSpacing: 24
-                        rowSpacing: 16
-                        WebsiteHomeFoldersRail {
-                            width: home.metrics.stacksRailAbovePanel ? body.width : 220
+                    Item {
+                        width: home.metrics.stacksRailAbovePanel ? body.width : body.width - 220 - 24
+                        height: panel.implicitHeight
+                        WebsiteHomeLayoutMarker {
+                            anchors.fill: parent
+                            identifier: "home-layout-projects-panel"
+                        }
+                        WebsiteHomeProjectsPanel {
+                            id: panel
+                            width: parent.width
                             presenter: home.presenter
-                        }
-                        Item {
-                            width: home.metrics.stacksRailAbovePanel ? body.width : body.width - 220 - 24
-                            height: panel.implicitHeight
-                            WebsiteHomeLayoutMarker {
-                                anchors.fill: parent
-                                identifier: "home-layout-projects-panel"
-                            }
-                            WebsiteHomeProjectsPanel {
-                                id: panel
-                                width: parent.width
-                                presenter: home.presenter
-                                metrics: home.metrics
-                                reducesMotion: home.reducesMotion
-                            }
+                            metrics: home.metrics
+                            reducesMotion: home.reducesMotion
                         }
                     }
+                }
 
-                    WebsiteHomeDashboardSection {
-                        width: page.width
-                        presenter: home.presenter
-                        metrics: home.metrics
-                    }
+                WebsiteHomeDashboardSection {
+                    width: page.width
+                    presenter: home.presenter
+                    metrics: home.metrics
                 }
             }
         }
