@@ -42,7 +42,7 @@ QString WebsiteHomeViewPresenter::chipsState() const
     case WebsiteHomeProjectsState::Kind::loaded:
         return QStringLiteral("chips");
     case WebsiteHomeProjectsState::Kind::failed:
-        return m_controller->visibleProjects() ? QStringLiteral("chips") : QStringLiteral("none");
+        return m_hasVisibleProjects ? QStringLiteral("chips") : QStringLiteral("none");
     case WebsiteHomeProjectsState::Kind::idle:
     case WebsiteHomeProjectsState::Kind::loading:
         break;

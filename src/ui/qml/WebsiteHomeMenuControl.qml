@@ -5,7 +5,8 @@ import QtQuick.Controls.Basic
 import Tavlin.Ui
 
 // A pull-down menu behind a transparent button. The whole menu is drawn from `items` (maps of id,
-// title, enabled, destructive and children) each time it opens; choosing an entry reports its id.
+// title, enabled, destructive and children) each time it opens; an entry with children shows them in
+// its place, under a row that leads back; choosing an entry reports its id.
 Item {
     id: control
     required property string title
@@ -14,6 +15,9 @@ Item {
     property bool defersEnabledUpdates: false
     property var items: []
     required property paletteColors colors
+    // The entries shown now, and the title of the entry whose children they are ("" at the top).
+    property var shownItems: []
+    property string parentTitle: ""
     signal chosen(string id)
 
     TavlinHoverButtonControl {
@@ -22,13 +26,15 @@ Item {
         identifier: control.identifier
         isEnabled: control.isEnabled
         defersEnabledUpdates: control.defersEnabledUpdates
-        onActivated: menu.open()
+        onActivated: {
+            control.showTop()
+            menu.open()
+        }
     }
 
-    function choose(id) {
-        submenu.close()
-        menu.close()
-        control.chosen(id)
+    function showTop() {
+        control.shownItems = control.items
+        control.parentTitle = ""
     }
 
     Popup {
@@ -41,32 +47,35 @@ Item {
             border.width: 1
             border.color: control.colors.border
         }
-        onClosed: submenu.close()
         contentItem: Column {
             Repeater {
-                model: menu.opened ? control.items : []
+                model: control.parentTitle.length > 0 ? 1 : 0
+                WebsiteHomeMenuRow {
+                    item: ({ "id": "back", "title": "‹ " + control.parentTitle, "enabled": true,
+                             "destructive": false, "children": [] })
+                    menuIdentifier: control.identifier
+                    colors: control.colors
+                    onChosen: control.showTop()
+                }
+            }
+            Repeater {
+                model: menu.opened ? control.shownItems : []
                 WebsiteHomeMenuRow {
                     required property var modelData
                     item: modelData
                     menuIdentifier: control.identifier
                     colors: control.colors
-                    onChosen: id => control.choose(id)
+                    onChosen: id => {
+                        // Closing takes this row away, so the choice is reported first.
+                        control.chosen(id)
+                        menu.close()
+                    }
                     onOpened: row => {
-                        submenu.items = row.item.children
-                        const place = row.mapToItem(control, row.width, 0)
-                        submenu.x = place.x
-                        submenu.y = place.y
-                        submenu.open()
+                        control.parentTitle = row.item.title
+                        control.shownItems = row.item.children
                     }
                 }
             }
         }
-    }
-
-    WebsiteHomeSubmenu {
-        id: submenu
-        menuIdentifier: control.identifier
-        colors: control.colors
-        onChosen: id => control.choose(id)
     }
 }

@@ -35,10 +35,6 @@ Item {
             else
                 row.chosen(row.item.id)
         }
-        onHoverReported: hovering => {
-            if (hovering && row.hasChildren)
-                row.opened(row)
-        }
     }
     Text {
         id: label
