@@ -200,35 +200,30 @@ QCoro::Task<void> LiveWebsiteHomeController::runReload(QPointer<LiveWebsiteHomeC
         }
         self->applyLoadEvent(event);
     };
-    auto failureOf = [](const APICallError &error) {
-        return homeFailure(error).value_or(WebsiteHomeFailure::unavailable);
+    // One child: its request, then the event it delivers, its reply stored by `keep`.
+    auto child = [&](const char *name, LoadEvent::Section section, auto request, auto keep) {
+        return launchTask(
+            name,
+            [deliver, section, request, keep](std::stop_token childStop) mutable -> QCoro::Task<void> {
+                auto reply = co_await request(childStop);
+                LoadEvent event;
+                event.section = section;
+                if (reply)
+                    keep(event, std::move(*reply));
+                else
+                    event.failure = homeFailure(reply.error()).value_or(WebsiteHomeFailure::unavailable);
+                deliver(event);
+            },
+            children);
     };
-    const TaskHandle dashboard = launchTask(
-        "home dashboard summary",
-        [api, token = *token, deliver, failureOf](std::stop_token childStop) mutable -> QCoro::Task<void> {
-            auto reply = co_await api->dashboardSummary(token, childStop);
-            LoadEvent event;
-            event.section = LoadEvent::Section::dashboard;
-            if (reply)
-                event.summary = std::move(*reply);
-            else
-                event.failure = failureOf(reply.error());
-            deliver(event);
-        },
-        children);
-    const TaskHandle folders = launchTask(
-        "home folders",
-        [api, token = *token, deliver, failureOf](std::stop_token childStop) mutable -> QCoro::Task<void> {
-            auto reply = co_await api->listFolders(token, childStop);
-            LoadEvent event;
-            event.section = LoadEvent::Section::folders;
-            if (reply)
-                event.folders = std::move(*reply);
-            else
-                event.failure = failureOf(reply.error());
-            deliver(event);
-        },
-        children);
+    const TaskHandle dashboard = child(
+        "home dashboard summary", LoadEvent::Section::dashboard,
+        [api, token = *token](std::stop_token s) { return api->dashboardSummary(token, s); },
+        [](LoadEvent &event, JSONObjectReply summary) { event.summary = std::move(summary); });
+    const TaskHandle folders = child(
+        "home folders", LoadEvent::Section::folders,
+        [api, token = *token](std::stop_token s) { return api->listFolders(token, s); },
+        [](LoadEvent &event, QList<GeneratedAPI::FolderResponse> list) { event.folders = std::move(list); });
     co_await dashboard.waitForFinished();
     co_await folders.waitForFinished();
     if (self && self->m_generation == generation)

@@ -1,5 +1,6 @@
 #include "ui/ProjectCreationOverlayPresenter.h"
 
+#include "ui/ProjectTypeFields.h"
 #include "ui/TavlinPresentationStrings.h"
 
 #include <algorithm>
@@ -13,26 +14,6 @@ const TavlinProjectCreationCatalog &catalogFor(const QString &locale)
     return TavlinPresentationStrings::forLocale(locale == u"ru" ? TavlinPresentationLocale::ru
                                                                 : TavlinPresentationLocale::en)
         .projectCreation;
-}
-
-const TavlinProjectCreationTypeCatalog &typeCopy(const TavlinProjectCreationCatalog &strings,
-                                                 AudioProjectType type)
-{
-    switch (type) {
-    case AudioProjectType::wedding:
-        return strings.wedding;
-    case AudioProjectType::celebration:
-        return strings.celebration;
-    case AudioProjectType::event:
-        return strings.event;
-    case AudioProjectType::documentary:
-        return strings.documentary;
-    case AudioProjectType::commercial:
-        return strings.commercial;
-    case AudioProjectType::creator:
-        return strings.creator;
-    }
-    return strings.wedding;
 }
 
 QString typeRowIdentifier(AudioProjectType type)
@@ -261,7 +242,7 @@ QVariantList ProjectCreationOverlayPresenter::typeRows() const
 {
     QVariantList rows;
     for (const AudioProjectType type : allAudioProjectTypes) {
-        const TavlinProjectCreationTypeCatalog &copy = typeCopy(*m_strings, type);
+        const TavlinProjectCreationTypeCatalog &copy = projectTypeField(*m_strings, type);
         const std::optional<AudioProjectType> next = nextProjectType(type);
         rows.append(
             QVariantMap{{QStringLiteral("type"), rawValue(type)},

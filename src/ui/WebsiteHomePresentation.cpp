@@ -1,6 +1,7 @@
 #include "ui/WebsiteHomePresentation.h"
 
 #include "core/InternetDateTime.h"
+#include "ui/ProjectTypeFields.h"
 
 #include <QLocale>
 
@@ -137,41 +138,12 @@ QString projectTypeBadge(AudioProjectType type, const TavlinHomeCatalog &strings
 
 QString projectTypeName(AudioProjectType type, const TavlinHomeCatalog &strings)
 {
-    switch (type) {
-    case AudioProjectType::wedding:
-        return strings.wedding;
-    case AudioProjectType::celebration:
-        return strings.celebration;
-    case AudioProjectType::event:
-        return strings.event;
-    case AudioProjectType::documentary:
-        return strings.documentary;
-    case AudioProjectType::commercial:
-        return strings.commercial;
-    case AudioProjectType::creator:
-        return strings.creator;
-    }
-    return {};
+    return projectTypeField(strings, type);
 }
 
 QString projectTypeColorHex(AudioProjectType type, const TavlinThemePalette &palette)
 {
-    const TavlinProjectTypeColors &colors = palette.projectTypes;
-    switch (type) {
-    case AudioProjectType::wedding:
-        return colors.wedding.foreground;
-    case AudioProjectType::celebration:
-        return colors.celebration.foreground;
-    case AudioProjectType::event:
-        return colors.event.foreground;
-    case AudioProjectType::documentary:
-        return colors.documentary.foreground;
-    case AudioProjectType::commercial:
-        return colors.commercial.foreground;
-    case AudioProjectType::creator:
-        return colors.creator.foreground;
-    }
-    return {};
+    return projectTypeField(palette.projectTypes, type).foreground;
 }
 
 QString homeFailureKey(WebsiteHomeFailure failure)

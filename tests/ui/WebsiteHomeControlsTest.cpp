@@ -33,7 +33,7 @@ struct Scene
         if (root)
             root->setParentItem(window.contentItem());
         window.show();
-        QTest::qWaitForWindowExposed(&window);
+        exposed = QTest::qWaitForWindowExposed(&window);
     }
     QQuickItem *item(const QString &name) const
     {
@@ -53,6 +53,7 @@ struct Scene
     QQuickWindow window;
     std::unique_ptr<QQuickItem> root;
     QString error;
+    bool exposed = false;
 };
 
 } // namespace

@@ -118,6 +118,17 @@ const auto projectA = project("aaaaaaaa-0000-4000-8000-000000000001", u"Alpha"_s
 const auto projectB = project("bbbbbbbb-0000-4000-8000-000000000002", u"Beta \"cut\""_s);
 const auto folderF = folder("ffffffff-0000-4000-8000-000000000003", u"Films"_s);
 
+// The service's answer to opening a project: the project asked for, of that kind.
+std::function<APICallOutcome<GeneratedAPI::ProjectResponse>(QUuid)> projectOfKind(QString kind)
+{
+    return [kind](QUuid id) {
+        auto reply = projectA;
+        reply.id = id;
+        reply.projectKind = kind;
+        return APICallOutcome<GeneratedAPI::ProjectResponse>(reply);
+    };
+}
+
 void settle()
 {
     for (int i = 0; i < 5; ++i)
@@ -371,11 +382,7 @@ private Q_SLOTS:
     void openingAProjectSelectsItOnceResolved()
     {
         loadHome();
-        api_->fetch = [](QUuid id) {
-            auto reply = projectA;
-            reply.id = id;
-            return APICallOutcome<GeneratedAPI::ProjectResponse>(reply);
-        };
+        api_->fetch = projectOfKind(u"audio"_s);
         view_->openProject(projectA.id, WebsiteHomeProjectActivationOrigin::card);
         QCOMPARE(view_->projectActivationRequest()->id, projectA.id);
         settle();
@@ -392,23 +399,14 @@ private Q_SLOTS:
         QVERIFY(view_->showsFailureAlert());
         QCOMPARE(view_->failureAlertTitle(), view_->strings().unavailable);
         QVERIFY(view_->failureAlertOffersRetry());
-        api_->fetch = [](QUuid id) {
-            auto reply = projectA;
-            reply.id = id;
-            return APICallOutcome<GeneratedAPI::ProjectResponse>(reply);
-        };
+        api_->fetch = projectOfKind(u"audio"_s);
         view_->retryFailureAlert();
         QVERIFY(view_->projectActivationRequest()); // the retry's activation keeps it
         settle();
         QCOMPARE(selected_.last(), projectB.id);
 
         // A video project offers no retry.
-        api_->fetch = [](QUuid id) {
-            auto reply = projectA;
-            reply.id = id;
-            reply.projectKind = u"video"_s;
-            return APICallOutcome<GeneratedAPI::ProjectResponse>(reply);
-        };
+        api_->fetch = projectOfKind(u"video"_s);
         view_->openProject(projectA.id, WebsiteHomeProjectActivationOrigin::card);
         settle();
         QCOMPARE(view_->failureAlertTitle(), view_->strings().videoUnavailable);
@@ -422,11 +420,7 @@ private Q_SLOTS:
     void anActivationEndingAfterTheUserLeftOpensNothing()
     {
         loadHome();
-        api_->fetch = [](QUuid id) {
-            auto reply = projectA;
-            reply.id = id;
-            return APICallOutcome<GeneratedAPI::ProjectResponse>(reply);
-        };
+        api_->fetch = projectOfKind(u"audio"_s);
         view_->openProject(projectA.id, WebsiteHomeProjectActivationOrigin::card);
         view_->disappear();
         settle();
@@ -555,11 +549,7 @@ private Q_SLOTS:
 
     void theScreenDrawsAndActs()
     {
-        api_->fetch = [](QUuid id) {
-            auto reply = projectA;
-            reply.id = id;
-            return APICallOutcome<GeneratedAPI::ProjectResponse>(reply);
-        };
+        api_->fetch = projectOfKind(u"audio"_s);
         api_->projects = Projects{projectA, projectB};
         api_->folders = QList<GeneratedAPI::FolderResponse>{folderF};
         QQmlEngine engine;
