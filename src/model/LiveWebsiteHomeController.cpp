@@ -396,32 +396,29 @@ void LiveWebsiteHomeController::resetHome()
     setQuery(QString());
 }
 
-void LiveWebsiteHomeController::replaceLoadedProject(const GeneratedAPI::ProjectResponse &project)
+void LiveWebsiteHomeController::editLoadedProjects(
+    const std::function<void(QList<GeneratedAPI::ProjectResponse> &)> &edit)
 {
     if (const auto *projects = m_projectsState.loadedValue()) {
-        QList<GeneratedAPI::ProjectResponse> replaced = *projects;
-        replaceFirst(replaced, project);
-        setProjectsState(WebsiteHomeProjectsState::loaded(std::move(replaced)));
+        QList<GeneratedAPI::ProjectResponse> edited = *projects;
+        edit(edited);
+        setProjectsState(WebsiteHomeProjectsState::loaded(std::move(edited)));
     }
     if (const WebsiteHomeSnapshot *loaded = m_state.loadedSnapshot()) {
         WebsiteHomeSnapshot snapshot = *loaded;
-        replaceFirst(snapshot.projects, project);
+        edit(snapshot.projects);
         setState(WebsiteHomeLoadState::loaded(std::move(snapshot)));
     }
 }
 
+void LiveWebsiteHomeController::replaceLoadedProject(const GeneratedAPI::ProjectResponse &project)
+{
+    editLoadedProjects([&](auto &projects) { replaceFirst(projects, project); });
+}
+
 void LiveWebsiteHomeController::removeLoadedProject(QUuid id)
 {
-    if (const auto *projects = m_projectsState.loadedValue()) {
-        QList<GeneratedAPI::ProjectResponse> kept = *projects;
-        removeAll(kept, id);
-        setProjectsState(WebsiteHomeProjectsState::loaded(std::move(kept)));
-    }
-    if (const WebsiteHomeSnapshot *loaded = m_state.loadedSnapshot()) {
-        WebsiteHomeSnapshot snapshot = *loaded;
-        removeAll(snapshot.projects, id);
-        setState(WebsiteHomeLoadState::loaded(std::move(snapshot)));
-    }
+    editLoadedProjects([&](auto &projects) { removeAll(projects, id); });
 }
 
 std::optional<GeneratedAPI::ProjectResponse> LiveWebsiteHomeController::loadedProject(QUuid id) const

@@ -154,6 +154,8 @@ private:
     void setFoldersState(WebsiteHomeFoldersState state);
     void setProjectsState(WebsiteHomeProjectsState state);
     void sessionFailed();
+    // Applies edit to the loaded projects section and to the snapshot's projects, each when loaded.
+    void editLoadedProjects(const std::function<void(QList<GeneratedAPI::ProjectResponse> &)> &edit);
 
     static QCoro::Task<void> runReload(QPointer<LiveWebsiteHomeController> self, std::optional<QString> token,
                                        Generation generation, std::optional<WebsiteHomeSnapshot> previous,
