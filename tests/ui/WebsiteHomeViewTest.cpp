@@ -575,6 +575,21 @@ private Q_SLOTS:
                                  "home-layout-projects-panel", "home-workflow-processing"})
             QVERIFY2(item(QString::fromLatin1(name)), name);
 
+        // Titles, names and feed lines come from the service: none of them is read as markup (controls show
+        // catalog texts only).
+        const auto insideButton = [](QQuickItem *text) {
+            for (QQuickItem *up = text; up; up = up->parentItem())
+                if (QByteArray(up->metaObject()->className()).startsWith("TavlinClayMetalButton") ||
+                    up->inherits("QQuickAbstractButton") || up->inherits("QQuickTextInput") ||
+                    up->inherits("QQuickComboBox"))
+                    return true;
+            return false;
+        };
+        for (QQuickItem *text : root->findChildren<QQuickItem *>())
+            if (text->inherits("QQuickText") && !text->inherits("QQuickLabel") && !insideButton(text))
+                QVERIFY2(text->property("textFormat").toInt() == Qt::PlainText,
+                         qPrintable(text->property("text").toString()));
+
         QQuickItem *cardButton = item(u"home-project-aaaaaaaa-0000-4000-8000-000000000001"_s);
         QTest::mouseClick(
             &window, Qt::LeftButton, {},

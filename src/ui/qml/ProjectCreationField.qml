@@ -18,6 +18,7 @@ Column {
     spacing: 8
 
     Text {
+        textFormat: Text.PlainText
         text: field.label
         font.pixelSize: 14
         font.weight: Font.Medium

@@ -136,6 +136,7 @@ Item {
                             width: parent.width - 36
                             spacing: 4
                             Text {
+                                textFormat: Text.PlainText
                                 width: parent.width
                                 text: dialogPresenter.texts.title
                                 font.pixelSize: 20
@@ -144,6 +145,7 @@ Item {
                                 wrapMode: Text.WordWrap
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 width: parent.width
                                 text: dialogPresenter.texts.description
                                 font.pixelSize: 15
@@ -178,6 +180,7 @@ Item {
                         width: content.width
                         spacing: 8
                         Text {
+                            textFormat: Text.PlainText
                             text: dialogPresenter.texts.audioSection
                             font.pixelSize: 14
                             font.weight: Font.Medium
@@ -235,6 +238,7 @@ Item {
                             onEdited: value => overlay.keyPeopleEdited(value)
                         }
                         Text {
+                            textFormat: Text.PlainText
                             width: content.width
                             text: dialogPresenter.keyPeopleHint
                             font.pixelSize: 12
@@ -255,6 +259,7 @@ Item {
                             Accessible.name: "project-create-error"
                             Accessible.description: dialogPresenter.errorMessage
                             Text {
+                                textFormat: Text.PlainText
                                 id: message
                                 x: 12
                                 y: 12
@@ -285,6 +290,7 @@ Item {
                                 isEnabled: !overlay.busy
                                 colors: overlay.colors
                                 Text {
+                                    textFormat: Text.PlainText
                                     text: dialogPresenter.texts.cancel
                                     font.pixelSize: 14
                                     font.weight: Font.Medium

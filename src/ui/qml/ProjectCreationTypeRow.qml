@@ -57,6 +57,7 @@ Item {
             width: content.width - 30
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: row.label
                 font.pixelSize: 14
@@ -65,6 +66,7 @@ Item {
                 elide: Text.ElideRight
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: row.description
                 font.pixelSize: 12

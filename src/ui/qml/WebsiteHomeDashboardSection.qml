@@ -40,6 +40,7 @@ Column {
             width: section.width
             spacing: 12
             Text {
+                textFormat: Text.PlainText
                 text: section.presenter.texts.workflowHeading
                 font.pixelSize: 11
                 font.weight: Font.DemiBold
@@ -83,6 +84,7 @@ Column {
                                     color: section.colors.tertiaryText
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     id: count
                                     anchors.right: parent.right
                                     text: tile.modelData.countText
@@ -92,6 +94,7 @@ Column {
                                 }
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 text: tile.modelData.label
                                 font.pixelSize: 12
                                 font.weight: Font.Medium

@@ -27,6 +27,7 @@ Rectangle {
         }
         Item { width: 1; height: 12 }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: message.title
@@ -37,6 +38,7 @@ Rectangle {
         }
         Item { width: 1; height: 4 }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: message.subtitle

@@ -29,6 +29,7 @@ Column {
                 color: failure.colors.secondaryText
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: failure.text
                 font.pixelSize: 15

@@ -18,6 +18,7 @@ Column {
     spacing: 12
 
     Text {
+        textFormat: Text.PlainText
         text: panel.title
         font.pixelSize: 11
         font.weight: Font.DemiBold
@@ -55,6 +56,7 @@ Column {
                             opacity: 0.6
                         }
                         Text {
+                            textFormat: Text.PlainText
                             text: panel.emptyText
                             font.pixelSize: 14
                             color: panel.colors.secondaryText
@@ -103,6 +105,7 @@ Column {
                                 width: parent.width - 6 - 16 - 24
                                 spacing: 2
                                 Text {
+                                    textFormat: Text.PlainText
                                     width: parent.width
                                     text: feedRow.row.text
                                     font.pixelSize: 14
@@ -112,6 +115,7 @@ Column {
                                     elide: Text.ElideRight
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     visible: feedRow.row.timeText.length > 0
                                     text: feedRow.row.timeText
                                     font.pixelSize: 11

@@ -29,6 +29,7 @@ Rectangle {
             color: label.highlighted ? label.colors.primaryText : label.colors.secondaryText
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - 22 - count.width - 4
             text: label.title
@@ -39,6 +40,7 @@ Rectangle {
             maximumLineCount: 1
         }
         Text {
+            textFormat: Text.PlainText
             id: count
             anchors.verticalCenter: parent.verticalCenter
             text: label.countText

@@ -48,6 +48,7 @@ Item {
             spacing: 4
 
             Text {
+                textFormat: Text.PlainText
                 x: 10
                 bottomPadding: 6
                 text: rail.presenter.texts.foldersHeading
@@ -76,6 +77,7 @@ Item {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "home-custom-folders-label"
                 x: 10
                 visible: rail.presenter.customFolders.count > 0
@@ -171,6 +173,7 @@ Item {
                                     color: rail.colors.tertiaryText
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: rail.presenter.texts.newFolder
                                     font.pixelSize: 13

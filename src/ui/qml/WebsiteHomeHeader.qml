@@ -27,6 +27,7 @@ Item {
                 width: greeting.width
                 spacing: 4
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "home-greeting"
                     width: parent.width
                     text: header.presenter.greetingText
@@ -36,6 +37,7 @@ Item {
                     elide: Text.ElideRight
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: header.presenter.texts.subtitle
                     font.pixelSize: 13

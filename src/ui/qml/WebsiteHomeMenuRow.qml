@@ -37,6 +37,7 @@ Item {
         }
     }
     Text {
+        textFormat: Text.PlainText
         id: label
         x: 12
         anchors.verticalCenter: parent.verticalCenter

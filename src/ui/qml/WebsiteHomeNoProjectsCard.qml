@@ -51,6 +51,7 @@ Item {
         }
         Item { width: 1; height: 16 }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: card.presenter.texts.noProjectsYet
@@ -61,6 +62,7 @@ Item {
         }
         Item { width: 1; height: 6 }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: card.presenter.texts.uploadFirstAudio

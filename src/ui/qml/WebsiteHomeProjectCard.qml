@@ -59,6 +59,7 @@ Item {
                     color: card.row.categoryColor
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "home-project-category-" + card.row.key
                     anchors.verticalCenter: parent.verticalCenter
                     visible: card.row.categoryText.length > 0
@@ -76,6 +77,7 @@ Item {
                 enabled: false
                 Accessible.ignored: true
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: card.row.title
                     font.pixelSize: 14
@@ -86,6 +88,7 @@ Item {
                     elide: Text.ElideRight
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "home-project-description-" + card.row.key
                     width: parent.width
                     visible: card.row.description.length > 0
@@ -96,12 +99,14 @@ Item {
                     elide: Text.ElideRight
                 }
                 Text {
+                    textFormat: Text.PlainText
                     visible: card.row.statusLabel.length > 0
                     text: card.row.statusLabel
                     font.pixelSize: 11
                     color: card.colors.secondaryText
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     horizontalAlignment: Text.AlignRight
                     text: card.row.dateText
@@ -125,6 +130,7 @@ Item {
                 enabled: false
                 Accessible.ignored: true
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: card.row.title
                     font.pixelSize: 15
@@ -133,6 +139,7 @@ Item {
                     elide: Text.ElideRight
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     visible: card.row.description.length > 0 && card.listStyle
                     text: card.row.description
@@ -143,6 +150,7 @@ Item {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 id: status
                 anchors.verticalCenter: parent.verticalCenter
                 visible: card.row.statusLabel.length > 0
@@ -152,6 +160,7 @@ Item {
                 Accessible.ignored: true
             }
             Text {
+                textFormat: Text.PlainText
                 id: date
                 anchors.verticalCenter: parent.verticalCenter
                 text: card.row.dateText

@@ -101,6 +101,7 @@ Column {
                     Accessible.ignored: true
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     width: banner.width - 26 - retryButton.width - 18
                     text: panel.presenter.texts.projectsRefreshStale
@@ -124,6 +125,7 @@ Column {
                         border.width: 1
                         border.color: panel.colors.strongBorder
                         Text {
+                            textFormat: Text.PlainText
                             id: retryLabel
                             anchors.centerIn: parent
                             text: panel.presenter.texts.projectsRefreshRetry

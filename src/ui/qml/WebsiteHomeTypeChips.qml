@@ -18,6 +18,7 @@ Column {
             width: section.width
             spacing: 10
             Text {
+                textFormat: Text.PlainText
                 text: section.presenter.texts.allProjectsHeading
                 font.pixelSize: 11
                 font.weight: Font.DemiBold
@@ -56,6 +57,7 @@ Column {
                                     color: chip.modelData.selected ? section.colors.knockoutText : chip.modelData.color
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: chip.modelData.title
                                     font.pixelSize: 12
@@ -64,6 +66,7 @@ Column {
                                                                    : section.colors.secondaryText
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     objectName: "home-type-count-" + chip.modelData.key
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: chip.modelData.countText

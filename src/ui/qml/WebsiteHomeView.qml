@@ -155,6 +155,7 @@ Item {
         title: home.presenter.deletionTitle
         onClosed: home.presenter.dismissDeletion()
         contentItem: Text {
+            textFormat: Text.PlainText
             width: 360
             text: home.presenter.deletionMessage
             wrapMode: Text.WordWrap
