@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace tavlin;
 using namespace tavlin::test;
 
@@ -391,6 +393,16 @@ private slots:
         QCOMPARE(home_->mutationState(), WebsiteHomeMutationState::idle());
         settle();
         home_->createFolder(QStringLiteral("   "));
+        QCOMPARE(home_->mutationState(), failed(WebsiteHomeFailure::unavailable));
+        QCOMPARE(api_->folderCreation.calls, 0);
+    }
+
+    void noFolderComesAfterTheLargestSortOrder()
+    {
+        api_->folders.answer(Folders{folder(QStringLiteral("Last"), std::numeric_limits<qint64>::max())});
+        home_->reloadHome(QStringLiteral("tok"), std::nullopt);
+        settle();
+        home_->createFolder(QStringLiteral("Fresh"));
         QCOMPARE(home_->mutationState(), failed(WebsiteHomeFailure::unavailable));
         QCOMPARE(api_->folderCreation.calls, 0);
     }
