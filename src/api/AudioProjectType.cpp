@@ -1,5 +1,7 @@
 #include "api/AudioProjectType.h"
 
+#include <algorithm>
+
 namespace tavlin {
 
 QString rawValue(AudioProjectType type)
@@ -28,6 +30,14 @@ std::optional<AudioProjectType> audioProjectType(QStringView text)
             return type;
     }
     return std::nullopt;
+}
+
+std::optional<AudioProjectType> nextProjectType(AudioProjectType type)
+{
+    const auto *found = std::find(allAudioProjectTypes.begin(), allAudioProjectTypes.end(), type);
+    if (found == allAudioProjectTypes.end() || found + 1 == allAudioProjectTypes.end())
+        return std::nullopt;
+    return *(found + 1);
 }
 
 } // namespace tavlin

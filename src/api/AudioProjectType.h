@@ -18,5 +18,7 @@ inline constexpr std::array<AudioProjectType, 6> allAudioProjectTypes{
 QString rawValue(AudioProjectType type);
 // Exact, case-sensitive match; none for any other text.
 std::optional<AudioProjectType> audioProjectType(QStringView rawValue);
+// The type after `type` in declared order; none after the last.
+std::optional<AudioProjectType> nextProjectType(AudioProjectType type);
 
 } // namespace tavlin

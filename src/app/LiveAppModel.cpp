@@ -32,6 +32,7 @@
 #include "media/ProjectXMLUploadOperationGate.h"
 #include "media/ProjectXMLUploadReceiptStore.h"
 #include "model/AppModelStoreBuilders.h"
+#include "model/LiveWebsiteHomeController.h"
 #include "model/ProjectStorageHygiene.h"
 #include "model/WebsiteHomeController.h"
 #include "session/SessionTokenStore.h"
@@ -99,6 +100,8 @@ std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &id
     dependencies.tokenStore = std::make_shared<SessionTokenStore>(std::move(persistent));
     dependencies.sessionTokenPersistence = identity.sessionTokenPersistence;
     dependencies.websiteHomeAPI = std::make_shared<LiveWebsiteHomeAPI>(client);
+    dependencies.websiteHome =
+        std::make_shared<LiveWebsiteHomeController>(dependencies.websiteHomeAPI, dependencies.tokenStore);
     dependencies.projectCurrentMaterialsAPI = std::make_shared<LiveProjectCurrentMaterialsAPI>(client);
     dependencies.audioTranscriptAPI = std::make_shared<LiveAudioTranscriptAPI>(client);
     dependencies.audioMaterialSummaryAPI = std::make_shared<LiveAudioMaterialSummaryAPI>(client);

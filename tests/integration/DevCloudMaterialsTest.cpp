@@ -219,7 +219,7 @@ private Q_SLOTS:
 
         const auto dashboard = call("GET", QStringLiteral("/dashboard/summary"));
         QCOMPARE(dashboard.status, 200);
-        QVERIFY(dashboard.object()["projects_total"].toInt() >= 1);
+        QVERIFY(dashboard.object()["total_projects"].toInt() >= 1);
 
         const auto deleted = call("DELETE", QStringLiteral("/projects/") + project);
         QCOMPARE(deleted.status, 204);

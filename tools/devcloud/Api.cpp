@@ -478,31 +478,66 @@ HttpReply Api::deleteProject(Call &call)
 
 HttpReply Api::dashboard(Call &call)
 {
-    const auto projects = store_.projects(call.account->id);
-    int active = 0, archived = 0, starred = 0, files = 0;
-    QJsonArray recent;
+    // The summary in the service's exact form: counts per workflow stage, projects to continue
+    // (at most 5), recent activity (at most 10) and recommended next steps (at most 5), newest first.
+    static const QStringList projectTypes{u"wedding"_qs,     u"celebration"_qs, u"event"_qs,
+                                          u"documentary"_qs, u"commercial"_qs,  u"creator"_qs};
+    auto projects = store_.projects(call.account->id);
+    std::ranges::stable_sort(projects, std::ranges::greater{}, &Project::updatedAt);
+    int processing = 0, needReview = 0;
+    QJsonArray continueWorking, activity, recommendations;
     for (const auto &project : projects) {
-        (project.status == u"archived" ? archived : active) += 1;
-        starred += project.isStarred ? 1 : 0;
-        files += int(projectFiles(project.id).size());
-        if (recent.size() < 5)
-            recent.append(toJson(project));
+        if (project.status == u"archived")
+            continue;
+        const auto audio = currentAudioFile(project.id);
+        const bool audioProcessing = audio && audio->value(QStringLiteral("status")).toString() == u"processing";
+        const bool audioReady = audio && !audioProcessing;
+        const bool hasXml = currentXmlFile(project.id).has_value();
+        processing += audioProcessing ? 1 : 0;
+        needReview += audioReady ? 1 : 0;
+        if (continueWorking.size() < 5 && project.projectType && projectTypes.contains(*project.projectType)) {
+            const char *stage = audioProcessing ? "processing" : audioReady ? (hasXml ? "ready_to_generate" : "needs_xml") : "empty";
+            const char *cta = audioProcessing || !audioReady ? "upload" : hasXml ? "generate" : "upload_xml";
+            continueWorking.append(QJsonObject{
+                {QStringLiteral("project_id"), project.id},
+                {QStringLiteral("project_title"), project.title},
+                {QStringLiteral("project_type"), *project.projectType},
+                {QStringLiteral("stage"), QLatin1String(stage)},
+                {QStringLiteral("next_action"), audioReady ? u"Generate a story"_qs : u"Upload the audio"_qs},
+                {QStringLiteral("cta"), QLatin1String(cta)},
+                {QStringLiteral("updated_at"), project.updatedAt},
+            });
+        }
+        if (audioReady && activity.size() < 10)
+            activity.append(QJsonObject{
+                {QStringLiteral("type"), QStringLiteral("transcript_ready")},
+                {QStringLiteral("text"), u"Transcript ready: "_qs + project.title},
+                {QStringLiteral("project_id"), project.id},
+                {QStringLiteral("timestamp"), audio->value(QStringLiteral("updated_at")).isString()
+                                                  ? audio->value(QStringLiteral("updated_at"))
+                                                  : QJsonValue(QJsonValue::Null)},
+            });
+        if (audioReady && recommendations.size() < 5)
+            recommendations.append(QJsonObject{
+                {QStringLiteral("type"), hasXml ? u"generate_story"_qs : u"upload_xml"_qs},
+                {QStringLiteral("action"), hasXml ? u"generate"_qs : u"upload_xml"_qs},
+                {QStringLiteral("project_id"), project.id},
+                {QStringLiteral("text"), hasXml ? u"Generate a story: "_qs + project.title
+                                                : u"Attach the timeline: "_qs + project.title},
+            });
     }
-    return json(
-        200, QJsonObject{
-                 {QStringLiteral("projects_total"), int(projects.size())},
-                 {QStringLiteral("projects_active"), active},
-                 {QStringLiteral("projects_archived"), archived},
-                 {QStringLiteral("projects_starred"), starred},
-                 {QStringLiteral("files_total"), files},
-                 {QStringLiteral("folders_total"),
-                  int(std::ranges::count_if(documents_.list(folders),
-                                            [&](const QJsonObject &folder) {
-                                                return folder.value(QStringLiteral("owner_id")).toString() ==
-                                                       call.account->id;
-                                            }))},
-                 {QStringLiteral("recent_projects"), recent},
-             });
+    return json(200, QJsonObject{
+                         {QStringLiteral("user_name"), call.account->name},
+                         {QStringLiteral("user_plan"), QStringLiteral("free")},
+                         {QStringLiteral("total_projects"), int(projects.size())},
+                         {QStringLiteral("workflow"), QJsonObject{{QStringLiteral("processing"), processing},
+                                                                  {QStringLiteral("need_review"), needReview},
+                                                                  {QStringLiteral("ready_export"), 0},
+                                                                  {QStringLiteral("completed"), 0}}},
+                         {QStringLiteral("continue_working"), continueWorking},
+                         {QStringLiteral("activity"), activity},
+                         {QStringLiteral("recommendations"), recommendations},
+                     });
 }
 
 // Folders ---------------------------------------------------------------------------------------

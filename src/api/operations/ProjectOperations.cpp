@@ -2,6 +2,7 @@
 
 #include "api/APIRequestFrame.h"
 #include "api/TextPredicates.h"
+#include "api/operations/DashboardSummary.h"
 
 #include <QSet>
 
@@ -167,7 +168,10 @@ QCoro::Task<APICallOutcome<JSONObjectReply>> dashboardSummary(APIClient client, 
         client, authenticated(APIOperation::dashboardSummary, std::move(token)), std::move(stop));
     if (!reply)
         co_return std::unexpected(std::move(reply.error()));
-    co_return std::move(reply->body);
+    auto accepted = validateDashboardSummary(std::move(reply->body));
+    if (!accepted)
+        co_return std::unexpected(APICallError(accepted.error()));
+    co_return std::move(*accepted);
 }
 
 QCoro::Task<APICallOutcome<QList<GeneratedAPI::FolderResponse>>> listFolders(APIClient client, QString token,

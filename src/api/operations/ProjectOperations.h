@@ -47,7 +47,8 @@ QCoro::Task<APICallOutcome<GeneratedAPI::ProjectResponse>> updateProject(APIClie
 QCoro::Task<APICallOutcome<void>> deleteProject(APIClient client, QUuid projectID, QString token,
                                                 std::stop_token stop);
 
-// The dashboard summary as an untyped object, read with a byte limit.
+// The dashboard summary as an untyped object, read with a byte limit; a reply that is not in the
+// summary's exact form is refused with invalidResponse.
 QCoro::Task<APICallOutcome<JSONObjectReply>> dashboardSummary(APIClient client, QString token,
                                                               std::stop_token stop);
 

@@ -1,6 +1,7 @@
 #include "api/operations/ProjectOperations.h"
 
 #include "api/ScriptedTransport.h"
+#include "support/DashboardSummaryFixture.h"
 #include "support/TestRegistry.h"
 
 #include <QJsonArray>
@@ -150,7 +151,8 @@ QList<OperationCase> operationCases()
              auto api = home(c);
              return outcomeText(QCoro::waitFor(api.dashboardSummary(t, {})));
          },
-         200, QByteArray("{}"), "GET", "/dashboard/summary", true, false},
+         200, tavlin::test::jsonText(tavlin::test::dashboardSummaryFixture()), "GET", "/dashboard/summary", true,
+         false},
         {"listFolders",
          [home](const APIClient &c, const QString &t) {
              auto api = home(c);
@@ -481,9 +483,14 @@ private slots:
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("expected");
-        QByteArray exact = "{\"user_name\":\"Ana\"}";
+        QJsonObject fixture = tavlin::test::dashboardSummaryFixture();
+        fixture["user_name"] = "Ana";
+        const QByteArray summary = tavlin::test::jsonText(fixture);
+        QByteArray exact = summary;
         exact.append(QByteArray(1'048'576 - exact.size(), ' '));
-        QTest::newRow("object") << QByteArray("{\"user_name\":\"Ana\",\"total_projects\":3}") << "ok";
+        QTest::newRow("object") << summary << "ok";
+        QTest::newRow("an object of another form") << QByteArray("{\"user_name\":\"Ana\",\"total_projects\":3}")
+                                                   << "invalidResponse";
         QTest::newRow("exactly the limit") << exact << "ok";
         QTest::newRow("one byte over") << exact + ' ' << "invalidResponse";
         QTest::newRow("array") << QByteArray("[]") << "decoding";

@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Tavlin.Ui
+
+// Why a part of the home could not be loaded, with a retry that reloads the whole home.
+Column {
+    id: failure
+    required property string text
+    required property string retryTitle
+    required property string retryIdentifier
+    required property paletteColors colors
+    signal retry
+
+    spacing: 10
+
+    Item {
+        width: failure.width
+        height: Math.max(180, message.implicitHeight)
+        Column {
+            id: message
+            anchors.centerIn: parent
+            spacing: 10
+            TavlinWebsiteGlyph {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 28
+                height: 28
+                role: "alertTriangle"
+                size: 28
+                color: failure.colors.secondaryText
+            }
+            Text {
+                textFormat: Text.PlainText
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: failure.text
+                font.pixelSize: 15
+                color: failure.colors.secondaryText
+            }
+        }
+    }
+    Button {
+        anchors.horizontalCenter: parent.horizontalCenter
+        objectName: failure.retryIdentifier
+        text: failure.retryTitle
+        Accessible.name: failure.retryIdentifier
+        onClicked: failure.retry()
+    }
+}

@@ -1,0 +1,77 @@
+import QtQuick
+import Tavlin.Ui
+
+// The inline folder name editor: its icon, the name field, save and cancel. Saving closes the editor at
+// once; the controller reports refusals and failures itself. Return and Escape do nothing here.
+Rectangle {
+    id: editor
+    required property WebsiteHomeViewPresenter presenter
+    readonly property paletteColors colors: editor.presenter.colors
+
+    implicitHeight: 34
+    radius: 7
+    color: editor.colors.canvas
+    border.width: 1
+    border.color: editor.colors.border
+
+    Row {
+        x: 10
+        width: parent.width - 20
+        height: parent.height
+        spacing: 6
+        TavlinWebsiteGlyph {
+            anchors.verticalCenter: parent.verticalCenter
+            width: 12
+            height: 12
+            role: editor.presenter.folderEditorIcon
+            size: 12
+            color: editor.colors.secondaryText
+        }
+        WebsiteHomeTextFieldControl {
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width - 12 - 44 - 18
+            height: 24
+            identifier: "home-folder-name"
+            placeholder: editor.presenter.texts.folderName
+            accessibilityLabel: editor.presenter.texts.folderName
+            color: editor.colors.primaryText
+            placeholderTextColor: editor.colors.placeholderText
+            value: editor.presenter.folderName
+            onEdited: text => editor.presenter.folderName = text
+            Component.onCompleted: forceActiveFocus()
+        }
+        WebsiteHomeActionButton {
+            anchors.verticalCenter: parent.verticalCenter
+            width: 22
+            height: 22
+            title: editor.presenter.folderEditorSaveTitle
+            identifier: "home-folder-save"
+            isEnabled: editor.presenter.canSaveFolderName
+            onActivated: editor.presenter.saveFolderName()
+            TavlinWebsiteGlyph {
+                anchors.centerIn: parent
+                width: 14
+                height: 14
+                role: "check"
+                size: 14
+                color: editor.colors.primaryText
+            }
+        }
+        WebsiteHomeActionButton {
+            anchors.verticalCenter: parent.verticalCenter
+            width: 22
+            height: 22
+            title: editor.presenter.texts.cancel
+            identifier: "home-folder-cancel"
+            onActivated: editor.presenter.cancelFolderEditing()
+            TavlinWebsiteGlyph {
+                anchors.centerIn: parent
+                width: 14
+                height: 14
+                role: "x"
+                size: 14
+                color: editor.colors.tertiaryText
+            }
+        }
+    }
+}

@@ -1,0 +1,88 @@
+import QtQuick
+import QtQuick.Shapes
+import Tavlin.Ui
+
+// What the home shows when the user has no projects at all: an invitation to create the first one on
+// a card with a dashed outline.
+Item {
+    id: card
+    required property WebsiteHomeViewPresenter presenter
+    readonly property paletteColors colors: card.presenter.colors
+
+    implicitHeight: content.implicitHeight + 96
+
+    WebsiteHomeLayoutMarker {
+        anchors.fill: parent
+        identifier: "home-layout-empty-create-card"
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: 8
+        color: card.colors.surface
+    }
+    Shape {
+        anchors.fill: parent
+        ShapePath {
+            strokeColor: card.colors.border
+            strokeWidth: 1
+            strokeStyle: ShapePath.DashLine
+            dashPattern: [5, 5]
+            fillColor: "transparent"
+            PathSvg {
+                path: "M 8 0.5 L " + (card.width - 8) + " 0.5 Q " + (card.width - 0.5) + " 0.5 " + (card.width - 0.5)
+                      + " 8 L " + (card.width - 0.5) + " " + (card.height - 8) + " Q " + (card.width - 0.5) + " "
+                      + (card.height - 0.5) + " " + (card.width - 8) + " " + (card.height - 0.5) + " L 8 "
+                      + (card.height - 0.5) + " Q 0.5 " + (card.height - 0.5) + " 0.5 " + (card.height - 8)
+                      + " L 0.5 8 Q 0.5 0.5 8 0.5 Z"
+            }
+        }
+    }
+    Column {
+        id: content
+        anchors.centerIn: parent
+        width: parent.width - 96
+        TavlinWebsiteGlyph {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 40
+            height: 40
+            role: "fileAudio"
+            size: 40
+            color: card.colors.tertiaryText
+        }
+        Item { width: 1; height: 16 }
+        Text {
+            textFormat: Text.PlainText
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: card.presenter.texts.noProjectsYet
+            font.pixelSize: 16
+            font.weight: Font.DemiBold
+            color: card.colors.primaryText
+            wrapMode: Text.WordWrap
+        }
+        Item { width: 1; height: 6 }
+        Text {
+            textFormat: Text.PlainText
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: card.presenter.texts.uploadFirstAudio
+            font.pixelSize: 14
+            color: card.colors.tertiaryText
+            wrapMode: Text.WordWrap
+        }
+        Item { width: 1; height: 20 }
+        TavlinClayMetalButton {
+            anchors.horizontalCenter: parent.horizontalCenter
+            title: card.presenter.texts.createProject
+            identifier: "home-empty-create-project"
+            leadingGlyph: "plus"
+            showsArrow: false
+            isEnabled: card.presenter.canCreateProject
+            metricsTextSize: 14
+            metricsHorizontalPadding: 14
+            metricsHeight: 36
+            metricsCornerRadius: 8
+            onAction: card.presenter.createProject()
+        }
+    }
+}
