@@ -33,7 +33,7 @@ inline AudioStoryBeat beat(int n, qint64 position, std::optional<QString> speake
     AudioStoryBeat b;
     b.id = beatID(n);
     b.position = position;
-    b.role = QStringLiteral("body");
+    b.role = QStringLiteral("quiet");
     b.text = QStringLiteral("Quote %1").arg(n);
     b.speaker = std::move(speaker);
     b.startTime = 10.0 * position;
