@@ -280,7 +280,7 @@ void AudioScriptsStageViewPresenter::refreshPlanView(const std::optional<AudioSt
     if (m_planView && (!wanted || m_planView->story().id != detail->id)) {
         // Taken down: the view's disappearance cancels its reads.
         m_planView->disappear();
-        m_planView->deleteLater();
+        retire("planView", m_planView);
         m_planView = nullptr;
     }
     if (!wanted)
@@ -334,7 +334,8 @@ void AudioScriptsStageViewPresenter::refreshPreviewPanel(const std::optional<Aud
                         detailSectionState() == DetailSection::content;
     if (m_previewPanel && (!wanted || m_previewPanel->story().id != detail->id)) {
         m_previewPanel->disappear();
-        m_previewPanel->deleteLater();
+        m_previewPanel->followOwner(nullptr);
+        retire("previewPanel", m_previewPanel);
         m_previewPanel = nullptr;
     }
     if (!wanted)

@@ -85,13 +85,12 @@ void AudioScriptsStageHost::evaluate()
     const bool hintChanged = reading.stageHint != m_hint;
     m_hint = reading.stageHint;
     if (!m_stage || !(identity == m_identity)) {
-        // Another identity: a new stage with fresh state and stores.
-        AudioScriptsStageViewPresenter *previous = m_stage;
+        // Another identity: a new stage with fresh state and stores. The view may still show the
+        // previous one until it takes the new one; that one goes with the next change.
+        delete std::exchange(m_retiredStage, m_stage);
         m_identity = identity;
         m_stage = new AudioScriptsStageViewPresenter(std::move(inputs), makeActions(), m_owners, this);
         Q_EMIT stageChanged();
-        if (previous)
-            previous->deleteLater();
     } else {
         m_stage->setInputs(std::move(inputs));
     }

@@ -127,6 +127,7 @@ private:
     AudioVersionsStagePresentationIdentity m_identity;
     std::optional<QString> m_hint;
     AudioScriptsStageViewPresenter *m_stage = nullptr;
+    AudioScriptsStageViewPresenter *m_retiredStage = nullptr;
 };
 
 } // namespace tavlin

@@ -115,12 +115,12 @@ void AudioScriptsStageViewPresenter::refreshSheets(const std::optional<AudioStor
     const AudioStoryQuoteDiscoveryCopy copy{m_inputs.strings.locale};
     const bool discovery = m_isQuoteDiscoveryPresented && m_actions.mutateStory && detail;
     if (m_quoteDiscoverySheet && !discovery) {
-        m_quoteDiscoverySheet->deleteLater();
+        retire("quoteDiscoverySheet", m_quoteDiscoverySheet);
         m_quoteDiscoverySheet = nullptr;
     }
     const bool unavailable = m_isQuoteDiscoveryPresented && !discovery;
     if (m_quoteDiscoveryUnavailableSheet && !unavailable) {
-        m_quoteDiscoveryUnavailableSheet->deleteLater();
+        retire("quoteDiscoveryUnavailableSheet", m_quoteDiscoveryUnavailableSheet);
         m_quoteDiscoveryUnavailableSheet = nullptr;
     }
     const auto close = [this] { setQuoteDiscoveryPresented(false); };
@@ -149,7 +149,7 @@ void AudioScriptsStageViewPresenter::refreshSheets(const std::optional<AudioStor
 
     const bool alternative = m_isAlternativePresented && m_actions.findAlternative && m_actions.mutateStory && detail;
     if (m_alternativeSheet && !alternative) {
-        m_alternativeSheet->deleteLater();
+        retire("alternativeSheet", m_alternativeSheet);
         m_alternativeSheet = nullptr;
     }
     if (alternative) {

@@ -121,6 +121,13 @@ AudioScriptsStageViewPresenter::~AudioScriptsStageViewPresenter()
     delete m_alternativeSheet;
     delete m_previewPanel;
     delete m_planView;
+    qDeleteAll(m_retired);
+}
+
+void AudioScriptsStageViewPresenter::retire(const char *slot, QObject *object)
+{
+    delete m_retired.take(slot);
+    m_retired.insert(slot, object);
 }
 
 std::optional<AudioStoryDetail> AudioScriptsStageViewPresenter::loadedDetail() const

@@ -31,6 +31,8 @@
 #include "ui/TavlinVersionsCatalog.h"
 
 #include <QColor>
+#include <QByteArray>
+#include <QHash>
 #include <QHashFunctions>
 #include <QList>
 #include <QObject>
@@ -205,6 +207,9 @@ class AudioScriptsStageViewPresenter : public QObject
     Q_PROPERTY(qreal beatListHeight READ beatListHeightValue NOTIFY changed)
     // Edit mode.
     Q_PROPERTY(QString editHint READ editHint NOTIFY changed)
+    Q_PROPERTY(QString moveUpText READ moveUpText NOTIFY changed)
+    Q_PROPERTY(QString moveDownText READ moveDownText NOTIFY changed)
+    Q_PROPERTY(QString removeSegmentText READ removeSegmentText NOTIFY changed)
     Q_PROPERTY(QString undoText READ undoText NOTIFY changed)
     Q_PROPERTY(QString redoText READ redoText NOTIFY changed)
     Q_PROPERTY(QString saveChangesText READ saveChangesText NOTIFY changed)
@@ -478,6 +483,9 @@ public:
     QColor bannerFill() const;
     qreal beatListHeightValue() const { return beatListHeight(m_viewportHeight); }
     QString editHint() const { return texts().editHint; }
+    QString moveUpText() const { return texts().moveUp; }
+    QString moveDownText() const { return texts().moveDown; }
+    QString removeSegmentText() const { return texts().removeSegment; }
     QString undoText() const { return texts().undo; }
     QString redoText() const { return texts().redo; }
     QString saveChangesText() const { return texts().saveChanges; }
@@ -525,6 +533,9 @@ private:
     void refreshEditorRows();
     void quoteInputsChanged();
     void queueOnMainLoop(std::function<void()> work);
+    // A child the view may still show: it is deleted when its slot retires the next one, so no
+    // view ever reads a deleted presenter.
+    void retire(const char *slot, QObject *object);
 
     AudioScriptsStageInputs m_inputs;
     AudioScriptsStageActions m_actions;
@@ -591,6 +602,7 @@ private:
     AudioStoryQuoteDiscoverySheetPresenter *m_quoteDiscoverySheet = nullptr;
     AudioStoryQuoteDiscoveryUnavailableSheetPresenter *m_quoteDiscoveryUnavailableSheet = nullptr;
     AudioStoryAlternativeSheetPresenter *m_alternativeSheet = nullptr;
+    QHash<QByteArray, QObject *> m_retired;
 };
 
 QString rawValue(AudioScriptsStageViewPresenter::ViewMode mode);

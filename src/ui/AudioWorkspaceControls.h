@@ -100,7 +100,7 @@ private:
     qreal m_spacing = 0;
 };
 
-class AudioWorkspaceEagerAdaptiveGridItem : public AudioWorkspaceLayoutItem
+class AudioWorkspaceEagerAdaptiveGridItem : public tavlin::AudioWorkspaceLayoutItem
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(AudioWorkspaceEagerAdaptiveGrid)
@@ -124,7 +124,7 @@ private:
     qreal m_minimumColumnWidth = 0;
 };
 
-class AudioStudioFlowLayoutItem : public AudioWorkspaceLayoutItem
+class AudioStudioFlowLayoutItem : public tavlin::AudioWorkspaceLayoutItem
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(AudioStudioFlowLayout)

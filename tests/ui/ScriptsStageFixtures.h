@@ -99,7 +99,8 @@ inline AudioScriptsStageInputs loadedInputs(int beatCount = 3)
 // A stage over a scripted write with every closure counted.
 struct Stage
 {
-    explicit Stage(AudioScriptsStageInputs inputs = loadedInputs(), bool withWrite = true)
+    explicit Stage(AudioScriptsStageInputs inputs = loadedInputs(), bool withWrite = true,
+                   std::optional<AudioStoryPlanActions> planActions = std::nullopt)
     {
         AudioScriptsStageActions actions;
         actions.createScript = [this] { ++createScripts; };
@@ -112,6 +113,7 @@ struct Stage
         actions.refreshRevision = [this] { ++refreshes; };
         actions.retryAnalysis = [this] { ++analysisRetries; };
         actions.retryCompletionRefresh = [this] { ++completionRetries; };
+        actions.storyPlanActions = std::move(planActions);
         stage = std::make_unique<AudioScriptsStageViewPresenter>(std::move(inputs), std::move(actions));
         stage->appear();
     }
