@@ -1,6 +1,7 @@
 #include "ui/AudioStoryBeatEditorRows.h"
 
 #include "ui/AudioStoryVersionCard.h"
+#include "ui/ListModelRows.h"
 
 namespace tavlin {
 
@@ -25,22 +26,17 @@ QList<AudioStoryBeatEditorRow> beatEditorRows(const QList<AudioStoryBeat> &draft
 
 void AudioStoryBeatEditorRowsModel::setRows(QList<AudioStoryBeatEditorRow> rows)
 {
-    bool sameBeats = rows.size() == m_rows.size();
-    for (qsizetype i = 0; sameBeats && i < rows.size(); ++i)
-        sameBeats = rows[i].beat.id == m_rows[i].beat.id;
-    if (!sameBeats) {
-        beginResetModel();
-        m_rows = std::move(rows);
-        endResetModel();
-        return;
-    }
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (rows[i] == m_rows[i])
-            continue;
-        m_rows[i] = std::move(rows[i]);
-        const QModelIndex changed = index(int(i));
-        Q_EMIT dataChanged(changed, changed);
-    }
+    assignRows(
+        m_rows, std::move(rows), [](const auto &a, const auto &b) { return a.beat.id == b.beat.id; },
+        [this](const auto &apply) {
+            beginResetModel();
+            apply();
+            endResetModel();
+        },
+        [this](qsizetype row) {
+            const QModelIndex changed = index(int(row));
+            Q_EMIT dataChanged(changed, changed);
+        });
 }
 
 int AudioStoryBeatEditorRowsModel::rowCount(const QModelIndex &parent) const

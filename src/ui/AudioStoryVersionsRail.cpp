@@ -2,6 +2,7 @@
 
 #include "ui/AudioVersionsColors.h"
 #include "ui/AudioVersionsRelativeDate.h"
+#include "ui/ListModelRows.h"
 
 #include <QLocale>
 #include <QVariantMap>
@@ -51,25 +52,17 @@ QList<AudioStorySummary> filteredStories(QList<AudioStorySummary> stories, Audio
 
 void AudioStoryVersionCardListModel::setRows(QList<Row> rows)
 {
-    if (rows == m_rows)
-        return;
-    // Rows of the same versions in the same order are updated in place.
-    bool sameStories = rows.size() == m_rows.size();
-    for (qsizetype i = 0; sameStories && i < rows.size(); ++i)
-        sameStories = rows[i].story.id == m_rows[i].story.id;
-    if (!sameStories) {
-        beginResetModel();
-        m_rows = std::move(rows);
-        endResetModel();
-        return;
-    }
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (rows[i] == m_rows[i])
-            continue;
-        m_rows[i] = std::move(rows[i]);
-        const QModelIndex changed = index(int(i));
-        Q_EMIT dataChanged(changed, changed);
-    }
+    assignRows(
+        m_rows, std::move(rows), [](const Row &a, const Row &b) { return a.story.id == b.story.id; },
+        [this](const auto &apply) {
+            beginResetModel();
+            apply();
+            endResetModel();
+        },
+        [this](qsizetype row) {
+            const QModelIndex changed = index(int(row));
+            Q_EMIT dataChanged(changed, changed);
+        });
 }
 
 int AudioStoryVersionCardListModel::rowCount(const QModelIndex &parent) const

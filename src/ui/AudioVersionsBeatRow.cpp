@@ -6,6 +6,7 @@
 #include "ui/AudioStoryQuoteDiscoveryCopy.h"
 #include "ui/AudioVersionsColors.h"
 #include "ui/AudioVersionsStageCatalog.h"
+#include "ui/ListModelRows.h"
 #include "ui/TavlinThemePalette.h"
 
 #include <algorithm>
@@ -186,25 +187,25 @@ double beatListHeight(double viewportHeight)
 
 void AudioVersionsBeatListModel::setRows(QList<AudioVersionsBeatRow> rows, const QString &listKey)
 {
-    bool sameBeats = listKey == m_listKey && rows.size() == m_rows.size();
-    for (qsizetype i = 0; sameBeats && i < rows.size(); ++i)
-        sameBeats = rows[i].beat.id == m_rows[i].beat.id;
-    if (!sameBeats) {
+    const auto reset = [this, &listKey](const auto &apply) {
         beginResetModel();
-        m_rows = std::move(rows);
+        apply();
         m_listKey = listKey;
         ++m_resetCount;
         endResetModel();
+    };
+    // Another list identity builds every row afresh, as another list of beats does.
+    if (listKey != m_listKey) {
+        reset([&] { m_rows = std::move(rows); });
         return;
     }
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (rows[i] == m_rows[i])
-            continue;
-        m_rows[i] = std::move(rows[i]);
-        ++m_rowUpdateCount;
-        const QModelIndex changed = index(int(i));
-        Q_EMIT dataChanged(changed, changed);
-    }
+    assignRows(
+        m_rows, std::move(rows), [](const auto &a, const auto &b) { return a.beat.id == b.beat.id; }, reset,
+        [this](qsizetype row) {
+            ++m_rowUpdateCount;
+            const QModelIndex changed = index(int(row));
+            Q_EMIT dataChanged(changed, changed);
+        });
 }
 
 int AudioVersionsBeatListModel::rowCount(const QModelIndex &parent) const
