@@ -132,7 +132,8 @@ AudioScriptsStageViewPresenter::DetailSection AudioScriptsStageViewPresenter::de
     if (!m_arcModelStore.model())
         return DetailSection::arcMissing;
     const std::optional<AudioStoryArcModel> arc = displayedArcModel();
-    if (!arc || arc->phase == AudioStoryArcPhase::malformed || arc->phase == AudioStoryArcPhase::identityMismatch)
+    if (!arc || arc->phase == AudioStoryArcPhase::malformed ||
+        arc->phase == AudioStoryArcPhase::identityMismatch)
         return DetailSection::arcUnavailable;
     return DetailSection::content;
 }
@@ -268,8 +269,8 @@ void AudioScriptsStageViewPresenter::refreshBeatRows(const std::optional<AudioSt
     rows.reserve(arc->beats.size());
     for (const AudioStoryBeat &beat : arc->beats)
         rows.append(makeBeatRow(beat, navigation, roles, context));
-    const AudioVersionsBeatBehaviorIdentity listIdentity{detail->id, detail->fileID, std::nullopt,
-                                                         m_inputs.revisionGuardState, m_inputs.strings.locale};
+    const AudioVersionsBeatBehaviorIdentity listIdentity{
+        detail->id, detail->fileID, std::nullopt, m_inputs.revisionGuardState, m_inputs.strings.locale};
     m_beatRows->setRows(std::move(rows), listIdentity.key());
 }
 
@@ -286,8 +287,9 @@ void AudioScriptsStageViewPresenter::refreshPlanView(const std::optional<AudioSt
     if (!wanted)
         return;
     QList<AudioTranscriptSegment> segments;
-    if (m_inputs.transcriptState.kind == AudioTranscriptState::Kind::loaded && m_inputs.transcriptState.transcript &&
-        m_inputs.expectedFileID && m_inputs.transcriptState.transcript->fileID == *m_inputs.expectedFileID)
+    if (m_inputs.transcriptState.kind == AudioTranscriptState::Kind::loaded &&
+        m_inputs.transcriptState.transcript && m_inputs.expectedFileID &&
+        m_inputs.transcriptState.transcript->fileID == *m_inputs.expectedFileID)
         segments = m_inputs.transcriptState.transcript->segments;
     const bool writesEnabled = canMutateStory() && !m_beatEditDraft;
     if (!m_planView) {
@@ -306,8 +308,11 @@ void AudioScriptsStageViewPresenter::refreshPlanView(const std::optional<AudioSt
         const AudioStoryDetail shown = *detail;
         m_planView = new AudioStoryPlanVersionViewPresenter(
             shown, m_inputs.strings.locale, segments, writesEnabled,
-            AudioStoryPlanVersionFunctions::bound(*m_actions.storyPlanActions, fileID, storyID, std::move(insert)),
-            [this, shown](const std::optional<GeneratedAPI::StoryPlanResponse> &plan) { planChanged(shown, plan); },
+            AudioStoryPlanVersionFunctions::bound(*m_actions.storyPlanActions, fileID, storyID,
+                                                  std::move(insert)),
+            [this, shown](const std::optional<GeneratedAPI::StoryPlanResponse> &plan) {
+                planChanged(shown, plan);
+            },
             this);
     } else {
         m_planView->setStory(*detail);
@@ -330,8 +335,8 @@ void AudioScriptsStageViewPresenter::planChanged(const AudioStoryDetail &shown,
 
 void AudioScriptsStageViewPresenter::refreshPreviewPanel(const std::optional<AudioStoryDetail> &detail)
 {
-    const bool wanted = detail && m_isAudioPreviewPresented && m_playback &&
-                        detailSectionState() == DetailSection::content;
+    const bool wanted =
+        detail && m_isAudioPreviewPresented && m_playback && detailSectionState() == DetailSection::content;
     if (m_previewPanel && (!wanted || m_previewPanel->story().id != detail->id)) {
         m_previewPanel->disappear();
         m_previewPanel->followOwner(nullptr);
@@ -371,12 +376,14 @@ QString AudioScriptsStageViewPresenter::detailSubtitle(const AudioStoryDetail &d
     QStringList parts{countPhrase(detail.beats.size(), CountPhraseKind::segments, locale)};
     if (detail.createdAt.isValid() && detail.createdAt != storyDistantPast()) {
         const QDate date = detail.createdAt.toLocalTime().date();
-        const QString formatted = locale == TavlinPresentationLocale::ru
-                                      ? QLocale(QLocale::Russian).toString(date, QStringLiteral("d MMM yyyy 'г.'"))
-                                      : QLocale(QLocale::English).toString(date, QStringLiteral("MMM d, yyyy"));
+        const QString formatted =
+            locale == TavlinPresentationLocale::ru
+                ? QLocale(QLocale::Russian).toString(date, QStringLiteral("d MMM yyyy 'г.'"))
+                : QLocale(QLocale::English).toString(date, QStringLiteral("MMM d, yyyy"));
         parts.append(texts().edited + u' ' + formatted);
     }
-    if (const std::optional<double> rate = m_inputs.targetFramerate; rate && std::isfinite(*rate) && *rate > 0)
+    if (const std::optional<double> rate = m_inputs.targetFramerate;
+        rate && std::isfinite(*rate) && *rate > 0)
         parts.append(generalNumberText(*rate, 5) + QStringLiteral(" fps"));
     return parts.join(QStringLiteral(" \u00B7 "));
 }
@@ -419,12 +426,13 @@ void AudioScriptsStageViewPresenter::setAnalysisPresented(bool presented)
 void AudioScriptsStageViewPresenter::discoverMoreQuotes()
 {
     if (const std::optional<AudioStoryDetail> detail = loadedDetail())
-        openQuoteDiscovery(AudioStoryQuoteEditIntent::insert(detail->fileID, detail->id, std::nullopt), *detail,
-                           StoryEditFocus::append());
+        openQuoteDiscovery(AudioStoryQuoteEditIntent::insert(detail->fileID, detail->id, std::nullopt),
+                           *detail, StoryEditFocus::append());
 }
 
 void AudioScriptsStageViewPresenter::openQuoteDiscovery(const AudioStoryQuoteEditIntent &intent,
-                                                        const AudioStoryDetail &story, StoryEditFocus returnFocus)
+                                                        const AudioStoryDetail &story,
+                                                        StoryEditFocus returnFocus)
 {
     if (!canMutateStory())
         return;
@@ -454,7 +462,8 @@ std::optional<AudioStoryBeat> AudioScriptsStageViewPresenter::shownBeat(const QU
     return std::nullopt;
 }
 
-void AudioScriptsStageViewPresenter::beginBeatReplacement(const AudioStoryBeat &beat, const AudioStoryDetail &story)
+void AudioScriptsStageViewPresenter::beginBeatReplacement(const AudioStoryBeat &beat,
+                                                          const AudioStoryDetail &story)
 {
     if (m_actions.findAlternative) {
         m_quoteDiscoveryReturnFocus = StoryEditFocus::replace(beat.id);

@@ -148,7 +148,8 @@ void AudioScriptsStageViewPresenter::saveBeatEdit(const AudioStoryDetail &detail
 {
     if (!m_beatEditStoryID || *m_beatEditStoryID != detail.id || !m_beatEditDraft)
         return;
-    const bool current = m_beatEditRevisionSnapshot && *m_beatEditRevisionSnapshot == m_inputs.revisionGuardState &&
+    const bool current = m_beatEditRevisionSnapshot &&
+                         *m_beatEditRevisionSnapshot == m_inputs.revisionGuardState &&
                          beatIDs(detail.beats) == m_beatEditOriginalIDs;
     if (!current) {
         resetTransientState();
@@ -162,9 +163,9 @@ void AudioScriptsStageViewPresenter::saveBeatEdit(const AudioStoryDetail &detail
     for (const QUuid &id : m_beatEditOriginalIDs)
         if (!kept.contains(id))
             deleted.append(id);
-    runStoryMutation(
-        AudioStoryMutation{AudioStoryMutation::ReorderBeats{detail.fileID, detail.id, order, std::move(deleted)}},
-        [this] { endBeatEdit(); });
+    runStoryMutation(AudioStoryMutation{AudioStoryMutation::ReorderBeats{detail.fileID, detail.id, order,
+                                                                         std::move(deleted)}},
+                     [this] { endBeatEdit(); });
 }
 
 void AudioScriptsStageViewPresenter::saveBeatEdit()
@@ -210,8 +211,8 @@ void AudioScriptsStageViewPresenter::runStoryMutation(const AudioStoryMutation &
     m_mutationFailureMessage.reset();
     publish();
     startNamedTask(std::nullopt, std::nullopt,
-                   [self = QPointer<AudioScriptsStageViewPresenter>(this), mutate = m_actions.mutateStory, mutation,
-                    operation, presentation, onSuccess = std::move(onSuccess),
+                   [self = QPointer<AudioScriptsStageViewPresenter>(this), mutate = m_actions.mutateStory,
+                    mutation, operation, presentation, onSuccess = std::move(onSuccess),
                     locale = m_inputs.strings.locale](std::stop_token) -> QCoro::Task<void> {
                        auto writing = mutate(mutation);
                        const auto result = co_await std::move(writing);
@@ -227,7 +228,8 @@ void AudioScriptsStageViewPresenter::runStoryMutation(const AudioStoryMutation &
                            if (result.error() == AudioStoryMutationFailure::conflict)
                                self->resetTransientState();
                            else
-                               self->m_mutationFailureMessage = AudioVersionsStageCatalog::catalog(locale).notSaved;
+                               self->m_mutationFailureMessage =
+                                   AudioVersionsStageCatalog::catalog(locale).notSaved;
                        } else if (onSuccess) {
                            onSuccess();
                        }

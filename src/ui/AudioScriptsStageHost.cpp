@@ -32,7 +32,8 @@ AudioScriptsStageInputs scriptsStageInputs(const AudioScriptsStageHostReading &r
     inputs.revisionGuardState = reading.revisionGuardState;
     inputs.allowsRevisionGuardMessaging = true;
     inputs.expectedFileID = reading.audioFileID;
-    if (reading.isRestoredTimelineTrusted && reading.timelineState.kind == TimelinePreviewState::Kind::loaded) {
+    if (reading.isRestoredTimelineTrusted &&
+        reading.timelineState.kind == TimelinePreviewState::Kind::loaded) {
         inputs.generationTimeline = reading.timelineState.preview;
         inputs.targetFramerate = framesPerSecond(reading.timelineState.preview.response);
     }
@@ -48,10 +49,7 @@ AudioScriptsStageInputs scriptsStageInputs(const AudioScriptsStageHostReading &r
 
 AudioScriptsStageHost::AudioScriptsStageHost(Read read, AudioScriptsStageHostOperations operations,
                                              AudioScriptsStageOwners owners, QObject *parent)
-    : QObject(parent)
-    , m_read(std::move(read))
-    , m_operations(std::move(operations))
-    , m_owners(owners)
+    : QObject(parent), m_read(std::move(read)), m_operations(std::move(operations)), m_owners(owners)
 {
     evaluate();
 }
@@ -81,7 +79,8 @@ void AudioScriptsStageHost::evaluate()
 {
     const AudioScriptsStageHostReading reading = m_read ? m_read() : AudioScriptsStageHostReading{};
     AudioScriptsStageInputs inputs = scriptsStageInputs(reading);
-    const AudioVersionsStagePresentationIdentity identity = AudioVersionsStagePresentationIdentity::of(inputs.detailState);
+    const AudioVersionsStagePresentationIdentity identity =
+        AudioVersionsStagePresentationIdentity::of(inputs.detailState);
     const bool hintChanged = reading.stageHint != m_hint;
     m_hint = reading.stageHint;
     if (!m_stage || !(identity == m_identity)) {
@@ -134,7 +133,8 @@ AudioScriptsStageHost *AudioScriptsStageHost::forModel(AppModel &model, TavlinPr
                                                        AudioWorkspaceRouteController &route,
                                                        AudioStoryPlanStudioStore *planStore,
                                                        AudioTranscriptPlaybackOwner *playback,
-                                                       TavlinUpdateSafetyEnvironment *updateSafety, QObject *parent)
+                                                       TavlinUpdateSafetyEnvironment *updateSafety,
+                                                       QObject *parent)
 {
     const QPointer<AppModel> weakModel(&model);
     const QPointer<TavlinPresentationSettings> weakSettings(&settings);
@@ -183,7 +183,8 @@ AudioScriptsStageHost *AudioScriptsStageHost::forModel(AppModel &model, TavlinPr
 
     auto *host = new AudioScriptsStageHost(
         std::move(read), std::move(ops),
-        {.playback = playback, .thoughtLifecycleStore = &model.scenarioComposer().generationThoughtLifecycleStore(),
+        {.playback = playback,
+         .thoughtLifecycleStore = &model.scenarioComposer().generationThoughtLifecycleStore(),
          .updateSafety = updateSafety},
         parent);
     connect(&model, &AppModel::changed, host, &AudioScriptsStageHost::evaluate);

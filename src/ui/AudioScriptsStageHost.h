@@ -91,18 +91,19 @@ class AudioScriptsStageHost : public QObject
 public:
     using Read = std::function<AudioScriptsStageHostReading()>;
 
-    AudioScriptsStageHost(Read read, AudioScriptsStageHostOperations operations, AudioScriptsStageOwners owners,
-                          QObject *parent = nullptr);
+    AudioScriptsStageHost(Read read, AudioScriptsStageHostOperations operations,
+                          AudioScriptsStageOwners owners, QObject *parent = nullptr);
 
     // The root view's host over the model: it evaluates again whenever the model, its composer, the
     // plan store or the presentation settings publish. playback, planStore and updateSafety may be
     // null; the model, settings and route must outlive the host.
-    static AudioScriptsStageHost *forModel(AppModel &model, TavlinPresentationSettings &settings,
-                                           AudioWorkspaceRouteController &route, AudioStoryPlanStudioStore *planStore,
-                                           AudioTranscriptPlaybackOwner *playback,
-                                           TavlinUpdateSafetyEnvironment *updateSafety, QObject *parent = nullptr);
+    static AudioScriptsStageHost *
+    forModel(AppModel &model, TavlinPresentationSettings &settings, AudioWorkspaceRouteController &route,
+             AudioStoryPlanStudioStore *planStore, AudioTranscriptPlaybackOwner *playback,
+             TavlinUpdateSafetyEnvironment *updateSafety, QObject *parent = nullptr);
     // What the host reads of the model and its owners.
-    static AudioScriptsStageHostReading readModel(const AppModel &model, const TavlinPresentationSettings &settings,
+    static AudioScriptsStageHostReading readModel(const AppModel &model,
+                                                  const TavlinPresentationSettings &settings,
                                                   const AudioStoryPlanStudioStore *planStore);
 
     // One evaluation.

@@ -141,13 +141,15 @@ void AudioScriptsStageViewPresenter::refreshSheets(const std::optional<AudioStor
     }
     if (unavailable) {
         if (!m_quoteDiscoveryUnavailableSheet)
-            m_quoteDiscoveryUnavailableSheet = new AudioStoryQuoteDiscoveryUnavailableSheetPresenter(copy, close, this);
+            m_quoteDiscoveryUnavailableSheet =
+                new AudioStoryQuoteDiscoveryUnavailableSheetPresenter(copy, close, this);
         else
             m_quoteDiscoveryUnavailableSheet->setCopy(copy);
         m_quoteDiscoveryUnavailableSheet->setThemeRawValue(rawValue(m_theme));
     }
 
-    const bool alternative = m_isAlternativePresented && m_actions.findAlternative && m_actions.mutateStory && detail;
+    const bool alternative =
+        m_isAlternativePresented && m_actions.findAlternative && m_actions.mutateStory && detail;
     if (m_alternativeSheet && !alternative) {
         retire("alternativeSheet", m_alternativeSheet);
         m_alternativeSheet = nullptr;
@@ -156,7 +158,8 @@ void AudioScriptsStageViewPresenter::refreshSheets(const std::optional<AudioStor
         if (!m_alternativeSheet) {
             m_alternativeSheet = new AudioStoryAlternativeSheetPresenter(
                 &m_alternativeStore, *detail, m_inputs.strings.locale, m_inputs.revisionGuardState,
-                m_actions.findAlternative, m_actions.mutateStory, [this] { setAlternativePresented(false); }, this);
+                m_actions.findAlternative, m_actions.mutateStory, [this] { setAlternativePresented(false); },
+                this);
         } else {
             m_alternativeSheet->setStory(*detail);
             m_alternativeSheet->setRevisionGuardState(m_inputs.revisionGuardState);
@@ -209,7 +212,8 @@ bool AudioScriptsStageViewPresenter::canSaveStoryTitle() const
         return false;
     if (trimmed.isEmpty() || graphemeCount(trimmed) > maximumTitleLength)
         return false;
-    return trimmed.normalized(QString::NormalizationForm_C) != story->title.normalized(QString::NormalizationForm_C);
+    return trimmed.normalized(QString::NormalizationForm_C) !=
+           story->title.normalized(QString::NormalizationForm_C);
 }
 
 void AudioScriptsStageViewPresenter::saveStoryTitle()
@@ -234,7 +238,7 @@ void AudioScriptsStageViewPresenter::confirmStoryDelete()
     if (!m_storyDeleteConfirmationID || !m_inputs.expectedFileID)
         return;
     runStoryMutation(AudioStoryMutation{AudioStoryMutation::DeleteStory{*m_inputs.expectedFileID,
-                                                                       *m_storyDeleteConfirmationID}},
+                                                                        *m_storyDeleteConfirmationID}},
                      [this] { cancelStoryDelete(); });
 }
 

@@ -1,5 +1,5 @@
-#include "ui/AudioStoryVersionCard.h"
 #include "ui/AudioScriptsStageViewPresenter.h"
+#include "ui/AudioStoryVersionCard.h"
 
 #include "engine/AudioTranscriptPlaybackOwner.h"
 #include "ui/AudioStoryQualityBanners.h"
@@ -12,7 +12,7 @@ namespace tavlin {
 QString rawValue(AudioScriptsStageViewPresenter::ViewMode mode)
 {
     return mode == AudioScriptsStageViewPresenter::ViewMode::timeline ? QStringLiteral("timeline")
-                                                                     : QStringLiteral("cards");
+                                                                      : QStringLiteral("cards");
 }
 
 std::optional<AudioScriptsStageViewPresenter::ViewMode> viewModeFromRawValue(QStringView text)
@@ -54,13 +54,10 @@ std::optional<QUuid> storyIDOf(const AudioStoryDetailState &state)
 
 AudioScriptsStageViewPresenter::AudioScriptsStageViewPresenter(AudioScriptsStageInputs inputs,
                                                                AudioScriptsStageActions actions,
-                                                               AudioScriptsStageOwners owners, QObject *parent)
-    : QObject(parent)
-    , m_inputs(std::move(inputs))
-    , m_actions(std::move(actions))
-    , m_owners(owners)
-    , m_playback(owners.playback)
-    , m_arcModelStore(m_inputs.detailState, m_inputs.expectedFileID)
+                                                               AudioScriptsStageOwners owners,
+                                                               QObject *parent)
+    : QObject(parent), m_inputs(std::move(inputs)), m_actions(std::move(actions)), m_owners(owners),
+      m_playback(owners.playback), m_arcModelStore(m_inputs.detailState, m_inputs.expectedFileID)
 {
     // A small story is built at once; a larger one one turn of the main loop after it appears.
     if (const std::optional<AudioStoryDetail> detail = loadedDetail(); detail && detail->beats.size() <= 8)
@@ -200,7 +197,8 @@ void AudioScriptsStageViewPresenter::setInputs(AudioScriptsStageInputs inputs)
         setAudioPreviewPresented(false);
         setAnalysisPresented(false);
     }
-    if (!(previous.quotesState == m_inputs.quotesState) || !(previous.transcriptState == m_inputs.transcriptState))
+    if (!(previous.quotesState == m_inputs.quotesState) ||
+        !(previous.transcriptState == m_inputs.transcriptState))
         quoteInputsChanged();
     publish();
 }
@@ -248,7 +246,8 @@ QList<AudioStorySummary> AudioScriptsStageViewPresenter::visibleStories() const
 AudioScriptsStageViewPresenter::MainArea AudioScriptsStageViewPresenter::mainArea() const
 {
     const bool dock = showsGenerationDock(m_inputs.generationState);
-    const bool completionIdle = m_inputs.completionRefreshState.kind == AudioStoryCompletionRefreshState::Kind::idle;
+    const bool completionIdle =
+        m_inputs.completionRefreshState.kind == AudioStoryCompletionRefreshState::Kind::idle;
     switch (m_inputs.storiesState.kind) {
     case AudioStoriesState::Kind::loading:
     case AudioStoriesState::Kind::unavailable:
@@ -512,10 +511,10 @@ void AudioScriptsStageViewPresenter::refreshChildren()
         .stories = visibleStories(),
         .selectedStoryID = detailStoryID(),
         .isGenerating = m_inputs.generationState.kind == ScenarioComposerState::Kind::generating,
-        .generationProgressLabel =
-            m_inputs.generationState.kind == ScenarioComposerState::Kind::generating
-                ? std::optional(generationProgressText(m_inputs.generationState.progress, m_inputs.strings.locale))
-                : std::nullopt,
+        .generationProgressLabel = m_inputs.generationState.kind == ScenarioComposerState::Kind::generating
+                                       ? std::optional(generationProgressText(
+                                             m_inputs.generationState.progress, m_inputs.strings.locale))
+                                       : std::nullopt,
         .writeControlsEnabled = canMutateStory(),
         .strings = m_inputs.strings,
         .equalityQuery = m_searchQuery,

@@ -30,8 +30,8 @@
 #include "ui/TavlinUpdateSafetyEnvironment.h"
 #include "ui/TavlinVersionsCatalog.h"
 
-#include <QColor>
 #include <QByteArray>
+#include <QColor>
 #include <QHash>
 #include <QHashFunctions>
 #include <QList>
@@ -186,7 +186,8 @@ class AudioScriptsStageViewPresenter : public QObject
     Q_PROPERTY(QString storySubtitle READ storySubtitle NOTIFY changed)
     Q_PROPERTY(QString audioPreviewText READ audioPreviewText NOTIFY changed)
     Q_PROPERTY(bool audioPreviewEnabled READ audioPreviewEnabled NOTIFY changed)
-    Q_PROPERTY(bool isAudioPreviewPresented READ isAudioPreviewPresented WRITE setAudioPreviewPresented NOTIFY changed)
+    Q_PROPERTY(bool isAudioPreviewPresented READ isAudioPreviewPresented WRITE setAudioPreviewPresented NOTIFY
+                   changed)
     Q_PROPERTY(QString viewMode READ viewModeRawValue WRITE selectViewMode NOTIFY changed)
     Q_PROPERTY(QString cardsText READ cardsText NOTIFY changed)
     Q_PROPERTY(QString timelineText READ timelineText NOTIFY changed)
@@ -224,18 +225,22 @@ class AudioScriptsStageViewPresenter : public QObject
     Q_PROPERTY(QString closeText READ closeText NOTIFY changed)
     Q_PROPERTY(bool isQuoteDiscoveryPresented READ isQuoteDiscoveryPresented WRITE setQuoteDiscoveryPresented
                    NOTIFY changed)
-    Q_PROPERTY(tavlin::AudioStoryQuoteDiscoverySheetPresenter *quoteDiscoverySheet READ quoteDiscoverySheet NOTIFY
-                   changed)
+    Q_PROPERTY(tavlin::AudioStoryQuoteDiscoverySheetPresenter *quoteDiscoverySheet READ quoteDiscoverySheet
+                   NOTIFY changed)
     Q_PROPERTY(tavlin::AudioStoryQuoteDiscoveryUnavailableSheetPresenter *quoteDiscoveryUnavailableSheet READ
                    quoteDiscoveryUnavailableSheet NOTIFY changed)
-    Q_PROPERTY(bool isAlternativePresented READ isAlternativePresented WRITE setAlternativePresented NOTIFY changed)
-    Q_PROPERTY(tavlin::AudioStoryAlternativeSheetPresenter *alternativeSheet READ alternativeSheet NOTIFY changed)
-    Q_PROPERTY(bool isRenamePresented READ isRenameDialogPresented WRITE setRenameDialogPresented NOTIFY changed)
+    Q_PROPERTY(
+        bool isAlternativePresented READ isAlternativePresented WRITE setAlternativePresented NOTIFY changed)
+    Q_PROPERTY(
+        tavlin::AudioStoryAlternativeSheetPresenter *alternativeSheet READ alternativeSheet NOTIFY changed)
+    Q_PROPERTY(
+        bool isRenamePresented READ isRenameDialogPresented WRITE setRenameDialogPresented NOTIFY changed)
     Q_PROPERTY(QString renameTitle READ renameTitle NOTIFY changed)
     Q_PROPERTY(QString storyTitleDraft READ storyTitleDraft WRITE setStoryTitleDraft NOTIFY changed)
     Q_PROPERTY(QString titlePlaceholder READ titlePlaceholder NOTIFY changed)
     Q_PROPERTY(bool canSaveStoryTitle READ canSaveStoryTitle NOTIFY changed)
-    Q_PROPERTY(bool isDeletePresented READ isDeleteDialogPresented WRITE setDeleteDialogPresented NOTIFY changed)
+    Q_PROPERTY(
+        bool isDeletePresented READ isDeleteDialogPresented WRITE setDeleteDialogPresented NOTIFY changed)
     Q_PROPERTY(QString deleteTitle READ deleteTitle NOTIFY changed)
     Q_PROPERTY(QString deleteMessage READ storyDeleteMessage NOTIFY changed)
     Q_PROPERTY(QString deleteText READ deleteText NOTIFY changed)
@@ -361,7 +366,8 @@ public:
     void setViewMode(ViewMode mode);
     const QSet<QUuid> &expandedRationaleBeatIDs() const { return m_expandedRationaleBeatIDs; }
     const std::optional<GeneratedAPI::StoryPlanResponse> &beatCardPlan() const { return m_beatCardPlan; }
-    void planChanged(const AudioStoryDetail &shown, const std::optional<GeneratedAPI::StoryPlanResponse> &plan);
+    void planChanged(const AudioStoryDetail &shown,
+                     const std::optional<GeneratedAPI::StoryPlanResponse> &plan);
     const std::optional<QUuid> &selectedArcBeatID() const { return m_selectedArcBeatID; }
     void setSelectedArcBeatID(const std::optional<QUuid> &beatID);
     AudioStoryArcInteractionStore &arcInteraction() { return m_arcInteraction; }
@@ -402,7 +408,10 @@ public:
     void setAudioPreviewPresented(bool presented);
     bool isAnalysisPresented() const { return m_isAnalysisPresented; }
     void setAnalysisPresented(bool presented);
-    const std::optional<StoryEditFocus> &quoteDiscoveryReturnFocus() const { return m_quoteDiscoveryReturnFocus; }
+    const std::optional<StoryEditFocus> &quoteDiscoveryReturnFocus() const
+    {
+        return m_quoteDiscoveryReturnFocus;
+    }
     AudioStoryArcModelStore &arcModelStore() { return m_arcModelStore; }
     AudioStoryQuoteDiscoveryStore &quoteDiscoveryStore() { return m_quoteDiscoveryStore; }
     const std::optional<StoryEditFocus> &storyEditFocus() const { return m_storyEditFocus; }
@@ -423,7 +432,10 @@ public:
     QColor accentColor() const;
     QColor noticeColor() const;
     TavlinUpdateSafetyEnvironment *updateSafety() const { return m_owners.updateSafety; }
-    bool blocksUnsavedEdits() const { return m_beatEditDraft.has_value() || m_storyBeingRenamedID.has_value(); }
+    bool blocksUnsavedEdits() const
+    {
+        return m_beatEditDraft.has_value() || m_storyBeingRenamedID.has_value();
+    }
     bool blocksOperation() const { return m_mutationInFlight; }
 
     // What the view reads.
@@ -513,7 +525,10 @@ Q_SIGNALS:
     void scrollToBeatRequested(int row);
 
 private:
-    const AudioVersionsStageCatalog &texts() const { return AudioVersionsStageCatalog::catalog(m_inputs.strings.locale); }
+    const AudioVersionsStageCatalog &texts() const
+    {
+        return AudioVersionsStageCatalog::catalog(m_inputs.strings.locale);
+    }
     std::optional<AudioStoryDetail> loadedDetail() const;
     std::optional<AudioStorySummary> listedStory(const QUuid &id) const;
     QList<AudioStoryBeat> listedBeats() const;
@@ -529,7 +544,8 @@ private:
     void refreshPlanView(const std::optional<AudioStoryDetail> &detail);
     void refreshPreviewPanel(const std::optional<AudioStoryDetail> &detail);
     void refreshSheets(const std::optional<AudioStoryDetail> &detail);
-    void refreshBeatRows(const std::optional<AudioStoryDetail> &detail, const std::optional<AudioStoryArcModel> &arc);
+    void refreshBeatRows(const std::optional<AudioStoryDetail> &detail,
+                         const std::optional<AudioStoryArcModel> &arc);
     void refreshEditorRows();
     void quoteInputsChanged();
     void queueOnMainLoop(std::function<void()> work);

@@ -14,18 +14,11 @@ const AudioVersionsStageCatalog &texts(const TavlinVersionsCatalog &strings)
 
 } // namespace
 
-AudioStoryAnalysisPanelPresenter::AudioStoryAnalysisPanelPresenter(AudioStoryAnalysisState state, QUuid storyID,
-                                                                   TavlinVersionsCatalog strings,
-                                                                   std::function<void()> retry,
-                                                                   bool isPresentedSeparately, bool isExpanded,
-                                                                   QObject *parent)
-    : QObject(parent)
-    , m_state(std::move(state))
-    , m_storyID(storyID)
-    , m_strings(std::move(strings))
-    , m_retry(std::move(retry))
-    , m_isPresentedSeparately(isPresentedSeparately)
-    , m_isExpanded(isExpanded)
+AudioStoryAnalysisPanelPresenter::AudioStoryAnalysisPanelPresenter(
+    AudioStoryAnalysisState state, QUuid storyID, TavlinVersionsCatalog strings, std::function<void()> retry,
+    bool isPresentedSeparately, bool isExpanded, QObject *parent)
+    : QObject(parent), m_state(std::move(state)), m_storyID(storyID), m_strings(std::move(strings)),
+      m_retry(std::move(retry)), m_isPresentedSeparately(isPresentedSeparately), m_isExpanded(isExpanded)
 {
 }
 
@@ -143,8 +136,9 @@ QString AudioStoryAnalysisPanelPresenter::retryText() const
 
 QString AudioStoryAnalysisPanelPresenter::summaryText() const
 {
-    return matchingKind() == AudioStoryAnalysisState::Kind::ready && m_state.insights ? m_state.insights->summary
-                                                                                       : QString();
+    return matchingKind() == AudioStoryAnalysisState::Kind::ready && m_state.insights
+               ? m_state.insights->summary
+               : QString();
 }
 
 QString AudioStoryAnalysisPanelPresenter::strengthsTitle() const
@@ -154,8 +148,9 @@ QString AudioStoryAnalysisPanelPresenter::strengthsTitle() const
 
 QString AudioStoryAnalysisPanelPresenter::strengthsText() const
 {
-    return matchingKind() == AudioStoryAnalysisState::Kind::ready && m_state.insights ? m_state.insights->strengths
-                                                                                       : QString();
+    return matchingKind() == AudioStoryAnalysisState::Kind::ready && m_state.insights
+               ? m_state.insights->strengths
+               : QString();
 }
 
 bool AudioStoryAnalysisPanelPresenter::hasSuggestions() const

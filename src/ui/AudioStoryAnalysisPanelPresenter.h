@@ -44,9 +44,10 @@ class AudioStoryAnalysisPanelPresenter : public QObject
     Q_PROPERTY(QString noImprovementsText READ noImprovementsText NOTIFY changed)
 
 public:
-    AudioStoryAnalysisPanelPresenter(AudioStoryAnalysisState state, QUuid storyID, TavlinVersionsCatalog strings,
-                                     std::function<void()> retry, bool isPresentedSeparately,
-                                     bool isExpanded = false, QObject *parent = nullptr);
+    AudioStoryAnalysisPanelPresenter(AudioStoryAnalysisState state, QUuid storyID,
+                                     TavlinVersionsCatalog strings, std::function<void()> retry,
+                                     bool isPresentedSeparately, bool isExpanded = false,
+                                     QObject *parent = nullptr);
 
     void setState(AudioStoryAnalysisState state);
     void setStoryID(QUuid storyID);

@@ -6,7 +6,8 @@
 namespace tavlin {
 
 QList<AudioStoryBeatEditorRow> beatEditorRows(const QList<AudioStoryBeat> &draft,
-                                              const std::optional<QUuid> &pendingRemoval, bool mutationInFlight)
+                                              const std::optional<QUuid> &pendingRemoval,
+                                              bool mutationInFlight)
 {
     QList<AudioStoryBeatEditorRow> rows;
     rows.reserve(draft.size());

@@ -30,7 +30,8 @@ struct AudioStoryBeatEditorRow
 // The cards of the draft in draft order: a write in flight disables every control, the first beat
 // cannot move up, the last cannot move down and the only beat cannot be removed.
 QList<AudioStoryBeatEditorRow> beatEditorRows(const QList<AudioStoryBeat> &draft,
-                                              const std::optional<QUuid> &pendingRemoval, bool mutationInFlight);
+                                              const std::optional<QUuid> &pendingRemoval,
+                                              bool mutationInFlight);
 
 class AudioStoryBeatEditorRowsModel : public QAbstractListModel
 {

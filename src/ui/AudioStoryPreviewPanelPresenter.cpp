@@ -67,13 +67,10 @@ QString previewSpeedText(float speed)
 }
 
 AudioStoryPreviewPanelPresenter::AudioStoryPreviewPanelPresenter(
-    AudioStoryDetail story, std::shared_ptr<AudioStoryPreviewPlayback> playback, TavlinVersionsCatalog strings,
-    Close close, QObject *parent)
-    : QObject(parent)
-    , m_story(std::move(story))
-    , m_playback(std::move(playback))
-    , m_strings(std::move(strings))
-    , m_close(std::move(close))
+    AudioStoryDetail story, std::shared_ptr<AudioStoryPreviewPlayback> playback,
+    TavlinVersionsCatalog strings, Close close, QObject *parent)
+    : QObject(parent), m_story(std::move(story)), m_playback(std::move(playback)),
+      m_strings(std::move(strings)), m_close(std::move(close))
 {
 }
 
@@ -240,8 +237,8 @@ void AudioStoryPreviewPanelPresenter::skip(double seconds)
     if (m_activeBeatIndex < 0 || m_activeBeatIndex >= m_story.beats.size() || !m_playback)
         return;
     const AudioStoryBeat &beat = m_story.beats[m_activeBeatIndex];
-    const double target = std::min(std::max(m_playback->currentTime() + seconds, beat.startTime),
-                                   beat.endTime - beatEndMargin);
+    const double target =
+        std::min(std::max(m_playback->currentTime() + seconds, beat.startTime), beat.endTime - beatEndMargin);
     m_playback->seek(target);
     Q_EMIT changed();
 }

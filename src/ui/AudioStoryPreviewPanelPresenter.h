@@ -72,7 +72,8 @@ class AudioStoryPreviewPanelPresenter : public QObject
 public:
     using Close = std::function<void()>;
 
-    AudioStoryPreviewPanelPresenter(AudioStoryDetail story, std::shared_ptr<AudioStoryPreviewPlayback> playback,
+    AudioStoryPreviewPanelPresenter(AudioStoryDetail story,
+                                    std::shared_ptr<AudioStoryPreviewPlayback> playback,
                                     TavlinVersionsCatalog strings, Close close, QObject *parent = nullptr);
     ~AudioStoryPreviewPanelPresenter() override;
 

@@ -31,18 +31,23 @@ std::optional<AudioStoryQualityBanner> materialBanner(const AudioStoryQualityMet
     if (degradation.poolHealth && degradation.poolHealth->reason == u"critical_pool_health") {
         if (const std::optional<qint64> percent = wholePercent(degradation.poolHealth->publicRoleShare))
             return AudioStoryQualityBanner{
-                AudioStoryQualityBanner::Style::status, {},
-                speechLimitNotice(*percent, degradation.poolHealth->usableSeconds / 60, strings), {}};
+                AudioStoryQualityBanner::Style::status,
+                {},
+                speechLimitNotice(*percent, degradation.poolHealth->usableSeconds / 60, strings),
+                {}};
     }
     if (const auto &clamped = degradation.targetSecondsClamped)
         return AudioStoryQualityBanner{
-            AudioStoryQualityBanner::Style::status, QStringLiteral("audio-story-target-clamped-banner"),
-            speechTargetNotice(clamped->limitedByMaterial, false, clamped->from, clamped->to, strings), {}};
+            AudioStoryQualityBanner::Style::status,
+            QStringLiteral("audio-story-target-clamped-banner"),
+            speechTargetNotice(clamped->limitedByMaterial, false, clamped->from, clamped->to, strings),
+            {}};
     if (degradation.triggered && degradation.targetBeatsClampedFrom && degradation.targetBeatsClampedTo)
-        return AudioStoryQualityBanner{
-            AudioStoryQualityBanner::Style::beatTarget, QStringLiteral("audio-story-degradation-banner"),
-            segmentTargetNotice(*degradation.targetBeatsClampedFrom, *degradation.targetBeatsClampedTo, strings),
-            filteredQuotesReason(degradation.starvationStage, strings) + u'.'};
+        return AudioStoryQualityBanner{AudioStoryQualityBanner::Style::beatTarget,
+                                       QStringLiteral("audio-story-degradation-banner"),
+                                       segmentTargetNotice(*degradation.targetBeatsClampedFrom,
+                                                           *degradation.targetBeatsClampedTo, strings),
+                                       filteredQuotesReason(degradation.starvationStage, strings) + u'.'};
     return std::nullopt;
 }
 
@@ -57,9 +62,11 @@ QList<AudioStoryQualityBanner> audioStoryQualityBanners(const AudioStoryDetail &
     if (std::optional<AudioStoryQualityBanner> banner = materialBanner(quality, strings))
         banners.append(std::move(*banner));
     if (const auto &raised = quality.targetRaisedForPlan)
-        banners.append({AudioStoryQualityBanner::Style::status, QStringLiteral("audio-story-target-raised-banner"),
-                        speechTargetNotice(raised->limitedByMaterial, true, raised->from, raised->to, strings),
-                        {}});
+        banners.append(
+            {AudioStoryQualityBanner::Style::status,
+             QStringLiteral("audio-story-target-raised-banner"),
+             speechTargetNotice(raised->limitedByMaterial, true, raised->from, raised->to, strings),
+             {}});
     if (quality.degradation && quality.degradation->llmTruncated)
         banners.append({AudioStoryQualityBanner::Style::status, {}, texts.truncatedAnswer, {}});
     if (story.isStale)
@@ -67,8 +74,10 @@ QList<AudioStoryQualityBanner> audioStoryQualityBanners(const AudioStoryDetail &
     if (quality.generatorProvider && quality.generatorProvider->toLower() == u"heuristic")
         banners.append({AudioStoryQualityBanner::Style::titled, {}, texts.fallbackTitle, texts.fallbackBody});
     if (quality.thresholdBreached)
-        banners.append(
-            {AudioStoryQualityBanner::Style::titled, {}, texts.belowThresholdTitle, texts.belowThresholdBody});
+        banners.append({AudioStoryQualityBanner::Style::titled,
+                        {},
+                        texts.belowThresholdTitle,
+                        texts.belowThresholdBody});
     return banners;
 }
 

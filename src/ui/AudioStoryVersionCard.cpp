@@ -84,8 +84,8 @@ QString shortsBadgeText(const AudioStorySummary &story, const AudioVersionsStage
 
 QString versionCardMetaText(const AudioStorySummary &story, const TavlinVersionsCatalog &strings)
 {
-    return QString::number(story.beatsCount) + u' ' + strings.segments.toLower() + QStringLiteral(" \u00B7 ") +
-           durationText(story.totalDuration);
+    return QString::number(story.beatsCount) + u' ' + strings.segments.toLower() +
+           QStringLiteral(" \u00B7 ") + durationText(story.totalDuration);
 }
 
 QString versionCardAccessibilitySummary(const AudioStorySummary &story, const TavlinVersionsCatalog &strings,

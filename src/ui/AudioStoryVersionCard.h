@@ -21,7 +21,8 @@ enum class AudioVersionsCardAppearance { light, dark };
 
 inline AudioVersionsCardAppearance cardAppearance(TavlinTheme theme)
 {
-    return theme == TavlinTheme::dark ? AudioVersionsCardAppearance::dark : AudioVersionsCardAppearance::light;
+    return theme == TavlinTheme::dark ? AudioVersionsCardAppearance::dark
+                                      : AudioVersionsCardAppearance::light;
 }
 
 // The colours of a version card or a beat row for one interaction state, as hexadecimal texts.

@@ -104,17 +104,21 @@ QVariant AudioStoryVersionCardListModel::data(const QModelIndex &index, int role
 
 QHash<int, QByteArray> AudioStoryVersionCardListModel::roleNames() const
 {
-    return {{storyIDRole, "storyID"},   {identifierRole, "identifier"}, {actionsIdentifierRole, "actionsIdentifier"},
-            {frameIdentifierRole, "frameIdentifier"}, {titleRole, "title"}, {badgeRole, "badge"},
-            {metaRole, "meta"},         {dateRole, "date"},             {summaryRole, "summary"},
+    return {{storyIDRole, "storyID"},
+            {identifierRole, "identifier"},
+            {actionsIdentifierRole, "actionsIdentifier"},
+            {frameIdentifierRole, "frameIdentifier"},
+            {titleRole, "title"},
+            {badgeRole, "badge"},
+            {metaRole, "meta"},
+            {dateRole, "date"},
+            {summaryRole, "summary"},
             {selectedRole, "selected"}};
 }
 
 AudioStoryVersionsRailPresenter::AudioStoryVersionsRailPresenter(Actions actions, Clock now, QObject *parent)
-    : QObject(parent)
-    , m_actions(std::move(actions))
-    , m_now(now ? std::move(now) : Clock([] { return QDateTime::currentDateTimeUtc(); }))
-    , m_cards(this)
+    : QObject(parent), m_actions(std::move(actions)),
+      m_now(now ? std::move(now) : Clock([] { return QDateTime::currentDateTimeUtc(); })), m_cards(this)
 {
     m_values.strings = TavlinVersionsCatalog::forLocale(TavlinPresentationLocale::en);
     rebuild();
@@ -131,7 +135,8 @@ void AudioStoryVersionsRailPresenter::setValues(const AudioStoryVersionsRailValu
 void AudioStoryVersionsRailPresenter::rebuild()
 {
     ++m_buildCount;
-    const std::optional<AudioStoryKindFilter> filter = kindFilterFromRawValue(m_values.equalityKindFilterRawValue);
+    const std::optional<AudioStoryKindFilter> filter =
+        kindFilterFromRawValue(m_values.equalityKindFilterRawValue);
     const QList<AudioStorySummary> visible =
         filteredStories(m_values.stories, filter.value_or(AudioStoryKindFilter::all), m_values.equalityQuery);
     const QDateTime now = m_now();

@@ -194,7 +194,10 @@ Q_SIGNALS:
     void changed();
 
 private:
-    const AudioVersionsStageCatalog &texts() const { return AudioVersionsStageCatalog::catalog(m_values.strings.locale); }
+    const AudioVersionsStageCatalog &texts() const
+    {
+        return AudioVersionsStageCatalog::catalog(m_values.strings.locale);
+    }
     void rebuild();
     std::optional<AudioStorySummary> story(const QString &storyID) const;
 

@@ -1,5 +1,5 @@
-#include "ui/AudioStoryVersionCard.h"
 #include "ui/AudioVersionsBeatRow.h"
+#include "ui/AudioStoryVersionCard.h"
 
 #include "content/AudioStoryArcModel.h"
 #include "ui/AudioStoryArcVersionsCatalog.h"
@@ -46,8 +46,8 @@ QString selectIdentifier(qint64 position)
 QString AudioVersionsBeatBehaviorIdentity::key() const
 {
     return QStringList{upperUUIDText(storyID), upperUUIDText(fileID),
-                       beatID ? identifierSuffix(*beatID) : QStringLiteral("list"), guardKey(revisionGuardState),
-                       rawValue(catalogLocale)}
+                       beatID ? identifierSuffix(*beatID) : QStringLiteral("list"),
+                       guardKey(revisionGuardState), rawValue(catalogLocale)}
         .join(u'-');
 }
 
@@ -79,8 +79,10 @@ QColor beatEmotionColor(std::optional<AudioBeatCardMetadata::Emotion> emotion, T
     return versionsInk(theme);
 }
 
-AudioVersionsBeatRow makeBeatRow(const AudioStoryBeat &beat, const AudioVersionsBeatNavigationIndex &navigation,
-                                 const QHash<QUuid, QString> &planRoles, const AudioVersionsBeatRowContext &context)
+AudioVersionsBeatRow makeBeatRow(const AudioStoryBeat &beat,
+                                 const AudioVersionsBeatNavigationIndex &navigation,
+                                 const QHash<QUuid, QString> &planRoles,
+                                 const AudioVersionsBeatRowContext &context)
 {
     const TavlinVersionsCatalog &strings = context.strings;
     const AudioVersionsStageCatalog &texts = AudioVersionsStageCatalog::catalog(strings.locale);
@@ -117,15 +119,16 @@ AudioVersionsBeatRow makeBeatRow(const AudioStoryBeat &beat, const AudioVersions
         row.warnings.append(warningLabel(warning, toLocale(strings.locale)));
     row.tags = metadata.tags;
     row.beatStartDuration = formatMinutesSeconds(beat.startTime);
-    row.beatRangeLabel =
-        formatMinutesSeconds(beat.startTime) + QStringLiteral(" \u2013 ") + formatMinutesSeconds(beat.endTime);
+    row.beatRangeLabel = formatMinutesSeconds(beat.startTime) + QStringLiteral(" \u2013 ") +
+                         formatMinutesSeconds(beat.endTime);
 
     row.isSelected = context.selectedArcBeatID == beat.id;
     row.isHighlighted = context.highlightedBeatID == beat.id;
     row.cardInteraction = row.isSelected      ? AudioVersionsCardInteraction::selected
                           : row.isHighlighted ? AudioVersionsCardInteraction::hovered
                                               : AudioVersionsCardInteraction::idle;
-    row.cardRecipe = AudioVersionsCardVisualRecipe::resolve(row.cardInteraction, cardAppearance(context.theme));
+    row.cardRecipe =
+        AudioVersionsCardVisualRecipe::resolve(row.cardInteraction, cardAppearance(context.theme));
 
     row.quoteFindTitle = texts.findAlternative;
     row.quoteFindAccessibilityLabel = row.quoteFindTitle + u' ' + oneBasedNumberText(i);
@@ -145,7 +148,8 @@ AudioVersionsBeatRow makeBeatRow(const AudioStoryBeat &beat, const AudioVersions
     row.signature = {
         .beat = beat,
         .beatID = beat.id,
-        .behaviorIdentity = {context.storyID, context.fileID, beat.id, context.revisionGuardState, strings.locale},
+        .behaviorIdentity = {context.storyID, context.fileID, beat.id, context.revisionGuardState,
+                             strings.locale},
         .selected = row.isSelected,
         .highlighted = row.isHighlighted,
         .planRole = row.planRole,
@@ -173,8 +177,8 @@ std::optional<qsizetype> beatIndexToRevealOnChange(const std::optional<QUuid> &s
 {
     if (!selected)
         return std::nullopt;
-    const auto found =
-        std::find_if(beats.begin(), beats.end(), [&](const AudioStoryBeat &beat) { return beat.id == *selected; });
+    const auto found = std::find_if(beats.begin(), beats.end(),
+                                    [&](const AudioStoryBeat &beat) { return beat.id == *selected; });
     if (found == beats.end())
         return std::nullopt;
     return qsizetype(found - beats.begin());

@@ -122,8 +122,10 @@ struct AudioVersionsBeatRow
     bool operator==(const AudioVersionsBeatRow &other) const { return signature == other.signature; }
 };
 
-AudioVersionsBeatRow makeBeatRow(const AudioStoryBeat &beat, const AudioVersionsBeatNavigationIndex &navigation,
-                                 const QHash<QUuid, QString> &planRoles, const AudioVersionsBeatRowContext &context);
+AudioVersionsBeatRow makeBeatRow(const AudioStoryBeat &beat,
+                                 const AudioVersionsBeatNavigationIndex &navigation,
+                                 const QHash<QUuid, QString> &planRoles,
+                                 const AudioVersionsBeatRowContext &context);
 
 // The emotion level's colour; none: the secondary text colour.
 QColor beatEmotionColor(std::optional<AudioBeatCardMetadata::Emotion> emotion, TavlinTheme theme);

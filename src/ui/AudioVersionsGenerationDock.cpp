@@ -112,13 +112,8 @@ std::optional<QString> generationRetryTitle(bool canRetryGeneration, TavlinPrese
 AudioVersionsGenerationDockPresenter::AudioVersionsGenerationDockPresenter(
     std::function<void()> cancelGeneration, std::function<void()> retryGeneration,
     ScenarioGenerationThoughtLifecycleStore *thoughts, QObject *parent)
-    : QObject(parent)
-    , m_cancel(std::move(cancelGeneration))
-    , m_retry(std::move(retryGeneration))
-    , m_thoughts(thoughts)
-    , m_arcGraph(this)
-    , m_plan(TavlinPresentationLocale::en, this)
-    , m_fragments(this)
+    : QObject(parent), m_cancel(std::move(cancelGeneration)), m_retry(std::move(retryGeneration)),
+      m_thoughts(thoughts), m_arcGraph(this), m_plan(TavlinPresentationLocale::en, this), m_fragments(this)
 {
 }
 
@@ -139,10 +134,10 @@ void AudioVersionsGenerationDockPresenter::setValues(const Values &values)
     const ScenarioGenerationProgress progress = shownProgress();
     m_arcGraph.setProgress(progress);
     m_arcGraph.setIsActiveGeneration(isRunning());
-    m_arcGraph.setDurationSeconds(
-        values.transcriptState.kind == AudioTranscriptState::Kind::loaded && values.transcriptState.transcript
-            ? values.transcriptState.transcript->durationSeconds
-            : std::nullopt);
+    m_arcGraph.setDurationSeconds(values.transcriptState.kind == AudioTranscriptState::Kind::loaded &&
+                                          values.transcriptState.transcript
+                                      ? values.transcriptState.transcript->durationSeconds
+                                      : std::nullopt);
     m_plan.setLocale(values.locale);
     m_plan.setPlan(progress.storyPlanItems, progress.beats);
     m_fragments.update(values.transcriptState, progress, values.expectedFileID, values.locale);
@@ -213,8 +208,8 @@ bool AudioVersionsGenerationDockPresenter::settlesThoughtsImmediately() const
 QString AudioVersionsGenerationDockPresenter::arcStatusText() const
 {
     const ScenarioGenerationProgress progress = shownProgress();
-    return pendingArcStatusText(ScenarioPendingArcPresentation::from(m_values.transcriptState, progress), progress,
-                                m_values.locale);
+    return pendingArcStatusText(ScenarioPendingArcPresentation::from(m_values.transcriptState, progress),
+                                progress, m_values.locale);
 }
 
 AudioVersionsGenerationOverlayInputs AudioVersionsGenerationDockPresenter::overlayInputs() const

@@ -156,8 +156,9 @@ QString relativeDateLabel(const QDateTime &date, const QDateTime &relativeTo, Ta
 {
     if (date == storyDistantPast())
         return QStringLiteral("\u2014");
-    LockedRelativeDateFormatter &shared = locale == TavlinPresentationLocale::ru ? russianRelativeDateFormatter()
-                                                                                 : englishRelativeDateFormatter();
+    LockedRelativeDateFormatter &shared = locale == TavlinPresentationLocale::ru
+                                              ? russianRelativeDateFormatter()
+                                              : englishRelativeDateFormatter();
     QString text;
     {
         const QMutexLocker locker(&shared.lock);

@@ -16,7 +16,10 @@ namespace tavlin {
 class RelativeDateTimeFormatter
 {
 public:
-    explicit RelativeDateTimeFormatter(QString localeIdentifier) : m_localeIdentifier(std::move(localeIdentifier)) {}
+    explicit RelativeDateTimeFormatter(QString localeIdentifier)
+        : m_localeIdentifier(std::move(localeIdentifier))
+    {
+    }
 
     const QString &localeIdentifier() const { return m_localeIdentifier; }
     QString localizedString(const QDateTime &date, const QDateTime &relativeTo) const;
@@ -42,7 +45,8 @@ LockedRelativeDateFormatter &russianRelativeDateFormatter();
 
 // How long ago a version was created, in the user's language: "—" for the distant past (an
 // unreadable creation time); otherwise the shared formatter's text with one leading sign removed.
-QString relativeDateLabel(const QDateTime &date, const QDateTime &relativeTo, TavlinPresentationLocale locale);
+QString relativeDateLabel(const QDateTime &date, const QDateTime &relativeTo,
+                          TavlinPresentationLocale locale);
 
 // A formatter's text after the sign rule: when the first character that is not white space is "-"
 // or U+2212, that character goes and spaces and tabs are trimmed from both ends; any other text is

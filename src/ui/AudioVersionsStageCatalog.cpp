@@ -12,13 +12,15 @@ const AudioVersionsStageCatalog &AudioVersionsStageCatalog::catalog(TavlinPresen
                                        "changes, then repeat your action manually."),
         .conflictAction = QStringLiteral("Continue with current version"),
         .guardUnavailableTitle = QStringLiteral("Editing is paused"),
-        .guardUnavailableBody = QStringLiteral("The current project revision could not be verified. Tavlin will "
-                                               "not send edits until the state is reloaded."),
+        .guardUnavailableBody =
+            QStringLiteral("The current project revision could not be verified. Tavlin will "
+                           "not send edits until the state is reloaded."),
         .guardUnavailableAction = QStringLiteral("Reload project"),
         .completionRefreshing = QStringLiteral("The scenario was created. Loading the new version\u2026"),
         .completionRetryableTitle = QStringLiteral("The scenario was created"),
-        .completionRetryableBody = QStringLiteral("The new version has not appeared in the list yet. Existing "
-                                                  "versions are preserved."),
+        .completionRetryableBody =
+            QStringLiteral("The new version has not appeared in the list yet. Existing "
+                           "versions are preserved."),
         .completionRetryableAction = QStringLiteral("Refresh versions"),
         .recovering = QStringLiteral("Loading the current version\u2026"),
         .notSaved = QStringLiteral("The change was not saved. Check the current state, then retry the action "
@@ -69,8 +71,9 @@ const AudioVersionsStageCatalog &AudioVersionsStageCatalog::catalog(TavlinPresen
         .newVersion = QStringLiteral("New version"),
         .scriptActions = QStringLiteral("Script actions"),
         .shorts = QStringLiteral("Shorts"),
-        .truncatedAnswer = QStringLiteral("The model response was truncated; some material may be missing from "
-                                          "this version."),
+        .truncatedAnswer =
+            QStringLiteral("The model response was truncated; some material may be missing from "
+                           "this version."),
         .fallbackTitle = QStringLiteral("Simplified generation"),
         .fallbackBody = QStringLiteral("The AI pass did not finish, so Tavlin created a fallback version."),
         .belowThresholdTitle = QStringLiteral("Quality below target"),
@@ -105,8 +108,9 @@ const AudioVersionsStageCatalog &AudioVersionsStageCatalog::catalog(TavlinPresen
                                                   "версии сохранены."),
         .completionRetryableAction = QStringLiteral("Обновить версии"),
         .recovering = QStringLiteral("Загружаю актуальную версию\u2026"),
-        .notSaved = QStringLiteral("Изменение не сохранено. Проверьте актуальное состояние и повторите действие "
-                                   "вручную."),
+        .notSaved =
+            QStringLiteral("Изменение не сохранено. Проверьте актуальное состояние и повторите действие "
+                           "вручную."),
         .staleDraft = QStringLiteral("Черновик устарел. Tavlin загрузила другое состояние \u2014 проверьте "
                                      "сценарий и начните редактирование заново."),
         .generating = QStringLiteral("Создаётся\u2026"),
@@ -131,7 +135,8 @@ const AudioVersionsStageCatalog &AudioVersionsStageCatalog::catalog(TavlinPresen
         .discoverMore = QStringLiteral("Найти ещё"),
         .scriptAnalysis = QStringLiteral("Разбор сценария"),
         .close = QStringLiteral("Закрыть"),
-        .editHint = QStringLiteral("Измените порядок или уберите сегменты, затем сохраните всё одним действием."),
+        .editHint =
+            QStringLiteral("Измените порядок или уберите сегменты, затем сохраните всё одним действием."),
         .editScript = QStringLiteral("Редактировать сценарий"),
         .moveUp = QStringLiteral("Переместить выше"),
         .moveDown = QStringLiteral("Переместить ниже"),
@@ -153,7 +158,8 @@ const AudioVersionsStageCatalog &AudioVersionsStageCatalog::catalog(TavlinPresen
         .newVersion = QStringLiteral("Новая версия"),
         .scriptActions = QStringLiteral("Действия со сценарием"),
         .shorts = QStringLiteral("Шорты"),
-        .truncatedAnswer = QStringLiteral("Ответ модели был сокращён; часть материала могла не попасть в версию."),
+        .truncatedAnswer =
+            QStringLiteral("Ответ модели был сокращён; часть материала могла не попасть в версию."),
         .fallbackTitle = QStringLiteral("Упрощённая сборка"),
         .fallbackBody = QStringLiteral("ИИ-проход не завершился, поэтому Tavlin собрала резервную версию."),
         .belowThresholdTitle = QStringLiteral("Качество ниже целевого"),

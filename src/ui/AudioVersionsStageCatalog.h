@@ -39,11 +39,11 @@ struct AudioVersionsStageCatalog
     QString cancelled;
     QString retry;
     QString cancel;
-    QString provisionalDynamics;    // followed by the received count
+    QString provisionalDynamics; // followed by the received count
     QString structurePreparing;
-    QString fromSegmentsLead;       // followed by the segment count
+    QString fromSegmentsLead; // followed by the segment count
     QString fromSegmentsTrail;
-    QString beatsReceivedSuffix;    // " · beats received: ", followed by the count
+    QString beatsReceivedSuffix; // " · beats received: ", followed by the count
     QString findingQuotes;
     QString receivedSelections;
 

@@ -40,7 +40,8 @@ ScenarioTranscriptQuoteIndex ScenarioTranscriptQuoteIndex::build(const AudioTran
     index.m_segments = transcript.segments;
     for (qsizetype i = 0; i < index.m_segments.size(); ++i) {
         const AudioTranscriptSegment &segment = index.m_segments[i];
-        if (std::isfinite(segment.startTime) && std::isfinite(segment.endTime) && segment.endTime > segment.startTime)
+        if (std::isfinite(segment.startTime) && std::isfinite(segment.endTime) &&
+            segment.endTime > segment.startTime)
             index.m_byStart.append(i);
     }
     std::stable_sort(index.m_byStart.begin(), index.m_byStart.end(), [&](qsizetype a, qsizetype b) {
@@ -80,8 +81,8 @@ void ScenarioTranscriptQuoteIndex::query(qsizetype low, qsizetype high, double s
     query(middle + 1, high, start, end, found);
 }
 
-std::optional<ScenarioLiveQuoteSelection> ScenarioTranscriptQuoteIndex::select(qint64 position, double startTime,
-                                                                               double endTime) const
+std::optional<ScenarioLiveQuoteSelection>
+ScenarioTranscriptQuoteIndex::select(qint64 position, double startTime, double endTime) const
 {
     QList<qsizetype> found;
     query(0, m_byStart.size(), startTime, endTime, found);
@@ -136,7 +137,8 @@ ScenarioReceivedFragmentsContent receivedFragmentsContent(const AudioTranscriptS
 {
     if (transcriptState.kind != AudioTranscriptState::Kind::loaded || !transcriptState.transcript)
         return receivedFragmentsContent(transcriptState, nullptr, progress, expectedFileID);
-    const ScenarioTranscriptQuoteIndex index = ScenarioTranscriptQuoteIndex::build(*transcriptState.transcript);
+    const ScenarioTranscriptQuoteIndex index =
+        ScenarioTranscriptQuoteIndex::build(*transcriptState.transcript);
     return receivedFragmentsContent(transcriptState, &index, progress, expectedFileID);
 }
 
@@ -242,14 +244,14 @@ QVariant ScenarioReceivedFragmentListModel::data(const QModelIndex &index, int r
 
 QHash<int, QByteArray> ScenarioReceivedFragmentListModel::roleNames() const
 {
-    return {{rowIDRole, "rowID"},         {numberRole, "number"},         {identifierRole, "identifier"},
-            {frameIdentifierRole, "frameIdentifier"}, {speakerRole, "speaker"}, {timeRangeRole, "timeRange"},
-            {quoteRole, "quote"},         {accessibilityLabelRole, "accessibilityLabel"}};
+    return {{rowIDRole, "rowID"},           {numberRole, "number"},
+            {identifierRole, "identifier"}, {frameIdentifierRole, "frameIdentifier"},
+            {speakerRole, "speaker"},       {timeRangeRole, "timeRange"},
+            {quoteRole, "quote"},           {accessibilityLabelRole, "accessibilityLabel"}};
 }
 
 ScenarioReceivedFragmentsSurfacePresenter::ScenarioReceivedFragmentsSurfacePresenter(QObject *parent)
-    : QObject(parent)
-    , m_rows(this)
+    : QObject(parent), m_rows(this)
 {
 }
 

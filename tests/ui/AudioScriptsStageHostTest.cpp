@@ -1,6 +1,6 @@
+#include "ui/AudioScriptsStageHost.h"
 #include "ScriptsStageFixtures.h"
 #include "support/TestRegistry.h"
-#include "ui/AudioScriptsStageHost.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -57,10 +57,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("saving");
         QTest::addColumn<bool>("unresolved");
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("conflict, plan idle") << AudioStoryRevisionGuardState::conflict(project, 3) << false << false
-                                             << true;
-        QTest::newRow("writing") << AudioStoryRevisionGuardState::writing(project, 3) << false << false << false;
-        QTest::newRow("recovering") << AudioStoryRevisionGuardState::recovering(project) << false << false << false;
+        QTest::newRow("conflict, plan idle")
+            << AudioStoryRevisionGuardState::conflict(project, 3) << false << false << true;
+        QTest::newRow("writing") << AudioStoryRevisionGuardState::writing(project, 3) << false << false
+                                 << false;
+        QTest::newRow("recovering") << AudioStoryRevisionGuardState::recovering(project) << false << false
+                                    << false;
         QTest::newRow("plan saving") << available << true << false << false;
         QTest::newRow("plan unresolved") << available << false << true << false;
         QTest::newRow("idle guard") << AudioStoryRevisionGuardState::idle() << false << false << true;

@@ -42,14 +42,17 @@ public:
         seeks.append(t);
         time = t;
     }
-    void cycleSpeed() override { rate = rate == 2.0f ? 1.0f : (rate == 1.0f ? 1.25f : rate == 1.25f ? 1.5f : 2.0f); }
+    void cycleSpeed() override
+    {
+        rate = rate == 2.0f ? 1.0f : (rate == 1.0f ? 1.25f : rate == 1.25f ? 1.5f : 2.0f);
+    }
 };
 
 struct Preview
 {
     explicit Preview(int beats = 3)
-        : playback(std::make_shared<FakePlayback>())
-        , panel(detail(beats), playback, TavlinVersionsCatalog::forLocale(TavlinPresentationLocale::en),
+        : playback(std::make_shared<FakePlayback>()),
+          panel(detail(beats), playback, TavlinVersionsCatalog::forLocale(TavlinPresentationLocale::en),
                 [this] { ++closes; })
     {
     }
@@ -75,7 +78,8 @@ private Q_SLOTS:
         degradation.targetBeatsClampedFrom = 12;
         degradation.targetBeatsClampedTo = 8;
         degradation.targetSecondsClamped = AudioStoryTargetAdjustment{180, 120, true};
-        degradation.poolHealth = AudioStoryPoolHealthMetadata{QStringLiteral("critical_pool_health"), 250, 0.125};
+        degradation.poolHealth =
+            AudioStoryPoolHealthMetadata{QStringLiteral("critical_pool_health"), 250, 0.125};
         degradation.llmTruncated = true;
         story.quality.degradation = degradation;
         story.quality.targetRaisedForPlan = AudioStoryTargetAdjustment{60, 90, true};
@@ -85,12 +89,15 @@ private Q_SLOTS:
         QList<AudioStoryQualityBanner> banners = audioStoryQualityBanners(story, strings);
         // Every slot shows once, in slot order; the pool health wins the first one.
         QCOMPARE(banners.size(), 6);
-        QCOMPARE(banners[0].text, QStringLiteral("The material has limited usable public speech: 13% and 4.2 min."));
+        QCOMPARE(banners[0].text,
+                 QStringLiteral("The material has limited usable public speech: 13% and 4.2 min."));
         QCOMPARE(banners[1].identifier, QStringLiteral("audio-story-target-raised-banner"));
-        QCOMPARE(banners[1].text, QStringLiteral("The speech target increased from 1.0 min to 1.5 min to include the "
-                                                 "required plan items."));
-        QCOMPARE(banners[2].text, QStringLiteral("The model response was truncated; some material may be missing "
-                                                 "from this version."));
+        QCOMPARE(banners[1].text,
+                 QStringLiteral("The speech target increased from 1.0 min to 1.5 min to include the "
+                                "required plan items."));
+        QCOMPARE(banners[2].text,
+                 QStringLiteral("The model response was truncated; some material may be missing "
+                                "from this version."));
         QCOMPARE(banners[3].style, Style::titled);
         QCOMPARE(banners[4].text, QStringLiteral("Simplified generation"));
         QCOMPARE(banners[5].text, QStringLiteral("Quality below target"));
@@ -124,10 +131,11 @@ private Q_SLOTS:
     {
         AudioStoryDetail story = detail(1);
         story.quality.thresholdBreached = true;
-        const auto banners = audioStoryQualityBanners(story, TavlinVersionsCatalog::forLocale(TavlinPresentationLocale::ru));
+        const auto banners =
+            audioStoryQualityBanners(story, TavlinVersionsCatalog::forLocale(TavlinPresentationLocale::ru));
         QCOMPARE(banners.value(0).text, QStringLiteral("Качество ниже целевого"));
-        const QVariantList maps =
-            audioStoryQualityBannerMaps(banners, TavlinVersionsCatalog::forLocale(TavlinPresentationLocale::ru));
+        const QVariantList maps = audioStoryQualityBannerMaps(
+            banners, TavlinVersionsCatalog::forLocale(TavlinPresentationLocale::ru));
         QCOMPARE(maps.value(0).toMap().value(QStringLiteral("regenerateText")).toString(),
                  QStringLiteral("Создать заново"));
     }
@@ -136,16 +144,17 @@ private Q_SLOTS:
     {
         int retries = 0;
         const TavlinVersionsCatalog strings = TavlinVersionsCatalog::forLocale(TavlinPresentationLocale::en);
-        const AudioStoryAnalysisInsights insights{QStringLiteral("Warm."), QStringLiteral("Vows."), std::nullopt};
-        AudioStoryAnalysisPanelPresenter sheet(AudioStoryAnalysisState::ready(storyB, insights), storyA, strings,
-                                               [&] { ++retries; }, true);
+        const AudioStoryAnalysisInsights insights{QStringLiteral("Warm."), QStringLiteral("Vows."),
+                                                  std::nullopt};
+        AudioStoryAnalysisPanelPresenter sheet(
+            AudioStoryAnalysisState::ready(storyB, insights), storyA, strings, [&] { ++retries; }, true);
         // Ready for another version: a sheet asks to load it; inline shows nothing and no toggle.
         QCOMPARE(sheet.content(), QStringLiteral("notLoaded"));
         QCOMPARE(sheet.statusText(), QStringLiteral("Analysis for this version has not loaded yet."));
         sheet.retry();
         QCOMPARE(retries, 1);
-        AudioStoryAnalysisPanelPresenter inline_(AudioStoryAnalysisState::ready(storyB, insights), storyA, strings,
-                                                 {}, false);
+        AudioStoryAnalysisPanelPresenter inline_(AudioStoryAnalysisState::ready(storyB, insights), storyA,
+                                                 strings, {}, false);
         QCOMPARE(inline_.content(), QStringLiteral("none"));
         QVERIFY(!inline_.showsToggle());
 
@@ -163,8 +172,8 @@ private Q_SLOTS:
         sheet.setState(AudioStoryAnalysisState::unknown(storyA, QStringLiteral("pending_review")));
         sheet.setStrings(TavlinVersionsCatalog::forLocale(TavlinPresentationLocale::ru));
         QCOMPARE(sheet.statusText(), QStringLiteral("Analysis status is not recognized yet: pending_review"));
-        sheet.setState(AudioStoryAnalysisState::ready(
-            storyA, {QStringLiteral("S"), QStringLiteral("T"), QString()}));
+        sheet.setState(
+            AudioStoryAnalysisState::ready(storyA, {QStringLiteral("S"), QStringLiteral("T"), QString()}));
         QCOMPARE(sheet.content(), QStringLiteral("ready"));
         QVERIFY(sheet.hasSuggestions()); // present but empty
         QCOMPARE(sheet.strengthsTitle(), QStringLiteral("Что получилось"));

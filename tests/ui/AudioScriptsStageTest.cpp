@@ -52,25 +52,33 @@ private Q_SLOTS:
         using G = ScenarioComposerState::Kind;
         using C = AudioStoryCompletionRefreshState::Kind;
         QTest::newRow("list loading while generating: the dock")
-            << S::loading << false << G::generating << C::idle << "workArea" << "runningDock";
-        QTest::newRow("list loading") << S::loading << false << G::idle << C::idle << "workArea" << "listLoading";
+            << S::loading << false << G::generating << C::idle << "workArea"
+            << "runningDock";
+        QTest::newRow("list loading") << S::loading << false << G::idle << C::idle << "workArea"
+                                      << "listLoading";
         QTest::newRow("list unavailable while cancelled: the stopped dock")
-            << S::unavailable << false << G::cancelled << C::idle << "workArea" << "stoppedDock";
+            << S::unavailable << false << G::cancelled << C::idle << "workArea"
+            << "stoppedDock";
         QTest::newRow("list unavailable") << S::unavailable << false << G::completed << C::idle << "workArea"
                                           << "listUnavailable";
         QTest::newRow("versions of another file only") << S::loaded << false << G::idle << C::idle << "empty"
-                                                        << "nothingSelected";
+                                                       << "nothingSelected";
         QTest::newRow("another file's versions while failed")
-            << S::loaded << false << G::failed << C::idle << "workArea" << "stoppedDock";
+            << S::loaded << false << G::failed << C::idle << "workArea"
+            << "stoppedDock";
         QTest::newRow("own version") << S::loaded << true << G::previewReady << C::idle << "workArea"
                                      << "nothingSelected";
         QTest::newRow("no versions while refreshing: the notice alone")
-            << S::loaded << false << G::completed << C::refreshing << "none" << "nothingSelected";
-        QTest::newRow("list not read") << S::idle << false << G::idle << C::idle << "idle" << "nothingSelected";
-        QTest::newRow("list not read while refreshing") << S::idle << false << G::idle << C::refreshing << "none"
-                                                        << "nothingSelected";
+            << S::loaded << false << G::completed << C::refreshing << "none"
+            << "nothingSelected";
+        QTest::newRow("list not read") << S::idle << false << G::idle << C::idle << "idle"
+                                       << "nothingSelected";
+        QTest::newRow("list not read while refreshing")
+            << S::idle << false << G::idle << C::refreshing << "none"
+            << "nothingSelected";
         QTest::newRow("list not read while interrupted")
-            << S::idle << false << G::interrupted << C::idle << "workArea" << "stoppedDock";
+            << S::idle << false << G::interrupted << C::idle << "workArea"
+            << "stoppedDock";
     }
     void screens()
     {
@@ -84,7 +92,8 @@ private Q_SLOTS:
         AudioScriptsStageInputs inputs;
         inputs.storiesState.kind = stories;
         if (stories == AudioStoriesState::Kind::loaded)
-            inputs.storiesState.stories = {ownVersion ? summary(storyA) : summary(storyA, "Other", otherFile)};
+            inputs.storiesState.stories = {ownVersion ? summary(storyA)
+                                                      : summary(storyA, "Other", otherFile)};
         inputs.expectedFileID = file;
         inputs.generationState = ScenarioComposerState::of(generation);
         inputs.completionRefreshState.kind = completion;
@@ -112,7 +121,8 @@ private Q_SLOTS:
         QVERIFY(stage->canMutateStory());
         QVERIFY(!stage->showsDescription());
         for (const AudioStoryRevisionGuardState &guard :
-             {AudioStoryRevisionGuardState::writing(project, 7), AudioStoryRevisionGuardState::recovering(project),
+             {AudioStoryRevisionGuardState::writing(project, 7),
+              AudioStoryRevisionGuardState::recovering(project),
               AudioStoryRevisionGuardState::conflict(project, 8), AudioStoryRevisionGuardState::unavailable(),
               AudioStoryRevisionGuardState::idle()}) {
             stage.setInputs([&](AudioScriptsStageInputs &inputs) { inputs.revisionGuardState = guard; });
@@ -150,12 +160,14 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("failure");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("successes");
-        const QString english = QStringLiteral("The change was not saved. Check the current state, then retry the "
-                                               "action manually.");
+        const QString english =
+            QStringLiteral("The change was not saved. Check the current state, then retry the "
+                           "action manually.");
         QTest::newRow("reloaded counts as success") << "en" << QVariant() << QString() << 1;
-        QTest::newRow("cancelled") << "en" << QVariant::fromValue(AudioStoryMutationFailure::cancelled) << english
-                                   << 0;
-        QTest::newRow("offline") << "en" << QVariant::fromValue(AudioStoryMutationFailure::connectionUnavailable)
+        QTest::newRow("cancelled") << "en" << QVariant::fromValue(AudioStoryMutationFailure::cancelled)
+                                   << english << 0;
+        QTest::newRow("offline") << "en"
+                                 << QVariant::fromValue(AudioStoryMutationFailure::connectionUnavailable)
                                  << english << 0;
         QTest::newRow("Russian") << "ru" << QVariant::fromValue(AudioStoryMutationFailure::invalidServerState)
                                  << QStringLiteral("Изменение не сохранено. Проверьте актуальное состояние и "
@@ -178,7 +190,8 @@ private Q_SLOTS:
         stage->requestRename(summary(storyA));
         stage->setStoryTitleDraft(QStringLiteral("Renamed"));
         int count = 0;
-        stage->runStoryMutation(AudioStoryMutation::rename(file, storyA, QStringLiteral("Renamed")), [&] { ++count; });
+        stage->runStoryMutation(AudioStoryMutation::rename(file, storyA, QStringLiteral("Renamed")),
+                                [&] { ++count; });
         QTRY_VERIFY(!stage->mutationInFlight());
         QCOMPARE(count, successes);
         QCOMPARE(stage->mutationFailureMessageText(), message);
@@ -194,7 +207,8 @@ private Q_SLOTS:
         stage.write.held = true;
         stage.write.reply = std::unexpected(AudioStoryMutationFailure::connectionUnavailable);
         int successes = 0;
-        stage->runStoryMutation(AudioStoryMutation::rename(file, storyA, QStringLiteral("X")), [&] { ++successes; });
+        stage->runStoryMutation(AudioStoryMutation::rename(file, storyA, QStringLiteral("X")),
+                                [&] { ++successes; });
         QTRY_COMPARE(stage.write.mutations.size(), 1);
         stage->resetTransientState();
         stage.write.release();
@@ -213,7 +227,8 @@ private Q_SLOTS:
         QTest::newRow("255 characters") << QString(255, u'a') << true;
         QTest::newRow("256 characters") << QString(256, u'a') << false;
         // 254 letters and one flag of two regional indicators: 255 user-perceived characters.
-        QTest::newRow("a flag counts once") << QString(254, u'a') + QStringLiteral("\U0001F1EB\U0001F1F7") << true;
+        QTest::newRow("a flag counts once")
+            << QString(254, u'a') + QStringLiteral("\U0001F1EB\U0001F1F7") << true;
         QTest::newRow("canonically equal to the title") << QStringLiteral("Cafe\u0301") << false;
     }
     void renameRequestsAndTitleRule()
@@ -221,11 +236,12 @@ private Q_SLOTS:
         QFETCH(QString, draft);
         QFETCH(bool, canSave);
         AudioScriptsStageInputs inputs = loadedInputs();
-        inputs.storiesState = loadedStories({summary(storyA, QStringLiteral("Vows")),
-                                             summary(storyB, QStringLiteral("Caf\u00e9"))});
+        inputs.storiesState = loadedStories(
+            {summary(storyA, QStringLiteral("Vows")), summary(storyB, QStringLiteral("Caf\u00e9"))});
         Stage stage(inputs);
-        stage->requestRename(summary(draft.startsWith(u"Caf") ? storyB : storyA,
-                                     draft.startsWith(u"Caf") ? QStringLiteral("Caf\u00e9") : QStringLiteral("Vows")));
+        stage->requestRename(
+            summary(draft.startsWith(u"Caf") ? storyB : storyA,
+                    draft.startsWith(u"Caf") ? QStringLiteral("Caf\u00e9") : QStringLiteral("Vows")));
         QVERIFY(stage->isRenameDialogPresented());
         QVERIFY(stage->blocksUnsavedEdits());
         stage->setStoryTitleDraft(draft);
@@ -241,7 +257,8 @@ private Q_SLOTS:
         stage->saveStoryTitle();
         stage->saveStoryTitle(); // a second press finds the write in flight
         QTRY_VERIFY(!stage->mutationInFlight());
-        QCOMPARE(stage.write.mutations, QList{AudioStoryMutation::rename(file, storyA, QStringLiteral("Our day"))});
+        QCOMPARE(stage.write.mutations,
+                 QList{AudioStoryMutation::rename(file, storyA, QStringLiteral("Our day"))});
         QVERIFY(!stage->isRenameDialogPresented());
         QVERIFY(stage->storyTitleDraft().isEmpty());
 
@@ -377,8 +394,9 @@ private Q_SLOTS:
 
     void outOfDateDraftsAreRefused()
     {
-        const QString stale = QStringLiteral("This draft is out of date. Tavlin loaded a different state; review "
-                                             "the script and start editing again.");
+        const QString stale =
+            QStringLiteral("This draft is out of date. Tavlin loaded a different state; review "
+                           "the script and start editing again.");
         Stage stage;
         stage->beginBeatEdit();
         stage->moveBeat(0, 1);
@@ -392,9 +410,8 @@ private Q_SLOTS:
         Stage reordered;
         reordered->beginBeatEdit();
         reordered->moveBeat(1, 1);
-        reordered.setInputs([](AudioScriptsStageInputs &inputs) {
-            inputs.detailState.detail->beats.swapItemsAt(0, 1);
-        });
+        reordered.setInputs(
+            [](AudioScriptsStageInputs &inputs) { inputs.detailState.detail->beats.swapItemsAt(0, 1); });
         reordered->saveBeatEdit();
         QCOMPARE(reordered->mutationFailureMessageText(), stale);
         settle();
@@ -472,9 +489,12 @@ private Q_SLOTS:
         QTest::addColumn<AudioStoryRevisionGuardState>("guard");
         QTest::addColumn<QString>("notice");
         QTest::addColumn<QString>("identifier");
-        QTest::newRow("available") << available << "none" << "";
-        QTest::newRow("writing") << AudioStoryRevisionGuardState::writing(project, 7) << "none" << "";
-        QTest::newRow("recovering") << AudioStoryRevisionGuardState::recovering(project) << "recovering" << "";
+        QTest::newRow("available") << available << "none"
+                                   << "";
+        QTest::newRow("writing") << AudioStoryRevisionGuardState::writing(project, 7) << "none"
+                                 << "";
+        QTest::newRow("recovering") << AudioStoryRevisionGuardState::recovering(project) << "recovering"
+                                    << "";
         QTest::newRow("conflict") << AudioStoryRevisionGuardState::conflict(project, 8) << "conflict"
                                   << "audio-story-revision-conflict";
         QTest::newRow("unavailable") << AudioStoryRevisionGuardState::unavailable() << "unavailable"
@@ -563,7 +583,8 @@ private Q_SLOTS:
         AudioScriptsStageActions actions;
         test::ScriptedStoryWrite write;
         actions.mutateStory = write.write();
-        actions.findAlternative = [](QUuid, QUuid, QUuid, QString) -> QCoro::Task<AudioStoryAlternativeStore::SearchResult> {
+        actions.findAlternative = [](QUuid, QUuid, QUuid,
+                                     QString) -> QCoro::Task<AudioStoryAlternativeStore::SearchResult> {
             co_return std::unexpected(AudioStoryMutationFailure::cancelled);
         };
         AudioScriptsStageViewPresenter alternative(loadedInputs(), actions);
@@ -607,7 +628,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("subtitle");
         const QDateTime noDate = storyDistantPast();
         const double nan = std::numeric_limits<double>::quiet_NaN();
-        QTest::newRow("one segment, 29.97 fps") << 1 << "en" << noDate << 29.97 << "1 segment \u00B7 29.97 fps";
+        QTest::newRow("one segment, 29.97 fps")
+            << 1 << "en" << noDate << 29.97 << "1 segment \u00B7 29.97 fps";
         QTest::newRow("23.976") << 2 << "en" << noDate << 23.976023976 << "2 segments \u00B7 23.976 fps";
         QTest::newRow("25") << 5 << "ru" << noDate << 25.0 << "5 сегментов \u00B7 25 fps";
         QTest::newRow("21 in Russian, no rate") << 21 << "ru" << noDate << 0.0 << "21 сегмент";
@@ -646,7 +668,8 @@ private Q_SLOTS:
         stage->toggleRationale(beatID(3).toString());
         QVERIFY(stage->expandedRationaleBeatIDs().contains(beatID(3)));
         // A reload that drops the beat forgets its expansion.
-        stage.setInputs([](AudioScriptsStageInputs &inputs) { inputs.detailState.detail->beats.removeLast(); });
+        stage.setInputs(
+            [](AudioScriptsStageInputs &inputs) { inputs.detailState.detail->beats.removeLast(); });
         QVERIFY(stage->expandedRationaleBeatIDs().isEmpty());
     }
 };

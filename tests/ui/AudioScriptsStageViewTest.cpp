@@ -50,8 +50,8 @@ struct Shown
                    std::optional<AudioStoryPlanActions> planActions = std::nullopt)
         : stage(std::move(inputs), true, std::move(planActions))
     {
-        ok = view.show("AudioScriptsStageView", {{QStringLiteral("stage"), QVariant::fromValue(stage.stage.get())}},
-                       1000);
+        ok = view.show("AudioScriptsStageView",
+                       {{QStringLiteral("stage"), QVariant::fromValue(stage.stage.get())}}, 1000);
     }
     QQuickItem *item(const QString &name) const { return view.item(name); }
 
@@ -192,7 +192,8 @@ private Q_SLOTS:
         reading.stageHint = QStringLiteral("Finish the files first.");
         AudioScriptsStageHost host([&] { return reading; }, {}, {});
         test::QuickViewWindow view({1100, 900});
-        QVERIFY2(view.show("AudioScriptsStageHostView", {{QStringLiteral("host"), QVariant::fromValue(&host)}}, 1000),
+        QVERIFY2(view.show("AudioScriptsStageHostView",
+                           {{QStringLiteral("host"), QVariant::fromValue(&host)}}, 1000),
                  qPrintable(view.error()));
         QVERIFY(isShown(view.item("audio-versions-loaded")));
         QQuickItem *first = view.item("audio-versions-loaded");

@@ -1,7 +1,7 @@
+#include "ui/AudioStoryVersionsRail.h"
 #include "ScriptsStageFixtures.h"
 #include "support/TestRegistry.h"
 #include "ui/AudioStoryVersionCard.h"
-#include "ui/AudioStoryVersionsRail.h"
 #include "ui/AudioVersionsRelativeDate.h"
 #include "ui/TavlinThemePalette.h"
 
@@ -77,12 +77,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("primary");
         using I = AudioVersionsCardInteraction;
         using A = AudioVersionsCardAppearance;
-        QTest::newRow("light idle") << I::idle << A::light << "#FFFFFF" << "#E7E4D9" << "#1F1E1D";
-        QTest::newRow("light hovered") << I::hovered << A::light << "#F0EEE7" << "#D4D0C4" << "#1F1E1D";
-        QTest::newRow("light selected") << I::selected << A::light << "#F7ECE6" << "#C6613F" << "#1F1E1D";
-        QTest::newRow("dark idle") << I::idle << A::dark << "#2C2C2A" << "#3A3A36" << "#F8F8F4";
-        QTest::newRow("dark hovered") << I::hovered << A::dark << "#34332F" << "#52514A" << "#F8F8F4";
-        QTest::newRow("dark selected") << I::selected << A::dark << "#3A241C" << "#D97757" << "#F8F8F4";
+        QTest::newRow("light idle") << I::idle << A::light << "#FFFFFF"
+                                    << "#E7E4D9"
+                                    << "#1F1E1D";
+        QTest::newRow("light hovered") << I::hovered << A::light << "#F0EEE7"
+                                       << "#D4D0C4"
+                                       << "#1F1E1D";
+        QTest::newRow("light selected") << I::selected << A::light << "#F7ECE6"
+                                        << "#C6613F"
+                                        << "#1F1E1D";
+        QTest::newRow("dark idle") << I::idle << A::dark << "#2C2C2A"
+                                   << "#3A3A36"
+                                   << "#F8F8F4";
+        QTest::newRow("dark hovered") << I::hovered << A::dark << "#34332F"
+                                      << "#52514A"
+                                      << "#F8F8F4";
+        QTest::newRow("dark selected") << I::selected << A::dark << "#3A241C"
+                                       << "#D97757"
+                                       << "#F8F8F4";
     }
     void recipes()
     {
@@ -129,14 +141,20 @@ private Q_SLOTS:
     void relativeDates()
     {
         const QDateTime now(QDate(2025, 3, 10), QTime(12, 0), Qt::UTC);
-        QCOMPARE(relativeDateLabel(storyDistantPast(), now, TavlinPresentationLocale::en), QStringLiteral("\u2014"));
-        QCOMPARE(relativeDateLabel(storyDistantPast(), now, TavlinPresentationLocale::ru), QStringLiteral("\u2014"));
+        QCOMPARE(relativeDateLabel(storyDistantPast(), now, TavlinPresentationLocale::en),
+                 QStringLiteral("\u2014"));
+        QCOMPARE(relativeDateLabel(storyDistantPast(), now, TavlinPresentationLocale::ru),
+                 QStringLiteral("\u2014"));
         QCOMPARE(relativeDateLabel(now.addSecs(-3 * 3600), now, TavlinPresentationLocale::en),
                  QStringLiteral("3 hr. ago"));
-        QCOMPARE(relativeDateLabel(now.addDays(-2), now, TavlinPresentationLocale::ru), QStringLiteral("2 дн. назад"));
-        QCOMPARE(relativeDateLabel(now.addDays(-1), now, TavlinPresentationLocale::en), QStringLiteral("1 day ago"));
-        QCOMPARE(relativeDateLabel(now.addDays(-40), now, TavlinPresentationLocale::en), QStringLiteral("1 mo. ago"));
-        QCOMPARE(relativeDateLabel(now.addSecs(300), now, TavlinPresentationLocale::en), QStringLiteral("in 5 min."));
+        QCOMPARE(relativeDateLabel(now.addDays(-2), now, TavlinPresentationLocale::ru),
+                 QStringLiteral("2 дн. назад"));
+        QCOMPARE(relativeDateLabel(now.addDays(-1), now, TavlinPresentationLocale::en),
+                 QStringLiteral("1 day ago"));
+        QCOMPARE(relativeDateLabel(now.addDays(-40), now, TavlinPresentationLocale::en),
+                 QStringLiteral("1 mo. ago"));
+        QCOMPARE(relativeDateLabel(now.addSecs(300), now, TavlinPresentationLocale::en),
+                 QStringLiteral("in 5 min."));
 
         // The sign rule over a formatter's text.
         QCOMPARE(withoutLeadingSign(QStringLiteral("  -5 min")), QStringLiteral("5 min"));
@@ -191,8 +209,9 @@ private Q_SLOTS:
     {
         Rail r;
         AudioStoryVersionsRailValues values;
-        values.stories = {created(1, QStringLiteral("Vows"), QDateTime(QDate(2025, 3, 10), QTime(9, 0), Qt::UTC)),
-                          created(2, QStringLiteral("Toasts"), storyDistantPast())};
+        values.stories = {
+            created(1, QStringLiteral("Vows"), QDateTime(QDate(2025, 3, 10), QTime(9, 0), Qt::UTC)),
+            created(2, QStringLiteral("Toasts"), storyDistantPast())};
         values.selectedStoryID = id(1);
         values.strings = TavlinVersionsCatalog::forLocale(TavlinPresentationLocale::en);
         values.equalityKindFilterRawValue = QStringLiteral("shorts");

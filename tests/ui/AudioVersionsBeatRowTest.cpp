@@ -1,6 +1,6 @@
+#include "ui/AudioVersionsBeatRow.h"
 #include "ScriptsStageFixtures.h"
 #include "support/TestRegistry.h"
-#include "ui/AudioVersionsBeatRow.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -26,7 +26,8 @@ AudioVersionsBeatRowContext context(TavlinPresentationLocale locale = TavlinPres
 AudioVersionsBeatRow row(const AudioStoryBeat &b, const AudioVersionsBeatRowContext &c,
                          const QList<AudioStoryBeat> &listed = {})
 {
-    return makeBeatRow(b, AudioVersionsBeatNavigationIndex::make(listed.isEmpty() ? QList{b} : listed), {}, c);
+    return makeBeatRow(b, AudioVersionsBeatNavigationIndex::make(listed.isEmpty() ? QList{b} : listed), {},
+                       c);
 }
 
 } // namespace
@@ -41,12 +42,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("guardPart");
         const QString p = QStringLiteral("BBBBBBBB-0000-4000-8000-000000000001");
         QTest::newRow("available") << available << "available-" + p + "-7";
-        QTest::newRow("writing") << AudioStoryRevisionGuardState::writing(project, 7) << "writing-" + p + "-7";
+        QTest::newRow("writing") << AudioStoryRevisionGuardState::writing(project, 7)
+                                 << "writing-" + p + "-7";
         QTest::newRow("recovering") << AudioStoryRevisionGuardState::recovering(project) << "recovering-" + p;
-        QTest::newRow("conflict") << AudioStoryRevisionGuardState::conflict(project, 9) << "conflict-" + p + "-9";
-        QTest::newRow("unavailable") << AudioStoryRevisionGuardState::unavailable(project) << "unavailable-" + p;
-        QTest::newRow("unavailable without a project") << AudioStoryRevisionGuardState::unavailable()
-                                                       << "unavailable-none";
+        QTest::newRow("conflict") << AudioStoryRevisionGuardState::conflict(project, 9)
+                                  << "conflict-" + p + "-9";
+        QTest::newRow("unavailable") << AudioStoryRevisionGuardState::unavailable(project)
+                                     << "unavailable-" + p;
+        QTest::newRow("unavailable without a project")
+            << AudioStoryRevisionGuardState::unavailable() << "unavailable-none";
         QTest::newRow("idle") << AudioStoryRevisionGuardState::idle() << "idle";
     }
     void behaviourKey()
@@ -55,8 +59,10 @@ private Q_SLOTS:
         QFETCH(QString, guardPart);
         const QString story = QStringLiteral("CCCCCCCC-0000-4000-8000-00000000000A");
         const QString f = QStringLiteral("AAAAAAAA-0000-4000-8000-000000000001");
-        AudioVersionsBeatBehaviorIdentity identity{storyA, file, std::nullopt, guard, TavlinPresentationLocale::en};
-        QCOMPARE(identity.key(), story + u'-' + f + QStringLiteral("-list-") + guardPart + QStringLiteral("-en"));
+        AudioVersionsBeatBehaviorIdentity identity{storyA, file, std::nullopt, guard,
+                                                   TavlinPresentationLocale::en};
+        QCOMPARE(identity.key(),
+                 story + u'-' + f + QStringLiteral("-list-") + guardPart + QStringLiteral("-en"));
         identity.beatID = beatID(7);
         identity.catalogLocale = TavlinPresentationLocale::ru;
         QCOMPARE(identity.key(), story + u'-' + f + QStringLiteral("-00000000-0000-4000-8000-000000000007-") +
@@ -76,14 +82,15 @@ private Q_SLOTS:
         AudioStoryBeat scored = b;
         scored.emotionalScore = 0.5;
         QVERIFY(!(row(scored, c) == row(b, c)));
-        const auto withPlan = makeBeatRow(b, AudioVersionsBeatNavigationIndex::make({b}),
-                                          {{b.id, QStringLiteral("body")}}, c);
+        const auto withPlan =
+            makeBeatRow(b, AudioVersionsBeatNavigationIndex::make({b}), {{b.id, QStringLiteral("body")}}, c);
         QVERIFY(!(withPlan == row(b, c)));
 
         // Another revision or locale is another identity; the catalog's other texts are not.
         AudioVersionsBeatRowContext revised = c;
         revised.revisionGuardState = AudioStoryRevisionGuardState::available(project, 8);
-        QVERIFY(row(b, revised).signature.behaviorIdentity.key() != row(b, c).signature.behaviorIdentity.key());
+        QVERIFY(row(b, revised).signature.behaviorIdentity.key() !=
+                row(b, c).signature.behaviorIdentity.key());
         AudioVersionsBeatRowContext russian = context(TavlinPresentationLocale::ru);
         QVERIFY(!(row(b, russian).signature.behaviorIdentity == row(b, c).signature.behaviorIdentity));
         AudioVersionsBeatRowContext retitled = c;
@@ -136,7 +143,8 @@ private Q_SLOTS:
 
         // A plan role word is compared exactly.
         const auto planned = [&](const QString &role) {
-            return makeBeatRow(b, AudioVersionsBeatNavigationIndex::make({b}), {{b.id, role}}, context()).planTitle;
+            return makeBeatRow(b, AudioVersionsBeatNavigationIndex::make({b}), {{b.id, role}}, context())
+                .planTitle;
         };
         QCOMPARE(planned(QStringLiteral("opening")), QStringLiteral("Plan \u00B7 Opening"));
         QCOMPARE(planned(QStringLiteral("Opening")), QStringLiteral("Plan"));

@@ -1,6 +1,6 @@
+#include "ui/AudioVersionsGenerationDock.h"
 #include "ScriptsStageFixtures.h"
 #include "support/TestRegistry.h"
-#include "ui/AudioVersionsGenerationDock.h"
 #include "ui/ScenarioReceivedFragments.h"
 
 #include <QCoreApplication>
@@ -67,10 +67,12 @@ private Q_SLOTS:
         p.beatCount = 3;
         QCOMPARE(generationProgressText(p, en), QStringLiteral("Story beats received: 3"));
 
-        QCOMPARE(generationTerminalText(ScenarioComposerState::of(ScenarioComposerState::Kind::cancelled), en),
-                 QStringLiteral("Generation was cancelled."));
-        QCOMPARE(generationTerminalText(ScenarioComposerState::failed(std::nullopt), TavlinPresentationLocale::ru),
-                 QStringLiteral("Не удалось создать сценарий. Повторите попытку."));
+        QCOMPARE(
+            generationTerminalText(ScenarioComposerState::of(ScenarioComposerState::Kind::cancelled), en),
+            QStringLiteral("Generation was cancelled."));
+        QCOMPARE(
+            generationTerminalText(ScenarioComposerState::failed(std::nullopt), TavlinPresentationLocale::ru),
+            QStringLiteral("Не удалось создать сценарий. Повторите попытку."));
         QCOMPARE(generationRetryTitle(false, en), std::nullopt);
         QCOMPARE(generationRetryTitle(true, en), QStringLiteral("Retry"));
     }
@@ -121,7 +123,8 @@ private Q_SLOTS:
         QList<AudioTranscriptSegment> forty;
         for (int i = 0; i < 40; ++i)
             forty.append(segment(i, i + 1, QStringLiteral("w")));
-        const ScenarioGenerationProgress three = progress({received(0, 1, 2), received(1, 3, 4), received(2, 5, 6)});
+        const ScenarioGenerationProgress three =
+            progress({received(0, 1, 2), received(1, 3, 4), received(2, 5, 6)});
         const auto presentation = ScenarioPendingArcPresentation::from(transcript(forty), three);
         QCOMPARE(pendingArcStatusText(presentation, three, en),
                  QStringLiteral("from 40 transcript segments \u00B7 beats received: 3"));
@@ -150,15 +153,18 @@ private Q_SLOTS:
         QCOMPARE(selection.speaker, QStringLiteral("A \u00B7 B \u00B7 C"));
         QCOMPARE(selection.id(), QStringLiteral("3-10-20"));
         QCOMPARE(receivedFragmentAccessibilityLabel(selection),
-                 QStringLiteral("A \u00B7 B \u00B7 C, first second third again, 0:10\u20130:20, 10.000\u201320.000 s"));
+                 QStringLiteral(
+                     "A \u00B7 B \u00B7 C, first second third again, 0:10\u20130:20, 10.000\u201320.000 s"));
 
         using Kind = ScenarioReceivedFragmentsContent::Kind;
-        QCOMPARE(receivedFragmentsContent(t, progress({received(0, 5, 5), received(1, -1, 2), received(2, {}, 3)}),
-                                          file)
+        QCOMPARE(receivedFragmentsContent(
+                     t, progress({received(0, 5, 5), received(1, -1, 2), received(2, {}, 3)}), file)
                      .kind,
                  Kind::noTimedBeats);
-        QCOMPARE(receivedFragmentsContent(t, progress({received(0, 10, 20)}), otherFile).kind, Kind::noQuotes);
-        QCOMPARE(receivedFragmentsContent(t, progress({received(0, 10, 20)}), std::nullopt).kind, Kind::selections);
+        QCOMPARE(receivedFragmentsContent(t, progress({received(0, 10, 20)}), otherFile).kind,
+                 Kind::noQuotes);
+        QCOMPARE(receivedFragmentsContent(t, progress({received(0, 10, 20)}), std::nullopt).kind,
+                 Kind::selections);
         QCOMPARE(receivedFragmentsContent(AudioTranscriptState{}, progress({received(0, 10, 20)}), file).kind,
                  Kind::noQuotes);
         QCOMPARE(receivedFragmentsContent(t, progress({received(0, 30, 40)}), file).kind, Kind::noQuotes);
@@ -168,9 +174,9 @@ private Q_SLOTS:
     {
         ScenarioReceivedFragmentsSurfacePresenter surface;
         QSignalSpy scrolls(&surface, &ScenarioReceivedFragmentsSurfacePresenter::scrollToRowRequested);
-        const AudioTranscriptState t = transcript(
-            {segment(0, 5, QStringLiteral("a")), segment(5, 10, QStringLiteral("b")),
-             segment(10, 15, QStringLiteral("c")), segment(15, 20, QStringLiteral("d"))});
+        const AudioTranscriptState t =
+            transcript({segment(0, 5, QStringLiteral("a")), segment(5, 10, QStringLiteral("b")),
+                        segment(10, 15, QStringLiteral("c")), segment(15, 20, QStringLiteral("d"))});
         surface.update(t, progress({received(0, 0, 5), received(1, 5, 10), received(2, 10, 15)}), file,
                        TavlinPresentationLocale::en);
         surface.listShown();
@@ -178,8 +184,9 @@ private Q_SLOTS:
         QCOMPARE(scrolls.last().first().toInt(), 2);
         surface.update(t, progress({received(0, 0, 5), received(1, 5, 10), received(2, 10, 15)}), file,
                        TavlinPresentationLocale::en);
-        surface.update(t, progress({received(0, 0, 5), received(1, 5, 10), received(2, 10, 15), received(3, 15, 20)}),
-                       file, TavlinPresentationLocale::en);
+        surface.update(
+            t, progress({received(0, 0, 5), received(1, 5, 10), received(2, 10, 15), received(3, 15, 20)}),
+            file, TavlinPresentationLocale::en);
         QTRY_COMPARE(scrolls.size(), 2);
         QCOMPARE(scrolls.last().first().toInt(), 3);
         QCOMPARE(surface.rows()->rowCount(), 4);
