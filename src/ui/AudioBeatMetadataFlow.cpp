@@ -58,6 +58,13 @@ AudioBeatMetadataFlow::AudioBeatMetadataFlow(QQuickItem *parent) : QQuickItem(pa
     setImplicitWidth(defaultWidth);
 }
 
+AudioBeatMetadataFlow::~AudioBeatMetadataFlow()
+{
+    // Taking the flow out of its parent changes its chips' visibility after the cache is gone.
+    for (QQuickItem *child : childItems())
+        disconnect(child, nullptr, this, nullptr);
+}
+
 void AudioBeatMetadataFlow::setSpacing(double spacing)
 {
     if (spacing == m_spacing)

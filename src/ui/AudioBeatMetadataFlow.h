@@ -50,6 +50,7 @@ public:
                                        double spacing);
 
     explicit AudioBeatMetadataFlow(QQuickItem *parent = nullptr);
+    ~AudioBeatMetadataFlow() override;
 
     double spacing() const { return m_spacing; }
     void setSpacing(double spacing);

@@ -29,6 +29,10 @@ public:
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(&engine);
         component.setData("import Tavlin.Ui\n" + type + " {}\n", QUrl());
+        if (!component.isReady()) {
+            m_error = component.errorString();
+            return false;
+        }
         m_object.reset(component.createWithInitialProperties(properties));
         root = qobject_cast<QQuickItem *>(m_object.get());
         if (!root) {
@@ -53,6 +57,10 @@ public:
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(&engine);
         component.setData("import Tavlin.Ui\n" + type + " {}\n", QUrl());
+        if (!component.isReady()) {
+            m_error = component.errorString();
+            return false;
+        }
         m_object.reset(component.createWithInitialProperties(properties));
         if (!m_object) {
             m_error = component.errorString();

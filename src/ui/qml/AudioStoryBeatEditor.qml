@@ -1,0 +1,221 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tavlin.Ui
+
+// The beat editor of edit mode: a hint, the draft's beats with their move and remove controls and
+// the removal confirmation, and the toolbar with Undo, Redo, Save changes and Cancel. Escape cancels.
+Rectangle {
+    id: editor
+    required property AudioScriptsStageViewPresenter stage
+
+    readonly property color ink: editor.stage.inkColor
+    readonly property color secondary: editor.stage.colors.secondaryText
+
+    objectName: "audio-story-beat-editor"
+    Accessible.role: Accessible.Grouping
+    Accessible.name: objectName
+    implicitHeight: editor.stage.beatListHeight
+    radius: 10
+    color: Qt.rgba(editor.ink.r, editor.ink.g, editor.ink.b, 0.04)
+    focus: true
+    Keys.onEscapePressed: editor.stage.cancelBeatEdit()
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 12
+        spacing: 10
+
+        Text {
+            Layout.fillWidth: true
+            text: editor.stage.editHint
+            textFormat: Text.PlainText
+            color: editor.secondary
+            font.pixelSize: 12
+            font.weight: Font.Medium
+            wrapMode: Text.Wrap
+        }
+        ListView {
+            id: cards
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            spacing: 8
+            model: editor.stage.editorRows
+            ScrollBar.vertical: ScrollBar {
+                policy: ScrollBar.AsNeeded
+            }
+            delegate: Rectangle {
+                id: card
+                required property string beatID
+                required property int draftIndex
+                required property string positionLabel
+                required property string speaker
+                required property string quote
+                required property bool moveUpEnabled
+                required property bool moveDownEnabled
+                required property bool removeEnabled
+                required property bool cancelRemovalEnabled
+                required property bool isPendingRemoval
+                required property string upIdentifier
+                required property string downIdentifier
+                required property string removeIdentifier
+                required property string confirmIdentifier
+                required property string cancelIdentifier
+
+                width: cards.width
+                implicitHeight: cardContent.implicitHeight + 20
+                radius: 9
+                color: editor.stage.colors.surface
+                border.width: 1
+                border.color: editor.stage.colors.border
+
+                ColumnLayout {
+                    id: cardContent
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    anchors.margins: 10
+                    spacing: 8
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 10
+                        Text {
+                            Layout.preferredWidth: 24
+                            Layout.alignment: Qt.AlignTop
+                            horizontalAlignment: Text.AlignHCenter
+                            text: card.positionLabel
+                            color: editor.stage.colors.primaryText
+                            font.pixelSize: 11
+                            font.bold: true
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 3
+                            Text {
+                                visible: card.speaker.length > 0
+                                text: card.speaker
+                                textFormat: Text.PlainText
+                                color: editor.stage.colors.primaryText
+                                font.pixelSize: 13
+                                font.weight: Font.DemiBold
+                            }
+                            Text {
+                                Layout.fillWidth: true
+                                text: card.quote
+                                textFormat: Text.PlainText
+                                color: editor.stage.colors.primaryText
+                                font.pixelSize: 15
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 3
+                                elide: Text.ElideRight
+                            }
+                        }
+                    }
+                    AudioStudioFlowLayout {
+                        Layout.fillWidth: true
+                        spacing: 8
+                        AudioVersionsPillButton {
+                            title: editor.stage.moveUpText
+                            identifier: card.upIdentifier
+                            symbol: "arrow.up"
+                            isEnabled: card.moveUpEnabled
+                            inkColor: editor.ink
+                            secondaryColor: editor.secondary
+                            onActivated: editor.stage.moveBeat(card.draftIndex, -1)
+                        }
+                        AudioVersionsPillButton {
+                            title: editor.stage.moveDownText
+                            identifier: card.downIdentifier
+                            symbol: "arrow.down"
+                            isEnabled: card.moveDownEnabled
+                            inkColor: editor.ink
+                            secondaryColor: editor.secondary
+                            onActivated: editor.stage.moveBeat(card.draftIndex, 1)
+                        }
+                        AudioVersionsPillButton {
+                            title: editor.stage.removeSegmentText
+                            identifier: card.removeIdentifier
+                            symbol: "trash"
+                            isEnabled: card.removeEnabled
+                            isDestructive: true
+                            inkColor: editor.ink
+                            secondaryColor: editor.secondary
+                            onActivated: editor.stage.requestBeatRemoval(card.beatID)
+                        }
+                    }
+                    RowLayout {
+                        visible: card.isPendingRemoval
+                        Layout.leftMargin: 34
+                        spacing: 8
+                        AudioVersionsPillButton {
+                            title: editor.stage.deleteText
+                            identifier: card.confirmIdentifier
+                            symbol: "trash"
+                            isEnabled: card.removeEnabled
+                            isDestructive: true
+                            inkColor: editor.ink
+                            secondaryColor: editor.secondary
+                            onActivated: editor.stage.confirmBeatRemoval(card.beatID)
+                        }
+                        AudioVersionsPillButton {
+                            title: editor.stage.cancelText
+                            identifier: card.cancelIdentifier
+                            symbol: "xmark"
+                            isEnabled: card.cancelRemovalEnabled
+                            inkColor: editor.ink
+                            secondaryColor: editor.secondary
+                            onActivated: editor.stage.cancelBeatRemoval()
+                        }
+                    }
+                }
+            }
+        }
+        AudioStudioFlowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            AudioVersionsPillButton {
+                title: editor.stage.undoText
+                identifier: "audio-story-edit-undo"
+                symbol: "arrow.uturn.backward"
+                isEnabled: editor.stage.canUndo
+                keyEquivalent: "z"
+                keyModifiers: Qt.ControlModifier
+                inkColor: editor.ink
+                secondaryColor: editor.secondary
+                onActivated: editor.stage.undoBeatEdit()
+            }
+            AudioVersionsPillButton {
+                title: editor.stage.redoText
+                identifier: "audio-story-edit-redo"
+                symbol: "arrow.uturn.forward"
+                isEnabled: editor.stage.canRedo
+                keyEquivalent: "z"
+                keyModifiers: Qt.ControlModifier | Qt.ShiftModifier
+                inkColor: editor.ink
+                secondaryColor: editor.secondary
+                onActivated: editor.stage.redoBeatEdit()
+            }
+            AudioVersionsPillButton {
+                title: editor.stage.saveChangesText
+                identifier: "audio-story-edit-save"
+                symbol: "checkmark"
+                isEnabled: editor.stage.canSaveBeatEdit
+                inkColor: editor.ink
+                secondaryColor: editor.secondary
+                onActivated: editor.stage.saveBeatEdit()
+            }
+            AudioVersionsPillButton {
+                title: editor.stage.cancelText
+                identifier: "audio-story-edit-cancel"
+                symbol: "xmark"
+                isEnabled: !editor.stage.mutationInFlight
+                inkColor: editor.ink
+                secondaryColor: editor.secondary
+                onActivated: editor.stage.cancelBeatEdit()
+            }
+        }
+    }
+}

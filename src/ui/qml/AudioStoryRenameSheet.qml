@@ -1,0 +1,76 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tavlin.Ui
+
+// The rename dialog of a version: the title field, Cancel (Escape) and Save changes (Return, only
+// while the new title may be saved). Dismissed by any means, the draft is emptied.
+Popup {
+    id: popup
+    required property AudioScriptsStageViewPresenter stage
+
+    modal: true
+    focus: true
+    closePolicy: Popup.NoAutoClose
+    padding: 20
+    width: Math.max(420, implicitContentWidth + leftPadding + rightPadding)
+    x: parent ? Math.round((parent.width - width) / 2) : 0
+    y: parent ? Math.round((parent.height - height) / 3) : 0
+    readonly property bool presented: popup.stage.isRenamePresented
+    onPresentedChanged: popup.presented ? popup.open() : popup.close()
+    Component.onCompleted: if (popup.presented) popup.open()
+    // Dismissed by any means.
+    onClosed: if (popup.presented) popup.stage.cancelStoryRename()
+    background: Rectangle {
+        color: popup.stage.colors.surface
+        radius: 10
+    }
+
+    contentItem: ColumnLayout {
+        objectName: "audio-story-rename-sheet"
+        Accessible.role: Accessible.Dialog
+        Accessible.name: objectName
+        spacing: 16
+
+        Text {
+            text: popup.stage.renameTitle
+            textFormat: Text.PlainText
+            color: popup.stage.colors.primaryText
+            font.pixelSize: 17
+            font.weight: Font.DemiBold
+        }
+        AudioWorkspaceTextFieldControl {
+            Layout.fillWidth: true
+            Layout.minimumHeight: 24
+            identifier: "audio-story-title-field"
+            placeholder: popup.stage.titlePlaceholder
+            value: popup.stage.storyTitleDraft
+            onEdited: (value) => popup.stage.storyTitleDraft = value
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            AudioVersionsPillButton {
+                title: popup.stage.cancelText
+                identifier: "audio-story-rename-cancel"
+                symbol: "xmark"
+                keyEquivalent: "\x1b"
+                inkColor: popup.stage.inkColor
+                secondaryColor: popup.stage.colors.secondaryText
+                onActivated: popup.stage.cancelStoryRename()
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+            AudioVersionsPillButton {
+                title: popup.stage.saveChangesText
+                identifier: "audio-story-rename-save"
+                symbol: "checkmark"
+                keyEquivalent: "\r"
+                isEnabled: popup.stage.canSaveStoryTitle
+                inkColor: popup.stage.inkColor
+                secondaryColor: popup.stage.colors.secondaryText
+                onActivated: popup.stage.saveStoryTitle()
+            }
+        }
+    }
+}
