@@ -62,7 +62,7 @@ AudioVersionsCardInteraction versionCardInteraction(const std::optional<QUuid> &
     return isHovered ? AudioVersionsCardInteraction::hovered : AudioVersionsCardInteraction::idle;
 }
 
-QString durationText(double seconds)
+QString versionDurationText(double seconds)
 {
     if (seconds > 0) {
         if (const std::optional<qint64> whole =
@@ -85,14 +85,14 @@ QString shortsBadgeText(const AudioStorySummary &story, const AudioVersionsStage
 QString versionCardMetaText(const AudioStorySummary &story, const TavlinVersionsCatalog &strings)
 {
     return QString::number(story.beatsCount) + u' ' + strings.segments.toLower() +
-           QStringLiteral(" \u00B7 ") + durationText(story.totalDuration);
+           QStringLiteral(" \u00B7 ") + versionDurationText(story.totalDuration);
 }
 
 QString versionCardAccessibilitySummary(const AudioStorySummary &story, const TavlinVersionsCatalog &strings,
                                         const QString &dateText, const AudioVersionsStageCatalog &texts)
 {
     QStringList parts{story.title, QString::number(story.beatsCount) + u' ' + strings.segments.toLower(),
-                      durationText(story.totalDuration), dateText};
+                      versionDurationText(story.totalDuration), dateText};
     const QString badge = shortsBadgeText(story, texts);
     if (!badge.isEmpty())
         parts.append(badge);

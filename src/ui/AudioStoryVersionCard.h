@@ -58,7 +58,7 @@ AudioVersionsCardInteraction versionCardInteraction(const std::optional<QUuid> &
 
 // "≈ 1:01": a positive duration rounded to whole seconds (halves away from zero), then whole
 // minutes and two-digit seconds; "—" for anything else.
-QString durationText(double seconds);
+QString versionDurationText(double seconds);
 
 // The badge of a Short: its category with "_" as spaces, or "Shorts" when it has none, upper-cased.
 // Empty for a full version.

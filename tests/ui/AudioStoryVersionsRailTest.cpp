@@ -135,7 +135,7 @@ private Q_SLOTS:
     {
         QFETCH(double, seconds);
         QFETCH(QString, text);
-        QCOMPARE(durationText(seconds), text);
+        QCOMPARE(versionDurationText(seconds), text);
     }
 
     void relativeDates()
