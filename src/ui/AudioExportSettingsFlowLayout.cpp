@@ -53,20 +53,12 @@ AudioExportSettingsFlowLayout::placeSubviews(const QRectF &bounds,
 
 void AudioExportSettingsFlowLayoutItem::setHorizontalSpacing(qreal spacing)
 {
-    if (m_layout.horizontalSpacing == spacing)
-        return;
-    m_layout.horizontalSpacing = spacing;
-    polish();
-    Q_EMIT layoutChanged();
+    setLayoutValue(m_layout.horizontalSpacing, spacing);
 }
 
 void AudioExportSettingsFlowLayoutItem::setVerticalSpacing(qreal spacing)
 {
-    if (m_layout.verticalSpacing == spacing)
-        return;
-    m_layout.verticalSpacing = spacing;
-    polish();
-    Q_EMIT layoutChanged();
+    setLayoutValue(m_layout.verticalSpacing, spacing);
 }
 
 QSizeF AudioExportSettingsFlowLayoutItem::sizeThatFits(

@@ -47,28 +47,19 @@ AudioExportSummaryLayout::placeSubviews(const QRectF &bounds,
     return {{bounds.topLeft(), m.firstSize}, {second, m.secondSize}};
 }
 
-void AudioExportSummaryLayoutItem::assign(double &field, qreal value)
-{
-    if (field == value)
-        return;
-    field = value;
-    polish();
-    Q_EMIT layoutChanged();
-}
-
 void AudioExportSummaryLayoutItem::setMinimumChoiceWidth(qreal width)
 {
-    assign(m_layout.minimumChoiceWidth, width);
+    setLayoutValue(m_layout.minimumChoiceWidth, width);
 }
 
 void AudioExportSummaryLayoutItem::setHorizontalSpacing(qreal spacing)
 {
-    assign(m_layout.horizontalSpacing, spacing);
+    setLayoutValue(m_layout.horizontalSpacing, spacing);
 }
 
 void AudioExportSummaryLayoutItem::setVerticalSpacing(qreal spacing)
 {
-    assign(m_layout.verticalSpacing, spacing);
+    setLayoutValue(m_layout.verticalSpacing, spacing);
 }
 
 QSizeF

@@ -61,8 +61,6 @@ protected:
                   const std::vector<AudioWorkspaceLayoutSubview> &subviews) const override;
 
 private:
-    void assign(double &field, qreal value);
-
     AudioExportSummaryLayout m_layout;
 };
 

@@ -101,9 +101,14 @@ AudioWorkspaceLayoutItem::AudioWorkspaceLayoutItem(QQuickItem *parent) : QQuickI
 
 void AudioWorkspaceLayoutItem::setSpacing(qreal spacing)
 {
-    if (m_spacing == spacing)
+    setLayoutValue(m_spacing, spacing);
+}
+
+void AudioWorkspaceLayoutItem::setLayoutValue(double &field, qreal value)
+{
+    if (field == value)
         return;
-    m_spacing = spacing;
+    field = value;
     polish();
     Q_EMIT layoutChanged();
 }
@@ -163,11 +168,7 @@ void AudioWorkspaceLayoutItem::geometryChange(const QRectF &newGeometry, const Q
 
 void AudioWorkspaceEagerAdaptiveGridItem::setMinimumColumnWidth(qreal width)
 {
-    if (m_minimumColumnWidth == width)
-        return;
-    m_minimumColumnWidth = width;
-    polish();
-    Q_EMIT layoutChanged();
+    setLayoutValue(m_minimumColumnWidth, width);
 }
 
 QSizeF AudioWorkspaceEagerAdaptiveGridItem::sizeThatFits(

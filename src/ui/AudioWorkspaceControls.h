@@ -92,6 +92,9 @@ protected:
     virtual std::vector<AudioWorkspaceLayoutPlacement>
     placeSubviews(const QRectF &bounds, const std::vector<AudioWorkspaceLayoutSubview> &subviews) const = 0;
 
+    // Stores a layout input; a changed one lays the children out again and tells the bindings.
+    void setLayoutValue(double &field, qreal value);
+
     void updatePolish() override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
