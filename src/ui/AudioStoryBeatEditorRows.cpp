@@ -1,7 +1,6 @@
 #include "ui/AudioStoryBeatEditorRows.h"
 
 #include "ui/AudioStoryVersionCard.h"
-#include "ui/ListModelRows.h"
 
 namespace tavlin {
 
@@ -27,17 +26,7 @@ QList<AudioStoryBeatEditorRow> beatEditorRows(const QList<AudioStoryBeat> &draft
 
 void AudioStoryBeatEditorRowsModel::setRows(QList<AudioStoryBeatEditorRow> rows)
 {
-    assignRows(
-        m_rows, std::move(rows), [](const auto &a, const auto &b) { return a.beat.id == b.beat.id; },
-        [this](const auto &apply) {
-            beginResetModel();
-            apply();
-            endResetModel();
-        },
-        [this](qsizetype row) {
-            const QModelIndex changed = index(int(row));
-            Q_EMIT dataChanged(changed, changed);
-        });
+    replaceRows(m_rows, std::move(rows), [](const auto &a, const auto &b) { return a.beat.id == b.beat.id; });
 }
 
 int AudioStoryBeatEditorRowsModel::rowCount(const QModelIndex &parent) const

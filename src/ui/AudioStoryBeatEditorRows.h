@@ -1,8 +1,8 @@
 #pragma once
 
 #include "content/AudioStoryDetail.h"
+#include "ui/KeyedRowListModel.h"
 
-#include <QAbstractListModel>
 #include <QList>
 #include <QString>
 #include <QUuid>
@@ -33,7 +33,7 @@ QList<AudioStoryBeatEditorRow> beatEditorRows(const QList<AudioStoryBeat> &draft
                                               const std::optional<QUuid> &pendingRemoval,
                                               bool mutationInFlight);
 
-class AudioStoryBeatEditorRowsModel : public QAbstractListModel
+class AudioStoryBeatEditorRowsModel : public tavlin::KeyedRowListModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -58,7 +58,7 @@ public:
         cancelIdentifierRole,
     };
 
-    using QAbstractListModel::QAbstractListModel;
+    using KeyedRowListModel::KeyedRowListModel;
 
     // Rows of the same beats in the same order are updated in place.
     void setRows(QList<AudioStoryBeatEditorRow> rows);

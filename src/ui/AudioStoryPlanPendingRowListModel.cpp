@@ -1,24 +1,13 @@
 #include "ui/AudioStoryPlanPendingRowListModel.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace tavlin {
 
 void AudioStoryPlanPendingRowListModel::setRows(QList<AudioStoryPlanPendingRow> rows)
 {
-    if (!std::ranges::equal(rows, m_rows, {}, &AudioStoryPlanPendingRow::id, &AudioStoryPlanPendingRow::id)) {
-        beginResetModel();
-        m_rows = std::move(rows);
-        endResetModel();
-        return;
-    }
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (rows[i] == m_rows[i])
-            continue;
-        m_rows[i] = std::move(rows[i]);
-        Q_EMIT dataChanged(index(int(i)), index(int(i)));
-    }
+    replaceRows(m_rows, std::move(rows),
+                [](const AudioStoryPlanPendingRow &a, const AudioStoryPlanPendingRow &b) { return a.id == b.id; });
 }
 
 int AudioStoryPlanPendingRowListModel::rowCount(const QModelIndex &parent) const

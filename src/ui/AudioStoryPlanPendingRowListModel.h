@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ui/AudioStoryPlanPending.h"
+#include "ui/KeyedRowListModel.h"
 
-#include <QAbstractListModel>
 #include <QList>
 #include <QtQmlIntegration/qqmlintegration.h>
 
@@ -11,7 +11,7 @@ namespace tavlin {
 // The rows of the open pending plan list. While the same items are listed, a new beat only
 // updates the rows whose marks changed, so the open list keeps its delegates and scroll position;
 // another list of items resets it.
-class AudioStoryPlanPendingRowListModel : public QAbstractListModel
+class AudioStoryPlanPendingRowListModel : public tavlin::KeyedRowListModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -26,7 +26,7 @@ public:
         coveredRole,
     };
 
-    using QAbstractListModel::QAbstractListModel;
+    using KeyedRowListModel::KeyedRowListModel;
 
     void setRows(QList<AudioStoryPlanPendingRow> rows);
     const QList<AudioStoryPlanPendingRow> &rows() const { return m_rows; }

@@ -2,21 +2,7 @@
 
 namespace tavlin {
 
-namespace {
-
-bool sameItems(const QList<AudioStoryPlanStudioRow> &a, const QList<AudioStoryPlanStudioRow> &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (a[i].item.id != b[i].item.id)
-            return false;
-    return true;
-}
-
-} // namespace
-
-AudioStoryPlanStudioRowsModel::AudioStoryPlanStudioRowsModel(QObject *parent) : QAbstractListModel(parent)
+AudioStoryPlanStudioRowsModel::AudioStoryPlanStudioRowsModel(QObject *parent) : KeyedRowListModel(parent)
 {
 }
 
@@ -29,19 +15,9 @@ void AudioStoryPlanStudioRowsModel::setFactories(NativeRowFactory nativeRow,
 
 void AudioStoryPlanStudioRowsModel::setRows(QList<AudioStoryPlanStudioRow> rows)
 {
-    if (!sameItems(m_rows, rows)) {
-        beginResetModel();
-        m_rows = std::move(rows);
-        endResetModel();
-        return;
-    }
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (m_rows[i] == rows[i])
-            continue;
-        m_rows[i] = std::move(rows[i]);
-        const QModelIndex changed = index(int(i));
-        Q_EMIT dataChanged(changed, changed);
-    }
+    replaceRows(m_rows, std::move(rows), [](const AudioStoryPlanStudioRow &a, const AudioStoryPlanStudioRow &b) {
+        return a.item.id == b.item.id;
+    });
 }
 
 int AudioStoryPlanStudioRowsModel::rowCount(const QModelIndex &parent) const

@@ -3,8 +3,8 @@
 #include "ui/AudioStoryPlanInclusionButton.h"
 #include "ui/AudioStoryPlanNativeRow.h"
 #include "ui/AudioStoryPlanStudioRows.h"
+#include "ui/KeyedRowListModel.h"
 
-#include <QAbstractListModel>
 #include <QList>
 #include <QtQmlIntegration/qqmlintegration.h>
 
@@ -15,7 +15,7 @@ namespace tavlin {
 // The plan studio's rows. While the same items are listed in the same order, a change only
 // updates the rows whose values changed, so a row keeps its delegate (and a running drag its
 // source) while the studio's state moves on; another list resets the model.
-class AudioStoryPlanStudioRowsModel : public QAbstractListModel
+class AudioStoryPlanStudioRowsModel : public tavlin::KeyedRowListModel
 {
     Q_OBJECT
     QML_ELEMENT

@@ -1,6 +1,5 @@
 #include "ui/AudioStoryPlanVersionRowListModel.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace tavlin {
@@ -15,27 +14,17 @@ QVariant keyOf(const QVariantMap &row)
 } // namespace
 
 AudioStoryPlanVersionRowListModel::AudioStoryPlanVersionRowListModel(QList<QByteArray> roles, QObject *parent)
-    : QAbstractListModel(parent), m_roles(std::move(roles))
+    : KeyedRowListModel(parent), m_roles(std::move(roles))
 {
 }
 
 void AudioStoryPlanVersionRowListModel::setRows(QList<QVariantMap> rows)
 {
-    if (!std::ranges::equal(rows, m_rows, {}, keyOf, keyOf)) {
-        const bool countChanges = rows.size() != m_rows.size();
-        beginResetModel();
-        m_rows = std::move(rows);
-        endResetModel();
-        if (countChanges)
-            Q_EMIT countChanged();
-        return;
-    }
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (rows[i] == m_rows[i])
-            continue;
-        m_rows[i] = std::move(rows[i]);
-        Q_EMIT dataChanged(index(int(i)), index(int(i)));
-    }
+    const qsizetype before = m_rows.size();
+    replaceRows(m_rows, std::move(rows),
+                [](const QVariantMap &a, const QVariantMap &b) { return keyOf(a) == keyOf(b); });
+    if (m_rows.size() != before)
+        Q_EMIT countChanged();
 }
 
 int AudioStoryPlanVersionRowListModel::rowCount(const QModelIndex &parent) const

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractListModel>
+#include "ui/KeyedRowListModel.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QVariantMap>
@@ -11,7 +12,7 @@ namespace tavlin {
 // Rows of the version plan section's lists (plan items, reason chips, dropped quotes), each a
 // map whose "key" names it. While the same keys are listed, only changed rows are updated, so an
 // open list keeps its delegates and scroll position; other keys reset it.
-class AudioStoryPlanVersionRowListModel : public QAbstractListModel
+class AudioStoryPlanVersionRowListModel : public tavlin::KeyedRowListModel
 {
     Q_OBJECT
     QML_ELEMENT

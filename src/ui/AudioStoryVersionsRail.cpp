@@ -2,7 +2,6 @@
 
 #include "ui/AudioVersionsColors.h"
 #include "ui/AudioVersionsRelativeDate.h"
-#include "ui/ListModelRows.h"
 
 #include <QLocale>
 #include <QVariantMap>
@@ -52,17 +51,7 @@ QList<AudioStorySummary> filteredStories(QList<AudioStorySummary> stories, Audio
 
 void AudioStoryVersionCardListModel::setRows(QList<Row> rows)
 {
-    assignRows(
-        m_rows, std::move(rows), [](const Row &a, const Row &b) { return a.story.id == b.story.id; },
-        [this](const auto &apply) {
-            beginResetModel();
-            apply();
-            endResetModel();
-        },
-        [this](qsizetype row) {
-            const QModelIndex changed = index(int(row));
-            Q_EMIT dataChanged(changed, changed);
-        });
+    replaceRows(m_rows, std::move(rows), [](const Row &a, const Row &b) { return a.story.id == b.story.id; });
 }
 
 int AudioStoryVersionCardListModel::rowCount(const QModelIndex &parent) const

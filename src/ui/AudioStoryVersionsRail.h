@@ -3,6 +3,7 @@
 #include "content/AudioStorySummary.h"
 #include "ui/AudioStoryVersionCard.h"
 #include "ui/AudioVersionsStageCatalog.h"
+#include "ui/KeyedRowListModel.h"
 #include "ui/TavlinTheme.h"
 #include "ui/TavlinThemePalette.h"
 #include "ui/TavlinVersionsCatalog.h"
@@ -52,7 +53,7 @@ struct AudioStoryVersionsRailValues
 };
 
 // The visible version cards, in order.
-class AudioStoryVersionCardListModel : public QAbstractListModel
+class AudioStoryVersionCardListModel : public tavlin::KeyedRowListModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -83,7 +84,7 @@ public:
         bool operator==(const Row &) const = default;
     };
 
-    using QAbstractListModel::QAbstractListModel;
+    using KeyedRowListModel::KeyedRowListModel;
 
     void setRows(QList<Row> rows);
     const QList<Row> &rows() const { return m_rows; }

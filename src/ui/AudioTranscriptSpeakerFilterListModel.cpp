@@ -2,7 +2,6 @@
 
 #include "ui/AudioTranscriptStudioReading.h"
 
-#include <algorithm>
 
 namespace tavlin {
 
@@ -32,26 +31,13 @@ QString AudioTranscriptSpeakerFilterRow::countFrameIdentifier() const
 }
 
 AudioTranscriptSpeakerFilterListModel::AudioTranscriptSpeakerFilterListModel(QObject *parent)
-    : QAbstractListModel(parent)
+    : KeyedRowListModel(parent)
 {
 }
 
 void AudioTranscriptSpeakerFilterListModel::setRows(QList<AudioTranscriptSpeakerFilterRow> rows)
 {
-    const bool sameLabels = std::ranges::equal(
-        m_rows, rows, [](const auto &lhs, const auto &rhs) { return lhs.label == rhs.label; });
-    if (!sameLabels) {
-        beginResetModel();
-        m_rows = std::move(rows);
-        endResetModel();
-        return;
-    }
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (m_rows[i] == rows[i])
-            continue;
-        m_rows[i] = rows[i];
-        Q_EMIT dataChanged(index(int(i)), index(int(i)));
-    }
+    replaceRows(m_rows, std::move(rows), [](const auto &lhs, const auto &rhs) { return lhs.label == rhs.label; });
 }
 
 int AudioTranscriptSpeakerFilterListModel::rowCount(const QModelIndex &parent) const

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractListModel>
+#include "ui/KeyedRowListModel.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -30,7 +31,7 @@ struct AudioTranscriptSpeakerFilterRow
 
 // The filter rows for a ListView. Rows keep their place while their labels do, so a change of the
 // chosen filter redraws only the rows it touches.
-class AudioTranscriptSpeakerFilterListModel : public QAbstractListModel
+class AudioTranscriptSpeakerFilterListModel : public tavlin::KeyedRowListModel
 {
     Q_OBJECT
 

@@ -13,25 +13,12 @@ QString keyOf(const QVariantMap &row)
 
 void WebsiteHomeRowListModel::setRows(QList<QVariantMap> rows)
 {
-    bool sameKeys = rows.size() == m_rows.size();
-    for (qsizetype i = 0; sameKeys && i < rows.size(); ++i)
-        sameKeys = keyOf(rows[i]) == keyOf(m_rows[i]);
-    if (!sameKeys) {
-        const bool countChanges = rows.size() != m_rows.size();
-        beginResetModel();
-        m_rows = std::move(rows);
-        endResetModel();
-        if (countChanges)
-            Q_EMIT countChanged();
-        return;
-    }
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (rows[i] == m_rows[i])
-            continue;
-        m_rows[i] = std::move(rows[i]);
-        const QModelIndex changed = index(int(i));
-        Q_EMIT dataChanged(changed, changed, {rowRole});
-    }
+    const qsizetype before = m_rows.size();
+    replaceRows(
+        m_rows, std::move(rows), [](const QVariantMap &a, const QVariantMap &b) { return keyOf(a) == keyOf(b); },
+        {rowRole});
+    if (m_rows.size() != before)
+        Q_EMIT countChanged();
 }
 
 QVariantMap WebsiteHomeRowListModel::row(const QString &key) const

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractListModel>
+#include "ui/KeyedRowListModel.h"
+
 #include <QList>
 #include <QVariantMap>
 #include <QtQmlIntegration/qqmlintegration.h>
@@ -10,7 +11,7 @@ namespace tavlin {
 // Rows of a home screen list, each a map with a "key" that names it. While the same keys are listed in
 // the same order the delegates stay and only changed rows are updated, so hover and focus survive a
 // refresh; any other change resets the list. Delegates read the role "row".
-class WebsiteHomeRowListModel : public QAbstractListModel
+class WebsiteHomeRowListModel : public tavlin::KeyedRowListModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -20,7 +21,7 @@ class WebsiteHomeRowListModel : public QAbstractListModel
 public:
     enum Role { rowRole = Qt::UserRole + 1, keyRole };
 
-    using QAbstractListModel::QAbstractListModel;
+    using KeyedRowListModel::KeyedRowListModel;
 
     void setRows(QList<QVariantMap> rows);
     const QList<QVariantMap> &rows() const { return m_rows; }
