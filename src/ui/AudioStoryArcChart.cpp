@@ -38,12 +38,6 @@ QColor audioStoryArcColor(const char *darkHex, const char *lightHex, TavlinTheme
 
 namespace {
 
-QColor withOpacity(QColor color, double opacity)
-{
-    color.setAlphaF(float(opacity));
-    return color;
-}
-
 QColor markerColor(AudioStoryArcRoleCategory::Kind kind, TavlinTheme appearance)
 {
     return colorFromHex(AudioStoryArcRoleCategory{kind, {}}.markerColorHex(appearance == TavlinTheme::dark));

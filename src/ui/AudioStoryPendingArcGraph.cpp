@@ -31,12 +31,6 @@ Tier tier(const std::optional<QString> &emotionTier)
     return Tier::none;
 }
 
-QColor withOpacity(QColor color, double opacity)
-{
-    color.setAlphaF(float(opacity));
-    return color;
-}
-
 } // namespace
 
 namespace ScenarioPendingArcGraph {

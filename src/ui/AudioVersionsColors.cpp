@@ -75,10 +75,4 @@ QColor themedHex(TavlinTheme theme, QStringView light, QStringView dark)
     return colorFromHex(theme == TavlinTheme::dark ? dark : light);
 }
 
-QColor withOpacity(QColor color, double opacity)
-{
-    color.setAlphaF(static_cast<float>(color.alphaF() * opacity));
-    return color;
-}
-
 } // namespace tavlin

@@ -26,7 +26,4 @@ QColor versionsError(TavlinTheme theme);
 // The colour of `dark` in the dark theme and of `light` otherwise, each parsed by colorFromHex.
 QColor themedHex(TavlinTheme theme, QStringView light, QStringView dark);
 
-// `color` with its alpha multiplied by `opacity`.
-QColor withOpacity(QColor color, double opacity);
-
 } // namespace tavlin

@@ -7,13 +7,6 @@ namespace tavlin {
 
 namespace {
 
-QColor withOpacity(QStringView hex, qreal opacity)
-{
-    QColor color = colorFromHex(hex);
-    color.setAlphaF(float(color.alphaF() * opacity));
-    return color;
-}
-
 QPolygonF polygon(std::initializer_list<QPointF> points)
 {
     return QPolygonF(QList<QPointF>(points));
@@ -46,7 +39,8 @@ void drawPremiere(QPainter &painter, qreal s, const TavlinThemePalette &palette)
     QPainterPath tile;
     tile.addRoundedRect(inner, radius, radius);
     painter.fillPath(tile, colorFromHex(palette.projectTypes.wedding.background));
-    strokeInside(painter, inner, radius, withOpacity(palette.projectTypes.wedding.foreground, 0.6), 1);
+    strokeInside(painter, inner, radius,
+                 withOpacity(colorFromHex(palette.projectTypes.wedding.foreground), 0.6), 1);
 
     QFont font;
     font.setPixelSize(qMax(1, qRound(0.45 * s)));
@@ -60,7 +54,7 @@ void drawPremiere(QPainter &painter, qreal s, const TavlinThemePalette &palette)
 
 void drawResolve(QPainter &painter, const TavlinThemePalette &palette)
 {
-    painter.setPen(QPen(withOpacity(palette.primaryText, 0.25), 1));
+    painter.setPen(QPen(withOpacity(colorFromHex(palette.primaryText), 0.25), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(QRectF(6, 6, 36, 36));
     painter.setPen(Qt::NoPen);
@@ -102,7 +96,7 @@ void drawFinalCut(QPainter &painter, const TavlinThemePalette &palette)
     fillPolygon(painter, polygon({{16, 18}, {27, 18}, {39, 41}, {28, 41}}),
                 colorFromHex(palette.projectTypes.documentary.foreground));
     fillPolygon(painter, polygon({{28, 18}, {39, 18}, {51, 41}, {40, 41}}),
-                withOpacity(palette.projectTypes.wedding.foreground, 0.5));
+                withOpacity(colorFromHex(palette.projectTypes.wedding.foreground), 0.5));
     painter.restore();
 
     const QPolygonF armShape = polygon({{6, 11}, {39, 6}, {41, 15}, {8, 20}});
@@ -140,7 +134,7 @@ void drawConnectorEditorIcon(QPainter &painter, QSizeF size, LocalConnectorHost 
     QPainterPath tilePath;
     tilePath.addRoundedRect(tile, radius, radius);
     painter.fillPath(tilePath, colorFromHex(palette.hover));
-    strokeInside(painter, tile, radius, withOpacity(palette.strongBorder, 0.7), 0.7);
+    strokeInside(painter, tile, radius, withOpacity(colorFromHex(palette.strongBorder), 0.7), 0.7);
 
     if (host == LocalConnectorHost::premiere) {
         drawPremiere(painter, s, palette);

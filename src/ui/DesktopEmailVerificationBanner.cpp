@@ -17,12 +17,6 @@ bool isRussian(TavlinPresentationLocale locale)
     return locale == TavlinPresentationLocale::ru;
 }
 
-QColor withOpacity(QColor color, float opacity)
-{
-    color.setAlphaF(color.alphaF() * opacity);
-    return color;
-}
-
 } // namespace
 
 QString DesktopEmailVerificationBanner::title() const

@@ -1,5 +1,7 @@
 #include "ui/MaterialsAudioWaveform.h"
 
+#include "ui/TavlinThemePalette.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -29,12 +31,6 @@ float loudest(const QList<float> &peaks, qsizetype begin, qsizetype end)
 double atLeast(double value, double floor)
 {
     return value >= floor ? value : floor;
-}
-
-QColor withOpacity(QColor color, double opacity)
-{
-    color.setAlphaF(float(color.alphaF() * opacity));
-    return color;
 }
 
 } // namespace

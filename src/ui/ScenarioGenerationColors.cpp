@@ -10,12 +10,6 @@ QColor generationAccentColor()
     return accent;
 }
 
-QColor ScenarioGenerationColors::withOpacity(QColor color, double opacity)
-{
-    color.setAlphaF(float(color.alphaF() * opacity));
-    return color;
-}
-
 ScenarioGenerationColors ScenarioGenerationColors::make(TavlinTheme theme)
 {
     const TavlinThemePalette &palette = TavlinThemePalette::palette(theme);

@@ -38,8 +38,6 @@ public:
     bool dark = false;
 
     static ScenarioGenerationColors make(TavlinTheme theme);
-    // A colour at an opacity, its own alpha multiplied.
-    static QColor withOpacity(QColor color, double opacity);
     bool operator==(const ScenarioGenerationColors &) const = default;
 };
 

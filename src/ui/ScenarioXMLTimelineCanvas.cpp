@@ -105,12 +105,12 @@ QColor ScenarioXMLTimelineCanvas::fill(const ScenarioXMLTimelineDrawColor &color
     case Kind::selected:
         return generationAccentColor();
     case Kind::unrevealed:
-        return ScenarioGenerationColors::withOpacity(
+        return withOpacity(
             ScenarioGenerationColors::make(dark ? TavlinTheme::dark : TavlinTheme::light).primaryText, 0.08);
     case Kind::source:
         break;
     }
-    return ScenarioGenerationColors::withOpacity(sourcePaletteColor(color.index),
+    return withOpacity(sourcePaletteColor(color.index),
                                                  color.isAudio ? 0.76 : 0.62);
 }
 
@@ -183,18 +183,18 @@ void ScenarioXMLTimelineCanvas::draw(QPainter &painter, const ScenarioXMLTimelin
     painter.setRenderHint(QPainter::Antialiasing);
 
     // The background, behind everything else.
-    painter.setPen(QPen(ScenarioGenerationColors::withOpacity(colors.primaryText, 0.08), 1));
-    painter.setBrush(ScenarioGenerationColors::withOpacity(colors.primaryText, 0.035));
+    painter.setPen(QPen(withOpacity(colors.primaryText, 0.08), 1));
+    painter.setBrush(withOpacity(colors.primaryText, 0.035));
     painter.drawPath(roundedRect(QRectF(0.5, 0.5, std::max(width - 1, 0.0), std::max(height - 1, 0.0)), 9));
 
     painter.setFont(labelFont(true, QFont::DemiBold));
-    painter.setPen(ScenarioGenerationColors::withOpacity(colors.secondaryText, 0.82));
+    painter.setPen(withOpacity(colors.secondaryText, 0.82));
     for (qsizetype row = 0; row < layout.trackLabels().size(); ++row)
         drawLeading(painter, layout.trackLabels()[row], QPointF(6, 11.5 + rowPitch * row));
 
     const QColor nameColor = dark ? QColor::fromRgbF(1, 1, 1, 0.94f) : QColor::fromRgbF(0, 0, 0, 0.82f);
     const QFont nameFont = labelFont(false, QFont::DemiBold);
-    QPen incisionPen(ScenarioGenerationColors::withOpacity(accent, 0.88), 1, Qt::SolidLine, Qt::FlatCap,
+    QPen incisionPen(withOpacity(accent, 0.88), 1, Qt::SolidLine, Qt::FlatCap,
                      Qt::MiterJoin);
     for (const ScenarioXMLTimelineDrawItem &item : drawItems(content, size)) {
         const QRectF &rect = item.rect;
@@ -218,7 +218,7 @@ void ScenarioXMLTimelineCanvas::draw(QPainter &painter, const ScenarioXMLTimelin
             if (cut.isEmpty())
                 continue;
             painter.setPen(incisionPen);
-            painter.setBrush(ScenarioGenerationColors::withOpacity(accent, 0.26));
+            painter.setBrush(withOpacity(accent, 0.26));
             painter.drawPath(roundedRect(cut, cornerRadius));
         }
 
@@ -244,7 +244,7 @@ void ScenarioXMLTimelineCanvas::draw(QPainter &painter, const ScenarioXMLTimelin
                                            double(std::max<qint64>(saturatingSubtract(e, s), 1)),
                                        0.0, 1.0);
     const double x = gutter + std::max(width - gutter, 0.0) * fraction;
-    painter.setPen(QPen(ScenarioGenerationColors::withOpacity(accent, 0.88), 2, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(withOpacity(accent, 0.88), 2, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(QPointF(x, 2), QPointF(x, std::max(height - 2, 2.0)));
 }
 

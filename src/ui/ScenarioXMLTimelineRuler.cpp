@@ -4,6 +4,7 @@
 #include "ui/ScenarioXMLTimelineCanvas.h"
 #include "ui/ScenarioXMLTimelineCardPresenter.h"
 #include "ui/ScenarioXMLTimelineFrames.h"
+#include "ui/TavlinThemePalette.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -50,9 +51,9 @@ void ScenarioXMLTimelineRuler::draw(QPainter &painter, const ScenarioXMLTimeline
     painter.setFont(font);
     const QFontMetricsF metrics(font);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QPen tickPen(ScenarioGenerationColors::withOpacity(secondary, 0.46), 1, Qt::SolidLine, Qt::FlatCap,
+    const QPen tickPen(withOpacity(secondary, 0.46), 1, Qt::SolidLine, Qt::FlatCap,
                        Qt::MiterJoin);
-    const QColor labelColor = ScenarioGenerationColors::withOpacity(secondary, 0.86);
+    const QColor labelColor = withOpacity(secondary, 0.86);
     for (const qint64 tick : viewport.rulerTickFrames()) {
         const double x = tickX(viewport, tick, size.width());
         painter.setPen(tickPen);

@@ -33,10 +33,7 @@ TavlinAuthPrimaryButtonPresentation::make(const TavlinThemePalette &palette, boo
 
 QColor TavlinAuthPrimaryButtonPresentation::withOpacity(const QString &hex, double opacity)
 {
-    QColor color = colorFromHex(hex);
-    if (color.alpha() != 0)
-        color.setAlphaF(float(opacity));
-    return color;
+    return tavlin::withOpacity(colorFromHex(hex), opacity);
 }
 
 TavlinAuthPrimaryButtonPresentation TavlinAuthPrimaryButtonStyle::presentation(const QString &theme,

@@ -122,6 +122,12 @@ QColor colorFromHex(QStringView text)
     return colorFromRGB(value);
 }
 
+QColor withOpacity(QColor color, double opacity)
+{
+    color.setAlphaF(float(color.alphaF() * opacity));
+    return color;
+}
+
 QColor appKitColorFromHex(QStringView text)
 {
     text = withoutHashes(text);

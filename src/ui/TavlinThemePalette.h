@@ -61,6 +61,9 @@ struct TavlinThemePalette
 // parsing reads it); anything else is transparent.
 QColor colorFromHex(QStringView text);
 
+// `color` with its alpha multiplied by `opacity`.
+QColor withOpacity(QColor color, double opacity);
+
 // "#" trimmed at both ends, the rest read as an unsigned 64-bit hexadecimal number (optional leading "+")
 // whose low three bytes are red, green and blue; an empty or unreadable rest is 0, so the colour is opaque
 // black.

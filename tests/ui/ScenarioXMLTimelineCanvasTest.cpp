@@ -2,6 +2,7 @@
 #include "ScenarioXMLTimelineFixtures.h"
 #include "support/TestRegistry.h"
 #include "ui/ScenarioGenerationColors.h"
+#include "ui/TavlinThemePalette.h"
 #include "ui/ScenarioXMLTimelineRuler.h"
 
 #include <QImage>
@@ -161,7 +162,7 @@ private Q_SLOTS:
             ScenarioXMLTimelineCanvas::fill(ScenarioXMLTimelineDrawColor::source(0, true), false).alphaF(),
             0.76f);
         QCOMPARE(ScenarioXMLTimelineCanvas::fill(ScenarioXMLTimelineDrawColor::source(0, false), true),
-                 ScenarioGenerationColors::withOpacity(QColor(0xC0, 0x89, 0x4A), 0.62));
+                 withOpacity(QColor(0xC0, 0x89, 0x4A), 0.62));
     }
 
     void drawing()
