@@ -1,23 +1,13 @@
 #include "ui/AudioTranscriptStageNextStepButton.h"
 
+#include "ui/AudioWorkspaceNextStepBar.h"
+
 namespace tavlin {
 
 QString AudioTranscriptStageNextStepButton::stageLabel(AudioWorkspaceStage stage,
                                                        const TavlinWorkspaceCatalog &strings)
 {
-    switch (stage) {
-    case AudioWorkspaceStage::files:
-        return strings.materials;
-    case AudioWorkspaceStage::transcript:
-        return strings.transcript;
-    case AudioWorkspaceStage::compose:
-        return strings.studio;
-    case AudioWorkspaceStage::scripts:
-        return strings.versions;
-    case AudioWorkspaceStage::export_:
-        return strings.sendToEdit;
-    }
-    return {};
+    return workspaceStageLabel(strings, stage);
 }
 
 std::optional<AudioTranscriptStageNextStepButton> AudioTranscriptStageNextStepButton::make(
@@ -31,8 +21,7 @@ std::optional<AudioTranscriptStageNextStepButton> AudioTranscriptStageNextStepBu
     AudioTranscriptStageNextStepButton button;
     button.stage = stage;
     button.title = recommended == AudioWorkspaceStage::compose ? strings.openGenerator : label;
-    button.identifier =
-        QStringLiteral("audio-workspace-next-step-") + QString(rawValue(stage)) + QStringLiteral("-button");
+    button.identifier = nextStepActionIdentifier(stage);
     button.helpText = following.prerequisiteText.value_or(label);
     button.select = std::move(select);
     return button;

@@ -34,6 +34,11 @@ QString workspaceStageLabel(const TavlinWorkspaceCatalog &strings, AudioWorkspac
     return {};
 }
 
+QString nextStepActionIdentifier(AudioWorkspaceStage stage)
+{
+    return identifierPrefix + rawValue(stage) + QStringLiteral("-button");
+}
+
 QString AudioWorkspaceNextStepBarContent::identifier() const
 {
     return identifierPrefix + rawValue(stage);
@@ -56,7 +61,7 @@ QString AudioWorkspaceNextStepBarContent::nextStageRawValue() const
 
 QString AudioWorkspaceNextStepBarContent::actionIdentifier() const
 {
-    return next ? identifierPrefix + rawValue(*next) + QStringLiteral("-button") : QString();
+    return next ? nextStepActionIdentifier(*next) : QString();
 }
 
 AudioWorkspaceNextStepBarContent nextStepBarContent(AudioWorkspaceStage stage,

@@ -30,6 +30,10 @@ using AudioWorkspaceNextStepSummarySource = std::function<std::optional<AudioWor
 // The catalog label of a stage: "Materials", "Transcript", "Studio", "Versions", "Send to Edit".
 QString workspaceStageLabel(const TavlinWorkspaceCatalog &strings, AudioWorkspaceStage stage);
 
+// The identifier of the control that opens `stage` as the next step: "audio-workspace-next-step-",
+// the stage and "-button".
+QString nextStepActionIdentifier(AudioWorkspaceStage stage);
+
 // Everything the next-step bar of one stage shows.
 struct AudioWorkspaceNextStepBarContent
 {

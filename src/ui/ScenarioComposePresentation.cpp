@@ -1,6 +1,7 @@
 #include "ui/ScenarioComposePresentation.h"
 
 #include "api/ServerText.h"
+#include "ui/ScenarioGenerationStatusTexts.h"
 #include "ui/TavlinGenerationTexts.h"
 
 namespace tavlin {
@@ -24,21 +25,7 @@ QString interruptionText(TavlinPresentationLocale locale)
 QString ScenarioComposePresentation::stageText(const std::optional<ScenarioGenerationProgressStage> &stage,
                                                const TavlinStudioCatalog &strings)
 {
-    if (!stage)
-        return strings.generationStartingStatus;
-    switch (*stage) {
-    case ScenarioGenerationProgressStage::preparing:
-        return strings.generationPreparingStatus;
-    case ScenarioGenerationProgressStage::selecting:
-        return strings.generationSelectingStatus;
-    case ScenarioGenerationProgressStage::structuring:
-        return strings.generationStructuringStatus;
-    case ScenarioGenerationProgressStage::writing:
-        return strings.generationWritingStatus;
-    case ScenarioGenerationProgressStage::finalizing:
-        return strings.generationFinalizingStatus;
-    }
-    return strings.generationStartingStatus;
+    return generationStageText(stage, strings);
 }
 
 QList<QString> ScenarioComposePresentation::conflictLines(const QList<ScenarioPreviewConflict> &conflicts,
