@@ -1,13 +1,13 @@
 #include "ui/MaterialsStagePresentation.h"
 
 #include "content/ProjectMaterialsPresence.h"
+#include "core/InternetDateTime.h"
 #include "media/TimelinePreviewMixdown.h"
 #include "ui/ContentView.h"
 #include "ui/MaterialsTexts.h"
 
 #include <QDateTime>
 #include <QLocale>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -498,24 +498,22 @@ QString existingAudioRecoveryMetadataLine(const ExistingAudioRecoveryCandidate &
     }
     parts.append(byteCountText(candidate.sizeBytes, l));
 
-    // The internet date-time form without fractional seconds, with its zone designator.
-    static const QRegularExpression internetDateTime(
-        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}(Z|[+-]\\d{2}:\\d{2})$"));
-    if (internetDateTime.match(candidate.createdAt).hasMatch()) {
-        const QDateTime created = QDateTime::fromString(candidate.createdAt, Qt::ISODate);
-        if (created.isValid()) {
-            // A medium date and a short time of the fixed locale of the language.
-            const QDateTime local = created.toTimeZone(zone);
-            if (l == L::ru) {
-                const QLocale russian(QLocale::Russian, QLocale::Russia);
-                parts.append(russian.toString(local.date(), QStringLiteral("d MMM yyyy 'г.'")) +
-                             QStringLiteral(", ") + russian.toString(local.time(), QStringLiteral("HH:mm")));
-            } else {
-                const QLocale english(QLocale::English, QLocale::UnitedStates);
-                parts.append(english.toString(local.date(), QStringLiteral("MMM d, yyyy")) +
-                             QStringLiteral(" at ") +
-                             english.toString(local.time(), QStringLiteral("h:mm AP")));
-            }
+    // The internet date-time form without fractional seconds.
+    const std::optional<QDateTime> created = candidate.createdAt.contains(u'.')
+                                                 ? std::nullopt
+                                                 : parseInternetDateTime(candidate.createdAt);
+    if (created) {
+        // A medium date and a short time of the fixed locale of the language.
+        const QDateTime local = created->toTimeZone(zone);
+        if (l == L::ru) {
+            const QLocale russian(QLocale::Russian, QLocale::Russia);
+            parts.append(russian.toString(local.date(), QStringLiteral("d MMM yyyy 'г.'")) +
+                         QStringLiteral(", ") + russian.toString(local.time(), QStringLiteral("HH:mm")));
+        } else {
+            const QLocale english(QLocale::English, QLocale::UnitedStates);
+            parts.append(english.toString(local.date(), QStringLiteral("MMM d, yyyy")) +
+                         QStringLiteral(" at ") +
+                         english.toString(local.time(), QStringLiteral("h:mm AP")));
         }
     }
     return parts.join(QStringLiteral(" · "));

@@ -1,9 +1,8 @@
 #include "ui/TavlinLabels.h"
 
+#include "core/InternetDateTime.h"
 #include "ui/TavlinHomeCatalog.h"
 #include "ui/TavlinStudioCatalog.h"
-
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -203,15 +202,10 @@ QString exclusionTitle(const QString &key, const TavlinStudioCatalog &strings)
 std::optional<QString> relativeAge(const QString &timestamp, const QDateTime &now,
                                    const TavlinHomeCatalog &strings)
 {
-    // An internet date-time: full date and time, optional fraction of a second, and "Z" or an offset.
-    static const QRegularExpression internetDateTime(
-        QStringLiteral(R"(^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(\.\d+)?(Z|[+-]\d{2}:\d{2})$)"));
-    if (!internetDateTime.match(timestamp).hasMatch())
+    const std::optional<QDateTime> time = parseInternetDateTime(timestamp);
+    if (!time)
         return std::nullopt;
-    const QDateTime time = QDateTime::fromString(timestamp, Qt::ISODateWithMs);
-    if (!time.isValid())
-        return std::nullopt;
-    const qint64 minutes = std::max<qint64>(time.msecsTo(now) / 60000, 0);
+    const qint64 minutes = std::max<qint64>(time->msecsTo(now) / 60000, 0);
     if (minutes < 60)
         return QString(strings.minutesAgo).replace(QStringLiteral("{n}"), QString::number(minutes));
     if (minutes < 1440)

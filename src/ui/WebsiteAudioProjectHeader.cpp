@@ -1,28 +1,12 @@
 #include "ui/WebsiteAudioProjectHeader.h"
 
+#include "core/InternetDateTime.h"
+
 #include <QDateTime>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QTimeZone>
 
 namespace tavlin {
-
-namespace {
-
-// An internet date-time: date, "T", time with optional fractional seconds, and "Z" or a numeric offset.
-std::optional<QDateTime> parseInternetDateTime(const QString &text)
-{
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(\.\d+)?(Z|[+-]\d{2}:\d{2})$)"));
-    if (!pattern.match(text).hasMatch())
-        return std::nullopt;
-    const QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!parsed.isValid())
-        return std::nullopt;
-    return parsed;
-}
-
-} // namespace
 
 QString createdDateText(const QString &createdAt, TavlinPresentationLocale locale,
                         const TavlinWorkspaceCatalog &strings)

@@ -253,6 +253,8 @@ private Q_SLOTS:
         c.status = QStringLiteral("running");
         c.createdAt = QStringLiteral("2024-03-05T14:07:00"); // no zone designator
         QCOMPARE(existingAudioRecoveryMetadataLine(c, L::ru, utc), QStringLiteral("Обрабатывается · 2,4 МБ"));
+        c.createdAt = QStringLiteral("2024-03-05T24:00:00Z"); // no hour 24
+        QCOMPARE(existingAudioRecoveryMetadataLine(c, L::ru, utc), QStringLiteral("Обрабатывается · 2,4 МБ"));
 
         c.originalName = QStringLiteral("  Interview  ");
         QCOMPARE(existingAudioRecoveryRowTitle(c, L::en), QStringLiteral("Cloud metadata: Interview"));

@@ -159,6 +159,8 @@ private Q_SLOTS:
                                    << "Created" << u"Создано"_s;
         QTest::newRow("month 13") << "2025-13-14T23:30:00Z"
                                   << "Created" << u"Создано"_s;
+        QTest::newRow("hour 24") << "2025-03-14T24:00:00Z"
+                                 << "Created" << u"Создано"_s;
         QTest::newRow("garbage") << "yesterday"
                                  << "Created" << u"Создано"_s;
     }

@@ -247,7 +247,7 @@ private Q_SLOTS:
         const TavlinHomeCatalog home = TavlinHomeCatalog::englishCatalog();
         for (const QString &text :
              {u""_s, u"yesterday"_s, u"2025-03-01"_s, u"2025-03-01T11:00:00"_s, u"2025-03-01T11:00Z"_s,
-              u"2025-02-30T11:00:00Z"_s, u" 2025-03-01T11:00:00Z"_s})
+              u"2025-02-30T11:00:00Z"_s, u" 2025-03-01T11:00:00Z"_s, u"2025-03-01T24:00:00Z"_s})
             QVERIFY2(!relativeAge(text, now, home), qPrintable(text));
     }
 };
