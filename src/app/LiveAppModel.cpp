@@ -39,6 +39,7 @@
 #include "session/VolatileTokenStore.h"
 #include "ui/AudioShortGenerationHostPresenter.h"
 #include "ui/ContentView.h"
+#include "ui/ContentViewHosts.h"
 #include "ui/SessionActions.h"
 #include "ui/SessionAreaPresenter.h"
 
@@ -447,6 +448,9 @@ ContentViewModelState contentViewModelState(const AppModel &model)
     state.projectCreationState = model.projectCreationState();
     state.canStartProjectCreation = model.canCreateProject();
     state.hasWebsiteHome = model.websiteHome() != nullptr;
+    if (const LiveWebsiteHomeController *home = LiveWebsiteHomeController::observable(model.websiteHome()))
+        state.isWebsiteHomeSettled = home->state().is(WebsiteHomeLoadState::Kind::loaded) ||
+                                     home->state().is(WebsiteHomeLoadState::Kind::failed);
     state.audioUploadFailure = model.audioUploadFailure();
     state.desktopAccountUser = model.desktopAccountUser();
     state.emailVerificationRequest = model.emailVerificationRequest();
@@ -489,6 +493,14 @@ void bindContentView(AppModel &model, ContentView &view)
     QObject::connect(&model, &AppModel::changed, &view, update);
     QObject::connect(&model.scenarioComposer(), &ScenarioComposer::changed, &view, update);
     QObject::connect(&model.audioExport(), &AudioExportController::changed, &view, update);
+    if (LiveWebsiteHomeController *home = LiveWebsiteHomeController::observable(model.websiteHome()))
+        QObject::connect(home, &LiveWebsiteHomeController::changed, &view, update);
+}
+
+void bindContentViewHosts(AppModel &model, ContentView &view)
+{
+    if (!view.hosts())
+        new ContentViewHosts(model, view);
 }
 
 } // namespace tavlin

@@ -64,5 +64,8 @@ ContentViewActions contentViewActions(AppModel &model);
 ContentViewModelState contentViewModelState(const AppModel &model);
 // Keeps the root view's copy of the model's published state current.
 void bindContentView(AppModel &model, ContentView &view);
+// Gives the root view its stage hosts and home screen over the model, once; they take the root
+// view's updater as it is then.
+void bindContentViewHosts(AppModel &model, ContentView &view);
 
 } // namespace tavlin

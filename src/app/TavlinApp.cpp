@@ -62,6 +62,8 @@ void TavlinApp::setUpdater(TavlinAppUpdater updater)
 
 bool TavlinApp::showWindow(QString *error)
 {
+    // After the updater is set, so that the stages' unsaved edits hold back an update.
+    bindContentViewHosts(*m_model, m_rootView);
     m_window = ui::createMainWindow(m_engine, m_rootView, m_commands, error);
     if (!m_window)
         return false;

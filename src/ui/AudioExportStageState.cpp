@@ -1,5 +1,7 @@
 #include "ui/AudioExportStageState.h"
 
+#include "ui/AudioWorkspaceSnapshotAssembly.h"
+
 #include <utility>
 
 namespace tavlin {
@@ -66,9 +68,8 @@ void AudioExportStageState::setCopiedAllExportTimecodes(bool copied)
 AudioExportDestinationSelection AudioExportStageState::effectiveExportDestinationSelection(
     const std::optional<QUuid> &selectedProjectID) const
 {
-    if (m_exportDestinationSelectionProjectID == selectedProjectID)
-        return m_exportDestinationSelection;
-    return AudioExportDestinationSelection::requiresExplicitSelection();
+    return tavlin::effectiveExportDestinationSelection(
+        m_exportDestinationSelection, m_exportDestinationSelectionProjectID, selectedProjectID);
 }
 
 } // namespace tavlin

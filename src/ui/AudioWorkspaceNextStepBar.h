@@ -2,6 +2,7 @@
 
 #include "content/AudioWorkspaceStage.h"
 #include "model/AudioWorkspaceSnapshot.h"
+#include "ui/AudioWorkspaceNextStepPresentation.h"
 #include "ui/TavlinWorkspaceCatalog.h"
 
 #include <QString>
@@ -13,17 +14,10 @@
 namespace tavlin {
 
 // The summary the bar shows on the left when the next stage has something ready to announce.
-struct AudioWorkspaceNextStepSummary
-{
-    AudioWorkspaceStage target = AudioWorkspaceStage::transcript;
-    QString eyebrow;
-    QString description;
-    QString actionLabel;
+using AudioWorkspaceNextStepSummary = AudioWorkspaceNextStepPresentation;
 
-    bool operator==(const AudioWorkspaceNextStepSummary &) const = default;
-};
-
-// Gives the summary of a stage in a snapshot, or none; the materials panel model supplies it.
+// Gives the summary of a stage in a snapshot, or none; the root view uses the files stage's
+// `AudioWorkspaceNextStepPresentation::make`.
 using AudioWorkspaceNextStepSummarySource = std::function<std::optional<AudioWorkspaceNextStepSummary>(
     AudioWorkspaceStage, const AudioWorkspaceSnapshot &, const TavlinWorkspaceCatalog &)>;
 

@@ -40,8 +40,6 @@ void AudioWorkspaceShellPresenter::refresh()
     if (values.showsNextStepBar)
         values.nextStepBar = m_rootView.nextStepBar();
     values.transcriptHint = m_rootView.stageHint(AudioWorkspaceStage::transcript);
-    values.scriptsHint = m_rootView.stageHint(AudioWorkspaceStage::scripts);
-    values.filesDescription = m_rootView.filesStageDescription();
     values.isTimelineDropTargeted = m_rootView.isTimelineDropTargeted();
     values.hasGenerationProblem = isGenerationProblem(m_rootView.modelState().composerState);
 
@@ -105,16 +103,6 @@ bool AudioWorkspaceShellPresenter::offersURLs(const QStringList &formats) const
 void AudioWorkspaceShellPresenter::setTimelineDropTargeted(bool targeted)
 {
     m_rootView.setTimelineDropTargeted(targeted);
-}
-
-bool AudioWorkspaceShellPresenter::handleTimelineDrop(const QList<QUrl> &urls)
-{
-    return m_rootView.handleTimelineDrop(urls);
-}
-
-bool AudioWorkspaceShellPresenter::scrollsToTopOnGenerationProblem(bool problem) const
-{
-    return tavlin::scrollsToTopOnGenerationProblem(problem, m_rootView.workspaceRoute()->selectedStage());
 }
 
 QString AudioWorkspaceShellPresenter::ownerMarkerIdentifier(const QString &stage, const QString &suffix) const

@@ -20,7 +20,7 @@ class ContentView;
 class WebsiteAudioProjectHeaderPresenter;
 
 // The open project's workspace as its views see it: the header, the stage strip, which stage body the
-// canvas shows, the stage hints, the files stage's description and drop target, the next-step bar
+// canvas shows, the transcript stage's hint, the files stage's drop target, the next-step bar
 // and the room the bars take at the bottom. Everything is read from the root view, which refreshes it
 // after every change.
 class AudioWorkspaceShellPresenter : public QObject
@@ -41,10 +41,6 @@ class AudioWorkspaceShellPresenter : public QObject
     Q_PROPERTY(tavlin::AudioWorkspaceNextStepBarContent nextStepBar READ nextStepBar NOTIFY changed)
     Q_PROPERTY(bool hasTranscriptHint READ hasTranscriptHint NOTIFY changed)
     Q_PROPERTY(QString transcriptHint READ transcriptHint NOTIFY changed)
-    // For the scripts stage host, which shows it above its body.
-    Q_PROPERTY(bool hasScriptsHint READ hasScriptsHint NOTIFY changed)
-    Q_PROPERTY(QString scriptsHint READ scriptsHint NOTIFY changed)
-    Q_PROPERTY(QString filesDescription READ filesDescription NOTIFY changed)
     // Under every scrolling stage body: the bars' measured heights and 20 points.
     Q_PROPERTY(qreal bottomInset READ bottomInset NOTIFY barsChanged)
     // The compose action bar keeps this much room above the canvas's bottom edge.
@@ -67,9 +63,6 @@ public:
     AudioWorkspaceNextStepBarContent nextStepBar() const { return m_values.nextStepBar; }
     bool hasTranscriptHint() const { return m_values.transcriptHint.has_value(); }
     QString transcriptHint() const { return m_values.transcriptHint.value_or(QString()); }
-    bool hasScriptsHint() const { return m_values.scriptsHint.has_value(); }
-    QString scriptsHint() const { return m_values.scriptsHint.value_or(QString()); }
-    QString filesDescription() const { return m_values.filesDescription; }
     qreal bottomInset() const { return m_bottomInset; }
     qreal nextStepBarHeight() const { return m_nextStepBarHeight; }
     bool isTimelineDropTargeted() const { return m_values.isTimelineDropTargeted; }
@@ -84,9 +77,6 @@ public:
     // The files stage's drop target.
     Q_INVOKABLE bool offersURLs(const QStringList &formats) const;
     Q_INVOKABLE void setTimelineDropTargeted(bool targeted);
-    Q_INVOKABLE bool handleTimelineDrop(const QList<QUrl> &urls);
-    // Whether the watched flag turning `problem` takes the stage on screen back to its top.
-    Q_INVOKABLE bool scrollsToTopOnGenerationProblem(bool problem) const;
     // "audio-workspace-owner-", the stage and the suffix.
     Q_INVOKABLE QString ownerMarkerIdentifier(const QString &stage, const QString &suffix) const;
 
@@ -108,8 +98,6 @@ private:
         bool showsComposeActionBar = false;
         AudioWorkspaceNextStepBarContent nextStepBar;
         std::optional<QString> transcriptHint;
-        std::optional<QString> scriptsHint;
-        QString filesDescription;
         bool isTimelineDropTargeted = false;
         bool hasGenerationProblem = false;
 

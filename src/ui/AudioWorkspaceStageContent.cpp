@@ -33,21 +33,4 @@ bool isGenerationProblem(ScenarioComposerState::Kind state)
     return state == ScenarioComposerState::Kind::interrupted || state == ScenarioComposerState::Kind::failed;
 }
 
-bool scrollsToTopOnGenerationProblem(bool problem, AudioWorkspaceStage selectedStage)
-{
-    return problem && selectedStage == AudioWorkspaceStage::scripts;
-}
-
-QString filesStageDescription(bool hasMaterialsOrTimelineOperation, TavlinPresentationLocale locale)
-{
-    const bool russian = locale == TavlinPresentationLocale::ru;
-    if (!hasMaterialsOrTimelineOperation)
-        return russian ? QStringLiteral("Добавьте таймлайн — Tavlin сама найдёт исходники и подготовит звук "
-                                        "для разбора речи.")
-                       : QStringLiteral("Add a timeline. Tavlin will find its source media and prepare the "
-                                        "audio for speech analysis.");
-    return russian ? QStringLiteral("Облачный проект. Локальные файлы на этом Mac подключаются отдельно.")
-                   : QStringLiteral("Cloud project. Local files on this Mac are linked separately.");
-}
-
 } // namespace tavlin

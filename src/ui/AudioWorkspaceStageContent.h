@@ -40,10 +40,5 @@ qreal workspaceBottomInset(AudioWorkspaceStage selectedStage, qreal nextStepBarH
 
 // The composer state that brings the scripts stage back to its top.
 bool isGenerationProblem(ScenarioComposerState::Kind state);
-// Whether the watched flag turning `problem` scrolls the stage on screen to its top.
-bool scrollsToTopOnGenerationProblem(bool problem, AudioWorkspaceStage selectedStage);
-
-// The short description under the files stage's title.
-QString filesStageDescription(bool hasMaterialsOrTimelineOperation, TavlinPresentationLocale locale);
 
 } // namespace tavlin

@@ -7,17 +7,22 @@
 #include "engine/MaterialsAudioPlaybackOwner.h"
 #include "platform/NotificationCenter.h"
 #include "ui/AppKitTimelineImporterPresenter.h"
+#include "ui/AudioExportStageState.h"
 #include "ui/AudioShortGenerationHostPresenter.h"
 #include "ui/AudioSpeakerIdentitySheetPresenter.h"
 #include "ui/AudioStoryPlanStudioStore.h"
+#include "ui/AudioWorkspaceNextStepPresentation.h"
 #include "ui/AudioWorkspacePlaybackLifetimeOwner.h"
 #include "ui/AudioWorkspacePresentationLifecycleOwner.h"
 #include "ui/AudioWorkspaceRouteController.h"
 #include "ui/AudioWorkspaceShellPresenter.h"
+#include "ui/ContentViewHosts.h"
 #include "ui/DesktopEmailVerificationBanner.h"
 #include "ui/DesktopSettingsRuntime.h"
 #include "ui/LocalConnectorWorkspaceViewPresenter.h"
+#include "ui/MaterialsContinuitySurfaceModel.h"
 #include "ui/MaterialsPlaybackLifecycleOwner.h"
+#include "ui/ProjectCreationFocusRestoration.h"
 #include "ui/SessionAreaPresenter.h"
 #include "ui/TavlinPresentationSettings.h"
 #include "ui/TavlinPresentationStrings.h"
@@ -29,6 +34,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QVariantMap>
 
 namespace tavlin {
@@ -129,7 +136,9 @@ ContentView::ContentView(SessionAreaPresenter &sessionArea, ContentViewActions a
       m_waveformCache(std::make_shared<ExactLocalAudioWaveformCache>()),
       m_settingsWebsiteHandoff(new WebsiteHandoffOwner<TavlinWebsiteHandoff>({}, {}, this)),
       m_helpWebsiteHandoff(new WebsiteHandoffOwner<TavlinWebsiteHandoff>({}, {}, this)),
-      m_workspaceShell(nullptr), m_emailVerificationBanner(nullptr)
+      m_workspaceShell(nullptr),
+      m_exportState(new AudioExportStageState(m_workspacePresentation->selectedDeliveryTarget(), this)),
+      m_emailVerificationBanner(nullptr)
 {
     if (!m_websiteRoute)
         m_websiteRoute = new TavlinWebsiteRouteController(std::move(initialRoute), this);
@@ -147,6 +156,15 @@ ContentView::ContentView(SessionAreaPresenter &sessionArea, ContentViewActions a
         m_connectors =
             new LocalConnectorWorkspace(std::nullopt, {}, std::nullopt, {}, localConnectorNow, {}, this);
     m_workspaceShell = new AudioWorkspaceShellPresenter(*this);
+    // The files stage describes what comes next and where the materials live.
+    m_nextStepSummarySource = &AudioWorkspaceNextStepPresentation::make;
+    m_locationBadgeSource = [](const ProjectMaterialsTransactionSnapshot &materials,
+                               TavlinPresentationLocale locale) -> std::optional<MaterialsLocationBadge> {
+        return MaterialsContinuitySurfaceModel::make(materials).locationBadge(locale);
+    };
+    auto *focus = new ProjectCreationFocusRestoration(this);
+    setProjectCreationFocusHooks([focus] { focus->captureProjectCreationFocus(); },
+                                 [focus] { focus->restoreProjectCreationFocus(); });
     m_emailVerificationBanner = new DesktopEmailVerificationBannerPresenter(
         *presentationSettings(), DesktopEmailVerificationBannerActions{m_actions.resendEmailVerification}, {},
         this);
@@ -161,6 +179,7 @@ ContentView::ContentView(SessionAreaPresenter &sessionArea, ContentViewActions a
     connect(m_timelineImportOwner, &TimelineImportOwner::changed, this, reevaluate);
     connect(m_connectors, &LocalConnectorWorkspace::changed, this, reevaluate);
     connect(m_materialsPlaybackLifecycle, &MaterialsPlaybackLifecycleOwner::changed, this, reevaluate);
+    connect(m_exportState, &AudioExportStageState::changed, this, reevaluate);
     connect(m_timelineImportOwner, &TimelineImportOwner::importerResult, this,
             &ContentView::handleTimelineImporterResult);
     connect(&NotificationCenter::defaultCenter(), &NotificationCenter::posted, this,
@@ -185,6 +204,8 @@ ContentView::ContentView(SessionAreaPresenter &sessionArea, ContentViewActions a
 ContentView::~ContentView()
 {
     disappear();
+    // The hosts reach the owners below; they go first.
+    delete std::exchange(m_hosts, nullptr);
 }
 
 TavlinWebsiteRoute ContentView::initialWebsiteRoute(bool hasWebsiteHome,
@@ -228,6 +249,14 @@ void ContentView::setNextStepSummarySource(AudioWorkspaceNextStepSummarySource s
 {
     m_nextStepSummarySource = std::move(source);
     evaluate();
+}
+
+void ContentView::setHosts(ContentViewHosts *hosts)
+{
+    if (m_hosts == hosts)
+        return;
+    m_hosts = hosts;
+    Q_EMIT hostsChanged();
 }
 
 void ContentView::setLocationBadgeSource(LocationBadgeSource source)
@@ -528,23 +557,6 @@ bool ContentView::canStartTimelineImport() const
     // A running panel session always holds a request number.
     return canAcceptTimeline() && !m_timelineImportOwner->activeImporterIntent() &&
            !m_timelineImportOwner->activeImporterRequestID() && !m_timelineImportOwner->isSubmissionPending();
-}
-
-bool ContentView::handleTimelineDrop(const QList<QUrl> &urls)
-{
-    if (!m_model.selectedProjectID || m_timelineImportOwner->isSubmissionPending())
-        return false;
-    dismissTimelineChoicePicker();
-    const TimelineDropValidation validation = m_timelineImportOwner->validator().validate(urls);
-    if (validation.kind == TimelineDropValidation::Kind::rejected) {
-        if (m_actions.failTimelineImport)
-            m_actions.failTimelineImport(text(validation.rejection, locale()));
-        return false;
-    }
-    m_timelineImportOwner->setSubmissionPending(true);
-    if (m_actions.attachTimeline)
-        m_actions.attachTimeline(validation.url);
-    return true;
 }
 
 WebsiteSettingsCommand ContentView::websiteSettingsCommand()

@@ -51,6 +51,7 @@
 
 namespace tavlin {
 
+class AudioExportStageState;
 class AudioSpeakerIdentitySheetPresenter;
 class AudioShortGenerationHostPresenter;
 class AudioShortGenerationStore;
@@ -60,6 +61,7 @@ class AudioWorkspacePlaybackLifetimeOwner;
 class AudioWorkspacePresentationLifecycleOwner;
 class AudioWorkspaceRouteController;
 class AudioWorkspaceShellPresenter;
+class ContentViewHosts;
 class DesktopEmailVerificationBannerPresenter;
 class DesktopSettingsRuntime;
 class ExactLocalAudioWaveformCache;
@@ -197,6 +199,7 @@ class ContentView : public QObject
     Q_MOC_INCLUDE("engine/AudioTranscriptPlaybackOwner.h")
     Q_MOC_INCLUDE("engine/MaterialsAudioPlaybackOwner.h")
     Q_MOC_INCLUDE("connectors/LocalConnectorWorkspace.h")
+    Q_MOC_INCLUDE("ui/AudioExportStageState.h")
     Q_MOC_INCLUDE("ui/AudioShortGenerationHostPresenter.h")
     Q_MOC_INCLUDE("ui/AudioSpeakerIdentitySheetPresenter.h")
     Q_MOC_INCLUDE("ui/AudioStoryPlanStudioStore.h")
@@ -204,6 +207,7 @@ class ContentView : public QObject
     Q_MOC_INCLUDE("ui/AudioWorkspacePresentationLifecycleOwner.h")
     Q_MOC_INCLUDE("ui/AudioWorkspaceRouteController.h")
     Q_MOC_INCLUDE("ui/AudioWorkspaceShellPresenter.h")
+    Q_MOC_INCLUDE("ui/ContentViewHosts.h")
     Q_MOC_INCLUDE("ui/DesktopEmailVerificationBanner.h")
     Q_MOC_INCLUDE("ui/DesktopSettingsRuntime.h")
     Q_MOC_INCLUDE("ui/LocalConnectorWorkspaceViewPresenter.h")
@@ -228,6 +232,8 @@ class ContentView : public QObject
     Q_PROPERTY(tavlin::AudioWorkspacePresentationLifecycleOwner *workspacePresentation READ
                    workspacePresentation CONSTANT)
     Q_PROPERTY(tavlin::AudioWorkspaceShellPresenter *workspaceShell READ workspaceShell CONSTANT)
+    // The stage hosts and the home screen over the model; null until the application makes them.
+    Q_PROPERTY(tavlin::ContentViewHosts *hosts READ hosts NOTIFY hostsChanged)
     Q_PROPERTY(tavlin::TimelineImportOwner *timelineImportOwner READ timelineImportOwner CONSTANT)
     Q_PROPERTY(tavlin::LocalConnectorWorkspace *connectors READ connectors CONSTANT)
     Q_PROPERTY(tavlin::AudioStoryPlanStudioStore *generatorPlan READ generatorPlan CONSTANT)
@@ -270,6 +276,9 @@ class ContentView : public QObject
     Q_PROPERTY(QString selectedProjectType READ selectedProjectTypeRawValue WRITE
                    setSelectedProjectTypeRawValue NOTIFY changed)
     Q_PROPERTY(bool hasUnsavedProjectCreationDraft READ hasUnsavedProjectCreationDraft NOTIFY changed)
+    // The model's creation: "idle", "creating", "created" or "failed", and the failure's raw value.
+    Q_PROPERTY(QString projectCreationStateKind READ projectCreationStateKind NOTIFY changed)
+    Q_PROPERTY(QString projectCreationFailure READ projectCreationFailure NOTIFY changed)
 
     // The home route.
     Q_PROPERTY(bool hasWebsiteHome READ hasWebsiteHome NOTIFY changed)
@@ -379,6 +388,9 @@ public:
         return m_workspacePresentation;
     }
     AudioWorkspaceShellPresenter *workspaceShell() const { return m_workspaceShell; }
+    ContentViewHosts *hosts() const { return m_hosts; }
+    // The hosts live as long as the root view; they are set once.
+    void setHosts(ContentViewHosts *hosts);
     TimelineImportOwner *timelineImportOwner() const { return m_timelineImportOwner; }
     LocalConnectorWorkspace *connectors() const { return m_connectors; }
     AudioStoryPlanStudioStore *generatorPlan() const { return m_generatorPlan; }
@@ -483,6 +495,8 @@ public:
     void setSelectedProjectTypeRawValue(const QString &type);
     // The dialog is shown with something entered; an update waits for it.
     bool hasUnsavedProjectCreationDraft() const;
+    QString projectCreationStateKind() const;
+    QString projectCreationFailure() const;
     // Remembers and restores keyboard focus around the dialog; the dialog's owner supplies them.
     void setProjectCreationFocusHooks(std::function<void()> capture, std::function<void()> restore);
 
@@ -490,8 +504,6 @@ public:
     bool canAcceptTimeline() const;
     // The same, with no picker up and no submission pending.
     bool canStartTimelineImport() const;
-    // A timeline dropped on the files stage: true when it was taken.
-    Q_INVOKABLE bool handleTimelineDrop(const QList<QUrl> &urls);
     // Closes the timeline picker when it is open to choose the project's timeline.
     void dismissTimelineChoicePicker();
     // One answered panel of the import owner.
@@ -523,7 +535,6 @@ public:
     nextStepSummary(AudioWorkspaceStage stage, const AudioWorkspaceSnapshot &snapshot) const;
     AudioWorkspaceNextStepBarContent nextStepBar() const;
     std::optional<QString> stageHint(AudioWorkspaceStage stage) const;
-    QString filesStageDescription() const;
     // The plan studio's owner: the selected project, the snapshot's audio file, the session.
     AudioGeneratorPlanOwner generatorPlanOwner() const;
     // What every stage body runs on the model and the root view.
@@ -575,30 +586,23 @@ public:
                                                std::uint64_t generation);
 
     // View state of the stages.
-    AudioExportMode exportMode() const { return m_exportMode; }
+    // The export choices, kept for the root view's lifetime; the export stage reads and writes them.
+    AudioExportStageState *exportState() const { return m_exportState; }
+    AudioExportMode exportMode() const;
     void setExportMode(AudioExportMode mode);
     QString exportModeRawValue() const;
     void setExportModeRawValue(const QString &mode);
-    bool sendsExportToConnector() const { return m_sendsExportToConnector; }
+    bool sendsExportToConnector() const;
     void setSendsExportToConnector(bool sends);
-    const AudioExportDestinationSelection &exportDestinationSelection() const
-    {
-        return m_exportDestinationSelection;
-    }
-    const std::optional<QUuid> &exportDestinationSelectionProjectID() const
-    {
-        return m_exportDestinationSelectionProjectID;
-    }
+    const AudioExportDestinationSelection &exportDestinationSelection() const;
+    const std::optional<QUuid> &exportDestinationSelectionProjectID() const;
     QString exportDestinationSelectionRawValue() const;
     Q_INVOKABLE void selectExportDestination(const QString &target);
-    const AudioExportSettingsResolutionState &exportSettingsResolution() const
-    {
-        return m_exportSettingsResolution;
-    }
+    const AudioExportSettingsResolutionState &exportSettingsResolution() const;
     void setExportSettingsResolution(AudioExportSettingsResolutionState resolution);
-    const std::optional<QUuid> &copiedExportBeatID() const { return m_copiedExportBeatID; }
+    const std::optional<QUuid> &copiedExportBeatID() const;
     void setCopiedExportBeatID(std::optional<QUuid> beatID);
-    bool copiedAllExportTimecodes() const { return m_copiedAllExportTimecodes; }
+    bool copiedAllExportTimecodes() const;
     void setCopiedAllExportTimecodes(bool copied);
     // The export stage's reset when the open project changes.
     void resetExportStageState(std::optional<QUuid> projectID);
@@ -626,6 +630,7 @@ Q_SIGNALS:
     void changed();
     // Only when the entries themselves change, so that the list keeps its items across other changes.
     void homeFallbackProjectsChanged();
+    void hostsChanged();
 
 private:
     // The values the change handlers watch, as the last evaluation saw them.
@@ -742,6 +747,8 @@ private:
     WebsiteHandoffOwner<TavlinWebsiteHandoff> *m_settingsWebsiteHandoff;
     WebsiteHandoffOwner<TavlinWebsiteHandoff> *m_helpWebsiteHandoff;
     AudioWorkspaceShellPresenter *m_workspaceShell;
+    AudioExportStageState *m_exportState;
+    ContentViewHosts *m_hosts = nullptr;
     DesktopEmailVerificationBannerPresenter *m_emailVerificationBanner;
     QPointer<TavlinUpdaterPresentation> m_updaterPresentation;
     QVariantList m_homeFallbackProjects;
@@ -773,13 +780,6 @@ private:
     bool m_isMaterialsPlayButtonHovered = false;
     bool m_isMaterialsPlayButtonFocused = false;
     bool m_isMaterialsPlayButtonPressed = false;
-    AudioExportMode m_exportMode = AudioExportMode::montage;
-    bool m_sendsExportToConnector = false;
-    AudioExportDestinationSelection m_exportDestinationSelection;
-    std::optional<QUuid> m_exportDestinationSelectionProjectID;
-    AudioExportSettingsResolutionState m_exportSettingsResolution;
-    std::optional<QUuid> m_copiedExportBeatID;
-    bool m_copiedAllExportTimecodes = false;
     qreal m_workspaceNextStepBarHeight = 0;
     qreal m_scenarioComposeActionBarHeight = 0;
     std::uint64_t m_transcriptPlaybackRetryGeneration = 0;

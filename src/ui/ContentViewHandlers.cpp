@@ -13,6 +13,7 @@
 #include "ui/AudioWorkspaceRouteController.h"
 #include "ui/AudioWorkspaceShellPresenter.h"
 #include "ui/DesktopEmailVerificationBanner.h"
+#include "ui/ProjectCreationOverlayPresenter.h"
 #include "ui/SessionAreaPresenter.h"
 #include "ui/TavlinUpdateSafetyEnvironment.h"
 #include "ui/TimelineImportOwner.h"
@@ -310,6 +311,17 @@ bool ContentView::hasUnsavedProjectCreationDraft() const
     return m_isProjectCreationPresented &&
            (!m_projectTitleDraft.trimmed().isEmpty() || !m_projectKeyPeopleDraft.trimmed().isEmpty() ||
             m_selectedProjectType.has_value());
+}
+
+QString ContentView::projectCreationStateKind() const
+{
+    return rawValue(m_model.projectCreationState.kind);
+}
+
+QString ContentView::projectCreationFailure() const
+{
+    const ProjectCreationState &state = m_model.projectCreationState;
+    return state.kind == ProjectCreationState::Kind::failed ? rawValue(state.failure) : QString();
 }
 
 void ContentView::setProjectCreationFocusHooks(std::function<void()> capture, std::function<void()> restore)

@@ -79,7 +79,6 @@ struct ContentViewStageCallbacks
         std::function<void(bool)> playButtonFocusChanged;
         std::function<void(bool)> playButtonPressChanged;
         std::function<void(bool)> timelineDropTargetingChanged;
-        std::function<bool(QList<QUrl>)> timelineDropped;
     } files;
 
     struct Transcript

@@ -2,6 +2,7 @@
 
 #include "content/AudioWorkspaceGeneratorProjection.h"
 #include "content/ProjectMaterialsPresence.h"
+#include "ui/AudioExportStageState.h"
 #include "ui/AudioStoryPlanStudioStore.h"
 #include "ui/AudioWorkspacePresentationLifecycleOwner.h"
 #include "ui/AudioWorkspaceRouteController.h"
@@ -25,18 +26,13 @@ AudioWorkspaceSnapshot ContentView::audioWorkspaceSnapshot() const
 
 AudioExportDestinationSelection ContentView::effectiveExportDestinationSelection() const
 {
-    return tavlin::effectiveExportDestinationSelection(
-        m_exportDestinationSelection, m_exportDestinationSelectionProjectID, m_model.selectedProjectID);
+    return m_exportState->effectiveExportDestinationSelection(m_model.selectedProjectID);
 }
 
 void ContentView::setExportDestinationSelection(AudioExportDestinationSelection selection)
 {
-    if (selection == m_exportDestinationSelection &&
-        m_exportDestinationSelectionProjectID == m_model.selectedProjectID)
-        return;
-    m_exportDestinationSelection = std::move(selection);
-    m_exportDestinationSelectionProjectID = m_model.selectedProjectID;
-    evaluate();
+    m_exportState->setExportDestinationSelection(std::move(selection));
+    m_exportState->setExportDestinationSelectionProjectID(m_model.selectedProjectID);
 }
 
 bool ContentView::showsComposeActionBar() const
@@ -101,12 +97,6 @@ std::optional<QString> ContentView::stageHint(AudioWorkspaceStage stage) const
     return stageHintText(stage, audioWorkspaceSnapshot(), strings().workspace);
 }
 
-QString ContentView::filesStageDescription() const
-{
-    return tavlin::filesStageDescription(hasMaterialsOrTimelineOperation(audioWorkspaceSnapshot().materials),
-                                         locale());
-}
-
 AudioGeneratorPlanOwner ContentView::generatorPlanOwner() const
 {
     return AudioGeneratorPlanOwner{m_model.selectedProjectID, audioWorkspaceSnapshot().audioFileID,
@@ -168,7 +158,6 @@ ContentViewStageCallbacks ContentView::stageCallbacks()
         if (self)
             self->setTimelineDropTargeted(targeted);
     };
-    files.timelineDropped = [self](QList<QUrl> urls) { return self && self->handleTimelineDrop(urls); };
 
     auto &transcript = callbacks.transcript;
     transcript.reassignTranscriptSpeaker = operations.reassignTranscriptSpeaker;
@@ -251,14 +240,19 @@ ContentViewStageCallbacks ContentView::stageCallbacks()
     return callbacks;
 }
 
+AudioExportMode ContentView::exportMode() const
+{
+    return m_exportState->exportMode();
+}
+
 void ContentView::setExportMode(AudioExportMode mode)
 {
-    setViewState(m_exportMode, mode);
+    m_exportState->setExportMode(mode);
 }
 
 QString ContentView::exportModeRawValue() const
 {
-    return rawValue(m_exportMode);
+    return rawValue(exportMode());
 }
 
 void ContentView::setExportModeRawValue(const QString &mode)
@@ -267,9 +261,24 @@ void ContentView::setExportModeRawValue(const QString &mode)
         setExportMode(*parsed);
 }
 
+bool ContentView::sendsExportToConnector() const
+{
+    return m_exportState->sendsExportToConnector();
+}
+
 void ContentView::setSendsExportToConnector(bool sends)
 {
-    setViewState(m_sendsExportToConnector, sends);
+    m_exportState->setSendsExportToConnector(sends);
+}
+
+const AudioExportDestinationSelection &ContentView::exportDestinationSelection() const
+{
+    return m_exportState->exportDestinationSelection();
+}
+
+const std::optional<QUuid> &ContentView::exportDestinationSelectionProjectID() const
+{
+    return m_exportState->exportDestinationSelectionProjectID();
 }
 
 QString ContentView::exportDestinationSelectionRawValue() const
@@ -286,29 +295,44 @@ void ContentView::selectExportDestination(const QString &target)
         setExportDestinationSelection(AudioExportDestinationSelection::selected(*parsed));
 }
 
+const AudioExportSettingsResolutionState &ContentView::exportSettingsResolution() const
+{
+    return m_exportState->exportSettingsResolution();
+}
+
 void ContentView::setExportSettingsResolution(AudioExportSettingsResolutionState resolution)
 {
-    setViewState(m_exportSettingsResolution, resolution);
+    m_exportState->setExportSettingsResolution(resolution);
+}
+
+const std::optional<QUuid> &ContentView::copiedExportBeatID() const
+{
+    return m_exportState->copiedExportBeatID();
 }
 
 void ContentView::setCopiedExportBeatID(std::optional<QUuid> beatID)
 {
-    setViewState(m_copiedExportBeatID, beatID);
+    m_exportState->setCopiedExportBeatID(beatID);
+}
+
+bool ContentView::copiedAllExportTimecodes() const
+{
+    return m_exportState->copiedAllExportTimecodes();
 }
 
 void ContentView::setCopiedAllExportTimecodes(bool copied)
 {
-    setViewState(m_copiedAllExportTimecodes, copied);
+    m_exportState->setCopiedAllExportTimecodes(copied);
 }
 
 void ContentView::resetExportStageState(std::optional<QUuid>)
 {
     m_timelineImportOwner->setSubmissionPending(false);
-    m_exportDestinationSelection = AudioExportDestinationSelection::requiresExplicitSelection();
-    m_exportDestinationSelectionProjectID.reset();
-    m_exportSettingsResolution = AudioExportSettingsResolutionState::unresolved();
-    m_sendsExportToConnector = false;
-    evaluate();
+    m_exportState->setExportDestinationSelection(
+        AudioExportDestinationSelection::requiresExplicitSelection());
+    m_exportState->setExportDestinationSelectionProjectID(std::nullopt);
+    m_exportState->setExportSettingsResolution(AudioExportSettingsResolutionState::unresolved());
+    m_exportState->setSendsExportToConnector(false);
 }
 
 void ContentView::setTimelineDropTargeted(bool targeted)

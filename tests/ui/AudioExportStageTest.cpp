@@ -392,17 +392,24 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitFor([&] { return flickable->property("contentY").toDouble() == 0; }));
     }
 
-    void theFilesStageContentIsInsetAndMarked()
+    void theFilesStageContentIsInset()
     {
-        QuickViewWindow view(QSize(600, 800));
-        QVERIFY2(view.show("FilesStageScrollContent", {{u"bottomInset"_s, 64.0}}, 500),
-                 qPrintable(view.error()));
-        QQuickItem *start = view.item(u"audio-workspace-owner-files-start"_s);
-        QQuickItem *end = view.item(u"audio-workspace-owner-files-end"_s);
-        QVERIFY(start && end);
-        QCOMPARE(start->position(), QPointF(20, 20));
-        QCOMPARE(view.root->implicitHeight(), 20 + 64.0);
-        QVERIFY(end->y() >= start->y());
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/qt/qml"_s);
+        QQmlComponent component(&engine);
+        component.setData(
+            "import QtQuick\nimport QtQuick.Layouts\nimport Tavlin.Ui\nFilesStageScrollContent {\n"
+            "    width: 500\n    Item { objectName: \"body\"; Layout.fillWidth: true;"
+            " implicitHeight: 100 }\n}\n",
+            QUrl());
+        std::unique_ptr<QObject> object(component.createWithInitialProperties({{u"bottomInset"_s, 64.0}}));
+        auto *content = qobject_cast<QQuickItem *>(object.get());
+        QVERIFY2(content, qPrintable(component.errorString()));
+        auto *body = content->findChild<QQuickItem *>(u"body"_s);
+        QVERIFY(body);
+        QTRY_COMPARE(body->mapToItem(content, QPointF(0, 0)), QPointF(20, 20));
+        QCOMPARE(body->width(), 460.0);
+        QCOMPARE(content->implicitHeight(), 20 + 100 + 64.0);
     }
 };
 

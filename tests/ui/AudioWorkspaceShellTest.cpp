@@ -1,4 +1,5 @@
 #include "content/AudioWorkspaceStageStatus.h"
+#include "model/AppModel.h"
 #include "platform/UserDefaults.h"
 #include "support/QmlWarningGuard.h"
 #include "support/QuickItemSearch.h"
@@ -10,8 +11,10 @@
 #include "ui/AudioWorkspaceSnapshotAssembly.h"
 #include "ui/AudioWorkspaceStageContent.h"
 #include "ui/ContentView.h"
+#include "ui/ContentViewHosts.h"
 #include "ui/DesktopSettingsRuntime.h"
 #include "ui/MainWindow.h"
+#include "ui/MaterialsStagePresentation.h"
 #include "ui/SessionAreaPresenter.h"
 #include "ui/StageLayoutPlacement.h"
 #include "ui/TavlinAppCommands.h"
@@ -90,6 +93,7 @@ struct Window
     TavlinPresentationSettings settings{defaults, TavlinTheme::light};
     SessionAreaPresenter area{settings, SessionActions{}};
     DesktopSettingsRuntime desktopSettings{DesktopApplicationBundle{}, DesktopSettingsRuntimeOperations{}};
+    AppModel model{AppModelDependencies{}};
     ContentView view{area, ContentViewActions{}, TavlinWebsiteRoute::home(),
                      ContentViewOwners{nullptr, &desktopSettings, nullptr}};
     TavlinAppCommands commands{settings};
@@ -115,6 +119,8 @@ struct Window
     }
     bool open()
     {
+        // The stage bodies over an empty model.
+        new ContentViewHosts(model, view);
         QString error;
         window = ui::createMainWindow(engine, view, commands, &error);
         if (!window) {
@@ -320,14 +326,10 @@ private Q_SLOTS:
         QCOMPARE(workspaceOwnerMarkerIdentifier(Stage::compose, u"-start"),
                  u"audio-workspace-owner-compose-start"_s);
 
-        QVERIFY(scrollsToTopOnGenerationProblem(true, Stage::scripts));
-        QVERIFY(!scrollsToTopOnGenerationProblem(true, Stage::compose));
-        QVERIFY(!scrollsToTopOnGenerationProblem(false, Stage::scripts));
-
         QCOMPARE(
-            filesStageDescription(false, TavlinPresentationLocale::en),
+            materialsStageDescription(false, TavlinPresentationLocale::en),
             u"Add a timeline. Tavlin will find its source media and prepare the audio for speech analysis."_s);
-        QCOMPARE(filesStageDescription(true, TavlinPresentationLocale::ru),
+        QCOMPARE(materialsStageDescription(true, TavlinPresentationLocale::ru),
                  u"Облачный проект. Локальные файлы на этом Mac подключаются отдельно."_s);
     }
 

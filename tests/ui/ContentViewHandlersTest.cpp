@@ -309,11 +309,8 @@ private Q_SLOTS:
         QVERIFY(calls[0].startsWith(u"fail:"_s) &&
                 calls[0] != u"fail:Tavlin could not open this timeline."_s);
         QCOMPARE(calls[1], u"finishPicker"_s);
-        // A drop on the files stage follows the same gate.
-        QVERIFY(f.view->handleTimelineDrop({file(u"Cut.fcpxml"_s)}));
-        QVERIFY(!f.view->handleTimelineDrop({file(u"Other.fcpxml"_s)}));
-        QCOMPARE(f.takeCalls(), QStringList{u"attach:Cut.fcpxml"_s});
         // The import phase ending clears the pending submission.
+        f.importOwner.setSubmissionPending(true);
         f.change([](ContentViewModelState &s) { s.timelineImportPhase = TimelineImportPhase::parsing; });
         QVERIFY(f.importOwner.isSubmissionPending());
         f.change([](ContentViewModelState &s) { s.timelineImportPhase = TimelineImportPhase::failed; });

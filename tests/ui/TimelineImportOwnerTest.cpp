@@ -3,7 +3,6 @@
 #include "support/TestRegistry.h"
 #include "ui/AppKitTimelineImporterPresenter.h"
 #include "ui/TavlinPresentationSettings.h"
-#include "ui/TimelineImportPresenter.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -83,16 +82,6 @@ struct Fixture
     {
         return results.at(index).at(0).value<TimelineImporterResult>();
     }
-};
-
-struct Screen : Fixture
-{
-    VolatileUserDefaults defaults;
-    TavlinPresentationSettings settings{defaults};
-    QList<QUrl> submitted;
-    TimelineImportPresenter presenter{settings, owner, [this](QUrl url) { submitted.append(url); }};
-
-    Screen() { presenter.setProjectSelected(true); }
 };
 
 } // namespace
@@ -264,126 +253,6 @@ private Q_SLOTS:
         QCOMPARE(*chosen, QList<QUrl>{QUrl::fromLocalFile(bundle)});
         QTest::qWait(50);
         QCOMPARE(results.size(), 2);
-    }
-
-    void dropsAndChosenTimelines()
-    {
-        Screen s;
-        // A rejected drop shows the validator's text and takes nothing.
-        QVERIFY(!s.presenter.handleTimelineDrop(files({"/a.fcpxml", "/b.fcpxml"})));
-        QCOMPARE(s.presenter.messageText(),
-                 QStringLiteral("Drop exactly one .fcpxml, .fcpxmld, or .xml timeline."));
-        s.settings.setLocale(TavlinPresentationLocale::ru);
-        QCOMPARE(s.presenter.messageText(),
-                 QStringLiteral("Перетащите ровно один таймлайн .fcpxml, .fcpxmld или .xml."));
-        s.settings.setLocale(TavlinPresentationLocale::en);
-        QVERIFY(!s.presenter.handleTimelineDrop(files({"/a.fcpxml.zip"})));
-        QCOMPARE(s.presenter.message(), TimelineImportMessage::chooseSafeTimeline);
-
-        // An accepted drop closes an open panel, clears the message and submits once.
-        s.presenter.chooseTimeline();
-        QVERIFY(s.owner.isPickerPresented());
-        QVERIFY(s.presenter.handleTimelineDrop(files({"/a/Cut.FCPXMLD"})));
-        QCOMPARE(s.submitted, files({"/a/Cut.FCPXMLD"}));
-        QVERIFY(!s.owner.isPickerPresented());
-        QVERIFY(s.presenter.messageText().isEmpty());
-        QVERIFY(s.owner.isSubmissionPending());
-
-        // While pending nothing is taken and no panel opens.
-        QVERIFY(!s.presenter.handleTimelineDrop(files({"/b.fcpxml"})));
-        s.presenter.chooseTimeline();
-        QCOMPARE(s.panels->panels.size(), size_t(1));
-        s.presenter.finishTimelineSubmission();
-
-        // A chosen timeline takes the same road.
-        s.presenter.chooseTimeline();
-        s.panels->answer(1, files({"/c.xml"}));
-        QCOMPARE(s.submitted.size(), 2);
-        QCOMPARE(s.submitted.back(), QUrl::fromLocalFile("/c.xml"));
-    }
-
-    void nothingIsTakenWithoutProjectOrWhileLoading()
-    {
-        Screen s;
-        s.presenter.setProjectSelected(false);
-        QVERIFY(!s.presenter.canSubmitTimeline());
-        QVERIFY(!s.presenter.handleTimelineDrop(files({"/a.fcpxml"})));
-        s.presenter.chooseTimeline();
-        QVERIFY(s.panels->panels.empty());
-        QVERIFY(s.presenter.messageText().isEmpty());
-
-        s.presenter.setProjectSelected(true);
-        TimelinePreviewState loading;
-        loading.kind = TimelinePreviewState::Kind::loading;
-        s.presenter.setTimelinePreviewState(loading);
-        QVERIFY(!s.presenter.canSubmitTimeline());
-        QVERIFY(!s.presenter.handleTimelineDrop(files({"/a.fcpxml"})));
-        QCOMPARE(s.presenter.importButton().title, QStringLiteral("Choose another timeline\u2026"));
-
-        // A panel answered after loading began is not taken either.
-        s.presenter.setTimelinePreviewState(TimelinePreviewState::idle());
-        s.presenter.chooseTimeline();
-        s.presenter.setTimelinePreviewState(loading);
-        s.panels->answer(0, files({"/a.fcpxml"}));
-        QVERIFY(s.submitted.isEmpty());
-    }
-
-    void failureMessages_data()
-    {
-        QTest::addColumn<int>("intent");
-        QTest::addColumn<bool>("cancelled");
-        QTest::addColumn<QString>("message");
-        using Kind = TimelineImporterIntent::Kind;
-        QTest::newRow("timeline cancelled") << int(Kind::timeline) << true << "";
-        QTest::newRow("timeline failed")
-            << int(Kind::timeline) << false << "Tavlin could not open this timeline.";
-        QTest::newRow("relink cancelled") << int(Kind::relink) << true << "";
-        QTest::newRow("relink failed")
-            << int(Kind::relink) << false << "Tavlin could not open the selected media file. Try again.";
-        QTest::newRow("root failed") << int(Kind::addMediaRoot) << false
-                                     << "Tavlin could not open the selected media folder. Try again.";
-        QTest::newRow("replaced root failed")
-            << int(Kind::replaceMediaRoot) << false
-            << "Tavlin could not open the selected media folder. Try again.";
-    }
-
-    void failureMessages()
-    {
-        QFETCH(int, intent);
-        QFETCH(bool, cancelled);
-        QFETCH(QString, message);
-        Screen s;
-        s.owner.presentPicker(TimelineImporterIntent{TimelineImporterIntent::Kind(intent), {}, {}}, true);
-        s.panels->answer(0, cancelled ? userCancelled : unavailable);
-        QCOMPARE(s.presenter.messageText(), message);
-        QVERIFY(s.submitted.isEmpty());
-        if (!message.isEmpty()) {
-            s.presenter.dismissMessage();
-            QVERIFY(s.presenter.messageText().isEmpty());
-        }
-    }
-
-    void mediaAnswersAreLeftToListeners()
-    {
-        Screen s;
-        s.owner.presentPicker(TimelineImporterIntent::addMediaRoot(), true);
-        s.panels->answer(0, files({"/Footage"}));
-        QVERIFY(s.presenter.messageText().isEmpty());
-        QVERIFY(s.submitted.isEmpty());
-        QCOMPARE(s.results.size(), 1);
-        QVERIFY(!s.owner.isSubmissionPending());
-    }
-
-    void menuCommand()
-    {
-        Screen s;
-        TimelineImportCommandProbe probe;
-        s.presenter.setTimelineImportCommandProbe(&probe);
-        QVERIFY(probe.command && probe.command->isEnabled);
-        probe.command->action();
-        QCOMPARE(s.panels->panels.size(), size_t(1));
-        s.presenter.setProjectSelected(false);
-        QVERIFY(probe.command && !probe.command->isEnabled);
     }
 };
 

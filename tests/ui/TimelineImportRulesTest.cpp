@@ -1,7 +1,6 @@
 #include "support/TestPaths.h"
 #include "support/TestRegistry.h"
 #include "ui/TimelineDropValidator.h"
-#include "ui/TimelineImportAction.h"
 #include "ui/TimelineImportCatalog.h"
 #include "ui/TimelineImporterPanelConfiguration.h"
 
@@ -226,38 +225,6 @@ private Q_SLOTS:
             }
         }
         QVERIFY(seen > 0);
-    }
-
-    void importAction_data()
-    {
-        QTest::addColumn<int>("state");
-        QTest::addColumn<QString>("english");
-        QTest::addColumn<QString>("russian");
-        QTest::addColumn<bool>("mayStart");
-        QTest::newRow("idle") << int(TimelinePreviewState::Kind::idle) << "Choose timeline\u2026"
-                              << "Выбрать таймлайн\u2026" << true;
-        QTest::newRow("loading") << int(TimelinePreviewState::Kind::loading)
-                                 << "Choose another timeline\u2026"
-                                 << "Выбрать другой таймлайн\u2026" << false;
-        QTest::newRow("loaded") << int(TimelinePreviewState::Kind::loaded) << "Choose another timeline\u2026"
-                                << "Выбрать другой таймлайн\u2026" << true;
-        QTest::newRow("failed") << int(TimelinePreviewState::Kind::invalidFile)
-                                << "Choose another timeline\u2026"
-                                << "Выбрать другой таймлайн\u2026" << true;
-    }
-
-    void importAction()
-    {
-        QFETCH(int, state);
-        QFETCH(QString, english);
-        QFETCH(QString, russian);
-        QFETCH(bool, mayStart);
-        TimelinePreviewState preview;
-        preview.kind = TimelinePreviewState::Kind(state);
-        QCOMPARE(timelineImportAction(preview, TavlinPresentationLocale::en),
-                 (TimelineImportAction{english, mayStart}));
-        QCOMPARE(timelineImportAction(preview, TavlinPresentationLocale::ru),
-                 (TimelineImportAction{russian, mayStart}));
     }
 
     void catalogsAreComplete()

@@ -1,16 +1,16 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Layouts
 import Tavlin.Ui
 
-// The files stage: its body scrolls with the workspace's margins between the stage's owner markers, and the
-// whole stage area takes a dropped timeline, tinted while a drag hovers over it. A body that declares
-// `stageDescription` gets the short description for under its title.
+// The files stage: its body scrolls with the workspace's margins, and the whole stage area takes a
+// dropped timeline, tinted while a drag hovers over it. The drop goes to the files stage itself.
 Item {
     id: container
     required property AudioWorkspaceShellPresenter workspace
     required property paletteColors colors
-    // The files stage body; null leaves the stage empty.
-    property Component body: null
+    // The files stage's presenter; null leaves the stage empty.
+    property MaterialsStagePresenter presenter: null
 
     objectName: "audio-workspace-files-stage"
 
@@ -26,39 +26,26 @@ Item {
         id: flick
         anchors.fill: parent
         contentWidth: width
-        contentHeight: content.height
+        contentHeight: content.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {
             policy: flick.contentHeight > flick.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
         }
 
-        Item {
+        FilesStageScrollContent {
             id: content
+            objectName: "audio-workspace-files-stage-body"
             width: flick.width
-            height: bodyLoader.height + 20 + container.workspace.bottomInset
+            height: content.implicitHeight
+            bottomInset: container.workspace.bottomInset
 
-            Loader {
-                id: bodyLoader
-                objectName: "audio-workspace-files-stage-body"
-                x: 20
-                y: 20
-                width: parent.width - 40
-                sourceComponent: container.body
-            }
-            WebsiteProjectLayoutFrameProbe {
-                x: 20
-                y: 20
-                width: 1
-                height: 1
-                identifier: "audio-workspace-owner-files-start"
-            }
-            WebsiteProjectLayoutFrameProbe {
-                x: 20
-                y: 20 + Math.max(0, bodyLoader.height - 1)
-                width: 1
-                height: 1
-                identifier: "audio-workspace-owner-files-end"
+            Repeater {
+                model: container.presenter !== null ? 1 : 0
+                delegate: MaterialsStage {
+                    presenter: container.presenter // qmllint disable unqualified
+                    Layout.fillWidth: true
+                }
             }
         }
     }
@@ -67,20 +54,13 @@ Item {
         objectName: "audio-workspace-files-drop-area"
         anchors.fill: parent
         onEntered: drag => {
-            drag.accepted = container.workspace.offersURLs(drag.formats)
+            drag.accepted = container.presenter !== null && container.workspace.offersURLs(drag.formats)
             container.workspace.setTimelineDropTargeted(drag.accepted)
         }
         onExited: container.workspace.setTimelineDropTargeted(false)
         onDropped: drop => {
             container.workspace.setTimelineDropTargeted(false)
-            drop.accepted = container.workspace.handleTimelineDrop(drop.urls)
+            drop.accepted = container.presenter !== null && container.presenter.handleTimelineDrop(drop.urls)
         }
-    }
-
-    Binding {
-        target: bodyLoader.item
-        property: "stageDescription"
-        value: container.workspace.filesDescription
-        when: bodyLoader.item !== null && "stageDescription" in bodyLoader.item
     }
 }

@@ -3,23 +3,14 @@ import QtQuick.Layouts
 import Tavlin.Ui
 
 // An open project: its header, and under it the stage strip and the canvas with the selected stage's body
-// and the bars pinned to the canvas's bottom edge. Each stage body comes from its own view through the
-// slots below; a slot left empty shows an empty stage.
+// and the bars pinned to the canvas's bottom edge. The stage bodies come from the root view's hosts; without
+// them (a window with no model) the canvas shows an empty stage.
 Item {
     id: shell
     required property ContentView rootView
     readonly property AudioWorkspaceShellPresenter workspace: shell.rootView.workspaceShell
     readonly property paletteColors colors: shell.rootView.colors
-
-    // The stage bodies. The files body may declare `stageDescription`; the compose, scripts and export bodies
-    // `viewportHeight` and `stageScroll` (see AudioWorkspaceStageScrollContainer).
-    property Component filesStageBody: null
-    property Component transcriptStageBody: null
-    property Component composeStageBody: null
-    // Laid at its own height over the canvas's bottom edge while the compose stage can run a generation.
-    property Component composeActionBar: null
-    property Component scriptsStageBody: null
-    property Component exportStageBody: null
+    readonly property ContentViewHosts hosts: shell.rootView.hosts
 
     objectName: "audio-workspace"
     Accessible.name: shell.objectName
@@ -89,7 +80,7 @@ Item {
                         height: canvas.height // qmllint disable unqualified
                         workspace: shell.workspace // qmllint disable unqualified
                         colors: shell.colors // qmllint disable unqualified
-                        body: shell.filesStageBody // qmllint disable unqualified
+                        presenter: shell.hosts !== null ? shell.hosts.materials.presenter : null // qmllint disable unqualified
                     }
                 }
 
@@ -115,11 +106,19 @@ Item {
                                     Layout.fillWidth: true
                                 }
                             }
-                            Loader {
+                            Item {
                                 objectName: "audio-workspace-transcript-stage-body"
-                                sourceComponent: shell.transcriptStageBody // qmllint disable unqualified
                                 Layout.fillWidth: true
                                 Layout.fillHeight: true
+
+                                Repeater {
+                                    model: shell.hosts !== null ? 1 : 0 // qmllint disable unqualified
+                                    delegate: AudioTranscriptStageHost {
+                                        width: parent ? parent.width : 0
+                                        height: parent ? parent.height : 0
+                                        host: shell.hosts.transcript // qmllint disable unqualified
+                                    }
+                                }
                             }
                         }
                         WebsiteProjectLayoutFrameProbe {
@@ -141,46 +140,100 @@ Item {
 
                 Repeater {
                     model: shell.workspace.selectedStage === "compose" ? 1 : 0
-                    delegate: AudioWorkspaceStageScrollContainer {
+                    delegate: WorkspaceStageScrollContainer {
+                        id: composeContainer
+                        objectName: "audio-workspace-stage-scroll-compose"
                         width: canvas.width // qmllint disable unqualified
                         height: canvas.height // qmllint disable unqualified
-                        workspace: shell.workspace // qmllint disable unqualified
-                        stage: "compose"
-                        body: shell.composeStageBody // qmllint disable unqualified
+                        selectedStage: shell.workspace.selectedStage // qmllint disable unqualified
+                        isComposerInterruptedOrFailed: shell.workspace.hasGenerationProblem // qmllint disable unqualified
+                        reducesMotion: shell.workspace.reducesMotion // qmllint disable unqualified
+
+                        AudioWorkspaceStageScrollContent {
+                            width: composeContainer.width
+                            workspace: shell.workspace // qmllint disable unqualified
+                            stage: "compose"
+
+                            Repeater {
+                                model: shell.hosts !== null ? 1 : 0 // qmllint disable unqualified
+                                delegate: ScenarioComposeStage {
+                                    composeHost: shell.hosts.compose // qmllint disable unqualified
+                                    scrollView: composeContainer.flickable // qmllint disable unqualified
+                                    Layout.fillWidth: true
+                                }
+                            }
+                        }
                     }
                 }
                 Repeater {
                     model: shell.workspace.selectedStage === "scripts" ? 1 : 0
-                    delegate: AudioWorkspaceStageScrollContainer {
+                    delegate: WorkspaceStageScrollContainer {
+                        id: scriptsContainer
+                        objectName: "audio-workspace-stage-scroll-scripts"
                         width: canvas.width // qmllint disable unqualified
                         height: canvas.height // qmllint disable unqualified
-                        workspace: shell.workspace // qmllint disable unqualified
-                        stage: "scripts"
-                        body: shell.scriptsStageBody // qmllint disable unqualified
+                        selectedStage: shell.workspace.selectedStage // qmllint disable unqualified
+                        isComposerInterruptedOrFailed: shell.workspace.hasGenerationProblem // qmllint disable unqualified
+                        reducesMotion: shell.workspace.reducesMotion // qmllint disable unqualified
+
+                        AudioWorkspaceStageScrollContent {
+                            width: scriptsContainer.width
+                            workspace: shell.workspace // qmllint disable unqualified
+                            stage: "scripts"
+
+                            Repeater {
+                                model: shell.hosts !== null ? 1 : 0 // qmllint disable unqualified
+                                delegate: AudioScriptsStageHostView {
+                                    host: shell.hosts.scripts // qmllint disable unqualified
+                                    theme: shell.rootView.colorScheme // qmllint disable unqualified
+                                    reduceMotion: shell.workspace.reducesMotion // qmllint disable unqualified
+                                    viewportHeight: scriptsContainer.height // qmllint disable unqualified
+                                    generationOverlay: runningGeneration // qmllint disable unqualified
+                                    failureInspection: stoppedGeneration // qmllint disable unqualified
+                                    Layout.fillWidth: true
+                                }
+                            }
+                        }
                     }
                 }
                 Repeater {
                     model: shell.workspace.selectedStage === "export" ? 1 : 0
-                    delegate: AudioWorkspaceStageScrollContainer {
+                    delegate: WorkspaceStageScrollContainer {
+                        id: exportContainer
+                        objectName: "audio-workspace-stage-scroll-export"
                         width: canvas.width // qmllint disable unqualified
                         height: canvas.height // qmllint disable unqualified
-                        workspace: shell.workspace // qmllint disable unqualified
-                        stage: "export"
-                        body: shell.exportStageBody // qmllint disable unqualified
+                        selectedStage: shell.workspace.selectedStage // qmllint disable unqualified
+                        isComposerInterruptedOrFailed: shell.workspace.hasGenerationProblem // qmllint disable unqualified
+                        reducesMotion: shell.workspace.reducesMotion // qmllint disable unqualified
+
+                        AudioWorkspaceStageScrollContent {
+                            width: exportContainer.width
+                            workspace: shell.workspace // qmllint disable unqualified
+                            stage: "export"
+
+                            // The export stage's host exists while the stage is shown.
+                            Repeater {
+                                model: shell.hosts !== null && shell.hosts.exportStage !== null ? 1 : 0 // qmllint disable unqualified
+                                delegate: AudioExportStage {
+                                    presenter: shell.hosts.exportStage // qmllint disable unqualified
+                                    Layout.fillWidth: true
+                                }
+                            }
+                        }
                     }
                 }
 
-                // The compose action bar sits on top of the next-step bar, which never shows with it.
-                Loader {
-                    id: composeActionBarSlot
-                    objectName: "audio-workspace-compose-action-bar"
-                    active: shell.workspace.showsComposeActionBar && shell.composeActionBar !== null
-                    sourceComponent: shell.composeActionBar
-                    width: canvas.width
-                    anchors.bottom: canvas.bottom
-                    anchors.bottomMargin: shell.workspace.nextStepBarHeight
-                    onHeightChanged: shell.workspace.acceptComposeActionBarHeight(composeActionBarSlot.height)
-                    onLoaded: shell.workspace.acceptComposeActionBarHeight(composeActionBarSlot.height)
+                // The compose action bar lays itself over the canvas's bottom edge, right above the next-step
+                // bar's room, and reports its own height.
+                Repeater {
+                    model: shell.workspace.showsComposeActionBar && shell.hosts !== null ? 1 : 0
+                    delegate: ScenarioComposeActionBarSection {
+                        objectName: "audio-workspace-compose-action-bar"
+                        width: canvas.width // qmllint disable unqualified
+                        y: canvas.height - height // qmllint disable unqualified
+                        composeHost: shell.hosts.compose // qmllint disable unqualified
+                    }
                 }
 
                 Repeater {
@@ -192,6 +245,32 @@ Item {
                         colors: shell.colors // qmllint disable unqualified
                     }
                 }
+            }
+        }
+    }
+
+    // The scripts stage's generation dock: the overlay while a generation runs, its failure inspection
+    // once it stopped. Both follow the stage's dock.
+    Component {
+        id: runningGeneration
+        ScenarioGenerationOverlay {
+            presenter: runningSource.presenter
+            AudioVersionsGenerationDockOverlay {
+                id: runningSource
+                dock: shell.hosts !== null && shell.hosts.scripts.stage !== null ? shell.hosts.scripts.stage.dock : null // qmllint disable unqualified
+                reduceMotion: shell.workspace.reducesMotion // qmllint disable unqualified
+            }
+        }
+    }
+    Component {
+        id: stoppedGeneration
+        ScenarioGenerationFailureInspection {
+            presenter: stoppedSource.presenter
+            AudioVersionsGenerationDockOverlay {
+                id: stoppedSource
+                inspectsFailure: true
+                dock: shell.hosts !== null && shell.hosts.scripts.stage !== null ? shell.hosts.scripts.stage.dock : null // qmllint disable unqualified
+                reduceMotion: shell.workspace.reducesMotion // qmllint disable unqualified
             }
         }
     }

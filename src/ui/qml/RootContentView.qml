@@ -8,8 +8,6 @@ Item {
     Accessible.name: root.objectName
     required property ContentView rootView
     readonly property bool signedIn: root.rootView.isSignedIn
-    // The new-project dialog, laid over everything while the root view presents it; none shows nothing.
-    property Component projectCreationOverlay: null
 
     Rectangle {
         anchors.fill: parent
@@ -107,11 +105,32 @@ Item {
         }
     }
 
-    Loader {
+    // The new-project dialog, laid over everything while the root view presents it. The root view keeps
+    // what is entered; the dialog hands every edit back.
+    Item {
         objectName: "project-creation-overlay-slot"
         anchors.fill: parent
         z: 100
-        active: root.rootView.isProjectCreationPresented && root.projectCreationOverlay !== null
-        sourceComponent: root.projectCreationOverlay
+        visible: root.rootView.isProjectCreationPresented
+
+        Repeater {
+            model: root.rootView.isProjectCreationPresented ? 1 : 0
+            delegate: ProjectCreationOverlay {
+                width: parent ? parent.width : 0
+                height: parent ? parent.height : 0
+                title: root.rootView.projectTitleDraft // qmllint disable unqualified
+                keyPeopleInput: root.rootView.projectKeyPeopleDraft // qmllint disable unqualified
+                selectedType: root.rootView.selectedProjectType // qmllint disable unqualified
+                stateKind: root.rootView.projectCreationStateKind // qmllint disable unqualified
+                failure: root.rootView.projectCreationFailure // qmllint disable unqualified
+                locale: root.rootView.presentationSettings.locale // qmllint disable unqualified
+                theme: root.rootView.colorScheme // qmllint disable unqualified
+                cancel: function() { root.rootView.cancelProjectCreation() } // qmllint disable unqualified
+                submit: function() { root.rootView.submitProjectCreation() } // qmllint disable unqualified
+                onTitleEdited: value => root.rootView.projectTitleDraft = value // qmllint disable unqualified
+                onKeyPeopleEdited: value => root.rootView.projectKeyPeopleDraft = value // qmllint disable unqualified
+                onTypeSelected: type => root.rootView.selectedProjectType = type // qmllint disable unqualified
+            }
+        }
     }
 }

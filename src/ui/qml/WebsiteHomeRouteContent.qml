@@ -7,8 +7,8 @@ import Tavlin.Ui
 ColumnLayout {
     id: home
     required property ContentView rootView
-    // The home screen over the model's dashboard; the route shows nothing in its place while it is null.
-    property Component homeScreen: null
+    // The home screen's presenter over the model's dashboard; none until the root view has its hosts.
+    readonly property WebsiteHomeViewPresenter homePresenter: home.rootView.hosts !== null ? home.rootView.hosts.home : null
 
     objectName: "website-home-route"
     spacing: 14
@@ -20,12 +20,21 @@ ColumnLayout {
             Layout.fillWidth: true
         }
     }
-    Loader {
+    Item {
         objectName: "website-home-screen"
-        active: home.rootView.hasWebsiteHome
-        sourceComponent: home.homeScreen
+        visible: home.rootView.hasWebsiteHome
         Layout.fillWidth: true
-        Layout.fillHeight: true
+        Layout.fillHeight: home.rootView.hasWebsiteHome
+
+        Repeater {
+            model: home.rootView.hasWebsiteHome && home.homePresenter !== null ? 1 : 0
+            delegate: WebsiteHomeView {
+                width: parent ? parent.width : 0
+                height: parent ? parent.height : 0
+                presenter: home.homePresenter // qmllint disable unqualified
+                updateSafety: home.rootView.updateSafety // qmllint disable unqualified
+            }
+        }
     }
     Repeater {
         model: home.rootView.hasWebsiteHome ? 0 : 1
