@@ -45,9 +45,37 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
+#include <sys/stat.h>
+
 namespace tavlin {
+
+namespace {
+
+// Creates the missing folders of an absolute path with mode 0700, as a data folder is made; an
+// existing folder is left as it is (the stores check it before use).
+void createAnchorFolder(const QString &path)
+{
+    const QString clean = QDir::cleanPath(path);
+    if (!QDir::isAbsolutePath(clean))
+        return;
+    qsizetype next = 1;
+    while (next <= clean.size()) {
+        qsizetype end = clean.indexOf(u'/', next);
+        if (end < 0)
+            end = clean.size();
+        const QByteArray prefix = QFile::encodeName(clean.left(end));
+        if (::mkdir(prefix.constData(), 0700) != 0 && errno != EEXIST)
+            return;
+        next = end + 1;
+    }
+}
+
+} // namespace
 
 std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &identity,
                                            std::shared_ptr<HTTPTransport> requestTransport,
@@ -57,6 +85,12 @@ std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &id
     // Every default store of this process agrees on one storage root.
     const std::optional<QString> root = liveStorageRootOverride(environment);
     const bool testStorage = root.has_value();
+    // The stores' private folders hang below an anchor that must exist: the harness's fresh root, or
+    // the data folder that holds ours, which a fresh account may not have yet.
+    if (root)
+        createAnchorFolder(*root);
+    else if (const std::optional<QString> support = applicationSupportFolder())
+        createAnchorFolder(QFileInfo(*support).path());
 
     if (!factories.tokenStore)
         factories.tokenStore = [testStorage](QString service) {

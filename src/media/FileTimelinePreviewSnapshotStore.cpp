@@ -19,8 +19,11 @@ auto FileTimelinePreviewSnapshotStore::forProject(QUuid projectID) -> Result<Fil
     const std::optional<QString> support = applicationSupportFolder();
     if (!support)
         return std::unexpected(TimelinePreviewSnapshotStoreError::persistenceFailed);
-    return FileTimelinePreviewSnapshotStore(
-        projectID, projectFolderPath(*support, projectID) + u'/' + QString(fileName), *support);
+    // Anchored at the data folder that holds ours, like every other store: our own folder does not
+    // exist before the first write.
+    return FileTimelinePreviewSnapshotStore(projectID,
+                                            projectFolderPath(*support, projectID) + u'/' + QString(fileName),
+                                            QFileInfo(*support).path());
 }
 
 auto FileTimelinePreviewSnapshotStore::loadSnapshot(QUuid projectID) const

@@ -81,8 +81,10 @@ Item {
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
-                Layout.fillWidth: true
+                // As wide as the title on one line; it wraps only when the row has no room for that.
+                Layout.preferredWidth: implicitWidth
                 Layout.maximumWidth: implicitWidth
+                Layout.minimumWidth: Math.min(implicitWidth, 120)
                 Accessible.role: Accessible.StaticText
                 Accessible.name: "audio-project-title"
                 Accessible.description: root.header.displayedTitle

@@ -1,0 +1,202 @@
+#include "../integration/DevCloudProcess.h"
+#include "api/NetworkSession.h"
+#include "api/URLSessionTransport.h"
+#include "app/LiveAppModel.h"
+#include "app/TavlinApp.h"
+#include "platform/UserDefaults.h"
+#include "session/VolatileTokenStore.h"
+#include "support/QmlWarningGuard.h"
+#include "support/QuickItemSearch.h"
+#include "support/TestRegistry.h"
+#include "ui/AudioWorkspaceRouteController.h"
+#include "ui/ContentView.h"
+#include "ui/TavlinWebsiteRoute.h"
+
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tavlin;
+using namespace Qt::StringLiterals;
+using tavlin::test::DevCloudProcess;
+
+namespace {
+
+// A visible text item showing exactly this text, anywhere under root.
+bool showsText(QQuickItem *root, const QString &text)
+{
+    if (!root || !root->isVisible())
+        return false;
+    if (root->property("text").toString() == text)
+        return true;
+    for (QQuickItem *child : root->childItems())
+        if (showsText(child, text))
+            return true;
+    return false;
+}
+
+} // namespace
+
+// The whole application over the stand-in service, as an editor meets it: the home screen with the
+// account's projects, the new-project dialog, and every stage of a project's workspace with its own
+// body. Any QML warning on the way fails the test.
+class AppWalkDevCloudTest : public test::QmlTestCase
+{
+    Q_OBJECT
+
+    std::unique_ptr<DevCloudProcess> cloud_;
+    QTemporaryDir temporary_;
+    QByteArray savedTemporaryFolder_;
+    QString projectID_;
+    QString processedProjectID_;
+
+    std::unique_ptr<TavlinApp> launch()
+    {
+        TavlinRuntimeIdentityPolicy identity;
+        identity.build = TavlinRuntimeBuildIdentity::debug;
+        identity.apiEndpoint = TavlinRuntimeAPIEndpoint::loopback(cloud_->baseUrl());
+        LiveAppModelFactories factories;
+        factories.tokenStore = [](QString) { return std::make_shared<VolatileTokenStore>(); };
+        // A harness run: every store of the run lives under a fresh folder of the temporary folder.
+        QProcessEnvironment environment;
+        environment.insert(u"XCTestConfigurationFilePath"_s, QString());
+        auto model = makeLiveAppModel(identity,
+                                      std::make_shared<URLSessionTransport>(std::make_shared<NetworkSession>()),
+                                      std::move(factories), environment);
+        return std::make_unique<TavlinApp>(AppModelFactoryResult{std::move(model), true},
+                                           std::make_unique<VolatileUserDefaults>());
+    }
+
+    QQuickItem *item(TavlinApp &app, const QString &name) const
+    {
+        return test::findQuickItem(app.window()->contentItem(), name);
+    }
+    bool isShown(TavlinApp &app, const QString &name) const
+    {
+        QQuickItem *found = item(app, name);
+        return found && found->isVisible() && found->width() > 0;
+    }
+    // With TAVLIN_TEST_SHOTS set to a folder, each screen the walk reaches is saved there to look at.
+    void shoot(TavlinApp &app, const QString &name) const
+    {
+        const QString folder = qEnvironmentVariable("TAVLIN_TEST_SHOTS");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        QTest::qWait(300);
+        app.window()->grabWindow().save(QDir(folder).filePath(name + u".png"_s));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(temporary_.isValid());
+        // The stores' folders go under this run's own folder and go away with it.
+        savedTemporaryFolder_ = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temporary_.path()));
+        cloud_ = std::make_unique<DevCloudProcess>();
+        QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
+        projectID_ = cloud_->createProject(cloud_->accessToken(), u"Anna and Tom"_s);
+        QVERIFY(!projectID_.isEmpty());
+        // A second project whose audio the service has already transcribed.
+        const QByteArray token = cloud_->accessToken();
+        processedProjectID_ = cloud_->createProject(token, u"Harbour interview"_s);
+        const QString file = cloud_->uploadFile(token, processedProjectID_, u"mix.m4a"_s, u"audio/mp4"_s,
+                                                QByteArray(4096, 'w'));
+        QVERIFY(!file.isEmpty());
+        QVERIFY(cloud_->waitForProcessing(token, processedProjectID_, file));
+    }
+
+    void cleanupTestCase()
+    {
+        cloud_.reset();
+        if (savedTemporaryFolder_.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", savedTemporaryFolder_);
+    }
+
+    void theWindowWalksFromHomeThroughEveryStage()
+    {
+        auto app = launch();
+        QString error;
+        QVERIFY2(app->showWindow(&error), qPrintable(error));
+        QVERIFY(QTest::qWaitForWindowExposed(app->window()));
+        QTRY_VERIFY_WITH_TIMEOUT(app->model().didStart(), 20000);
+        QTRY_VERIFY(isShown(*app, u"auth-sign-in-page"_s));
+        shoot(*app, u"sign-in"_s);
+
+        QCoro::waitFor(app->model().signIn(cloud_->email(), cloud_->password()));
+        ContentView &root = app->rootView();
+        QTRY_VERIFY(root.isSignedIn());
+
+        // Home: the dashboard over the account's projects.
+        QCOMPARE(root.websiteRoute()->route(), TavlinWebsiteRoute::home());
+        QTRY_VERIFY(isShown(*app, u"website-home"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(showsText(item(*app, u"website-home"_s), u"Anna and Tom"_s), 10000);
+        shoot(*app, u"home"_s);
+
+        // The new-project dialog lies over the home screen and goes away when cancelled.
+        root.presentProjectCreation();
+        QTRY_VERIFY(isShown(*app, u"project-create-dialog"_s));
+        shoot(*app, u"new-project"_s);
+        root.cancelProjectCreation();
+        QTRY_VERIFY(!item(*app, u"project-create-dialog"_s));
+
+        // The project's workspace: each stage shows its own body.
+        root.openWebsiteProject(QUuid::fromString(projectID_));
+        QTRY_VERIFY(root.isRouteProjectResolved());
+        // A fresh project has nothing on this machine: its restoration finds no stored timeline (and no
+        // failure to read one), and the header says the project is in the cloud only.
+        using Restoration = LocalTimelineRestorationState::Kind;
+        QTRY_VERIFY(app->model().localTimelineRestorationState().kind != Restoration::restoring);
+        QVERIFY(app->model().localTimelineRestorationState().kind != Restoration::persistenceFailed);
+        QVERIFY(!app->model().localTimelinePersistenceFailure());
+        QTRY_VERIFY(showsText(app->window()->contentItem(), u"Cloud"_s));
+        const struct
+        {
+            AudioWorkspaceStage stage;
+            const char16_t *body;
+        } stages[] = {
+            {AudioWorkspaceStage::files, u"audio-materials-stage"},
+            {AudioWorkspaceStage::transcript, u"audio-workspace-transcript-stage-body"},
+            {AudioWorkspaceStage::compose, u"audio-studio-compose-stage"},
+            {AudioWorkspaceStage::scripts, u"audio-workspace-stage-scroll-scripts"},
+            {AudioWorkspaceStage::export_, u"audio-export-loaded"},
+        };
+        for (const auto &[stage, body] : stages) {
+            const QString name = QString::fromUtf16(body);
+            root.workspaceRoute()->selectExplicitly(stage);
+            QTRY_VERIFY2(isShown(*app, name), qPrintable(name));
+            shoot(*app, u"stage-"_s + rawValue(stage));
+        }
+        // Only the stage that is selected has a body.
+        QVERIFY(!item(*app, u"audio-materials-stage"_s));
+        QVERIFY(!item(*app, u"audio-studio-compose-stage"_s));
+
+        // A transcribed project shows its transcript with its player.
+        root.openWebsiteProject(QUuid::fromString(processedProjectID_));
+        QTRY_VERIFY(showsText(item(*app, u"audio-workspace"_s), u"Harbour interview"_s));
+        // Once the project's audio file is known (a new workspace lifecycle, which starts on the files stage).
+        QTRY_VERIFY_WITH_TIMEOUT(root.audioWorkspaceSnapshot().audioFileID.has_value(), 10000);
+        root.workspaceRoute()->selectExplicitly(AudioWorkspaceStage::transcript);
+        QTRY_VERIFY_WITH_TIMEOUT(isShown(*app, u"audio-transcript-list"_s), 15000);
+        QVERIFY(isShown(*app, u"audio-transcript-player"_s));
+        shoot(*app, u"transcript-loaded"_s);
+        root.workspaceRoute()->selectExplicitly(AudioWorkspaceStage::scripts);
+        QTRY_VERIFY(isShown(*app, u"audio-workspace-stage-scroll-scripts"_s));
+        shoot(*app, u"scripts-transcribed"_s);
+
+        // Back home, the workspace goes.
+        root.websiteRoute()->setRoute(TavlinWebsiteRoute::home());
+        QTRY_VERIFY(isShown(*app, u"website-home"_s));
+        QVERIFY(!item(*app, u"audio-export-loaded"_s));
+
+        app->window()->close();
+    }
+};
+
+TAVLIN_TEST(AppWalkDevCloudTest)
+#include "AppWalkDevCloudTest.moc"
