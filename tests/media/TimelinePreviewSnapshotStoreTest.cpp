@@ -71,6 +71,17 @@ private slots:
         QCOMPARE(info.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
     }
 
+    void theApplicationsStoreIsAnchoredAtTheDataFolderThatHoldsOurs()
+    {
+        // Our own folder does not exist before the first save; only the data folder above it must.
+        const std::optional<QString> support = applicationSupportFolder();
+        QVERIFY(support);
+        const auto store = FileTimelinePreviewSnapshotStore::forProject(QUuid::createUuid());
+        QVERIFY(store);
+        QCOMPARE(store->managedDirectoryAnchor(), std::optional(QFileInfo(*support).path()));
+        QVERIFY(store->filePath().startsWith(*support + u'/'));
+    }
+
     void refusesAnotherProject()
     {
         Fixture f;
