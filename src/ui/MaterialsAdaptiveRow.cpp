@@ -53,10 +53,11 @@ MaterialsAdaptiveRow::subviews(const std::vector<QQuickItem *> &items) const
         measured.push_back([item](std::optional<double> width, std::optional<double>) {
             if (!width)
                 return QSizeF(item->implicitWidth(), item->implicitHeight());
-            // Measured at the offered width; a child never grows past its ideal width.
-            const double fitted = std::min(*width, item->implicitWidth());
-            item->setWidth(fitted);
-            return QSizeF(fitted, item->implicitHeight());
+            // A child never grows past its ideal width. Measuring leaves the child as it is: its height
+            // is the one it has at the width it was last placed at (a wrapping text follows its placed
+            // width on the next pass). Resizing it here to a width other than the one it is placed at
+            // would make the row and the child re-lay each other without end.
+            return QSizeF(std::min(*width, item->implicitWidth()), item->implicitHeight());
         });
     }
     return measured;

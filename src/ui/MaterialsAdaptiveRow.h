@@ -8,8 +8,9 @@
 namespace tavlin {
 
 // A container that places its visible children with MaterialsAdaptiveRowLayout. A child's ideal
-// size is its implicit size; offered a width, it is measured at that width (a wrapping text grows
-// taller). Its implicit height follows its width, the way a wrapping text's does.
+// size is its implicit size; offered a width, it takes at most that width, and its height is the one
+// it has where it is placed (a wrapping text grows taller). Its implicit height follows its width, the
+// way a wrapping text's does.
 class MaterialsAdaptiveRow : public QQuickItem
 {
     Q_OBJECT

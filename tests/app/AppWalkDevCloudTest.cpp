@@ -10,11 +10,19 @@
 #include "support/TestRegistry.h"
 #include "ui/AudioWorkspaceRouteController.h"
 #include "ui/ContentView.h"
+#include "ui/ContentViewHosts.h"
+#include "ui/MaterialsStageHost.h"
+#include "media/PrivateFiles.h"
+#include "ui/MaterialsButtonControls.h"
+#include "ui/MaterialsStagePresenter.h"
 #include "ui/TavlinWebsiteRoute.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,6 +33,34 @@ using tavlin::test::DevCloudProcess;
 namespace {
 
 // A visible text item showing exactly this text, anywhere under root.
+// Ten seconds of a tone and an FCPXML timeline that plays it, in folder; the timeline's path.
+QString writeToneTimeline(const QString &folder)
+{
+    const QString tone = QDir(folder).filePath(u"Interview tone.wav"_s);
+    QProcess ffmpeg;
+    ffmpeg.start(QCoreApplication::applicationDirPath() + u"/../share/tavlin/bin/ffmpeg"_s,
+                 {u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=frequency=440:duration=10"_s,
+                  u"-ar"_s, u"48000"_s, u"-ac"_s, u"2"_s, tone});
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
+        return {};
+    const QByteArray source = QUrl::fromLocalFile(tone).toEncoded();
+    const QByteArray xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE fcpxml>\n<fcpxml version=\"1.11\">\n"
+        "<resources><format id=\"r1\" frameDuration=\"1/25s\" width=\"1920\" height=\"1080\"/>"
+        "<asset id=\"r2\" name=\"Interview tone\" start=\"0s\" duration=\"10s\" hasAudio=\"1\" "
+        "audioSources=\"1\" audioChannels=\"2\" audioRate=\"48000\">"
+        "<media-rep kind=\"original-media\" src=\"" + source + "\"/></asset></resources>\n"
+        "<library><event name=\"Day 1\"><project name=\"Interview\"><sequence format=\"r1\" duration=\"10s\" "
+        "tcStart=\"0s\" audioLayout=\"stereo\" audioRate=\"48k\"><spine>"
+        "<asset-clip ref=\"r2\" offset=\"0s\" name=\"Interview tone\" duration=\"10s\"/>"
+        "</spine></sequence></project></event></library>\n</fcpxml>\n";
+    const QString path = QDir(folder).filePath(u"Interview.fcpxml"_s);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size())
+        return {};
+    return path;
+}
+
 bool showsText(QQuickItem *root, const QString &text)
 {
     if (!root || !root->isVisible())
@@ -52,7 +88,7 @@ class AppWalkDevCloudTest : public test::QmlTestCase
     QString projectID_;
     QString processedProjectID_;
 
-    std::unique_ptr<TavlinApp> launch()
+    std::unique_ptr<TavlinApp> launch(bool harness = true)
     {
         TavlinRuntimeIdentityPolicy identity;
         identity.build = TavlinRuntimeBuildIdentity::debug;
@@ -61,7 +97,8 @@ class AppWalkDevCloudTest : public test::QmlTestCase
         factories.tokenStore = [](QString) { return std::make_shared<VolatileTokenStore>(); };
         // A harness run: every store of the run lives under a fresh folder of the temporary folder.
         QProcessEnvironment environment;
-        environment.insert(u"XCTestConfigurationFilePath"_s, QString());
+        if (harness)
+            environment.insert(u"XCTestConfigurationFilePath"_s, QString());
         auto model = makeLiveAppModel(identity,
                                       std::make_shared<URLSessionTransport>(std::make_shared<NetworkSession>()),
                                       std::move(factories), environment);
@@ -194,6 +231,43 @@ private Q_SLOTS:
         QTRY_VERIFY(isShown(*app, u"website-home"_s));
         QVERIFY(!item(*app, u"audio-export-loaded"_s));
 
+        app->window()->close();
+    }
+
+    // The editor's way in, in a normal run (stores on disk): a timeline dropped on the files stage is
+    // read, its media found on this computer, and the stage offers to upload it, with the window
+    // responsive all along (the materials header once re-laid itself without end here).
+    void aDroppedTimelineIsReadAndOffersItsUpload()
+    {
+        QTemporaryDir media;
+        const QString timeline = writeToneTimeline(media.path());
+        QVERIFY(!timeline.isEmpty());
+        const QString projectID = cloud_->createProject(cloud_->accessToken(), u"Dropped timeline"_s);
+        const std::optional<QString> support = applicationSupportFolder();
+        QVERIFY(support);
+        const auto removeProjectFolder = qScopeGuard([&] {
+            QDir(projectFolderPath(*support, QUuid::fromString(projectID))).removeRecursively();
+        });
+
+        auto app = launch(false);
+        QString error;
+        QVERIFY2(app->showWindow(&error), qPrintable(error));
+        QTRY_VERIFY_WITH_TIMEOUT(app->model().didStart(), 20000);
+        QCoro::waitFor(app->model().signIn(cloud_->email(), cloud_->password()));
+        ContentView &root = app->rootView();
+        QTRY_VERIFY(root.isSignedIn());
+        root.openWebsiteProject(QUuid::fromString(projectID));
+        QTRY_VERIFY(isShown(*app, u"audio-materials-stage"_s));
+        QTRY_VERIFY(app->model().localTimelineRestorationState().kind !=
+                    LocalTimelineRestorationState::Kind::restoring);
+
+        MaterialsStagePresenter *files = root.hosts()->materials()->presenter();
+        QVERIFY(files->handleTimelineDrop({QUrl::fromLocalFile(timeline)}));
+        QTRY_COMPARE_WITH_TIMEOUT(app->model().timelineImportPhase(), TimelineImportPhase::ready, 15000);
+        QTRY_VERIFY(isShown(*app, u"audio-materials-cloud-continuity"_s));
+        QTRY_VERIFY(files->xmlCardActionButton()->title().startsWith(u"Upload XML"_s));
+        QVERIFY(files->xmlCardActionButton()->isEnabled());
+        shoot(*app, u"dropped-timeline"_s);
         app->window()->close();
     }
 };
