@@ -7,6 +7,7 @@
 #include "session/VolatileTokenStore.h"
 #include "support/QmlWarningGuard.h"
 #include "support/QuickItemSearch.h"
+#include "support/TestPaths.h"
 #include "support/TestRegistry.h"
 #include "ui/AudioWorkspaceRouteController.h"
 #include "ui/ContentView.h"
@@ -17,7 +18,6 @@
 #include "ui/MaterialsStagePresenter.h"
 #include "ui/TavlinWebsiteRoute.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QQuickItem>
@@ -32,16 +32,12 @@ using tavlin::test::DevCloudProcess;
 
 namespace {
 
-// A visible text item showing exactly this text, anywhere under root.
 // Ten seconds of a tone and an FCPXML timeline that plays it, in folder; the timeline's path.
 QString writeToneTimeline(const QString &folder)
 {
     const QString tone = QDir(folder).filePath(u"Interview tone.wav"_s);
-    QProcess ffmpeg;
-    ffmpeg.start(QCoreApplication::applicationDirPath() + u"/../share/tavlin/bin/ffmpeg"_s,
-                 {u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=frequency=440:duration=10"_s,
-                  u"-ar"_s, u"48000"_s, u"-ac"_s, u"2"_s, tone});
-    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
+    if (!test::runBuiltFFmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=frequency=440:duration=10"_s, u"-ar"_s,
+                               u"48000"_s, u"-ac"_s, u"2"_s, tone}))
         return {};
     const QByteArray source = QUrl::fromLocalFile(tone).toEncoded();
     const QByteArray xml =
@@ -61,6 +57,7 @@ QString writeToneTimeline(const QString &folder)
     return path;
 }
 
+// A visible text item showing exactly this text, anywhere under root.
 bool showsText(QQuickItem *root, const QString &text)
 {
     if (!root || !root->isVisible())

@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -89,20 +88,11 @@ TimelineAudioMixdownClip clip(const char *name, qint64 start, qint64 offset, qin
     return {asset(name), start, offset, duration, channel};
 }
 
-QString ffmpeg()
-{
-    return test::binaryDir() + QStringLiteral("/share/tavlin/bin/ffmpeg");
-}
-
 bool makeTone(const QString &path, int seconds, int frequency)
 {
-    QProcess tool;
-    tool.start(ffmpeg(),
-               {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
-                QStringLiteral("lavfi"), QStringLiteral("-i"),
-                QStringLiteral("sine=frequency=%1:sample_rate=8000:duration=%2").arg(frequency).arg(seconds),
-                path});
-    return tool.waitForFinished(120000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+    return test::runBuiltFFmpeg(
+        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+         QStringLiteral("sine=frequency=%1:sample_rate=8000:duration=%2").arg(frequency).arg(seconds), path});
 }
 
 template<class T> T wait(QCoro::Task<T> task)

@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -554,17 +553,12 @@ private Q_SLOTS:
     void theEngineMixesATimelineIntoTheProjectFolder()
     {
         const QString engine = test::binaryDir() + QStringLiteral("/share/tavlin/engine");
-        const QString ffmpeg = test::binaryDir() + QStringLiteral("/share/tavlin/bin/ffmpeg");
-        if (!QFileInfo(engine).isExecutable() || !QFileInfo(ffmpeg).isExecutable())
+        if (!QFileInfo(engine).isExecutable() || !QFileInfo(test::builtFFmpegPath()).isExecutable())
             QSKIP("the build has no engine or ffmpeg");
-        for (const char *name : {"a", "b"}) {
-            QProcess tool;
-            tool.start(ffmpeg, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
-                                QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                QStringLiteral("sine=frequency=440:sample_rate=8000:duration=20"),
-                                root_.filePath(QLatin1String(name) + QStringLiteral(".wav"))});
-            QVERIFY(tool.waitForFinished(120000) && tool.exitCode() == 0);
-        }
+        for (const char *name : {"a", "b"})
+            QVERIFY(test::runBuiltFFmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                          QStringLiteral("sine=frequency=440:sample_rate=8000:duration=20"),
+                                          root_.filePath(QLatin1String(name) + QStringLiteral(".wav"))}));
         auto made = Sidecar::create(engine, {QStringLiteral("serve")}, 30s);
         QVERIFY(made);
         std::shared_ptr<EngineSidecar> real(*made);

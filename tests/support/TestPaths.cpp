@@ -1,6 +1,7 @@
 #include "support/TestPaths.h"
 
 #include <QDir>
+#include <QProcess>
 
 namespace tavlin::test {
 
@@ -11,6 +12,16 @@ bool haveSharedFixtures() { return QDir(sharedFixturesDir() + QStringLiteral("/t
 QString fixturePath(const QString &relative)
 {
     return sourceDir() + QStringLiteral("/tests/fixtures/") + relative;
+}
+
+QString builtFFmpegPath() { return binaryDir() + QStringLiteral("/share/tavlin/bin/ffmpeg"); }
+
+bool runBuiltFFmpeg(const QStringList &arguments, int timeoutMs)
+{
+    QProcess tool;
+    tool.start(builtFFmpegPath(), QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")} +
+                                      arguments);
+    return tool.waitForFinished(timeoutMs) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }
 
 } // namespace tavlin::test
