@@ -58,10 +58,10 @@ bool isRequestWellFormed(const Coordinator::Request &request)
     return true;
 }
 
-// The service writes a stored timeline's status as "complete"; "completed" is the same word.
+// Only the one word, in this letter case, confirms a stored timeline.
 bool isCompletedStatus(const QString &status)
 {
-    return status == u"completed" || status == u"complete";
+    return status == u"completed";
 }
 
 bool isAcceptableConfirmation(const ProjectFileUploadConfirmation &confirmation,

@@ -109,7 +109,7 @@ private Q_SLOTS:
         const auto files = call("GET", QStringLiteral("/projects/%1/files").arg(project)).array();
         QCOMPARE(files.size(), 2);
         const auto xmlFile = files[1].toObject();
-        QCOMPARE(xmlFile["status"].toString(), QStringLiteral("complete"));
+        QCOMPARE(xmlFile["status"].toString(), QStringLiteral("completed"));
         QCOMPARE(xmlFile["storage_sha256"].toString().size(), 64);
         QCOMPARE(xmlFile["deduplicated"].toBool(), false);
 

@@ -23,7 +23,8 @@ QByteArray jsonBytes(const QJsonObject &object)
 
 QByteArray multicamTimeline()
 {
-    return R"(<?xml version="1.0"?><fcpxml version="1.10"><library><event><project name="M"><sequence><spine>
+    return R"(<?xml version="1.0"?><fcpxml version="1.10"><resources><format id="f1" frameDuration="1/25s"/>
+</resources><library><event><project name="M"><sequence format="f1"><spine>
 <mc-clip ref="r1" offset="0s" duration="10s"/></spine></sequence></project></event></library></fcpxml>)";
 }
 

@@ -329,12 +329,14 @@ private slots:
         // The deduplicated replies name the first file, not the one just reserved.
         QJsonObject deduplicated = record;
         deduplicated.insert(QStringLiteral("deduplicated"), true);
-        QJsonObject otherCase = deduplicated;
-        otherCase.insert(QStringLiteral("status"), QStringLiteral("Completed"));
-        serveConfirmation(otherCase);
-        QCOMPARE(run(request(changed)),
-                 Result(std::unexpected(ProjectXMLUploadError(APIError::invalidResponse))));
-        QCOMPARE(receiptFile(), stored);
+        for (const QString &status : {QStringLiteral("Completed"), QStringLiteral("complete")}) {
+            QJsonObject otherWord = deduplicated;
+            otherWord.insert(QStringLiteral("status"), status);
+            serveConfirmation(otherWord);
+            QCOMPARE(run(request(changed)),
+                     Result(std::unexpected(ProjectXMLUploadError(APIError::invalidResponse))));
+            QCOMPARE(receiptFile(), stored);
+        }
 
         QJsonObject noStorage = deduplicated;
         noStorage.insert(QStringLiteral("storage_sha256"), QJsonValue());

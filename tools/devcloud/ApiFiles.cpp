@@ -3,11 +3,11 @@
 
 #include "Content.h"
 #include "Documents.h"
+#include "TimelineReader.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QXmlStreamReader>
 
 #include <cmath>
 
@@ -34,103 +34,18 @@ QJsonObject jobRecord(const QJsonObject &file)
     return file.value(QStringLiteral("_job")).toObject();
 }
 
-// Just enough of a timeline to describe it: its dialect, first sequence name, rate and clips.
-QJsonObject readTimeline(const QByteArray &data)
+// The stored reading of an uploaded timeline: its preview record, or why it has none.
+QJsonObject storedTimeline(const QByteArray &data)
 {
-    QXmlStreamReader xml(data);
-    QString dialect, sequenceName;
-    int timebase = 25;
-    bool ntsc = false;
-    QJsonArray clips, sources, warnings;
-    QStringList path;
-    QJsonObject clip;
-    qint64 duration = 0;
-    int multicam = 0;
-    while (!xml.atEnd()) {
-        const auto token = xml.readNext();
-        if (token == QXmlStreamReader::DTD &&
-            (xml.text().contains(u"ENTITY") || xml.text().contains(u"SYSTEM")))
-            return {
-                {QStringLiteral("_error"), QStringLiteral("document type declarations are not accepted")}};
-        if (token == QXmlStreamReader::StartElement) {
-            const auto name = xml.name().toString();
-            if (path.isEmpty())
-                dialect = name == u"fcpxml" ? QStringLiteral("fcpxml") : QStringLiteral("xmeml");
-            if (path.size() > 64 || clips.size() > 10'000)
-                return {{QStringLiteral("_error"), QStringLiteral("timeline too large")}};
-            path.append(name);
-            if (name == u"mc-clip" || name == u"multiclip")
-                ++multicam;
-            if ((name == u"clipitem" || name == u"asset-clip") && clip.isEmpty()) {
-                clip = {{QStringLiteral("name"), xml.attributes().value(QStringLiteral("name")).toString()}};
-            } else if (name == u"sequence" && sequenceName.isEmpty()) {
-                sequenceName = xml.attributes().value(QStringLiteral("name")).toString();
-            }
-        } else if (token == QXmlStreamReader::EndElement) {
-            const auto name = path.isEmpty() ? QString() : path.takeLast();
-            if ((name == u"clipitem" || name == u"asset-clip") && !clip.isEmpty()) {
-                clips.append(clip);
-                clip = {};
-            }
-        } else if (token == QXmlStreamReader::Characters && !path.isEmpty()) {
-            const auto text = xml.text().toString().trimmed();
-            const auto &leaf = path.last();
-            const auto parent = path.size() > 1 ? path[path.size() - 2] : QString();
-            if (leaf == u"name" && parent == u"sequence" && sequenceName.isEmpty())
-                sequenceName = text;
-            else if (leaf == u"timebase" && parent == u"rate" && path.contains(u"sequence"_qs) &&
-                     clips.isEmpty())
-                timebase = std::clamp(text.toInt(), 1, 240);
-            else if (leaf == u"ntsc" && parent == u"rate" && clips.isEmpty())
-                ntsc = text.compare(u"TRUE", Qt::CaseInsensitive) == 0;
-            else if (!clip.isEmpty() &&
-                     (leaf == u"start" || leaf == u"end" || leaf == u"in" || leaf == u"out") &&
-                     parent == u"clipitem")
-                clip.insert(leaf, text.toLongLong());
-            else if (!clip.isEmpty() && leaf == u"name" && parent == u"clipitem")
-                clip.insert(QStringLiteral("name"), text);
-        }
-    }
-    if (xml.hasError() || dialect.isEmpty())
-        return {{QStringLiteral("_error"), QStringLiteral("not a readable timeline")}};
-    QJsonArray previewClips;
-    for (qsizetype i = 0; i < clips.size(); ++i) {
-        const auto c = clips[i].toObject();
-        const qint64 start = c.value(QStringLiteral("start")).toInteger();
-        const qint64 end = std::max(start, c.value(QStringLiteral("end")).toInteger());
-        const qint64 in = c.value(QStringLiteral("in")).toInteger();
-        duration = std::max(duration, end);
-        previewClips.append(QJsonObject{
-            {QStringLiteral("index"), int(i)},
-            {QStringLiteral("name"), c.value(QStringLiteral("name")).toString()},
-            {QStringLiteral("track_type"), QStringLiteral("audio")},
-            {QStringLiteral("track_index"), 0},
-            {QStringLiteral("start_frames"), start},
-            {QStringLiteral("end_frames"), end},
-            {QStringLiteral("in_frames"), in},
-            {QStringLiteral("out_frames"), in + (end - start)},
-            {QStringLiteral("duration_frames"), end - start},
-            {QStringLiteral("source_file"), QJsonValue()},
-            {QStringLiteral("source_name"), c.value(QStringLiteral("name")).toString()},
-            {QStringLiteral("file_ref_id"), QJsonValue()},
-            {QStringLiteral("sourcetrack_index"), QJsonValue()},
-            {QStringLiteral("premiere_channel_type"), QJsonValue()},
-        });
-    }
-    const double fps = ntsc ? timebase * 1000.0 / 1001.0 : double(timebase);
-    return {
-        {QStringLiteral("dialect"), dialect},
-        {QStringLiteral("sequence_name"), sequenceName.isEmpty() ? QJsonValue() : QJsonValue(sequenceName)},
-        {QStringLiteral("timebase"), timebase},
-        {QStringLiteral("ntsc"), ntsc},
-        {QStringLiteral("fps"), fps},
-        {QStringLiteral("duration_frames"), duration},
-        {QStringLiteral("duration_seconds"), double(duration) / fps},
-        {QStringLiteral("clips"), previewClips},
-        {QStringLiteral("source_files"), sources},
-        {QStringLiteral("parse_warnings"), warnings},
-        {QStringLiteral("_multicam_clips"), multicam},
-    };
+    const auto timeline = readTimeline(data);
+    if (!timeline)
+        return {{QStringLiteral("_error"), timeline.error().reason}};
+    auto record = previewRecord(*timeline);
+    qsizetype unmapped = 0;
+    for (const TimelineClip &clip : timeline->clips)
+        unmapped += clip.unmappedMulticam ? 1 : 0;
+    record.insert(QStringLiteral("_multicam_clips"), int(unmapped));
+    return record;
 }
 
 } // namespace
@@ -285,7 +200,7 @@ std::optional<QJsonObject> Api::currentXmlFile(const QString &projectId) const
 {
     std::optional<QJsonObject> latest;
     for (const auto &file : projectFiles(projectId)) {
-        if (isXml(file) && file.value(QStringLiteral("status")).toString() == u"complete")
+        if (isXml(file) && file.value(QStringLiteral("status")).toString() == u"completed")
             latest = file;
     }
     return latest;
@@ -444,10 +359,11 @@ HttpReply Api::confirmUpload(Call &call)
         QByteArray data;
         if (blob.size() <= 64 * 1024 * 1024 && blob.open(QIODevice::ReadOnly))
             data = blob.readAll();
-        const auto timeline = readTimeline(data);
-        file.insert(QStringLiteral("status"), QStringLiteral("complete"));
+        const auto timeline = storedTimeline(data);
+        file.insert(QStringLiteral("status"), QStringLiteral("completed"));
         file.insert(QStringLiteral("xml_kind"),
-                    timeline.value(QStringLiteral("dialect")).toString(u"xmeml"_qs));
+                    timeline.value(QStringLiteral("dialect"))
+                        .toString(data.contains("<fcpxml") ? u"fcpxml"_qs : u"xmeml"_qs));
         file.insert(QStringLiteral("_context_id"), derivedId(call.id("file_id"), QStringLiteral("context")));
         file.insert(QStringLiteral("_timeline"), timeline);
     } else {
@@ -575,9 +491,9 @@ HttpReply Api::parsePreview(Call &call)
         return validation.reply();
     }
     const auto timeline = readTimeline(part->data);
-    if (timeline.contains(QStringLiteral("_error")))
-        return detail(422, timeline.value(QStringLiteral("_error")).toString());
-    return json(200, wire(timeline));
+    if (!timeline)
+        return detail(422, timeline.error().reason);
+    return json(200, previewRecord(*timeline));
 }
 
 HttpReply Api::xmlContext(Call &call)
@@ -613,7 +529,7 @@ HttpReply Api::xmlContext(Call &call)
 
 HttpReply Api::portableXmlUrl(Call &call)
 {
-    if (!isXml(call.file) || call.file.value(QStringLiteral("status")).toString() != u"complete")
+    if (!isXml(call.file) || call.file.value(QStringLiteral("status")).toString() != u"completed")
         return json(404,
                     QJsonObject{{QStringLiteral("detail"), QStringLiteral("no portable XML for this file")}});
     const auto context = call.request.queryValue("context_id");

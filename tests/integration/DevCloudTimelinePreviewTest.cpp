@@ -1,0 +1,321 @@
+// The stand-in service's reading of real editor timelines, as the client uploads them (sanitised),
+// against the client's own local overview of the same file.
+#include "DevCloudProcess.h"
+#include "SyncHttpClient.h"
+#include "api/GeneratedAPITimeline.h"
+#include "api/operations/TimelineXMLOperations.h"
+#include "media/MaterialsLocalXMLOverviewParser.h"
+#include "media/TimelinePreviewMixdown.h"
+#include "media/TimelinePreviewSnapshot.h"
+#include "media/TimelineSanitizer.h"
+#include "support/TestPaths.h"
+#include "support/TestRegistry.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSet>
+#include <QTest>
+#include <QUuid>
+
+using namespace tavlin;
+using namespace tavlin::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray multipart(const QByteArray &boundary, const QByteArray &data)
+{
+    return "--" + boundary +
+           "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"timeline.xml\"\r\nContent-Type: "
+           "application/xml\r\n\r\n" +
+           data + "\r\n--" + boundary + "--\r\n";
+}
+
+// The bytes the client reads locally: the file itself, or the document inside a bundle.
+QByteArray localBytes(const QString &path)
+{
+    QFile file(path.endsWith(u".fcpxmld"_s) ? path + u"/Info.fcpxml"_s : path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray fcpxml(const QByteArray &resources, const QByteArray &spine)
+{
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE fcpxml>
+<fcpxml version="1.11"><resources>
+<format id="r1" frameDuration="1/25s" width="1920" height="1080"/>)" +
+           resources + R"(</resources><library><event name="E"><project name="P">
+<sequence format="r1" tcStart="3600s" duration="20s"><spine>)" +
+           spine + "</spine></sequence></project></event></library></fcpxml>";
+}
+
+QByteArray asset(const QByteArray &id, const QByteArray &identity, bool hasAudio = true)
+{
+    return "<asset id=\"" + id + "\" name=\"" + id + "\" start=\"10s\" duration=\"100s\" hasVideo=\"1\" " +
+           (hasAudio ? "hasAudio=\"1\" audioChannels=\"2\" audioRate=\"48000\" " : "") +
+           "format=\"r1\"><media-rep kind=\"original-media\" src=\"" + identity + "\"/></asset>";
+}
+
+} // namespace
+
+class DevCloudTimelinePreviewTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<DevCloudProcess> cloud_;
+    QByteArray token_;
+
+    HttpResult preview(const QByteArray &xml)
+    {
+        SyncHttpClient http(cloud_->sslConfiguration());
+        http.setBearerToken(token_);
+        const QByteArray boundary = "preview-" + QUuid::createUuid().toByteArray(QUuid::Id128);
+        return http.send("POST", cloud_->url(u"/xml/parse-preview"_s), multipart(boundary, xml),
+                         {{"Content-Type", "multipart/form-data; boundary=" + boundary}});
+    }
+
+    // The reply decoded and converted exactly as the client's preview operation does.
+    static std::optional<TimelinePreviewResponse> clientPreview(const HttpResult &reply)
+    {
+        const auto wire = coding::decodeJSON<GeneratedAPI::XmlParsePreviewResponse>(reply.body);
+        if (!wire)
+            return std::nullopt;
+        const auto converted = timelinePreviewResponse(*wire);
+        return converted ? std::optional(*converted) : std::nullopt;
+    }
+
+    // The preview as the client stores it after an attach: it must pass the store's validation.
+    static bool storable(const TimelinePreviewResponse &response)
+    {
+        TimelinePreviewSnapshot snapshot;
+        snapshot.payload.projectID = QUuid::createUuid();
+        snapshot.payload.fileID = QUuid::createUuid();
+        snapshot.payload.contextID = QUuid::createUuid();
+        snapshot.payload.response = TimelinePreviewSnapshotResponse::fromResponse(response);
+        const auto fingerprint = snapshot.payload.fingerprint();
+        if (!fingerprint)
+            return false;
+        snapshot.fingerprint = *fingerprint;
+        return snapshot.validate().has_value();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        DevCloudProcess::Options options;
+        options.tls = true;
+        cloud_ = std::make_unique<DevCloudProcess>(options);
+        QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
+        token_ = cloud_->accessToken();
+        QVERIFY(!token_.isEmpty());
+    }
+
+    void agreesWithTheLocalOverview_data()
+    {
+        QTest::addColumn<QString>("path");
+        if (!haveSharedFixtures())
+            return;
+        const QString root = sharedFixturesDir() + u"/timelines"_s;
+        QStringList paths;
+        for (const QString &folder : {u"fcpxml"_s, u"fcpxmld"_s, u"xmeml"_s}) {
+            QDirIterator it(root + u'/' + folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                if (path.endsWith(u".fcpxml"_s) || path.endsWith(u".fcpxmld"_s) || path.endsWith(u".xml"_s))
+                    paths.append(path);
+            }
+        }
+        paths.sort();
+        for (const QString &path : std::as_const(paths))
+            QTest::newRow(qPrintable(path.mid(root.size() + 1))) << path;
+    }
+
+    // Every shared export: where the local overview reads it, both agree on the clips, the
+    // duration and the name, every source the preview names is one of the sanitised timeline's
+    // asset identities, the client stores the preview, and the mix plan resolves to local media.
+    // Where the overview refuses a placement it does not compute, the service still answers.
+    void agreesWithTheLocalOverview()
+    {
+        if (!haveSharedFixtures())
+            QSKIP("The shared editor exports are not beside this checkout (TAVLIN_SHARED_FIXTURES_DIR).");
+        QFETCH(QString, path);
+        const auto sanitized = defaultTimelineSanitizer().sanitize(path);
+        QVERIFY(sanitized);
+        const auto overview = MaterialsLocalXMLOverviewParser::parse(localBytes(path));
+
+        const HttpResult reply = preview(sanitized->xml);
+        if (reply.status == 422) {
+            QVERIFY2(!overview, "the service refused what the overview reads");
+            QVERIFY(!reply.object().value(u"detail"_s).toString().isEmpty());
+            return;
+        }
+        QCOMPARE(reply.status, 200);
+        const auto response = clientPreview(reply);
+        QVERIFY2(response, "the client cannot decode the preview");
+        QVERIFY2(storable(*response), "the client's preview store refuses the preview");
+
+        if (overview) {
+            QCOMPARE(response->dialect, overview->dialect);
+            QCOMPARE(response->sequenceName, overview->sequenceName);
+            QCOMPARE(response->timebase, overview->timebase);
+            QCOMPARE(response->durationFrames, overview->durationFrames);
+            // A clip that sounds through several media (a sync clip with separate sound, a
+            // compound clip of several clips) is listed once for each.
+            static const QHash<QString, int> soundingThroughMore{{u"SyncClip.fcpxml"_s, 1}};
+            QCOMPARE(response->clips.size(),
+                     overview->clips.size() + soundingThroughMore.value(QFileInfo(path).fileName()));
+        }
+
+        QSet<QString> named;
+        for (const TimelinePreviewSourceFile &source : response->sourceFiles) {
+            QVERIFY2(sanitized->locatorByAssetID.contains(source.fileID), qPrintable(source.fileID));
+            named.insert(source.fileID);
+        }
+        QSet<QString> played;
+        for (const TimelinePreviewClip &clip : response->clips) {
+            QVERIFY(clip.startFrames < clip.endFrames);
+            QVERIFY(clip.endFrames <= response->durationFrames);
+            if (clip.sourceFile)
+                played.insert(*clip.sourceFile);
+        }
+        QCOMPARE(played, named);
+
+        const bool heard = std::ranges::any_of(response->clips, [](const TimelinePreviewClip &clip) {
+            return clip.trackType == u"audio"_s && clip.sourceFile;
+        });
+        const auto plan = audioMixdownClips(*response);
+        QVERIFY2(plan || !heard, "the client cannot plan the mix of a timeline with sound");
+        for (const TimelineAudioMixdownClip &clip : plan.value_or(QList<TimelineAudioMixdownClip>{}))
+            QVERIFY(sanitized->locatorByAssetID.contains(clip.assetID.rawValue));
+    }
+
+    // Placements the client's overview does not compute: the mix must still hear every clip at
+    // its place, from the right point of the right medium.
+    void readsWhatTheMixNeeds_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<QStringList>("expected"); // identity start..end in, in frames at 25 fps
+
+        const QByteArray a = asset("a", "asset://A");
+        const QByteArray b = asset("b", "asset://B");
+        QTest::newRow("asset start and sequence start offset the times")
+            << fcpxml(a, R"(<asset-clip ref="a" offset="3600s" start="12s" duration="2s"/>
+<asset-clip ref="a" offset="3602s" start="30s" duration="1s"/>)")
+            << QStringList{u"asset://A 0..50 in 50"_s, u"asset://A 50..75 in 500"_s};
+        QTest::newRow("connected audio below a clip, relative to the clip's start")
+            << fcpxml(a + b, R"(<asset-clip ref="a" offset="3600s" start="20s" duration="4s">
+<asset-clip ref="b" lane="-1" offset="21s" start="10s" duration="2s"/></asset-clip>)")
+            << QStringList{u"asset://A 0..100 in 250"_s, u"asset://B 25..75 in 0"_s};
+        QTest::newRow("video-only clips are not heard")
+            << fcpxml(asset("v", "asset://V", false) + b,
+                      R"(<asset-clip ref="v" offset="3600s" duration="2s"/>
+<asset-clip ref="b" offset="3602s" start="10s" duration="2s" srcEnable="video"/>)")
+            << QStringList{u"video asset://V 0..50 in 0"_s, u"video asset://B 50..100 in 0"_s};
+        QTest::newRow("a compound clip plays its inner clip from the compound's start")
+            << fcpxml(a + R"(<media id="m1" name="Compound"><sequence format="r1" tcStart="0s" duration="10s">
+<spine><gap offset="0s" duration="2s"/><asset-clip ref="a" offset="2s" start="10s" duration="8s"/></spine>
+</sequence></media>)",
+                      R"(<ref-clip ref="m1" offset="3600s" start="1s" duration="4s"/>)")
+            << QStringList{u"asset://A 25..100 in 0"_s};
+        QTest::newRow("a multicam clip plays its active audio angle")
+            << fcpxml(a + b + R"(<media id="m2" name="Multi"><multicam format="r1" tcStart="0s">
+<mc-angle name="Cam" angleID="v1"><asset-clip ref="a" offset="0s" start="10s" duration="60s"/></mc-angle>
+<mc-angle name="Mic" angleID="a1"><gap offset="0s" duration="5s"/><asset-clip ref="b" offset="5s" start="10s" duration="55s"/></mc-angle>
+</multicam></media>)",
+                      R"(<mc-clip ref="m2" offset="3600s" start="6s" duration="2s">
+<mc-source angleID="v1" srcEnable="video"/><mc-source angleID="a1" srcEnable="audio"/></mc-clip>)")
+            << QStringList{u"asset://B 0..50 in 25"_s};
+        QTest::newRow("a secondary storyline is placed from its own offset")
+            << fcpxml(a + b, R"(<asset-clip ref="a" offset="3600s" start="10s" duration="10s">
+<spine lane="1" offset="12s"><asset-clip ref="b" offset="0s" start="10s" duration="1s"/>
+<transition offset="1s" duration="1s"/><asset-clip ref="b" start="20s" duration="1s"/></spine></asset-clip>)")
+            << QStringList{u"asset://A 0..250 in 0"_s, u"asset://B 50..75 in 0"_s,
+                           u"asset://B 75..100 in 250"_s};
+        QTest::newRow("XMEML clips beside transitions take their place from in and out")
+            << QByteArray(R"(<?xml version="1.0"?><!DOCTYPE xmeml><xmeml version="4"><sequence><name>S</name>
+<rate><timebase>25</timebase><ntsc>FALSE</ntsc></rate><media><audio><track>
+<clipitem id="c1"><name>one</name><start>0</start><end>-1</end><in>10</in><out>70</out>
+<file id="f1"><name>one.wav</name><pathurl>asset://F1</pathurl><duration>500</duration>
+<media><audio><channelcount>2</channelcount></audio></media></file>
+<sourcetrack><mediatype>audio</mediatype><trackindex>2</trackindex></sourcetrack></clipitem>
+<transitionitem><start>50</start><end>70</end></transitionitem>
+<clipitem id="c2"><name>two</name><start>-1</start><end>120</end><in>0</in><out>70</out><file id="f1"/></clipitem>
+</track></audio></media></sequence></xmeml>)")
+            << QStringList{u"asset://F1 0..60 in 10 channel 2"_s, u"asset://F1 50..120 in 0"_s};
+    }
+
+    void readsWhatTheMixNeeds()
+    {
+        QFETCH(QByteArray, document);
+        const HttpResult reply = preview(document);
+        QCOMPARE(reply.status, 200);
+        const auto response = clientPreview(reply);
+        QVERIFY(response);
+        QVERIFY(storable(*response));
+        QStringList clips;
+        for (const TimelinePreviewClip &clip : response->clips) {
+            QString line = clip.trackType == u"video"_s ? u"video "_s : QString();
+            line += u"%1 %2..%3 in %4"_s.arg(clip.sourceFile.value_or(u"-"_s))
+                        .arg(clip.startFrames)
+                        .arg(clip.endFrames)
+                        .arg(clip.inFrames);
+            if (clip.sourceTrackIndex)
+                line += u" channel %1"_s.arg(*clip.sourceTrackIndex);
+            clips.append(line);
+        }
+        QTEST(clips, "expected");
+    }
+
+    void refusesHostileTimelines_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<QString>("reason");
+
+        QByteArray deep = "<xmeml>";
+        for (int k = 0; k < 200; ++k)
+            deep += "<a>";
+        QByteArray many = "<xmeml><sequence>";
+        for (int k = 0; k < 250'001; ++k)
+            many += "<b/>";
+        QTest::newRow("entity declaration")
+            << QByteArray(R"(<?xml version="1.0"?><!DOCTYPE xmeml [<!ENTITY a "aaaa">]><xmeml>&a;</xmeml>)")
+            << u"Entity declarations are not accepted."_s;
+        QTest::newRow("external document type")
+            << QByteArray("<!DOCTYPE fcpxml SYSTEM \"x.dtd\"><fcpxml/>")
+            << u"Document type declarations with a subset or an external identifier are not accepted."_s;
+        QTest::newRow("not XML") << QByteArray("hello") << u"The timeline is not well-formed XML."_s;
+        QTest::newRow("not UTF-8") << QByteArray("<xmeml>").append(char(0xff)).append("</xmeml>")
+                                   << u"The timeline is not UTF-8 text."_s;
+        QTest::newRow("too deep") << deep << u"The timeline nests elements deeper than 128 levels."_s;
+        QTest::newRow("too many elements") << many << u"The timeline has more than 250000 elements."_s;
+        QTest::newRow("another root")
+            << QByteArray("<plist/>") << u"The document is neither FCPXML nor XMEML."_s;
+        QTest::newRow("no sequence") << QByteArray("<fcpxml version=\"1.11\"/>")
+                                     << u"The timeline has no project with a sequence."_s;
+        QTest::newRow("no frame duration") << fcpxml({}, {}).replace("frameDuration=\"1/25s\" ", "")
+                                           << u"The sequence has no valid frame duration."_s;
+        QTest::newRow("clip without a length")
+            << fcpxml(asset("a", "asset://A"), R"(<asset-clip ref="a" offset="3600s" duration="0s"/>)")
+            << u"The asset-clip \"a\" has no length."_s;
+        QTest::newRow("compound clip that contains itself")
+            << fcpxml(R"(<media id="m"><sequence format="r1"><spine><ref-clip ref="m" duration="1s"/></spine>
+</sequence></media>)",
+                      R"(<ref-clip ref="m" offset="3600s" duration="1s"/>)")
+            << u"Compound and multicam clips nest deeper than 16 levels."_s;
+    }
+
+    void refusesHostileTimelines()
+    {
+        QFETCH(QByteArray, document);
+        const HttpResult reply = preview(document);
+        QCOMPARE(reply.status, 422);
+        QTEST(reply.object().value(u"detail"_s).toString(), "reason");
+    }
+};
+
+TAVLIN_TEST(DevCloudTimelinePreviewTest)
+#include "DevCloudTimelinePreviewTest.moc"

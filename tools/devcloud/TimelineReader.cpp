@@ -1,0 +1,1106 @@
+// The service's timeline reader: a bounded streaming read into a reduced tree, then the reading of
+// its one sequence in either dialect.
+#include "TimelineReader.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QStringDecoder>
+
+#include <libxml/xmlreader.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace tavlin::devcloud {
+
+namespace {
+
+constexpr double maximumSeconds = 31'536'000; // a year of timeline
+constexpr double maximumRate = 1000;
+constexpr qsizetype maximumNameLength = 240;
+constexpr int maximumNesting = 16; // compound and multicam clips inside each other
+
+using Failure = std::unexpected<TimelineReadError>;
+
+Failure failure(const QString &reason)
+{
+    return std::unexpected(TimelineReadError{reason});
+}
+
+struct Node
+{
+    QString name;
+    std::vector<std::pair<QString, QString>> attributes;
+    QString text;
+    std::vector<Node> children;
+
+    std::optional<QString> attribute(QStringView key) const
+    {
+        for (const auto &[name, value] : attributes) {
+            if (name == key)
+                return value;
+        }
+        return std::nullopt;
+    }
+    const Node *child(QStringView key) const
+    {
+        for (const Node &node : children) {
+            if (node.name == key)
+                return &node;
+        }
+        return nullptr;
+    }
+    // The trimmed text of the first descendant along the path of child names.
+    std::optional<QString> textAt(std::initializer_list<QStringView> path) const
+    {
+        const Node *node = this;
+        for (QStringView step : path) {
+            node = node->child(step);
+            if (!node)
+                return std::nullopt;
+        }
+        return node->text;
+    }
+};
+
+// Screening before the parser sees the bytes ----------------------------------------------------
+
+char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+std::size_t findIgnoringCase(std::string_view text, std::string_view keyword, std::size_t from)
+{
+    for (std::size_t at = text.find('<', from); at != std::string_view::npos; at = text.find('<', at + 1)) {
+        if (text.size() - at < keyword.size())
+            return std::string_view::npos;
+        bool matches = true;
+        for (std::size_t k = 1; k < keyword.size() && matches; ++k)
+            matches = asciiLower(text[at + k]) == asciiLower(keyword[k]);
+        if (matches)
+            return at;
+    }
+    return std::string_view::npos;
+}
+
+std::optional<TimelineReadError> screen(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return TimelineReadError{QStringLiteral("The timeline file is empty.")};
+    if (bytes.size() > timelineMaximumBytes)
+        return TimelineReadError{QStringLiteral("The timeline is larger than 64 MiB.")};
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString decoded = decoder(bytes);
+    if (decoder.hasError() || bytes.contains('\0'))
+        return TimelineReadError{QStringLiteral("The timeline is not UTF-8 text.")};
+    const std::string_view text(bytes.constData(), std::size_t(bytes.size()));
+    if (findIgnoringCase(text, "<!entity", 0) != std::string_view::npos)
+        return TimelineReadError{QStringLiteral("Entity declarations are not accepted.")};
+    // Only a bare document type name: no internal subset, no external identifier.
+    for (std::size_t at = findIgnoringCase(text, "<!doctype", 0); at != std::string_view::npos;
+         at = findIgnoringCase(text, "<!doctype", at + 1)) {
+        const std::size_t close = text.find('>', at);
+        if (close == std::string_view::npos)
+            return TimelineReadError{QStringLiteral("The timeline is not well-formed XML.")};
+        const QString declaration =
+            QString::fromUtf8(text.data() + at + 9, qsizetype(close - at - 9)).simplified();
+        if (declaration.isEmpty() || declaration.contains(u' ') || declaration.contains(u'['))
+            return TimelineReadError{
+                QStringLiteral("Document type declarations with a subset or an external identifier are "
+                               "not accepted.")};
+    }
+    return std::nullopt;
+}
+
+// The bounded streaming read --------------------------------------------------------------------
+
+void ignoreStructuredError(void *, xmlErrorPtr)
+{
+}
+
+std::expected<Node, TimelineReadError> readTree(const QByteArray &bytes)
+{
+    if (auto refused = screen(bytes))
+        return std::unexpected(*refused);
+    // No entity substitution, no document type loading or checking, no network, no XInclude.
+    const int options = XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_NOWARNING | XML_PARSE_NOERROR;
+    std::unique_ptr<xmlTextReader, decltype(&xmlFreeTextReader)> reader(
+        xmlReaderForMemory(bytes.constData(), int(bytes.size()), "timeline.xml", nullptr, options),
+        &xmlFreeTextReader);
+    if (!reader)
+        return failure(QStringLiteral("The timeline cannot be read."));
+    xmlTextReaderSetStructuredErrorHandler(reader.get(), ignoreStructuredError, nullptr);
+
+    std::vector<Node> stack;
+    std::optional<Node> root;
+    qint64 elements = 0;
+    const auto close = [&] {
+        Node node = std::move(stack.back());
+        stack.pop_back();
+        node.text = node.text.trimmed();
+        if (stack.empty())
+            root = std::move(node);
+        else
+            stack.back().children.push_back(std::move(node));
+    };
+    int status = 0;
+    while ((status = xmlTextReaderRead(reader.get())) == 1) {
+        const int type = xmlTextReaderNodeType(reader.get());
+        if (type == XML_READER_TYPE_ENTITY_REFERENCE || type == XML_READER_TYPE_ENTITY)
+            return failure(QStringLiteral("Entity references are not accepted."));
+        if (type == XML_READER_TYPE_ELEMENT) {
+            if (root)
+                return failure(QStringLiteral("The timeline is not well-formed XML."));
+            if (++elements > timelineMaximumElements)
+                return failure(
+                    QStringLiteral("The timeline has more than %1 elements.").arg(timelineMaximumElements));
+            if (std::ssize(stack) >= timelineMaximumDepth)
+                return failure(QStringLiteral("The timeline nests elements deeper than %1 levels.")
+                                   .arg(timelineMaximumDepth));
+            Node node;
+            node.name =
+                QString::fromUtf8(reinterpret_cast<const char *>(xmlTextReaderConstName(reader.get())));
+            const bool empty = xmlTextReaderIsEmptyElement(reader.get()) == 1;
+            while (xmlTextReaderMoveToNextAttribute(reader.get()) == 1) {
+                const char *value = reinterpret_cast<const char *>(xmlTextReaderConstValue(reader.get()));
+                const qsizetype length = value ? qsizetype(std::strlen(value)) : 0;
+                if (length > timelineMaximumValueBytes)
+                    continue; // bookmarks and the like: nothing the reading needs
+                node.attributes.emplace_back(
+                    QString::fromUtf8(reinterpret_cast<const char *>(xmlTextReaderConstName(reader.get()))),
+                    QString::fromUtf8(value, length));
+            }
+            stack.push_back(std::move(node));
+            if (empty)
+                close();
+        } else if (type == XML_READER_TYPE_END_ELEMENT) {
+            if (stack.empty())
+                return failure(QStringLiteral("The timeline is not well-formed XML."));
+            close();
+        } else if (type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_CDATA ||
+                   type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE) {
+            if (stack.empty())
+                continue;
+            QString &text = stack.back().text;
+            const char *value = reinterpret_cast<const char *>(xmlTextReaderConstValue(reader.get()));
+            if (value && text.size() < timelineMaximumValueBytes)
+                text.append(QString::fromUtf8(value).left(timelineMaximumValueBytes - text.size()));
+        }
+    }
+    if (status != 0 || !root || !stack.empty())
+        return failure(QStringLiteral("The timeline is not well-formed XML."));
+    return std::move(*root);
+}
+
+// Values ----------------------------------------------------------------------------------------
+
+std::optional<double> decimal(QStringView text)
+{
+    if (text.startsWith(u'+'))
+        text = text.sliced(1);
+    if (text.isEmpty() || text.size() > 40)
+        return std::nullopt;
+    const QByteArray ascii = text.toLatin1();
+    double value = 0;
+    const auto [end, error] = std::from_chars(ascii.constData(), ascii.constData() + ascii.size(), value);
+    if (error != std::errc() || end != ascii.constData() + ascii.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<qint64> integer(const std::optional<QString> &text)
+{
+    if (!text)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 value = text->trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+bool isLineBreakOrControl(char32_t scalar)
+{
+    const QChar::Category category = QChar::category(scalar);
+    return category == QChar::Other_Control || category == QChar::Other_Format ||
+           category == QChar::Separator_Line || category == QChar::Separator_Paragraph;
+}
+
+// The last path piece of a name, without control characters, at most 240 characters.
+QString displayName(const QString &text, const QString &fallback)
+{
+    QString slashed = text;
+    slashed.replace(u'\\', u'/');
+    const QStringList pieces = slashed.split(u'/', Qt::SkipEmptyParts);
+    QString name;
+    for (const char32_t scalar : (pieces.isEmpty() ? QString() : pieces.last()).toUcs4()) {
+        if (!isLineBreakOrControl(scalar))
+            name.append(QString::fromUcs4(&scalar, 1));
+    }
+    name = name.trimmed().left(maximumNameLength);
+    return name.isEmpty() ? fallback : name;
+}
+
+bool isAssetIdentity(const QString &text)
+{
+    static const QLatin1String prefix("asset://");
+    if (!text.startsWith(prefix) || text.size() <= prefix.size() || text.toUtf8().size() > 512)
+        return false;
+    for (qsizetype k = prefix.size(); k < text.size(); ++k) {
+        const QChar c = text.at(k);
+        if (c == u'/' || c == u'\\' || c.isSpace() || c.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
+bool isClipKind(QStringView name)
+{
+    return name == u"asset-clip" || name == u"ref-clip" || name == u"mc-clip" || name == u"sync-clip" ||
+           name == u"clip" || name == u"audio" || name == u"video" || name == u"gap" || name == u"title";
+}
+
+// One heard or seen stretch of a clip, in the time of whatever walks it.
+struct Piece
+{
+    QString name;
+    qint64 lane = 0;
+    double start = 0;
+    double end = 0;
+    double sourceIn = 0;
+    qsizetype source = -1;
+    bool heard = false;
+    bool enabled = true;
+    bool unmappedMulticam = false;
+};
+
+// Leaves out the media no listed clip plays, keeping the order of first use.
+void keepPlayedSources(Timeline &timeline)
+{
+    QList<TimelineSource> kept;
+    QHash<qsizetype, qsizetype> moved;
+    for (TimelineClip &clip : timeline.clips) {
+        if (clip.source < 0)
+            continue;
+        auto found = moved.constFind(clip.source);
+        if (found == moved.constEnd()) {
+            found = moved.insert(clip.source, kept.size());
+            kept.append(timeline.sources[clip.source]);
+        }
+        clip.source = *found;
+    }
+    timeline.sources = std::move(kept);
+}
+
+// FCPXML ----------------------------------------------------------------------------------------
+
+class FCPXMLReading
+{
+public:
+    std::expected<Timeline, TimelineReadError> read(const Node &root);
+
+private:
+    using Pieces = std::vector<Piece>;
+
+    std::expected<void, TimelineReadError> indexResources(const Node &root);
+    std::optional<double> time(const Node &node, QStringView attribute) const;
+    std::expected<double, TimelineReadError> requiredTime(const Node &node, QStringView attribute) const;
+    qsizetype sourceOf(const QString &assetID);
+    std::expected<void, TimelineReadError> walkSpine(const Node &spine, double shift, double origin,
+                                                     qint64 lane, int nesting, Pieces &out);
+    std::expected<void, TimelineReadError> placeItem(const Node &item, double at, qint64 lane, int nesting,
+                                                     Pieces &out);
+    std::expected<void, TimelineReadError> expand(const Node &item, const Pieces &inner, double at,
+                                                  double start, double duration, qint64 lane, Pieces &out);
+    std::expected<Pieces, TimelineReadError> containerPieces(const Node &item, double &start, int nesting);
+
+    QHash<QString, const Node *> m_formats;
+    QHash<QString, const Node *> m_assets;
+    QHash<QString, const Node *> m_media;
+    QHash<QString, qsizetype> m_sourceIndex;
+    Timeline m_timeline;
+    qsizetype m_pieces = 0;
+    double m_latest = 0; // the end of the latest item on the sequence, clip or not
+};
+
+std::optional<double> rationalTime(const std::optional<QString> &text)
+{
+    return text ? rationalSeconds(*text) : std::nullopt;
+}
+
+std::optional<double> FCPXMLReading::time(const Node &node, QStringView attribute) const
+{
+    return rationalTime(node.attribute(attribute));
+}
+
+std::expected<double, TimelineReadError> FCPXMLReading::requiredTime(const Node &node,
+                                                                     QStringView attribute) const
+{
+    const auto text = node.attribute(attribute);
+    const auto value = rationalTime(text);
+    if (!value || std::abs(*value) > maximumSeconds)
+        return failure(QStringLiteral("The %1 \"%2\" has no valid %3.")
+                           .arg(node.name,
+                                displayName(node.attribute(u"name").value_or(QString()), node.name),
+                                attribute.toString()));
+    return *value;
+}
+
+std::expected<void, TimelineReadError> FCPXMLReading::indexResources(const Node &root)
+{
+    const Node *resources = root.child(u"resources");
+    if (!resources)
+        return {};
+    for (const Node &child : resources->children) {
+        const std::optional<QString> id = child.attribute(u"id");
+        if (!id)
+            continue;
+        QHash<QString, const Node *> *index = child.name == u"format"  ? &m_formats
+                                              : child.name == u"asset" ? &m_assets
+                                              : child.name == u"media" ? &m_media
+                                                                       : nullptr;
+        if (!index)
+            continue;
+        if (m_formats.contains(*id) || m_assets.contains(*id) || m_media.contains(*id))
+            return failure(QStringLiteral("The resource id \"%1\" is used twice.").arg(id->left(64)));
+        index->insert(*id, &child);
+    }
+    return {};
+}
+
+qsizetype FCPXMLReading::sourceOf(const QString &assetID)
+{
+    if (const auto known = m_sourceIndex.constFind(assetID); known != m_sourceIndex.constEnd())
+        return *known;
+    const Node *asset = m_assets.value(assetID);
+    qsizetype index = -1;
+    std::optional<QString> locator = asset ? asset->attribute(u"src") : std::nullopt;
+    if (asset && !locator) {
+        for (const Node &child : asset->children) {
+            if (child.name == u"media-rep" && child.attribute(u"src") &&
+                child.attribute(u"kind").value_or(u"original-media"_qs) == u"original-media") {
+                locator = child.attribute(u"src");
+                break;
+            }
+        }
+    }
+    if (asset && locator && isAssetIdentity(locator->trimmed())) {
+        TimelineSource source;
+        source.identity = locator->trimmed();
+        source.key = assetID;
+        source.name = displayName(asset->attribute(u"name").value_or(QString()), QStringLiteral("Asset"));
+        source.startSeconds = time(*asset, u"start").value_or(0);
+        source.durationSeconds = time(*asset, u"duration");
+        source.hasVideo = asset->attribute(u"hasVideo") == u"1";
+        source.hasAudio = asset->attribute(u"hasAudio") == u"1";
+        if (const Node *format = m_formats.value(asset->attribute(u"format").value_or(QString()))) {
+            source.width = integer(format->attribute(u"width")).transform([](qint64 v) { return int(v); });
+            source.height = integer(format->attribute(u"height")).transform([](qint64 v) { return int(v); });
+            if (const auto frame = time(*format, u"frameDuration"); frame && *frame > 0) {
+                source.frameDuration = *format->attribute(u"frameDuration");
+                const double rate = 1.0 / *frame;
+                source.videoTimebase = int(std::lround(rate));
+                source.videoNtsc = std::abs(rate - std::round(rate) * 1000.0 / 1001.0) < 1e-3;
+            }
+        }
+        if (source.hasAudio) {
+            source.audioChannels = int(integer(asset->attribute(u"audioChannels")).value_or(2));
+            source.audioRate = int(integer(asset->attribute(u"audioRate")).value_or(48000));
+            source.audioBlocks.append({source.audioChannels, source.audioRate, 0, std::nullopt});
+        }
+        index = m_timeline.sources.size();
+        m_timeline.sources.append(std::move(source));
+    } else if (asset) {
+        m_timeline.warnings.append(
+            QStringLiteral("The asset \"%1\" has no media identity and is not mixed.")
+                .arg(displayName(asset->attribute(u"name").value_or(QString()), assetID)));
+    }
+    m_sourceIndex.insert(assetID, index);
+    return index;
+}
+
+std::expected<void, TimelineReadError> FCPXMLReading::walkSpine(const Node &spine, double shift,
+                                                                double origin, qint64 lane, int nesting,
+                                                                Pieces &out)
+{
+    double running = origin;
+    for (const Node &child : spine.children) {
+        if (!isClipKind(child.name))
+            continue; // transitions overlap their neighbours and take no time of their own
+        const auto duration = requiredTime(child, u"duration");
+        if (!duration)
+            return std::unexpected(duration.error());
+        const double position = time(child, u"offset").value_or(running);
+        if (auto placed = placeItem(child, position + shift, lane, nesting, out); !placed)
+            return placed;
+        running = position + *duration;
+    }
+    return {};
+}
+
+// The heard pieces inside a compound, multicam or sync clip, in the container's own time; start
+// is set to where the item's use of that time begins.
+std::expected<FCPXMLReading::Pieces, TimelineReadError>
+FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
+{
+    Pieces inner;
+    if (nesting >= maximumNesting)
+        return failure(
+            QStringLiteral("Compound and multicam clips nest deeper than %1 levels.").arg(maximumNesting));
+    if (item.name == u"sync-clip") {
+        start = time(item, u"start").value_or(0);
+        Node storyline;
+        for (const Node &child : item.children) {
+            if (isClipKind(child.name) && !child.attribute(u"lane"))
+                storyline.children.push_back(child);
+        }
+        if (auto walked = walkSpine(storyline, 0, 0, 0, nesting + 1, inner); !walked)
+            return std::unexpected(walked.error());
+    } else {
+        const Node *media = m_media.value(item.attribute(u"ref").value_or(QString()));
+        const Node *sequence = media ? media->child(u"sequence") : nullptr;
+        const Node *multicam = media ? media->child(u"multicam") : nullptr;
+        const Node *container = item.name == u"ref-clip" ? sequence : multicam;
+        if (!container) {
+            m_timeline.warnings.append(
+                QStringLiteral("The clip \"%1\" names no media it can play.")
+                    .arg(displayName(item.attribute(u"name").value_or(QString()), item.name)));
+            return inner;
+        }
+        const double origin = time(*container, u"tcStart").value_or(0);
+        start = time(item, u"start").value_or(origin);
+        if (item.name == u"ref-clip") {
+            if (const Node *spine = container->child(u"spine"))
+                if (auto walked = walkSpine(*spine, 0, origin, 0, nesting + 1, inner); !walked)
+                    return std::unexpected(walked.error());
+        } else {
+            // The angle whose sound the multicam clip plays.
+            std::optional<QString> angleID;
+            for (const Node &source : item.children) {
+                const QString enable = source.attribute(u"srcEnable").value_or(u"all"_qs);
+                if (source.name == u"mc-source" && (enable == u"all" || enable == u"audio"))
+                    angleID = source.attribute(u"angleID");
+            }
+            for (const Node &angle : container->children) {
+                if (angle.name == u"mc-angle" && angleID && angle.attribute(u"angleID") == angleID)
+                    if (auto walked = walkSpine(angle, 0, origin, 0, nesting + 1, inner); !walked)
+                        return std::unexpected(walked.error());
+            }
+        }
+    }
+    std::erase_if(inner, [](const Piece &piece) { return !piece.heard || piece.source < 0; });
+    return inner;
+}
+
+// The inner pieces that fall in the item's use of its container, placed where the item stands.
+std::expected<void, TimelineReadError> FCPXMLReading::expand(const Node &item, const Pieces &inner, double at,
+                                                             double start, double duration, qint64 lane,
+                                                             Pieces &out)
+{
+    const QString name = displayName(item.attribute(u"name").value_or(QString()), item.name);
+    const bool enabled = item.attribute(u"enabled") != u"0";
+    qsizetype placed = 0;
+    for (const Piece &piece : inner) {
+        const double from = std::max(piece.start, start);
+        const double to = std::min(piece.end, start + duration);
+        if (!(to > from))
+            continue;
+        out.push_back(Piece{name, lane, at + (from - start), at + (to - start),
+                            piece.sourceIn + (from - piece.start), piece.source, true,
+                            enabled && piece.enabled});
+        ++placed;
+    }
+    if (placed == 0)
+        out.push_back(Piece{name, lane, at, at + duration, 0, -1, false, enabled, item.name == u"mc-clip"});
+    return {};
+}
+
+std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item, double at, qint64 lane,
+                                                                int nesting, Pieces &out)
+{
+    if (++m_pieces > timelineMaximumClips)
+        return failure(QStringLiteral("The timeline has more than %1 clips.").arg(timelineMaximumClips));
+    const Node *named = m_assets.value(item.attribute(u"ref").value_or(QString()));
+    const QString name = displayName(
+        item.attribute(u"name").value_or(named ? named->attribute(u"name").value_or(QString()) : QString()),
+        item.name);
+    const auto duration = requiredTime(item, u"duration");
+    if (!duration)
+        return std::unexpected(duration.error());
+    if (!(*duration > 0))
+        return failure(QStringLiteral("The %1 \"%2\" has no length.").arg(item.name, name));
+    if (nesting == 0)
+        m_latest = std::max(m_latest, at + *duration);
+
+    const bool enabled = item.attribute(u"enabled") != u"0";
+    double start = time(item, u"start").value_or(0);
+
+    const auto plays = [&](const QString &assetID, double mediaTime, bool heard) {
+        const qsizetype source = sourceOf(assetID);
+        const TimelineSource *medium = source >= 0 ? &m_timeline.sources[source] : nullptr;
+        const bool audible = heard && medium && medium->hasAudio;
+        out.push_back(Piece{name, lane, at, at + *duration,
+                            std::max(0.0, mediaTime - (medium ? medium->startSeconds : 0)), source, audible,
+                            enabled});
+    };
+
+    if (item.name == u"asset-clip") {
+        const QString ref = item.attribute(u"ref").value_or(QString());
+        const Node *asset = m_assets.value(ref);
+        start = time(item, u"start").value_or(asset ? time(*asset, u"start").value_or(0) : 0);
+        plays(ref, start, item.attribute(u"srcEnable").value_or(u"all"_qs) != u"video");
+    } else if (item.name == u"audio" || item.name == u"video") {
+        plays(item.attribute(u"ref").value_or(QString()), start, item.name == u"audio");
+    } else if (item.name == u"clip") {
+        // A clip plays the media of its own story elements: its sound from an audio element, if it
+        // has one, else from its video.
+        const Node *media = nullptr;
+        for (const Node &child : item.children) {
+            if ((child.name == u"audio" || child.name == u"video") && !child.attribute(u"lane") &&
+                (!media || (child.name == u"audio" && media->name == u"video")))
+                media = &child;
+        }
+        if (media) {
+            const double mediaTime =
+                time(*media, u"start").value_or(0) + (start - time(*media, u"offset").value_or(0));
+            plays(media->attribute(u"ref").value_or(QString()), mediaTime, true);
+        } else {
+            out.push_back(Piece{name, lane, at, at + *duration, 0, -1, false, enabled});
+        }
+    } else if (item.name == u"ref-clip" || item.name == u"mc-clip" || item.name == u"sync-clip") {
+        const auto inner = containerPieces(item, start, nesting);
+        if (!inner)
+            return std::unexpected(inner.error());
+        if (auto expanded = expand(item, *inner, at, start, *duration, lane, out); !expanded)
+            return expanded;
+    }
+    // gaps and titles are no clips of their own, but may hold connected ones
+
+    for (const Node &child : item.children) {
+        if (!isClipKind(child.name) && child.name != u"spine")
+            continue;
+        const std::optional<QString> laneText = child.attribute(u"lane");
+        if (!laneText)
+            continue;
+        const std::optional<qint64> childLane = integer(laneText);
+        if (!childLane || *childLane == 0 || std::abs(*childLane) > 1000)
+            return failure(QStringLiteral("A connected clip has an invalid lane."));
+        const double offset = time(child, u"offset").value_or(start);
+        if (child.name == u"spine") {
+            if (auto walked = walkSpine(child, at - start + offset, 0, *childLane, nesting, out); !walked)
+                return walked;
+        } else if (auto placed = placeItem(child, at + (offset - start), *childLane, nesting, out); !placed) {
+            return placed;
+        }
+    }
+    return {};
+}
+
+std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
+{
+    m_timeline.dialect = TimelineDialect::fcpxml;
+    m_timeline.version = root.attribute(u"version").value_or(QString());
+    if (auto indexed = indexResources(root); !indexed)
+        return std::unexpected(indexed.error());
+
+    // The projects of the document, in document order, with the events that hold them.
+    std::vector<std::pair<const Node *, const Node *>> projects;
+    const auto search = [&](auto &&self, const Node &node, const Node *event) -> void {
+        if (node.name == u"resources")
+            return;
+        if (node.name == u"project") {
+            projects.emplace_back(&node, event);
+            return;
+        }
+        for (const Node &child : node.children)
+            self(self, child, node.name == u"event" ? &node : event);
+    };
+    search(search, root, nullptr);
+    const Node *sequence = nullptr;
+    const Node *project = nullptr;
+    for (const auto &[candidate, event] : projects) {
+        if (const Node *found = candidate->child(u"sequence")) {
+            sequence = found;
+            project = candidate;
+            m_timeline.eventName = event ? event->attribute(u"name").value_or(QString()) : QString();
+            break;
+        }
+    }
+    if (!sequence)
+        return failure(QStringLiteral("The timeline has no project with a sequence."));
+    if (projects.size() > 1)
+        m_timeline.warnings.append(
+            QStringLiteral("The timeline holds %1 projects; the first one was read.").arg(projects.size()));
+
+    const Node *format = m_formats.value(sequence->attribute(u"format").value_or(QString()));
+    const auto frame = format ? time(*format, u"frameDuration") : std::nullopt;
+    if (!frame || !(*frame > 0) || 1.0 / *frame > maximumRate || 1.0 / *frame < 1)
+        return failure(QStringLiteral("The sequence has no valid frame duration."));
+    m_timeline.fps = 1.0 / *frame;
+    m_timeline.frameDuration = *format->attribute(u"frameDuration");
+    m_timeline.timebase = std::llround(m_timeline.fps);
+    m_timeline.ntsc = std::abs(m_timeline.fps - double(m_timeline.timebase) * 1000.0 / 1001.0) < 1e-6;
+    m_timeline.width = int(integer(format->attribute(u"width")).value_or(1920));
+    m_timeline.height = int(integer(format->attribute(u"height")).value_or(1080));
+    m_timeline.sequenceName =
+        displayName(project->attribute(u"name").value_or(QString()), QStringLiteral("Untitled sequence"));
+
+    const Node *spine = sequence->child(u"spine");
+    if (!spine)
+        return failure(QStringLiteral("The sequence has no spine."));
+    const double origin = time(*sequence, u"tcStart").value_or(0);
+    Pieces pieces;
+    if (auto walked = walkSpine(*spine, -origin, origin, 0, 0, pieces); !walked)
+        return std::unexpected(walked.error());
+
+    double latest = std::max({0.0, time(*sequence, u"duration").value_or(0), m_latest});
+    qsizetype disabled = 0;
+    for (Piece &piece : pieces) {
+        if (piece.start < 0) { // connected before the sequence's first frame: only the rest plays
+            piece.sourceIn -= piece.start;
+            piece.start = 0;
+        }
+        if (!(piece.end > piece.start) || piece.end > maximumSeconds)
+            continue;
+        latest = std::max(latest, piece.end);
+        disabled += piece.enabled ? 0 : 1;
+        TimelineClip clip;
+        clip.name = piece.name;
+        clip.trackType = piece.heard ? QStringLiteral("audio") : QStringLiteral("video");
+        clip.trackIndex = 1 + std::abs(piece.lane);
+        clip.startSeconds = piece.start;
+        clip.endSeconds = piece.end;
+        clip.sourceInSeconds = piece.sourceIn;
+        clip.source = piece.source;
+        clip.enabled = piece.enabled;
+        clip.unmappedMulticam = piece.unmappedMulticam;
+        m_timeline.clips.append(std::move(clip));
+    }
+    if (disabled > 0)
+        m_timeline.warnings.append(
+            QStringLiteral("%1 disabled clips are listed with the others.").arg(disabled));
+    m_timeline.durationSeconds = latest;
+    keepPlayedSources(m_timeline);
+    return std::move(m_timeline);
+}
+
+// XMEML -----------------------------------------------------------------------------------------
+
+class XMEMLReading
+{
+public:
+    std::expected<Timeline, TimelineReadError> read(const Node &root);
+
+private:
+    void indexFiles(const Node &node);
+    qsizetype sourceOf(const Node &clipitem);
+    // What a clip item that plays a nested sequence sounds (or shows) through: the nested clip
+    // items of its kind (of its source track, for sound) that fall within its in and out points.
+    std::vector<TimelineClip> nestedClips(const Node &item, const QString &kind, const TimelineClip &outer,
+                                          qint64 in, qint64 out, int nesting);
+
+    QHash<QString, const Node *> m_files;
+    QHash<QString, const Node *> m_sequences;
+    // Sound clips that play one nested sequence from one place without naming a source track
+    // take its tracks in turn, as the editors write one clip item per nested track.
+    QHash<QString, qint64> m_nestedTurns;
+    QHash<QString, qsizetype> m_sourceIndex;
+    Timeline m_timeline;
+};
+
+void XMEMLReading::indexFiles(const Node &node)
+{
+    if ((node.name == u"file" || node.name == u"sequence") && !node.children.empty()) {
+        QHash<QString, const Node *> &index = node.name == u"file" ? m_files : m_sequences;
+        if (const auto id = node.attribute(u"id"); id && !index.contains(*id))
+            index.insert(*id, &node);
+    }
+    for (const Node &child : node.children)
+        indexFiles(child);
+}
+
+qsizetype XMEMLReading::sourceOf(const Node &clipitem)
+{
+    const Node *reference = clipitem.child(u"file");
+    const std::optional<QString> id = reference ? reference->attribute(u"id") : std::nullopt;
+    if (!id)
+        return -1;
+    if (const auto known = m_sourceIndex.constFind(*id); known != m_sourceIndex.constEnd())
+        return *known;
+    const Node *file = m_files.value(*id);
+    qsizetype index = -1;
+    const QString locator = file ? file->textAt({u"pathurl"}).value_or(QString()) : QString();
+    if (file && isAssetIdentity(locator)) {
+        TimelineSource source;
+        source.identity = locator;
+        source.key = *id;
+        source.name = displayName(file->textAt({u"name"}).value_or(QString()), QStringLiteral("Media"));
+        const double fileRate =
+            double(integer(file->textAt({u"rate", u"timebase"})).value_or(m_timeline.timebase)) *
+            (file->textAt({u"rate", u"ntsc"}).value_or(QString()).toUpper() == u"TRUE" ? 1000.0 / 1001.0
+                                                                                       : 1.0);
+        if (const auto frames = integer(file->textAt({u"duration"})); frames && *frames > 0 && fileRate > 0)
+            source.durationSeconds = double(*frames) / fileRate;
+        source.timecode = file->textAt({u"timecode", u"string"});
+        source.timecodeFrame = integer(file->textAt({u"timecode", u"frame"}));
+        if (const Node *media = file->child(u"media")) {
+            if (const Node *video = media->child(u"video")) {
+                source.hasVideo = true;
+                source.width =
+                    integer(video->textAt({u"samplecharacteristics", u"width"})).transform([](qint64 v) {
+                        return int(v);
+                    });
+                source.height =
+                    integer(video->textAt({u"samplecharacteristics", u"height"})).transform([](qint64 v) {
+                        return int(v);
+                    });
+                source.videoTimebase =
+                    integer(video->textAt({u"samplecharacteristics", u"rate", u"timebase"}))
+                        .transform([](qint64 v) { return int(v); });
+                source.videoNtsc = video->textAt({u"samplecharacteristics", u"rate", u"ntsc"})
+                                       .value_or(QString())
+                                       .toUpper() == u"TRUE";
+            }
+            for (const Node &audio : media->children) {
+                if (audio.name != u"audio")
+                    continue;
+                TimelineAudioBlock block;
+                block.channelCount = int(integer(audio.textAt({u"channelcount"})).value_or(1));
+                block.sampleRate =
+                    int(integer(audio.textAt({u"samplecharacteristics", u"samplerate"})).value_or(48000));
+                block.depth = int(integer(audio.textAt({u"samplecharacteristics", u"depth"})).value_or(16));
+                block.sourceChannel =
+                    integer(audio.textAt({u"audiochannel", u"sourcechannel"})).transform([](qint64 v) {
+                        return int(v);
+                    });
+                source.hasAudio = true;
+                source.audioChannels += std::max(0, block.channelCount);
+                source.audioRate = block.sampleRate;
+                source.audioDepth = block.depth;
+                source.audioBlocks.append(block);
+            }
+        }
+        index = m_timeline.sources.size();
+        m_timeline.sources.append(std::move(source));
+    }
+    m_sourceIndex.insert(*id, index);
+    return index;
+}
+
+std::vector<TimelineClip> XMEMLReading::nestedClips(const Node &item, const QString &kind,
+                                                    const TimelineClip &outer, qint64 in, qint64 out,
+                                                    int nesting)
+{
+    std::vector<TimelineClip> found;
+    const Node *reference = item.child(u"sequence");
+    const Node *sequence =
+        reference && !reference->children.empty()
+            ? reference
+            : m_sequences.value(reference ? reference->attribute(u"id").value_or(QString()) : QString());
+    const Node *tracks =
+        sequence && sequence->child(u"media") ? sequence->child(u"media")->child(kind) : nullptr;
+    if (!tracks || nesting >= maximumNesting)
+        return found;
+    const double fps = m_timeline.fps;
+    qint64 wanted = 0; // every track
+    if (kind == u"audio") {
+        const QString turn = QStringLiteral("%1@%2").arg(quintptr(sequence)).arg(outer.startSeconds);
+        wanted = outer.sourceTrack ? *outer.sourceTrack : ++m_nestedTurns[turn];
+    }
+    qint64 trackIndex = 0;
+    for (const Node &track : tracks->children) {
+        if (track.name != u"track" || (++trackIndex, wanted > 0 && wanted != trackIndex))
+            continue;
+        for (const Node &inner : track.children) {
+            const auto start = integer(inner.textAt({u"start"}));
+            const auto end = integer(inner.textAt({u"end"}));
+            if (inner.name != u"clipitem" || !start || !end || *start < 0 || *end <= *start)
+                continue;
+            const qint64 from = std::max(*start, in);
+            const qint64 to = std::min(*end, out);
+            if (to <= from)
+                continue;
+            const qint64 innerIn = std::max<qint64>(0, integer(inner.textAt({u"in"})).value_or(0));
+            TimelineClip clip = outer;
+            clip.startSeconds = outer.startSeconds + double(from - in) / fps;
+            clip.endSeconds = outer.startSeconds + double(to - in) / fps;
+            clip.sourceInSeconds = double(innerIn + (from - *start)) / fps;
+            clip.source = sourceOf(inner);
+            clip.sourceTrack =
+                kind == u"audio" ? integer(inner.textAt({u"sourcetrack", u"trackindex"})) : std::nullopt;
+            if (clip.source >= 0) {
+                found.push_back(std::move(clip));
+            } else if (inner.child(u"sequence")) {
+                const auto deeper = nestedClips(inner, kind, clip, innerIn + (from - *start),
+                                                innerIn + (to - *start), nesting + 1);
+                found.insert(found.end(), deeper.begin(), deeper.end());
+            }
+        }
+    }
+    return found;
+}
+
+std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
+{
+    m_timeline.dialect = TimelineDialect::xmeml;
+    m_timeline.version = root.attribute(u"version").value_or(QString());
+    std::vector<const Node *> sequences;
+    const auto search = [&](auto &&self, const Node &node) -> void {
+        if (node.name == u"clipitem" || node.name == u"file" || node.name == u"media")
+            return;
+        if (node.name == u"sequence") {
+            sequences.push_back(&node);
+            return;
+        }
+        for (const Node &child : node.children)
+            self(self, child);
+    };
+    search(search, root);
+    if (sequences.empty())
+        return failure(QStringLiteral("The timeline has no sequence."));
+    if (sequences.size() > 1)
+        m_timeline.warnings.append(
+            QStringLiteral("The timeline holds %1 sequences; the first one was read.").arg(sequences.size()));
+    const Node &sequence = *sequences.front();
+    indexFiles(root);
+
+    const auto timebase = integer(sequence.textAt({u"rate", u"timebase"}));
+    if (!timebase || *timebase < 1 || *timebase > qint64(maximumRate))
+        return failure(QStringLiteral("The sequence has no valid time base."));
+    const QString ntsc = sequence.textAt({u"rate", u"ntsc"}).value_or(u"FALSE"_qs).toUpper();
+    if (ntsc != u"TRUE" && ntsc != u"FALSE")
+        return failure(QStringLiteral("The sequence's NTSC flag is neither TRUE nor FALSE."));
+    m_timeline.timebase = *timebase;
+    m_timeline.ntsc = ntsc == u"TRUE";
+    m_timeline.fps = double(*timebase) * (m_timeline.ntsc ? 1000.0 / 1001.0 : 1.0);
+    m_timeline.frameDuration = m_timeline.ntsc ? QStringLiteral("1001/%1s").arg(*timebase * 1000)
+                                               : QStringLiteral("1/%1s").arg(*timebase);
+    m_timeline.sequenceName =
+        displayName(sequence.textAt({u"name"}).value_or(QString()), QStringLiteral("Untitled sequence"));
+    const double fps = m_timeline.fps;
+    qint64 latest = std::max<qint64>(0, integer(sequence.textAt({u"duration"})).value_or(0));
+    if (const Node *format = sequence.child(u"media") ? sequence.child(u"media")->child(u"video") : nullptr) {
+        m_timeline.width =
+            int(integer(format->textAt({u"format", u"samplecharacteristics", u"width"})).value_or(1920));
+        m_timeline.height =
+            int(integer(format->textAt({u"format", u"samplecharacteristics", u"height"})).value_or(1080));
+    }
+
+    const Node *media = sequence.child(u"media");
+    qsizetype unplaced = 0;
+    qsizetype nested = 0;
+    for (const QString &kind : {u"video"_qs, u"audio"_qs}) {
+        const Node *tracks = media ? media->child(kind) : nullptr;
+        if (!tracks)
+            continue;
+        qint64 trackIndex = 0;
+        for (const Node &track : tracks->children) {
+            if (track.name != u"track")
+                continue;
+            ++trackIndex;
+            const bool trackEnabled = track.textAt({u"enabled"}).value_or(u"TRUE"_qs).toUpper() != u"FALSE";
+            for (qsizetype k = 0; k < qsizetype(track.children.size()); ++k) {
+                const Node &item = track.children[std::size_t(k)];
+                if (item.name != u"clipitem")
+                    continue;
+                if (m_timeline.clips.size() >= timelineMaximumClips)
+                    return failure(
+                        QStringLiteral("The timeline has more than %1 clips.").arg(timelineMaximumClips));
+                std::optional<qint64> start = integer(item.textAt({u"start"}));
+                std::optional<qint64> end = integer(item.textAt({u"end"}));
+                const std::optional<qint64> in = integer(item.textAt({u"in"}));
+                const std::optional<qint64> out = integer(item.textAt({u"out"}));
+                if (!start || !end)
+                    return failure(QStringLiteral("A clip item has no start or end."));
+                // Start or end -1 stand beside a transition; the clip's used length places them.
+                const qint64 used = in && out && *in >= 0 && *out > *in ? *out - *in : 0;
+                const auto neighbour = [&](qsizetype step, QStringView field) -> std::optional<qint64> {
+                    for (qsizetype j = k + step; j >= 0 && j < qsizetype(track.children.size()); j += step) {
+                        const Node &other = track.children[std::size_t(j)];
+                        if (other.name == u"transitionitem")
+                            return integer(other.textAt({field}));
+                        if (other.name == u"clipitem")
+                            return std::nullopt;
+                    }
+                    return std::nullopt;
+                };
+                if (*start == -1)
+                    start =
+                        *end >= 0 && used > 0 ? std::optional<qint64>(*end - used) : neighbour(-1, u"start");
+                if (*end == -1)
+                    end = start && *start >= 0 && used > 0 ? std::optional<qint64>(*start + used)
+                                                           : neighbour(1, u"end");
+                if (!start || !end || *start < 0 || *end <= *start || double(*end) / fps > maximumSeconds) {
+                    ++unplaced;
+                    continue;
+                }
+                TimelineClip clip;
+                clip.name = displayName(item.textAt({u"name"}).value_or(QString()), QStringLiteral("Clip"));
+                clip.trackType = kind;
+                clip.trackIndex = trackIndex;
+                clip.startSeconds = double(*start) / fps;
+                clip.endSeconds = double(*end) / fps;
+                clip.sourceInSeconds = double(std::max<qint64>(0, in.value_or(0))) / fps;
+                clip.source = sourceOf(item);
+                if (kind == u"audio")
+                    clip.sourceTrack = integer(item.textAt({u"sourcetrack", u"trackindex"}));
+                if (const auto type = item.attribute(u"premiereChannelType"); type && !type->isEmpty())
+                    clip.channelType = *type;
+                clip.enabled =
+                    trackEnabled && item.textAt({u"enabled"}).value_or(u"TRUE"_qs).toUpper() != u"FALSE";
+                latest = std::max(latest, *end);
+                if (clip.source < 0 && item.child(u"sequence")) {
+                    const qint64 from = std::max<qint64>(0, in.value_or(0));
+                    auto inner = nestedClips(item, kind, clip, from, from + (*end - *start), 0);
+                    if (kind == u"video" && inner.size() > 1)
+                        inner.resize(1); // one picture stands for the nested sequence
+                    if (inner.empty())
+                        ++nested;
+                    else
+                        for (TimelineClip &each : inner)
+                            m_timeline.clips.append(std::move(each));
+                    if (!inner.empty())
+                        continue;
+                }
+                m_timeline.clips.append(std::move(clip));
+            }
+        }
+    }
+    if (unplaced > 0)
+        m_timeline.warnings.append(
+            QStringLiteral("%1 clips have no place on the sequence and are left out.").arg(unplaced));
+    if (nested > 0)
+        m_timeline.warnings.append(
+            QStringLiteral("%1 clips play nested sequences without media and are not mixed.").arg(nested));
+    m_timeline.durationSeconds = double(latest) / fps;
+    keepPlayedSources(m_timeline);
+    return std::move(m_timeline);
+}
+
+QJsonValue optional(const std::optional<QString> &value)
+{
+    return value ? QJsonValue(*value) : QJsonValue();
+}
+
+QJsonValue optional(const std::optional<int> &value)
+{
+    return value ? QJsonValue(*value) : QJsonValue();
+}
+
+QJsonValue optional(const std::optional<qint64> &value)
+{
+    return value ? QJsonValue(*value) : QJsonValue();
+}
+
+} // namespace
+
+std::optional<double> rationalSeconds(QStringView text)
+{
+    if (text.size() > 80 || !text.endsWith(u's'))
+        return std::nullopt;
+    const QStringView body = text.chopped(1);
+    const qsizetype slash = body.indexOf(u'/');
+    const auto numerator = decimal(slash < 0 ? body : body.first(slash));
+    if (!numerator)
+        return std::nullopt;
+    if (slash < 0)
+        return *numerator;
+    const auto denominator = decimal(body.sliced(slash + 1));
+    if (!denominator || !(*denominator > 0))
+        return std::nullopt;
+    const double value = *numerator / *denominator;
+    return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
+
+qint64 Timeline::frames(double seconds) const
+{
+    return std::llround(seconds * fps);
+}
+
+std::expected<Timeline, TimelineReadError> readTimeline(const QByteArray &bytes)
+{
+    const auto root = readTree(bytes);
+    if (!root)
+        return std::unexpected(root.error());
+    if (root->name == u"fcpxml")
+        return FCPXMLReading().read(*root);
+    if (root->name == u"xmeml")
+        return XMEMLReading().read(*root);
+    return failure(QStringLiteral("The document is neither FCPXML nor XMEML."));
+}
+
+QJsonObject previewRecord(const Timeline &timeline)
+{
+    QJsonArray clips;
+    for (const TimelineClip &clip : timeline.clips) {
+        const TimelineSource *source = clip.source >= 0 ? &timeline.sources[clip.source] : nullptr;
+        const qint64 start = timeline.frames(clip.startSeconds);
+        const qint64 end = std::max(start + 1, timeline.frames(clip.endSeconds));
+        const qint64 in = timeline.frames(clip.sourceInSeconds);
+        const qint64 sourceLength =
+            source && source->durationSeconds ? timeline.frames(*source->durationSeconds) : end - start;
+        clips.append(QJsonObject{
+            {QStringLiteral("index"), int(clips.size())},
+            {QStringLiteral("name"), clip.name},
+            {QStringLiteral("track_type"), clip.trackType},
+            {QStringLiteral("track_index"), clip.trackIndex},
+            {QStringLiteral("start_frames"), start},
+            {QStringLiteral("end_frames"), end},
+            {QStringLiteral("in_frames"), in},
+            {QStringLiteral("out_frames"), in + (end - start)},
+            {QStringLiteral("duration_frames"), std::max<qint64>(1, sourceLength)},
+            {QStringLiteral("source_file"), source ? QJsonValue(source->identity) : QJsonValue()},
+            {QStringLiteral("source_name"), source ? QJsonValue(source->name) : QJsonValue()},
+            {QStringLiteral("file_ref_id"), source ? QJsonValue(source->identity) : QJsonValue()},
+            {QStringLiteral("sourcetrack_index"), optional(clip.sourceTrack)},
+            {QStringLiteral("premiere_channel_type"), optional(clip.channelType)},
+        });
+    }
+    QJsonArray sources;
+    for (const TimelineSource &source : timeline.sources) {
+        QJsonArray blocks;
+        for (const TimelineAudioBlock &block : source.audioBlocks)
+            blocks.append(QJsonObject{{QStringLiteral("channelcount"), block.channelCount},
+                                      {QStringLiteral("samplerate"), block.sampleRate},
+                                      {QStringLiteral("depth"), block.depth},
+                                      {QStringLiteral("sourcechannel"), optional(block.sourceChannel)}});
+        sources.append(QJsonObject{
+            {QStringLiteral("file_id"), source.identity},
+            {QStringLiteral("name"), source.name},
+            {QStringLiteral("pathurl"), source.identity},
+            {QStringLiteral("duration_frames"),
+             source.durationSeconds ? QJsonValue(timeline.frames(*source.durationSeconds)) : QJsonValue()},
+            {QStringLiteral("source_tc_string"), optional(source.timecode)},
+            {QStringLiteral("source_tc_frame"), optional(source.timecodeFrame)},
+            {QStringLiteral("has_video"), source.hasVideo},
+            {QStringLiteral("video_width"), optional(source.width)},
+            {QStringLiteral("video_height"), optional(source.height)},
+            {QStringLiteral("video_timebase"), optional(source.videoTimebase)},
+            {QStringLiteral("video_ntsc"), source.videoNtsc},
+            {QStringLiteral("audio_blocks"),
+             source.audioBlocks.isEmpty() ? QJsonValue() : QJsonValue(blocks)},
+            {QStringLiteral("audio_channel_count"), source.audioChannels},
+            {QStringLiteral("audio_samplerate"), source.audioRate},
+            {QStringLiteral("audio_depth"), source.audioDepth},
+        });
+    }
+    const qint64 durationFrames = timeline.durationFrames();
+    return QJsonObject{
+        {QStringLiteral("dialect"), timeline.dialect == TimelineDialect::fcpxml ? u"fcpxml"_qs : u"xmeml"_qs},
+        {QStringLiteral("sequence_name"), optional(timeline.sequenceName)},
+        {QStringLiteral("timebase"), timeline.timebase},
+        {QStringLiteral("ntsc"), timeline.ntsc},
+        {QStringLiteral("fps"), timeline.fps},
+        {QStringLiteral("duration_frames"), durationFrames},
+        {QStringLiteral("duration_seconds"), double(durationFrames) / timeline.fps},
+        {QStringLiteral("clips"), clips},
+        {QStringLiteral("source_files"), sources},
+        {QStringLiteral("parse_warnings"), QJsonArray::fromStringList(timeline.warnings)},
+    };
+}
+
+} // namespace tavlin::devcloud

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <expected>
+#include <optional>
+
+// The service's reading of an uploaded editor timeline (FCPXML or XMEML, locators already
+// replaced by asset identities): its sequence, the clips that play on it and the media they play.
+// The preview record and the exports are both built from this model.
+namespace tavlin::devcloud {
+
+inline constexpr qsizetype timelineMaximumBytes = 67'108'864;
+inline constexpr qint64 timelineMaximumElements = 250'000;
+inline constexpr int timelineMaximumDepth = 128;
+inline constexpr qsizetype timelineMaximumClips = 20'000;
+inline constexpr qsizetype timelineMaximumValueBytes = 4'096;
+
+enum class TimelineDialect { fcpxml, xmeml };
+
+// Why a timeline cannot be read; the text is the 422 reply's reason.
+struct TimelineReadError
+{
+    QString reason;
+};
+
+struct TimelineAudioBlock
+{
+    int channelCount = 0;
+    int sampleRate = 0;
+    int depth = 0;
+    std::optional<int> sourceChannel;
+};
+
+// One medium the timeline's clips play.
+struct TimelineSource
+{
+    QString identity; // "asset://…" as uploaded
+    QString key;      // the asset's or file's id in the document
+    QString name;
+    double startSeconds = 0; // the media's own first time (its timecode origin)
+    std::optional<double> durationSeconds;
+    std::optional<QString> timecode;
+    std::optional<qint64> timecodeFrame;
+    bool hasVideo = false;
+    bool hasAudio = false;
+    std::optional<int> width;
+    std::optional<int> height;
+    std::optional<int> videoTimebase;
+    bool videoNtsc = false;
+    QString frameDuration; // FCPXML rational text of the media's frame, e.g. "1001/30000s"
+    int audioChannels = 0;
+    int audioRate = 0;
+    int audioDepth = 0;
+    QList<TimelineAudioBlock> audioBlocks;
+};
+
+// One placement on the sequence. Times are seconds: on the sequence from its first frame, and
+// into the source medium from its first sample.
+struct TimelineClip
+{
+    QString name;
+    QString trackType; // "audio" when the placement is heard, else "video"
+    qint64 trackIndex = 1;
+    double startSeconds = 0;
+    double endSeconds = 0;
+    double sourceInSeconds = 0;
+    qsizetype source = -1; // into Timeline::sources, -1 when it plays no medium
+    std::optional<qint64> sourceTrack;
+    std::optional<QString> channelType;
+    bool enabled = true;
+    bool unmappedMulticam = false; // a multicam clip whose sounding angle cannot be found
+};
+
+struct Timeline
+{
+    TimelineDialect dialect = TimelineDialect::fcpxml;
+    QString version;
+    std::optional<QString> sequenceName;
+    QString eventName;
+    double fps = 25;
+    qint64 timebase = 25;
+    bool ntsc = false;
+    QString frameDuration; // the sequence's frame as FCPXML rational text
+    int width = 1920;
+    int height = 1080;
+    int audioRate = 48000;
+    double durationSeconds = 0;
+    QList<TimelineClip> clips;
+    QList<TimelineSource> sources;
+    QStringList warnings;
+
+    qint64 frames(double seconds) const;
+    qint64 durationFrames() const { return frames(durationSeconds); }
+};
+
+// Reads the bytes with a streaming parser: no network, no entities, no document type loading,
+// within the size, element, depth and clip bounds above.
+std::expected<Timeline, TimelineReadError> readTimeline(const QByteArray &bytes);
+
+// The XmlParsePreviewResponse record of a timeline.
+QJsonObject previewRecord(const Timeline &timeline);
+
+// Rational time text ("1001/30000s", "5s") in seconds; nothing when it is not one.
+std::optional<double> rationalSeconds(QStringView text);
+
+} // namespace tavlin::devcloud
