@@ -114,6 +114,7 @@ bool DevCloudProcess::start()
     for (const auto &fault : options_.faults)
         arguments << QStringLiteral("--fail") << fault;
     arguments << QStringLiteral("--job-reads") << QString::number(options_.jobReads);
+    arguments << options_.extraArguments;
 
     auto environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TAVLIN_DEVCLOUD_PASSWORD"), password_);
@@ -235,7 +236,7 @@ QString DevCloudProcess::createProject(const QByteArray &token, const QString &t
 
 QString DevCloudProcess::uploadFile(const QByteArray &token, const QString &projectId,
                                     const QString &filename, const QString &contentType,
-                                    const QByteArray &data)
+                                    const QByteArray &data, const QJsonObject &confirmation)
 {
     SyncHttpClient http(sslConfiguration());
     http.setBearerToken(token);
@@ -253,7 +254,7 @@ QString DevCloudProcess::uploadFile(const QByteArray &token, const QString &proj
     if (put.status != 200)
         return {};
     const auto confirmed =
-        http.post(url(QStringLiteral("/projects/%1/files/%2/confirm").arg(projectId, fileId)), {});
+        http.post(url(QStringLiteral("/projects/%1/files/%2/confirm").arg(projectId, fileId)), confirmation);
     return confirmed.status == 200 ? fileId : QString();
 }
 
@@ -278,9 +279,27 @@ QJsonObject DevCloudProcess::approveGenerationInputs(const QByteArray &token, co
 {
     SyncHttpClient http(sslConfiguration());
     http.setBearerToken(token);
+    const auto summary = http.get(url(QStringLiteral("/projects/%1/workspace/summary").arg(projectId)));
+    if (summary.status != 200)
+        return {};
+    const auto syncRun = summary.object().value(QStringLiteral("approved_sync_run")).toObject();
+    const auto selects = summary.object().value(QStringLiteral("approved_audio_selects")).toObject();
+    if (!syncRun.isEmpty() && !selects.isEmpty() && !selects.value(QStringLiteral("outdated")).toBool())
+        return {
+            {QStringLiteral("sync_run_id"), syncRun.value(QStringLiteral("id"))},
+            {QStringLiteral("project_transcript_id"), selects.value(QStringLiteral("project_transcript_id"))},
+            {QStringLiteral("project_transcript_revision"),
+             selects.value(QStringLiteral("project_transcript_revision"))},
+            {QStringLiteral("audio_selects_version_id"), selects.value(QStringLiteral("id"))}};
+    const auto orNull = [](const QJsonObject &object) {
+        return object.isEmpty() ? QJsonValue() : object.value(QStringLiteral("id"));
+    };
     const auto approval =
         http.post(url(QStringLiteral("/projects/%1/legacy-audio-generator-inputs/approve").arg(projectId)),
-                  {{QStringLiteral("file_id"), fileId}, {QStringLiteral("expected_content_revision"), 1}});
+                  {{QStringLiteral("file_id"), fileId},
+                   {QStringLiteral("expected_content_revision"), 1},
+                   {QStringLiteral("expected_approved_sync_run_id"), orNull(syncRun)},
+                   {QStringLiteral("expected_approved_audio_selects_version_id"), orNull(selects)}});
     return approval.status == 200 ? approval.object() : QJsonObject();
 }
 

@@ -33,9 +33,10 @@ public:
     {
         QList<Account> accounts{{QStringLiteral("editor@example.test"), QStringLiteral("Test Editor")}};
         bool tls = false;
-        QStringList faults; // PATTERN=ACTION, active from the start
-        QString stateDir;   // empty: a fresh temporary folder
-        int jobReads = 1;   // reads of a new job that still see it running
+        QStringList faults;         // PATTERN=ACTION, active from the start
+        QString stateDir;           // empty: a fresh temporary folder
+        int jobReads = 1;           // reads of a new job that still see it running
+        QStringList extraArguments; // further options, "--capabilities off" and the like
     };
 
     DevCloudProcess();
@@ -91,13 +92,14 @@ public:
     // The main road through the service, for tests that need a project or a stored file.
     // Empty on any failure.
     QString createProject(const QByteArray &token, const QString &title);
-    // Reserves, uploads to the presigned address and confirms; the file's id.
+    // Reserves, uploads to the presigned address and confirms with the given body; the file's id.
     QString uploadFile(const QByteArray &token, const QString &projectId, const QString &filename,
-                       const QString &contentType, const QByteArray &data);
+                       const QString &contentType, const QByteArray &data,
+                       const QJsonObject &confirmation = {});
     // Reads the file's latest job until it completes (audio files).
     bool waitForProcessing(const QByteArray &token, const QString &projectId, const QString &fileId);
-    // Approves a processed file's transcript as the generator's input; the generation pins the
-    // approval hands out ("sync_run_id" and the rest), empty on failure.
+    // The generation pins of a processed file's approved transcript ("sync_run_id" and the rest):
+    // the ones the workspace summary holds, else those of a fresh approval; empty on failure.
     QJsonObject approveGenerationInputs(const QByteArray &token, const QString &projectId,
                                         const QString &fileId);
 

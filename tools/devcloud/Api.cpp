@@ -84,7 +84,8 @@ const Api::Route Api::routes_[] = {
     {"GET", "/api/projects/{project_id}/files/{file_id}/stories/{story_id}/story-plan", &Api::storyPlan},
     {"GET", "/api/projects/{project_id}/files/{file_id}/stories/{story_id}/pre-llm-drops", &Api::preLlmDrops},
     {"POST", "/api/projects/{project_id}/files/{file_id}/stories/generate-stream", &Api::generateStoryStream},
-    {"POST", "/api/projects/{project_id}/files/{file_id}/stories/generate-short-stream", &Api::generateShortStream},
+    {"POST", "/api/projects/{project_id}/files/{file_id}/stories/generate-short-stream",
+     &Api::generateShortStream},
     {"POST", "/api/projects/{project_id}/files/{file_id}/include-overrides", &Api::setIncludeOverride},
     {"DELETE", "/api/projects/{project_id}/files/{file_id}/include-overrides/{segment_id}",
      &Api::clearIncludeOverride},
@@ -162,7 +163,7 @@ const QString folders = QStringLiteral("folders");
 
 Api::Api(Store &store, Documents &documents, FaultTable &faults, ApiSettings settings)
     : store_(store), documents_(documents), faults_(faults), settings_(settings),
-      transferKey_(randomBytes(32))
+      transferKey_(randomBytes(32)), analyses_(std::make_unique<AudioAnalyses>(settings_.mediaTools))
 {
 }
 
@@ -185,6 +186,7 @@ void Api::shutdown()
         shutDown_ = true;
     }
     wake_.notify_all();
+    analyses_->shutdown();
     stopStoryGenerations();
 }
 
@@ -490,13 +492,17 @@ HttpReply Api::dashboard(Call &call)
         if (project.status == u"archived")
             continue;
         const auto audio = currentAudioFile(project.id);
-        const bool audioProcessing = audio && audio->value(QStringLiteral("status")).toString() == u"processing";
+        const bool audioProcessing =
+            audio && audio->value(QStringLiteral("status")).toString() == u"processing";
         const bool audioReady = audio && !audioProcessing;
         const bool hasXml = currentXmlFile(project.id).has_value();
         processing += audioProcessing ? 1 : 0;
         needReview += audioReady ? 1 : 0;
-        if (continueWorking.size() < 5 && project.projectType && projectTypes.contains(*project.projectType)) {
-            const char *stage = audioProcessing ? "processing" : audioReady ? (hasXml ? "ready_to_generate" : "needs_xml") : "empty";
+        if (continueWorking.size() < 5 && project.projectType &&
+            projectTypes.contains(*project.projectType)) {
+            const char *stage = audioProcessing ? "processing"
+                                : audioReady    ? (hasXml ? "ready_to_generate" : "needs_xml")
+                                                : "empty";
             const char *cta = audioProcessing || !audioReady ? "upload" : hasXml ? "generate" : "upload_xml";
             continueWorking.append(QJsonObject{
                 {QStringLiteral("project_id"), project.id},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AudioAnalysis.h"
 #include "Reply.h"
 #include "Store.h"
 
@@ -33,6 +34,14 @@ struct ApiSettings
     int transferLifetimeSeconds = 900;
     // The pause before each event of a story generation stream.
     int streamPauseMs = 40;
+    // "complete", "degraded" or "failed": how every audio job ends.
+    QString processingOutcome = QStringLiteral("complete");
+    // Processing approves no generator inputs; the user approves the transcript.
+    bool legacyTranscripts = false;
+    // The generation capabilities of the workspace summary.
+    bool capabilities = true;
+    // The folder of ffprobe and ffmpeg; empty: PATH.
+    QString mediaTools;
 };
 
 // An upload in progress: where main() streams the body, and what it must come to.
@@ -94,8 +103,9 @@ private:
     std::expected<qint64, QString> bumpMaterialRevision(const QString &projectId);
     std::optional<HttpReply> revisionConflict(const Call &call) const;
     HttpReply guarded(const Call &call, HttpReply reply);
-    // Moves a job whose time has come to completion, with its generated content.
+    // Moves a job whose time has come to its end, with its generated content (ApiProcessing.cpp).
     std::expected<QJsonObject, QString> advanceJob(QJsonObject file, bool countRead);
+    std::expected<QJsonObject, QString> finishJob(QJsonObject file, const AudioAnalysis &analysis);
     std::optional<QJsonObject> content(const QString &fileId) const;
     std::expected<void, QString> saveContent(const QString &fileId, const QJsonObject &content);
     // The content of a processed file, or the reply that says why there is none.
@@ -169,8 +179,9 @@ private:
     HttpReply generateShortStream(Call &call);
     // Starts the generation of a checked request, or attaches to the one running for the same
     // file, pins and request; answers with its event stream.
-    HttpReply attachGeneration(Call &call, const QJsonObject &pins, QJsonObject request, const QJsonObject &content,
-                               const QString &keyPrefix, void (*planner)(StoryGeneration &, const QJsonObject &));
+    HttpReply attachGeneration(Call &call, const QJsonObject &pins, QJsonObject request,
+                               const QJsonObject &content, const QString &keyPrefix,
+                               void (*planner)(StoryGeneration &, const QJsonObject &));
     void runStoryGeneration(std::shared_ptr<StoryGeneration> generation);
     QByteArray publishGeneratedStory(const StoryGeneration &generation);
     void stopStoryGenerations();
@@ -212,6 +223,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     bool shutDown_ = false;
+    std::unique_ptr<AudioAnalyses> analyses_;
     // Last, so that its generation threads end before the members they use.
     std::shared_ptr<StoryGenerations> generations_ = makeStoryGenerations();
 };

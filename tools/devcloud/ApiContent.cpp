@@ -251,17 +251,17 @@ HttpReply Api::speakerIdentities(Call &call)
     return json(200, identitiesRecord(call.id("file_id"), *content));
 }
 
-// Deterministic proposals: a name, role and note for every voice whose name is not confirmed yet.
+// Proposals from the conversation: the name and role of every voice that names itself and whose
+// name is not confirmed yet.
 HttpReply Api::identifySpeakers(Call &call)
 {
     const auto content = readyContent(call);
     if (!content)
         return content.error();
-    static const QStringList names{QStringLiteral("Anna"),  QStringLiteral("Boris"),
-                                   QStringLiteral("Clara"), QStringLiteral("Dmitri"),
-                                   QStringLiteral("Elena"), QStringLiteral("Fyodor")};
     const auto record = identitiesRecord(call.id("file_id"), *content);
     const auto segments = content->value(QStringLiteral("segments")).toArray();
+    const auto spokenNames = content->value(QStringLiteral("speaker_names")).toObject();
+    const auto spokenRoles = content->value(QStringLiteral("speaker_roles")).toObject();
     QJsonArray proposals;
     QJsonArray analysis;
     QJsonArray warnings;
@@ -282,8 +282,11 @@ HttpReply Api::identifySpeakers(Call &call)
                                         {QStringLiteral("label"), label}});
             continue;
         }
-        const auto name = names[index % names.size()];
-        const auto role = index == 0 ? QStringLiteral("host") : QStringLiteral("guest");
+        // The name a speaker gives in the conversation; a voice that never says it has none.
+        const auto name = spokenNames.value(label).toString();
+        const auto role = spokenRoles.value(label).toString(index == 0 ? u"host"_qs : u"guest"_qs);
+        if (name.isEmpty())
+            continue;
         const auto evidence = QStringLiteral("Speaks in %1 of %2 segments.").arg(spoken).arg(segments.size());
         proposals.append(QJsonObject{{QStringLiteral("id"), speaker.value(QStringLiteral("id"))},
                                      {QStringLiteral("source_label"), label},

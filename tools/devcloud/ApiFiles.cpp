@@ -149,42 +149,6 @@ std::expected<void, QString> Api::saveContent(const QString &fileId, const QJson
     return documents_.put(contentCollection, fileId, content);
 }
 
-std::expected<QJsonObject, QString> Api::advanceJob(QJsonObject file, bool countRead)
-{
-    auto job = file.value(QStringLiteral("_job")).toObject();
-    if (job.isEmpty() || job.value(QStringLiteral("status")).toString() != u"running")
-        return file;
-    const int reads = file.value(QStringLiteral("_job_reads")).toInt() + (countRead ? 1 : 0);
-    file.insert(QStringLiteral("_job_reads"), reads);
-    if (reads > settings_.jobReads || settings_.jobReads == 0) {
-        const auto id = file.value(QStringLiteral("id")).toString();
-        auto generated =
-            generateContent(id, file.value(QStringLiteral("storage_sha256")).toString().toLatin1(),
-                            documents_.stateDir() + QStringLiteral("/fixtures/transcript.json"));
-        double duration = 0;
-        for (const auto &segment : generated.value(QStringLiteral("segments")).toArray())
-            duration = std::max(duration, segment.toObject().value(QStringLiteral("end_time")).toDouble());
-        if (auto saved = saveContent(id, generated); !saved)
-            return std::unexpected(saved.error());
-        const auto stamp = now();
-        job.insert(QStringLiteral("status"), QStringLiteral("complete"));
-        job.insert(QStringLiteral("current_step"), QJsonValue());
-        job.insert(QStringLiteral("steps_completed"),
-                   QJsonObject{{QStringLiteral("transcribe"), true}, {QStringLiteral("analyze"), true}});
-        job.insert(QStringLiteral("completed_at"), stamp);
-        file.insert(QStringLiteral("_job"), job);
-        file.insert(QStringLiteral("status"), QStringLiteral("completed"));
-        file.insert(QStringLiteral("duration_seconds"), duration);
-        file.insert(QStringLiteral("speaker_count"),
-                    int(generated.value(QStringLiteral("speakers")).toArray().size()));
-        file.insert(QStringLiteral("updated_at"), stamp);
-    }
-    if (auto saved = documents_.put(filesCollection, file.value(QStringLiteral("id")).toString(), file);
-        !saved)
-        return std::unexpected(saved.error());
-    return file;
-}
-
 std::expected<QJsonObject, HttpReply> Api::readyContent(const Call &call)
 {
     const auto file = advanceJob(call.file, false);
@@ -211,7 +175,8 @@ std::optional<QJsonObject> Api::currentAudioFile(const QString &projectId) const
     std::optional<QJsonObject> latest;
     for (const auto &file : projectFiles(projectId)) {
         const auto status = file.value(QStringLiteral("status")).toString();
-        if (!isXml(file) && (status == u"processing" || status == u"completed"))
+        if (!isXml(file) && (status == u"processing" || status == u"completed" || status == u"degraded" ||
+                             status == u"failed"))
             latest = file;
     }
     return latest;
@@ -454,27 +419,6 @@ HttpReply Api::currentMaterials(Call &call)
                                  {QStringLiteral("xml"), xml}});
 }
 
-HttpReply Api::workspaceSummary(Call &call)
-{
-    const auto state = projectState(call.project->id);
-    QJsonObject capabilities;
-    for (const char *flag :
-         {"material_read", "workspace_jobs_read", "sync_lifecycle", "sync_exact_result_read",
-          "approved_downstream_pin", "audio_selects", "project_transcript_read",
-          "project_transcript_mutations", "audio_select_suggestions", "downstream_audio_writes"})
-        capabilities.insert(QLatin1String(flag), false);
-    capabilities.insert(QStringLiteral("material_read"), true);
-    return json(200, QJsonObject{
-                         {QStringLiteral("project_id"), call.project->id},
-                         {QStringLiteral("revision"), materialRevision(call.project->id)},
-                         {QStringLiteral("updated_at"),
-                          state.value(QStringLiteral("updated_at")).toString(call.project->updatedAt)},
-                         {QStringLiteral("approved_sync_run"), QJsonValue()},
-                         {QStringLiteral("approved_audio_selects"), QJsonValue()},
-                         {QStringLiteral("capabilities"), capabilities},
-                     });
-}
-
 // Timelines -------------------------------------------------------------------------------------
 
 HttpReply Api::parsePreview(Call &call)
@@ -556,64 +500,6 @@ HttpReply Api::portableXmlUrl(Call &call)
                          {QStringLiteral("locator_policy"), QStringLiteral("opaque-asset-v1")},
                          {QStringLiteral("url"), transferUrl("GET", "audio", call.id("file_id"))},
                          {QStringLiteral("expires_in"), settings_.transferLifetimeSeconds},
-                     });
-}
-
-HttpReply Api::legacyPreflight(Call &call)
-{
-    const auto fileId = call.request.queryValue("file_id");
-    if (!fileId || !isUuid(QString::fromUtf8(*fileId))) {
-        Validation validation;
-        validation.query("file_id", "value is not a valid uuid");
-        return validation.reply();
-    }
-    const auto file = documents_.get(filesCollection, QString::fromUtf8(*fileId));
-    if (!file || file->value(QStringLiteral("project_id")).toString() != call.project->id)
-        return notFound("File");
-    const auto expected = call.request.queryValue("expected_content_revision");
-    const qint64 revision = file->value(QStringLiteral("content_revision")).toInteger();
-    const bool matches = !expected || expected->toLongLong() == revision;
-    const bool done = file->value(QStringLiteral("status")).toString() == u"completed";
-    return json(200, QJsonObject{
-                         {QStringLiteral("contract_version"), QStringLiteral("legacy-audio-generator-v1")},
-                         {QStringLiteral("source_file_id"), file->value(QStringLiteral("id"))},
-                         {QStringLiteral("source_content_revision"), revision},
-                         {QStringLiteral("approvable"), matches && done},
-                         {QStringLiteral("failure_code"),
-                          !matches ? QJsonValue(QStringLiteral("content_revision_mismatch"))
-                                   : (done ? QJsonValue() : QJsonValue(QStringLiteral("source_not_ready")))},
-                     });
-}
-
-HttpReply Api::legacyApprove(Call &call)
-{
-    const auto object = bodyObject(call.request.body);
-    if (!object)
-        return object.error();
-    Validation validation;
-    const auto fileId = validation.requiredUuid(*object, "file_id");
-    const auto revision = validation.requiredInteger(*object, "expected_content_revision", 0, 1'000'000'000);
-    validation.optionalUuid(*object, "expected_approved_sync_run_id");
-    validation.optionalUuid(*object, "expected_approved_audio_selects_version_id");
-    if (!validation.ok())
-        return validation.reply();
-    const auto file = documents_.get(filesCollection, *fileId);
-    if (!file || file->value(QStringLiteral("project_id")).toString() != call.project->id)
-        return notFound("File");
-    if (*revision != file->value(QStringLiteral("content_revision")).toInteger())
-        return json(409, QJsonObject{{QStringLiteral("detail"),
-                                      QJsonObject{{QStringLiteral("code"),
-                                                   QStringLiteral("content_revision_mismatch")}}}});
-    return json(200, QJsonObject{
-                         {QStringLiteral("contract_version"), QStringLiteral("legacy-audio-generator-v1")},
-                         {QStringLiteral("sync_run_id"), derivedId(*fileId, QStringLiteral("sync-run"))},
-                         {QStringLiteral("project_transcript_id"),
-                          derivedId(*fileId, QStringLiteral("project-transcript"))},
-                         {QStringLiteral("project_transcript_revision"), 1},
-                         {QStringLiteral("audio_selects_version_id"),
-                          derivedId(*fileId, QStringLiteral("audio-selects"))},
-                         {QStringLiteral("source_file_id"), *fileId},
-                         {QStringLiteral("source_content_revision"), *revision},
                      });
 }
 

@@ -257,19 +257,6 @@ QJsonObject queryPins(const HttpRequest &request, Validation &validation)
     return pins;
 }
 
-// The pins a generation of the file must name: the ones its legacy approval hands out.
-QJsonObject currentPins(const QString &fileId)
-{
-    return {
-        {QStringLiteral("sync_run_id"), canonicalUuid(derivedId(fileId, QStringLiteral("sync-run")))},
-        {QStringLiteral("project_transcript_id"),
-         canonicalUuid(derivedId(fileId, QStringLiteral("project-transcript")))},
-        {QStringLiteral("project_transcript_revision"), 1},
-        {QStringLiteral("audio_selects_version_id"),
-         canonicalUuid(derivedId(fileId, QStringLiteral("audio-selects")))},
-    };
-}
-
 QString quoteOfSegment(const QJsonObject &content, const QString &segmentId)
 {
     for (const auto &value : content.value(QStringLiteral("quotes")).toArray()) {
@@ -467,8 +454,8 @@ HttpReply Api::attachGeneration(Call &call, const QJsonObject &pins, QJsonObject
                                 void (*planner)(StoryGeneration &, const QJsonObject &))
 {
     const QString fileId = call.id("file_id");
-    // Inputs other than the file's current ones: the request was prepared against other material.
-    if (pins != currentPins(fileId))
+    // Inputs other than the file's approved ones: the request was prepared against other material.
+    if (pins != approvalPins(content))
         return refusal(QStringLiteral("story_idempotency_conflict"));
     const QByteArray path = call.request.path;
     if (const auto refused = faults_.takeStream(path, FaultAction::Kind::streamConflict))

@@ -6,8 +6,11 @@
 #include <QJsonDocument>
 #include <QXmlStreamWriter>
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace tavlin::devcloud {
 
@@ -15,10 +18,6 @@ namespace {
 
 constexpr qint64 maxFixtureBytes = 4 * 1024 * 1024;
 constexpr qsizetype maxFixtureSegments = 10'000;
-
-const char *const words[] = {"we",    "started", "the",   "project", "in",      "a",      "small", "garage",
-                             "every", "morning", "light", "came",    "through", "window", "and",   "nobody",
-                             "knew",  "what",    "would", "happen",  "next",    "it",     "was",   "quiet"};
 
 QJsonArray fixtureSegments(const QString &path)
 {
@@ -37,31 +36,6 @@ QJsonArray fixtureSegments(const QString &path)
         out.append(object);
         if (out.size() >= maxFixtureSegments)
             break;
-    }
-    return out;
-}
-
-QJsonArray hashSegments(const QByteArray &sha256Hex)
-{
-    const auto digest = QByteArray::fromHex(sha256Hex.isEmpty() ? QByteArray(64, '0') : sha256Hex);
-    auto byte = [&](int i) { return quint8(digest.at(i % digest.size())); };
-    const int count = 6 + byte(0) % 5;
-    QJsonArray out;
-    double start = 0;
-    for (int i = 0; i < count; ++i) {
-        QStringList text;
-        const int length = 5 + byte(i + 1) % 6;
-        for (int w = 0; w < length; ++w)
-            text.append(QLatin1String(words[byte(i * 3 + w) % std::size(words)]));
-        text.first()[0] = text.first()[0].toUpper();
-        const double duration = 4 + byte(i + 7) % 6;
-        out.append(QJsonObject{
-            {QStringLiteral("start_time"), start},
-            {QStringLiteral("end_time"), start + duration},
-            {QStringLiteral("text"), text.join(u' ') + u'.'},
-            {QStringLiteral("speaker"), QStringLiteral("SPEAKER_%1").arg(i % 2, 2, 10, QLatin1Char('0'))},
-        });
-        start += duration + 0.5;
     }
     return out;
 }
@@ -95,11 +69,157 @@ QJsonObject beatFromSegment(const QString &storyId, const QJsonObject &segment, 
     };
 }
 
-QJsonObject generateContent(const QString &fileId, const QByteArray &sha256Hex, const QString &fixturePath)
+namespace {
+
+QString clockText(double seconds)
 {
-    auto raw = fixtureSegments(fixturePath);
-    if (raw.isEmpty())
-        raw = hashSegments(sha256Hex);
+    const auto whole = qint64(std::lround(seconds));
+    return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
+}
+
+// How strongly a segment stands on its own: the guest's marked lines first, the host's questions last.
+double quoteScore(const QJsonObject &segment, qsizetype index)
+{
+    const bool strong = segment.value(QStringLiteral("_strong")).toBool();
+    const bool host = segment.value(QStringLiteral("speaker")).toString() == u"SPEAKER_00";
+    const double base = strong ? 0.9 : host ? 0.45 : 0.7;
+    return base - double(index % 7) / 100;
+}
+
+// The themes of the segments, most spoken first.
+QStringList themesBySpeech(const QJsonArray &segments)
+{
+    QStringList order;
+    QHash<QString, double> seconds;
+    for (const auto &value : segments) {
+        const auto segment = value.toObject();
+        const auto theme = segment.value(QStringLiteral("_theme")).toString();
+        if (theme.isEmpty())
+            continue;
+        if (!seconds.contains(theme))
+            order.append(theme);
+        seconds[theme] += segment.value(QStringLiteral("end_time")).toDouble() -
+                          segment.value(QStringLiteral("start_time")).toDouble();
+    }
+    std::ranges::stable_sort(order, std::ranges::greater{},
+                             [&](const QString &theme) { return seconds[theme]; });
+    return order;
+}
+
+QJsonObject materialSummary(const QString &fileId, const QJsonArray &segments, const QJsonArray &quotes,
+                            const QJsonObject &names, const QString &language, const QString &stamp)
+{
+    const bool russian = language == u"ru";
+    const auto themes = themesBySpeech(segments);
+    QJsonArray themeList;
+    for (const auto &theme : themes.mid(0, 4))
+        themeList.append(QJsonObject{{QStringLiteral("theme_text"), themeLabel(theme, language)}});
+    // The strongest quotes, in the order they are spoken, are the standout moments.
+    QList<QJsonObject> strongest;
+    for (const auto &value : quotes)
+        strongest.append(value.toObject());
+    std::ranges::stable_sort(strongest, std::ranges::greater{}, [](const QJsonObject &quote) {
+        return quote.value(QStringLiteral("score")).toDouble();
+    });
+    strongest = strongest.mid(0, 3);
+    std::ranges::stable_sort(strongest, {}, [](const QJsonObject &quote) {
+        return quote.value(QStringLiteral("start_time")).toDouble();
+    });
+    QJsonArray moments, evidence;
+    for (const auto &quote : strongest) {
+        const auto segment = quote.value(QStringLiteral("_segment_id")).toString();
+        QString theme;
+        for (const auto &value : segments) {
+            if (value.toObject().value(QStringLiteral("id")).toString() == segment)
+                theme = value.toObject().value(QStringLiteral("_theme")).toString();
+        }
+        moments.append(QJsonObject{{QStringLiteral("summary"), themeLabel(theme, language)},
+                                   {QStringLiteral("text"), quote.value(QStringLiteral("text"))},
+                                   {QStringLiteral("speaker"), quote.value(QStringLiteral("speaker"))}});
+        evidence.append(segment);
+    }
+    QStringList speakerNames;
+    QJsonObject contributions;
+    for (auto it = names.begin(); it != names.end(); ++it) {
+        speakerNames.append(it.value().toString());
+        contributions.insert(
+            it.value().toString(),
+            it.key() == u"SPEAKER_00"
+                ? (russian ? QStringLiteral("ведёт разговор") : QStringLiteral("leads the conversation"))
+                : (russian ? QStringLiteral("рассказывает свою историю")
+                           : QStringLiteral("tells the story")));
+    }
+    const double length =
+        segments.isEmpty() ? 0 : segments.last().toObject().value(QStringLiteral("end_time")).toDouble();
+    const auto first = themes.value(0, QStringLiteral("beginnings"));
+    const auto second = themes.value(1, first);
+    const QString spine = russian
+                              ? QStringLiteral("%1 и %2 говорят о том, что значит начать с нуля.")
+                                    .arg(speakerNames.value(1, speakerNames.value(0)), speakerNames.value(0))
+                              : QStringLiteral("%1 and %2 talk about what it takes to start from nothing.")
+                                    .arg(speakerNames.value(1, speakerNames.value(0)), speakerNames.value(0));
+    const QString full =
+        russian
+            ? QStringLiteral("%1 Главные темы: %2 и %3. Разговор длится %4 и состоит из %5 реплик.")
+                  .arg(spine, themeLabel(first, language).toLower(), themeLabel(second, language).toLower(),
+                       clockText(length))
+                  .arg(segments.size())
+            : QStringLiteral("%1 The main themes are %2 and %3. The conversation runs %4 over %5 segments.")
+                  .arg(spine, themeLabel(first, language).toLower(), themeLabel(second, language).toLower(),
+                       clockText(length))
+                  .arg(segments.size());
+    QJsonArray sentences{QJsonObject{
+        {QStringLiteral("text"), spine},
+        {QStringLiteral("evidence_segment_ids"),
+         QJsonArray{segments.isEmpty() ? QJsonValue()
+                                       : segments.first().toObject().value(QStringLiteral("id"))}}}};
+    if (!evidence.isEmpty())
+        sentences.append(QJsonObject{
+            {QStringLiteral("text"), russian ? QStringLiteral("Сильнее всего звучат слова о теме «%1».")
+                                                   .arg(themeLabel(first, language).toLower())
+                                             : QStringLiteral("The strongest lines are about %1.")
+                                                   .arg(themeLabel(first, language).toLower())},
+            {QStringLiteral("evidence_segment_ids"), evidence}});
+    return {
+        {QStringLiteral("id"), derivedId(fileId, QStringLiteral("summary"))},
+        {QStringLiteral("file_id"), fileId},
+        {QStringLiteral("emotional_tone"),
+         russian ? QStringLiteral("задумчивый") : QStringLiteral("reflective")},
+        {QStringLiteral("mood"), russian ? QStringLiteral("тёплое") : QStringLiteral("warm")},
+        {QStringLiteral("themes"), themeList},
+        {QStringLiteral("motifs"),
+         QJsonArray{
+             QJsonObject{{QStringLiteral("motif_text"), russian ? QStringLiteral("стол и два стула")
+                                                                : QStringLiteral("a table and two chairs")}},
+             QJsonObject{{QStringLiteral("motif_text"),
+                          russian ? QStringLiteral("утренний свет") : QStringLiteral("morning light")}}}},
+        {QStringLiteral("standout_moments"), moments},
+        {QStringLiteral("speaker_contributions"), contributions},
+        {QStringLiteral("narrative_spine"), spine},
+        {QStringLiteral("heard_summary"), QJsonObject{{QStringLiteral("schema_version"), 1},
+                                                      {QStringLiteral("locale"), language},
+                                                      {QStringLiteral("source_revision"), 1},
+                                                      {QStringLiteral("sentences"), sentences}}},
+        {QStringLiteral("shorts_candidates"), shortCandidates(segments)},
+        {QStringLiteral("full_summary"), full},
+        {QStringLiteral("created_at"), stamp},
+        {QStringLiteral("updated_at"), stamp},
+    };
+}
+
+} // namespace
+
+QJsonObject generateContent(const ProcessingInput &input)
+{
+    const auto &fileId = input.fileId;
+    TranscriptDraft draft;
+    auto raw = fixtureSegments(input.fixturePath);
+    if (raw.isEmpty()) {
+        draft = writeTranscript(input.analysis, input.language, input.sha256Hex, input.maxSpeakers);
+        raw = draft.segments;
+    } else {
+        draft.language = input.language.startsWith(u"ru") ? QStringLiteral("ru") : QStringLiteral("en");
+    }
     QJsonArray segments;
     QJsonArray quotes;
     QStringList speakers;
@@ -110,7 +230,7 @@ QJsonObject generateContent(const QString &fileId, const QByteArray &sha256Hex, 
         if (speaker.isString() && !speakers.contains(speaker.toString()))
             speakers.append(speaker.toString());
         const auto segmentId = derivedId(fileId, QStringLiteral("segment-%1").arg(i));
-        segments.append(QJsonObject{
+        QJsonObject segment{
             {QStringLiteral("id"), segmentId},
             {QStringLiteral("file_id"), fileId},
             {QStringLiteral("segment_index"), int(i)},
@@ -119,8 +239,13 @@ QJsonObject generateContent(const QString &fileId, const QByteArray &sha256Hex, 
             {QStringLiteral("text"), source.value(QStringLiteral("text"))},
             {QStringLiteral("speaker"), speaker.isString() ? speaker : QJsonValue()},
             {QStringLiteral("confidence"), 0.9},
-            {QStringLiteral("language"), QStringLiteral("en")},
-        });
+            {QStringLiteral("language"), draft.language},
+        };
+        for (const auto &key : {QStringLiteral("_theme"), QStringLiteral("_strong")}) {
+            if (source.contains(key))
+                segment.insert(key, source.value(key));
+        }
+        segments.append(segment);
         quotes.append(QJsonObject{
             {QStringLiteral("id"), derivedId(fileId, QStringLiteral("quote-%1").arg(i))},
             {QStringLiteral("file_id"), fileId},
@@ -132,15 +257,26 @@ QJsonObject generateContent(const QString &fileId, const QByteArray &sha256Hex, 
             {QStringLiteral("read_aloud"), false},
             {QStringLiteral("start_time"), source.value(QStringLiteral("start_time"))},
             {QStringLiteral("end_time"), source.value(QStringLiteral("end_time"))},
-            {QStringLiteral("score"), 1.0 - double(i % 10) / 20},
+            {QStringLiteral("score"), quoteScore(segment, i)},
             {QStringLiteral("score_breakdown"), QJsonValue()},
             {QStringLiteral("explanation"), QJsonValue()},
-            {QStringLiteral("rank"), int(i + 1)},
+            {QStringLiteral("rank"), 0},
             {QStringLiteral("pinned"), false},
             {QStringLiteral("excluded"), false},
             {QStringLiteral("created_at"), stamp},
             {QStringLiteral("_segment_id"), segmentId},
         });
+    }
+    // Rank 1 is the best quote; equal scores keep their order in the transcript.
+    std::vector<qsizetype> order(size_t(quotes.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::stable_sort(order, std::ranges::greater{}, [&](qsizetype i) {
+        return quotes[i].toObject().value(QStringLiteral("score")).toDouble();
+    });
+    for (size_t rank = 0; rank < order.size(); ++rank) {
+        auto quote = quotes[order[rank]].toObject();
+        quote.insert(QStringLiteral("rank"), int(rank + 1));
+        quotes[order[rank]] = quote;
     }
 
     // One story over every other segment, and a short one over the first two when there is room.
@@ -171,23 +307,15 @@ QJsonObject generateContent(const QString &fileId, const QByteArray &sha256Hex, 
 
     return {
         {QStringLiteral("transcript_revision"), 1},
+        {QStringLiteral("language"), draft.language},
         {QStringLiteral("segments"), segments},
         {QStringLiteral("speakers"), QJsonArray::fromStringList(speakers)},
+        {QStringLiteral("speaker_names"), draft.speakerNames},
+        {QStringLiteral("speaker_roles"), draft.speakerRoles},
         {QStringLiteral("quotes"), quotes},
         {QStringLiteral("stories"), stories},
         {QStringLiteral("summary"),
-         QJsonObject{
-             {QStringLiteral("id"), derivedId(fileId, QStringLiteral("summary"))},
-             {QStringLiteral("file_id"), fileId},
-             {QStringLiteral("emotional_tone"), QStringLiteral("reflective")},
-             {QStringLiteral("themes"), QJsonArray{QStringLiteral("beginnings"), QStringLiteral("work")}},
-             {QStringLiteral("shorts_candidates"), shortCandidates(segments)},
-             {QStringLiteral("full_summary"), QStringLiteral("%1 speakers talk across %2 segments.")
-                                                  .arg(speakers.size())
-                                                  .arg(segments.size())},
-             {QStringLiteral("created_at"), stamp},
-             {QStringLiteral("updated_at"), stamp},
-         }},
+         materialSummary(fileId, segments, quotes, draft.speakerNames, draft.language, stamp)},
         {QStringLiteral("identities"), QJsonObject{}},
         {QStringLiteral("include_overrides"), QJsonArray{}},
     };

@@ -1,20 +1,36 @@
 #pragma once
 
+#include "Transcript.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 
 namespace tavlin::devcloud {
 
+struct ProcessingInput
+{
+    QString fileId;
+    QByteArray sha256Hex;
+    QString fixturePath; // a transcript fixture of the state folder, used when readable
+    AudioAnalysis analysis;
+    QString language; // the confirmation's language hint
+    int maxSpeakers = 2;
+};
+
 // What processing "finds" in a file: its transcript segments, speakers, quotes, summary and
 // stories. Deterministic: the segments come from the fixture file when there is a readable one,
-// else from the file's SHA-256.
-QJsonObject generateContent(const QString &fileId, const QByteArray &sha256Hex, const QString &fixturePath);
+// else they are written to the stretches of speech of the analysed mix.
+QJsonObject generateContent(const ProcessingInput &input);
 
 // The Short candidates the summary offers: a few segments spread over the transcript, candidate
 // i standing on segment shortCandidateSegment(i, segment count).
 QJsonArray shortCandidates(const QJsonArray &segments);
 qsizetype shortCandidateSegment(qsizetype candidate, qsizetype segmentCount);
+
+// The generation pins of the content's approved inputs (sync_run_id, project_transcript_id,
+// project_transcript_revision, audio_selects_version_id); empty when nothing is approved.
+QJsonObject approvalPins(const QJsonObject &content);
 
 // Records built from the stored content.
 QJsonObject storyRecord(const QJsonObject &story); // StoryVersionResponse, without the beats

@@ -8,6 +8,8 @@ QString usage()
         "usage: tavlin-devcloud --port N --state DIR [--tls-cert FILE --tls-key FILE]\n"
         "                       [--seed-account EMAIL:NAME ...] [--fail PATTERN=ACTION ...]\n"
         "                       [--job-reads N] [--max-upload-bytes N] [--stream-pause-ms N]\n"
+        "                       [--processing complete|degraded|failed] [--legacy-transcripts]\n"
+        "                       [--capabilities on|off] [--media-tools DIR]\n"
         "\n"
         "Serves a local stand-in of the cloud API on 127.0.0.1 (port 0 picks a free one) and\n"
         "prints \"listening on <url>\" as its first line. State is kept in DIR.\n"
@@ -21,7 +23,15 @@ QString usage()
         "Faults can also be managed at runtime: GET, POST {pattern, action, times}\n"
         "and DELETE /_control/faults; times counts the requests a rule applies to.\n"
         "A confirmed upload's job reads as running N times (default 1), then as complete.\n"
-        "A story generation writes its events N ms apart (default 40).\n");
+        "A story generation writes its events N ms apart (default 40); 0 writes them at once.\n"
+        "--processing: how every audio job ends (default complete); a degraded job keeps its\n"
+        "  transcript, which can then not be approved; a failed one has none.\n"
+        "--legacy-transcripts: processing approves no generator inputs; the transcript waits for the\n"
+        "  user's approval (preflight and approve), as for audio processed before approved versions.\n"
+        "--capabilities off: the workspace summary switches off approved versions and result writing.\n"
+        "--media-tools DIR: the folder holding ffprobe and ffmpeg, which time the transcript to the\n"
+        "  uploaded mix (default: ../share/tavlin/bin beside the program, then PATH). A file they\n"
+        "  cannot read is transcribed as a minute of speech.\n");
 }
 
 std::expected<Options, QString> parseOptions(const QStringList &arguments)
@@ -38,6 +48,10 @@ std::expected<Options, QString> parseOptions(const QStringList &arguments)
         }
         if (name == u"--help" || name == u"-h") {
             options.help = true;
+            continue;
+        }
+        if (name == u"--legacy-transcripts" && !hasValue) {
+            options.legacyTranscripts = true;
             continue;
         }
         if (!hasValue) {
@@ -65,6 +79,16 @@ std::expected<Options, QString> parseOptions(const QStringList &arguments)
             options.streamPauseMs = value.toInt(&ok);
             if (!ok || options.streamPauseMs < 0 || options.streamPauseMs > 10'000)
                 return std::unexpected(QStringLiteral("--stream-pause-ms must be 0 to 10000"));
+        } else if (name == u"--processing") {
+            if (value != u"complete" && value != u"degraded" && value != u"failed")
+                return std::unexpected(QStringLiteral("--processing must be complete, degraded or failed"));
+            options.processingOutcome = value;
+        } else if (name == u"--capabilities") {
+            if (value != u"on" && value != u"off")
+                return std::unexpected(QStringLiteral("--capabilities must be on or off"));
+            options.capabilities = value == u"on";
+        } else if (name == u"--media-tools") {
+            options.mediaTools = value;
         } else if (name == u"--state") {
             options.stateDir = value;
         } else if (name == u"--tls-cert") {

@@ -27,6 +27,15 @@ struct Options
     int jobReads = 1;
     qint64 maxUploadBytes = qint64(2) << 30;
     int streamPauseMs = 40;
+    // How a confirmed audio file's processing ends: "complete", "degraded" or "failed".
+    QString processingOutcome = QStringLiteral("complete");
+    // Processing leaves the transcript for the user to approve, as for files processed before
+    // approved versions existed.
+    bool legacyTranscripts = false;
+    // The generation capabilities of the workspace summary.
+    bool capabilities = true;
+    // The folder of ffmpeg and ffprobe; empty: beside the program, then PATH.
+    QString mediaTools;
     bool help = false;
 
     bool tls() const { return !tlsCertificate.isEmpty(); }

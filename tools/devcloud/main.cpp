@@ -294,6 +294,10 @@ int run(const Options &options)
     settings.jobReads = options.jobReads;
     settings.maxUploadBytes = options.maxUploadBytes;
     settings.streamPauseMs = options.streamPauseMs;
+    settings.processingOutcome = options.processingOutcome;
+    settings.legacyTranscripts = options.legacyTranscripts;
+    settings.capabilities = options.capabilities;
+    settings.mediaTools = resolveMediaTools(options.mediaTools);
     Api api(**store, **documents, faults, settings);
 
     std::unique_ptr<httplib::Server> server;

@@ -1,0 +1,265 @@
+#include "AudioAnalysis.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+
+extern char **environ;
+
+namespace tavlin::devcloud {
+
+namespace {
+
+constexpr qsizetype maxToolOutput = 16 * 1024 * 1024;
+constexpr int toolTimeoutMs = 10 * 60 * 1000;
+// Quieter than this, for at least the minimum pause, is a pause between words or turns.
+constexpr char silenceFilter[] = "silencedetect=noise=-35dB:d=0.3";
+constexpr double shortestStretch = 0.25;
+
+struct ToolRun
+{
+    int exitCode = -1;
+    QByteArray output; // standard output and standard error together
+};
+
+QString toolPath(const QString &toolsDir, const char *name)
+{
+    return toolsDir.isEmpty() ? QString::fromLatin1(name) : toolsDir + u'/' + QLatin1String(name);
+}
+
+// Runs a tool without a shell, its two output streams into one pipe; empty when it could not be
+// started, ran past the time-out, wrote too much or was stopped.
+std::optional<ToolRun> runTool(const QString &program, const QStringList &arguments,
+                               const std::atomic<bool> &stop)
+{
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+    QList<QByteArray> storage{QFile::encodeName(program)};
+    for (const auto &argument : arguments)
+        storage.append(argument.toLocal8Bit());
+    std::vector<char *> argv;
+    for (auto &item : storage)
+        argv.push_back(item.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const bool usePath = !program.contains(u'/');
+    const int spawned = usePath ? ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ)
+                                : ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    if (spawned != 0) {
+        ::close(fds[0]);
+        return std::nullopt;
+    }
+    ToolRun run;
+    bool failed = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(toolTimeoutMs);
+    char buffer[65536];
+    for (;;) {
+        if (stop || std::chrono::steady_clock::now() > deadline || run.output.size() > maxToolOutput) {
+            failed = true;
+            break;
+        }
+        pollfd waiting{fds[0], POLLIN, 0};
+        const int ready = ::poll(&waiting, 1, 100);
+        if (ready < 0 && errno != EINTR) {
+            failed = true;
+            break;
+        }
+        if (ready <= 0)
+            continue;
+        const auto n = ::read(fds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        run.output.append(buffer, n);
+    }
+    ::close(fds[0]);
+    if (failed)
+        ::kill(pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (failed)
+        return std::nullopt;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+double number(const QByteArray &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) ? value : -1;
+}
+
+// The stretches between the reported pauses, clipped to the duration; a pause still open at the
+// end runs to the end.
+std::vector<AudioAnalysis::Stretch> speechBetween(const QByteArray &log, double duration)
+{
+    static const QRegularExpression startLine(QStringLiteral("silence_start: *(-?[0-9.]+)"));
+    static const QRegularExpression endLine(QStringLiteral("silence_end: *(-?[0-9.]+)"));
+    std::vector<AudioAnalysis::Stretch> speech;
+    double spokenFrom = 0;
+    bool inPause = false;
+    for (const auto &line : log.split('\n')) {
+        const auto text = QString::fromLatin1(line);
+        if (const auto match = startLine.match(text); match.hasMatch()) {
+            const double at = std::clamp(number(match.captured(1).toLatin1()), 0.0, duration);
+            if (!inPause && at - spokenFrom >= shortestStretch)
+                speech.push_back({spokenFrom, at});
+            inPause = true;
+        } else if (const auto match = endLine.match(text); match.hasMatch()) {
+            spokenFrom = std::clamp(number(match.captured(1).toLatin1()), 0.0, duration);
+            inPause = false;
+        }
+    }
+    if (!inPause && duration - spokenFrom >= shortestStretch)
+        speech.push_back({spokenFrom, duration});
+    return speech;
+}
+
+} // namespace
+
+QString resolveMediaTools(const QString &configured)
+{
+    if (!configured.isEmpty())
+        return configured;
+    const auto self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    const auto beside = QFileInfo(self).absolutePath() + QStringLiteral("/../share/tavlin/bin");
+    if (QFileInfo(beside + QStringLiteral("/ffprobe")).isExecutable() &&
+        QFileInfo(beside + QStringLiteral("/ffmpeg")).isExecutable())
+        return QFileInfo(beside).canonicalFilePath();
+    return {};
+}
+
+AudioAnalysis analyseAudio(const QString &path, const QString &toolsDir, const std::atomic<bool> &stop)
+{
+    AudioAnalysis analysis;
+    const auto probe =
+        runTool(toolPath(toolsDir, "ffprobe"),
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+                 QStringLiteral("a:0"), QStringLiteral("-show_entries"),
+                 QStringLiteral("format=duration:stream=sample_rate,channels"), QStringLiteral("-of"),
+                 QStringLiteral("default=noprint_wrappers=1"), path},
+                stop);
+    if (!probe || probe->exitCode != 0)
+        return analysis;
+    for (const auto &line : probe->output.split('\n')) {
+        const auto eq = line.indexOf('=');
+        if (eq < 0)
+            continue;
+        const auto key = line.left(eq);
+        const auto value = line.mid(eq + 1);
+        if (key == "duration")
+            analysis.durationSeconds = number(value);
+        else if (key == "sample_rate")
+            analysis.sampleRate = int(std::max(0.0, number(value)));
+        else if (key == "channels")
+            analysis.channels = int(std::max(0.0, number(value)));
+    }
+    if (!(analysis.durationSeconds > 0) || analysis.channels <= 0)
+        return AudioAnalysis{};
+    analysis.readable = true;
+    const auto pauses = runTool(toolPath(toolsDir, "ffmpeg"),
+                                {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"),
+                                 QStringLiteral("-nostats"), QStringLiteral("-v"), QStringLiteral("info"),
+                                 QStringLiteral("-i"), path, QStringLiteral("-map"), QStringLiteral("0:a:0"),
+                                 QStringLiteral("-af"), QLatin1String(silenceFilter), QStringLiteral("-f"),
+                                 QStringLiteral("null"), QStringLiteral("-")},
+                                stop);
+    // Without a pause log the whole mix counts as one stretch of speech.
+    if (pauses && pauses->exitCode == 0)
+        analysis.speech = speechBetween(pauses->output, analysis.durationSeconds);
+    else
+        analysis.speech = {{0, analysis.durationSeconds}};
+    return analysis;
+}
+
+AudioAnalyses::~AudioAnalyses()
+{
+    shutdown();
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto &[id, run] : runs_) {
+            if (run->thread.joinable())
+                threads.push_back(std::move(run->thread));
+        }
+        for (auto &thread : finished_)
+            threads.push_back(std::move(thread));
+    }
+    for (auto &thread : threads)
+        thread.join();
+}
+
+void AudioAnalyses::start(const QString &fileId, const QString &path)
+{
+    std::lock_guard lock(mutex_);
+    if (stopping_ || runs_.contains(fileId))
+        return;
+    auto run = std::make_shared<Run>();
+    runs_.emplace(fileId, run);
+    run->thread = std::thread([this, run, path] {
+        auto analysis = analyseAudio(path, toolsDir_, stopping_);
+        {
+            std::lock_guard lock(mutex_);
+            run->result = std::move(analysis);
+        }
+        ended_.notify_all();
+    });
+}
+
+std::optional<AudioAnalysis> AudioAnalyses::result(const QString &fileId, int waitMs)
+{
+    std::unique_lock lock(mutex_);
+    const auto it = runs_.find(fileId);
+    if (it == runs_.end())
+        return std::nullopt;
+    const auto run = it->second;
+    ended_.wait_for(lock, std::chrono::milliseconds(waitMs),
+                    [&] { return run->result.has_value() || stopping_; });
+    return run->result;
+}
+
+void AudioAnalyses::forget(const QString &fileId)
+{
+    std::lock_guard lock(mutex_);
+    const auto it = runs_.find(fileId);
+    if (it == runs_.end() || !it->second->result)
+        return;
+    if (it->second->thread.joinable())
+        finished_.push_back(std::move(it->second->thread));
+    runs_.erase(it);
+}
+
+void AudioAnalyses::shutdown()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    ended_.notify_all();
+}
+
+} // namespace tavlin::devcloud
