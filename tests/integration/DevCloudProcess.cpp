@@ -114,6 +114,7 @@ bool DevCloudProcess::start()
     for (const auto &fault : options_.faults)
         arguments << QStringLiteral("--fail") << fault;
     arguments << QStringLiteral("--job-reads") << QString::number(options_.jobReads);
+    arguments << QStringLiteral("--stream-pause-ms") << QString::number(options_.streamPauseMs);
     arguments << options_.extraArguments;
 
     auto environment = QProcessEnvironment::systemEnvironment();

@@ -36,6 +36,7 @@ public:
         QStringList faults;         // PATTERN=ACTION, active from the start
         QString stateDir;           // empty: a fresh temporary folder
         int jobReads = 1;           // reads of a new job that still see it running
+        int streamPauseMs = 40;     // between the events of a generation stream: a fast pace
         QStringList extraArguments; // further options, "--capabilities off" and the like
     };
 

@@ -33,7 +33,7 @@ struct ApiSettings
     qint64 maxUploadBytes = qint64(2) << 30;
     int transferLifetimeSeconds = 900;
     // The pause before each event of a story generation stream.
-    int streamPauseMs = 40;
+    int streamPauseMs = 350;
     // "complete", "degraded" or "failed": how every audio job ends.
     QString processingOutcome = QStringLiteral("complete");
     // Processing approves no generator inputs; the user approves the transcript.

@@ -5,6 +5,7 @@
 
 #include "Content.h"
 #include "Faults.h"
+#include "Planner.h"
 
 #include <QJsonDocument>
 
@@ -18,9 +19,6 @@ namespace tavlin::devcloud {
 
 namespace {
 
-constexpr qsizetype maxChosenSegments = 5;
-constexpr qsizetype maxPlanQuoteLength = 8000;
-constexpr qsizetype maxPlanSpeakerLength = 256;
 constexpr qsizetype maxTitleLength = 200;
 constexpr double maxTargetSeconds = 10 * 24 * 3600;
 constexpr qint64 minShortSeconds = 10;
@@ -50,9 +48,14 @@ struct StoryGeneration
     QJsonArray segments;                 // the chosen transcript segments, in order
     QStringList quoteIds;                // the quote of each chosen segment, empty when it has none
     std::optional<QByteArray> errorCode; // the terminal event is an "error" with this code
+    QJsonObject errorMembers;            // further members of that event
     std::vector<QByteArray> script;      // the events before the terminal one
     bool isShort = false;                // a Short: the story is marked as one
     QString title;                       // the story's title; the request's own when empty
+    QString spine;                       // the story's narrative spine
+    QJsonObject degradation;             // the story's degradation metadata, when any
+    QJsonArray drops;                    // the quotes left out before writing
+    QJsonArray planItems;                // the plan the story followed
 
     enum class State { running, ended, stopped };
     std::vector<QByteArray> written; // the events so far, the terminal one included
@@ -180,9 +183,8 @@ QByteArray eventBlock(const QString &type, QJsonObject payload, const QJsonObjec
            "\n\n";
 }
 
-QByteArray errorBlock(const QByteArray &code, const QJsonObject &identity)
+QByteArray errorBlock(const QByteArray &code, const QJsonObject &identity, QJsonObject payload = {})
 {
-    QJsonObject payload;
     if (!code.isEmpty())
         payload.insert(QStringLiteral("code"), QString::fromLatin1(code));
     return eventBlock(QStringLiteral("error"), payload, identity);
@@ -267,125 +269,28 @@ QString quoteOfSegment(const QJsonObject &content, const QString &segmentId)
     return {};
 }
 
-QString roleAt(qsizetype index, qsizetype count)
+// The planned events as the stream writes them, and what the story will hold.
+void script(StoryGeneration &generation, GenerationPlan plan, const QJsonObject &content)
 {
-    if (index == 0)
-        return QStringLiteral("opening");
-    return index + 1 == count ? QStringLiteral("closing") : QStringLiteral("development");
-}
-
-// The events of the writing stage: one beat per chosen segment, then parsing.
-void writeBeats(StoryGeneration &generation)
-{
-    const auto &identity = generation.identity;
-    generation.script.push_back(eventBlock(
-        QStringLiteral("chunk"), {{QStringLiteral("text"), QStringLiteral("Writing the story.")}}, identity));
-    for (qsizetype i = 0; i < generation.segments.size(); ++i) {
-        const auto segment = generation.segments[i].toObject();
-        generation.script.push_back(eventBlock(
-            QStringLiteral("beat"),
-            {
-                {QStringLiteral("position"), int(i)},
-                {QStringLiteral("start_time"), segment.value(QStringLiteral("start_time"))},
-                {QStringLiteral("end_time"), segment.value(QStringLiteral("end_time"))},
-                {QStringLiteral("narrative_role"), roleAt(i, generation.segments.size())},
-                {QStringLiteral("emotion_tier"), i == 0 ? QStringLiteral("high") : QStringLiteral("steady")},
-            },
-            identity));
+    for (auto &event : plan.events) {
+        const bool planEvent = event.type == u"story_plan";
+        generation.script.push_back(eventBlock(event.type, std::move(event.payload), generation.identity));
+        if (planEvent)
+            generation.script.push_back(": keep-alive\n\n");
     }
-    generation.script.push_back(eventBlock(QStringLiteral("parsing"), {}, identity));
-}
-
-// Picks the segments (a handful, spread over the transcript, of the requested speakers) and
-// writes the events that lead up to the terminal one.
-void plan(StoryGeneration &generation, const QJsonObject &content)
-{
-    QStringList speakers;
-    for (const auto &value : generation.request.value(QStringLiteral("include_speakers")).toArray())
-        speakers.append(value.toString());
-    QJsonArray candidates;
-    for (const auto &value : content.value(QStringLiteral("segments")).toArray()) {
-        const auto speaker = value.toObject().value(QStringLiteral("speaker"));
-        if (speakers.isEmpty() || (speaker.isString() && speakers.contains(speaker.toString())))
-            candidates.append(value);
+    generation.segments = plan.segments;
+    for (const auto &segment : plan.segments)
+        generation.quoteIds.append(
+            quoteOfSegment(content, segment.toObject().value(QStringLiteral("id")).toString()));
+    if (!plan.error.isEmpty() && !generation.errorCode) {
+        generation.errorCode = plan.error.take(QStringLiteral("code")).toString().toUtf8();
+        generation.errorMembers = plan.error;
     }
-    const auto count = std::min(maxChosenSegments, candidates.size());
-    for (qsizetype i = 0; i < count; ++i) {
-        const auto segment = candidates[i * candidates.size() / count].toObject();
-        generation.segments.append(segment);
-        generation.quoteIds.append(quoteOfSegment(content, segment.value(QStringLiteral("id")).toString()));
-    }
-
-    const auto &identity = generation.identity;
-    auto &script = generation.script;
-    auto event = [&](const char *type, QJsonObject payload = {}) {
-        script.push_back(eventBlock(QLatin1String(type), std::move(payload), identity));
-    };
-    event("preparing");
-    event("phase", {{QStringLiteral("name"), QStringLiteral("planning")}});
-    event("thinking", {{QStringLiteral("text"),
-                        QStringLiteral("Reading %1 transcript segments for the strongest moments.")
-                            .arg(candidates.size())}});
-    if (generation.segments.isEmpty()) {
-        generation.errorCode = generation.errorCode.value_or(QByteArray("CONSTRAINTS_EMPTY_POOL"));
-        return;
-    }
-    event("phase", {{QStringLiteral("name"), QStringLiteral("retrieval")}});
-    QJsonArray items;
-    for (qsizetype i = 0; i < generation.segments.size(); ++i) {
-        const auto segment = generation.segments[i].toObject();
-        const auto speaker = segment.value(QStringLiteral("speaker"));
-        items.append(QJsonObject{
-            {QStringLiteral("id"), QStringLiteral("item-%1").arg(i)},
-            {QStringLiteral("role"), roleAt(i, generation.segments.size())},
-            {QStringLiteral("quote"),
-             segment.value(QStringLiteral("text")).toString().left(maxPlanQuoteLength)},
-            {QStringLiteral("speaker"), speaker.toString().left(maxPlanSpeakerLength)},
-            {QStringLiteral("start_time"), segment.value(QStringLiteral("start_time"))},
-            {QStringLiteral("end_time"), segment.value(QStringLiteral("end_time"))},
-        });
-    }
-    event("story_plan", {{QStringLiteral("items"), items}});
-    script.push_back(": keep-alive\n\n");
-    event("thinking",
-          {{QStringLiteral("text"),
-            QStringLiteral("Shaping the story around %1 beats.").arg(generation.segments.size())}});
-    writeBeats(generation);
-}
-
-// Picks consecutive segments from the candidate's own, leaving out excluded speakers, until the
-// target duration is reached, and writes the events that lead up to the terminal one.
-void planShort(StoryGeneration &generation, const QJsonObject &content)
-{
-    const auto segments = content.value(QStringLiteral("segments")).toArray();
-    const auto shortId = generation.request.value(QStringLiteral("short_id")).toInteger();
-    const double target = generation.request.value(QStringLiteral("target_duration_seconds")).toDouble();
-    QStringList excluded;
-    for (const auto &value : generation.request.value(QStringLiteral("excluded_speakers")).toArray())
-        excluded.append(value.toString());
-    generation.isShort = true;
-    generation.title = shortCandidates(segments)[shortId].toObject().value(QStringLiteral("text")).toString();
-    double total = 0;
-    for (qsizetype i = shortCandidateSegment(shortId, segments.size());
-         i < segments.size() && generation.segments.size() < maxChosenSegments && total < target; ++i) {
-        const auto segment = segments[i].toObject();
-        const auto speaker = segment.value(QStringLiteral("speaker"));
-        if (speaker.isString() && excluded.contains(speaker.toString()))
-            continue;
-        generation.segments.append(segment);
-        generation.quoteIds.append(quoteOfSegment(content, segment.value(QStringLiteral("id")).toString()));
-        total += segment.value(QStringLiteral("end_time")).toDouble() -
-                 segment.value(QStringLiteral("start_time")).toDouble();
-    }
-    const auto &identity = generation.identity;
-    generation.script.push_back(eventBlock(QStringLiteral("preparing"), {}, identity));
-    generation.script.push_back(eventBlock(QStringLiteral("phase"),
-                                           {{QStringLiteral("name"), QStringLiteral("planning")}}, identity));
-    if (generation.segments.isEmpty()) {
-        generation.errorCode = generation.errorCode.value_or(QByteArray("CONSTRAINTS_EMPTY_POOL"));
-        return;
-    }
-    writeBeats(generation);
+    generation.title = plan.title;
+    generation.spine = plan.spine;
+    generation.degradation = plan.degradation;
+    generation.drops = plan.drops;
+    generation.planItems = plan.planItems;
 }
 
 } // namespace
@@ -408,9 +313,10 @@ HttpReply Api::generateStoryStream(Call &call)
     const auto content = readyContent(call);
     if (!content)
         return content.error();
-    return attachGeneration(
-        call, pins, std::move(request), *content, QString(),
-        [](StoryGeneration &generation, const QJsonObject &content) { plan(generation, content); });
+    return attachGeneration(call, pins, std::move(request), *content, QString(),
+                            [](StoryGeneration &generation, const QJsonObject &content) {
+                                script(generation, planStory(content, generation.request), content);
+                            });
 }
 
 HttpReply Api::generateShortStream(Call &call)
@@ -442,11 +348,14 @@ HttpReply Api::generateShortStream(Call &call)
     const auto content = readyContent(call);
     if (!content)
         return content.error();
-    if (*shortId >= shortCandidates(content->value(QStringLiteral("segments")).toArray()).size())
+    if (*shortId >=
+        qint64(shortCandidateSegments(content->value(QStringLiteral("segments")).toArray()).size()))
         return detail(404, QStringLiteral("Short candidate not found"));
-    return attachGeneration(
-        call, pins, std::move(request), *content, QStringLiteral("short|"),
-        [](StoryGeneration &generation, const QJsonObject &content) { planShort(generation, content); });
+    return attachGeneration(call, pins, std::move(request), *content, QStringLiteral("short|"),
+                            [](StoryGeneration &generation, const QJsonObject &content) {
+                                generation.isShort = true;
+                                script(generation, planShort(content, generation.request), content);
+                            });
 }
 
 HttpReply Api::attachGeneration(Call &call, const QJsonObject &pins, QJsonObject request,
@@ -531,7 +440,7 @@ void Api::runStoryGeneration(std::shared_ptr<StoryGeneration> generation)
 QByteArray Api::publishGeneratedStory(const StoryGeneration &generation)
 {
     if (generation.errorCode)
-        return errorBlock(*generation.errorCode, generation.identity);
+        return errorBlock(*generation.errorCode, generation.identity, generation.errorMembers);
     std::lock_guard lock(stateMutex_);
     auto stored = content(generation.fileId);
     if (!stored)
@@ -553,11 +462,24 @@ QByteArray Api::publishGeneratedStory(const StoryGeneration &generation)
         {QStringLiteral("title"), title},
         {QStringLiteral("description"), QJsonValue()},
         {QStringLiteral("is_short"), generation.isShort},
+        {QStringLiteral("sync_run_id"), generation.identity.value(QStringLiteral("sync_run_id"))},
+        {QStringLiteral("narrative_spine"), generation.spine},
+        {QStringLiteral("generator_meta"),
+         QJsonObject{{QStringLiteral("provider"), QStringLiteral("stand_in")},
+                     {QStringLiteral("generator"), generation.isShort ? QStringLiteral("short_planner")
+                                                                      : QStringLiteral("story_planner")}}},
         {QStringLiteral("created_at"), now()},
+        {QStringLiteral("_drops"), generation.drops},
+        {QStringLiteral("_plan_items"), generation.planItems},
         {QStringLiteral("source_revision"),
          std::max<qint64>(1, stored->value(QStringLiteral("transcript_revision")).toInteger())},
         {QStringLiteral("beats"), beats},
     };
+    if (!generation.degradation.isEmpty())
+        story.insert(QStringLiteral("degradation_meta"), generation.degradation);
+    if (generation.isShort && generation.request.value(QStringLiteral("short_category")).isString())
+        story.insert(QStringLiteral("short_category"),
+                     generation.request.value(QStringLiteral("short_category")));
     renumberBeats(story);
     auto stories = stored->value(QStringLiteral("stories")).toArray();
     stories.append(story);

@@ -2,6 +2,9 @@
 #include "Api.h"
 
 #include "Content.h"
+#include "Planner.h"
+
+#include <QSet>
 
 #include <QJsonDocument>
 
@@ -10,6 +13,10 @@ namespace tavlin::devcloud {
 namespace {
 
 constexpr qsizetype maxBeats = 512;
+constexpr qsizetype maxPlanIds = 1000;
+constexpr qsizetype maxDropRecords = 200;
+// Fewer segments than this make no plan.
+constexpr qsizetype minPlanSegments = 3;
 
 QJsonArray storiesOf(const QJsonObject &content)
 {
@@ -352,53 +359,27 @@ HttpReply Api::findAlternative(Call &call)
 
 namespace {
 
-QJsonObject prefsRecord(const QJsonObject &content)
+// The preview rows: every row of the plan with the user's marks.
+QJsonArray previewItems(const QJsonObject &content)
 {
-    auto prefs = content.value(QStringLiteral("plan_prefs")).toObject();
-    if (!prefs.contains(QStringLiteral("mode")))
-        prefs.insert(QStringLiteral("mode"), QStringLiteral("guide"));
-    if (!prefs.contains(QStringLiteral("enabled")))
-        prefs.insert(QStringLiteral("enabled"), true);
-    return prefs;
+    const auto rows = planRows(content);
+    auto records = planRecords(rows);
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        auto record = records[i].toObject();
+        record.insert(QStringLiteral("removed"), rows[size_t(i)].removed);
+        record.insert(QStringLiteral("user_finale"), rows[size_t(i)].finale);
+        record.insert(QStringLiteral("user_added"), rows[size_t(i)].added);
+        records[i] = record;
+    }
+    return records;
 }
 
-QJsonArray planItems(const QJsonObject &content, bool withCoverage, const QJsonArray &beats)
+QSet<QString> overriddenSegments(const QJsonObject &content)
 {
-    const auto prefs = content.value(QStringLiteral("plan_prefs")).toObject();
-    const auto removed = prefs.value(QStringLiteral("removed_segment_ids")).toArray();
-    const auto finale = prefs.value(QStringLiteral("finale_segment_id")).toString();
-    QStringList covered;
-    for (const auto &beat : beats)
-        covered.append(beat.toObject().value(QStringLiteral("_segment_id")).toString());
-    QJsonArray items;
-    const auto segments = content.value(QStringLiteral("segments")).toArray();
-    for (qsizetype i = 0; i < segments.size() && i < 8; i += 2) {
-        const auto segment = segments[i].toObject();
-        const auto id = segment.value(QStringLiteral("id")).toString();
-        QJsonObject item{
-            {QStringLiteral("id"), QStringLiteral("item-%1").arg(i)},
-            {QStringLiteral("role"), i == 0 ? QStringLiteral("opening") : QStringLiteral("development")},
-            {QStringLiteral("quote"), segment.value(QStringLiteral("text"))},
-            {QStringLiteral("speaker"), segment.value(QStringLiteral("speaker")).toString()},
-            {QStringLiteral("start_time"), segment.value(QStringLiteral("start_time"))},
-            {QStringLiteral("end_time"), segment.value(QStringLiteral("end_time"))},
-            {QStringLiteral("segment_id"), id},
-        };
-        if (withCoverage) {
-            item.insert(QStringLiteral("covered"), covered.contains(id));
-            item.insert(QStringLiteral("reachable"), true);
-            item.insert(QStringLiteral("reanchored"), false);
-            item.insert(QStringLiteral("window_missing_segments"), 0);
-            item.insert(QStringLiteral("override_active"), false);
-            item.insert(QStringLiteral("can_override"), false);
-        } else {
-            item.insert(QStringLiteral("removed"), removed.contains(id));
-            item.insert(QStringLiteral("user_finale"), id == finale);
-            item.insert(QStringLiteral("user_added"), false);
-        }
-        items.append(item);
-    }
-    return items;
+    QSet<QString> ids;
+    for (const auto &value : content.value(QStringLiteral("include_overrides")).toArray())
+        ids.insert(value.toObject().value(QStringLiteral("segment_id")).toString());
+    return ids;
 }
 
 } // namespace
@@ -408,19 +389,37 @@ HttpReply Api::planPreview(Call &call)
     const auto content = readyContent(call);
     if (!content)
         return content.error();
-    const auto items = planItems(*content, false, {});
-    return json(200, QJsonObject{
-                         {QStringLiteral("status"), QStringLiteral("ready")},
-                         {QStringLiteral("built_at"), call.file.value(QStringLiteral("updated_at"))},
-                         {QStringLiteral("plan"),
-                          QJsonObject{{QStringLiteral("opening_id"), QStringLiteral("item-0")},
-                                      {QStringLiteral("destination_id"),
-                                       items.isEmpty() ? QJsonValue(QStringLiteral("item-0"))
-                                                       : items.last().toObject().value(QStringLiteral("id"))},
-                                      {QStringLiteral("items"), items}}},
-                         {QStringLiteral("prefs"), prefsRecord(*content)},
-                         {QStringLiteral("material_revision"), materialRevision(call.project->id)},
-                     });
+    const auto prefs = planPrefs(*content);
+    QJsonObject reply{
+        {QStringLiteral("built_at"), call.file.value(QStringLiteral("updated_at"))},
+        {QStringLiteral("prefs"), prefs},
+        {QStringLiteral("material_revision"), materialRevision(call.project->id)},
+    };
+    if (!prefs.value(QStringLiteral("enabled")).toBool()) {
+        reply.insert(QStringLiteral("status"), QStringLiteral("disabled"));
+        return json(200, reply);
+    }
+    if (content->value(QStringLiteral("segments")).toArray().size() < minPlanSegments) {
+        reply.insert(QStringLiteral("status"), QStringLiteral("too_short"));
+        return json(200, reply);
+    }
+    const auto items = previewItems(*content);
+    QJsonValue opening, destination;
+    for (const auto &item : items) {
+        const auto role = item.toObject().value(QStringLiteral("role")).toString();
+        if (role == u"opening" && opening.isUndefined())
+            opening = item.toObject().value(QStringLiteral("id"));
+        if (role == u"destination")
+            destination = item.toObject().value(QStringLiteral("id"));
+    }
+    QJsonObject plan{{QStringLiteral("items"), items}};
+    if (opening.isString())
+        plan.insert(QStringLiteral("opening_id"), opening);
+    if (destination.isString())
+        plan.insert(QStringLiteral("destination_id"), destination);
+    reply.insert(QStringLiteral("status"), QStringLiteral("ready"));
+    reply.insert(QStringLiteral("plan"), plan);
+    return json(200, reply);
 }
 
 HttpReply Api::savePlanPrefs(Call &call)
@@ -433,18 +432,39 @@ HttpReply Api::savePlanPrefs(Call &call)
     const auto object = bodyObject(call.request.body);
     if (!object)
         return object.error();
+    // A patch: the keys it carries replace their stored values, the others stay as they are.
     Validation validation;
-    QJsonObject prefs;
+    auto prefs = content->value(QStringLiteral("plan_prefs")).toObject();
+    QSet<QString> known;
+    for (const auto &segment : content->value(QStringLiteral("segments")).toArray())
+        known.insert(segment.toObject().value(QStringLiteral("id")).toString());
+    const auto checkKnown = [&](const char *key, const QStringList &ids) {
+        if (std::ranges::any_of(ids, [&](const QString &id) { return !known.contains(canonicalUuid(id)); }))
+            validation.add({QStringLiteral("body"), QLatin1String(key)}, "not a segment of the transcript",
+                           "value_error");
+    };
     for (const char *key : {"removed_segment_ids", "ordered_segment_ids", "added_segment_ids"}) {
         if (object->contains(QLatin1String(key)) && !object->value(QLatin1String(key)).isNull()) {
-            if (const auto ids = validation.uuidList(*object, key, false))
-                prefs.insert(QLatin1String(key), QJsonArray::fromStringList(*ids));
+            if (const auto ids = validation.uuidList(*object, key, false, maxPlanIds)) {
+                QStringList canonical;
+                for (const auto &id : *ids)
+                    canonical.append(canonicalUuid(id));
+                checkKnown(key, canonical);
+                canonical.removeDuplicates();
+                prefs.insert(QLatin1String(key), QJsonArray::fromStringList(canonical));
+            }
         }
     }
-    if (const auto finale = validation.optionalUuid(*object, "finale_segment_id"))
-        prefs.insert(QStringLiteral("finale_segment_id"), *finale);
-    if (const auto mode = validation.optionalText(*object, "mode"))
+    if (const auto finale = validation.optionalUuid(*object, "finale_segment_id")) {
+        checkKnown("finale_segment_id", {*finale});
+        prefs.insert(QStringLiteral("finale_segment_id"), canonicalUuid(*finale));
+    }
+    if (const auto mode = validation.optionalText(*object, "mode")) {
+        if (*mode != u"off" && *mode != u"guide" && *mode != u"strict")
+            validation.add({QStringLiteral("body"), QStringLiteral("mode")},
+                           "mode must be off, guide or strict", "value_error");
         prefs.insert(QStringLiteral("mode"), *mode);
+    }
     if (const auto enabled = validation.optionalBool(*object, "enabled"))
         prefs.insert(QStringLiteral("enabled"), *enabled);
     if (!validation.ok())
@@ -466,20 +486,68 @@ HttpReply Api::storyPlan(Call &call)
     const auto index = storyIndex(*content, call.id("story_id"));
     if (!index)
         return notFound("Story");
-    const auto beats = storiesOf(*content)[*index].toObject().value(QStringLiteral("beats")).toArray();
-    const auto items = planItems(*content, true, beats);
-    int covered = 0;
-    for (const auto &item : items)
-        covered += item.toObject().value(QStringLiteral("covered")).toBool() ? 1 : 0;
-    return json(200, QJsonObject{
-                         {QStringLiteral("story_version_id"), call.id("story_id")},
-                         {QStringLiteral("schema_version"), 1},
-                         {QStringLiteral("covered"), covered},
-                         {QStringLiteral("items_total"), int(items.size())},
-                         {QStringLiteral("items_reachable"), int(items.size())},
-                         {QStringLiteral("destination_dropped_incomplete"), false},
-                         {QStringLiteral("items"), items},
-                     });
+    const auto story = storiesOf(*content)[*index].toObject();
+    // The plan the version followed; a version made without one reads against the current plan.
+    auto items = story.value(QStringLiteral("_plan_items")).toArray();
+    if (items.isEmpty()) {
+        std::vector<PlanRow> kept;
+        for (const auto &row : planRows(*content)) {
+            if (!row.removed)
+                kept.push_back(row);
+        }
+        items = planRecords(kept);
+    }
+    QSet<QString> beatSegments, segments, dropped;
+    for (const auto &beat : story.value(QStringLiteral("beats")).toArray())
+        beatSegments.insert(beat.toObject().value(QStringLiteral("_segment_id")).toString());
+    for (const auto &segment : content->value(QStringLiteral("segments")).toArray())
+        segments.insert(segment.toObject().value(QStringLiteral("id")).toString());
+    for (const auto &drop : story.value(QStringLiteral("_drops")).toArray())
+        dropped.insert(drop.toObject().value(QStringLiteral("segment_id")).toString());
+    const auto overrides = overriddenSegments(*content);
+    int covered = 0, reachable = 0;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        auto item = items[i].toObject();
+        const auto segment = item.value(QStringLiteral("segment_id")).toString();
+        const bool isCovered = beatSegments.contains(segment);
+        const bool isReachable =
+            segments.contains(segment) && (!dropped.contains(segment) || overrides.contains(segment));
+        covered += isCovered ? 1 : 0;
+        reachable += isReachable ? 1 : 0;
+        item.insert(QStringLiteral("covered"), isCovered);
+        item.insert(QStringLiteral("reachable"), isReachable);
+        item.insert(QStringLiteral("reanchored"), false);
+        item.insert(QStringLiteral("window_missing_segments"), segments.contains(segment) ? 0 : 1);
+        item.insert(QStringLiteral("override_active"), overrides.contains(segment));
+        item.insert(QStringLiteral("can_override"), dropped.contains(segment));
+        items[i] = item;
+    }
+    const auto role = [&](qsizetype i) {
+        return items[i].toObject().value(QStringLiteral("role")).toString();
+    };
+    const auto beats = story.value(QStringLiteral("beats")).toArray();
+    QJsonObject reply{
+        {QStringLiteral("story_version_id"), call.id("story_id")},
+        {QStringLiteral("schema_version"), 1},
+        {QStringLiteral("covered"), covered},
+        {QStringLiteral("items_total"), int(items.size())},
+        {QStringLiteral("items_reachable"), reachable},
+        {QStringLiteral("destination_dropped_incomplete"), false},
+        {QStringLiteral("items"), items},
+    };
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const auto segment = items[i].toObject().value(QStringLiteral("segment_id")).toString();
+        if (role(i) == u"opening")
+            reply.insert(QStringLiteral("opening_covered"), beatSegments.contains(segment));
+        if (role(i) == u"destination") {
+            reply.insert(QStringLiteral("destination_covered_anywhere"), beatSegments.contains(segment));
+            reply.insert(QStringLiteral("destination_by_last_beat"),
+                         !beats.isEmpty() &&
+                             beats.last().toObject().value(QStringLiteral("_segment_id")).toString() ==
+                                 segment);
+        }
+    }
+    return json(200, reply);
 }
 
 HttpReply Api::preLlmDrops(Call &call)
@@ -490,15 +558,29 @@ HttpReply Api::preLlmDrops(Call &call)
     const auto index = storyIndex(*content, call.id("story_id"));
     if (!index)
         return notFound("Story");
+    const auto story = storiesOf(*content)[*index].toObject();
+    const auto overrides = overriddenSegments(*content);
+    QJsonArray records;
+    QJsonObject byStage;
+    const auto drops = story.value(QStringLiteral("_drops")).toArray();
+    for (const auto &value : drops) {
+        auto record = value.toObject();
+        const auto stage = record.value(QStringLiteral("stage")).toString();
+        byStage.insert(stage, byStage.value(stage).toInt() + 1);
+        record.insert(QStringLiteral("override_active"),
+                      overrides.contains(record.value(QStringLiteral("segment_id")).toString()));
+        if (records.size() < maxDropRecords)
+            records.append(record);
+    }
     return json(200, QJsonObject{
                          {QStringLiteral("story_version_id"), call.id("story_id")},
-                         {QStringLiteral("generated_at"),
-                          storiesOf(*content)[*index].toObject().value(QStringLiteral("created_at"))},
-                         {QStringLiteral("total_dropped"), 0},
-                         {QStringLiteral("by_stage"), QJsonObject{}},
-                         {QStringLiteral("records_stored"), 0},
-                         {QStringLiteral("truncated"), 0},
-                         {QStringLiteral("records"), QJsonArray{}},
+                         {QStringLiteral("generated_at"), story.value(QStringLiteral("created_at"))},
+                         {QStringLiteral("total_dropped"), int(drops.size())},
+                         {QStringLiteral("by_stage"), byStage},
+                         {QStringLiteral("records_stored"), int(records.size())},
+                         {QStringLiteral("truncated"), int(drops.size() - records.size())},
+                         {QStringLiteral("ledger_scope"), QStringLiteral("user_exclusions_only")},
+                         {QStringLiteral("records"), records},
                      });
 }
 

@@ -321,17 +321,39 @@ QJsonObject generateContent(const ProcessingInput &input)
     };
 }
 
-qsizetype shortCandidateSegment(qsizetype candidate, qsizetype segmentCount)
+std::vector<qsizetype> shortCandidateSegments(const QJsonArray &segments)
 {
-    return candidate * segmentCount / std::min<qsizetype>(3, segmentCount);
+    // Lines that stand on their own first, then the guest's, then any; three spread over the talk.
+    std::vector<qsizetype> strong, guest, any;
+    for (qsizetype i = 0; i < segments.size(); ++i) {
+        const auto segment = segments[i].toObject();
+        if (segment.value(QStringLiteral("_strong")).toBool())
+            strong.push_back(i);
+        else if (segment.value(QStringLiteral("speaker")).toString() != u"SPEAKER_00")
+            guest.push_back(i);
+        else
+            any.push_back(i);
+    }
+    auto pool = strong;
+    for (const auto *more : {&guest, &any}) {
+        if (pool.size() >= 3)
+            break;
+        pool.insert(pool.end(), more->begin(), more->end());
+    }
+    std::ranges::sort(pool);
+    std::vector<qsizetype> chosen;
+    const size_t count = std::min<size_t>(3, pool.size());
+    for (size_t i = 0; i < count; ++i)
+        chosen.push_back(pool[i * pool.size() / count]);
+    return chosen;
 }
 
 QJsonArray shortCandidates(const QJsonArray &segments)
 {
     QJsonArray candidates;
-    const qsizetype count = std::min<qsizetype>(3, segments.size());
-    for (qsizetype i = 0; i < count; ++i) {
-        const auto segment = segments[shortCandidateSegment(i, segments.size())].toObject();
+    const auto chosen = shortCandidateSegments(segments);
+    for (size_t i = 0; i < chosen.size(); ++i) {
+        const auto segment = segments[chosen[i]].toObject();
         const double seconds = segment.value(QStringLiteral("end_time")).toDouble() -
                                segment.value(QStringLiteral("start_time")).toDouble();
         candidates.append(QJsonObject{

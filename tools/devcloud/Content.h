@@ -6,6 +6,8 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <vector>
+
 namespace tavlin::devcloud {
 
 struct ProcessingInput
@@ -23,10 +25,10 @@ struct ProcessingInput
 // else they are written to the stretches of speech of the analysed mix.
 QJsonObject generateContent(const ProcessingInput &input);
 
-// The Short candidates the summary offers: a few segments spread over the transcript, candidate
-// i standing on segment shortCandidateSegment(i, segment count).
+// The Short candidates the summary offers: up to three strong lines spread over the transcript,
+// candidate i standing on segment shortCandidateSegments(segments)[i].
 QJsonArray shortCandidates(const QJsonArray &segments);
-qsizetype shortCandidateSegment(qsizetype candidate, qsizetype segmentCount);
+std::vector<qsizetype> shortCandidateSegments(const QJsonArray &segments);
 
 // The generation pins of the content's approved inputs (sync_run_id, project_transcript_id,
 // project_transcript_revision, audio_selects_version_id); empty when nothing is approved.

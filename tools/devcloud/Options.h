@@ -26,7 +26,7 @@ struct Options
     std::vector<FaultRule> faults;
     int jobReads = 1;
     qint64 maxUploadBytes = qint64(2) << 30;
-    int streamPauseMs = 40;
+    int streamPauseMs = 350;
     // How a confirmed audio file's processing ends: "complete", "degraded" or "failed".
     QString processingOutcome = QStringLiteral("complete");
     // Processing leaves the transcript for the user to approve, as for files processed before

@@ -202,12 +202,24 @@ private slots:
         const auto plans = reading.all<Event::StoryPlan>();
         QCOMPARE(plans.size(), 1);
         const auto beats = reading.all<Event::Beat>();
-        QVERIFY(beats.size() >= 3 && beats.size() <= 5);
-        QCOMPARE(plans.first().items.size(), beats.size());
+        QVERIFY(beats.size() >= 3);
+        // Every beat and every plan row stands on a transcript segment.
+        const QJsonArray segments =
+            http_->get(cloud_->url(u"/projects/%1/files/%2/transcript"_s.arg(project_, file_)))
+                .object()[u"segments"_s]
+                .toArray();
+        const auto startsASegment = [&](std::optional<double> start, std::optional<double> end) {
+            return start && end && std::ranges::any_of(segments, [&](const QJsonValue &segment) {
+                       return segment[u"start_time"_s].toDouble() == *start &&
+                              segment[u"end_time"_s].toDouble() == *end;
+                   });
+        };
+        QVERIFY(!plans.first().items.isEmpty());
+        for (const auto &item : plans.first().items)
+            QVERIFY(startsASegment(item.startTime, item.endTime));
         for (qsizetype i = 0; i < beats.size(); ++i) {
             QCOMPARE(beats[i].position, int(i));
-            QVERIFY(beats[i].startTime && beats[i].endTime);
-            QCOMPARE(beats[i].startTime, plans.first().items[i].startTime);
+            QVERIFY(startsASegment(beats[i].startTime, beats[i].endTime));
         }
 
         const auto *done = reading.events.last().as<Event::Done>();
