@@ -224,6 +224,20 @@ TranscriptDraft writeTranscript(const AudioAnalysis &analysis, const QString &la
     size_t followUp = 0;
     bool hostSpeaks = false;
     int hostTurns = 0, guestTurns = 0;
+    // Of the next few lines of a bank, the one whose length is nearest the words still wanted;
+    // the cursor moves past it.
+    auto nearest = [&](size_t &cursor, const auto &bank, int remaining) {
+        const size_t size = std::size(bank);
+        size_t best = cursor % size;
+        for (size_t step = 1; step < 3; ++step) {
+            const size_t at = (cursor + step) % size;
+            const auto length = [&](size_t i) { return wordCount(QString::fromUtf8(bank[i].en)); };
+            if (std::abs(length(at) - remaining) < std::abs(length(best) - remaining))
+                best = at;
+        }
+        cursor = best + 1;
+        return best;
+    };
     auto fill = [&](const Line &line) {
         return QString::fromUtf8(russian ? line.ru : line.en)
             .replace(QStringLiteral("{host}"), host)
@@ -255,12 +269,12 @@ TranscriptDraft writeTranscript(const AudioAnalysis &analysis, const QString &la
             else if (wanted <= 3 && turnStart)
                 take(followUps[followUp++ % std::size(followUps)]);
             while (words < wanted * 0.7 || sentences.isEmpty())
-                take(questions[question++ % std::size(questions)]);
+                take(questions[nearest(question, questions, wanted - words)]);
         } else {
             if (guestTurns++ == 0)
                 take(guestOpenings[0]);
             while (words < wanted * 0.7 || sentences.isEmpty())
-                take(answers[answer++ % std::size(answers)]);
+                take(answers[nearest(answer, answers, wanted - words)]);
         }
         draft.segments.append(QJsonObject{
             {QStringLiteral("start_time"), std::round(piece.start * 1000) / 1000},

@@ -1,0 +1,433 @@
+// The road of one project through the application's own cloud operations, over HTTPS against the
+// stand-in service: the timeline's preview and upload, a spoken interview mixed and uploaded,
+// its processing and transcript, the approval the service's lifecycle hands out, a generated
+// story with its events, a Short, and plan edits that build on each other. The slots run in
+// order and share the project.
+#include "api/NetworkSession.h"
+#include "api/URLSessionTransport.h"
+#include "api/operations/AccountOperations.h"
+#include "api/operations/AudioShortGenerationOperations.h"
+#include "api/operations/LegacyAudioApprovalOperations.h"
+#include "api/operations/MaterialSummaryOperations.h"
+#include "api/operations/ProjectOperations.h"
+#include "api/operations/ScenarioEventStreamClient.h"
+#include "api/operations/StoryOperations.h"
+#include "api/operations/StoryPlanOperations.h"
+#include "api/operations/TimelineXMLOperations.h"
+#include "api/operations/TranscriptOperations.h"
+#include "api/operations/UploadOperations.h"
+#include "api/operations/WorkspaceOperations.h"
+#include "content/AudioShortGenerationStore.h"
+#include "content/InMemoryAudioTranscriptReviewReceiptStore.h"
+#include "session/VolatileTokenStore.h"
+
+#include "DevCloudProcess.h"
+#include "support/SpeechMix.h"
+#include "support/TestRegistry.h"
+
+#include <QFile>
+#include <QSet>
+#include <QSslCertificate>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace tavlin;
+using namespace tavlin::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Event = ScenarioGenerationEvent;
+
+const QList<SpokenLine> interview{
+    {0, u"Hello, thank you for coming in today. How did it all begin?"_s},
+    {1, u"It started in a small garage behind my parents' house. We had one table and two chairs."_s},
+    {0, u"Was there a moment when you wanted to give up?"_s},
+    {1, u"There was a winter when we could not pay the rent. My sister drove through the snow to help."_s},
+    {0, u"And what changed after that?"_s},
+    {1, u"People started coming. First the neighbours, then strangers from far away."_s},
+    {0, u"What would you tell someone who is just starting out?"_s},
+    {1, u"Do not wait until you are ready. You will never feel ready."_s},
+};
+
+// A sanitized timeline as the application uploads it: the media locators are asset identities.
+const QByteArray timeline =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<!DOCTYPE fcpxml>\n"
+    "<fcpxml version=\"1.11\"><resources>\n"
+    "<format id=\"r1\" frameDuration=\"1/25s\" width=\"1920\" height=\"1080\"/>\n"
+    "<asset id=\"r2\" name=\"Interview A\" start=\"0s\" duration=\"60s\" hasVideo=\"1\" hasAudio=\"1\" "
+    "audioChannels=\"2\" audioRate=\"48000\" format=\"r1\"><media-rep kind=\"original-media\" "
+    "src=\"asset://A\"/></asset>\n"
+    "<asset id=\"r3\" name=\"Interview B\" start=\"0s\" duration=\"60s\" hasVideo=\"1\" hasAudio=\"1\" "
+    "audioChannels=\"2\" audioRate=\"48000\" format=\"r1\"><media-rep kind=\"original-media\" "
+    "src=\"asset://B\"/></asset>\n"
+    "</resources><library><event name=\"Garage\"><project name=\"Garage interview\">\n"
+    "<sequence format=\"r1\" tcStart=\"3600s\" duration=\"40s\"><spine>\n"
+    "<asset-clip ref=\"r2\" name=\"Interview A\" offset=\"3600s\" start=\"0s\" duration=\"20s\"/>\n"
+    "<asset-clip ref=\"r3\" name=\"Interview B\" offset=\"3620s\" start=\"10s\" duration=\"20s\"/>\n"
+    "</spine></sequence></project></event></library></fcpxml>";
+
+struct Reading
+{
+    QList<Event> events;
+    bool failed = false;
+
+    template<class T> QList<T> all() const
+    {
+        QList<T> found;
+        for (const Event &event : events) {
+            if (const T *value = event.as<T>())
+                found.append(*value);
+        }
+        return found;
+    }
+};
+
+Reading readToEnd(ScenarioGenerationEventStream &stream)
+{
+    Reading reading;
+    std::stop_source guard;
+    QTimer::singleShot(30'000, [&] { guard.request_stop(); });
+    for (;;) {
+        auto next = QCoro::waitFor(stream.next(guard.get_token()));
+        if (!next) {
+            reading.failed = true;
+            return reading;
+        }
+        if (!*next)
+            return reading;
+        reading.events.append(std::move(**next));
+    }
+}
+
+} // namespace
+
+class DevCloudRoadTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir work_;
+    std::unique_ptr<DevCloudProcess> cloud_;
+    APIClient client_;
+    ScenarioEventStreamClient streams_;
+    QString token_;
+    QUuid project_;
+    QUuid xmlFile_;
+    QUuid audioFile_;
+    AudioTranscript transcript_;
+    ScenarioGenerationPins pins_;
+    QUuid story_;
+
+    template<class T, class E> static T value(QCoro::Task<std::expected<T, E>> task)
+    {
+        auto outcome = QCoro::waitFor(std::move(task));
+        if (!outcome)
+            qFatal("operation failed");
+        return std::move(*outcome);
+    }
+
+    bool put(const QUrl &address, const QByteArray &body, const QByteArray &type)
+    {
+        HTTPRequest request;
+        request.url = address;
+        request.method = "PUT";
+        request.headers = {{QByteArray("Content-Type"), type}};
+        request.body = body;
+        const auto stored = QCoro::waitFor(client_.transport->send(request, 0, true, {}));
+        return stored && stored->statusCode / 100 == 2;
+    }
+
+    ScenarioEventStreamIdentity identity() const
+    {
+        return {project_,
+                audioFile_,
+                pins_.syncRunID,
+                pins_.projectTranscriptID,
+                pins_.projectTranscriptRevision,
+                pins_.audioSelectsVersionID};
+    }
+
+    Reading generate(const GeneratedAPI::StoryGenerateRequest &request)
+    {
+        auto opened =
+            QCoro::waitFor(streams_.openStream(request, token_,
+                                               {{u"project_id"_s, project_.toString(QUuid::WithoutBraces)},
+                                                {u"file_id"_s, audioFile_.toString(QUuid::WithoutBraces)}},
+                                               pins_.identityFields(), identity(), {}));
+        if (!opened || !std::holds_alternative<ScenarioEventStreamOpenResult::Events>(opened->value))
+            return {{}, true};
+        return readToEnd(std::get<ScenarioEventStreamOpenResult::Events>(opened->value).stream);
+    }
+
+    const AudioTranscriptSegment *segmentAt(double start, double end) const
+    {
+        for (const auto &segment : transcript_.segments) {
+            if (segment.startTime == start && segment.endTime == end)
+                return &segment;
+        }
+        return nullptr;
+    }
+
+    static GeneratedAPI::StoryGenerateRequest request()
+    {
+        GeneratedAPI::StoryGenerateRequest body;
+        body.direction = u"From the garage to the first guests"_s;
+        body.title = u"Garage"_s;
+        body.projectType = u"documentary"_s;
+        body.filmLength = u"short"_s;
+        body.includeSpeakers = body.themes = body.focusAreas = body.exclusions = body.motifs =
+            body.momentsInclude = body.momentsExclude = QStringList();
+        body.motifEmphasis = QMap<QString, QString>();
+        return body;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!haveSpeechSynthesis())
+            QSKIP("espeak-ng is not installed (scripts/setup installs it)");
+        DevCloudProcess::Options options;
+        options.tls = true;
+        cloud_ = std::make_unique<DevCloudProcess>(options);
+        QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
+        auto session =
+            std::make_shared<NetworkSession>(QSslCertificate::fromPath(cloud_->caCertificatePath()));
+        client_.baseURL = cloud_->baseUrl();
+        client_.transport = std::make_shared<URLSessionTransport>(session);
+        client_.transcriptReviewReceiptStore = std::make_shared<InMemoryAudioTranscriptReviewReceiptStore>();
+        streams_ = {cloud_->baseUrl(), std::make_shared<URLSessionEventStreamByteTransport>(session), {}};
+        token_ = value(login(client_, cloud_->email(), cloud_->password(), {})).accessToken;
+        project_ =
+            value(createProject(client_, u"Garage"_s, {u"Anna"_s}, AudioProjectType::documentary, token_, {}))
+                .id;
+    }
+
+    void timelinePreviewAndUpload()
+    {
+        const auto preview = value(parseTimelinePreview(client_, timeline, u"Garage.fcpxml"_s, token_, {}));
+        QCOMPARE(preview.sequenceName, std::optional(u"Garage interview"_s));
+        QCOMPARE(preview.durationSeconds, 40.0);
+        QCOMPARE(preview.clips.size(), 2);
+        QCOMPARE(preview.clips[0].sourceFile, std::optional(u"asset://A"_s));
+
+        const auto reservation = value(initiateFileUpload<ProjectFileUploadReservation>(
+            client_, project_, u"Garage.fcpxml"_s, u"application/xml"_s, timeline.size(), token_, {}));
+        QVERIFY(put(reservation.uploadURL, timeline, "application/xml"));
+        const auto confirmed = value(confirmFileUpload(client_, project_, reservation.fileID, token_, {}));
+        QCOMPARE(confirmed.fileID, reservation.fileID);
+        xmlFile_ = reservation.fileID;
+    }
+
+    void spokenMixIsProcessed()
+    {
+        const QString path = work_.filePath(u"mix.m4a"_s);
+        QVERIFY(makeSpeechMix(path, interview));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray mix = file.readAll();
+        const auto reservation = value(initiateFileUpload<AudioUploadReservation>(
+            client_, project_, u"mix.m4a"_s, u"audio/mp4"_s, mix.size(), token_, {}));
+        QVERIFY(put(reservation.uploadURL, mix, "audio/mp4"));
+        value(confirmFileUpload(client_, project_, reservation.fileID, u"en"_s, 25.0, token_, {}));
+        audioFile_ = reservation.fileID;
+
+        JobRunStatus::Kind status = JobRunStatus::Kind::unknown;
+        for (int read = 0; read < 20 && status != JobRunStatus::Kind::completed; ++read)
+            status = value(latestJob(client_, project_, audioFile_, token_, {})).status.kind;
+        QCOMPARE(status, JobRunStatus::Kind::completed);
+
+        transcript_ = value(transcript(client_, project_, audioFile_, token_, {}));
+        // Eight spoken lines, eight turns of two speakers.
+        QSet<QString> speakers;
+        int turns = 0;
+        std::optional<QString> previous;
+        for (const auto &segment : transcript_.segments) {
+            QVERIFY(!segment.text.isEmpty());
+            speakers.insert(segment.speaker.value_or(QString()));
+            turns += segment.speaker != previous ? 1 : 0;
+            previous = segment.speaker;
+        }
+        QCOMPARE(speakers.size(), 2);
+        QCOMPARE(turns, int(interview.size()));
+    }
+
+    // No approval call: the service approved the processed transcript itself.
+    void approvalAsTheLifecycleGivesIt()
+    {
+        const auto readiness = QCoro::waitFor(scenarioGenerationPins(client_, project_, token_, {}));
+        QVERIFY(readiness);
+        QCOMPARE(readiness->kind, ScenarioGenerationPinReadiness::Kind::available);
+        pins_ = *readiness->pins;
+        QCOMPARE(pins_.projectTranscriptRevision, 1);
+        const auto review =
+            QCoro::waitFor(legacyAudioApprovalReview(client_, project_, audioFile_, token_, {}));
+        QVERIFY(review);
+        const auto *approved = review->get<LegacyAudioApprovalReview::AlreadyApproved>();
+        QVERIFY(approved);
+        QCOMPARE(approved->pins, pins_);
+    }
+
+    void storyGeneratedWithItsEvents()
+    {
+        const Reading reading = generate(request());
+        QVERIFY(!reading.failed);
+        QVERIFY(reading.events.first().as<Event::Preparing>());
+        QVERIFY(!reading.all<Event::Phase>().isEmpty());
+        QVERIFY(!reading.all<Event::Thinking>().isEmpty());
+        QCOMPARE(reading.all<Event::StoryPlan>().size(), 1);
+        // A minute's film asked of well under a minute of speech.
+        QCOMPARE(reading.all<Event::PoolWarning>().size(), 1);
+        const auto beats = reading.all<Event::Beat>();
+        QVERIFY(beats.size() >= 3);
+        const auto *done = reading.events.last().as<Event::Done>();
+        QVERIFY(done);
+        story_ = QUuid(done->storyID);
+
+        const auto detail = value(storyDetail(client_, project_, audioFile_, story_, token_, {}));
+        QCOMPARE(detail.title, u"Garage"_s);
+        QCOMPARE(detail.beats.size(), beats.size());
+        for (const auto &beat : detail.beats) {
+            const auto *segment = segmentAt(beat.startTime, beat.endTime);
+            QVERIFY(segment);
+            QCOMPARE(beat.text, segment->text);
+        }
+    }
+
+    void requestShapesTheStory()
+    {
+        // Only the guest, from the second of their lines on: the range is selected on the stream
+        // and the host's lines are left out, as the version's journal shows.
+        auto body = request();
+        const auto guest = transcript_.segments.last().speaker.value_or(QString());
+        const auto guestLines = [&] {
+            QList<AudioTranscriptSegment> lines;
+            for (const auto &segment : transcript_.segments) {
+                if (segment.speaker == guest)
+                    lines.append(segment);
+            }
+            return lines;
+        }();
+        QVERIFY(guestLines.size() >= 3);
+        body.includeSpeakers = QStringList{guest};
+        body.momentStart = guestLines[1].text;
+        body.momentsInclude = QStringList{guestLines.last().text};
+        const Reading reading = generate(body);
+        QVERIFY(!reading.failed);
+        QCOMPARE(reading.all<Event::RangeSelection>().size(), 1);
+        const auto *done = reading.events.last().as<Event::Done>();
+        QVERIFY(done);
+        const auto detail =
+            value(storyDetail(client_, project_, audioFile_, QUuid(done->storyID), token_, {}));
+        QVERIFY(!detail.beats.isEmpty());
+        QCOMPARE(detail.beats.first().text, guestLines[1].text);
+        QVERIFY(std::ranges::any_of(
+            detail.beats, [&](const AudioStoryBeat &beat) { return beat.text == guestLines.last().text; }));
+        for (const auto &beat : detail.beats)
+            QCOMPARE(beat.speaker, std::optional(guest));
+        const auto drops =
+            value(preLlmDrops(client_, project_, audioFile_, QUuid(done->storyID), token_, {}));
+        QVERIFY(drops.totalDropped >= 4);
+
+        // A pinned line of a speaker left out cannot be kept: the stream ends with the conflict.
+        body.momentStart.reset();
+        body.momentsInclude = QStringList{transcript_.segments[0].text};
+        const Reading refused = generate(body);
+        QVERIFY(!refused.failed);
+        const auto *error = refused.events.last().as<Event::Error>();
+        QVERIFY(error);
+        QCOMPARE(error->failure.kind, ScenarioGenerationFailure::Kind::rangeRequirementsConflict);
+    }
+
+    void shortFromAMoment()
+    {
+        const auto summary = value(storySummary(client_, project_, audioFile_, token_, {}));
+        QVERIFY(summary && summary->shortsCandidates && !summary->shortsCandidates->isEmpty());
+        AudioShortGenerationOwner owner;
+        owner.sessionGeneration = 1;
+        owner.projectID = project_;
+        owner.fileID = audioFile_;
+        owner.generationPins = pins_;
+        owner.candidates = *summary->shortsCandidates;
+        auto tokens = std::make_shared<VolatileTokenStore>();
+        QVERIFY(QCoro::waitFor(tokens->save(token_)).has_value());
+        AudioShortGenerationStore store(std::make_shared<LiveAudioShortGenerationAPI>(streams_), tokens);
+        const auto candidate = AudioShortCandidate::candidates(owner.candidates)[0];
+        store.select({owner, candidate, u"documentary"_s, {}});
+        store.setDurationSeconds(10);
+        std::optional<QUuid> created;
+        AudioShortGenerationCallbacks callbacks;
+        callbacks.isOwnerCurrent = [&](const AudioShortGenerationOwner &current) { return current == owner; };
+        callbacks.confirmShort = [&](AudioShortGenerationOwner, QUuid id,
+                                     std::stop_token) -> QCoro::Task<bool> {
+            created = id;
+            co_return true;
+        };
+        callbacks.onUnauthorized = [](const AudioShortGenerationOwner &) {
+            QFAIL("unexpected unauthorized");
+        };
+        store.generate(callbacks);
+        QVERIFY(QTest::qWaitFor([&] { return !store.isGenerating(); }, 20'000));
+        QVERIFY(created);
+        const auto detail = value(storyDetail(client_, project_, audioFile_, *created, token_, {}));
+        QVERIFY(detail.isShort);
+        QCOMPARE(detail.title, candidate.text);
+        QVERIFY(!detail.beats.isEmpty());
+        QVERIFY(std::ranges::any_of(detail.beats,
+                                    [&](const AudioStoryBeat &beat) { return beat.text == candidate.text; }));
+    }
+
+    // A removal and then a reorder: the second edit keeps the first.
+    void planEditsBuildOnEachOther()
+    {
+        const auto preview = value(storyPlanPreview(client_, project_, audioFile_, false, token_, {}));
+        QVERIFY(preview.plan && preview.plan->items && preview.plan->items->size() >= 3);
+        const auto rows = *preview.plan->items;
+        qint64 revision = preview.materialRevision.value_or(0);
+        GeneratedAPI::StoryPlanPrefsUpdateRequest removal;
+        removal.removedSegmentIds = QList<QUuid>{*rows[0].segmentId};
+        const auto removed =
+            value(saveStoryPlanPrefs(client_, project_, audioFile_, removal, revision, token_, {}));
+        revision = removed.revisionEvidence.revision;
+
+        GeneratedAPI::StoryPlanPrefsUpdateRequest reorder;
+        QList<QUuid> reversed;
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+            reversed.append(*it->segmentId);
+        reorder.orderedSegmentIds = reversed;
+        const auto reordered =
+            value(saveStoryPlanPrefs(client_, project_, audioFile_, reorder, revision, token_, {}));
+        const auto &prefs = *reordered.preview.prefs;
+        QCOMPARE(prefs.removedSegmentIds, std::optional(QList<QUuid>{*rows[0].segmentId}));
+        QCOMPARE(prefs.orderedSegmentIds, std::optional(reversed));
+        const auto items = *reordered.preview.plan->items;
+        QCOMPARE(items.size(), rows.size());
+        QCOMPARE(items.last().segmentId, rows.first().segmentId);
+        QVERIFY(items.last().removed);
+        QVERIFY(!items.first().removed);
+
+        // A strict plan is followed row by row, without the removed one.
+        GeneratedAPI::StoryPlanPrefsUpdateRequest strict;
+        strict.mode = u"strict"_s;
+        value(saveStoryPlanPrefs(client_, project_, audioFile_, strict, reordered.revisionEvidence.revision,
+                                 token_, {}));
+        const Reading reading = generate(request());
+        const auto *done = reading.events.last().as<Event::Done>();
+        QVERIFY(done);
+        const auto detail =
+            value(storyDetail(client_, project_, audioFile_, QUuid(done->storyID), token_, {}));
+        QCOMPARE(detail.beats.size(), rows.size() - 1);
+        for (qsizetype i = 0; i < detail.beats.size(); ++i)
+            QCOMPARE(std::optional(detail.beats[i].startTime), items[i].startTime);
+        const auto followed =
+            value(storyPlan(client_, project_, audioFile_, QUuid(done->storyID), token_, {}));
+        QCOMPARE(followed.covered, followed.itemsTotal);
+    }
+
+    // The narrative exports of the story (both editors' timelines) take their place here, after
+    // the story and its plan, once the stand-in builds them from the uploaded timeline.
+};
+
+TAVLIN_TEST(DevCloudRoadTest)
+#include "DevCloudRoadTest.moc"
