@@ -101,7 +101,10 @@ private slots:
         QCOMPARE(offered, *additionalFileName(*clientName, AudioExportAdditionalFile::edl));
         QFile saved(destination.toLocalFile());
         QVERIFY(saved.open(QIODevice::ReadOnly));
-        QVERIFY(saved.readAll().startsWith("TITLE: markers\n"));
+        // A CMX 3600 list of the beats, named after the story.
+        const QByteArray edl = saved.readAll();
+        QVERIFY(edl.startsWith("TITLE: " + version.title.toUtf8() + "\nFCM: NON-DROP FRAME\n"));
+        QVERIFY(edl.contains("\n001  AX       "));
     }
 
     void downloadsEveryKind_data()

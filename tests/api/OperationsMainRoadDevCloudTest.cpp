@@ -91,8 +91,12 @@ private slots:
         QCOMPARE(detail.id, versions.first().id);
         QVERIFY(!detail.beats.isEmpty());
 
+        const QString timeline = cloud_->uploadFile(
+            token.toUtf8(), project.id.toString(QUuid::WithoutBraces), QStringLiteral("cut.fcpxml"),
+            QStringLiteral("application/xml"), DevCloudProcess::coveringTimeline());
+        QVERIFY(!timeline.isEmpty());
         const auto exported = QCoro::waitFor(
-            narrativeExport(client_, project.id, reservation.fileID, detail.id, QUuid::createUuid(),
+            narrativeExport(client_, project.id, reservation.fileID, detail.id, QUuid(timeline),
                             TimelineDeliveryTarget::premiere, 25.0, 0.5, false, {}, token, {}));
         QVERIFY(exported);
         QVERIFY(exported->body.startsWith("<?xml"));

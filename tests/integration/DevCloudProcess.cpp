@@ -235,6 +235,19 @@ QString DevCloudProcess::createProject(const QByteArray &token, const QString &t
     return reply.status == 201 ? reply.object().value(QStringLiteral("id")).toString() : QString();
 }
 
+QByteArray DevCloudProcess::coveringTimeline()
+{
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE fcpxml>
+<fcpxml version="1.11"><resources><format id="r1" frameDuration="1/25s" width="1920" height="1080"/>
+<asset id="r2" name="Interview" start="0s" duration="36000s" hasVideo="1" hasAudio="1" format="r1" audioChannels="2" audioRate="48000">
+<media-rep kind="original-media" src="asset://7d1f5c3e-0b6a-4c1e-9a57-3f0e8d2b6c41"/></asset></resources>
+<library><event name="Interviews"><project name="Interview"><sequence format="r1" duration="36000s" tcStart="0s">
+<spine><asset-clip ref="r2" offset="0s" name="Interview" start="0s" duration="36000s"/></spine>
+</sequence></project></event></library></fcpxml>
+)";
+}
+
 QString DevCloudProcess::uploadFile(const QByteArray &token, const QString &projectId,
                                     const QString &filename, const QString &contentType,
                                     const QByteArray &data, const QJsonObject &confirmation)

@@ -284,7 +284,10 @@ private Q_SLOTS:
         const auto stories = call("GET", QStringLiteral("/stories")).array();
         QVERIFY(stories[0].toObject()["is_stale"].toBool());
         const auto storyId = stories[0].toObject()["id"].toString();
-        const auto xmlFileId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const auto xmlFileId =
+            cloud_->uploadFile(token_, projectId_, QStringLiteral("cut.fcpxml"),
+                               QStringLiteral("application/xml"), DevCloudProcess::coveringTimeline());
+        QVERIFY(!xmlFileId.isEmpty());
         const auto query =
             QStringLiteral("?buffer=0.0&fps=25.0&story_id=%1&xml_file_id=%2").arg(storyId, xmlFileId);
         const auto stale = call("GET", QStringLiteral("/export/narrative-fcpxml") + query);
@@ -318,7 +321,11 @@ private Q_SLOTS:
         QCOMPARE(body["xml_file_id"].toString(), xmlId);
         QCOMPARE(body["partial_available"].toBool(), false);
         QCOMPARE(body["beats"].toArray().size(), detail["beats"].toArray().size());
-        QCOMPARE(call("GET", QStringLiteral("/export/narrative-xml") + query).status, 200);
+        // Nor can the XML timelines be built from it.
+        const auto xml = call("GET", QStringLiteral("/export/narrative-xml") + query);
+        QCOMPARE(xml.status, 422);
+        QCOMPARE(xml.object()["detail"].toObject()["code"].toString(),
+                 QStringLiteral("multicam_mapping_incomplete"));
     }
 
     void readsOfAProcessedFile_data()

@@ -175,14 +175,19 @@ private Q_SLOTS:
         query.addQueryItem(QStringLiteral("fps"), QStringLiteral("25.0"));
         query.addQueryItem(QStringLiteral("nle_target"), QStringLiteral("premiere"));
         query.addQueryItem(QStringLiteral("story_id"), storyId);
-        query.addQueryItem(QStringLiteral("xml_file_id"), QUuid::createUuid().toString(QUuid::WithoutBraces));
+        const QString xmlFileId =
+            cloud_->uploadFile(token_, projectId_, QStringLiteral("cut.fcpxml"),
+                               QStringLiteral("application/xml"), DevCloudProcess::coveringTimeline());
+        QVERIFY(!xmlFileId.isEmpty());
+        query.addQueryItem(QStringLiteral("xml_file_id"), xmlFileId);
         exportUrl.setQuery(query);
         const auto exported = http->send("GET", exportUrl, {}, {{"Accept", "application/xml"}});
         QCOMPARE(exported.status, 200);
         QCOMPARE(exported.header("Content-Disposition"),
                  QByteArray("attachment; filename=\"") + story["title"].toString().toUtf8() + ".xml\"");
         QVERIFY(exported.body.contains("<xmeml"));
-        QCOMPARE(exported.body.count("<clipitem"), int(beats.size()));
+        // A picture and a sound clip item for every beat, each cut from the one covering clip.
+        QCOMPARE(exported.body.count("<clipitem"), 2 * int(beats.size()));
 
         // The same export again is the same document.
         QCOMPARE(http->send("GET", exportUrl).body, exported.body);

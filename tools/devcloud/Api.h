@@ -3,6 +3,7 @@
 #include "AudioAnalysis.h"
 #include "Reply.h"
 #include "Store.h"
+#include "TimelineReader.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -79,6 +80,7 @@ public:
 
     struct Call;
     using Handler = HttpReply (Api::*)(Call &);
+    struct UploadedTimeline;
 
 private:
     struct Route;
@@ -195,6 +197,9 @@ private:
     HttpReply annotatedXml(Call &call);
     static HttpReply sideFile(const QByteArray &format, const QString &title, const QJsonArray &beats,
                               double fps);
+    // The project's uploaded timeline the query's "xml_file_id" names (its current one without
+    // it), as stored and as read; the reply that says why there is none.
+    std::expected<UploadedTimeline, HttpReply> uploadedTimeline(const Call &call);
 
     // A guarded edit of one story's beats: begin checks the revision and finds the story, commit
     // stores it and answers with the story's detail.
@@ -226,6 +231,13 @@ private:
     std::unique_ptr<AudioAnalyses> analyses_;
     // Last, so that its generation threads end before the members they use.
     std::shared_ptr<StoryGenerations> generations_ = makeStoryGenerations();
+};
+
+struct Api::UploadedTimeline
+{
+    QString fileId;
+    QByteArray bytes;
+    Timeline timeline;
 };
 
 // What a route sees: the request, the signed-in account and the checked path parameters.

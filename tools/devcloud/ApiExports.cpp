@@ -3,6 +3,9 @@
 
 #include "Content.h"
 #include "Documents.h"
+#include "TimelineExports.h"
+
+#include <QFile>
 
 #include <cmath>
 
@@ -43,7 +46,84 @@ QString attachmentName(const QString &title, const char *extension)
     return name + QLatin1String(extension);
 }
 
+QList<ExportBeat> exportBeats(const QJsonArray &beats, const QList<int> &omitted = {})
+{
+    QList<ExportBeat> list;
+    for (const auto &value : beats) {
+        const auto beat = value.toObject();
+        const int position = beat.value(QStringLiteral("position")).toInt();
+        if (omitted.contains(position))
+            continue;
+        list.append({position, beat.value(QStringLiteral("text")).toString(),
+                     beat.value(QStringLiteral("speaker")).toString(),
+                     beat.value(QStringLiteral("start_time")).toDouble(),
+                     beat.value(QStringLiteral("end_time")).toDouble()});
+    }
+    return list;
+}
+
+// How many stretches of the uploaded timeline the story's beats play.
+qsizetype stretchesPlaced(const Timeline &timeline, const NarrativeRequest &request)
+{
+    const auto mixed = mixedClips(timeline);
+    qsizetype count = 0;
+    for (const ExportBeat &beat : request.beats)
+        count += qsizetype(stretchesOf(timeline, mixed, beat.start, beat.end).size());
+    return count;
+}
+
+// A multicam clip whose sounding angle cannot be found leaves the story's beats without a source.
+std::optional<HttpReply> multicamRefusal(const QJsonObject &story, const Api::UploadedTimeline &uploaded,
+                                         const QList<int> &omitted)
+{
+    if (!std::ranges::any_of(uploaded.timeline.clips, &TimelineClip::unmappedMulticam))
+        return std::nullopt;
+    QJsonArray beats;
+    for (const auto &beat : story.value(QStringLiteral("beats")).toArray()) {
+        if (!omitted.contains(beat.toObject().value(QStringLiteral("position")).toInt()))
+            beats.append(
+                QJsonObject{{QStringLiteral("position"), beat.toObject().value(QStringLiteral("position"))},
+                            {QStringLiteral("reason"), QStringLiteral("multicam angle not mapped")}});
+    }
+    return json(
+        422, QJsonObject{{QStringLiteral("detail"),
+                          QJsonObject{{QStringLiteral("code"), QStringLiteral("multicam_mapping_incomplete")},
+                                      {QStringLiteral("story_id"), story.value(QStringLiteral("id"))},
+                                      {QStringLiteral("xml_file_id"), uploaded.fileId},
+                                      {QStringLiteral("partial_available"), false},
+                                      {QStringLiteral("beats"), beats}}}});
+}
+
+HttpReply nothingToPlace()
+{
+    return detail(422, QStringLiteral("No beat of the story falls on a clip of the uploaded timeline."));
+}
+
 } // namespace
+
+std::expected<Api::UploadedTimeline, HttpReply> Api::uploadedTimeline(const Call &call)
+{
+    const auto named = call.request.queryValue("xml_file_id");
+    std::optional<QJsonObject> file;
+    if (named && isUuid(QString::fromUtf8(*named)))
+        file = documents_.get(QStringLiteral("files"), canonicalUuid(QString::fromUtf8(*named)));
+    else if (!named)
+        file = currentXmlFile(call.project->id);
+    if (!file || file->value(QStringLiteral("project_id")).toString() != call.project->id ||
+        file->value(QStringLiteral("_kind")).toString() != u"xml" ||
+        file->value(QStringLiteral("status")).toString() != u"completed")
+        return std::unexpected(notFound("XML file"));
+    const QString id = file->value(QStringLiteral("id")).toString();
+    QFile blob(blobPath(id));
+    if (blob.size() > timelineMaximumBytes || !blob.open(QIODevice::ReadOnly))
+        return std::unexpected(storageFailure(QStringLiteral("cannot read the timeline %1").arg(id)));
+    UploadedTimeline uploaded{id, blob.readAll(), {}};
+    auto timeline = readTimeline(uploaded.bytes);
+    if (!timeline)
+        return std::unexpected(detail(422, timeline.error().reason));
+    uploaded.timeline = std::move(*timeline);
+    return uploaded;
+}
 
 HttpReply Api::exportSettings(Call &call)
 {
@@ -120,9 +200,17 @@ HttpReply Api::narrativeXml(Call &call)
     const auto story = exportStory(call, *content);
     if (!story)
         return story.error();
+    const auto uploaded = uploadedTimeline(call);
+    if (!uploaded)
+        return uploaded.error();
+    if (auto refused = multicamRefusal(*story, *uploaded, {}))
+        return std::move(*refused);
     const auto title = story->value(QStringLiteral("title")).toString();
-    return bytes(narrativeXmeml(title, story->value(QStringLiteral("beats")).toArray(),
-                                call.file.value(QStringLiteral("filename")).toString(), *fps, *buffer),
+    const NarrativeRequest request{title, exportBeats(story->value(QStringLiteral("beats")).toArray()), *fps,
+                                   *buffer};
+    if (stretchesPlaced(uploaded->timeline, request) == 0)
+        return nothingToPlace();
+    return bytes(::tavlin::devcloud::narrativeXmeml(uploaded->timeline, request, target == "premiere"),
                  "application/xml", attachmentName(title, ".xml"));
 }
 
@@ -154,38 +242,18 @@ HttpReply Api::narrativeFcpxml(Call &call)
     const auto story = exportStory(call, *content);
     if (!story)
         return story.error();
-    // Multicam clips of the timeline cannot be mapped to the story's beats here.
-    const auto xmlText = call.request.queryValue("xml_file_id").value_or(QByteArray());
-    if (isUuid(QString::fromUtf8(xmlText))) {
-        const auto xmlFile = documents_.get(QStringLiteral("files"), QString::fromUtf8(xmlText));
-        if (xmlFile && xmlFile->value(QStringLiteral("project_id")).toString() == call.project->id &&
-            xmlFile->value(QStringLiteral("_timeline"))
-                    .toObject()
-                    .value(QStringLiteral("_multicam_clips"))
-                    .toInt() > 0) {
-            QJsonArray beats;
-            for (const auto &beat : story->value(QStringLiteral("beats")).toArray()) {
-                if (!omitted.contains(beat.toObject().value(QStringLiteral("position")).toInt()))
-                    beats.append(QJsonObject{
-                        {QStringLiteral("position"), beat.toObject().value(QStringLiteral("position"))},
-                        {QStringLiteral("reason"), QStringLiteral("multicam angle not mapped")}});
-            }
-            return json(
-                422,
-                QJsonObject{
-                    {QStringLiteral("detail"),
-                     QJsonObject{{QStringLiteral("code"), QStringLiteral("multicam_mapping_incomplete")},
-                                 {QStringLiteral("story_id"), story->value(QStringLiteral("id"))},
-                                 {QStringLiteral("xml_file_id"), canonicalUuid(QString::fromUtf8(xmlText))},
-                                 {QStringLiteral("partial_available"), false},
-                                 {QStringLiteral("beats"), beats}}}});
-        }
-    }
+    const auto uploaded = uploadedTimeline(call);
+    if (!uploaded)
+        return uploaded.error();
+    if (auto refused = multicamRefusal(*story, *uploaded, omitted))
+        return std::move(*refused);
     const auto title = story->value(QStringLiteral("title")).toString();
-    return bytes(::tavlin::devcloud::narrativeFcpxml(title, story->value(QStringLiteral("beats")).toArray(),
-                                                     call.file.value(QStringLiteral("filename")).toString(),
-                                                     *fps, *buffer, omitted),
-                 "application/xml", attachmentName(title, ".fcpxml"));
+    const NarrativeRequest request{
+        title, exportBeats(story->value(QStringLiteral("beats")).toArray(), omitted), *fps, *buffer};
+    if (stretchesPlaced(uploaded->timeline, request) == 0)
+        return nothingToPlace();
+    return bytes(::tavlin::devcloud::narrativeFcpxml(uploaded->timeline, request), "application/xml",
+                 attachmentName(title, ".fcpxml"));
 }
 
 HttpReply Api::markers(Call &call)
@@ -206,9 +274,26 @@ HttpReply Api::markers(Call &call)
         return story.error();
     const auto title = story->value(QStringLiteral("title")).toString();
     const auto beats = story->value(QStringLiteral("beats")).toArray();
-    if (format == "srt" || format == "text" || format == "fcpx-titles")
+    if (format == "srt" || format == "text")
         return sideFile(format, title, beats, *fps);
-    QByteArray out = format == "csv" ? "position,start_frame,end_frame,speaker,text\n" : "TITLE: markers\n";
+    if (format == "edl" || format == "fcpx-titles") {
+        // Without an uploaded timeline the beats stand on the mix alone.
+        Timeline timeline;
+        timeline.fps = *fps;
+        if (currentXmlFile(call.project->id)) {
+            auto uploaded = uploadedTimeline(call);
+            if (!uploaded)
+                return uploaded.error();
+            timeline = std::move(uploaded->timeline);
+        }
+        const QString mix = call.file.value(QStringLiteral("filename")).toString();
+        if (format == "edl")
+            return bytes(markersEdl(timeline, title, exportBeats(beats), *fps, mix), "text/plain",
+                         attachmentName(title, ".edl"));
+        return bytes(titlesFcpxml(timeline, title, exportBeats(beats), *fps), "application/xml",
+                     attachmentName(title, ".fcpxml"));
+    }
+    QByteArray out = "position,start_frame,end_frame,speaker,text\n";
     for (const auto &value : beats) {
         const auto beat = value.toObject();
         const auto start = std::llround(beat.value(QStringLiteral("start_time")).toDouble() * *fps);
@@ -222,12 +307,11 @@ HttpReply Api::markers(Call &call)
                    .arg(beat.value(QStringLiteral("speaker")).toString(), text)
                    .toUtf8();
     }
-    return bytes(out, format == "csv" ? "text/csv" : "text/plain",
-                 attachmentName(title, format == "csv" ? ".csv" : ".edl"));
+    return bytes(out, "text/csv", attachmentName(title, ".csv"));
 }
 
-// Subtitles, plain text and Final Cut titles of a story's beats.
-HttpReply Api::sideFile(const QByteArray &format, const QString &title, const QJsonArray &beats, double fps)
+// Subtitles and plain text of a story's beats.
+HttpReply Api::sideFile(const QByteArray &format, const QString &title, const QJsonArray &beats, double)
 {
     const auto clock = [](double seconds) {
         const qint64 ms = std::llround(std::max(0.0, seconds) * 1000);
@@ -237,12 +321,7 @@ HttpReply Api::sideFile(const QByteArray &format, const QString &title, const QJ
             .arg(ms / 1000 % 60, 2, 10, QLatin1Char('0'))
             .arg(ms % 1000, 3, 10, QLatin1Char('0'));
     };
-    const auto escaped = [](QString text) { return text.toHtmlEscaped().replace(u'\n', u' '); };
     QString out;
-    if (format == "fcpx-titles")
-        out = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<fcpxml version=\"1.10\">\n"
-                             "<library><event name=\"%1\"><project name=\"%1\"><sequence><spine>\n")
-                  .arg(escaped(title));
     int index = 0;
     for (const auto &value : beats) {
         const auto beat = value.toObject();
@@ -253,22 +332,11 @@ HttpReply Api::sideFile(const QByteArray &format, const QString &title, const QJ
         ++index;
         if (format == "srt")
             out += QStringLiteral("%1\n%2 --> %3\n%4\n\n").arg(index).arg(clock(start), clock(end), text);
-        else if (format == "text")
-            out += QStringLiteral("%1 %2: %3\n").arg(clock(start), speaker, text);
         else
-            out += QStringLiteral("<title name=\"%1\" offset=\"%2/%4s\" duration=\"%3/%4s\"/>\n")
-                       .arg(escaped(text))
-                       .arg(std::llround(start * fps))
-                       .arg(std::llround(std::max(0.0, end - start) * fps))
-                       .arg(std::llround(fps));
+            out += QStringLiteral("%1 %2: %3\n").arg(clock(start), speaker, text);
     }
-    if (format == "fcpx-titles")
-        out += QStringLiteral("</spine></sequence></project></event></library>\n</fcpxml>\n");
-    const char *extension = format == "srt" ? ".srt" : format == "text" ? ".txt" : ".fcpxml";
-    const QByteArray type = format == "srt"    ? "application/x-subrip"
-                            : format == "text" ? "text/plain"
-                                               : "application/xml";
-    return bytes(out.toUtf8(), type, attachmentName(title, extension));
+    return bytes(out.toUtf8(), format == "srt" ? "application/x-subrip" : "text/plain",
+                 attachmentName(title, format == "srt" ? ".srt" : ".txt"));
 }
 
 HttpReply Api::annotatedXml(Call &call)
@@ -281,14 +349,20 @@ HttpReply Api::annotatedXml(Call &call)
         validation.query("xml_file_id", "value is not a valid uuid");
     if (!validation.ok())
         return validation.reply();
-    const auto xmlFile = xmlText ? documents_.get(QStringLiteral("files"), QString::fromUtf8(*xmlText))
-                                 : currentXmlFile(call.project->id);
-    if (!xmlFile || xmlFile->value(QStringLiteral("project_id")).toString() != call.project->id ||
-        xmlFile->value(QStringLiteral("_kind")).toString() != u"xml")
-        return notFound("XML file");
-    HttpReply reply = bytes({}, "application/xml", xmlFile->value(QStringLiteral("filename")).toString());
-    reply.filePath = blobPath(xmlFile->value(QStringLiteral("id")).toString());
-    return reply;
+    const auto uploaded = uploadedTimeline(call);
+    if (!uploaded)
+        return uploaded.error();
+    // The markers of the file's latest story; a file without stories gets its timeline back.
+    const auto stored = content(call.id("file_id"));
+    const auto stories = stored ? stored->value(QStringLiteral("stories")).toArray() : QJsonArray();
+    const auto beats =
+        stories.isEmpty() ? QJsonArray() : stories.last().toObject().value(QStringLiteral("beats")).toArray();
+    const auto annotated = annotatedTimeline(uploaded->bytes, uploaded->timeline, exportBeats(beats));
+    if (!annotated)
+        return detail(422, annotated.error());
+    const auto file = documents_.get(QStringLiteral("files"), uploaded->fileId);
+    return bytes(*annotated, "application/xml",
+                 file ? file->value(QStringLiteral("filename")).toString() : QStringLiteral("timeline.xml"));
 }
 
 } // namespace tavlin::devcloud

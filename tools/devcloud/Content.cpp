@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QJsonDocument>
-#include <QXmlStreamWriter>
 
 #include <QHash>
 
@@ -38,13 +37,6 @@ QJsonArray fixtureSegments(const QString &path)
             break;
     }
     return out;
-}
-
-QString timecode(double seconds, double fps)
-{
-    return QStringLiteral("%1/%2s")
-        .arg(qint64(std::llround(seconds * fps * 1000)))
-        .arg(qint64(std::llround(fps * 1000)));
 }
 
 } // namespace
@@ -398,114 +390,6 @@ QJsonObject storyDetailRecord(const QJsonObject &story)
         beats.append(wire(beat.toObject()));
     record.insert(QStringLiteral("beats"), beats);
     return record;
-}
-
-QByteArray narrativeXmeml(const QString &title, const QJsonArray &beats, const QString &mediaName, double fps,
-                          double buffer)
-{
-    QByteArray out;
-    QXmlStreamWriter xml(&out);
-    xml.setAutoFormatting(true);
-    const int timebase = int(std::lround(fps));
-    const bool ntsc = std::abs(fps - std::round(fps)) > 0.001;
-    auto frames = [&](double seconds) { return qint64(std::llround(seconds * fps)); };
-    xml.writeStartDocument();
-    xml.writeDTD(QStringLiteral("<!DOCTYPE xmeml>"));
-    xml.writeStartElement(QStringLiteral("xmeml"));
-    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("4"));
-    xml.writeStartElement(QStringLiteral("sequence"));
-    xml.writeTextElement(QStringLiteral("name"), title);
-    xml.writeStartElement(QStringLiteral("rate"));
-    xml.writeTextElement(QStringLiteral("timebase"), QString::number(timebase));
-    xml.writeTextElement(QStringLiteral("ntsc"), ntsc ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
-    xml.writeEndElement();
-    xml.writeStartElement(QStringLiteral("media"));
-    xml.writeStartElement(QStringLiteral("audio"));
-    xml.writeStartElement(QStringLiteral("track"));
-    qint64 cursor = 0;
-    for (const auto &value : beats) {
-        const auto beat = value.toObject();
-        const double in = std::max(0.0, beat.value(QStringLiteral("start_time")).toDouble() - buffer);
-        const double outTime = beat.value(QStringLiteral("end_time")).toDouble() + buffer;
-        const qint64 length = std::max<qint64>(1, frames(outTime) - frames(in));
-        xml.writeStartElement(QStringLiteral("clipitem"));
-        xml.writeAttribute(QStringLiteral("id"),
-                           QStringLiteral("beat-%1").arg(beat.value(QStringLiteral("position")).toInt()));
-        xml.writeTextElement(QStringLiteral("name"), mediaName);
-        xml.writeTextElement(QStringLiteral("start"), QString::number(cursor));
-        xml.writeTextElement(QStringLiteral("end"), QString::number(cursor + length));
-        xml.writeTextElement(QStringLiteral("in"), QString::number(frames(in)));
-        xml.writeTextElement(QStringLiteral("out"), QString::number(frames(in) + length));
-        xml.writeStartElement(QStringLiteral("file"));
-        xml.writeAttribute(QStringLiteral("id"), QStringLiteral("file-1"));
-        xml.writeTextElement(QStringLiteral("name"), mediaName);
-        xml.writeEndElement();
-        xml.writeEndElement();
-        cursor += length;
-    }
-    xml.writeEndElement(); // track
-    xml.writeEndElement(); // audio
-    xml.writeEndElement(); // media
-    xml.writeTextElement(QStringLiteral("duration"), QString::number(cursor));
-    xml.writeEndElement(); // sequence
-    xml.writeEndElement(); // xmeml
-    xml.writeEndDocument();
-    return out;
-}
-
-QByteArray narrativeFcpxml(const QString &title, const QJsonArray &beats, const QString &mediaName,
-                           double fps, double buffer, const QList<int> &omitted)
-{
-    QByteArray out;
-    QXmlStreamWriter xml(&out);
-    xml.setAutoFormatting(true);
-    xml.writeStartDocument();
-    xml.writeDTD(QStringLiteral("<!DOCTYPE fcpxml>"));
-    xml.writeStartElement(QStringLiteral("fcpxml"));
-    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("1.10"));
-    xml.writeStartElement(QStringLiteral("resources"));
-    xml.writeStartElement(QStringLiteral("format"));
-    xml.writeAttribute(QStringLiteral("id"), QStringLiteral("r1"));
-    xml.writeAttribute(QStringLiteral("frameDuration"), timecode(1 / fps, fps));
-    xml.writeEndElement();
-    xml.writeStartElement(QStringLiteral("asset"));
-    xml.writeAttribute(QStringLiteral("id"), QStringLiteral("r2"));
-    xml.writeAttribute(QStringLiteral("name"), mediaName);
-    xml.writeAttribute(QStringLiteral("hasAudio"), QStringLiteral("1"));
-    xml.writeEndElement();
-    xml.writeEndElement(); // resources
-    xml.writeStartElement(QStringLiteral("library"));
-    xml.writeStartElement(QStringLiteral("event"));
-    xml.writeAttribute(QStringLiteral("name"), title);
-    xml.writeStartElement(QStringLiteral("project"));
-    xml.writeAttribute(QStringLiteral("name"), title);
-    xml.writeStartElement(QStringLiteral("sequence"));
-    xml.writeAttribute(QStringLiteral("format"), QStringLiteral("r1"));
-    xml.writeStartElement(QStringLiteral("spine"));
-    double cursor = 0;
-    for (const auto &value : beats) {
-        const auto beat = value.toObject();
-        if (omitted.contains(beat.value(QStringLiteral("position")).toInt()))
-            continue;
-        const double in = std::max(0.0, beat.value(QStringLiteral("start_time")).toDouble() - buffer);
-        const double length = beat.value(QStringLiteral("end_time")).toDouble() + buffer - in;
-        xml.writeStartElement(QStringLiteral("asset-clip"));
-        xml.writeAttribute(QStringLiteral("ref"), QStringLiteral("r2"));
-        xml.writeAttribute(QStringLiteral("name"), mediaName);
-        xml.writeAttribute(QStringLiteral("offset"), timecode(cursor, fps));
-        xml.writeAttribute(QStringLiteral("start"), timecode(in, fps));
-        xml.writeAttribute(QStringLiteral("duration"), timecode(length, fps));
-        xml.writeEndElement();
-        cursor += length;
-    }
-    xml.writeEndElement(); // spine
-    xml.writeEndElement(); // sequence
-    xml.writeEndElement(); // project
-    xml.writeEndElement(); // event
-    xml.writeEndElement(); // library
-    xml.writeEndElement(); // fcpxml
-    xml.writeEndDocument();
-    return out;
 }
 
 } // namespace tavlin::devcloud

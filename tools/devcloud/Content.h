@@ -42,10 +42,4 @@ void renumberBeats(QJsonObject &story);
 QJsonObject beatFromSegment(const QString &storyId, const QJsonObject &segment, int position,
                             const QString &quoteId);
 
-// Timeline documents of a story's beats.
-QByteArray narrativeXmeml(const QString &title, const QJsonArray &beats, const QString &mediaName, double fps,
-                          double buffer);
-QByteArray narrativeFcpxml(const QString &title, const QJsonArray &beats, const QString &mediaName,
-                           double fps, double buffer, const QList<int> &omitted);
-
 } // namespace tavlin::devcloud

@@ -394,12 +394,14 @@ qsizetype FCPXMLReading::sourceOf(const QString &assetID)
         source.key = assetID;
         source.name = displayName(asset->attribute(u"name").value_or(QString()), QStringLiteral("Asset"));
         source.startSeconds = time(*asset, u"start").value_or(0);
+        source.startText = asset->attribute(u"start").value_or(u"0s"_qs);
         source.durationSeconds = time(*asset, u"duration");
         source.hasVideo = asset->attribute(u"hasVideo") == u"1";
         source.hasAudio = asset->attribute(u"hasAudio") == u"1";
         if (const Node *format = m_formats.value(asset->attribute(u"format").value_or(QString()))) {
             source.width = integer(format->attribute(u"width")).transform([](qint64 v) { return int(v); });
             source.height = integer(format->attribute(u"height")).transform([](qint64 v) { return int(v); });
+            source.formatName = format->attribute(u"name").value_or(QString());
             if (const auto frame = time(*format, u"frameDuration"); frame && *frame > 0) {
                 source.frameDuration = *format->attribute(u"frameDuration");
                 const double rate = 1.0 / *frame;
@@ -646,6 +648,7 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
     m_timeline.ntsc = std::abs(m_timeline.fps - double(m_timeline.timebase) * 1000.0 / 1001.0) < 1e-6;
     m_timeline.width = int(integer(format->attribute(u"width")).value_or(1920));
     m_timeline.height = int(integer(format->attribute(u"height")).value_or(1080));
+    m_timeline.formatName = format->attribute(u"name").value_or(QString());
     m_timeline.sequenceName =
         displayName(project->attribute(u"name").value_or(QString()), QStringLiteral("Untitled sequence"));
 
@@ -653,6 +656,7 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
     if (!spine)
         return failure(QStringLiteral("The sequence has no spine."));
     const double origin = time(*sequence, u"tcStart").value_or(0);
+    m_timeline.origin = origin;
     Pieces pieces;
     if (auto walked = walkSpine(*spine, -origin, origin, 0, 0, pieces); !walked)
         return std::unexpected(walked.error());
@@ -882,6 +886,8 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
     m_timeline.sequenceName =
         displayName(sequence.textAt({u"name"}).value_or(QString()), QStringLiteral("Untitled sequence"));
     const double fps = m_timeline.fps;
+    m_timeline.origin =
+        double(std::max<qint64>(0, integer(sequence.textAt({u"timecode", u"frame"})).value_or(0))) / fps;
     qint64 latest = std::max<qint64>(0, integer(sequence.textAt({u"duration"})).value_or(0));
     if (const Node *format = sequence.child(u"media") ? sequence.child(u"media")->child(u"video") : nullptr) {
         m_timeline.width =

@@ -53,6 +53,8 @@ struct TimelineSource
     std::optional<int> videoTimebase;
     bool videoNtsc = false;
     QString frameDuration; // FCPXML rational text of the media's frame, e.g. "1001/30000s"
+    QString formatName;
+    QString startText; // FCPXML rational text of startSeconds, as uploaded
     int audioChannels = 0;
     int audioRate = 0;
     int audioDepth = 0;
@@ -86,6 +88,8 @@ struct Timeline
     qint64 timebase = 25;
     bool ntsc = false;
     QString frameDuration; // the sequence's frame as FCPXML rational text
+    QString formatName;
+    double origin = 0; // the sequence's first timecode, in seconds
     int width = 1920;
     int height = 1080;
     int audioRate = 48000;

@@ -1,0 +1,383 @@
+// The stand-in service's exports of a story, built from the timeline the client uploaded, through
+// the client's own delivery check and locator re-derivation.
+#include "DevCloudProcess.h"
+#include "SyncHttpClient.h"
+#include "content/FCPXMLStructureValidator.h"
+#include "media/TimelineLocatorRederiver.h"
+#include "media/TimelineSanitizer.h"
+#include "support/TestPaths.h"
+#include "support/TestRegistry.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include <cmath>
+
+using namespace tavlin;
+using namespace tavlin::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double fps = 25;
+constexpr double buffer = 0.5;
+
+// Two interview clips, A then B, each from its own point of its own medium: A from 10 s into a
+// medium whose timecode starts at one hour, B from 5 s into one that starts at zero.
+QByteArray editorTimeline(const QString &dialect, const QString &folder, qint64 half)
+{
+    const QString a = folder + u"/interview-a.mov"_s;
+    const QString b = folder + u"/interview-b.mov"_s;
+    if (dialect == u"fcpxml"_s)
+        return uR"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE fcpxml>
+<fcpxml version="1.11"><resources><format id="r1" name="FFVideoFormat1080p25" frameDuration="1/25s" width="1920" height="1080"/>
+<asset id="r2" name="interview-a" start="3600s" duration="20000s" hasVideo="1" hasAudio="1" format="r1" audioSources="1" audioChannels="2" audioRate="48000"><media-rep kind="original-media" src="%1"/></asset>
+<asset id="r3" name="interview-b" start="0s" duration="20000s" hasVideo="1" hasAudio="1" format="r1" audioSources="1" audioChannels="2" audioRate="48000"><media-rep kind="original-media" src="%2"/></asset>
+</resources><library><event name="Shoot"><project name="Interview"><sequence format="r1" duration="%4s" tcStart="0s" tcFormat="NDF">
+<spine><asset-clip ref="r2" offset="0s" name="interview-a" start="3610s" duration="%3s"/><asset-clip ref="r3" offset="%3s" name="interview-b" start="5s" duration="%3s"/></spine>
+</sequence></project></event></library></fcpxml>
+)"_s.arg(u"file:"_s + u"//"_s + a, u"file:"_s + u"//"_s + b)
+            .arg(half)
+            .arg(2 * half)
+            .toUtf8();
+    const auto item = [&](const QString &id, const QString &file, const QString &path, qint64 start,
+                          qint64 in, bool audio) {
+        const QString definition =
+            audio ? u"<file id=\"%1\"/>"_s.arg(file)
+                  : u"<file id=\"%1\"><name>%2</name><pathurl>file://localhost%3</pathurl>"
+                    u"<duration>500000</duration><media><video/><audio><channelcount>2"
+                    u"</channelcount></audio></media></file>"_s.arg(file, QFileInfo(path).fileName(), path);
+        return u"<clipitem "
+               u"id=\"%1\"><name>%2</name><start>%3</start><end>%4</end><in>%5</in><out>%6</out>%7%8"
+               u"</clipitem>"_s.arg(id, QFileInfo(path).fileName())
+                   .arg(start)
+                   .arg(start + half * 25)
+                   .arg(in)
+                   .arg(in + half * 25)
+                   .arg(
+                       definition,
+                       audio
+                           ? u"<sourcetrack><mediatype>audio</mediatype><trackindex>1</trackindex></sourcetrack>"_s
+                           : QString());
+    };
+    return (uR"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE xmeml>
+<xmeml version="4"><sequence id="sequence-1"><name>Interview</name><rate><timebase>25</timebase><ntsc>FALSE</ntsc></rate>
+<media><video><track>)"_s +
+            item(u"v1"_s, u"f1"_s, a, 0, 250, false) + item(u"v2"_s, u"f2"_s, b, half * 25, 125, false) +
+            u"</track></video><audio><track>"_s + item(u"a1"_s, u"f1"_s, a, 0, 250, true) +
+            item(u"a2"_s, u"f2"_s, b, half * 25, 125, true) +
+            u"</track></audio></media></sequence></xmeml>\n"_s)
+        .toUtf8();
+}
+
+std::optional<double> seconds(const QString &rational)
+{
+    if (!rational.endsWith(u's'))
+        return std::nullopt;
+    const QStringList parts = rational.chopped(1).split(u'/');
+    bool ok = false;
+    double value = parts.value(0).toDouble(&ok);
+    if (parts.size() == 2)
+        value /= parts[1].toDouble();
+    return ok ? std::optional(value) : std::nullopt;
+}
+
+// Where each beat's first clip starts in its medium, in seconds from the medium's first frame,
+// and which medium that is, in beat order.
+QList<std::pair<QString, double>> firstSourcePoints(const QByteArray &document, const QString &dialect)
+{
+    QList<std::pair<QString, double>> points;
+    QHash<QString, std::pair<QString, double>> assets; // id -> identity, start
+    QXmlStreamReader xml(document);
+    QString clipSource;
+    double clipStart = 0;
+    QString element;
+    QString pathurl;
+    QHash<QString, QString> files;
+    QString fileID;
+    bool inAudio = false;
+    qint64 in = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            element = xml.name().toString();
+            const auto attributes = xml.attributes();
+            if (dialect == u"fcpxml"_s) {
+                if (element == u"asset"_s) {
+                    fileID = attributes.value(u"id"_s).toString();
+                    assets[fileID].second = seconds(attributes.value(u"start"_s).toString()).value_or(0);
+                }
+                if (element == u"media-rep"_s)
+                    assets[fileID].first = attributes.value(u"src"_s).toString();
+                if (element == u"asset-clip"_s) {
+                    const auto asset = assets.value(attributes.value(u"ref"_s).toString());
+                    clipSource = asset.first;
+                    clipStart = seconds(attributes.value(u"start"_s).toString()).value_or(-1) - asset.second;
+                }
+                if (element == u"marker"_s)
+                    points.append({clipSource, clipStart});
+            } else {
+                if (element == u"clipitem"_s)
+                    inAudio = attributes.value(u"id"_s).startsWith(u"clipitem-a"_s);
+                if (element == u"file"_s)
+                    fileID = attributes.value(u"id"_s).toString();
+                if (element == u"marker"_s && inAudio)
+                    points.append({files.value(fileID), double(in) / fps});
+            }
+        } else if (xml.isCharacters() && dialect == u"xmeml"_s) {
+            if (element == u"pathurl"_s)
+                files.insert(fileID, xml.text().toString().trimmed());
+            if (element == u"in"_s && !xml.isWhitespace())
+                in = xml.text().toLongLong();
+        } else if (xml.isEndElement()) {
+            element.clear();
+        }
+    }
+    return points;
+}
+
+bool validAgainstDtd(const QByteArray &document, const QString &version, QString &output)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath(u"export.fcpxml"_s));
+    if (!file.open(QIODevice::WriteOnly) || file.write(document) != document.size())
+        return false;
+    file.close();
+    QProcess lint;
+    lint.start(u"xmllint"_s, {u"--noout"_s, u"--nonet"_s, u"--dtdvalid"_s,
+                              sharedFixturesDir() + u"/dtd/fcpxml-%1.dtd"_s.arg(version), file.fileName()});
+    lint.waitForFinished(60'000);
+    output = QString::fromUtf8(lint.readAllStandardError()).left(2000);
+    return lint.exitStatus() == QProcess::NormalExit && lint.exitCode() == 0;
+}
+
+} // namespace
+
+class DevCloudTimelineExportTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<DevCloudProcess> cloud_;
+    QByteArray token_;
+    QTemporaryDir media_;
+    QString projectId_;
+    QString fileId_;
+    QString xmlId_;
+    qint64 half_ = 0;
+    SanitizedTimeline sanitized_;
+
+    HttpResult get(const QString &path, const QString &query)
+    {
+        SyncHttpClient http(cloud_->sslConfiguration());
+        http.setBearerToken(token_);
+        QUrl url = cloud_->url(u"/projects/%1/files/%2"_s.arg(projectId_, fileId_) + path);
+        url.setQuery(query);
+        return http.get(url);
+    }
+    QJsonObject story()
+    {
+        const auto id = get(u"/stories"_s, {}).array().first().toObject()[u"id"_s].toString();
+        return get(u"/stories/"_s + id, {}).object();
+    }
+    QString identityOf(const QString &name) const
+    {
+        for (auto it = sanitized_.locatorByAssetID.cbegin(); it != sanitized_.locatorByAssetID.cend(); ++it) {
+            if (it.value().endsWith(name))
+                return it.key();
+        }
+        return {};
+    }
+    // A project with a processed mix and the editor's timeline over it, uploaded as the client does.
+    void uploadProject(const QString &dialect)
+    {
+        projectId_ = cloud_->createProject(token_, u"Exports"_s);
+        fileId_ = cloud_->uploadFile(token_, projectId_, u"mix.m4a"_s, u"audio/mp4"_s, QByteArray(4096, 'e'));
+        QVERIFY(!fileId_.isEmpty());
+        double end = 0;
+        for (const auto &segment : get(u"/transcript"_s, {}).object()[u"segments"_s].toArray())
+            end = std::max(end, segment.toObject()[u"end_time"_s].toDouble());
+        half_ = qint64(std::ceil(end / 2)) + 1;
+
+        const QString path =
+            media_.filePath(u"Interview."_s + (dialect == u"fcpxml"_s ? u"fcpxml"_s : u"xml"_s));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(editorTimeline(dialect, media_.path(), half_));
+        file.close();
+        const auto sanitized = defaultTimelineSanitizer().sanitize(path);
+        QVERIFY2(sanitized,
+                 qPrintable(u"refused: %1"_s.arg(sanitized ? -1 : int(*sanitized.error().error()))));
+        sanitized_ = *sanitized;
+        QCOMPARE(sanitized_.locatorByAssetID.size(), 2);
+        xmlId_ = cloud_->uploadFile(token_, projectId_, QFileInfo(path).fileName(), u"application/xml"_s,
+                                    sanitized_.xml);
+        QVERIFY(!xmlId_.isEmpty());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(media_.isValid());
+        DevCloudProcess::Options options;
+        options.tls = true;
+        options.jobReads = 0;
+        cloud_ = std::make_unique<DevCloudProcess>(options);
+        QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
+        token_ = cloud_->accessToken();
+        QVERIFY(!token_.isEmpty());
+    }
+
+    void narrativeTimelinesAreDeliverable_data()
+    {
+        QTest::addColumn<QString>("dialect");
+        QTest::addColumn<int>("target");
+        for (const QString &dialect : {u"fcpxml"_s, u"xmeml"_s}) {
+            QTest::newRow(qPrintable(dialect + u" to the first editor"_s))
+                << dialect << int(TimelineDeliveryTarget::finalCut);
+            QTest::newRow(qPrintable(dialect + u" to the second editor"_s))
+                << dialect << int(TimelineDeliveryTarget::premiere);
+            QTest::newRow(qPrintable(dialect + u" to the third editor"_s))
+                << dialect << int(TimelineDeliveryTarget::resolve);
+        }
+    }
+
+    // The delivery check passes, the client's re-derivation gives back the editor's media, and
+    // every beat starts in the medium, and at the point, that plays its time in the mix.
+    void narrativeTimelinesAreDeliverable()
+    {
+        QFETCH(QString, dialect);
+        QFETCH(int, target);
+        uploadProject(dialect);
+        const auto detail = story();
+        const auto beats = detail[u"beats"_s].toArray();
+        QVERIFY(!beats.isEmpty());
+        const auto deliveryTarget = TimelineDeliveryTarget(target);
+        const bool finalCut = deliveryTarget == TimelineDeliveryTarget::finalCut;
+        QString query =
+            u"buffer=0.5&fps=25.0&story_id=%1&xml_file_id=%2"_s.arg(detail[u"id"_s].toString(), xmlId_);
+        if (!finalCut)
+            query += deliveryTarget == TimelineDeliveryTarget::premiere ? u"&nle_target=premiere"_s
+                                                                        : u"&nle_target=davinci"_s;
+        const auto reply = get(finalCut ? u"/export/narrative-fcpxml"_s : u"/export/narrative-xml"_s, query);
+        QCOMPARE(reply.status, 200);
+        QVERIFY2(isDeliverableTimeline(reply.body, QString::fromUtf8(reply.body), deliveryTarget),
+                 reply.body.left(3000).constData());
+
+        const auto local =
+            TimelineLocatorRederiver::rehydrateLocators(reply.body, sanitized_.locatorByAssetID);
+        QVERIFY(local);
+        QVERIFY(!local->contains("asset://"));
+        QVERIFY(local->contains(QFile::encodeName(media_.path())));
+
+        if (finalCut && haveSharedFixtures()) {
+            QString lint;
+            QVERIFY2(validAgainstDtd(reply.body, u"1.11"_s, lint), qPrintable(lint));
+        }
+
+        const auto points = firstSourcePoints(reply.body, finalCut ? u"fcpxml"_s : u"xmeml"_s);
+        QCOMPARE(points.size(), beats.size());
+        for (qsizetype k = 0; k < beats.size(); ++k) {
+            const double from = std::max(0.0, beats[k].toObject()[u"start_time"_s].toDouble() - buffer);
+            const bool onA = from < double(half_);
+            const QString identity = identityOf(onA ? u"interview-a.mov"_s : u"interview-b.mov"_s);
+            const double expected = onA ? 10 + from : 5 + (from - double(half_));
+            QCOMPARE(points[k].first, identity);
+            QVERIFY2(
+                std::abs(points[k].second - expected) <= 1 / fps,
+                qPrintable(u"beat %1: %2 s, expected %3 s"_s.arg(k).arg(points[k].second).arg(expected)));
+        }
+    }
+
+    void sideFilesComeFromTheUploadedTimeline_data()
+    {
+        QTest::addColumn<QString>("dialect");
+        QTest::newRow("fcpxml") << u"fcpxml"_s;
+        QTest::newRow("xmeml") << u"xmeml"_s;
+    }
+
+    void sideFilesComeFromTheUploadedTimeline()
+    {
+        QFETCH(QString, dialect);
+        uploadProject(dialect);
+        const auto detail = story();
+        const auto beats = detail[u"beats"_s].toArray();
+        const QString storyQuery = u"fps=25.0&story_id="_s + detail[u"id"_s].toString();
+
+        // A CMX 3600 list: one event per stretch of a beat, source times in the medium's timecode.
+        const auto edl = get(u"/export/markers"_s, storyQuery + u"&format=edl"_s);
+        QCOMPARE(edl.status, 200);
+        const QStringList lines = QString::fromUtf8(edl.body).split(u'\n');
+        QVERIFY(lines.value(0).startsWith(u"TITLE: "_s));
+        QCOMPARE(lines.value(1), u"FCM: NON-DROP FRAME"_s);
+        static const QRegularExpression event(
+            uR"(^(\d{3})  AX       (AA/V|AA  )  C        (\d\d:\d\d:\d\d:\d\d) (\d\d:\d\d:\d\d:\d\d) (\d\d:\d\d:\d\d:\d\d) (\d\d:\d\d:\d\d:\d\d)$)"_s);
+        QStringList sourceIns;
+        for (const QString &line : lines) {
+            if (line.isEmpty() || line.startsWith(u'*') || line.startsWith(u"TITLE"_s) ||
+                line.startsWith(u"FCM"_s))
+                continue;
+            const auto match = event.match(line);
+            QVERIFY2(match.hasMatch(), qPrintable(line));
+            sourceIns.append(match.captured(3));
+        }
+        QVERIFY(sourceIns.size() >= beats.size());
+        const double first = beats[0].toObject()[u"start_time"_s].toDouble();
+        const qint64 frames =
+            std::llround((first < double(half_) ? (dialect == u"fcpxml"_s ? 3600 : 0) + 10 + first
+                                                : 5 + first - double(half_)) *
+                         fps);
+        QCOMPARE(sourceIns.first(), QString::asprintf("%02lld:%02lld:%02lld:%02lld", frames / 90000,
+                                                      frames / 1500 % 60, frames / 25 % 60, frames % 25));
+
+        // A complete titles timeline: one title per beat, valid for its declared version.
+        const auto titles = get(u"/export/markers"_s, storyQuery + u"&format=fcpx-titles"_s);
+        QCOMPARE(titles.status, 200);
+        QCOMPARE(titles.body.count("<title "), int(beats.size()));
+        QString lint;
+        if (haveSharedFixtures())
+            QVERIFY2(validAgainstDtd(titles.body, u"1.11"_s, lint), qPrintable(lint));
+
+        // The uploaded timeline itself, with a marker for every beat of a story of the file.
+        const auto annotated = get(u"/export/annotated-xml"_s, u"fps=25.0&xml_file_id="_s + xmlId_);
+        QCOMPARE(annotated.status, 200);
+        QSet<int> beatCounts;
+        for (const auto &summary : get(u"/stories"_s, {}).array())
+            beatCounts.insert(summary.toObject()[u"beats_count"_s].toInt());
+        const int markers = int(annotated.body.count(dialect == u"fcpxml"_s ? "<marker " : "<marker>"));
+        QVERIFY2(beatCounts.contains(markers), qPrintable(QString::number(markers)));
+        QCOMPARE(annotated.body.count("<asset-clip ") + annotated.body.count("<clipitem "),
+                 sanitized_.xml.count("<asset-clip ") + sanitized_.xml.count("<clipitem "));
+        const auto local =
+            TimelineLocatorRederiver::rehydrateLocators(annotated.body, sanitized_.locatorByAssetID);
+        QVERIFY(local);
+        QVERIFY(local->contains(QFile::encodeName(media_.path())));
+        if (dialect == u"fcpxml"_s && haveSharedFixtures())
+            QVERIFY2(validAgainstDtd(annotated.body, u"1.11"_s, lint), qPrintable(lint));
+    }
+
+    void exportsNeedTheUploadedTimeline()
+    {
+        uploadProject(u"fcpxml"_s);
+        const auto detail = story();
+        const QString base = u"buffer=0.0&fps=25.0&story_id="_s + detail[u"id"_s].toString();
+        const QString missing = u"&xml_file_id=00000000-0000-4000-8000-000000000000"_s;
+        QCOMPARE(get(u"/export/narrative-fcpxml"_s, base + missing).status, 404);
+        QCOMPARE(get(u"/export/narrative-xml"_s, base + missing + u"&nle_target=premiere"_s).status, 404);
+        // The audio file is no timeline.
+        QCOMPARE(get(u"/export/narrative-fcpxml"_s, base + u"&xml_file_id="_s + fileId_).status, 404);
+    }
+};
+
+TAVLIN_TEST(DevCloudTimelineExportTest)
+#include "DevCloudTimelineExportTest.moc"

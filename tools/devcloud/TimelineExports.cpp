@@ -1,0 +1,726 @@
+// Narrative timelines, edit lists, titles and the annotated upload, all from the uploaded timeline.
+#include "TimelineExports.h"
+
+#include <QHash>
+#include <QXmlStreamWriter>
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numeric>
+
+namespace tavlin::devcloud {
+
+namespace {
+
+constexpr double maximumSeconds = 31'536'000;
+
+// An exact time: FCPXML writes every time as a fraction of seconds.
+struct Rational
+{
+    qint64 num = 0;
+    qint64 den = 1;
+
+    static std::optional<Rational> parse(QStringView text)
+    {
+        if (!text.endsWith(u's'))
+            return std::nullopt;
+        const QStringView body = text.chopped(1);
+        const qsizetype slash = body.indexOf(u'/');
+        bool okNum = false;
+        bool okDen = true;
+        Rational value;
+        value.num = (slash < 0 ? body : body.first(slash)).toLongLong(&okNum);
+        if (slash >= 0)
+            value.den = body.sliced(slash + 1).toLongLong(&okDen);
+        if (!okNum || !okDen || value.den <= 0) {
+            // A decimal time: microseconds are exact enough.
+            const auto seconds = rationalSeconds(text);
+            if (!seconds)
+                return std::nullopt;
+            return Rational{std::llround(*seconds * 1'000'000), 1'000'000}.reduced();
+        }
+        return value.reduced();
+    }
+
+    Rational reduced() const
+    {
+        const qint64 g = std::gcd(num, den);
+        return g > 1 ? Rational{num / g, den / g} : *this;
+    }
+    Rational operator+(const Rational &other) const
+    {
+        const qint64 g = std::gcd(den, other.den);
+        const __int128 d = __int128(den / g) * other.den;
+        const __int128 n = __int128(num) * (other.den / g) + __int128(other.num) * (den / g);
+        const __int128 common = std::gcd(qint64(n < 0 ? -n : n), qint64(d));
+        return common > 1 ? Rational{qint64(n / common), qint64(d / common)} : Rational{qint64(n), qint64(d)};
+    }
+    Rational times(qint64 count) const { return Rational{num * count, den}.reduced(); }
+    QString text() const
+    {
+        return den == 1 ? QStringLiteral("%1s").arg(num) : QStringLiteral("%1/%2s").arg(num).arg(den);
+    }
+};
+
+// The export's frame and its counts of frames.
+struct Frames
+{
+    double fps = 25;
+    Rational frame{1, 25};
+
+    explicit Frames(double rate) : fps(rate), frame(*Rational::parse(frameDurationText(rate))) {}
+    qint64 count(double seconds) const { return std::llround(seconds * fps); }
+    QString time(qint64 frames) const { return frame.times(frames).text(); }
+};
+
+bool isNtscRate(double fps)
+{
+    return std::abs(fps - std::round(fps)) > 0.001;
+}
+
+// One piece of the narrative: a stretch of one clip of the uploaded timeline, at its place.
+struct Cut
+{
+    const ExportBeat *beat = nullptr;
+    bool firstOfBeat = false;
+    qsizetype source = -1;
+    qint64 offset = 0; // frames on the narrative's sequence
+    qint64 length = 0;
+    qint64 in = 0; // frames into the medium
+    std::optional<qint64> sourceTrack;
+};
+
+std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &request, const Frames &frames)
+{
+    const std::vector<qsizetype> mixed = mixedClips(timeline);
+    std::vector<Cut> cuts;
+    qint64 offset = 0;
+    for (const ExportBeat &beat : request.beats) {
+        const double from = std::max(0.0, beat.start - request.buffer);
+        const double to = std::min(std::max(timeline.durationSeconds, beat.end), beat.end + request.buffer);
+        bool first = true;
+        for (const SourceStretch &stretch : stretchesOf(timeline, mixed, from, to)) {
+            const qint64 length = frames.count(stretch.mixEnd) - frames.count(stretch.mixStart);
+            if (length < 1)
+                continue;
+            const TimelineClip &clip = timeline.clips[stretch.clip];
+            cuts.push_back(Cut{&beat, first, clip.source, offset, length, frames.count(stretch.sourceIn),
+                               clip.sourceTrack});
+            first = false;
+            offset += length;
+        }
+    }
+    return cuts;
+}
+
+QString markerText(const ExportBeat &beat)
+{
+    QString text = beat.text.simplified();
+    if (!beat.speaker.isEmpty())
+        text = beat.speaker + QStringLiteral(": ") + text;
+    return text.left(1000);
+}
+
+void writeRate(QXmlStreamWriter &xml, double fps)
+{
+    xml.writeStartElement(QStringLiteral("rate"));
+    xml.writeTextElement(QStringLiteral("timebase"), QString::number(std::lround(fps)));
+    xml.writeTextElement(QStringLiteral("ntsc"),
+                         isNtscRate(fps) ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+    xml.writeEndElement();
+}
+
+void startFcpxml(QXmlStreamWriter &xml)
+{
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeDTD(QStringLiteral("<!DOCTYPE fcpxml>"));
+    xml.writeStartElement(QStringLiteral("fcpxml"));
+    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("1.11"));
+}
+
+void writeFormat(QXmlStreamWriter &xml, const QString &id, const QString &name, const QString &frameDuration,
+                 int width, int height)
+{
+    xml.writeEmptyElement(QStringLiteral("format"));
+    xml.writeAttribute(QStringLiteral("id"), id);
+    if (!name.isEmpty())
+        xml.writeAttribute(QStringLiteral("name"), name);
+    if (!frameDuration.isEmpty())
+        xml.writeAttribute(QStringLiteral("frameDuration"), frameDuration);
+    xml.writeAttribute(QStringLiteral("width"), QString::number(width));
+    xml.writeAttribute(QStringLiteral("height"), QString::number(height));
+}
+
+// The sequence's format: the uploaded one when its rate is the export's, else one of that rate.
+void writeSequenceFormat(QXmlStreamWriter &xml, const Timeline &timeline, const Frames &frames)
+{
+    const bool same = std::abs(timeline.fps - frames.fps) < 0.001 && !timeline.frameDuration.isEmpty();
+    writeFormat(xml, QStringLiteral("r1"), same ? timeline.formatName : QString(),
+                same ? timeline.frameDuration : frames.frame.text(), timeline.width, timeline.height);
+}
+
+void openProject(QXmlStreamWriter &xml, const QString &title, qint64 durationFrames, const Frames &frames)
+{
+    xml.writeStartElement(QStringLiteral("library"));
+    xml.writeStartElement(QStringLiteral("event"));
+    xml.writeAttribute(QStringLiteral("name"), title);
+    xml.writeStartElement(QStringLiteral("project"));
+    xml.writeAttribute(QStringLiteral("name"), title);
+    xml.writeStartElement(QStringLiteral("sequence"));
+    xml.writeAttribute(QStringLiteral("format"), QStringLiteral("r1"));
+    xml.writeAttribute(QStringLiteral("duration"), frames.time(durationFrames));
+    xml.writeAttribute(QStringLiteral("tcStart"), QStringLiteral("0s"));
+    xml.writeAttribute(QStringLiteral("tcFormat"), QStringLiteral("NDF"));
+    xml.writeAttribute(QStringLiteral("audioLayout"), QStringLiteral("stereo"));
+    xml.writeAttribute(QStringLiteral("audioRate"), QStringLiteral("48k"));
+    xml.writeStartElement(QStringLiteral("spine"));
+}
+
+void closeProject(QXmlStreamWriter &xml)
+{
+    for (int k = 0; k < 5; ++k) // spine, sequence, project, event, library
+        xml.writeEndElement();
+    xml.writeEndElement(); // fcpxml
+    xml.writeEndDocument();
+}
+
+QString timecode(qint64 frames, double fps)
+{
+    const qint64 base = std::max<qint64>(1, std::lround(fps));
+    frames = std::max<qint64>(0, frames);
+    return QString::asprintf("%02lld:%02lld:%02lld:%02lld", frames / (base * 3600) % 24,
+                             frames / (base * 60) % 60, frames / base % 60, frames % base);
+}
+
+} // namespace
+
+std::vector<qsizetype> mixedClips(const Timeline &timeline)
+{
+    std::vector<qsizetype> audio;
+    std::vector<qsizetype> video;
+    for (qsizetype k = 0; k < timeline.clips.size(); ++k) {
+        const TimelineClip &clip = timeline.clips[k];
+        if (clip.source < 0)
+            continue;
+        (clip.trackType == u"audio" ? audio : video).push_back(k);
+    }
+    return audio.empty() ? video : audio;
+}
+
+std::vector<SourceStretch> stretchesOf(const Timeline &timeline, const std::vector<qsizetype> &mixed,
+                                       double from, double to)
+{
+    // The clip boundaries inside the span cut it into pieces; each piece plays its lowest clip.
+    std::vector<qsizetype> overlapping;
+    std::vector<double> cuts{from, to};
+    for (const qsizetype k : mixed) {
+        const TimelineClip &clip = timeline.clips[k];
+        if (clip.endSeconds <= from || clip.startSeconds >= to)
+            continue;
+        overlapping.push_back(k);
+        for (const double edge : {clip.startSeconds, clip.endSeconds}) {
+            if (edge > from && edge < to)
+                cuts.push_back(edge);
+        }
+    }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    std::vector<SourceStretch> stretches;
+    for (std::size_t piece = 0; piece + 1 < cuts.size(); ++piece) {
+        const double start = cuts[piece];
+        const double end = cuts[piece + 1];
+        const double middle = (start + end) / 2;
+        qsizetype chosen = -1;
+        for (const qsizetype k : overlapping) {
+            const TimelineClip &clip = timeline.clips[k];
+            if (clip.startSeconds <= middle && middle < clip.endSeconds &&
+                (chosen < 0 || clip.trackIndex < timeline.clips[chosen].trackIndex))
+                chosen = k;
+        }
+        if (chosen < 0)
+            continue;
+        const TimelineClip &clip = timeline.clips[chosen];
+        if (!stretches.empty() && stretches.back().clip == chosen && stretches.back().mixEnd == start) {
+            stretches.back().mixEnd = end;
+            continue;
+        }
+        stretches.push_back({chosen, start, end, clip.sourceInSeconds + (start - clip.startSeconds)});
+    }
+    return stretches;
+}
+
+QString frameDurationText(double fps)
+{
+    const qint64 base = std::lround(fps);
+    if (isNtscRate(fps) && std::abs(fps - double(base) * 1000.0 / 1001.0) < 0.01)
+        return QStringLiteral("1001/%1s").arg(base * 1000);
+    if (std::abs(fps - double(base)) < 0.001)
+        return QStringLiteral("1/%1s").arg(base);
+    return QStringLiteral("%1/%2s").arg(1000).arg(std::llround(fps * 1000));
+}
+
+QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &request)
+{
+    const Frames frames(request.fps);
+    const std::vector<Cut> cuts = cutsOf(timeline, request, frames);
+    QHash<qsizetype, QString> assetIds;
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    startFcpxml(xml);
+    xml.writeStartElement(QStringLiteral("resources"));
+    writeSequenceFormat(xml, timeline, frames);
+    for (const Cut &cut : cuts) {
+        if (assetIds.contains(cut.source))
+            continue;
+        const TimelineSource &source = timeline.sources[cut.source];
+        const QString format = QStringLiteral("r%1").arg(2 + 2 * assetIds.size());
+        const QString id = QStringLiteral("r%1").arg(3 + 2 * assetIds.size());
+        assetIds.insert(cut.source, id);
+        writeFormat(xml, format, source.formatName,
+                    source.frameDuration.isEmpty() ? frames.frame.text() : source.frameDuration,
+                    source.width.value_or(timeline.width), source.height.value_or(timeline.height));
+        xml.writeStartElement(QStringLiteral("asset"));
+        xml.writeAttribute(QStringLiteral("id"), id);
+        xml.writeAttribute(QStringLiteral("name"), source.name);
+        xml.writeAttribute(QStringLiteral("start"),
+                           Rational::parse(source.startText).value_or(Rational{}).text());
+        if (source.durationSeconds)
+            xml.writeAttribute(QStringLiteral("duration"),
+                               frames.time(frames.count(*source.durationSeconds)));
+        xml.writeAttribute(QStringLiteral("hasVideo"),
+                           source.hasVideo ? QStringLiteral("1") : QStringLiteral("0"));
+        xml.writeAttribute(QStringLiteral("format"), format);
+        xml.writeAttribute(QStringLiteral("hasAudio"),
+                           source.hasAudio ? QStringLiteral("1") : QStringLiteral("0"));
+        if (source.hasVideo)
+            xml.writeAttribute(QStringLiteral("videoSources"), QStringLiteral("1"));
+        if (source.hasAudio) {
+            xml.writeAttribute(QStringLiteral("audioSources"), QStringLiteral("1"));
+            xml.writeAttribute(QStringLiteral("audioChannels"),
+                               QString::number(std::max(1, source.audioChannels)));
+            xml.writeAttribute(QStringLiteral("audioRate"),
+                               QString::number(source.audioRate > 0 ? source.audioRate : 48000));
+        }
+        xml.writeEmptyElement(QStringLiteral("media-rep"));
+        xml.writeAttribute(QStringLiteral("kind"), QStringLiteral("original-media"));
+        xml.writeAttribute(QStringLiteral("src"), source.identity);
+        xml.writeEndElement(); // asset
+    }
+    xml.writeEndElement(); // resources
+
+    const qint64 total = cuts.empty() ? 0 : cuts.back().offset + cuts.back().length;
+    openProject(xml, request.title, total, frames);
+    for (const Cut &cut : cuts) {
+        const TimelineSource &source = timeline.sources[cut.source];
+        const Rational start =
+            Rational::parse(source.startText).value_or(Rational{}) + frames.frame.times(cut.in);
+        xml.writeStartElement(QStringLiteral("asset-clip"));
+        xml.writeAttribute(QStringLiteral("ref"), assetIds.value(cut.source));
+        xml.writeAttribute(QStringLiteral("offset"), frames.time(cut.offset));
+        xml.writeAttribute(QStringLiteral("name"), source.name);
+        xml.writeAttribute(QStringLiteral("start"), start.text());
+        xml.writeAttribute(QStringLiteral("duration"), frames.time(cut.length));
+        xml.writeAttribute(QStringLiteral("tcFormat"), QStringLiteral("NDF"));
+        if (cut.firstOfBeat) {
+            xml.writeEmptyElement(QStringLiteral("marker"));
+            xml.writeAttribute(QStringLiteral("start"), start.text());
+            xml.writeAttribute(QStringLiteral("duration"), frames.frame.text());
+            xml.writeAttribute(QStringLiteral("value"), markerText(*cut.beat));
+        }
+        xml.writeEndElement();
+    }
+    closeProject(xml);
+    return out;
+}
+
+QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &request, bool premiere)
+{
+    const Frames frames(request.fps);
+    const std::vector<Cut> cuts = cutsOf(timeline, request, frames);
+    const qint64 total = cuts.empty() ? 0 : cuts.back().offset + cuts.back().length;
+    QHash<qsizetype, int> fileNumbers;
+    for (const Cut &cut : cuts) {
+        if (!fileNumbers.contains(cut.source))
+            fileNumbers.insert(cut.source, int(fileNumbers.size()) + 1);
+    }
+
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeDTD(QStringLiteral("<!DOCTYPE xmeml>"));
+    xml.writeStartElement(QStringLiteral("xmeml"));
+    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("4"));
+    xml.writeStartElement(QStringLiteral("sequence"));
+    xml.writeAttribute(QStringLiteral("id"), QStringLiteral("sequence-1"));
+    xml.writeTextElement(QStringLiteral("name"), request.title);
+    xml.writeTextElement(QStringLiteral("duration"), QString::number(total));
+    writeRate(xml, frames.fps);
+    xml.writeStartElement(QStringLiteral("media"));
+
+    QHash<qsizetype, bool> described;
+    const auto writeFile = [&](qsizetype sourceIndex) {
+        const TimelineSource &source = timeline.sources[sourceIndex];
+        xml.writeStartElement(QStringLiteral("file"));
+        xml.writeAttribute(QStringLiteral("id"),
+                           QStringLiteral("file-%1").arg(fileNumbers.value(sourceIndex)));
+        if (!described.value(sourceIndex)) {
+            described.insert(sourceIndex, true);
+            xml.writeTextElement(QStringLiteral("name"), source.name);
+            xml.writeTextElement(QStringLiteral("pathurl"), source.identity);
+            writeRate(xml, frames.fps);
+            if (source.durationSeconds)
+                xml.writeTextElement(QStringLiteral("duration"),
+                                     QString::number(frames.count(*source.durationSeconds)));
+            xml.writeStartElement(QStringLiteral("media"));
+            if (source.hasVideo) {
+                xml.writeStartElement(QStringLiteral("video"));
+                xml.writeStartElement(QStringLiteral("samplecharacteristics"));
+                writeRate(xml, frames.fps);
+                xml.writeTextElement(QStringLiteral("width"),
+                                     QString::number(source.width.value_or(timeline.width)));
+                xml.writeTextElement(QStringLiteral("height"),
+                                     QString::number(source.height.value_or(timeline.height)));
+                xml.writeEndElement();
+                xml.writeEndElement();
+            }
+            xml.writeStartElement(QStringLiteral("audio"));
+            xml.writeStartElement(QStringLiteral("samplecharacteristics"));
+            xml.writeTextElement(QStringLiteral("depth"),
+                                 QString::number(source.audioDepth > 0 ? source.audioDepth : 16));
+            xml.writeTextElement(QStringLiteral("samplerate"),
+                                 QString::number(source.audioRate > 0 ? source.audioRate : 48000));
+            xml.writeEndElement();
+            xml.writeTextElement(QStringLiteral("channelcount"),
+                                 QString::number(std::max(1, source.audioChannels)));
+            xml.writeEndElement(); // audio
+            xml.writeEndElement(); // media
+        }
+        xml.writeEndElement(); // file
+    };
+    const auto writeItem = [&](const Cut &cut, qsizetype number, bool video) {
+        const TimelineSource &source = timeline.sources[cut.source];
+        xml.writeStartElement(QStringLiteral("clipitem"));
+        xml.writeAttribute(
+            QStringLiteral("id"),
+            QStringLiteral("clipitem-%1%2").arg(video ? QLatin1String("v") : QLatin1String("a")).arg(number));
+        xml.writeTextElement(QStringLiteral("masterclipid"),
+                             QStringLiteral("masterclip-%1").arg(fileNumbers.value(cut.source)));
+        xml.writeTextElement(QStringLiteral("name"), source.name);
+        xml.writeTextElement(QStringLiteral("enabled"), QStringLiteral("TRUE"));
+        xml.writeTextElement(QStringLiteral("duration"),
+                             QString::number(source.durationSeconds ? frames.count(*source.durationSeconds)
+                                                                    : cut.in + cut.length));
+        writeRate(xml, frames.fps);
+        xml.writeTextElement(QStringLiteral("start"), QString::number(cut.offset));
+        xml.writeTextElement(QStringLiteral("end"), QString::number(cut.offset + cut.length));
+        xml.writeTextElement(QStringLiteral("in"), QString::number(cut.in));
+        xml.writeTextElement(QStringLiteral("out"), QString::number(cut.in + cut.length));
+        writeFile(cut.source);
+        if (video && premiere) {
+            xml.writeStartElement(QStringLiteral("link"));
+            xml.writeAttribute(QStringLiteral("linkclipref"), QStringLiteral("clipitem-a%1").arg(number));
+            xml.writeTextElement(QStringLiteral("mediatype"), QStringLiteral("audio"));
+            xml.writeTextElement(QStringLiteral("trackindex"), QStringLiteral("1"));
+            xml.writeTextElement(QStringLiteral("clipindex"), QString::number(number));
+            xml.writeTextElement(QStringLiteral("groupindex"), QStringLiteral("1"));
+            xml.writeEndElement();
+        }
+        if (!video) {
+            xml.writeStartElement(QStringLiteral("sourcetrack"));
+            xml.writeTextElement(QStringLiteral("mediatype"), QStringLiteral("audio"));
+            xml.writeTextElement(QStringLiteral("trackindex"),
+                                 QString::number(std::max<qint64>(1, cut.sourceTrack.value_or(1))));
+            xml.writeEndElement();
+        }
+        if (cut.firstOfBeat) {
+            xml.writeStartElement(QStringLiteral("marker"));
+            xml.writeTextElement(QStringLiteral("name"),
+                                 QStringLiteral("Beat %1").arg(cut.beat->position + 1));
+            xml.writeTextElement(QStringLiteral("comment"), markerText(*cut.beat));
+            xml.writeTextElement(QStringLiteral("in"), QString::number(cut.in));
+            xml.writeTextElement(QStringLiteral("out"), QStringLiteral("-1"));
+            xml.writeEndElement();
+        }
+        xml.writeEndElement(); // clipitem
+    };
+
+    for (const bool video : {true, false}) {
+        xml.writeStartElement(video ? QStringLiteral("video") : QStringLiteral("audio"));
+        if (video) {
+            xml.writeStartElement(QStringLiteral("format"));
+            xml.writeStartElement(QStringLiteral("samplecharacteristics"));
+            writeRate(xml, frames.fps);
+            xml.writeTextElement(QStringLiteral("width"), QString::number(timeline.width));
+            xml.writeTextElement(QStringLiteral("height"), QString::number(timeline.height));
+            xml.writeEndElement();
+            xml.writeEndElement();
+        }
+        xml.writeStartElement(QStringLiteral("track"));
+        for (std::size_t k = 0; k < cuts.size(); ++k)
+            writeItem(cuts[k], qsizetype(k) + 1, video);
+        xml.writeEndElement(); // track
+        xml.writeEndElement(); // video or audio
+    }
+    xml.writeEndElement(); // media
+    xml.writeEndElement(); // sequence
+    xml.writeEndElement(); // xmeml
+    xml.writeEndDocument();
+    return out;
+}
+
+QByteArray markersEdl(const Timeline &timeline, const QString &title, const QList<ExportBeat> &beats,
+                      double fps, const QString &mixName)
+{
+    const Frames frames(fps);
+    const std::vector<qsizetype> mixed = mixedClips(timeline);
+    QString out = QStringLiteral("TITLE: %1\nFCM: NON-DROP FRAME\n\n").arg(title.simplified().left(70));
+    int event = 0;
+    const auto add = [&](qint64 sourceIn, qint64 recordIn, qint64 length, bool picture, const QString &name,
+                         const ExportBeat &beat) {
+        if (length < 1 || event >= 999)
+            return;
+        out += QStringLiteral("%1  AX       %2  C        %3 %4 %5 %6\n")
+                   .arg(++event, 3, 10, QLatin1Char('0'))
+                   .arg(picture ? QStringLiteral("AA/V") : QStringLiteral("AA  "))
+                   .arg(timecode(sourceIn, fps), timecode(sourceIn + length, fps), timecode(recordIn, fps),
+                        timecode(recordIn + length, fps));
+        out += QStringLiteral("* FROM CLIP NAME: %1\n").arg(name);
+        out += QStringLiteral("* COMMENT: %1\n\n").arg(markerText(beat).left(200));
+    };
+    for (const ExportBeat &beat : beats) {
+        const auto stretches = stretchesOf(timeline, mixed, beat.start, beat.end);
+        if (stretches.empty()) {
+            const qint64 start = frames.count(timeline.origin + beat.start);
+            add(start, start, frames.count(beat.end) - frames.count(beat.start), false, mixName, beat);
+            continue;
+        }
+        for (const SourceStretch &stretch : stretches) {
+            const TimelineSource &source = timeline.sources[timeline.clips[stretch.clip].source];
+            add(frames.count(source.startSeconds + stretch.sourceIn),
+                frames.count(timeline.origin + stretch.mixStart),
+                frames.count(stretch.mixEnd) - frames.count(stretch.mixStart), source.hasVideo, source.name,
+                beat);
+        }
+    }
+    return out.toUtf8();
+}
+
+QByteArray titlesFcpxml(const Timeline &timeline, const QString &title, const QList<ExportBeat> &beats,
+                        double fps)
+{
+    const Frames frames(fps);
+    qint64 total = frames.count(timeline.durationSeconds);
+    for (const ExportBeat &beat : beats)
+        total = std::max(total, frames.count(beat.end));
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    startFcpxml(xml);
+    xml.writeStartElement(QStringLiteral("resources"));
+    writeSequenceFormat(xml, timeline, frames);
+    xml.writeEmptyElement(QStringLiteral("effect"));
+    xml.writeAttribute(QStringLiteral("id"), QStringLiteral("r2"));
+    xml.writeAttribute(QStringLiteral("name"), QStringLiteral("Basic Title"));
+    xml.writeAttribute(
+        QStringLiteral("uid"),
+        QStringLiteral(
+            ".../Titles.localized/Bumper:Opener.localized/Basic Title.localized/Basic Title.moti"));
+    xml.writeEndElement(); // resources
+    openProject(xml, title, std::max<qint64>(1, total), frames);
+    xml.writeStartElement(QStringLiteral("gap"));
+    xml.writeAttribute(QStringLiteral("name"), QStringLiteral("Gap"));
+    xml.writeAttribute(QStringLiteral("offset"), QStringLiteral("0s"));
+    xml.writeAttribute(QStringLiteral("start"), QStringLiteral("0s"));
+    xml.writeAttribute(QStringLiteral("duration"), frames.time(std::max<qint64>(1, total)));
+    int index = 0;
+    for (const ExportBeat &beat : beats) {
+        const qint64 start = frames.count(beat.start);
+        const qint64 length = std::max<qint64>(1, frames.count(beat.end) - start);
+        const QString style = QStringLiteral("ts%1").arg(++index);
+        xml.writeStartElement(QStringLiteral("title"));
+        xml.writeAttribute(QStringLiteral("ref"), QStringLiteral("r2"));
+        xml.writeAttribute(QStringLiteral("lane"), QStringLiteral("1"));
+        xml.writeAttribute(QStringLiteral("offset"), frames.time(start));
+        xml.writeAttribute(QStringLiteral("name"), markerText(beat).left(80));
+        xml.writeAttribute(QStringLiteral("start"), QStringLiteral("0s"));
+        xml.writeAttribute(QStringLiteral("duration"), frames.time(length));
+        xml.writeStartElement(QStringLiteral("text"));
+        xml.writeStartElement(QStringLiteral("text-style"));
+        xml.writeAttribute(QStringLiteral("ref"), style);
+        xml.writeCharacters(beat.text.simplified());
+        xml.writeEndElement();
+        xml.writeEndElement(); // text
+        xml.writeStartElement(QStringLiteral("text-style-def"));
+        xml.writeAttribute(QStringLiteral("id"), style);
+        xml.writeEmptyElement(QStringLiteral("text-style"));
+        xml.writeAttribute(QStringLiteral("font"), QStringLiteral("Helvetica"));
+        xml.writeAttribute(QStringLiteral("fontSize"), QStringLiteral("63"));
+        xml.writeAttribute(QStringLiteral("fontColor"), QStringLiteral("1 1 1 1"));
+        xml.writeAttribute(QStringLiteral("alignment"), QStringLiteral("center"));
+        xml.writeEndElement(); // text-style-def
+        xml.writeEndElement(); // title
+    }
+    xml.writeEndElement(); // gap
+    closeProject(xml);
+    return out;
+}
+
+namespace {
+
+struct DocumentDeleter
+{
+    void operator()(xmlDoc *document) const { xmlFreeDoc(document); }
+};
+
+xmlNodePtr child(xmlNodePtr node, const char *name)
+{
+    for (xmlNodePtr each = node ? node->children : nullptr; each; each = each->next) {
+        if (each->type == XML_ELEMENT_NODE && xmlStrEqual(each->name, BAD_CAST name))
+            return each;
+    }
+    return nullptr;
+}
+
+xmlNodePtr firstDescendant(xmlNodePtr node, const char *name, const char *stopAt)
+{
+    for (xmlNodePtr each = node ? node->children : nullptr; each; each = each->next) {
+        if (each->type != XML_ELEMENT_NODE)
+            continue;
+        if (xmlStrEqual(each->name, BAD_CAST name))
+            return each;
+        if (stopAt && xmlStrEqual(each->name, BAD_CAST stopAt))
+            continue;
+        if (xmlNodePtr found = firstDescendant(each, name, stopAt))
+            return found;
+    }
+    return nullptr;
+}
+
+std::optional<QString> property(xmlNodePtr node, const char *name)
+{
+    xmlChar *value = xmlGetProp(node, BAD_CAST name);
+    if (!value)
+        return std::nullopt;
+    QString text = QString::fromUtf8(reinterpret_cast<const char *>(value));
+    xmlFree(value);
+    return text;
+}
+
+QByteArray utf8(const QString &text)
+{
+    return text.toUtf8();
+}
+
+// Before the first child that must come after markers, so the document keeps to its grammar.
+void insertMarker(xmlNodePtr item, xmlNodePtr marker)
+{
+    for (xmlNodePtr each = item->children; each; each = each->next) {
+        if (each->type != XML_ELEMENT_NODE)
+            continue;
+        const QByteArray name(reinterpret_cast<const char *>(each->name));
+        if (name.startsWith("filter-") || name == "metadata" || name == "audio-channel-source") {
+            xmlAddPrevSibling(each, marker);
+            return;
+        }
+    }
+    xmlAddChild(item, marker);
+}
+
+} // namespace
+
+std::expected<QByteArray, QString> annotatedTimeline(const QByteArray &uploaded, const Timeline &timeline,
+                                                     const QList<ExportBeat> &beats)
+{
+    // The bytes have passed the reader's screening; the tree is read the same way: no network,
+    // no entities, no document type.
+    std::unique_ptr<xmlDoc, DocumentDeleter> document(
+        xmlReadMemory(uploaded.constData(), int(uploaded.size()), "timeline.xml", nullptr,
+                      XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR));
+    if (!document)
+        return std::unexpected(QStringLiteral("The uploaded timeline cannot be read."));
+    xmlNodePtr root = xmlDocGetRootElement(document.get());
+    const double fps = timeline.fps;
+    if (timeline.dialect == TimelineDialect::xmeml) {
+        xmlNodePtr sequence = firstDescendant(root, "sequence", "clipitem");
+        if (!sequence)
+            return std::unexpected(QStringLiteral("The uploaded timeline has no sequence."));
+        xmlNodePtr media = child(sequence, "media");
+        for (const ExportBeat &beat : beats) {
+            xmlNodePtr marker = xmlNewNode(nullptr, BAD_CAST "marker");
+            xmlNewTextChild(marker, nullptr, BAD_CAST "name",
+                            BAD_CAST utf8(QStringLiteral("Beat %1").arg(beat.position + 1)).constData());
+            xmlNewTextChild(marker, nullptr, BAD_CAST "comment", BAD_CAST utf8(markerText(beat)).constData());
+            xmlNewTextChild(marker, nullptr, BAD_CAST "in",
+                            BAD_CAST QByteArray::number(std::llround(beat.start * fps)).constData());
+            xmlNewTextChild(marker, nullptr, BAD_CAST "out",
+                            BAD_CAST QByteArray::number(std::llround(beat.end * fps)).constData());
+            if (media)
+                xmlAddPrevSibling(media, marker);
+            else
+                xmlAddChild(sequence, marker);
+        }
+    } else {
+        // A marker on the primary storyline's item under each beat's start, in that item's time.
+        xmlNodePtr spine = nullptr;
+        for (xmlNodePtr project = firstDescendant(root, "project", "resources"); project && !spine;
+             project = nullptr)
+            spine = child(child(project, "sequence"), "spine");
+        if (!spine)
+            return std::unexpected(QStringLiteral("The uploaded timeline has no sequence."));
+        const Rational frame = Rational::parse(timeline.frameDuration).value_or(Rational{1, 25});
+        struct Item
+        {
+            xmlNodePtr node;
+            double from;
+            double to;
+            Rational start;
+        };
+        std::vector<Item> items;
+        double running = timeline.origin;
+        for (xmlNodePtr each = spine->children; each; each = each->next) {
+            if (each->type != XML_ELEMENT_NODE || xmlStrEqual(each->name, BAD_CAST "transition"))
+                continue;
+            const auto read = [&](const char *name) { return property(each, name); };
+            const auto duration =
+                read("duration").and_then([](const QString &t) { return rationalSeconds(t); });
+            if (!duration)
+                continue;
+            const double offset = read("offset")
+                                      .and_then([](const QString &t) { return rationalSeconds(t); })
+                                      .value_or(running);
+            const Rational start = read("start")
+                                       .and_then([](const QString &t) { return Rational::parse(t); })
+                                       .value_or(Rational{});
+            items.push_back({each, offset - timeline.origin, offset - timeline.origin + *duration, start});
+            running = offset + *duration;
+        }
+        for (const ExportBeat &beat : beats) {
+            const auto found = std::find_if(items.begin(), items.end(), [&](const Item &item) {
+                return item.from <= beat.start && beat.start < item.to;
+            });
+            if (found == items.end())
+                continue;
+            const qint64 into = std::llround((beat.start - found->from) * fps);
+            const qint64 length = std::max<qint64>(1, std::llround((beat.end - beat.start) * fps));
+            xmlNodePtr marker = xmlNewNode(nullptr, BAD_CAST "marker");
+            xmlNewProp(marker, BAD_CAST "start",
+                       BAD_CAST utf8((found->start + frame.times(into)).text()).constData());
+            xmlNewProp(marker, BAD_CAST "duration", BAD_CAST utf8(frame.times(length).text()).constData());
+            xmlNewProp(marker, BAD_CAST "value", BAD_CAST utf8(markerText(beat)).constData());
+            insertMarker(found->node, marker);
+        }
+    }
+    xmlChar *bytes = nullptr;
+    int size = 0;
+    xmlDocDumpMemoryEnc(document.get(), &bytes, &size, "UTF-8");
+    QByteArray result(reinterpret_cast<const char *>(bytes), size);
+    xmlFree(bytes);
+    return result;
+}
+
+} // namespace tavlin::devcloud
