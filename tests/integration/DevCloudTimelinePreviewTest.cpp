@@ -281,6 +281,11 @@ private Q_SLOTS:
         QByteArray many = "<xmeml><sequence>";
         for (int k = 0; k < 250'001; ++k)
             many += "<b/>";
+        QByteArray clips;
+        for (int k = 0; k <= 20'000; ++k)
+            clips += "<asset-clip ref=\"a\" duration=\"1/25s\"/>";
+        QTest::newRow("too many clips")
+            << fcpxml(asset("a", "asset://A"), clips) << u"The timeline has more than 20000 clips."_s;
         QTest::newRow("entity declaration")
             << QByteArray(R"(<?xml version="1.0"?><!DOCTYPE xmeml [<!ENTITY a "aaaa">]><xmeml>&a;</xmeml>)")
             << u"Entity declarations are not accepted."_s;
