@@ -2,10 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QList>
+#include <QUuid>
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <dirent.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace tavlin {
@@ -16,6 +20,17 @@ bool isDirectory(const QByteArray &path)
 {
     struct stat status;
     return ::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// ".<lower-case UUID>.m4a.partial": what an engine writes for one of our outputs.
+bool isMixdownPartialName(const QString &name)
+{
+    static const QString prefix = QStringLiteral(".");
+    static const QString suffix = QStringLiteral(".m4a.partial");
+    if (!name.startsWith(prefix) || !name.endsWith(suffix))
+        return false;
+    const QString identity = name.mid(prefix.size(), name.size() - prefix.size() - suffix.size());
+    return identity.size() == 36 && identity == identity.toLower() && !QUuid::fromString(identity).isNull();
 }
 
 } // namespace
@@ -61,6 +76,35 @@ void FoundationLocalAudioMixdownFiles::removeItemIfPresent(const QString &path) 
         ::rmdir(encoded.constData());
     else
         ::unlink(encoded.constData());
+}
+
+void FoundationLocalAudioMixdownFiles::removeAbandonedPartialFiles(const QString &directory) const
+{
+    const int folder =
+        ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    DIR *entries = ::fdopendir(folder);
+    if (!entries) {
+        ::close(folder);
+        return;
+    }
+    QList<QByteArray> candidates;
+    while (const dirent *entry = ::readdir(entries)) {
+        if (isMixdownPartialName(QFile::decodeName(entry->d_name)))
+            candidates.append(QByteArray(entry->d_name));
+    }
+    for (const QByteArray &name : candidates) {
+        const int fd = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat status;
+        // A running engine holds its partial file locked; only a file nobody holds is abandoned.
+        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(folder, name.constData(), 0);
+        ::close(fd);
+    }
+    ::closedir(entries);
 }
 
 } // namespace tavlin

@@ -10,6 +10,7 @@ class FoundationLocalAudioMixdownFiles final : public LocalAudioMixdownFiles
 public:
     std::expected<void, LocalAudioMixdownError> prepareDirectory(const QString &directory) const override;
     void removeItemIfPresent(const QString &path) const override;
+    void removeAbandonedPartialFiles(const QString &directory) const override;
 };
 
 } // namespace tavlin

@@ -116,6 +116,8 @@ QCoro::Task<Outcome<LocalAudioMixdownArtifact>> runMixdown(LocalAudioMixdownCoor
         co_return failure(cancelled);
     if (const auto prepared = coordinator.files->prepareDirectory(coordinator.artifactDirectory); !prepared)
         co_return failure(prepared.error());
+    // An engine killed mid-mix (or with the application) leaves its partial file behind.
+    coordinator.files->removeAbandonedPartialFiles(coordinator.artifactDirectory);
 
     const QUuid identity = artifactID ? *artifactID : coordinator.makeArtifactID();
     const QString name = identity.toString(QUuid::WithoutBraces).toLower();
@@ -167,8 +169,11 @@ QCoro::Task<Outcome<LocalAudioMixdownArtifact>> runMixdown(LocalAudioMixdownCoor
 
     if (!step.result) {
         // Nothing but this run's engine command can have written the output.
-        if (!step.result.error().isCancelled() || step.commandSent)
+        if (!step.result.error().isCancelled() || step.commandSent) {
             coordinator.files->removeItemIfPresent(outputPath);
+            if (step.commandSent)
+                coordinator.files->removeAbandonedPartialFiles(coordinator.artifactDirectory);
+        }
         if (step.result.error().isCancelled())
             co_return failure(cancelled);
     }

@@ -8,7 +8,7 @@
 
 namespace tavlin {
 
-// The two file-system steps of a mixdown run.
+// The file-system steps of a mixdown run.
 class LocalAudioMixdownFiles
 {
 public:
@@ -19,6 +19,9 @@ public:
     virtual std::expected<void, LocalAudioMixdownError> prepareDirectory(const QString &directory) const = 0;
     // Removes the item at the path if there is one; a failed removal is ignored.
     virtual void removeItemIfPresent(const QString &path) const = 0;
+    // Removes the partial files that engines killed mid-mix left in the folder: those named after a
+    // mixdown output whose writer no longer holds them. Failures are ignored.
+    virtual void removeAbandonedPartialFiles(const QString &directory) const = 0;
 };
 
 } // namespace tavlin

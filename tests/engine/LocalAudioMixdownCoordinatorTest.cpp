@@ -19,7 +19,10 @@
 #include <QTimer>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tavlin;
 using namespace std::chrono_literals;
@@ -427,10 +430,90 @@ private Q_SLOTS:
         QVERIFY(failure);
         QVERIFY(failure->kind == SidecarFailure::Kind::eof ||
                 failure->kind == SidecarFailure::Kind::notRunning);
-        QVERIFY(!QFileInfo::exists(output()));
+        QCOMPARE(folderEntries(), QStringList());
         done.request_stop();
         QTest::qWait(20);
         Q_UNUSED(killing);
+        wait(sidecar->stop(1s, 2s));
+    }
+
+    // Only partial files of mixdown outputs that no engine holds any more are swept.
+    void removesOnlyAbandonedPartialFiles()
+    {
+        const FoundationLocalAudioMixdownFiles files;
+        QVERIFY(files.prepareDirectory(folder()));
+        const QString stale = u'.' + runName + QStringLiteral(".m4a.partial");
+        const QString held = QStringLiteral(".11111111-2222-4333-8444-555555555555.m4a.partial");
+        const QStringList kept{held,
+                               runName + QStringLiteral(".m4a"),
+                               u'.' + runName.toUpper() + QStringLiteral(".m4a.partial"),
+                               QStringLiteral(".not-a-uuid.m4a.partial"),
+                               QStringLiteral(".22222222-2222-4333-8444-555555555555.m4a.partial.txt"),
+                               QStringLiteral(".33333333-2222-4333-8444-555555555555.m4a.partial")};
+        for (const QString &name : QStringList{stale} + kept.mid(0, kept.size() - 1)) {
+            QFile file(folder() + u'/' + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        // A link shaped like a partial file is not followed, and neither it nor its target goes.
+        const QString target = m_root.filePath(QStringLiteral("target"));
+        QVERIFY(QFile(target).open(QIODevice::WriteOnly));
+        QVERIFY(QFile::link(target, folder() + u'/' + kept.last()));
+        // A running engine holds its partial file locked.
+        const int lock = ::open(QFile::encodeName(folder() + u'/' + held).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(lock >= 0);
+        QCOMPARE(::flock(lock, LOCK_EX | LOCK_NB), 0);
+
+        files.removeAbandonedPartialFiles(folder());
+        ::close(lock);
+        QStringList expected = kept;
+        expected.sort();
+        QStringList entries = folderEntries();
+        entries.sort();
+        QCOMPARE(entries, expected);
+        QVERIFY(QFileInfo::exists(target));
+        files.removeAbandonedPartialFiles(m_root.filePath(QStringLiteral("missing")));
+    }
+
+    // An engine killed outside any run (the application died with it) leaves its partial file;
+    // the next run removes it and leaves its own output alone.
+    void theNextRunRemovesWhatAKilledEngineLeft()
+    {
+        const QUrl a = bind("a", false);
+        QVERIFY(makeTone(a.toLocalFile(), 3600, 440));
+        const QString engine = test::binaryDir() + QStringLiteral("/share/tavlin/engine");
+        const QUuid earlier = QUuid::fromString(QStringLiteral("{0D6E4C1A-3B2F-4E5D-8A9B-7C6D5E4F3A2B}"));
+        const QString earlierName = earlier.toString(QUuid::WithoutBraces).toLower();
+        QVERIFY(FoundationLocalAudioMixdownFiles().prepareDirectory(folder()));
+        {
+            auto killed = *Sidecar::create(engine, {QStringLiteral("serve")}, 30s);
+            const auto events = EventBus::shared().subscribe();
+            std::stop_source done;
+            auto mixing = killed->send(
+                QStringLiteral("audio.mixdown"),
+                LocalAudioMixdownCoordinator::commandPayload(
+                    LocalAudioMixdownCoordinator::artifactText(earlier),
+                    folder() + u'/' + earlierName + QStringLiteral(".m4a"), {{a, 0, 0, 3'600'000, {}}}));
+            auto killing = [](SidecarEventStream *events, Sidecar *engine,
+                              std::stop_token done) -> QCoro::Task<void> {
+                while (auto event = co_await events->next(done)) {
+                    if (MixdownProgressEvent::from(*event) && engine->processID()) {
+                        ::kill(pid_t(*engine->processID()), SIGKILL);
+                        co_return;
+                    }
+                }
+            }(events.get(), killed.get(), done.get_token());
+            QVERIFY(!wait(std::move(mixing)));
+            done.request_stop();
+            QTest::qWait(20);
+            Q_UNUSED(killing);
+            wait(killed->stop(1s, 2s));
+        }
+        QCOMPARE(folderEntries(), QStringList{u'.' + earlierName + QStringLiteral(".m4a.partial")});
+
+        auto sidecar = *Sidecar::create(engine, {QStringLiteral("serve")}, 30s);
+        const auto result = wait(coordinator(sidecar).mixdown({clip("a", 0, 0, 2000)}, runID, {}));
+        QVERIFY2(result, "the mixdown failed");
+        QCOMPARE(folderEntries(), QStringList{runName + QStringLiteral(".m4a")});
         wait(sidecar->stop(1s, 2s));
     }
 

@@ -391,6 +391,25 @@ private Q_SLOTS:
         QCOMPARE(engine.reply(4).value(QStringLiteral("type")).toString(), QStringLiteral("result"));
     }
 
+    // A partial file of the same output belongs to another writer: it is neither taken over nor
+    // removed.
+    void refusesAnOutputThatIsBeingWritten()
+    {
+        const QString partial = path(QStringLiteral("out/.busy.m4a.partial"));
+        QFile other(partial);
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        QCOMPARE(other.write("other"), 5);
+        other.close();
+        Engine engine;
+        engine.send(command(8, QStringLiteral("audio.mixdown"),
+                            mixdown(path(QStringLiteral("out/busy.m4a")), {clip(m_mono, 0, 0, 500)})));
+        const QJsonObject reply = engine.reply(8);
+        QCOMPARE(code(reply), QStringLiteral("output-unwritable"));
+        QCOMPARE(leftovers(path(QStringLiteral("out"))), QStringList{QStringLiteral(".busy.m4a.partial")});
+        QVERIFY(other.open(QIODevice::ReadOnly));
+        QCOMPARE(other.readAll(), QByteArray("other"));
+    }
+
     void failedWriteLeavesNothing()
     {
         const QString output = path(QStringLiteral("out/full.m4a"));
@@ -456,8 +475,10 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(output));
         if (how == 0)
             QCOMPARE(code(engine.reply(5, 1000)), QStringLiteral("cancelled"));
-        if (how != SIGKILL)
-            QVERIFY(leftovers(path(QStringLiteral("out"))).isEmpty());
+        // A killed engine cannot clean up; its partial file is named after the output, so whoever
+        // asked for that output can find it.
+        QCOMPARE(leftovers(path(QStringLiteral("out"))),
+                 how == SIGKILL ? QStringList{QStringLiteral(".long.m4a.partial")} : QStringList());
     }
 };
 

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -121,12 +122,21 @@ void MixdownJob::start()
     const QByteArray directory = QFile::encodeName(output.absolutePath());
     if (::stat(directory.constData(), &status) != 0 || !S_ISDIR(status.st_mode))
         return fail(error("output-unwritable", QStringLiteral("the output's folder does not exist")));
-    QByteArray pattern = directory + "/.tavlin-mixdown-XXXXXX.partial";
-    m_temporaryFd = ::mkostemps(pattern.data(), 8, O_CLOEXEC);
-    if (m_temporaryFd < 0)
+    // The partial file is named after the output, so whoever asked for this output can tell a
+    // left-over of a killed engine from a file that is still being written: the engine holds a lock
+    // on it for as long as it lives.
+    const QByteArray partial = directory + "/." + QFile::encodeName(output.fileName()) + ".partial";
+    const int fd = ::open(partial.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return fail(error("output-unwritable", QStringLiteral("the output is already being written")));
         return fail(error("output-unwritable", QStringLiteral("the output's folder is not writable: %1")
                                                    .arg(QString::fromLocal8Bit(std::strerror(errno)))));
-    m_temporaryPath = QFile::decodeName(pattern);
+    }
+    m_temporaryFd = fd;
+    m_temporaryPath = QFile::decodeName(partial);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return fail(error("output-unwritable", QStringLiteral("the output is already being written")));
     m_channels.assign(m_sources.size(), 0);
     probeMore();
 }
@@ -304,13 +314,14 @@ void MixdownJob::finish(const QByteArray &reply)
 
 void MixdownJob::removeTemporary()
 {
-    if (m_temporaryFd >= 0) {
-        ::close(m_temporaryFd);
-        m_temporaryFd = -1;
-    }
+    // Removed before its lock goes with the descriptor, so nobody else can take it for a left-over.
     if (!m_temporaryPath.isEmpty()) {
         ::unlink(QFile::encodeName(m_temporaryPath).constData());
         m_temporaryPath.clear();
+    }
+    if (m_temporaryFd >= 0) {
+        ::close(m_temporaryFd);
+        m_temporaryFd = -1;
     }
 }
 
