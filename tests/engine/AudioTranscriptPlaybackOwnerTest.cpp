@@ -1,15 +1,14 @@
 #include "engine/AudioTranscriptPlaybackOwner.h"
 
 #include "core/OneShot.h"
+#include "support/TestPaths.h"
 #include "support/TestRegistry.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSemaphore>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -209,14 +208,6 @@ LocalAudioPlaybackPresentationIdentity presentation(const QUrl &fileURL, bool au
             authoritative};
 }
 
-bool runFFmpeg(const QStringList &arguments)
-{
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), QStringList{"-v", "error", "-y"} + arguments);
-    return ffmpeg.waitForFinished(60000) && ffmpeg.exitStatus() == QProcess::NormalExit &&
-           ffmpeg.exitCode() == 0;
-}
-
 // What a test passes to prepare besides the file.
 struct Options
 {
@@ -297,12 +288,6 @@ class AudioTranscriptPlaybackOwnerTest : public QObject
         QVERIFY(owner_->isPlaying());
     }
 
-    void requireFFmpeg()
-    {
-        if (tone_.isEmpty())
-            QSKIP("ffmpeg is not installed");
-    }
-
     QUrl writeFile(const QString &name)
     {
         const QString path = dir_.filePath(name);
@@ -316,10 +301,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(dir_.isValid());
-        if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
-            return;
         const QString path = dir_.filePath(QStringLiteral("tone.wav"));
-        QVERIFY(runFFmpeg({"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=16000:duration=2", "-ac", "1",
+        QVERIFY(test::runBuiltFFmpeg({"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=16000:duration=2", "-ac", "1",
                            "-c:a", "pcm_s16le", path}));
         tone_ = QUrl::fromLocalFile(path);
         const LocalAudioWaveformResult decoded = decodeExactLocalAudioWaveform(tone_, 240);
@@ -345,7 +328,6 @@ private Q_SLOTS:
 
     void preparesDecodedAudioForPlayback()
     {
-        requireFFmpeg();
         fakes_.decoder = DecodeGate();
         fakes_.immediatePlayerDuration = toneLength_;
         const QUrl unnormalised = QUrl::fromLocalFile(dir_.path() + QStringLiteral("/./sub/../tone.wav"));
@@ -403,7 +385,6 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QFETCH(bool, decodes);
         if (decodes) {
-            requireFFmpeg();
             fakes_.decoder = DecodeGate();
             fakes_.decoder->open();
             fakes_.immediatePlayerDuration = toneLength_;
@@ -426,7 +407,6 @@ private Q_SLOTS:
 
     void dropsResultsOfStaleGenerations()
     {
-        requireFFmpeg();
         fakes_.decoder = DecodeGate();
         fakes_.immediatePlayerDuration = toneLength_;
 
@@ -521,7 +501,6 @@ private Q_SLOTS:
 
     void usesTheCacheOnlyForAnIdentityOfTheFile()
     {
-        requireFFmpeg();
         fakes_.decoder = DecodeGate();
         fakes_.decoder->open();
         fakes_.immediatePlayerDuration = toneLength_;

@@ -1,11 +1,10 @@
 #include "engine/LocalAudioWaveform.h"
 
+#include "support/TestPaths.h"
 #include "support/TestRegistry.h"
 
 #include <QCoro/QCoroTask>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -54,18 +53,10 @@ void writeWav(const QString &path, int channels, int rate, const std::vector<flo
     file.write(bytes);
 }
 
-bool makeWithFFmpeg(const QStringList &arguments)
-{
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), QStringList{"-v", "error", "-y"} + arguments);
-    return ffmpeg.waitForFinished(60000) && ffmpeg.exitStatus() == QProcess::NormalExit &&
-           ffmpeg.exitCode() == 0;
-}
-
 // The engine's output format: AAC-LC, mono, 16 kHz, in an MPEG-4 file.
 bool makeEngineLikeFile(const QString &path, const QString &source, const QString &seconds)
 {
-    return makeWithFFmpeg({"-f", "lavfi", "-i", source + ":sample_rate=16000:duration=" + seconds, "-ac", "1",
+    return test::runBuiltFFmpeg({"-f", "lavfi", "-i", source + ":sample_rate=16000:duration=" + seconds, "-ac", "1",
                            "-ar", "16000", "-c:a", "aac", "-profile:a", "aac_low", path});
 }
 
@@ -93,7 +84,6 @@ class LocalAudioWaveformTest : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    bool m_haveFFmpeg = false;
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
@@ -101,7 +91,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_haveFFmpeg = !QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty();
     }
 
     void downsamples_data()
@@ -217,8 +206,6 @@ private Q_SLOTS:
     }
     void engineOutputFile()
     {
-        if (!m_haveFFmpeg)
-            QSKIP("ffmpeg is not installed");
         QFETCH(QString, seconds);
         const QString file = path(QStringLiteral("tone-%1.m4a").arg(seconds));
         QVERIFY(makeEngineLikeFile(file, QStringLiteral("sine=frequency=440"), seconds));

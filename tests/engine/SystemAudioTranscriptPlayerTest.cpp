@@ -1,11 +1,10 @@
 #include "engine/SystemAudioTranscriptPlayer.h"
 
+#include "support/TestPaths.h"
 #include "support/TestRegistry.h"
 
 #include <QCoro/QCoroTask>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -74,15 +73,9 @@ private Q_SLOTS:
 
     void playsAtTheChosenRate()
     {
-        const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-        if (ffmpeg.isEmpty())
-            QSKIP("no ffmpeg to prepare the file");
         const QString path = dir_.filePath(QStringLiteral("tone.wav"));
-        QProcess encode;
-        encode.start(ffmpeg, {"-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                              "sine=frequency=440:sample_rate=16000:duration=3", "-c:a", "pcm_s16le", path});
-        QVERIFY(encode.waitForFinished(30000));
-        QCOMPARE(encode.exitCode(), 0);
+        QVERIFY(test::runBuiltFFmpeg({"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=16000:duration=3", "-c:a",
+                                      "pcm_s16le", path}));
 
         const AudioTranscriptPlayerResult player = make(path);
         if (!player && std::holds_alternative<PlatformAudioPlayerError>(player.error()))

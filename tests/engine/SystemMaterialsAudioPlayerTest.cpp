@@ -2,13 +2,12 @@
 
 #include "engine/LocalAudioWaveform.h"
 #include "engine/PlaybackNumbers.h"
+#include "support/TestPaths.h"
 #include "support/TestRegistry.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -97,18 +96,9 @@ private Q_SLOTS:
     // durations apart.
     void agreesWithTheWaveformOnAnEngineFile()
     {
-        const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-        if (ffmpeg.isEmpty())
-            QSKIP("no ffmpeg to prepare the file");
         const QString path = dir_.filePath(QStringLiteral("engine.m4a"));
-        QProcess encode;
-        encode.start(ffmpeg, {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
-                              QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                              QStringLiteral("sine=frequency=440:sample_rate=16000:duration=10"),
-                              QStringLiteral("-ac"), QStringLiteral("1"), QStringLiteral("-ar"),
-                              QStringLiteral("16000"), QStringLiteral("-c:a"), QStringLiteral("aac"), path});
-        QVERIFY(encode.waitForFinished(30000));
-        QCOMPARE(encode.exitCode(), 0);
+        QVERIFY(test::runBuiltFFmpeg({"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=16000:duration=10", "-ac",
+                                      "1", "-ar", "16000", "-c:a", "aac", path}));
 
         const LocalAudioWaveformResult waveform =
             decodeExactLocalAudioWaveform(QUrl::fromLocalFile(path), 256);
