@@ -2,6 +2,7 @@
 #include "model/AppModel.h"
 
 #include "content/AudioShortGenerationStore.h"
+#include "media/ProjectAudioArtifactBindingStore.h"
 #include "platform/LogCategories.h"
 #include "session/SessionTokenStore.h"
 #include "session/TokenStore.h"
@@ -121,10 +122,15 @@ QCoro::Task<void> AppModel::publishSessionTokenPersistence()
 
 QCoro::Task<void> AppModel::deduplicateManagedAudio(Generation sessionGeneration)
 {
-    // Managed audio copies exist only with an audio artifact binding store; without one
-    // there is nothing to deduplicate.
-    Q_UNUSED(sessionGeneration);
-    co_return;
+    const std::shared_ptr<ProjectAudioArtifactBindingStore> store = m_audio.bindingStore;
+    if (!store || !isCurrentSession(sessionGeneration))
+        co_return;
+    QPointer<AppModel> self(this);
+    const ProjectAudioArtifactDeduplicationState outcome = co_await store->deduplicateManagedArtifacts({});
+    // A report of an earlier session is dropped.
+    if (!self || !isCurrentSession(sessionGeneration))
+        co_return;
+    co_await reportManagedAudioDeduplication(outcome);
 }
 
 SignInMessage AppModel::signInMessage(const APIError &error)

@@ -314,6 +314,54 @@ private Q_SLOTS:
         QVERIFY(!log.lines().contains(invalidatedByDeduplication));
         verifyKept();
     }
+
+    // A session start runs the pass over every project's managed copies; the report of a session
+    // that ended while the pass ran is dropped.
+    void aSessionStartDeduplicatesTheManagedCopies_data()
+    {
+        QTest::addColumn<bool>("sessionEnds");
+        QTest::newRow("current session") << false;
+        QTest::newRow("the session ends meanwhile") << true;
+    }
+
+    void aSessionStartDeduplicatesTheManagedCopies()
+    {
+        QFETCH(bool, sessionEnds);
+        write(mixID);
+        bind(mixID);
+        const QString otherFolder = files_->managedArtifactDirectory(projectB);
+        QVERIFY(QDir().mkpath(otherFolder));
+        for (QString path = otherFolder; path != root_.path(); path = QFileInfo(path).path())
+            QFile::setPermissions(path,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QString otherCopy = files_->managedArtifactURL({projectB, keptID});
+        QFile file(otherCopy);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(audioBytes), audioBytes.size());
+        file.close();
+        QVERIFY(QCoro::waitFor(files_->saveBinding({projectB, fileG, keptID, std::nullopt, std::nullopt, std::nullopt, 5})));
+
+        auto gate = std::make_shared<Gate>();
+        bindings_->deduplicationGate = gate;
+        AppLogCapture log;
+        QCoro::Task<void> start = model_->startSession();
+        QVERIFY(QTest::qWaitFor([&] { return bindings_->deduplications == 1; }, 5000));
+        if (sessionEnds)
+            model_->resetSessionBoundState(false);
+        gate->open();
+        QCoro::waitFor(std::move(start));
+
+        // The pass ran either way: project B's copy gave way to project A's, the smaller owner.
+        QVERIFY(QFileInfo::exists(pathOf(mixID)));
+        QVERIFY(!QFileInfo::exists(otherCopy));
+        const auto rebound = QCoro::waitFor(files_->binding(projectB, fileG));
+        QVERIFY(rebound && *rebound);
+        QCOMPARE((*rebound)->localArtifactID, mixID);
+        QCOMPARE((*rebound)->artifactOwnerProjectID, std::optional(projectA));
+        const QString report = QStringLiteral("managed audio deduplication completed copies=1 bindings=1");
+        QCOMPARE(log.lines().count(report), sessionEnds ? 0 : 1);
+        QCOMPARE(bindings_->deduplications, 1);
+    }
 };
 
 TAVLIN_TEST(AppModelDeduplicationReconciliationTest)

@@ -25,12 +25,13 @@ public:
         : m_store(std::move(store))
     {
     }
-    std::shared_ptr<Gate> saveGate, lookupGate;
+    std::shared_ptr<Gate> saveGate, lookupGate, deduplicationGate;
     bool failSaves = false;
     // Replaces the digest of every binding read back.
     std::optional<QString> readBackDigest;
     int saves = 0;
     int lookups = 0;
+    int deduplications = 0;
 
     QCoro::Task<Result<std::optional<Binding>>> latestBinding(QUuid projectID) override
     {
@@ -66,7 +67,10 @@ public:
     QCoro::Task<ProjectAudioArtifactDeduplicationState>
     deduplicateManagedArtifacts(std::stop_token stop) override
     {
-        return m_store->deduplicateManagedArtifacts(stop);
+        ++deduplications;
+        if (auto held = deduplicationGate)
+            co_await held->pass();
+        co_return co_await m_store->deduplicateManagedArtifacts(stop);
     }
 
 private:
