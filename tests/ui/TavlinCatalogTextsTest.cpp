@@ -748,6 +748,12 @@ private slots:
                 u"Сохранить ещё копию…"_s);
             row("export.deliverySaveFailed", t.export_.deliverySaveFailed,
                 u"Couldn’t save the {target} timeline."_s, u"Не удалось сохранить таймлайн для {target}."_s);
+            row("export.copyAllTimecodes", t.export_.copyAllTimecodes, u"Copy all timecodes"_s,
+                u"Копировать все таймкоды"_s);
+            row("export.copyTimecode", t.export_.copyTimecode, u"Copy timecode"_s, u"Копировать таймкод"_s);
+            row("materials.addFolder", t.materials.addFolder, u"Add folder…"_s, u"Добавить папку…"_s);
+            row("materials.audioTimelineActivity", t.materials.audioTimelineActivity,
+                u"Audio timeline activity"_s, u"Аудиоактивность таймлайна"_s);
         }
     }
 
