@@ -123,10 +123,11 @@ void AudioWorkspaceLayoutItem::updatePolish()
     subviews.reserve(items.size());
     for (QQuickItem *item : items)
         subviews.push_back([item](std::optional<double> width, std::optional<double>) {
-            if (!width)
-                return QSizeF(item->implicitWidth(), item->implicitHeight());
-            item->setWidth(*width);
-            return QSizeF(*width, item->implicitHeight());
+            // Measuring leaves the child as it is: its height is the one it has at the width it was
+            // last placed at, and a wrapping text follows its placed width on the next pass. Resizing
+            // it here to the width of each measure would make the container and the child re-lay
+            // each other without end.
+            return QSizeF(width.value_or(item->implicitWidth()), item->implicitHeight());
         });
 
     const QSizeF ideal = sizeThatFits(std::nullopt, subviews);

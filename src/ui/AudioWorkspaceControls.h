@@ -69,9 +69,9 @@ private:
 };
 
 // The children of a layout container are its visible child items (a Repeater's items, not the
-// Repeater); a child's ideal size is its
-// implicit size, and offered a width it is laid out at that width. The containers' implicit sizes
-// follow their children.
+// Repeater); a child's ideal size is its implicit size, and offered a width it is measured with the
+// height it has where it is placed (a wrapping text grows taller once placed narrower). The
+// containers' implicit sizes follow their children.
 class AudioWorkspaceLayoutItem : public QQuickItem
 {
     Q_OBJECT

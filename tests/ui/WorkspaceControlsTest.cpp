@@ -446,6 +446,58 @@ Column {
         QCOMPARE(flow->childItems()[1]->position(), QPointF(0, 14));
     }
 
+    // A child whose height follows its width: the container places it once and settles, rather
+    // than resizing it while measuring and re-laying itself on every frame.
+    void aWrappingChildSettles_data()
+    {
+        QTest::addColumn<QString>("container");
+        QTest::addColumn<qreal>("placedWidth");
+        QTest::newRow("eager adaptive grid")
+            << u"AudioWorkspaceEagerAdaptiveGrid { minimumColumnWidth: 140; spacing: 10"_s << qreal(145);
+        QTest::newRow("flow") << u"AudioStudioFlowLayout { spacing: 4"_s << qreal(-1);
+    }
+
+    void aWrappingChildSettles()
+    {
+        QFETCH(QString, container);
+        QFETCH(qreal, placedWidth);
+        Scene scene(QStringLiteral(R"(
+Item {
+    width: 300; height: 400
+    %1
+        objectName: "layout"
+        width: 300
+        Text {
+            objectName: "text"
+            wrapMode: Text.Wrap
+            text: "A caption long enough to wrap onto several lines in a narrow column of the layout"
+        }
+        Rectangle { implicitWidth: 40; implicitHeight: 12 }
+    }
+})")
+                        .arg(container)
+                        .toUtf8());
+        QVERIFY2(scene.root, qPrintable(scene.error));
+        QVERIFY(QTest::qWaitForWindowExposed(&scene.window));
+        QQuickItem *layout = scene.item("layout");
+        QQuickItem *text = scene.item("text");
+        QVERIFY(layout && text);
+        if (placedWidth > 0)
+            QTRY_COMPARE(text->width(), placedWidth);
+        else
+            QTRY_COMPARE(text->width(), text->implicitWidth());
+        QTRY_VERIFY(layout->implicitHeight() >= text->implicitHeight());
+
+        QSignalSpy widths(text, &QQuickItem::widthChanged);
+        QSignalSpy heights(layout, &QQuickItem::implicitHeightChanged);
+        QTest::qWait(300);
+        QCOMPARE(widths.size(), 0);
+        QCOMPARE(heights.size(), 0);
+        QCOMPARE(text->height(), text->implicitHeight());
+        if (placedWidth > 0)
+            QVERIFY(text->property("lineCount").toInt() > 1);
+    }
+
     void revealAnchor()
     {
         Scene scene(R"(
