@@ -286,6 +286,32 @@ private Q_SLOTS:
             clips += "<asset-clip ref=\"a\" duration=\"1/25s\"/>";
         QTest::newRow("too many clips")
             << fcpxml(asset("a", "asset://A"), clips) << u"The timeline has more than 20000 clips."_s;
+        QByteArray compound = R"(<media id="m"><sequence format="r1"><spine>)";
+        for (int k = 0; k < 200; ++k)
+            compound += "<asset-clip ref=\"a\" offset=\"" + QByteArray::number(k) + "s\" duration=\"1s\"/>";
+        compound += "</spine></sequence></media>";
+        QByteArray uses;
+        for (int k = 0; k < 101; ++k)
+            uses += "<ref-clip ref=\"m\" duration=\"200s\"/>";
+        QTest::newRow("a compound clip used past the clip bound")
+            << fcpxml(asset("a", "asset://A") + compound, uses)
+            << u"The timeline has more than 20000 clips."_s;
+        // Three nested sequences whose hundred clips each play the whole of the next: a million
+        // clips to read.
+        QByteArray nested = R"(<?xml version="1.0"?><xmeml version="4">)";
+        for (int level = 0; level < 3; ++level) {
+            nested += "<sequence id=\"s" + QByteArray::number(level) +
+                      "\"><name>S</name><rate><timebase>25</timebase></rate><media><audio><track>";
+            for (int k = 0; k < 100; ++k)
+                nested += "<clipitem><start>0</start><end>1000</end><in>0</in><out>1000</"
+                          "out><sourcetrack><trackindex>1</trackindex>"
+                          "</sourcetrack><sequence id=\"s" +
+                          QByteArray::number(level + 1) + "\"/></clipitem>";
+            nested += "</track></audio></media></sequence>";
+        }
+        nested += "</xmeml>";
+        QTest::newRow("nested sequences used over and over")
+            << nested << u"The timeline's nested sequences are too large to read."_s;
         QTest::newRow("entity declaration")
             << QByteArray(R"(<?xml version="1.0"?><!DOCTYPE xmeml [<!ENTITY a "aaaa">]><xmeml>&a;</xmeml>)")
             << u"Entity declarations are not accepted."_s;

@@ -322,6 +322,7 @@ private:
     QHash<QString, const Node *> m_assets;
     QHash<QString, const Node *> m_media;
     QHash<QString, qsizetype> m_sourceIndex;
+    QHash<QString, Pieces> m_containers;
     Timeline m_timeline;
     qsizetype m_pieces = 0;
     double m_latest = 0; // the end of the latest item on the sequence, clip or not
@@ -475,6 +476,15 @@ FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
         }
         const double origin = time(*container, u"tcStart").value_or(0);
         start = time(item, u"start").value_or(origin);
+        // The pieces of one compound or multicam medium are the same wherever it is used.
+        QString key = item.attribute(u"ref").value_or(QString());
+        for (const Node &source : item.children) {
+            if (source.name == u"mc-source")
+                key += u'\n' + source.attribute(u"angleID").value_or(QString()) + u'=' +
+                       source.attribute(u"srcEnable").value_or(u"all"_qs);
+        }
+        if (const auto known = m_containers.constFind(key); known != m_containers.constEnd())
+            return *known;
         if (item.name == u"ref-clip") {
             if (const Node *spine = container->child(u"spine"))
                 if (auto walked = walkSpine(*spine, 0, origin, 0, nesting + 1, inner); !walked)
@@ -493,6 +503,9 @@ FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
                         return std::unexpected(walked.error());
             }
         }
+        std::erase_if(inner, [](const Piece &piece) { return !piece.heard || piece.source < 0; });
+        m_containers.insert(key, inner);
+        return inner;
     }
     std::erase_if(inner, [](const Piece &piece) { return !piece.heard || piece.source < 0; });
     return inner;
@@ -511,6 +524,9 @@ std::expected<void, TimelineReadError> FCPXMLReading::expand(const Node &item, c
         const double to = std::min(piece.end, start + duration);
         if (!(to > from))
             continue;
+        // A medium used many times must not multiply past the bound.
+        if (std::ssize(out) >= timelineMaximumClips)
+            return failure(QStringLiteral("The timeline has more than %1 clips.").arg(timelineMaximumClips));
         out.push_back(Piece{name, lane, at + (from - start), at + (to - start),
                             piece.sourceIn + (from - piece.start), piece.source, true,
                             enabled && piece.enabled});
@@ -712,6 +728,8 @@ private:
     // Sound clips that play one nested sequence from one place without naming a source track
     // take its tracks in turn, as the editors write one clip item per nested track.
     QHash<QString, qint64> m_nestedTurns;
+    // Nested sequences may use each other many times over; their reading is bounded as a whole.
+    qint64 m_nestedWork = 0;
     QHash<QString, qsizetype> m_sourceIndex;
     Timeline m_timeline;
 };
@@ -820,6 +838,8 @@ std::vector<TimelineClip> XMEMLReading::nestedClips(const Node &item, const QStr
         if (track.name != u"track" || (++trackIndex, wanted > 0 && wanted != trackIndex))
             continue;
         for (const Node &inner : track.children) {
+            if (++m_nestedWork > timelineMaximumElements)
+                return found;
             const auto start = integer(inner.textAt({u"start"}));
             const auto end = integer(inner.textAt({u"end"}));
             if (inner.name != u"clipitem" || !start || !end || *start < 0 || *end <= *start)
@@ -836,6 +856,8 @@ std::vector<TimelineClip> XMEMLReading::nestedClips(const Node &item, const QStr
             clip.source = sourceOf(inner);
             clip.sourceTrack =
                 kind == u"audio" ? integer(inner.textAt({u"sourcetrack", u"trackindex"})) : std::nullopt;
+            if (std::ssize(found) > timelineMaximumClips)
+                return found;
             if (clip.source >= 0) {
                 found.push_back(std::move(clip));
             } else if (inner.child(u"sequence")) {
@@ -964,13 +986,17 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                     auto inner = nestedClips(item, kind, clip, from, from + (*end - *start), 0);
                     if (kind == u"video" && inner.size() > 1)
                         inner.resize(1); // one picture stands for the nested sequence
-                    if (inner.empty())
-                        ++nested;
-                    else
-                        for (TimelineClip &each : inner)
-                            m_timeline.clips.append(std::move(each));
+                    if (m_nestedWork > timelineMaximumElements)
+                        return failure(
+                            QStringLiteral("The timeline's nested sequences are too large to read."));
+                    if (std::ssize(inner) > timelineMaximumClips - m_timeline.clips.size())
+                        return failure(
+                            QStringLiteral("The timeline has more than %1 clips.").arg(timelineMaximumClips));
+                    for (TimelineClip &each : inner)
+                        m_timeline.clips.append(std::move(each));
                     if (!inner.empty())
                         continue;
+                    ++nested;
                 }
                 m_timeline.clips.append(std::move(clip));
             }
