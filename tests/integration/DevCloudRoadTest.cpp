@@ -128,14 +128,15 @@ class DevCloudRoadTest : public QObject
         return std::move(*outcome);
     }
 
-    bool put(const QUrl &address, const QByteArray &body, const QByteArray &type)
+    static bool put(const APIClient &client, const QUrl &address, const QByteArray &body,
+                    const QByteArray &type)
     {
         HTTPRequest request;
         request.url = address;
         request.method = "PUT";
         request.headers = {{QByteArray("Content-Type"), type}};
         request.body = body;
-        const auto stored = QCoro::waitFor(client_.transport->send(request, 0, true, {}));
+        const auto stored = QCoro::waitFor(client.transport->send(request, 0, true, {}));
         return stored && stored->statusCode / 100 == 2;
     }
 
@@ -214,7 +215,7 @@ private slots:
 
         const auto reservation = value(initiateFileUpload<ProjectFileUploadReservation>(
             client_, project_, u"Garage.fcpxml"_s, u"application/xml"_s, timeline.size(), token_, {}));
-        QVERIFY(put(reservation.uploadURL, timeline, "application/xml"));
+        QVERIFY(put(client_, reservation.uploadURL, timeline, "application/xml"));
         const auto confirmed = value(confirmFileUpload(client_, project_, reservation.fileID, token_, {}));
         QCOMPARE(confirmed.fileID, reservation.fileID);
         xmlFile_ = reservation.fileID;
@@ -229,7 +230,7 @@ private slots:
         const QByteArray mix = file.readAll();
         const auto reservation = value(initiateFileUpload<AudioUploadReservation>(
             client_, project_, u"mix.m4a"_s, u"audio/mp4"_s, mix.size(), token_, {}));
-        QVERIFY(put(reservation.uploadURL, mix, "audio/mp4"));
+        QVERIFY(put(client_, reservation.uploadURL, mix, "audio/mp4"));
         value(confirmFileUpload(client_, project_, reservation.fileID, u"en"_s, 25.0, token_, {}));
         audioFile_ = reservation.fileID;
 
@@ -423,6 +424,55 @@ private slots:
         const auto followed =
             value(storyPlan(client_, project_, audioFile_, QUuid(done->storyID), token_, {}));
         QCOMPARE(followed.covered, followed.itemsTotal);
+    }
+
+    // Audio processed before approved versions existed: the review asks for the user's approval
+    // (the window's approve action), and the approval hands out the pins generation then uses.
+    void olderTranscriptIsApprovedFromTheReview()
+    {
+        DevCloudProcess::Options options;
+        options.tls = true;
+        options.extraArguments = {u"--legacy-transcripts"_s};
+        DevCloudProcess older(options);
+        QVERIFY2(older.start(), qPrintable(older.errorString()));
+        APIClient client = client_;
+        client.baseURL = older.baseUrl();
+        client.transport = std::make_shared<URLSessionTransport>(
+            std::make_shared<NetworkSession>(QSslCertificate::fromPath(older.caCertificatePath())));
+        const auto token = value(login(client, older.email(), older.password(), {})).accessToken;
+        const auto project =
+            value(createProject(client, u"Older"_s, {}, AudioProjectType::documentary, token, {})).id;
+        QFile file(work_.filePath(u"mix.m4a"_s));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const auto mix = file.readAll();
+        const auto reservation = value(initiateFileUpload<AudioUploadReservation>(
+            client, project, u"mix.m4a"_s, u"audio/mp4"_s, mix.size(), token, {}));
+        QVERIFY(put(client, reservation.uploadURL, mix, "audio/mp4"));
+        value(confirmFileUpload(client, project, reservation.fileID, u"en"_s, std::nullopt, token, {}));
+        JobRunStatus::Kind status = JobRunStatus::Kind::unknown;
+        for (int read = 0; read < 20 && status != JobRunStatus::Kind::completed; ++read)
+            status = value(latestJob(client, project, reservation.fileID, token, {})).status.kind;
+        QCOMPARE(status, JobRunStatus::Kind::completed);
+
+        const auto before = QCoro::waitFor(scenarioGenerationPins(client, project, token, {}));
+        QVERIFY(before);
+        QCOMPARE(before->kind, ScenarioGenerationPinReadiness::Kind::missingApprovedSyncRun);
+        const auto review =
+            QCoro::waitFor(legacyAudioApprovalReview(client, project, reservation.fileID, token, {}));
+        QVERIFY(review);
+        const auto *required = review->get<LegacyAudioApprovalReview::Required>();
+        QVERIFY(required);
+        QVERIFY(!required->context.expectedApprovedSyncRunID);
+        const auto approved = QCoro::waitFor(approveLegacyAudio(client, required->context, token, {}));
+        QVERIFY(approved);
+        const auto after = QCoro::waitFor(scenarioGenerationPins(client, project, token, {}));
+        QVERIFY(after);
+        QCOMPARE(after->kind, ScenarioGenerationPinReadiness::Kind::available);
+        QCOMPARE(*after->pins, *approved);
+        // Reviewed again, the transcript reads as approved.
+        const auto again =
+            QCoro::waitFor(legacyAudioApprovalReview(client, project, reservation.fileID, token, {}));
+        QVERIFY(again && again->get<LegacyAudioApprovalReview::AlreadyApproved>());
     }
 
     // The narrative exports of the story (both editors' timelines) take their place here, after

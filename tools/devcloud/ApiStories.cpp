@@ -4,7 +4,10 @@
 #include "Content.h"
 #include "Planner.h"
 
+#include <QHash>
 #include <QSet>
+
+#include <cmath>
 
 #include <QJsonDocument>
 
@@ -65,6 +68,66 @@ QJsonObject decorate(QJsonObject story, const QJsonObject &content, qint64 mater
     return story;
 }
 
+QString clock(double seconds)
+{
+    const auto whole = qint64(std::llround(seconds));
+    return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
+}
+
+// What the beats show: length, pace, who carries the story, and what it lacks.
+QJsonObject storyInsights(const QJsonObject &story, const QJsonObject &content)
+{
+    const auto beats = story.value(QStringLiteral("beats")).toArray();
+    const auto names = content.value(QStringLiteral("speaker_names")).toObject();
+    QHash<QString, double> bySpeaker;
+    double total = 0;
+    for (const auto &value : beats) {
+        const auto beat = value.toObject();
+        const double length = beat.value(QStringLiteral("end_time")).toDouble() -
+                              beat.value(QStringLiteral("start_time")).toDouble();
+        bySpeaker[beat.value(QStringLiteral("speaker")).toString()] += length;
+        total += length;
+    }
+    if (beats.isEmpty())
+        return {{QStringLiteral("summary"), QStringLiteral("The version has no beats yet.")},
+                {QStringLiteral("strengths"), QStringLiteral("Nothing to weigh yet.")},
+                {QStringLiteral("suggestions"), QStringLiteral("Add a line from the transcript to begin.")}};
+    QString lead;
+    double most = -1;
+    for (auto it = bySpeaker.begin(); it != bySpeaker.end(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            lead = it.key();
+        }
+    }
+    const auto leadName = names.value(lead).toString(lead);
+    const auto opening = beats.first().toObject().value(QStringLiteral("text")).toString();
+    const auto closing = beats.last().toObject().value(QStringLiteral("text")).toString();
+    QString suggestions;
+    const auto speakers = content.value(QStringLiteral("speakers")).toArray();
+    for (const auto &speaker : speakers) {
+        if (!bySpeaker.contains(speaker.toString())) {
+            suggestions = QStringLiteral("%1 is not heard; a line of theirs would widen the story.")
+                              .arg(names.value(speaker.toString()).toString(speaker.toString()));
+            break;
+        }
+    }
+    if (suggestions.isEmpty() && total / double(beats.size()) > 10)
+        suggestions = QStringLiteral("The beats are long; shorter lines would quicken the pace.");
+    if (suggestions.isEmpty())
+        suggestions = QStringLiteral("Try ending on a line that looks ahead.");
+    return {
+        {QStringLiteral("summary"), QStringLiteral("%1 beats over %2; %3 carries %4% of the speech.")
+                                        .arg(beats.size())
+                                        .arg(clock(total), leadName)
+                                        .arg(qint64(std::llround(100 * most / std::max(total, 0.001))))},
+        {QStringLiteral("strengths"),
+         QStringLiteral("It opens on \u201c%1\u201d and closes on \u201c%2\u201d.")
+             .arg(opening.left(80), closing.left(80))},
+        {QStringLiteral("suggestions"), suggestions},
+    };
+}
+
 } // namespace
 
 HttpReply Api::listStories(Call &call)
@@ -92,20 +155,23 @@ HttpReply Api::storyDetail(Call &call)
 
 HttpReply Api::analyzeStory(Call &call)
 {
-    const auto content = readyContent(call);
+    auto content = readyContent(call);
     if (!content)
         return content.error();
     const auto index = storyIndex(*content, call.id("story_id"));
     if (!index)
         return notFound("Story");
-    const auto story = storiesOf(*content)[*index].toObject();
-    const auto beats = story.value(QStringLiteral("beats")).toArray().size();
-    return json(
-        200, QJsonObject{{QStringLiteral("status"), QStringLiteral("ready")},
-                         {QStringLiteral("insights"),
-                          QJsonObject{{QStringLiteral("summary"),
-                                       QStringLiteral("%1 beats at an even pace.").arg(beats)},
-                                      {QStringLiteral("strengths"), QStringLiteral("A clear opening.")}}}});
+    auto stories = storiesOf(*content);
+    auto story = stories[*index].toObject();
+    const auto insights = storyInsights(story, *content);
+    // The findings stay with the version, as its analysis.
+    story.insert(QStringLiteral("analysis_insights"), insights);
+    stories[*index] = story;
+    content->insert(QStringLiteral("stories"), stories);
+    if (auto saved = saveContent(call.id("file_id"), *content); !saved)
+        return storageFailure(saved.error());
+    return json(200, QJsonObject{{QStringLiteral("status"), QStringLiteral("ready")},
+                                 {QStringLiteral("insights"), insights}});
 }
 
 HttpReply Api::renameStory(Call &call)
@@ -330,24 +396,50 @@ HttpReply Api::findAlternative(Call &call)
     const auto beat = findById(beats, call.id("beat_id"));
     if (!beat)
         return notFound("Beat");
-    // The best quote that the story does not use yet. A search changes nothing, so the reply
-    // reports the current material revision without raising it.
+    // The best quote that the story does not use yet: one matching the hint, else one of the
+    // beat's speaker, else any. A search changes nothing, so the reply reports the current
+    // material revision without raising it.
     QStringList used;
     for (const auto &b : beats)
         used.append(b.toObject().value(QStringLiteral("quote_id")).toString());
+    const auto hint = object->value(QStringLiteral("hint")).toString().trimmed();
+    const auto speaker = beat->value(QStringLiteral("speaker")).toString();
+    std::optional<QJsonObject> best;
+    double bestScore = -1;
     for (const auto &value : edit->content.value(QStringLiteral("quotes")).toArray()) {
         const auto quote = value.toObject();
         if (used.contains(quote.value(QStringLiteral("id")).toString()))
             continue;
-        const auto speaker = quote.value(QStringLiteral("speaker"));
-        auto reply =
-            json(200, QJsonObject{{QStringLiteral("quote_id"), quote.value(QStringLiteral("id"))},
-                                  {QStringLiteral("text"), quote.value(QStringLiteral("text"))},
-                                  {QStringLiteral("speaker"), speaker.isString() ? speaker : QJsonValue()},
-                                  {QStringLiteral("start_time"), quote.value(QStringLiteral("start_time"))},
-                                  {QStringLiteral("end_time"), quote.value(QStringLiteral("end_time"))},
-                                  {QStringLiteral("score"), quote.value(QStringLiteral("score"))},
-                                  {QStringLiteral("explanation"), QStringLiteral("an unused quote")}});
+        double score = quote.value(QStringLiteral("score")).toDouble();
+        if (!hint.isEmpty() &&
+            quote.value(QStringLiteral("text")).toString().contains(hint, Qt::CaseInsensitive))
+            score += 2;
+        if (quote.value(QStringLiteral("speaker")).toString() == speaker)
+            score += 1;
+        if (score > bestScore) {
+            bestScore = score;
+            best = quote;
+        }
+    }
+    if (best) {
+        const auto &quote = *best;
+        const auto quoteSpeaker = quote.value(QStringLiteral("speaker"));
+        auto reply = json(
+            200,
+            QJsonObject{
+                {QStringLiteral("quote_id"), quote.value(QStringLiteral("id"))},
+                {QStringLiteral("text"), quote.value(QStringLiteral("text"))},
+                {QStringLiteral("speaker"), quoteSpeaker.isString() ? quoteSpeaker : QJsonValue()},
+                {QStringLiteral("start_time"), quote.value(QStringLiteral("start_time"))},
+                {QStringLiteral("end_time"), quote.value(QStringLiteral("end_time"))},
+                {QStringLiteral("score"), quote.value(QStringLiteral("score"))},
+                {QStringLiteral("explanation"),
+                 !hint.isEmpty() &&
+                         quote.value(QStringLiteral("text")).toString().contains(hint, Qt::CaseInsensitive)
+                     ? QStringLiteral("the strongest unused line that mentions the hint")
+                 : quoteSpeaker.toString() == speaker
+                     ? QStringLiteral("the same voice's strongest unused line")
+                     : QStringLiteral("the strongest unused line")}});
         reply.headers.append(std::pair<QByteArray, QByteArray>(
             "X-Material-Revision", QByteArray::number(materialRevision(call.project->id))));
         return reply;

@@ -18,7 +18,7 @@ constexpr qsizetype maxPreviewText = 160;
 // Usable speech below this share of the wanted length is a critically small pool.
 constexpr double criticalPoolShare = 0.5;
 // A range must hold at least this much speech to make a story of.
-constexpr double shortestRangeSeconds = 8;
+constexpr double shortestRangeSeconds = 10;
 const QString hostLabel = QStringLiteral("SPEAKER_00");
 
 double lengthOf(const QJsonObject &segment)
