@@ -22,6 +22,7 @@
 #include "session/VolatileTokenStore.h"
 
 #include "DevCloudProcess.h"
+#include "GenerationStreamReading.h"
 #include "support/SpeechMix.h"
 #include "support/TestRegistry.h"
 
@@ -30,7 +31,6 @@
 #include <QSslCertificate>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 using namespace tavlin;
 using namespace tavlin::test;
@@ -39,6 +39,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using Event = ScenarioGenerationEvent;
+using Reading = GenerationStreamReading;
 
 const QList<SpokenLine> interview{
     {0, u"Hello, thank you for coming in today. How did it all begin?"_s},
@@ -68,39 +69,6 @@ const QByteArray timeline =
     "<asset-clip ref=\"r2\" name=\"Interview A\" offset=\"3600s\" start=\"0s\" duration=\"20s\"/>\n"
     "<asset-clip ref=\"r3\" name=\"Interview B\" offset=\"3620s\" start=\"10s\" duration=\"20s\"/>\n"
     "</spine></sequence></project></event></library></fcpxml>";
-
-struct Reading
-{
-    QList<Event> events;
-    bool failed = false;
-
-    template<class T> QList<T> all() const
-    {
-        QList<T> found;
-        for (const Event &event : events) {
-            if (const T *value = event.as<T>())
-                found.append(*value);
-        }
-        return found;
-    }
-};
-
-Reading readToEnd(ScenarioGenerationEventStream &stream)
-{
-    Reading reading;
-    std::stop_source guard;
-    QTimer::singleShot(30'000, [&] { guard.request_stop(); });
-    for (;;) {
-        auto next = QCoro::waitFor(stream.next(guard.get_token()));
-        if (!next) {
-            reading.failed = true;
-            return reading;
-        }
-        if (!*next)
-            return reading;
-        reading.events.append(std::move(**next));
-    }
-}
 
 } // namespace
 
@@ -158,8 +126,9 @@ class DevCloudRoadTest : public QObject
                                                 {u"file_id"_s, audioFile_.toString(QUuid::WithoutBraces)}},
                                                pins_.identityFields(), identity(), {}));
         if (!opened || !std::holds_alternative<ScenarioEventStreamOpenResult::Events>(opened->value))
-            return {{}, true};
-        return readToEnd(std::get<ScenarioEventStreamOpenResult::Events>(opened->value).stream);
+            return {{}, ScenarioGenerationEventStreamFailure{}};
+        return readGenerationStream(std::get<ScenarioEventStreamOpenResult::Events>(opened->value).stream,
+                                    30'000);
     }
 
     const AudioTranscriptSegment *segmentAt(double start, double end) const
@@ -273,7 +242,7 @@ private slots:
     void storyGeneratedWithItsEvents()
     {
         const Reading reading = generate(request());
-        QVERIFY(!reading.failed);
+        QVERIFY(!reading.failure);
         QVERIFY(reading.events.first().as<Event::Preparing>());
         QVERIFY(!reading.all<Event::Phase>().isEmpty());
         QVERIFY(!reading.all<Event::Thinking>().isEmpty());
@@ -315,7 +284,7 @@ private slots:
         body.momentStart = guestLines[1].text;
         body.momentsInclude = QStringList{guestLines.last().text};
         const Reading reading = generate(body);
-        QVERIFY(!reading.failed);
+        QVERIFY(!reading.failure);
         QCOMPARE(reading.all<Event::RangeSelection>().size(), 1);
         const auto *done = reading.events.last().as<Event::Done>();
         QVERIFY(done);
@@ -335,7 +304,7 @@ private slots:
         body.momentStart.reset();
         body.momentsInclude = QStringList{transcript_.segments[0].text};
         const Reading refused = generate(body);
-        QVERIFY(!refused.failed);
+        QVERIFY(!refused.failure);
         const auto *error = refused.events.last().as<Event::Error>();
         QVERIFY(error);
         QCOMPARE(error->failure.kind, ScenarioGenerationFailure::Kind::rangeRequirementsConflict);

@@ -3,6 +3,7 @@
 #include "api/operations/ScenarioEventStreamClient.h"
 
 #include "DevCloudProcess.h"
+#include "GenerationStreamReading.h"
 #include "SyncHttpClient.h"
 #include "support/APIErrorText.h"
 #include "support/TestRegistry.h"
@@ -43,38 +44,11 @@ QString describe(const Opened &opened)
     return u"other"_s;
 }
 
-// Every event of a stream, and how it ended: none after a normal end, else the failure.
-struct Reading
-{
-    QList<Event> events;
-    std::optional<ScenarioGenerationEventStreamFailure> failure;
-
-    template<class T> QList<T> all() const
-    {
-        QList<T> found;
-        for (const Event &event : events) {
-            if (const T *value = event.as<T>())
-                found.append(*value);
-        }
-        return found;
-    }
-};
+using Reading = GenerationStreamReading;
 
 Reading readToEnd(ScenarioGenerationEventStream &stream)
 {
-    Reading reading;
-    std::stop_source guard; // a stand-in that stops writing must not hang the test
-    QTimer::singleShot(15'000, [&] { guard.request_stop(); });
-    for (;;) {
-        auto next = QCoro::waitFor(stream.next(guard.get_token()));
-        if (!next) {
-            reading.failure = next.error();
-            return reading;
-        }
-        if (!*next)
-            return reading;
-        reading.events.append(std::move(**next));
-    }
+    return readGenerationStream(stream);
 }
 
 GeneratedAPI::StoryGenerateRequest body(bool emptyLists = false)
