@@ -206,8 +206,6 @@ AudioAnalyses::~AudioAnalyses()
             if (run->thread.joinable())
                 threads.push_back(std::move(run->thread));
         }
-        for (auto &thread : finished_)
-            threads.push_back(std::move(thread));
     }
     for (auto &thread : threads)
         thread.join();
@@ -244,13 +242,18 @@ std::optional<AudioAnalysis> AudioAnalyses::result(const QString &fileId, int wa
 
 void AudioAnalyses::forget(const QString &fileId)
 {
-    std::lock_guard lock(mutex_);
-    const auto it = runs_.find(fileId);
-    if (it == runs_.end() || !it->second->result)
-        return;
-    if (it->second->thread.joinable())
-        finished_.push_back(std::move(it->second->thread));
-    runs_.erase(it);
+    std::thread ended;
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = runs_.find(fileId);
+        if (it == runs_.end() || !it->second->result)
+            return;
+        ended = std::move(it->second->thread);
+        runs_.erase(it);
+    }
+    // Its result is set, so the thread is past its last use of the lock.
+    if (ended.joinable())
+        ended.join();
 }
 
 void AudioAnalyses::shutdown()

@@ -70,7 +70,6 @@ private:
     std::condition_variable ended_;
     std::atomic<bool> stopping_ = false;
     std::map<QString, std::shared_ptr<Run>> runs_;
-    std::vector<std::thread> finished_; // threads of forgotten runs, joined at the end
 };
 
 } // namespace tavlin::devcloud
