@@ -8,6 +8,7 @@
 #include "support/TestPaths.h"
 #include "support/TestRegistry.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -364,6 +365,62 @@ private Q_SLOTS:
         QVERIFY(local->contains(QFile::encodeName(media_.path())));
         if (dialect == u"fcpxml"_s && haveSharedFixtures())
             QVERIFY2(validAgainstDtd(annotated.body, u"1.11"_s, lint), qPrintable(lint));
+    }
+
+    void realExportsStayValid_data()
+    {
+        QTest::addColumn<QString>("path");
+        if (!haveSharedFixtures())
+            return;
+        const QString root = sharedFixturesDir() + u"/timelines/"_s;
+        for (const QString &name :
+             QDir(root + u"fcpxml"_s).entryList({u"*.fcpxml"_s}, QDir::Files, QDir::Name))
+            QTest::newRow(qPrintable(name)) << root + u"fcpxml/"_s + name;
+        for (const QString &name :
+             QDir(root + u"fcpxmld"_s).entryList({u"*.fcpxmld"_s}, QDir::Dirs, QDir::Name))
+            QTest::newRow(qPrintable(name)) << root + u"fcpxmld/"_s + name;
+    }
+
+    // Every shared export that is valid for its declared version stays valid once the story's
+    // markers are added, and its narrative timeline is deliverable and valid, or refused when no
+    // beat falls on a clip with sound.
+    void realExportsStayValid()
+    {
+        if (!haveSharedFixtures())
+            QSKIP("The shared editor exports are not beside this checkout (TAVLIN_SHARED_FIXTURES_DIR).");
+        QFETCH(QString, path);
+        const auto sanitized = defaultTimelineSanitizer().sanitize(path);
+        QVERIFY(sanitized);
+        const auto version = QRegularExpression(u"<fcpxml version=\"([0-9.]+)\""_s)
+                                 .match(QString::fromUtf8(sanitized->xml.left(4096)))
+                                 .captured(1);
+        QString lint;
+        if (!validAgainstDtd(sanitized->xml, version, lint))
+            QSKIP("This export is not valid for its declared version to begin with.");
+
+        projectId_ = cloud_->createProject(token_, u"Fixture"_s);
+        fileId_ = cloud_->uploadFile(token_, projectId_, u"mix.m4a"_s, u"audio/mp4"_s, QByteArray(4096, 'f'));
+        xmlId_ = cloud_->uploadFile(token_, projectId_, u"timeline.fcpxml"_s, u"application/xml"_s,
+                                    sanitized->xml);
+        QVERIFY(!fileId_.isEmpty() && !xmlId_.isEmpty());
+
+        const auto annotated = get(u"/export/annotated-xml"_s, u"fps=25.0&xml_file_id="_s + xmlId_);
+        if (annotated.status == 422)
+            QSKIP("The service does not read this timeline (it has no project).");
+        QCOMPARE(annotated.status, 200);
+        QVERIFY2(validAgainstDtd(annotated.body, version, lint), qPrintable(lint));
+
+        const auto detail = story();
+        const auto narrative =
+            get(u"/export/narrative-fcpxml"_s,
+                u"buffer=0.5&fps=25.0&story_id=%1&xml_file_id=%2"_s.arg(detail[u"id"_s].toString(), xmlId_));
+        if (narrative.status == 422)
+            return;
+        QCOMPARE(narrative.status, 200);
+        QVERIFY(isDeliverableTimeline(narrative.body, QString::fromUtf8(narrative.body),
+                                      TimelineDeliveryTarget::finalCut));
+        QVERIFY2(validAgainstDtd(narrative.body, u"1.11"_s, lint), qPrintable(lint));
+        QVERIFY(TimelineLocatorRederiver::rehydrateLocators(narrative.body, sanitized->locatorByAssetID));
     }
 
     void exportsNeedTheUploadedTimeline()

@@ -623,7 +623,8 @@ void insertMarker(xmlNodePtr item, xmlNodePtr marker)
         if (each->type != XML_ELEMENT_NODE)
             continue;
         const QByteArray name(reinterpret_cast<const char *>(each->name));
-        if (name.startsWith("filter-") || name == "metadata" || name == "audio-channel-source") {
+        if (name.startsWith("filter-") || name == "metadata" || name == "audio-channel-source" ||
+            name == "audio-role-source" || name == "sync-source") {
             xmlAddPrevSibling(each, marker);
             return;
         }
