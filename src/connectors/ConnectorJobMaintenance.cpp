@@ -6,6 +6,7 @@
 #include "connectors/ExchangeRecordCoding.h"
 #include "connectors/ExchangeRules.h"
 #include "core/UniqueFd.h"
+#include "media/StaleTemporaries.h"
 
 #include <QFile>
 #include <QList>
@@ -220,11 +221,35 @@ std::expected<QSet<QString>, LocalConnectorError> maintainJobs(int folder, const
     return removed;
 }
 
+int sweepExchangeTemporaries(int folder, std::int64_t now)
+{
+    const auto pattern = [](QStringView prefix) {
+        return TemporaryNamePattern{prefix.toString(), ExchangeLayout::temporarySuffix.toString()};
+    };
+    int removed = sweepStaleTemporaries(folder, pattern(ExchangeLayout::presentationTemporaryPrefix), now) +
+                  sweepStaleTemporaries(folder, pattern(ExchangeLayout::challengeTemporaryPrefix), now);
+    ExchangeFileResult<UniqueFd> jobs = openExchangeFolderAt(folder, ExchangeLayout::jobsFolder);
+    if (!jobs)
+        return removed;
+    const ExchangeFileResult<QList<QString>> names = listDirectoryNames(jobs->get());
+    if (!names)
+        return removed;
+    for (const QString &name : *names) {
+        if (!isCanonicalLowercaseUUID(name))
+            continue;
+        if (const std::optional<OpenedJob> job = openJob(jobs->get(), name))
+            removed +=
+                sweepStaleTemporaries(job->descriptor.get(), pattern(ExchangeLayout::temporaryPrefix), now);
+    }
+    return removed;
+}
+
 LocalConnectorJobResult<QSet<QString>> maintainExchangeJobs(const LocalConnectorExchange &exchange,
                                                             const QSet<QString> &protectedJobs,
                                                             std::int64_t now)
 {
     return exchange.withVerifiedFolder([&](int folder) {
+        sweepExchangeTemporaries(folder, now);
         return maintainJobs(folder, protectedJobs, now, exchange, keptFinishedConnectorJobs);
     });
 }

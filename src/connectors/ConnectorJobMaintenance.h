@@ -25,8 +25,13 @@ std::expected<QSet<QString>, LocalConnectorError> maintainJobs(int folder, const
                                                                const LocalConnectorExchange &exchange,
                                                                int keep);
 
-// maintainJobs with keep 64 inside the exchange's verified folder: a folder whose
-// "connection.json" is unreadable or names another connection is not touched.
+// Removes what writers killed mid-write left in the exchange: the application's own "ui-",
+// "challenge-" and job-file temporaries that are an hour old or older by `now`; the extension's
+// temporaries are its own to remove. Gives how many went.
+int sweepExchangeTemporaries(int folder, std::int64_t now);
+
+// Sweeps the temporaries, then maintainJobs with keep 64 inside the exchange's verified folder: a folder
+// whose "connection.json" is unreadable or names another connection is not touched.
 LocalConnectorJobResult<QSet<QString>> maintainExchangeJobs(const LocalConnectorExchange &exchange,
                                                             const QSet<QString> &protectedJobs,
                                                             std::int64_t now);

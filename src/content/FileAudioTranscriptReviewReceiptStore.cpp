@@ -1,6 +1,7 @@
 #include "content/FileAudioTranscriptReviewReceiptStore.h"
 
 #include "core/UniqueFd.h"
+#include "media/StaleTemporaries.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
@@ -111,6 +112,7 @@ template<class T, class Operation> Result<T> withReceiptsLock(const QString &dir
         ::openat(folder.get(), lockName.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!lock.isOpen() || !lockExclusively(lock.get()))
         return std::unexpected(unavailable);
+    sweepStaleTemporariesOnce(folder.get(), directory, {QStringLiteral(".receipts-")});
     Result<T> result = operation(Folder{directory, folder.get()});
     ::flock(lock.get(), LOCK_UN);
     return result;

@@ -1,6 +1,7 @@
 #include "media/FileTimelineAssetIdentityKeyStore.h"
 
 #include "media/PrivateFiles.h"
+#include "media/StaleTemporaries.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -73,6 +74,7 @@ FileTimelineAssetIdentityKeyStore::storeKey(const QByteArray &key) const
     const QString folder = QFileInfo(QDir::cleanPath(m_fileURL)).path();
     if (!ensurePrivateDirectory(folder, std::nullopt))
         return std::unexpected(TimelineAssetIdentityError::persistenceFailed);
+    sweepStaleTemporariesOnce(folder, {QStringLiteral(".identity-")});
     const QString temporaryName = QStringLiteral(".identity-") +
                                   QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() +
                                   QStringLiteral(".tmp");

@@ -1,6 +1,7 @@
 #include "media/PortableXMLArtifactStore.h"
 
 #include "media/SHA256Digest.h"
+#include "media/StaleTemporaries.h"
 
 #include <QDir>
 #include <QFile>
@@ -153,6 +154,13 @@ std::expected<void, ProjectXMLDownloadError> requirePrivateArtifactRoot(const QS
     return {};
 }
 
+// The record writer's ".<record>.<UUID>.tmp" and the downloads' ".<artifact>.partial.<UUID>".
+void sweepArtifactRootTemporaries(const QString &rootPath)
+{
+    sweepStaleTemporariesOnce(rootPath, {QStringLiteral(".portable-xml-"), QStringLiteral(".tmp"), true});
+    sweepStaleTemporariesOnce(rootPath, {QStringLiteral(".portable-xml-"), QStringLiteral(""), true});
+}
+
 Result<void> prepareArtifactRoot(const QString &rootPath)
 {
     auto status = linkStatus(rootPath);
@@ -167,6 +175,7 @@ Result<void> prepareArtifactRoot(const QString &rootPath)
         return systemFailure("chmod");
     if (auto checked = requirePrivateArtifactRoot(rootPath); !checked)
         return std::unexpected(PortableXMLStoreError(checked.error()));
+    sweepArtifactRootTemporaries(rootPath);
     return {};
 }
 
@@ -204,6 +213,7 @@ Result<std::optional<PortableXMLArtifactRecord>> FilePortableXMLArtifactStore::r
         return std::optional<PortableXMLArtifactRecord>();
     if (auto checked = requirePrivateArtifactRoot(*root); !checked)
         return std::unexpected(PortableXMLStoreError(checked.error()));
+    sweepArtifactRootTemporaries(*root);
 
     const QString path = childPath(*root, portableXMLRecordFilename(projectID));
     const auto status = linkStatus(path);

@@ -1,6 +1,7 @@
 #include "media/PrivateFiles.h"
 
 #include "core/UniqueFd.h"
+#include "media/StaleTemporaries.h"
 
 #include <QFileInfo>
 
@@ -361,6 +362,7 @@ readPrivateFile(const QString &filePath, const std::optional<QString> &anchor, c
         return std::unexpected(directory.error());
     if (!*directory)
         return std::optional<QByteArray>();
+    sweepStaleTemporariesOnce((*directory)->get(), target->parent, {rules.temporaryPrefix});
 
     UniqueFd fd(::openat((*directory)->get(), target->name.constData(),
                          O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
@@ -409,6 +411,7 @@ PrivateFileResult<void> writePrivateFileAtomically(const QByteArray &bytes, cons
     if (!directoryFd)
         return std::unexpected(directoryFd.error());
     const int dir = directoryFd->get();
+    sweepStaleTemporariesOnce(dir, target->parent, {rules.temporaryPrefix});
     if (!isAbsentOrPrivateFile(dir, target->name))
         return std::unexpected(failed);
 
