@@ -365,9 +365,18 @@ private:
     {
         ++m_p; // the opening quote
         const char *run = m_p;
+        bool ascii = true; // whether the run holds only ASCII, which converts without decoding
         const auto flush = [&] {
-            if (m_p != run)
-                text.append(QString::fromUtf8(run, m_p - run));
+            if (m_p == run)
+                return;
+            const qsizetype length = m_p - run;
+            if (text.isEmpty())
+                text = ascii ? QString::fromLatin1(run, length) : QString::fromUtf8(run, length);
+            else if (ascii)
+                text.append(QLatin1StringView(run, length));
+            else
+                text.append(QString::fromUtf8(run, length));
+            ascii = true;
         };
         while (true) {
             if (m_p == m_end)
@@ -392,6 +401,7 @@ private:
                 if (length == 0)
                     return fail("invalid UTF-8");
                 m_p += length;
+                ascii = false;
             }
         }
     }

@@ -3,8 +3,6 @@
 
 #include "api/operations/ScenarioEventStreamParser.h"
 
-#include <QStringDecoder>
-
 #include <algorithm>
 #include <cstring>
 
@@ -16,57 +14,56 @@ namespace {
 
 using LineOutcome = std::expected<std::optional<ScenarioGenerationEvent>, ScenarioEventStreamError>;
 
-std::optional<QString> strictUTF8(QByteArrayView bytes)
-{
-    // A byte-order mark inside the stream is data like any other character.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
-
 } // namespace
 
 LineOutcome ScenarioEventStreamParser::consumeLine()
 {
-    if (line.endsWith('\r'))
-        line.chop(1);
-    const std::optional<QString> decoded = strictUTF8(line);
+    LineOutcome outcome = consumeLine(line);
     line.resize(0); // keeps the line's storage for the next one
-    if (!decoded)
+    return outcome;
+}
+
+LineOutcome ScenarioEventStreamParser::consumeLine(QByteArrayView text)
+{
+    if (text.endsWith('\r'))
+        text.chop(1);
+    // Strict UTF-8 over the whole line; a byte-order mark inside the stream is data like any
+    // other character.
+    if (!text.isValidUtf8())
         return std::unexpected(ScenarioEventStreamError::malformedUTF8);
-    const QString &text = *decoded;
 
     if (text.isEmpty()) {
-        if (dataLines.isEmpty() && !eventName)
+        if (!data && !eventName)
             return std::optional<ScenarioGenerationEvent>();
         return decodeEvent();
     }
-    if (text.startsWith(u':'))
+    if (text.front() == ':')
         return ScenarioGenerationEvent{ScenarioGenerationEvent::Heartbeat{}};
 
-    const qsizetype colon = text.indexOf(u':');
-    const QStringView name = colon < 0 ? QStringView(text) : QStringView(text).left(colon);
-    QStringView value = colon < 0 ? QStringView() : QStringView(text).mid(colon + 1);
-    if (value.startsWith(u' '))
-        value = value.mid(1);
+    const qsizetype colon = text.indexOf(':');
+    const QByteArrayView name = colon < 0 ? text : text.first(colon);
+    QByteArrayView value = colon < 0 ? QByteArrayView() : text.sliced(colon + 1);
+    if (value.startsWith(' '))
+        value = value.sliced(1);
 
-    if (name == u"data"_s) {
-        const qint64 added = qint64(value.toUtf8().size()) + (dataLines.isEmpty() ? 0 : 1);
-        eventBytes += added;
+    if (name == "data") {
+        eventBytes += qint64(value.size()) + (data ? 1 : 0);
         if (eventBytes > limits.maximumEventBytes)
             return std::unexpected(ScenarioEventStreamError::eventTooLarge);
-        dataLines.append(value.toString());
+        if (data)
+            data->append('\n');
+        else
+            data.emplace();
+        data->append(value);
         return std::optional<ScenarioGenerationEvent>();
     }
-    if (name == u"event"_s) {
+    if (name == "event") {
         if (value.isEmpty() || eventName)
             return std::unexpected(ScenarioEventStreamError::malformedEvent);
-        eventName = value.toString();
+        eventName = QString::fromUtf8(value);
         return std::optional<ScenarioGenerationEvent>();
     }
-    if (name == u"id"_s || name == u"retry"_s)
+    if (name == "id" || name == "retry")
         return std::optional<ScenarioGenerationEvent>();
     return std::unexpected(ScenarioEventStreamError::malformedEvent);
 }
@@ -91,17 +88,24 @@ ScenarioEventStreamParser::consumeBytes(QByteArrayView bytes,
         if (runLength > std::min(roomInTotal, roomInLine))
             return std::unexpected(roomInTotal <= roomInLine ? ScenarioEventStreamError::totalTooLarge
                                                              : ScenarioEventStreamError::lineTooLarge);
-        line.append(start, runLength);
         totalBytes += runLength;
         position += runLength;
-        if (!feed)
+        if (!feed) {
+            line.append(start, runLength);
             break;
+        }
 
         if (totalBytes + 1 > limits.maximumTotalBytes)
             return std::unexpected(ScenarioEventStreamError::totalTooLarge);
         ++totalBytes;
         ++position;
-        LineOutcome outcome = consumeLine();
+        LineOutcome outcome;
+        if (line.isEmpty()) {
+            outcome = consumeLine(QByteArrayView(start, runLength));
+        } else {
+            line.append(start, runLength);
+            outcome = consumeLine();
+        }
         if (!outcome)
             return std::unexpected(outcome.error());
         if (*outcome)
@@ -120,7 +124,7 @@ std::expected<QList<ScenarioGenerationEvent>, ScenarioEventStreamError> Scenario
         if (*outcome)
             events.append(std::move(**outcome));
     }
-    if (!dataLines.isEmpty() || eventName) {
+    if (data || eventName) {
         LineOutcome outcome = decodeEvent();
         if (!outcome)
             return std::unexpected(outcome.error());

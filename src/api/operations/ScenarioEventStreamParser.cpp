@@ -24,10 +24,15 @@ std::unexpected<ScenarioEventStreamError> malformed()
     return std::unexpected(ScenarioEventStreamError::malformedEvent);
 }
 
+const JSONValue *member(const JSONValue::Object &object, const QString &key)
+{
+    const auto found = object.find(key);
+    return found == object.end() ? nullptr : &found->second;
+}
+
 const JSONValue *member(const JSONValue::Object &object, const char *key)
 {
-    const auto found = object.find(QString::fromLatin1(key));
-    return found == object.end() ? nullptr : &found->second;
+    return member(object, QString::fromLatin1(key));
 }
 
 const QString *stringMember(const JSONValue::Object &object, const char *key)
@@ -277,7 +282,7 @@ std::expected<std::optional<QString>, ScenarioEventStreamError> validatedEventLa
 
 void ScenarioEventStreamParser::resetEvent()
 {
-    dataLines.remove(0, dataLines.size());
+    data.reset();
     eventName.reset();
     eventBytes = 0;
 }
@@ -288,14 +293,21 @@ ScenarioEventStreamParser::validateIdentity(const JSONValue::Object &payload, bo
     if (!expectedIdentity)
         return {};
     const ScenarioEventStreamIdentity &expected = *expectedIdentity;
-    const std::pair<const char *, const QUuid *> uuids[] = {
-        {"project_id", &expected.projectID},
-        {"file_id", &expected.fileID},
-        {"sync_run_id", &expected.syncRunID},
-        {"project_transcript_id", &expected.projectTranscriptID},
-        {"audio_selects_version_id", &expected.audioSelectsVersionID},
+    // Every event carries these: their names are made once.
+    static const QString projectKey = QStringLiteral("project_id"), fileKey = QStringLiteral("file_id"),
+                         syncRunKey = QStringLiteral("sync_run_id"),
+                         transcriptKey = QStringLiteral("project_transcript_id"),
+                         selectsKey = QStringLiteral("audio_selects_version_id"),
+                         revisionKey = QStringLiteral("project_transcript_revision");
+    const std::pair<const QString *, const QUuid *> uuids[] = {
+        {&projectKey, &expected.projectID},
+        {&fileKey, &expected.fileID},
+        {&syncRunKey, &expected.syncRunID},
+        {&transcriptKey, &expected.projectTranscriptID},
+        {&selectsKey, &expected.audioSelectsVersionID},
     };
-    const auto present = [&](const char *key) -> std::expected<const JSONValue *, ScenarioEventStreamError> {
+    const auto present =
+        [&](const QString &key) -> std::expected<const JSONValue *, ScenarioEventStreamError> {
         const JSONValue *value = member(payload, key);
         if (value && value->isNull()) {
             if (!isTerminal)
@@ -305,7 +317,7 @@ ScenarioEventStreamParser::validateIdentity(const JSONValue::Object &payload, bo
         return value;
     };
     for (const auto &[key, uuid] : uuids) {
-        const auto value = present(key);
+        const auto value = present(*key);
         if (!value)
             return std::unexpected(value.error());
         if (!*value)
@@ -316,7 +328,7 @@ ScenarioEventStreamParser::validateIdentity(const JSONValue::Object &payload, bo
         if (*received != *uuid)
             return std::unexpected(ScenarioEventStreamError::identityMismatch);
     }
-    const auto revision = present("project_transcript_revision");
+    const auto revision = present(revisionKey);
     if (!revision)
         return std::unexpected(revision.error());
     if (*revision) {
@@ -332,19 +344,20 @@ ScenarioEventStreamParser::validateIdentity(const JSONValue::Object &payload, bo
 std::expected<std::optional<ScenarioGenerationEvent>, ScenarioEventStreamError>
 ScenarioEventStreamParser::decodeEvent()
 {
-    const QString text = dataLines.join(u'\n');
-    const bool hasData = !dataLines.isEmpty();
+    const std::optional<QByteArray> text = std::move(data);
     const std::optional<QString> namedType = eventName;
     resetEvent();
-    if (!hasData)
+    if (!text)
         return malformed();
 
-    const std::expected<JSONValue, JSONError> parsed = JSONValue::fromJson(text.toUtf8());
+    const std::expected<JSONValue, JSONError> parsed = JSONValue::fromJson(*text);
     const JSONValue::Object *payload = parsed ? parsed->asObject() : nullptr;
     if (!payload)
         return malformed();
 
-    const QString *typeMember = stringMember(*payload, "type");
+    static const QString typeKey = QStringLiteral("type");
+    const JSONValue *typeValue = member(*payload, typeKey);
+    const QString *typeMember = typeValue ? typeValue->asString() : nullptr;
     QString type;
     if (typeMember && namedType) {
         if (*typeMember != *namedType)

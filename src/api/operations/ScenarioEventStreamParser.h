@@ -25,14 +25,15 @@ struct ScenarioEventStreamLimits
 };
 
 // The reading state of one generation stream; one per stream, owned by the task that pumps it.
-// The line framing fills the pending event (dataLines, eventName); decodeEvent() turns it into
-// at most one event.
+// The line framing fills the pending event (data, eventName); decodeEvent() turns it into at
+// most one event. The framing works on the bytes as they come: a line is decoded only as far
+// as its field name, and a line that lies whole inside the bytes given is never copied.
 struct ScenarioEventStreamParser
 {
     ScenarioEventStreamLimits limits;
     std::optional<ScenarioEventStreamIdentity> expectedIdentity; // none: no identity check
-    QByteArray line;
-    QStringList dataLines;
+    QByteArray line;                // the unfinished line carried over from earlier bytes
+    std::optional<QByteArray> data; // the pending data lines joined by line feeds (UTF-8)
     std::optional<QString> eventName;
     qint64 eventBytes = 0;
     qint64 totalBytes = 0;
@@ -43,7 +44,7 @@ struct ScenarioEventStreamParser
     // consumed without a result.
     std::expected<std::optional<ScenarioGenerationEvent>, ScenarioEventStreamError> decodeEvent();
 
-    // Clears the pending event, keeping the data lines' storage.
+    // Clears the pending event.
     void resetEvent();
 
     // Checks the identity members of one payload against expectedIdentity. A null member passes
@@ -54,6 +55,9 @@ struct ScenarioEventStreamParser
     // Line framing: interprets the completed line (a trailing carriage return dropped) as a
     // blank line, a comment (one heartbeat) or a field, and empties it.
     std::expected<std::optional<ScenarioGenerationEvent>, ScenarioEventStreamError> consumeLine();
+    // The same for a completed line given by its bytes (without its line feed).
+    std::expected<std::optional<ScenarioGenerationEvent>, ScenarioEventStreamError>
+    consumeLine(QByteArrayView text);
 
     // Takes the next bytes of the body under the three limits, handing each completed event to
     // deliver in order. Any byte after the terminal event is eventAfterTerminal.

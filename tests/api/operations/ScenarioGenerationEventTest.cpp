@@ -32,7 +32,7 @@ Outcome decode(const QString &data, const std::optional<QString> &name = {}, boo
     if (checkIdentity)
         parser.expectedIdentity = identity();
     if (!data.isNull())
-        parser.dataLines = data.split(u'\n');
+        parser.data = data.toUtf8();
     parser.eventName = name;
     return parser.decodeEvent();
 }
@@ -394,25 +394,25 @@ private Q_SLOTS:
     void marksTheStreamTerminalAndClearsThePendingEvent()
     {
         ScenarioEventStreamParser parser;
-        parser.dataLines = {uR"({"type":"beat","position":4})"_s};
+        parser.data = QString(uR"({"type":"beat","position":4})"_s).toUtf8();
         parser.eventName = u"beat"_s;
         parser.eventBytes = 30;
         QVERIFY(parser.decodeEvent().has_value());
         QVERIFY(!parser.sawTerminal);
-        QVERIFY(parser.dataLines.isEmpty());
+        QVERIFY(!parser.data);
         QVERIFY(!parser.eventName);
         QCOMPARE(parser.eventBytes, 0);
 
-        parser.dataLines = {uR"({"type":"error","code":7})"_s};
+        parser.data = QString(uR"({"type":"error","code":7})"_s).toUtf8();
         QCOMPARE(parser.decodeEvent(), refused());
         QVERIFY2(!parser.sawTerminal, "an error event that yields nothing leaves the stream open");
-        QVERIFY(parser.dataLines.isEmpty());
+        QVERIFY(!parser.data);
 
-        parser.dataLines = {uR"({"type":"done","story_id":"nope","beats_count":1})"_s};
+        parser.data = QString(uR"({"type":"done","story_id":"nope","beats_count":1})"_s).toUtf8();
         QCOMPARE(parser.decodeEvent(), refused());
         QVERIFY(!parser.sawTerminal);
 
-        parser.dataLines = {uR"({"type":"error","code":"x"})"_s};
+        parser.data = QString(uR"({"type":"error","code":"x"})"_s).toUtf8();
         QVERIFY(parser.decodeEvent().has_value());
         QVERIFY(parser.sawTerminal);
     }
