@@ -1,6 +1,7 @@
 #include "media/PropertyList.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace tavlin {
@@ -80,12 +81,14 @@ std::optional<QString> stringValue(plist_t node)
 {
     if (!node || plist_get_node_type(node) != PLIST_STRING)
         return std::nullopt;
-    char *raw = nullptr;
-    plist_get_string_val(node, &raw);
-    const std::unique_ptr<char, MallocDeleter> owned(raw);
-    if (!raw)
+    // Read in place: libplist's copying reader asserts when the text holds a NUL byte, which a
+    // damaged or crafted file can put there. Such a text is no valid value.
+    std::uint64_t length = 0;
+    const char *raw = plist_get_string_ptr(node, &length);
+    if (!raw || length > std::uint64_t(std::numeric_limits<qsizetype>::max()) ||
+        std::memchr(raw, '\0', std::size_t(length)))
         return std::nullopt;
-    return QString::fromUtf8(raw);
+    return QString::fromUtf8(raw, qsizetype(length));
 }
 
 std::optional<std::uint64_t> integerValue(plist_t node)

@@ -235,6 +235,13 @@ private slots:
                           "version=\"1.0\"><dict><key>version</key><integer>1</integer>"
                           "</dict></plist>")
             << false;
+        // libplist's own reader of such a text stops the process; the store must refuse it.
+        QTest::newRow("a text with a NUL byte")
+            << QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>version</key>"
+                          "<integer>1</integer><key>latestFileID</key><string>0f1e\0d3c</string>"
+                          "<key>bindings</key><array/></dict></plist>",
+                          176)
+            << false;
         QTest::newRow("readable by the group")
             << QByteArray("<?xml version=\"1.0\"?><plist "
                           "version=\"1.0\"><dict><key>version</key><integer>1</integer>"
