@@ -1,0 +1,61 @@
+// The generation event-stream reader on arbitrary bodies cut into arbitrary pieces: no crash,
+// the byte limits hold, and nothing is read after a failure or past the terminal event.
+
+#include "api/operations/ScenarioEventStreamParser.h"
+
+#include <QByteArrayView>
+#include <QUuid>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+tavlin::ScenarioEventStreamIdentity identity()
+{
+    return {QUuid::fromString(u"7b6f1c2e-3d4a-4b5c-8d9e-0f1a2b3c4d5e"),
+            QUuid::fromString(u"1a2b3c4d-5e6f-4a7b-8c9d-0e1f2a3b4c5d"),
+            QUuid::fromString(u"2b3c4d5e-6f7a-4b8c-9d0e-1f2a3b4c5d6e"),
+            QUuid::fromString(u"3c4d5e6f-7a8b-4c9d-8e1f-2a3b4c5d6e7f"),
+            3,
+            QUuid::fromString(u"4d5e6f7a-8b9c-4d0e-9f2a-3b4c5d6e7f80")};
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size < 1)
+        return 0;
+    // The first byte picks the piece length and whether identities are checked; small limits
+    // let the fuzzer reach every refusal.
+    const std::uint8_t control = data[0];
+    const QByteArrayView body(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
+    tavlin::ScenarioEventStreamParser parser;
+    parser.limits = {512, 2048, 8192};
+    if (control & 0x80)
+        parser.expectedIdentity = identity();
+    const qsizetype piece = 1 + (control & 0x3f);
+
+    qint64 delivered = 0;
+    bool failed = false;
+    for (qsizetype at = 0; at < body.size() && !failed; at += piece) {
+        const bool terminalBefore = parser.sawTerminal;
+        const auto consumed = parser.consumeBytes(body.sliced(at, std::min(piece, body.size() - at)),
+                                                  [&](tavlin::ScenarioGenerationEvent) { ++delivered; });
+        if (terminalBefore && consumed)
+            std::abort(); // bytes after the terminal event must be refused
+        failed = !consumed;
+        if (parser.totalBytes > parser.limits.maximumTotalBytes ||
+            parser.line.size() > parser.limits.maximumLineBytes ||
+            parser.eventBytes > parser.limits.maximumEventBytes)
+            std::abort();
+    }
+    if (!failed) {
+        const auto rest = parser.finish();
+        if (rest && !parser.sawTerminal)
+            std::abort();
+    }
+    return delivered < 0;
+}
