@@ -16,9 +16,12 @@
 #include <libxml/parser.h>
 
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char **environ;
@@ -79,27 +82,134 @@ struct Measure
     bool ok = false;
 };
 
+// The programs measured beside the sanitizer are started by a small launcher process forked
+// before this one holds any timeline. A child's peak resident size as wait4 reports it includes
+// the memory of the process it was spawned from (the kernel carries the high-water mark over
+// exec), so spawning from here would report this process's peak, not the child's own.
+class Launcher
+{
+public:
+    // Call first thing in main(), before anything large is in memory.
+    static void start()
+    {
+        int requests[2];
+        int replies[2];
+        if (::pipe(requests) != 0 || ::pipe(replies) != 0)
+            return;
+        const pid_t pid = ::fork();
+        if (pid < 0)
+            return;
+        if (pid == 0) {
+            ::close(requests[1]);
+            ::close(replies[0]);
+            serve(requests[0], replies[1]);
+            ::_exit(0);
+        }
+        ::close(requests[0]);
+        ::close(replies[1]);
+        s_requests = requests[1];
+        s_replies = replies[0];
+    }
+
+    // Runs the program with the arguments in the launcher and waits for it.
+    static Measure run(const std::vector<QByteArray> &arguments)
+    {
+        if (s_requests < 0)
+            return {};
+        QByteArray request;
+        for (const QByteArray &argument : arguments)
+            request += argument + '\0';
+        const quint32 length = quint32(request.size());
+        if (!writeAll(s_requests, &length, sizeof length) ||
+            !writeAll(s_requests, request.constData(), length))
+            return {};
+        Reply reply{};
+        if (!readAll(s_replies, &reply, sizeof reply))
+            return {};
+        return {double(reply.nanoseconds) / 1e9, reply.peakKiB, reply.ok != 0};
+    }
+
+private:
+    struct Reply
+    {
+        qint64 nanoseconds;
+        qint64 peakKiB;
+        qint64 ok;
+    };
+
+    static bool writeAll(int fd, const void *data, size_t size)
+    {
+        const char *at = static_cast<const char *>(data);
+        while (size > 0) {
+            const ssize_t written = ::write(fd, at, size);
+            if (written <= 0)
+                return false;
+            at += written;
+            size -= size_t(written);
+        }
+        return true;
+    }
+
+    static bool readAll(int fd, void *data, size_t size)
+    {
+        char *at = static_cast<char *>(data);
+        while (size > 0) {
+            const ssize_t got = ::read(fd, at, size);
+            if (got <= 0)
+                return false;
+            at += got;
+            size -= size_t(got);
+        }
+        return true;
+    }
+
+    static void serve(int requests, int replies)
+    {
+        for (;;) {
+            quint32 length = 0;
+            if (!readAll(requests, &length, sizeof length))
+                return;
+            std::vector<char> buffer(length);
+            if (!readAll(requests, buffer.data(), length))
+                return;
+            std::vector<char *> argv;
+            for (size_t at = 0; at < buffer.size(); at += std::strlen(buffer.data() + at) + 1)
+                argv.push_back(buffer.data() + at);
+            argv.push_back(nullptr);
+
+            Reply reply{0, 0, 0};
+            timespec begun{};
+            ::clock_gettime(CLOCK_MONOTONIC, &begun);
+            pid_t child = 0;
+            int status = 0;
+            rusage usage{};
+            if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) == 0 &&
+                wait4(child, &status, 0, &usage) == child) {
+                timespec ended{};
+                ::clock_gettime(CLOCK_MONOTONIC, &ended);
+                reply.nanoseconds =
+                    (ended.tv_sec - begun.tv_sec) * 1'000'000'000LL + (ended.tv_nsec - begun.tv_nsec);
+                reply.peakKiB = usage.ru_maxrss;
+                reply.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            }
+            if (!writeAll(replies, &reply, sizeof reply))
+                return;
+        }
+    }
+
+    static inline int s_requests = -1;
+    static inline int s_replies = -1;
+};
+
 // xmllint --noout builds the whole document tree; with streaming, its streaming reader walks it.
 Measure runXmllint(const QString &xmllint, const QString &document, bool streaming)
 {
-    const QByteArray program = QFile::encodeName(xmllint);
-    const QByteArray file = QFile::encodeName(document);
-    std::vector<char *> arguments{const_cast<char *>(program.constData())};
+    std::vector<QByteArray> arguments{QFile::encodeName(xmllint)};
     if (streaming)
-        arguments.push_back(const_cast<char *>("--stream"));
-    arguments.push_back(const_cast<char *>("--noout"));
-    arguments.push_back(const_cast<char *>(file.constData()));
-    arguments.push_back(nullptr);
-    QElapsedTimer timer;
-    timer.start();
-    pid_t child = 0;
-    if (posix_spawn(&child, program.constData(), nullptr, nullptr, arguments.data(), environ) != 0)
-        return {};
-    int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child)
-        return {};
-    return {timer.nsecsElapsed() / 1e9, usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0};
+        arguments.push_back("--stream");
+    arguments.push_back("--noout");
+    arguments.push_back(QFile::encodeName(document));
+    return Launcher::run(arguments);
 }
 
 Measure runLibxml2Parse(const QString &document)
@@ -248,6 +358,7 @@ int generate(qint64 clips, const QString &outPath)
 
 int main(int argc, char **argv)
 {
+    Launcher::start();
     QCoreApplication application(argc, argv);
     QStringList arguments = application.arguments().mid(1);
     if (arguments.size() == 3 && arguments.first() == QStringLiteral("--generate"))
