@@ -231,6 +231,10 @@ private slots:
         QCOMPARE(materials[u"audio"_s].toObject()[u"lifecycle_status"_s].toString(), lifecycle);
         QCOMPARE(service.http()->get(service.fileUrl(QStringLiteral("/transcript"))).status,
                  transcriptStatus);
+        // Only a transcript that exists waits for review.
+        const auto dashboard =
+            service.http()->get(service.cloud->url(QStringLiteral("/dashboard/summary"))).object();
+        QCOMPARE(dashboard[u"workflow"_s][u"need_review"_s].toInt(), transcriptStatus == 200 ? 1 : 0);
         const auto summary = service.get(service.url(QStringLiteral("/workspace/summary")));
         QVERIFY(summary[u"approved_sync_run"_s].isNull());
         QUrl preflight = service.url(QStringLiteral("/legacy-audio-generator-inputs/preflight"));

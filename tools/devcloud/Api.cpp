@@ -494,7 +494,9 @@ HttpReply Api::dashboard(Call &call)
         const auto audio = currentAudioFile(project.id);
         const bool audioProcessing =
             audio && audio->value(QStringLiteral("status")).toString() == u"processing";
-        const bool audioReady = audio && !audioProcessing;
+        // A transcript to review exists once processing completed, in full or degraded.
+        const auto audioStatus = audio ? audio->value(QStringLiteral("status")).toString() : QString();
+        const bool audioReady = audioStatus == u"completed" || audioStatus == u"degraded";
         const bool hasXml = currentXmlFile(project.id).has_value();
         processing += audioProcessing ? 1 : 0;
         needReview += audioReady ? 1 : 0;

@@ -196,6 +196,12 @@ void notePoolHealth(GenerationPlan &plan, const QJsonArray &pool, double target)
     };
 }
 
+// The thoughts a generation shares are in the language of the material.
+bool russian(const QJsonObject &content)
+{
+    return content.value(QStringLiteral("language")).toString() == u"ru";
+}
+
 QString spokenTheme(const QJsonObject &segment, const QJsonObject &content)
 {
     return themeLabel(segment.value(QStringLiteral("_theme")).toString(),
@@ -333,7 +339,9 @@ GenerationPlan planStory(const QJsonObject &content, const QJsonObject &request)
     plan.events.push_back(
         {QStringLiteral("thinking"),
          {{QStringLiteral("text"),
-           QStringLiteral("Reading %1 transcript segments for a %2 film of about %3 minutes%4.")
+           (russian(content)
+                ? QStringLiteral("Читаю %1 фрагментов транскрипта для фильма (%2) примерно на %3 мин%4.")
+                : QStringLiteral("Reading %1 transcript segments for a %2 film of about %3 minutes%4."))
                .arg(segments.size())
                .arg(projectType)
                .arg(std::max<qint64>(1, std::llround(target / 60)))
@@ -565,14 +573,18 @@ GenerationPlan planStory(const QJsonObject &content, const QJsonObject &request)
     double total = 0;
     for (const auto &segment : plan.segments)
         total += lengthOf(segment.toObject());
-    plan.events.push_back({QStringLiteral("thinking"),
-                           {{QStringLiteral("text"),
-                             QStringLiteral("Shaping the story around %1 beats, %2 seconds of speech%3.")
-                                 .arg(plan.segments.size())
-                                 .arg(qint64(std::llround(total)))
-                                 .arg(mode == u"strict"  ? QStringLiteral(", following the plan row by row")
-                                      : mode == u"guide" ? QStringLiteral(", guided by the plan")
-                                                         : QString())}}});
+    plan.events.push_back(
+        {QStringLiteral("thinking"),
+         {{QStringLiteral("text"),
+           (russian(content) ? QStringLiteral("Собираю историю из %1 фрагментов, %2 с речи%3.")
+                             : QStringLiteral("Shaping the story around %1 beats, %2 seconds of speech%3."))
+               .arg(plan.segments.size())
+               .arg(qint64(std::llround(total)))
+               .arg(mode == u"strict"  ? (russian(content) ? QStringLiteral(", строго по плану")
+                                                           : QStringLiteral(", following the plan row by row"))
+                    : mode == u"guide" ? (russian(content) ? QStringLiteral(", с опорой на план")
+                                                           : QStringLiteral(", guided by the plan"))
+                                       : QString())}}});
     writeBeats(plan);
     const auto first = plan.segments.isEmpty() ? QJsonObject() : plan.segments.first().toObject();
     plan.title = direction.isEmpty()
@@ -598,7 +610,8 @@ GenerationPlan planShort(const QJsonObject &content, const QJsonObject &request)
     plan.events.push_back(
         {QStringLiteral("thinking"),
          {{QStringLiteral("text"),
-           QStringLiteral("Building a %1-second Short around \u201c%2\u201d%3.")
+           (russian(content) ? QStringLiteral("Собираю короткий ролик на %1 с вокруг \u00ab%2\u00bb%3.")
+                             : QStringLiteral("Building a %1-second Short around \u201c%2\u201d%3."))
                .arg(qint64(target))
                .arg(plan.title.left(80))
                .arg(direction.isEmpty() ? QString() : QStringLiteral(": ") + direction.left(120))}}});
