@@ -41,7 +41,7 @@ QByteArray editorTimeline(const QString &dialect, const QString &folder, qint64 
         return uR"(<?xml version="1.0" encoding="UTF-8"?>
 <!DOCTYPE fcpxml>
 <fcpxml version="1.11"><resources><format id="r1" name="FFVideoFormat1080p25" frameDuration="1/25s" width="1920" height="1080"/>
-<asset id="r2" name="interview-a" start="3600s" duration="20000s" hasVideo="1" hasAudio="1" format="r1" audioSources="1" audioChannels="2" audioRate="48000"><media-rep kind="original-media" src="%1"/></asset>
+<asset id="r2" name="interview-a" uid="5A1E0C2B9F3D4E7A8B6C1D2E3F4A5B6C" start="3600s" duration="20000s" hasVideo="1" hasAudio="1" format="r1" audioSources="1" audioChannels="2" audioRate="48000"><media-rep kind="original-media" src="%1"/></asset>
 <asset id="r3" name="interview-b" start="0s" duration="20000s" hasVideo="1" hasAudio="1" format="r1" audioSources="1" audioChannels="2" audioRate="48000"><media-rep kind="original-media" src="%2"/></asset>
 </resources><library><event name="Shoot"><project name="Interview"><sequence format="r1" duration="%4s" tcStart="0s" tcFormat="NDF">
 <spine><asset-clip ref="r2" offset="0s" name="interview-a" start="3610s" duration="%3s"/><asset-clip ref="r3" offset="%3s" name="interview-b" start="5s" duration="%3s"/></spine>
@@ -285,6 +285,9 @@ private Q_SLOTS:
             QString lint;
             QVERIFY2(validAgainstDtd(reply.body, u"1.11"_s, lint), qPrintable(lint));
         }
+        // The editor knows its own media again by the identity it gave it.
+        if (finalCut && dialect == u"fcpxml"_s)
+            QVERIFY(reply.body.contains("uid=\"5A1E0C2B9F3D4E7A8B6C1D2E3F4A5B6C\""));
 
         const auto points = firstSourcePoints(reply.body, finalCut ? u"fcpxml"_s : u"xmeml"_s);
         QCOMPARE(points.size(), beats.size());

@@ -287,6 +287,8 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         xml.writeStartElement(QStringLiteral("asset"));
         xml.writeAttribute(QStringLiteral("id"), id);
         xml.writeAttribute(QStringLiteral("name"), source.name);
+        if (!source.uid.isEmpty())
+            xml.writeAttribute(QStringLiteral("uid"), source.uid);
         xml.writeAttribute(QStringLiteral("start"),
                            Rational::parse(source.startText).value_or(Rational{}).text());
         if (source.durationSeconds)

@@ -396,6 +396,7 @@ qsizetype FCPXMLReading::sourceOf(const QString &assetID)
         source.name = displayName(asset->attribute(u"name").value_or(QString()), QStringLiteral("Asset"));
         source.startSeconds = time(*asset, u"start").value_or(0);
         source.startText = asset->attribute(u"start").value_or(u"0s"_qs);
+        source.uid = asset->attribute(u"uid").value_or(QString());
         source.durationSeconds = time(*asset, u"duration");
         source.hasVideo = asset->attribute(u"hasVideo") == u"1";
         source.hasAudio = asset->attribute(u"hasAudio") == u"1";

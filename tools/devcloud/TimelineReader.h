@@ -55,6 +55,7 @@ struct TimelineSource
     QString frameDuration; // FCPXML rational text of the media's frame, e.g. "1001/30000s"
     QString formatName;
     QString startText; // FCPXML rational text of startSeconds, as uploaded
+    QString uid;       // FCPXML: the editor's own identity of the asset
     int audioChannels = 0;
     int audioRate = 0;
     int audioDepth = 0;
