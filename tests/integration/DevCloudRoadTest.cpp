@@ -1,12 +1,13 @@
 // The road of one project through the application's own cloud operations, over HTTPS against the
 // stand-in service: the timeline's preview and upload, a spoken interview mixed and uploaded,
 // its processing and transcript, the approval the service's lifecycle hands out, a generated
-// story with its events, a Short, and plan edits that build on each other. The slots run in
-// order and share the project.
+// story with its events, a Short, plan edits that build on each other, and the story's narrative
+// timelines for every editor. The slots run in order and share the project.
 #include "api/NetworkSession.h"
 #include "api/URLSessionTransport.h"
 #include "api/operations/AccountOperations.h"
 #include "api/operations/AudioShortGenerationOperations.h"
+#include "api/operations/ExportOperations.h"
 #include "api/operations/LegacyAudioApprovalOperations.h"
 #include "api/operations/MaterialSummaryOperations.h"
 #include "api/operations/ProjectOperations.h"
@@ -19,10 +20,12 @@
 #include "api/operations/WorkspaceOperations.h"
 #include "content/AudioShortGenerationStore.h"
 #include "content/InMemoryAudioTranscriptReviewReceiptStore.h"
+#include "media/TimelineSanitizer.h"
 #include "session/VolatileTokenStore.h"
 
 #include "DevCloudProcess.h"
 #include "GenerationStreamReading.h"
+#include "NarrativeTimelineChecks.h"
 #include "support/SpeechMix.h"
 #include "support/TestRegistry.h"
 
@@ -52,23 +55,8 @@ const QList<SpokenLine> interview{
     {1, u"Do not wait until you are ready. You will never feel ready."_s},
 };
 
-// A sanitized timeline as the application uploads it: the media locators are asset identities.
-const QByteArray timeline =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<!DOCTYPE fcpxml>\n"
-    "<fcpxml version=\"1.11\"><resources>\n"
-    "<format id=\"r1\" frameDuration=\"1/25s\" width=\"1920\" height=\"1080\"/>\n"
-    "<asset id=\"r2\" name=\"Interview A\" start=\"0s\" duration=\"60s\" hasVideo=\"1\" hasAudio=\"1\" "
-    "audioChannels=\"2\" audioRate=\"48000\" format=\"r1\"><media-rep kind=\"original-media\" "
-    "src=\"asset://A\"/></asset>\n"
-    "<asset id=\"r3\" name=\"Interview B\" start=\"0s\" duration=\"60s\" hasVideo=\"1\" hasAudio=\"1\" "
-    "audioChannels=\"2\" audioRate=\"48000\" format=\"r1\"><media-rep kind=\"original-media\" "
-    "src=\"asset://B\"/></asset>\n"
-    "</resources><library><event name=\"Garage\"><project name=\"Garage interview\">\n"
-    "<sequence format=\"r1\" tcStart=\"3600s\" duration=\"40s\"><spine>\n"
-    "<asset-clip ref=\"r2\" name=\"Interview A\" offset=\"3600s\" start=\"0s\" duration=\"20s\"/>\n"
-    "<asset-clip ref=\"r3\" name=\"Interview B\" offset=\"3620s\" start=\"10s\" duration=\"20s\"/>\n"
-    "</spine></sequence></project></event></library></fcpxml>";
+// Each of the editor timeline's two interview clips lasts longer than half of the spoken mix.
+constexpr qint64 clipSeconds = 20;
 
 } // namespace
 
@@ -87,6 +75,7 @@ class DevCloudRoadTest : public QObject
     AudioTranscript transcript_;
     ScenarioGenerationPins pins_;
     QUuid story_;
+    SanitizedTimeline timeline_;
 
     template<class T, class E> static T value(QCoro::Task<std::expected<T, E>> task)
     {
@@ -174,13 +163,26 @@ private slots:
                 .id;
     }
 
+    // The editor's timeline over local media, sanitized as the application uploads it: the media
+    // locators become asset identities.
     void timelinePreviewAndUpload()
     {
+        const QString path = work_.filePath(u"Garage.fcpxml"_s);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(editorTimeline(u"fcpxml"_s, work_.path(), clipSeconds));
+        file.close();
+        const auto sanitized = defaultTimelineSanitizer().sanitize(path);
+        QVERIFY(sanitized);
+        timeline_ = *sanitized;
+        const QByteArray &timeline = timeline_.xml;
+
         const auto preview = value(parseTimelinePreview(client_, timeline, u"Garage.fcpxml"_s, token_, {}));
-        QCOMPARE(preview.sequenceName, std::optional(u"Garage interview"_s));
-        QCOMPARE(preview.durationSeconds, 40.0);
+        QCOMPARE(preview.sequenceName, std::optional(u"Interview"_s));
+        QCOMPARE(preview.durationSeconds, 2.0 * clipSeconds);
         QCOMPARE(preview.clips.size(), 2);
-        QCOMPARE(preview.clips[0].sourceFile, std::optional(u"asset://A"_s));
+        QCOMPARE(preview.clips[0].sourceFile,
+                 std::optional(identityOf(timeline_.locatorByAssetID, u"interview-a.mov"_s)));
 
         const auto reservation = value(initiateFileUpload<ProjectFileUploadReservation>(
             client_, project_, u"Garage.fcpxml"_s, u"application/xml"_s, timeline.size(), token_, {}));
@@ -444,8 +446,39 @@ private slots:
         QVERIFY(again && again->get<LegacyAudioApprovalReview::AlreadyApproved>());
     }
 
-    // The narrative exports of the story (both editors' timelines) take their place here, after
-    // the story and its plan, once the stand-in builds them from the uploaded timeline.
+    void narrativeExportsAreDeliverable_data()
+    {
+        QTest::addColumn<int>("target");
+        QTest::newRow("first editor") << int(TimelineDeliveryTarget::finalCut);
+        QTest::newRow("second editor") << int(TimelineDeliveryTarget::premiere);
+        QTest::newRow("third editor") << int(TimelineDeliveryTarget::resolve);
+    }
+
+    // The first story, after the plan edits, fetched for each editor as the export does: the
+    // client's delivery check passes, its re-derivation gives back the editor's local media, and
+    // every beat starts where the uploaded timeline plays it.
+    void narrativeExportsAreDeliverable()
+    {
+        QFETCH(int, target);
+        const auto deliveryTarget = TimelineDeliveryTarget(target);
+        constexpr double buffer = 0.5;
+        const auto reply = value(narrativeExport(client_, project_, audioFile_, story_, xmlFile_,
+                                                 deliveryTarget, 25.0, buffer, false, {}, token_, {}));
+        QCOMPARE(reply.statusCode, 200);
+        const QByteArray &body = reply.body;
+        const QString fault =
+            narrativeExportFault(body, deliveryTarget, timeline_.locatorByAssetID, work_.path());
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+        const auto detail = value(storyDetail(client_, project_, audioFile_, story_, token_, {}));
+        QList<double> starts;
+        for (const auto &beat : detail.beats)
+            starts.append(beat.startTime);
+        const QString misplaced = sourcePointsFault(
+            body, deliveryTarget == TimelineDeliveryTarget::finalCut ? u"fcpxml"_s : u"xmeml"_s, starts,
+            buffer, clipSeconds, timeline_.locatorByAssetID);
+        QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
+    }
 };
 
 TAVLIN_TEST(DevCloudRoadTest)

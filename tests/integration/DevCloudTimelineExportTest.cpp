@@ -1,6 +1,7 @@
 // The stand-in service's exports of a story, built from the timeline the client uploaded, through
 // the client's own delivery check and locator re-derivation.
 #include "DevCloudProcess.h"
+#include "NarrativeTimelineChecks.h"
 #include "SyncHttpClient.h"
 #include "content/FCPXMLStructureValidator.h"
 #include "media/TimelineLocatorRederiver.h"
@@ -31,137 +32,6 @@ namespace {
 constexpr double fps = 25;
 constexpr double buffer = 0.5;
 
-// Two interview clips, A then B, each from its own point of its own medium: A from 10 s into a
-// medium whose timecode starts at one hour, B from 5 s into one that starts at zero.
-QByteArray editorTimeline(const QString &dialect, const QString &folder, qint64 half)
-{
-    const QString a = folder + u"/interview-a.mov"_s;
-    const QString b = folder + u"/interview-b.mov"_s;
-    if (dialect == u"fcpxml"_s)
-        return uR"(<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE fcpxml>
-<fcpxml version="1.11"><resources><format id="r1" name="FFVideoFormat1080p25" frameDuration="1/25s" width="1920" height="1080"/>
-<asset id="r2" name="interview-a" uid="5A1E0C2B9F3D4E7A8B6C1D2E3F4A5B6C" start="3600s" duration="20000s" hasVideo="1" hasAudio="1" format="r1" audioSources="1" audioChannels="2" audioRate="48000"><media-rep kind="original-media" src="%1"/></asset>
-<asset id="r3" name="interview-b" start="0s" duration="20000s" hasVideo="1" hasAudio="1" format="r1" audioSources="1" audioChannels="2" audioRate="48000"><media-rep kind="original-media" src="%2"/></asset>
-</resources><library><event name="Shoot"><project name="Interview"><sequence format="r1" duration="%4s" tcStart="0s" tcFormat="NDF">
-<spine><asset-clip ref="r2" offset="0s" name="interview-a" start="3610s" duration="%3s"/><asset-clip ref="r3" offset="%3s" name="interview-b" start="5s" duration="%3s"/></spine>
-</sequence></project></event></library></fcpxml>
-)"_s.arg(u"file:"_s + u"//"_s + a, u"file:"_s + u"//"_s + b)
-            .arg(half)
-            .arg(2 * half)
-            .toUtf8();
-    const auto item = [&](const QString &id, const QString &file, const QString &path, qint64 start,
-                          qint64 in, bool audio) {
-        const QString definition =
-            audio ? u"<file id=\"%1\"/>"_s.arg(file)
-                  : u"<file id=\"%1\"><name>%2</name><pathurl>file://localhost%3</pathurl>"
-                    u"<duration>500000</duration><media><video/><audio><channelcount>2"
-                    u"</channelcount></audio></media></file>"_s.arg(file, QFileInfo(path).fileName(), path);
-        return u"<clipitem "
-               u"id=\"%1\"><name>%2</name><start>%3</start><end>%4</end><in>%5</in><out>%6</out>%7%8"
-               u"</clipitem>"_s.arg(id, QFileInfo(path).fileName())
-                   .arg(start)
-                   .arg(start + half * 25)
-                   .arg(in)
-                   .arg(in + half * 25)
-                   .arg(
-                       definition,
-                       audio
-                           ? u"<sourcetrack><mediatype>audio</mediatype><trackindex>1</trackindex></sourcetrack>"_s
-                           : QString());
-    };
-    return (uR"(<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE xmeml>
-<xmeml version="4"><sequence id="sequence-1"><name>Interview</name><rate><timebase>25</timebase><ntsc>FALSE</ntsc></rate>
-<media><video><track>)"_s +
-            item(u"v1"_s, u"f1"_s, a, 0, 250, false) + item(u"v2"_s, u"f2"_s, b, half * 25, 125, false) +
-            u"</track></video><audio><track>"_s + item(u"a1"_s, u"f1"_s, a, 0, 250, true) +
-            item(u"a2"_s, u"f2"_s, b, half * 25, 125, true) +
-            u"</track></audio></media></sequence></xmeml>\n"_s)
-        .toUtf8();
-}
-
-std::optional<double> seconds(const QString &rational)
-{
-    if (!rational.endsWith(u's'))
-        return std::nullopt;
-    const QStringList parts = rational.chopped(1).split(u'/');
-    bool ok = false;
-    double value = parts.value(0).toDouble(&ok);
-    if (parts.size() == 2)
-        value /= parts[1].toDouble();
-    return ok ? std::optional(value) : std::nullopt;
-}
-
-// Where each beat's first clip starts in its medium, in seconds from the medium's first frame,
-// and which medium that is, in beat order.
-QList<std::pair<QString, double>> firstSourcePoints(const QByteArray &document, const QString &dialect)
-{
-    QList<std::pair<QString, double>> points;
-    QHash<QString, std::pair<QString, double>> assets; // id -> identity, start
-    QXmlStreamReader xml(document);
-    QString clipSource;
-    double clipStart = 0;
-    QString element;
-    QString pathurl;
-    QHash<QString, QString> files;
-    QString fileID;
-    bool inAudio = false;
-    qint64 in = 0;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            element = xml.name().toString();
-            const auto attributes = xml.attributes();
-            if (dialect == u"fcpxml"_s) {
-                if (element == u"asset"_s) {
-                    fileID = attributes.value(u"id"_s).toString();
-                    assets[fileID].second = seconds(attributes.value(u"start"_s).toString()).value_or(0);
-                }
-                if (element == u"media-rep"_s)
-                    assets[fileID].first = attributes.value(u"src"_s).toString();
-                if (element == u"asset-clip"_s) {
-                    const auto asset = assets.value(attributes.value(u"ref"_s).toString());
-                    clipSource = asset.first;
-                    clipStart = seconds(attributes.value(u"start"_s).toString()).value_or(-1) - asset.second;
-                }
-                if (element == u"marker"_s)
-                    points.append({clipSource, clipStart});
-            } else {
-                if (element == u"clipitem"_s)
-                    inAudio = attributes.value(u"id"_s).startsWith(u"clipitem-a"_s);
-                if (element == u"file"_s)
-                    fileID = attributes.value(u"id"_s).toString();
-                if (element == u"marker"_s && inAudio)
-                    points.append({files.value(fileID), double(in) / fps});
-            }
-        } else if (xml.isCharacters() && dialect == u"xmeml"_s) {
-            if (element == u"pathurl"_s)
-                files.insert(fileID, xml.text().toString().trimmed());
-            if (element == u"in"_s && !xml.isWhitespace())
-                in = xml.text().toLongLong();
-        } else if (xml.isEndElement()) {
-            element.clear();
-        }
-    }
-    return points;
-}
-
-bool validAgainstDtd(const QByteArray &document, const QString &version, QString &output)
-{
-    QTemporaryDir folder;
-    QFile file(folder.filePath(u"export.fcpxml"_s));
-    if (!file.open(QIODevice::WriteOnly) || file.write(document) != document.size())
-        return false;
-    file.close();
-    QProcess lint;
-    lint.start(u"xmllint"_s, {u"--noout"_s, u"--nonet"_s, u"--dtdvalid"_s,
-                              sharedFixturesDir() + u"/dtd/fcpxml-%1.dtd"_s.arg(version), file.fileName()});
-    lint.waitForFinished(60'000);
-    output = QString::fromUtf8(lint.readAllStandardError()).left(2000);
-    return lint.exitStatus() == QProcess::NormalExit && lint.exitCode() == 0;
-}
-
 } // namespace
 
 class DevCloudTimelineExportTest : public QObject
@@ -190,14 +60,6 @@ private:
     {
         const auto id = get(u"/stories"_s, {}).array().first().toObject()[u"id"_s].toString();
         return get(u"/stories/"_s + id, {}).object();
-    }
-    QString identityOf(const QString &name) const
-    {
-        for (auto it = sanitized_.locatorByAssetID.cbegin(); it != sanitized_.locatorByAssetID.cend(); ++it) {
-            if (it.value().endsWith(name))
-                return it.key();
-        }
-        return {};
     }
     // A project with a processed mix and the editor's timeline over it, uploaded as the client does.
     void uploadProject(const QString &dialect)
@@ -272,35 +134,19 @@ private Q_SLOTS:
                                                                         : u"&nle_target=davinci"_s;
         const auto reply = get(finalCut ? u"/export/narrative-fcpxml"_s : u"/export/narrative-xml"_s, query);
         QCOMPARE(reply.status, 200);
-        QVERIFY2(isDeliverableTimeline(reply.body, QString::fromUtf8(reply.body), deliveryTarget),
-                 reply.body.left(3000).constData());
-
-        const auto local =
-            TimelineLocatorRederiver::rehydrateLocators(reply.body, sanitized_.locatorByAssetID);
-        QVERIFY(local);
-        QVERIFY(!local->contains("asset://"));
-        QVERIFY(local->contains(QFile::encodeName(media_.path())));
-
-        if (finalCut && haveSharedFixtures()) {
-            QString lint;
-            QVERIFY2(validAgainstDtd(reply.body, u"1.11"_s, lint), qPrintable(lint));
-        }
+        const QString fault =
+            narrativeExportFault(reply.body, deliveryTarget, sanitized_.locatorByAssetID, media_.path());
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         // The editor knows its own media again by the identity it gave it.
         if (finalCut && dialect == u"fcpxml"_s)
             QVERIFY(reply.body.contains("uid=\"5A1E0C2B9F3D4E7A8B6C1D2E3F4A5B6C\""));
 
-        const auto points = firstSourcePoints(reply.body, finalCut ? u"fcpxml"_s : u"xmeml"_s);
-        QCOMPARE(points.size(), beats.size());
-        for (qsizetype k = 0; k < beats.size(); ++k) {
-            const double from = std::max(0.0, beats[k].toObject()[u"start_time"_s].toDouble() - buffer);
-            const bool onA = from < double(half_);
-            const QString identity = identityOf(onA ? u"interview-a.mov"_s : u"interview-b.mov"_s);
-            const double expected = onA ? 10 + from : 5 + (from - double(half_));
-            QCOMPARE(points[k].first, identity);
-            QVERIFY2(
-                std::abs(points[k].second - expected) <= 1 / fps,
-                qPrintable(u"beat %1: %2 s, expected %3 s"_s.arg(k).arg(points[k].second).arg(expected)));
-        }
+        QList<double> starts;
+        for (const auto &beat : beats)
+            starts.append(beat.toObject()[u"start_time"_s].toDouble());
+        const QString misplaced = sourcePointsFault(reply.body, finalCut ? u"fcpxml"_s : u"xmeml"_s, starts,
+                                                    buffer, half_, sanitized_.locatorByAssetID);
+        QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
     }
 
     void sideFilesComeFromTheUploadedTimeline_data()

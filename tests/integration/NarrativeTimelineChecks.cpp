@@ -1,0 +1,203 @@
+#include "NarrativeTimelineChecks.h"
+
+#include "content/FCPXMLStructureValidator.h"
+#include "media/TimelineLocatorRederiver.h"
+#include "support/TestPaths.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace tavlin::test {
+
+namespace {
+
+// The frame rate of the interchange timelines the editor timeline and the exports are made at.
+constexpr double xmemlFps = 25;
+
+std::optional<double> seconds(const QString &rational)
+{
+    if (!rational.endsWith(u's'))
+        return std::nullopt;
+    const QStringList parts = rational.chopped(1).split(u'/');
+    bool ok = false;
+    double value = parts.value(0).toDouble(&ok);
+    if (parts.size() == 2)
+        value /= parts[1].toDouble();
+    return ok ? std::optional(value) : std::nullopt;
+}
+
+} // namespace
+
+QByteArray editorTimeline(const QString &dialect, const QString &folder, qint64 half)
+{
+    const QString a = folder + u"/interview-a.mov"_s;
+    const QString b = folder + u"/interview-b.mov"_s;
+    if (dialect == u"fcpxml"_s)
+        return uR"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE fcpxml>
+<fcpxml version="1.11"><resources><format id="r1" name="FFVideoFormat1080p25" frameDuration="1/25s" width="1920" height="1080"/>
+<asset id="r2" name="interview-a" uid="5A1E0C2B9F3D4E7A8B6C1D2E3F4A5B6C" start="3600s" duration="20000s" hasVideo="1" hasAudio="1" format="r1" audioSources="1" audioChannels="2" audioRate="48000"><media-rep kind="original-media" src="%1"/></asset>
+<asset id="r3" name="interview-b" start="0s" duration="20000s" hasVideo="1" hasAudio="1" format="r1" audioSources="1" audioChannels="2" audioRate="48000"><media-rep kind="original-media" src="%2"/></asset>
+</resources><library><event name="Shoot"><project name="Interview"><sequence format="r1" duration="%4s" tcStart="0s" tcFormat="NDF">
+<spine><asset-clip ref="r2" offset="0s" name="interview-a" start="3610s" duration="%3s"/><asset-clip ref="r3" offset="%3s" name="interview-b" start="5s" duration="%3s"/></spine>
+</sequence></project></event></library></fcpxml>
+)"_s.arg(u"file:"_s + u"//"_s + a, u"file:"_s + u"//"_s + b)
+            .arg(half)
+            .arg(2 * half)
+            .toUtf8();
+    const auto item = [&](const QString &id, const QString &file, const QString &path, qint64 start,
+                          qint64 in, bool audio) {
+        const QString definition =
+            audio ? u"<file id=\"%1\"/>"_s.arg(file)
+                  : u"<file id=\"%1\"><name>%2</name><pathurl>file://localhost%3</pathurl>"
+                    u"<duration>500000</duration><media><video/><audio><channelcount>2"
+                    u"</channelcount></audio></media></file>"_s.arg(file, QFileInfo(path).fileName(), path);
+        return u"<clipitem "
+               u"id=\"%1\"><name>%2</name><start>%3</start><end>%4</end><in>%5</in><out>%6</out>%7%8"
+               u"</clipitem>"_s.arg(id, QFileInfo(path).fileName())
+                   .arg(start)
+                   .arg(start + half * 25)
+                   .arg(in)
+                   .arg(in + half * 25)
+                   .arg(
+                       definition,
+                       audio
+                           ? u"<sourcetrack><mediatype>audio</mediatype><trackindex>1</trackindex></sourcetrack>"_s
+                           : QString());
+    };
+    return (uR"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE xmeml>
+<xmeml version="4"><sequence id="sequence-1"><name>Interview</name><rate><timebase>25</timebase><ntsc>FALSE</ntsc></rate>
+<media><video><track>)"_s +
+            item(u"v1"_s, u"f1"_s, a, 0, 250, false) + item(u"v2"_s, u"f2"_s, b, half * 25, 125, false) +
+            u"</track></video><audio><track>"_s + item(u"a1"_s, u"f1"_s, a, 0, 250, true) +
+            item(u"a2"_s, u"f2"_s, b, half * 25, 125, true) +
+            u"</track></audio></media></sequence></xmeml>\n"_s)
+        .toUtf8();
+}
+
+QList<std::pair<QString, double>> firstSourcePoints(const QByteArray &document, const QString &dialect)
+{
+    QList<std::pair<QString, double>> points;
+    QHash<QString, std::pair<QString, double>> assets; // id -> identity, start
+    QXmlStreamReader xml(document);
+    QString clipSource;
+    double clipStart = 0;
+    QString element;
+    QString pathurl;
+    QHash<QString, QString> files;
+    QString fileID;
+    bool inAudio = false;
+    qint64 in = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            element = xml.name().toString();
+            const auto attributes = xml.attributes();
+            if (dialect == u"fcpxml"_s) {
+                if (element == u"asset"_s) {
+                    fileID = attributes.value(u"id"_s).toString();
+                    assets[fileID].second = seconds(attributes.value(u"start"_s).toString()).value_or(0);
+                }
+                if (element == u"media-rep"_s)
+                    assets[fileID].first = attributes.value(u"src"_s).toString();
+                if (element == u"asset-clip"_s) {
+                    const auto asset = assets.value(attributes.value(u"ref"_s).toString());
+                    clipSource = asset.first;
+                    clipStart = seconds(attributes.value(u"start"_s).toString()).value_or(-1) - asset.second;
+                }
+                if (element == u"marker"_s)
+                    points.append({clipSource, clipStart});
+            } else {
+                if (element == u"clipitem"_s)
+                    inAudio = attributes.value(u"id"_s).startsWith(u"clipitem-a"_s);
+                if (element == u"file"_s)
+                    fileID = attributes.value(u"id"_s).toString();
+                if (element == u"marker"_s && inAudio)
+                    points.append({files.value(fileID), double(in) / xmemlFps});
+            }
+        } else if (xml.isCharacters() && dialect == u"xmeml"_s) {
+            if (element == u"pathurl"_s)
+                files.insert(fileID, xml.text().toString().trimmed());
+            if (element == u"in"_s && !xml.isWhitespace())
+                in = xml.text().toLongLong();
+        } else if (xml.isEndElement()) {
+            element.clear();
+        }
+    }
+    return points;
+}
+
+bool validAgainstDtd(const QByteArray &document, const QString &version, QString &output)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath(u"export.fcpxml"_s));
+    if (!file.open(QIODevice::WriteOnly) || file.write(document) != document.size())
+        return false;
+    file.close();
+    QProcess lint;
+    lint.start(u"xmllint"_s, {u"--noout"_s, u"--nonet"_s, u"--dtdvalid"_s,
+                              sharedFixturesDir() + u"/dtd/fcpxml-%1.dtd"_s.arg(version), file.fileName()});
+    lint.waitForFinished(60'000);
+    output = QString::fromUtf8(lint.readAllStandardError()).left(2000);
+    return lint.exitStatus() == QProcess::NormalExit && lint.exitCode() == 0;
+}
+
+QString identityOf(const QHash<QString, QString> &locatorByAssetID, const QString &name)
+{
+    for (auto it = locatorByAssetID.cbegin(); it != locatorByAssetID.cend(); ++it) {
+        if (it.value().endsWith(name))
+            return it.key();
+    }
+    return {};
+}
+
+QString sourcePointsFault(const QByteArray &body, const QString &dialect, const QList<double> &beatStarts,
+                          double buffer, qint64 half, const QHash<QString, QString> &locatorByAssetID)
+{
+    const auto points = firstSourcePoints(body, dialect);
+    if (points.size() != beatStarts.size())
+        return u"%1 beats start a clip, expected %2"_s.arg(points.size()).arg(beatStarts.size());
+    for (qsizetype k = 0; k < beatStarts.size(); ++k) {
+        const double from = std::max(0.0, beatStarts[k] - buffer);
+        const bool onA = from < double(half);
+        const QString identity =
+            identityOf(locatorByAssetID, onA ? u"interview-a.mov"_s : u"interview-b.mov"_s);
+        const double expected = onA ? 10 + from : 5 + (from - double(half));
+        if (points[k].first != identity)
+            return u"beat %1 starts in %2, expected %3"_s.arg(k).arg(points[k].first, identity);
+        if (std::abs(points[k].second - expected) > 1 / xmemlFps)
+            return u"beat %1: %2 s, expected %3 s"_s.arg(k).arg(points[k].second).arg(expected);
+    }
+    return {};
+}
+
+QString narrativeExportFault(const QByteArray &body, TimelineDeliveryTarget target,
+                             const QHash<QString, QString> &locatorByAssetID, const QString &mediaFolder)
+{
+    if (!isDeliverableTimeline(body, QString::fromUtf8(body), target))
+        return u"not deliverable: "_s + QString::fromUtf8(body.left(3000));
+    const auto local = TimelineLocatorRederiver::rehydrateLocators(body, locatorByAssetID);
+    if (!local)
+        return u"the locators are not re-derived"_s;
+    if (local->contains("asset://"))
+        return u"an asset identity is left after re-derivation"_s;
+    if (!local->contains(QFile::encodeName(mediaFolder)))
+        return u"the re-derived timeline does not point at the local media"_s;
+    QString lint;
+    if (target == TimelineDeliveryTarget::finalCut && haveSharedFixtures() &&
+        !validAgainstDtd(body, u"1.11"_s, lint))
+        return lint;
+    return {};
+}
+
+} // namespace tavlin::test

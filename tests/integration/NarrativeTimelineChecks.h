@@ -1,0 +1,43 @@
+#pragma once
+
+#include "content/TimelineDeliveryTarget.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <utility>
+
+namespace tavlin::test {
+
+// Two interview clips as an editor exports them, A then B, each from its own point of its own
+// medium under `folder`: A from 10 s into a medium whose timecode starts at one hour, B from 5 s
+// into one that starts at zero. Each clip lasts `half` seconds. `dialect` is "fcpxml" or "xmeml".
+QByteArray editorTimeline(const QString &dialect, const QString &folder, qint64 half);
+
+// The asset identity the sanitizer gave the medium whose local locator ends with `name`.
+QString identityOf(const QHash<QString, QString> &locatorByAssetID, const QString &name);
+
+// Where each beat's first clip starts in its medium, in seconds from the medium's first frame,
+// and which medium that is, in beat order.
+QList<std::pair<QString, double>> firstSourcePoints(const QByteArray &document, const QString &dialect);
+
+// Checks that every beat of a narrative export of editorTimeline() starts in the medium, and at
+// the point, that plays its time in the mix (`beatStarts`, less `buffer`); `dialect` is the
+// export's own. Empty when it holds, else what failed.
+QString sourcePointsFault(const QByteArray &body, const QString &dialect, const QList<double> &beatStarts,
+                          double buffer, qint64 half, const QHash<QString, QString> &locatorByAssetID);
+
+// Whether xmllint finds `document` valid against the shared DTD of `version`; its complaints go
+// to `output`.
+bool validAgainstDtd(const QByteArray &document, const QString &version, QString &output);
+
+// Checks a narrative export for `target` as the client receives it: the client's delivery check
+// passes, and the client's locator re-derivation gives a document that names no asset identity
+// and points into `mediaFolder`. A FCPXML export is valid against its DTD when the shared
+// definitions are beside the checkout. Empty when it holds, else what failed.
+QString narrativeExportFault(const QByteArray &body, TimelineDeliveryTarget target,
+                             const QHash<QString, QString> &locatorByAssetID, const QString &mediaFolder);
+
+} // namespace tavlin::test
