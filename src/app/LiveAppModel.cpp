@@ -37,11 +37,11 @@
 #include "model/WebsiteHomeController.h"
 #include "session/SessionTokenStore.h"
 #include "session/VolatileTokenStore.h"
-#include "ui/AudioShortGenerationHostPresenter.h"
-#include "ui/ContentView.h"
-#include "ui/ContentViewHosts.h"
-#include "ui/SessionActions.h"
-#include "ui/SessionAreaPresenter.h"
+#include "ui/compose/AudioShortGenerationHostPresenter.h"
+#include "ui/session/SessionActions.h"
+#include "ui/session/SessionAreaPresenter.h"
+#include "ui/shell/ContentView.h"
+#include "ui/shell/ContentViewHosts.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -153,11 +153,12 @@ std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &id
     // One event-stream client for story and Short generations.
     ScenarioEventStreamClient eventStreamClient;
     eventStreamClient.baseURL = client.baseURL;
-    eventStreamClient.transport = factories.eventStreamTransport ? std::move(factories.eventStreamTransport)
-                                                                 : URLSessionEventStreamByteTransport::forBuild();
+    eventStreamClient.transport = factories.eventStreamTransport
+                                      ? std::move(factories.eventStreamTransport)
+                                      : URLSessionEventStreamByteTransport::forBuild();
     dependencies.audioShortGenerationAPI = std::make_shared<LiveAudioShortGenerationAPI>(eventStreamClient);
-    dependencies.scenarioGenerationService =
-        std::make_shared<LiveScenarioGenerationService>(std::move(eventStreamClient), dependencies.tokenStore);
+    dependencies.scenarioGenerationService = std::make_shared<LiveScenarioGenerationService>(
+        std::move(eventStreamClient), dependencies.tokenStore);
     dependencies.projectWorkspaceSummaryAPI = std::make_shared<LiveProjectWorkspaceSummaryAPI>(client);
     // Each upload has its own presigned transport; the project XML receipts live in memory under a harness.
     std::shared_ptr<ProjectXMLUploadReceiptStore> receiptStore;
@@ -167,8 +168,9 @@ std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &id
         receiptStore = std::move(*fileStore);
     if (receiptStore)
         dependencies.projectXMLUploadCoordinator = std::make_shared<ProjectXMLUploadCoordinator>(
-            std::make_shared<LiveProjectFileUploadAPI>(client), URLSessionPresignedAudioTransport::makeDefault(),
-            std::move(receiptStore), ProjectXMLUploadOperationGate::shared());
+            std::make_shared<LiveProjectFileUploadAPI>(client),
+            URLSessionPresignedAudioTransport::makeDefault(), std::move(receiptStore),
+            ProjectXMLUploadOperationGate::shared());
     dependencies.audioUploadCoordinator = AudioUploadCoordinator::makeDefault(
         std::make_shared<LiveAudioUploadAPI>(client), URLSessionPresignedAudioTransport::makeDefault());
     dependencies.audioProcessingAPI = std::make_shared<LiveAudioProcessingAPI>(client);
@@ -178,8 +180,8 @@ std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &id
         if (const auto applicationSupport = applicationSupportFolder())
             downloadAnchor = QFileInfo(*applicationSupport).path();
     dependencies.projectAudioDownloadCoordinator = std::make_shared<ProjectAudioDownloadCoordinator>(
-        std::make_shared<LiveProjectAudioDownloadAPI>(client), URLSessionPresignedAudioDownloadTransport::makeDefault(),
-        std::move(downloadAnchor));
+        std::make_shared<LiveProjectAudioDownloadAPI>(client),
+        URLSessionPresignedAudioDownloadTransport::makeDefault(), std::move(downloadAnchor));
     dependencies.existingProjectAudioAPI = std::make_shared<LiveExistingProjectAudioAPI>(client);
     dependencies.projectTimelineSummaryAPI = std::make_shared<LiveProjectTimelineSummaryAPI>(client);
     dependencies.legacyAudioApprovalAPI = std::make_shared<LiveLegacyAudioApprovalAPI>(client);
@@ -195,14 +197,17 @@ std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &id
         return makeProjectTimelineSelectionEvidenceStore(id, root);
     };
     if (identity.keychainService)
-        dependencies.projectTimelineSummaryStore = makeProjectTimelineSummaryStore(*identity.keychainService, root);
-    dependencies.projectAudioArtifactFingerprintService = std::make_shared<ProjectAudioArtifactFingerprintService>();
+        dependencies.projectTimelineSummaryStore =
+            makeProjectTimelineSummaryStore(*identity.keychainService, root);
+    dependencies.projectAudioArtifactFingerprintService =
+        std::make_shared<ProjectAudioArtifactFingerprintService>();
     dependencies.projectAudioArtifactBindingStore = makeProjectAudioArtifactBindingStore(
         identity.keychainService, root, dependencies.projectAudioArtifactFingerprintService);
     if (testStorage || !identity.keychainService)
         dependencies.audioProcessingIdentityStore = makeAudioProcessingIdentityStore({}, true);
     else
-        dependencies.audioProcessingIdentityStore = makeAudioProcessingIdentityStore(*identity.keychainService, false);
+        dependencies.audioProcessingIdentityStore =
+            makeAudioProcessingIdentityStore(*identity.keychainService, false);
     dependencies.projectLocalMediaResolver = std::move(factories.localMediaResolver);
     dependencies.projectTimelineSanitizer = std::move(factories.timelineSanitizer);
     dependencies.projectTimelineLocatorRederiver = std::move(factories.locatorRederiver);

@@ -3,8 +3,8 @@
 #include "connectors/ConnectorWakeupURL.h"
 #include "platform/LogCategories.h"
 #include "platform/NotificationCenter.h"
-#include "ui/MainWindow.h"
-#include "ui/SessionActions.h"
+#include "ui/session/SessionActions.h"
+#include "ui/shell/MainWindow.h"
 
 #include <QEvent>
 
@@ -70,10 +70,11 @@ bool TavlinApp::showWindow(QString *error)
     m_window->installEventFilter(this);
     m_window->show();
     m_rootView.appear();
-    m_startUp = launchTask("start-up", [self = QPointer<TavlinApp>(this)](std::stop_token) -> QCoro::Task<void> {
-        if (self)
-            co_await self->startUpTask();
-    });
+    m_startUp =
+        launchTask("start-up", [self = QPointer<TavlinApp>(this)](std::stop_token) -> QCoro::Task<void> {
+            if (self)
+                co_await self->startUpTask();
+        });
     return true;
 }
 

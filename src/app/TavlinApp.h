@@ -2,10 +2,10 @@
 
 #include "app/LiveAppModel.h"
 #include "platform/UserDefaults.h"
-#include "ui/ContentView.h"
-#include "ui/SessionAreaPresenter.h"
-#include "ui/TavlinAppCommands.h"
-#include "ui/TavlinPresentationSettings.h"
+#include "ui/presentation/TavlinPresentationSettings.h"
+#include "ui/session/SessionAreaPresenter.h"
+#include "ui/shell/ContentView.h"
+#include "ui/workspace/TavlinAppCommands.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ContentView.h"
+#include "ui/shell/ContentView.h"
 
 namespace tavlin {
 

@@ -3,20 +3,20 @@
 #include "api/URLSessionTransport.h"
 #include "app/LiveAppModel.h"
 #include "app/TavlinApp.h"
+#include "media/PrivateFiles.h"
 #include "platform/UserDefaults.h"
 #include "session/VolatileTokenStore.h"
 #include "support/QmlWarningGuard.h"
 #include "support/QuickItemSearch.h"
 #include "support/TestPaths.h"
 #include "support/TestRegistry.h"
-#include "ui/AudioWorkspaceRouteController.h"
-#include "ui/ContentView.h"
-#include "ui/ContentViewHosts.h"
-#include "ui/MaterialsStageHost.h"
-#include "media/PrivateFiles.h"
-#include "ui/MaterialsButtonControls.h"
-#include "ui/MaterialsStagePresenter.h"
-#include "ui/TavlinWebsiteRoute.h"
+#include "ui/common/MaterialsButtonControls.h"
+#include "ui/files/MaterialsStageHost.h"
+#include "ui/files/MaterialsStagePresenter.h"
+#include "ui/shell/ContentView.h"
+#include "ui/shell/ContentViewHosts.h"
+#include "ui/workspace/AudioWorkspaceRouteController.h"
+#include "ui/workspace/TavlinWebsiteRoute.h"
 
 #include <QDir>
 #include <QProcess>
@@ -45,7 +45,9 @@ QString writeToneTimeline(const QString &folder)
         "<resources><format id=\"r1\" frameDuration=\"1/25s\" width=\"1920\" height=\"1080\"/>"
         "<asset id=\"r2\" name=\"Interview tone\" start=\"0s\" duration=\"10s\" hasAudio=\"1\" "
         "audioSources=\"1\" audioChannels=\"2\" audioRate=\"48000\">"
-        "<media-rep kind=\"original-media\" src=\"" + source + "\"/></asset></resources>\n"
+        "<media-rep kind=\"original-media\" src=\"" +
+        source +
+        "\"/></asset></resources>\n"
         "<library><event name=\"Day 1\"><project name=\"Interview\"><sequence format=\"r1\" duration=\"10s\" "
         "tcStart=\"0s\" audioLayout=\"stereo\" audioRate=\"48k\"><spine>"
         "<asset-clip ref=\"r2\" offset=\"0s\" name=\"Interview tone\" duration=\"10s\"/>"
@@ -96,9 +98,9 @@ class AppWalkDevCloudTest : public test::QmlTestCase
         QProcessEnvironment environment;
         if (harness)
             environment.insert(u"XCTestConfigurationFilePath"_s, QString());
-        auto model = makeLiveAppModel(identity,
-                                      std::make_shared<URLSessionTransport>(std::make_shared<NetworkSession>()),
-                                      std::move(factories), environment);
+        auto model = makeLiveAppModel(
+            identity, std::make_shared<URLSessionTransport>(std::make_shared<NetworkSession>()),
+            std::move(factories), environment);
         return std::make_unique<TavlinApp>(AppModelFactoryResult{std::move(model), true},
                                            std::make_unique<VolatileUserDefaults>());
     }
@@ -213,7 +215,8 @@ private Q_SLOTS:
         // A transcribed project shows its transcript with its player.
         root.openWebsiteProject(QUuid::fromString(processedProjectID_));
         QTRY_VERIFY(showsText(item(*app, u"audio-workspace"_s), u"Harbour interview"_s));
-        // Once the project's audio file is known (a new workspace lifecycle, which starts on the files stage).
+        // Once the project's audio file is known (a new workspace lifecycle, which starts on the files
+        // stage).
         QTRY_VERIFY_WITH_TIMEOUT(root.audioWorkspaceSnapshot().audioFileID.has_value(), 10000);
         root.workspaceRoute()->selectExplicitly(AudioWorkspaceStage::transcript);
         QTRY_VERIFY_WITH_TIMEOUT(isShown(*app, u"audio-transcript-list"_s), 15000);
@@ -242,9 +245,8 @@ private Q_SLOTS:
         const QString projectID = cloud_->createProject(cloud_->accessToken(), u"Dropped timeline"_s);
         const std::optional<QString> support = applicationSupportFolder();
         QVERIFY(support);
-        const auto removeProjectFolder = qScopeGuard([&] {
-            QDir(projectFolderPath(*support, QUuid::fromString(projectID))).removeRecursively();
-        });
+        const auto removeProjectFolder = qScopeGuard(
+            [&] { QDir(projectFolderPath(*support, QUuid::fromString(projectID))).removeRecursively(); });
 
         auto app = launch(false);
         QString error;

@@ -1,6 +1,6 @@
+#include "app/TavlinApp.h"
 #include "../model/FakeSessionServices.h"
 #include "app/SingleInstance.h"
-#include "app/TavlinApp.h"
 #include "connectors/ConnectorWakeupURL.h"
 #include "engine/Sidecar.h"
 #include "platform/NotificationCenter.h"
@@ -8,9 +8,9 @@
 #include "session/VolatileTokenStore.h"
 #include "support/QmlWarningGuard.h"
 #include "support/TestRegistry.h"
-#include "ui/AudioWorkspaceRouteController.h"
-#include "ui/AudioWorkspaceShellPresenter.h"
-#include "ui/TavlinAppCommands.h"
+#include "ui/shell/AudioWorkspaceShellPresenter.h"
+#include "ui/workspace/AudioWorkspaceRouteController.h"
+#include "ui/workspace/TavlinAppCommands.h"
 
 #include <QFile>
 #include <QQuickItem>
@@ -35,7 +35,8 @@ public:
         co_await held->pass();
         SidecarEvent event;
         event.id = 1;
-        event.payload = {{QStringLiteral("ok"), JSONValue(true)}, {QStringLiteral("engineVersion"), JSONValue(QStringLiteral("1.0"))}};
+        event.payload = {{QStringLiteral("ok"), JSONValue(true)},
+                         {QStringLiteral("engineVersion"), JSONValue(QStringLiteral("1.0"))}};
         co_return event;
     }
 };
@@ -68,7 +69,8 @@ class TavlinAppTest : public QmlTestCase
             return engines_.back();
         };
         auto app = std::make_unique<TavlinApp>(
-            AppModelFactoryResult{std::make_unique<AppModel>(std::move(dependencies)), true}, defaultsWithLocale({}));
+            AppModelFactoryResult{std::make_unique<AppModel>(std::move(dependencies)), true},
+            defaultsWithLocale({}));
         TavlinAppUpdater updater;
         updater.start = [updaterStarts] {
             if (updaterStarts)
@@ -89,11 +91,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("about");
         QTest::addColumn<QString>("check");
         QTest::addColumn<QString>("settings");
-        const QString enAbout = QStringLiteral("About Tavlin"), enCheck = QStringLiteral("Check for Updates…"),
+        const QString enAbout = QStringLiteral("About Tavlin"),
+                      enCheck = QStringLiteral("Check for Updates…"),
                       enSettings = QStringLiteral("Settings…");
         QTest::newRow("nothing stored") << std::optional<QString>() << enAbout << enCheck << enSettings;
         QTest::newRow("en") << std::optional(QStringLiteral("en")) << enAbout << enCheck << enSettings;
-        QTest::newRow("upper case") << std::optional(QStringLiteral("RU")) << enAbout << enCheck << enSettings;
+        QTest::newRow("upper case") << std::optional(QStringLiteral("RU")) << enAbout << enCheck
+                                    << enSettings;
         QTest::newRow("region") << std::optional(QStringLiteral("ru-RU")) << enAbout << enCheck << enSettings;
         QTest::newRow("ru") << std::optional(QStringLiteral("ru")) << QStringLiteral("О программе Tavlin")
                             << QStringLiteral("Проверить обновления…") << QStringLiteral("Настройки…");
@@ -124,13 +128,16 @@ private Q_SLOTS:
         commands.chooseTimeline();
         commands.openSettings();
         commands.checkForUpdates();
-        QVERIFY(!commands.newProjectEnabled() && !commands.chooseTimelineEnabled() && !commands.settingsEnabled());
+        QVERIFY(!commands.newProjectEnabled() && !commands.chooseTimelineEnabled() &&
+                !commands.settingsEnabled());
         QVERIFY(!commands.canCheckForUpdates());
 
         commands.setProjectCreationCommand(ProjectCreationCommand{false, [&] { ++created; }});
         commands.setTimelineImportCommand(TimelineImportCommand{true, [&] { ++imported; }});
-        commands.setWebsiteSettingsCommand(WebsiteSettingsCommand{QStringLiteral("Own title"), false, [&] { ++opened; }});
-        commands.setUpdaterHooks({[] { return true; }, [&](TavlinPresentationLocale locale) { checkedIn = locale; }});
+        commands.setWebsiteSettingsCommand(
+            WebsiteSettingsCommand{QStringLiteral("Own title"), false, [&] { ++opened; }});
+        commands.setUpdaterHooks(
+            {[] { return true; }, [&](TavlinPresentationLocale locale) { checkedIn = locale; }});
         commands.newProject();
         commands.chooseTimeline();
         commands.openSettings();
@@ -183,7 +190,8 @@ private Q_SLOTS:
         api_->loginScript.queue.push_back(
             GeneratedAPI::AuthResponse{QStringLiteral("token"), QStringLiteral("bearer"), user()});
         api_->listScript.queue.push_back(QList<GeneratedAPI::ProjectResponse>{listed});
-        QCoro::waitFor(app->model().signIn(QStringLiteral("ada@example.com"), QStringLiteral("correct horse")));
+        QCoro::waitFor(
+            app->model().signIn(QStringLiteral("ada@example.com"), QStringLiteral("correct horse")));
         QTRY_VERIFY(root.isSignedIn());
         QCOMPARE(root.modelState().sessionGeneration, app->model().sessionGeneration());
         QVERIFY(root.modelState().canStartProjectCreation);
@@ -240,7 +248,8 @@ private Q_SLOTS:
         // No factory: the model's own, which verifies and starts the built engine.
         auto app = std::make_unique<TavlinApp>(
             AppModelFactoryResult{
-                std::make_unique<AppModel>(modelDependencies(api_, std::make_shared<VolatileTokenStore>())), true},
+                std::make_unique<AppModel>(modelDependencies(api_, std::make_shared<VolatileTokenStore>())),
+                true},
             defaultsWithLocale({}));
         QString error;
         QVERIFY2(app->showWindow(&error), qPrintable(error));
@@ -349,33 +358,57 @@ private Q_SLOTS:
         QTest::addColumn<bool>("accepted");
         const QString a = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
         const QString b = QStringLiteral("7c9e6679-7425-40de-944b-e07fc1f90ae7");
-        QTest::newRow("canonical") << QStringLiteral("tavlin://connector?instance=%1&job=%2").arg(a, b) << true;
-        QTest::newRow("either order") << QStringLiteral("tavlin://connector?job=%2&instance=%1").arg(a, b) << true;
-        QTest::newRow("upper-case UUID") << QStringLiteral("tavlin://connector?instance=%1&job=%2").arg(a.toUpper(), b) << false;
-        QTest::newRow("third item") << QStringLiteral("tavlin://connector?instance=%1&job=%2&x=1").arg(a, b) << false;
-        QTest::newRow("twice the same") << QStringLiteral("tavlin://connector?instance=%1&instance=%2").arg(a, b) << false;
+        QTest::newRow("canonical") << QStringLiteral("tavlin://connector?instance=%1&job=%2").arg(a, b)
+                                   << true;
+        QTest::newRow("either order")
+            << QStringLiteral("tavlin://connector?job=%2&instance=%1").arg(a, b) << true;
+        QTest::newRow("upper-case UUID")
+            << QStringLiteral("tavlin://connector?instance=%1&job=%2").arg(a.toUpper(), b) << false;
+        QTest::newRow("third item") << QStringLiteral("tavlin://connector?instance=%1&job=%2&x=1").arg(a, b)
+                                    << false;
+        QTest::newRow("twice the same")
+            << QStringLiteral("tavlin://connector?instance=%1&instance=%2").arg(a, b) << false;
         QTest::newRow("path") << QStringLiteral("tavlin://connector/x?instance=%1&job=%2").arg(a, b) << false;
-        QTest::newRow("port") << QStringLiteral("tavlin://connector:80?instance=%1&job=%2").arg(a, b) << false;
+        QTest::newRow("port") << QStringLiteral("tavlin://connector:80?instance=%1&job=%2").arg(a, b)
+                              << false;
         QTest::newRow("user") << QStringLiteral("tavlin://u@connector?instance=%1&job=%2").arg(a, b) << false;
-        QTest::newRow("fragment") << QStringLiteral("tavlin://connector?instance=%1&job=%2#f").arg(a, b) << false;
+        QTest::newRow("fragment") << QStringLiteral("tavlin://connector?instance=%1&job=%2#f").arg(a, b)
+                                  << false;
         QTest::newRow("other host") << QStringLiteral("tavlin://other?instance=%1&job=%2").arg(a, b) << false;
-        QTest::newRow("other scheme") << QStringLiteral("https://connector?instance=%1&job=%2").arg(a, b) << false;
-        QTest::newRow("encoded") << QStringLiteral("tavlin://connector?%69nstance=%1&job=%2").arg(a, b) << true;
-        QTest::newRow("trailing empty item") << QStringLiteral("tavlin://connector?instance=%1&job=%2&").arg(a, b) << false;
-        QTest::newRow("leading empty item") << QStringLiteral("tavlin://connector?&instance=%1&job=%2").arg(a, b) << false;
+        QTest::newRow("other scheme")
+            << QStringLiteral("https://connector?instance=%1&job=%2").arg(a, b) << false;
+        QTest::newRow("encoded") << QStringLiteral("tavlin://connector?%69nstance=%1&job=%2").arg(a, b)
+                                 << true;
+        QTest::newRow("trailing empty item")
+            << QStringLiteral("tavlin://connector?instance=%1&job=%2&").arg(a, b) << false;
+        QTest::newRow("leading empty item")
+            << QStringLiteral("tavlin://connector?&instance=%1&job=%2").arg(a, b) << false;
         QTest::newRow("no job") << QStringLiteral("tavlin://connector?instance=%1").arg(a) << false;
-        QTest::newRow("instance without =") << QStringLiteral("tavlin://connector?instance&job=%1").arg(b) << false;
-        QTest::newRow("empty instance") << QStringLiteral("tavlin://connector?instance=&job=%1").arg(b) << false;
-        QTest::newRow("trailing line break") << QStringLiteral("tavlin://connector?instance=%1%0A&job=%2").arg(a, b) << false;
-        QTest::newRow("surrounding space") << QStringLiteral("tavlin://connector?instance=%20%1&job=%2").arg(a, b) << false;
-        QTest::newRow("braces") << QStringLiteral("tavlin://connector?instance={%1}&job=%2").arg(a, b) << false;
-        QTest::newRow("no hyphens") << QStringLiteral("tavlin://connector?instance=%1&job=%2").arg(QString(a).remove(u'-'), b) << false;
-        QTest::newRow("trailing slash") << QStringLiteral("tavlin://connector/?instance=%1&job=%2").arg(a, b) << false;
-        QTest::newRow("empty user") << QStringLiteral("tavlin://@connector?instance=%1&job=%2").arg(a, b) << false;
-        QTest::newRow("empty password") << QStringLiteral("tavlin://:@connector?instance=%1&job=%2").arg(a, b) << false;
-        QTest::newRow("password") << QStringLiteral("tavlin://:p@connector?instance=%1&job=%2").arg(a, b) << false;
-        QTest::newRow("empty fragment") << QStringLiteral("tavlin://connector?instance=%1&job=%2#").arg(a, b) << false;
-        QTest::newRow("connectors") << QStringLiteral("tavlin://connectors?instance=%1&job=%2").arg(a, b) << false;
+        QTest::newRow("instance without =")
+            << QStringLiteral("tavlin://connector?instance&job=%1").arg(b) << false;
+        QTest::newRow("empty instance")
+            << QStringLiteral("tavlin://connector?instance=&job=%1").arg(b) << false;
+        QTest::newRow("trailing line break")
+            << QStringLiteral("tavlin://connector?instance=%1%0A&job=%2").arg(a, b) << false;
+        QTest::newRow("surrounding space")
+            << QStringLiteral("tavlin://connector?instance=%20%1&job=%2").arg(a, b) << false;
+        QTest::newRow("braces") << QStringLiteral("tavlin://connector?instance={%1}&job=%2").arg(a, b)
+                                << false;
+        QTest::newRow("no hyphens")
+            << QStringLiteral("tavlin://connector?instance=%1&job=%2").arg(QString(a).remove(u'-'), b)
+            << false;
+        QTest::newRow("trailing slash")
+            << QStringLiteral("tavlin://connector/?instance=%1&job=%2").arg(a, b) << false;
+        QTest::newRow("empty user") << QStringLiteral("tavlin://@connector?instance=%1&job=%2").arg(a, b)
+                                    << false;
+        QTest::newRow("empty password")
+            << QStringLiteral("tavlin://:@connector?instance=%1&job=%2").arg(a, b) << false;
+        QTest::newRow("password") << QStringLiteral("tavlin://:p@connector?instance=%1&job=%2").arg(a, b)
+                                  << false;
+        QTest::newRow("empty fragment")
+            << QStringLiteral("tavlin://connector?instance=%1&job=%2#").arg(a, b) << false;
+        QTest::newRow("connectors") << QStringLiteral("tavlin://connectors?instance=%1&job=%2").arg(a, b)
+                                    << false;
         QTest::newRow("no query") << QStringLiteral("tavlin://connector") << false;
     }
     void wakeupURLs()

@@ -11,12 +11,12 @@
 #include "support/FakeAudioShortGenerationAPI.h"
 #include "support/OpenTimelinePanels.h"
 #include "support/TestRegistry.h"
-#include "ui/AudioWorkspacePresentationLifecycleOwner.h"
-#include "ui/ContentView.h"
-#include "ui/DesktopSettingsRuntime.h"
-#include "ui/SessionAreaPresenter.h"
-#include "ui/TavlinPresentationSettings.h"
-#include "ui/TimelineImportOwner.h"
+#include "ui/presentation/TavlinPresentationSettings.h"
+#include "ui/session/SessionAreaPresenter.h"
+#include "ui/settings/DesktopSettingsRuntime.h"
+#include "ui/shell/ContentView.h"
+#include "ui/workspace/AudioWorkspacePresentationLifecycleOwner.h"
+#include "ui/workspace/TimelineImportOwner.h"
 
 #include <QTemporaryDir>
 #include <QTest>

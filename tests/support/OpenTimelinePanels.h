@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/TimelineImporterPresenting.h"
+#include "ui/workspace/TimelineImporterPresenting.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "platform/UserDefaults.h"
-#include "ui/MainWindow.h"
-#include "ui/TavlinAppCommands.h"
-#include "ui/SessionAreaPresenter.h"
-#include "ui/TavlinPresentationSettings.h"
+#include "ui/presentation/TavlinPresentationSettings.h"
+#include "ui/session/SessionAreaPresenter.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/workspace/TavlinAppCommands.h"
 
 #include <QCommandLineParser>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/updates/TavlinUpdateSafety.h"
-#include "ui/TavlinUpdateSafetyEnvironment.h"
+#include "ui/common/TavlinUpdateSafetyEnvironment.h"
 
 #include <QPointer>
 

@@ -4,7 +4,7 @@
 #include "app/updates/FeedUpdateFramework.h"
 #include "app/updates/TavlinUpdateFrameworkDriver.h"
 #include "app/updates/UpdateFeed.h"
-#include "ui/TavlinUpdaterPresentation.h"
+#include "ui/settings/TavlinUpdaterPresentation.h"
 
 #include <QUrl>
 

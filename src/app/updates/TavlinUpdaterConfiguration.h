@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/updates/TavlinUpdaterModel.h"
-#include "ui/TavlinUpdaterPresentation.h"
+#include "ui/settings/TavlinUpdaterPresentation.h"
 
 #include <QProcessEnvironment>
 #include <QString>

@@ -3,8 +3,8 @@
 #include "app/updates/TavlinUpdateBlocker.h"
 #include "app/updates/TavlinUpdateDriver.h"
 #include "app/updates/TavlinUpdateSafety.h"
-#include "ui/TavlinPresentationLocale.h"
-#include "ui/TavlinUpdateCatalog.h"
+#include "ui/presentation/TavlinPresentationLocale.h"
+#include "ui/settings/TavlinUpdateCatalog.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "app/updates/TavlinUpdateSafetyViewEnvironment.h"
 #include "support/TestRegistry.h"
-#include "ui/TavlinUpdateSafetyScopeView.h"
+#include "ui/common/TavlinUpdateSafetyScopeView.h"
 
 #include <QSignalSpy>
 #include <QTest>

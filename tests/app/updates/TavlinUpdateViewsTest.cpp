@@ -2,8 +2,8 @@
 #include "platform/UserDefaults.h"
 #include "support/QmlWarningGuard.h"
 #include "support/TestRegistry.h"
-#include "ui/TavlinPresentationSettings.h"
-#include "ui/TavlinUpdaterPresentation.h"
+#include "ui/presentation/TavlinPresentationSettings.h"
+#include "ui/settings/TavlinUpdaterPresentation.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -59,10 +59,10 @@ struct Views
                                             [](const Owner &o) { return o.editing; });
         model.start();
     }
-    QQuickItem *load(const char *file)
+    QQuickItem *load(const char *type)
     {
-        QQmlComponent component(
-            &engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavlin/Ui/qml/%1.qml").arg(QLatin1String(file))));
+        QQmlComponent component(&engine);
+        component.setData(QByteArray("import Tavlin.Ui\n") + type + " {}\n", QUrl());
         const QVariantMap properties{{QStringLiteral("updater"), QVariant::fromValue(presentation)},
                                      {QStringLiteral("settings"), QVariant::fromValue(&settings)}};
         std::unique_ptr<QObject> object(component.createWithInitialProperties(properties));

@@ -1,0 +1,176 @@
+#pragma once
+
+#include "ui/common/AudioWorkspaceLayouts.h"
+
+#include <QObject>
+#include <QQuickItem>
+#include <QString>
+#include <QStringView>
+#include <QVariant>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+namespace tavlin {
+
+// Every letter, mark or digit of any script stays, every other character becomes one "-". Nothing
+// is trimmed, collapsed or lower-cased; callers lower-case first.
+QString identifierSlug(QStringView text);
+
+// The item that carries `identifier` as its object name, the first met walking `root`'s tree depth
+// first, an item before its children; none for an empty identifier.
+QQuickItem *itemWithIdentifier(QQuickItem *root, const QString &identifier);
+
+// A key equivalent as a shortcut sequence: a single character ("s", "\r", "\x1b", " ") or a key
+// name, with Qt keyboard modifier flags. Empty for no key equivalent.
+QString keyEquivalentSequence(const QString &keyEquivalent, int keyModifiers);
+
+// The state of a hit control that follows from its inputs: a control under a modal surface
+// (`isAccessibilityHidden`) is disabled, hidden from accessibility, takes no focus, no keys and no
+// key equivalent.
+class AudioWorkspaceHitControlState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool isEnabled MEMBER m_isEnabled NOTIFY changed)
+    Q_PROPERTY(QVariant isSelected MEMBER m_isSelected NOTIFY changed)
+    Q_PROPERTY(QString accessibilityValueDescription MEMBER m_valueDescription NOTIFY changed)
+    Q_PROPERTY(bool isAccessibilityHidden MEMBER m_isAccessibilityHidden NOTIFY changed)
+    Q_PROPERTY(QString keyEquivalent MEMBER m_keyEquivalent NOTIFY changed)
+    Q_PROPERTY(int keyModifiers MEMBER m_keyModifiers NOTIFY changed)
+    Q_PROPERTY(bool buttonEnabled READ buttonEnabled NOTIFY changed)
+    Q_PROPERTY(bool checked READ checked NOTIFY changed)
+    Q_PROPERTY(QVariant accessibilityValue READ accessibilityValue NOTIFY changed)
+    Q_PROPERTY(QString shortcut READ shortcut NOTIFY changed)
+
+public:
+    using QObject::QObject;
+
+    bool buttonEnabled() const { return m_isEnabled && !m_isAccessibilityHidden; }
+    bool checked() const { return m_isSelected.metaType().id() == QMetaType::Bool && m_isSelected.toBool(); }
+    // The value description when given, else the selection state when there is one, else undefined.
+    QVariant accessibilityValue() const;
+    QString shortcut() const;
+
+    // Where Tab moves from `from`: the item of the window carrying `identifier`, when `from` is not
+    // blocked and that item takes keyboard focus; otherwise none, and Tab takes its usual course.
+    Q_INVOKABLE QQuickItem *keyViewTarget(QQuickItem *from, const QString &identifier) const;
+    // Whether a focus request may be honoured now.
+    Q_INVOKABLE bool mayTakeFocus(QQuickItem *button) const;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    bool m_isEnabled = true;
+    QVariant m_isSelected;
+    QString m_valueDescription;
+    bool m_isAccessibilityHidden = false;
+    QString m_keyEquivalent;
+    int m_keyModifiers = 0;
+};
+
+// The children of a layout container are its visible child items (a Repeater's items, not the
+// Repeater); a child's ideal size is its implicit size, and offered a width it is measured with the
+// height it has where it is placed (a wrapping text grows taller once placed narrower). The
+// containers' implicit sizes follow their children.
+class AudioWorkspaceLayoutItem : public QQuickItem
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(qreal spacing READ spacing WRITE setSpacing NOTIFY layoutChanged)
+
+public:
+    explicit AudioWorkspaceLayoutItem(QQuickItem *parent = nullptr);
+    qreal spacing() const { return m_spacing; }
+    void setSpacing(qreal spacing);
+
+Q_SIGNALS:
+    void layoutChanged();
+
+protected:
+    virtual QSizeF sizeThatFits(std::optional<double> width,
+                                const std::vector<AudioWorkspaceLayoutSubview> &subviews) const = 0;
+    virtual std::vector<AudioWorkspaceLayoutPlacement>
+    placeSubviews(const QRectF &bounds, const std::vector<AudioWorkspaceLayoutSubview> &subviews) const = 0;
+
+    // Stores a layout input; a changed one lays the children out again and tells the bindings.
+    void setLayoutValue(double &field, qreal value);
+
+    void updatePolish() override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+
+private:
+    qreal m_spacing = 0;
+};
+
+class AudioWorkspaceEagerAdaptiveGridItem : public tavlin::AudioWorkspaceLayoutItem
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(AudioWorkspaceEagerAdaptiveGrid)
+    Q_PROPERTY(
+        qreal minimumColumnWidth READ minimumColumnWidth WRITE setMinimumColumnWidth NOTIFY layoutChanged)
+
+public:
+    using AudioWorkspaceLayoutItem::AudioWorkspaceLayoutItem;
+    qreal minimumColumnWidth() const { return m_minimumColumnWidth; }
+    void setMinimumColumnWidth(qreal width);
+
+protected:
+    QSizeF sizeThatFits(std::optional<double> width,
+                        const std::vector<AudioWorkspaceLayoutSubview> &subviews) const override;
+    std::vector<AudioWorkspaceLayoutPlacement>
+    placeSubviews(const QRectF &bounds,
+                  const std::vector<AudioWorkspaceLayoutSubview> &subviews) const override;
+
+private:
+    AudioWorkspaceEagerAdaptiveGrid layout() const { return {m_minimumColumnWidth, spacing()}; }
+    qreal m_minimumColumnWidth = 0;
+};
+
+class AudioStudioFlowLayoutItem : public tavlin::AudioWorkspaceLayoutItem
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(AudioStudioFlowLayout)
+
+public:
+    using AudioWorkspaceLayoutItem::AudioWorkspaceLayoutItem;
+
+protected:
+    QSizeF sizeThatFits(std::optional<double> width,
+                        const std::vector<AudioWorkspaceLayoutSubview> &subviews) const override;
+    std::vector<AudioWorkspaceLayoutPlacement>
+    placeSubviews(const QRectF &bounds,
+                  const std::vector<AudioWorkspaceLayoutSubview> &subviews) const override;
+};
+
+// An invisible item behind a selectable row: when the row becomes selected it scrolls every
+// enclosing Flickable, on the next turn of the event loop, so that its own bounds are in view. It
+// takes no pointer events.
+class AudioWorkspaceSelectionRevealAnchor : public QQuickItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool isSelected READ isSelected WRITE setSelected NOTIFY isSelectedChanged)
+
+public:
+    explicit AudioWorkspaceSelectionRevealAnchor(QQuickItem *parent = nullptr);
+    bool isSelected() const { return m_isSelected; }
+    void setSelected(bool selected);
+
+Q_SIGNALS:
+    void isSelectedChanged();
+    // The reveal ran.
+    void revealed();
+
+protected:
+    void componentComplete() override;
+
+private:
+    void applySelection();
+    void reveal();
+
+    bool m_isSelected = false;
+    AudioWorkspaceSelectionReveal m_reveal;
+};
+
+} // namespace tavlin

@@ -1,0 +1,98 @@
+#include "ui/compose/AudioShortGenerationCandidatesPanelPresenter.h"
+
+#include "ui/compose/AudioShortGenerationSheetCatalog.h"
+
+#include <QVariantMap>
+
+namespace tavlin {
+
+QList<AudioShortCandidateRow> audioShortCandidateRows(const QList<AudioShortCandidate> &candidates,
+                                                      TavlinPresentationLocale locale)
+{
+    const QString title = AudioShortGenerationSheetCatalog::catalog(locale).title;
+    QList<AudioShortCandidateRow> rows;
+    rows.reserve(candidates.size());
+    for (const AudioShortCandidate &candidate : candidates)
+        rows.append({candidate.id, candidate.speaker, candidate.text, candidate.category, title,
+                     QStringLiteral("audio-short-candidate-") + QString::number(candidate.id)});
+    return rows;
+}
+
+AudioShortGenerationCandidatesPanelPresenter::AudioShortGenerationCandidatesPanelPresenter(
+    QList<AudioShortCandidate> candidates, TavlinPresentationLocale locale, bool isEnabled, Select select,
+    QObject *parent)
+    : QObject(parent), m_candidates(std::move(candidates)), m_locale(locale), m_isEnabled(isEnabled),
+      m_select(std::move(select))
+{
+}
+
+void AudioShortGenerationCandidatesPanelPresenter::setCandidates(QList<AudioShortCandidate> candidates)
+{
+    if (m_candidates == candidates)
+        return;
+    m_candidates = std::move(candidates);
+    Q_EMIT changed();
+}
+
+void AudioShortGenerationCandidatesPanelPresenter::setEnabled(bool enabled)
+{
+    if (m_isEnabled == enabled)
+        return;
+    m_isEnabled = enabled;
+    Q_EMIT changed();
+}
+
+void AudioShortGenerationCandidatesPanelPresenter::setLocale(TavlinPresentationLocale locale)
+{
+    if (m_locale == locale)
+        return;
+    m_locale = locale;
+    Q_EMIT changed();
+}
+
+void AudioShortGenerationCandidatesPanelPresenter::setLocaleRawValue(const QString &locale)
+{
+    setLocale(presentationLocaleFromRawValue(locale).value_or(TavlinPresentationLocale::en));
+}
+
+void AudioShortGenerationCandidatesPanelPresenter::setThemeRawValue(const QString &theme)
+{
+    m_theme = themeFromRawValue(theme).value_or(TavlinTheme::light);
+    Q_EMIT changed();
+}
+
+TavlinPaletteColors AudioShortGenerationCandidatesPanelPresenter::colors() const
+{
+    return TavlinPaletteColors::from(TavlinThemePalette::palette(m_theme));
+}
+
+QVariantList AudioShortGenerationCandidatesPanelPresenter::rowMaps() const
+{
+    QVariantList maps;
+    for (const AudioShortCandidateRow &row : rows())
+        maps.append(QVariantMap{
+            {QStringLiteral("id"), row.id},
+            {QStringLiteral("hasSpeaker"), row.speaker.has_value()},
+            {QStringLiteral("speaker"), row.speaker.value_or(QString())},
+            {QStringLiteral("text"), row.text},
+            {QStringLiteral("hasCategory"), row.category.has_value()},
+            {QStringLiteral("category"), row.category.value_or(QString())},
+            {QStringLiteral("buttonTitle"), row.buttonTitle},
+            {QStringLiteral("identifier"), row.identifier},
+        });
+    return maps;
+}
+
+void AudioShortGenerationCandidatesPanelPresenter::select(qint64 id)
+{
+    if (!m_isEnabled || !m_select)
+        return;
+    for (const AudioShortCandidate &candidate : std::as_const(m_candidates)) {
+        if (candidate.id == id) {
+            m_select(candidate);
+            return;
+        }
+    }
+}
+
+} // namespace tavlin

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "content/AudioShortGeneration.h"
+#include "ui/presentation/TavlinPresentationLocale.h"
+#include "ui/presentation/TavlinTheme.h"
+#include "ui/presentation/TavlinThemePalette.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+#include <functional>
+#include <optional>
+
+namespace tavlin {
+
+// One row of the Short candidates panel.
+struct AudioShortCandidateRow
+{
+    qint64 id = 0;
+    std::optional<QString> speaker; // none: no speaker line
+    QString text;
+    std::optional<QString> category; // none: no caption; an empty one shows an empty caption
+    QString buttonTitle;
+    QString identifier; // of the row's button
+
+    bool operator==(const AudioShortCandidateRow &) const = default;
+};
+
+QList<AudioShortCandidateRow> audioShortCandidateRows(const QList<AudioShortCandidate> &candidates,
+                                                      TavlinPresentationLocale locale);
+
+// The compose stage's list of Short candidates, each with a button that chooses it.
+class AudioShortGenerationCandidatesPanelPresenter : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("built by the compose stage")
+    Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY changed)
+    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
+    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
+    Q_PROPERTY(bool isEnabled READ isEnabled NOTIFY changed)
+    // One map per row: "id", "hasSpeaker", "speaker", "text", "hasCategory", "category",
+    // "buttonTitle", "identifier".
+    Q_PROPERTY(QVariantList rows READ rowMaps NOTIFY changed)
+
+public:
+    using Select = std::function<void(const AudioShortCandidate &)>;
+
+    AudioShortGenerationCandidatesPanelPresenter(QList<AudioShortCandidate> candidates,
+                                                 TavlinPresentationLocale locale, bool isEnabled,
+                                                 Select select, QObject *parent = nullptr);
+
+    const QList<AudioShortCandidate> &candidates() const { return m_candidates; }
+    void setCandidates(QList<AudioShortCandidate> candidates);
+    bool isEnabled() const { return m_isEnabled; }
+    void setEnabled(bool enabled);
+    TavlinPresentationLocale locale() const { return m_locale; }
+    void setLocale(TavlinPresentationLocale locale);
+    QString localeRawValue() const { return rawValue(m_locale); }
+    void setLocaleRawValue(const QString &locale);
+    QString themeRawValue() const { return rawValue(m_theme); }
+    void setThemeRawValue(const QString &theme);
+    TavlinPaletteColors colors() const;
+
+    QList<AudioShortCandidateRow> rows() const { return audioShortCandidateRows(m_candidates, m_locale); }
+    QVariantList rowMaps() const;
+
+    // Calls select with the candidate of that id while the panel is enabled.
+    Q_INVOKABLE void select(qint64 id);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QList<AudioShortCandidate> m_candidates;
+    TavlinPresentationLocale m_locale;
+    TavlinTheme m_theme = TavlinTheme::light;
+    bool m_isEnabled;
+    Select m_select;
+};
+
+} // namespace tavlin

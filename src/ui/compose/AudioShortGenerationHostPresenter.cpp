@@ -1,0 +1,65 @@
+#include "ui/compose/AudioShortGenerationHostPresenter.h"
+
+#include "model/AppModel.h"
+
+namespace tavlin {
+
+bool audioShortGenerationBlocksOperation(const AudioShortGenerationSheetValues &values)
+{
+    return values.isGenerating;
+}
+
+bool audioShortGenerationBlocksGeneratorDraft(const AudioShortGenerationSheetValues &values)
+{
+    return values.selection.has_value() && !values.completedStoryID.has_value();
+}
+
+bool audioShortGenerationReportsCreated(const AudioShortGenerationStore::State &previous,
+                                        const AudioShortGenerationStore::State &next)
+{
+    return next.kind == AudioShortGenerationStore::State::Kind::created && next != previous;
+}
+
+AudioShortGenerationHostPresenter::AudioShortGenerationHostPresenter(
+    AudioShortGenerationStore *store, TavlinPresentationLocale locale, Action generate, Action close,
+    Action created, TavlinUpdateSafetyEnvironment *updateSafety, QObject *parent)
+    : QObject(parent), m_store(store), m_sheet(new AudioShortGenerationSheetPresenter(
+                                           store, locale, std::move(generate), std::move(close), this)),
+      m_updateSafety(updateSafety), m_created(std::move(created))
+{
+    if (m_store) {
+        m_lastState = m_store->state();
+        connect(m_store, &AudioShortGenerationStore::changed, this,
+                &AudioShortGenerationHostPresenter::storeChanged);
+    }
+}
+
+AudioShortGenerationHostPresenter::Action AudioShortGenerationHostPresenter::generateAction(AppModel *model)
+{
+    return [model = QPointer<AppModel>(model)] {
+        if (!model)
+            return;
+        if (AudioShortGenerationStore *store = model->audioShortGeneration())
+            store->generate(model->makeShortGenerationCallbacks());
+    };
+}
+
+bool AudioShortGenerationHostPresenter::blocksOperation() const
+{
+    return m_store && audioShortGenerationBlocksOperation(AudioShortGenerationSheetValues::of(*m_store));
+}
+
+bool AudioShortGenerationHostPresenter::blocksGeneratorDraft() const
+{
+    return m_store && audioShortGenerationBlocksGeneratorDraft(AudioShortGenerationSheetValues::of(*m_store));
+}
+
+void AudioShortGenerationHostPresenter::storeChanged()
+{
+    const AudioShortGenerationStore::State previous = std::exchange(m_lastState, m_store->state());
+    Q_EMIT changed();
+    if (audioShortGenerationReportsCreated(previous, m_lastState) && m_created)
+        m_created();
+}
+
+} // namespace tavlin

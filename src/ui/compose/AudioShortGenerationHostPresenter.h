@@ -1,0 +1,71 @@
+#pragma once
+
+#include "content/AudioShortGenerationStore.h"
+#include "ui/common/TavlinUpdateSafetyEnvironment.h"
+#include "ui/compose/AudioShortGenerationSheetPresenter.h"
+#include "ui/presentation/TavlinPresentationLocale.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+#include <functional>
+
+namespace tavlin {
+
+class AppModel;
+
+// The update blockers the Short host holds while shown: a running generation blocks as an
+// operation; a chosen moment that has not yet produced a Short blocks as a generator draft.
+bool audioShortGenerationBlocksOperation(const AudioShortGenerationSheetValues &values);
+bool audioShortGenerationBlocksGeneratorDraft(const AudioShortGenerationSheetValues &values);
+// Whether a change of the store's state from `previous` to `next` reports a created Short.
+bool audioShortGenerationReportsCreated(const AudioShortGenerationStore::State &previous,
+                                        const AudioShortGenerationStore::State &next);
+
+// What the root view presents as the Short sheet: the sheet itself, the two update blockers
+// while it is shown, and the report once the store has created the Short.
+class AudioShortGenerationHostPresenter : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("built by the root view")
+    Q_PROPERTY(tavlin::AudioShortGenerationSheetPresenter *sheet READ sheet CONSTANT)
+    Q_PROPERTY(tavlin::TavlinUpdateSafetyEnvironment *updateSafety READ updateSafety CONSTANT)
+    Q_PROPERTY(bool blocksOperation READ blocksOperation NOTIFY changed)
+    Q_PROPERTY(bool blocksGeneratorDraft READ blocksGeneratorDraft NOTIFY changed)
+
+public:
+    using Action = AudioShortGenerationSheetPresenter::Action;
+
+    // created is called each time the store's state turns into a created one. updateSafety may
+    // be null (no updater): then no blocker is registered.
+    AudioShortGenerationHostPresenter(AudioShortGenerationStore *store, TavlinPresentationLocale locale,
+                                      Action generate, Action close, Action created,
+                                      TavlinUpdateSafetyEnvironment *updateSafety = nullptr,
+                                      QObject *parent = nullptr);
+
+    // The root view's primary action: runs the model's Shorts store with the model's three
+    // answers; does nothing once the model is gone or when it has no Shorts store.
+    static Action generateAction(AppModel *model);
+
+    AudioShortGenerationSheetPresenter *sheet() const { return m_sheet; }
+    TavlinUpdateSafetyEnvironment *updateSafety() const { return m_updateSafety; }
+    void setLocale(TavlinPresentationLocale locale) { m_sheet->setLocale(locale); }
+    bool blocksOperation() const;
+    bool blocksGeneratorDraft() const;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void storeChanged();
+
+    QPointer<AudioShortGenerationStore> m_store;
+    AudioShortGenerationSheetPresenter *m_sheet;
+    QPointer<TavlinUpdateSafetyEnvironment> m_updateSafety;
+    Action m_created;
+    AudioShortGenerationStore::State m_lastState;
+};
+
+} // namespace tavlin

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "content/AudioShortGenerationStore.h"
+#include "ui/compose/AudioShortGenerationSheetPresentation.h"
+#include "ui/presentation/TavlinPresentationLocale.h"
+#include "ui/presentation/TavlinTheme.h"
+#include "ui/presentation/TavlinThemePalette.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+#include <functional>
+
+namespace tavlin {
+
+// What the Short sheet shows and does over the Shorts store. Everything shown follows the store;
+// the sheet keeps no state of its own beyond whether it is on screen. When it leaves the screen
+// the store is reset, which also stops waiting for a running generation.
+class AudioShortGenerationSheetPresenter : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("built by the Short host")
+    Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY changed)
+    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
+    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
+
+    Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
+    Q_PROPERTY(QString cancelText READ cancelText NOTIFY changed)
+    Q_PROPERTY(QString primaryTitle READ primaryTitle NOTIFY changed)
+    Q_PROPERTY(bool primaryEnabled READ primaryEnabled NOTIFY changed)
+
+    Q_PROPERTY(bool showsSelection READ showsSelection NOTIFY changed)
+    Q_PROPERTY(bool hasMomentSpeaker READ hasMomentSpeaker NOTIFY changed)
+    Q_PROPERTY(QString momentSpeaker READ momentSpeaker NOTIFY changed)
+    Q_PROPERTY(QString momentText READ momentText NOTIFY changed)
+    Q_PROPERTY(bool locked READ locked NOTIFY changed)
+    Q_PROPERTY(QString durationLabel READ durationLabel NOTIFY changed)
+    Q_PROPERTY(QString durationValueText READ durationValueText NOTIFY changed)
+    Q_PROPERTY(QString durationAccessibilityLabel READ durationAccessibilityLabel NOTIFY changed)
+    // The slider's position: the stored whole number of seconds.
+    Q_PROPERTY(double durationPosition READ durationPosition NOTIFY changed)
+    Q_PROPERTY(bool showsSpeakers READ showsSpeakers NOTIFY changed)
+    Q_PROPERTY(QString excludeHeading READ excludeHeading NOTIFY changed)
+    // One map per speaker, in the selection's order: "name", "isOn".
+    Q_PROPERTY(QVariantList speakers READ speakers NOTIFY changed)
+    Q_PROPERTY(QString directionHeading READ directionHeading NOTIFY changed)
+    Q_PROPERTY(QString directionPlaceholder READ directionPlaceholder NOTIFY changed)
+    Q_PROPERTY(QString direction READ direction WRITE setDirection NOTIFY changed)
+
+    Q_PROPERTY(bool showsProgress READ showsProgress NOTIFY changed)
+    Q_PROPERTY(QString progressText READ progressText NOTIFY changed)
+    Q_PROPERTY(QString fragmentsText READ fragmentsText NOTIFY changed)
+    Q_PROPERTY(QString cancelNote READ cancelNote NOTIFY changed)
+    Q_PROPERTY(QString noteText READ noteText NOTIFY changed)
+
+public:
+    using Action = std::function<void()>;
+
+    // generate is the primary action (the store decides whether it sends or only verifies);
+    // close is Cancel. A null store shows no selection and allows nothing.
+    AudioShortGenerationSheetPresenter(AudioShortGenerationStore *store, TavlinPresentationLocale locale,
+                                       Action generate, Action close, QObject *parent = nullptr);
+    // A sheet destroyed while on screen has left it.
+    ~AudioShortGenerationSheetPresenter() override;
+
+    AudioShortGenerationStore *store() const { return m_store; }
+    const AudioShortGenerationSheetPresentation &presentation() const { return m_shown; }
+    bool isShown() const { return m_isShown; }
+
+    TavlinPresentationLocale locale() const { return m_locale; }
+    void setLocale(TavlinPresentationLocale locale);
+    QString localeRawValue() const { return rawValue(m_locale); }
+    void setLocaleRawValue(const QString &locale);
+    QString themeRawValue() const { return rawValue(m_theme); }
+    void setThemeRawValue(const QString &theme);
+    TavlinPaletteColors colors() const;
+
+    QString titleText() const { return m_shown.title; }
+    QString cancelText() const { return m_shown.cancelTitle; }
+    QString primaryTitle() const { return m_shown.primaryTitle; }
+    bool primaryEnabled() const { return m_shown.primaryEnabled; }
+    bool showsSelection() const { return m_shown.showsSelection; }
+    bool hasMomentSpeaker() const { return m_shown.momentSpeaker.has_value(); }
+    QString momentSpeaker() const { return m_shown.momentSpeaker.value_or(QString()); }
+    QString momentText() const { return m_shown.momentText; }
+    bool locked() const { return m_shown.locked; }
+    QString durationLabel() const { return m_shown.durationLabel; }
+    QString durationValueText() const { return m_shown.durationValue; }
+    QString durationAccessibilityLabel() const { return m_shown.durationAccessibilityLabel; }
+    double durationPosition() const { return double(m_shown.durationSeconds); }
+    bool showsSpeakers() const { return !m_shown.speakers.isEmpty(); }
+    QString excludeHeading() const { return m_shown.excludeHeading; }
+    QVariantList speakers() const;
+    QString directionHeading() const { return m_shown.directionHeading; }
+    QString directionPlaceholder() const { return m_shown.directionPlaceholder; }
+    QString direction() const;
+    // Kept as typed, however long; an over-long direction only disables the primary button.
+    void setDirection(const QString &direction);
+    bool showsProgress() const { return m_shown.status == AudioShortGenerationSheetStatus::progress; }
+    QString progressText() const { return m_shown.progressText; }
+    QString fragmentsText() const { return m_shown.fragmentsText; }
+    QString cancelNote() const { return m_shown.cancelNote; }
+    QString noteText() const { return m_shown.note; }
+
+    // A slider position: stored as the nearest whole second.
+    Q_INVOKABLE void moveDuration(double position);
+    Q_INVOKABLE void setSpeakerExcluded(const QString &name, bool excluded);
+    // Calls generate only while the store allows it.
+    Q_INVOKABLE void generate();
+    Q_INVOKABLE void close();
+    Q_INVOKABLE void appear();
+    // Leaving the screen, for any reason, resets the store; nothing when it was not shown.
+    Q_INVOKABLE void disappear();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void refresh();
+
+    QPointer<AudioShortGenerationStore> m_store;
+    TavlinPresentationLocale m_locale;
+    TavlinTheme m_theme = TavlinTheme::light;
+    Action m_generate;
+    Action m_close;
+    AudioShortGenerationSheetPresentation m_shown;
+    bool m_isShown = false;
+};
+
+} // namespace tavlin

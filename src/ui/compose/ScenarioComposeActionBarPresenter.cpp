@@ -1,0 +1,189 @@
+#include "ui/compose/ScenarioComposeActionBarPresenter.h"
+
+#include "content/ScenarioDirectionPreset.h"
+#include "ui/compose/ScenarioComposePresentation.h"
+#include "ui/presentation/TavlinPresentationStrings.h"
+
+#include <QVariantMap>
+
+namespace tavlin {
+
+namespace {
+
+using Kind = ScenarioComposerState::Kind;
+using Style = ScenarioNoticeProductView::Style;
+
+QString pick(const TavlinStudioCatalog &strings, const char16_t *english, const char16_t *russian)
+{
+    return QString::fromUtf16(strings.locale == TavlinPresentationLocale::ru ? russian : english);
+}
+
+std::optional<QString> planModeLabel(const std::optional<QString> &mode, const TavlinStudioCatalog &strings)
+{
+    if (mode == u"off")
+        return pick(strings, u"Plan off", u"План выключен");
+    if (mode == u"guide")
+        return pick(strings, u"Plan: guide", u"План: ориентир");
+    if (mode == u"strict")
+        return pick(strings, u"Follow plan", u"По плану");
+    return std::nullopt;
+}
+
+QString densityTitle(ScenarioDensity density, const TavlinStudioCatalog &strings)
+{
+    switch (density) {
+    case ScenarioDensity::low:
+        return strings.densityLow;
+    case ScenarioDensity::balanced:
+        return strings.densityBalanced;
+    case ScenarioDensity::high:
+        return strings.densityHigh;
+    }
+    return {};
+}
+
+const QString poolWarningProbe = QStringLiteral("audio-studio-compose-pool-warning-frame");
+
+} // namespace
+
+QString selectionSummary(const ScenarioDraft &draft, const std::optional<QString> &planMode,
+                         const TavlinStudioCatalog &strings)
+{
+    QStringList parts;
+    if (const std::optional<ScenarioDirectionPreset> preset =
+            ScenarioDirectionPreset::preset(draft.projectType, draft.directionID))
+        parts.append(strings.localizedPreset(*preset, draft.projectType).title);
+    parts.append(strings.storyPresetTitle(draft.filmLength, draft.projectType));
+    parts.append(densityTitle(draft.density, strings));
+    if (draft.useOnlyManualSelection)
+        parts.append(pick(strings, u"Manual selection", u"Ручной отбор"));
+    else if (const std::optional<QString> label = planModeLabel(planMode, strings))
+        parts.append(*label);
+    return parts.join(QStringLiteral(" · "));
+}
+
+ScenarioComposeActionBarValues composeActionBarValues(const ScenarioComposer &composer,
+                                                      const ScenarioComposeActionBarInputs &inputs)
+{
+    const TavlinStudioCatalog &strings = TavlinPresentationStrings::forLocale(inputs.locale).studio;
+    const bool canRetry = composer.canRetryGeneration();
+    const ScenarioComposePresentation presentation(composer.state(), strings, canRetry);
+    const std::optional<ScenarioTranscriptContext> &context = composer.context();
+    const bool hidden = inputs.isAccessibilityHidden;
+
+    ScenarioComposeActionBarValues values;
+    values.summary = selectionSummary(composer.draft(), inputs.planMode, strings);
+    values.planNotice = inputs.planNotice;
+    const auto notice = [&](QString text, QString identifier, Style style, QString image) {
+        values.notices.append({std::move(text), std::move(identifier), style, std::move(image), hidden});
+    };
+    if (context && !context->hasTranscriptSegments)
+        notice(strings.noTranscriptSegments, QStringLiteral("audio-studio-local-blocking-reason"),
+               Style::secondary, QStringLiteral("doc.text.magnifyingglass"));
+    if (context && context->hasUnattributedTranscriptSegments)
+        notice(context->speakers.isEmpty() ? strings.allTranscriptSegmentsUnattributed
+                                           : strings.unattributedTranscriptSegments,
+               QStringLiteral("audio-studio-unattributed-segments-notice"), Style::secondary,
+               QStringLiteral("person.crop.circle.dashed"));
+    if (context && context->hasExcludedDeclaredSpeakers)
+        notice(strings.excludedDeclaredSpeakers,
+               QStringLiteral("audio-studio-excluded-declared-speakers-notice"), Style::secondary,
+               QStringLiteral("person.crop.circle.badge.minus"));
+    if (!context || context->hasTranscriptSegments) {
+        if (presentation.poolWarning)
+            notice(*presentation.poolWarning, QStringLiteral("audio-studio-compose-pool-warning"),
+                   Style::warning, QStringLiteral("exclamationmark.triangle.fill"));
+        else
+            values.showsHint = !(context && (context->hasUnattributedTranscriptSegments ||
+                                             context->hasExcludedDeclaredSpeakers));
+    }
+    values.generateNote = strings.generateNote;
+    values.generateCancel = strings.generateCancel;
+
+    values.showsVersions = composer.state().kind == Kind::completed && bool(inputs.showVersions);
+    values.versionsTitle = pick(strings, u"Versions", u"Версии");
+    values.showsRetry = canRetry;
+    values.retryTitle = strings.retry;
+    values.retryEnabled = inputs.isExecutionEnabled;
+    values.retryAccessibilityLabel = presentation.retryAccessibilityLabel;
+    values.generateTitle = presentation.showsProgress ? strings.generating : strings.generate;
+    values.generateEnabled = composer.canGenerate() && inputs.isExecutionEnabled;
+    values.generateAccessibilityLabel = presentation.generateAccessibilityLabel;
+    values.showsCancel = presentation.showsCancel;
+    values.cancelTitle = strings.cancel;
+    values.cancelAccessibilityLabel = presentation.cancelAccessibilityLabel;
+    return values;
+}
+
+ScenarioComposeActionBarPresenter::ScenarioComposeActionBarPresenter(ScenarioComposer *composer,
+                                                                     ScenarioComposeActionBarInputs inputs,
+                                                                     QObject *parent)
+    : QObject(parent), m_composer(composer), m_inputs(std::move(inputs))
+{
+    if (m_composer)
+        connect(m_composer, &ScenarioComposer::changed, this, &ScenarioComposeActionBarPresenter::refresh);
+    refresh();
+}
+
+void ScenarioComposeActionBarPresenter::setInputs(ScenarioComposeActionBarInputs inputs)
+{
+    m_inputs = std::move(inputs);
+    refresh();
+}
+
+void ScenarioComposeActionBarPresenter::refresh()
+{
+    if (m_composer)
+        m_values = composeActionBarValues(*m_composer, m_inputs);
+    Q_EMIT changed();
+}
+
+QColor ScenarioComposeActionBarPresenter::hairline() const
+{
+    return colorFromHex(TavlinThemePalette::palette(m_inputs.theme).border);
+}
+
+QColor ScenarioComposeActionBarPresenter::barBackground() const
+{
+    QColor background = colorFromHex(TavlinThemePalette::palette(m_inputs.theme).canvas);
+    background.setAlphaF(0.94F);
+    return background;
+}
+
+QVariantList ScenarioComposeActionBarPresenter::notices() const
+{
+    QVariantList list;
+    for (const ScenarioNoticeProductView &notice : m_values.notices) {
+        QVariantMap map = notice.toVariant(m_inputs.theme);
+        map.insert(QStringLiteral("probe"),
+                   notice.identifier == u"audio-studio-compose-pool-warning" ? poolWarningProbe : QString());
+        list.append(map);
+    }
+    return list;
+}
+
+void ScenarioComposeActionBarPresenter::generate()
+{
+    if (!m_values.showsRetry && m_values.generateEnabled && m_inputs.generate)
+        std::function<void()>(m_inputs.generate)(); // a copy: the call may replace the inputs
+}
+
+void ScenarioComposeActionBarPresenter::retry()
+{
+    if (m_values.showsRetry && m_values.retryEnabled && m_inputs.retry)
+        std::function<void()>(m_inputs.retry)(); // a copy: the call may replace the inputs
+}
+
+void ScenarioComposeActionBarPresenter::cancel()
+{
+    if (m_values.showsCancel && m_composer)
+        m_composer->cancelGeneration();
+}
+
+void ScenarioComposeActionBarPresenter::showVersions()
+{
+    if (m_values.showsVersions && m_inputs.showVersions)
+        std::function<void()>(m_inputs.showVersions)(); // a copy: the call may replace the inputs
+}
+
+} // namespace tavlin

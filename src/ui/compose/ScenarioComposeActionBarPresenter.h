@@ -1,0 +1,151 @@
+#pragma once
+
+#include "content/ScenarioComposer.h"
+#include "ui/compose/ScenarioNoticeProductView.h"
+#include "ui/presentation/TavlinPresentationLocale.h"
+#include "ui/presentation/TavlinStudioCatalog.h"
+#include "ui/presentation/TavlinTheme.h"
+#include "ui/presentation/TavlinThemePalette.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+#include <functional>
+#include <optional>
+
+namespace tavlin {
+
+// One line of the chosen settings: the direction, the film length, the amount of speech and the
+// manual selection or the plan's mode, joined by " · ".
+QString selectionSummary(const ScenarioDraft &draft, const std::optional<QString> &planMode,
+                         const TavlinStudioCatalog &strings);
+
+// What the host hands the action bar each time it builds it.
+struct ScenarioComposeActionBarInputs
+{
+    TavlinPresentationLocale locale = TavlinPresentationLocale::en;
+    TavlinTheme theme = TavlinTheme::light;
+    std::function<void()> generate;
+    std::function<void()> retry;
+    bool isAccessibilityHidden = false;
+    bool isExecutionEnabled = true;
+    std::optional<QString> planNotice;
+    std::optional<QString> planMode;
+    std::function<void()> showVersions; // empty: no versions button
+};
+
+// The bar's content for one composer state.
+struct ScenarioComposeActionBarValues
+{
+    QString summary;
+    std::optional<QString> planNotice;
+    QList<ScenarioNoticeProductView> notices; // in the column's order
+    bool showsHint = false;
+    QString generateNote;
+    QString generateCancel;
+    bool showsVersions = false;
+    QString versionsTitle;
+    bool showsRetry = false;
+    QString retryTitle;
+    bool retryEnabled = false;
+    QString retryAccessibilityLabel;
+    QString generateTitle;
+    bool generateEnabled = false;
+    QString generateAccessibilityLabel;
+    bool showsCancel = false;
+    QString cancelTitle;
+    QString cancelAccessibilityLabel;
+};
+
+ScenarioComposeActionBarValues composeActionBarValues(const ScenarioComposer &composer,
+                                                      const ScenarioComposeActionBarInputs &inputs);
+
+// The sticky bar under the story settings stage: the selection summary, the plan and context
+// notices, and generate or retry, cancel and the way to the versions.
+class ScenarioComposeActionBarPresenter : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("built by the compose host")
+    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
+    Q_PROPERTY(QColor hairline READ hairline NOTIFY changed)
+    Q_PROPERTY(QColor barBackground READ barBackground NOTIFY changed)
+    Q_PROPERTY(bool isAccessibilityHidden READ isAccessibilityHidden NOTIFY changed)
+    Q_PROPERTY(QString summary READ summary NOTIFY changed)
+    Q_PROPERTY(QString planNotice READ planNotice NOTIFY changed)
+    Q_PROPERTY(bool hasPlanNotice READ hasPlanNotice NOTIFY changed)
+    // Notice maps: "text", "identifier", "symbol", "color", "spacing", "maximumLineCount",
+    // "isAccessibilityHidden", and "probe" (the frame probe's identifier, or empty).
+    Q_PROPERTY(QVariantList notices READ notices NOTIFY changed)
+    Q_PROPERTY(bool showsHint READ showsHint NOTIFY changed)
+    Q_PROPERTY(QString generateNote READ generateNote NOTIFY changed)
+    Q_PROPERTY(QString generateCancel READ generateCancel NOTIFY changed)
+    Q_PROPERTY(bool showsVersions READ showsVersions NOTIFY changed)
+    Q_PROPERTY(QString versionsTitle READ versionsTitle NOTIFY changed)
+    Q_PROPERTY(bool showsRetry READ showsRetry NOTIFY changed)
+    Q_PROPERTY(QString retryTitle READ retryTitle NOTIFY changed)
+    Q_PROPERTY(bool retryEnabled READ retryEnabled NOTIFY changed)
+    Q_PROPERTY(QString retryAccessibilityLabel READ retryAccessibilityLabel NOTIFY changed)
+    Q_PROPERTY(QString generateTitle READ generateTitle NOTIFY changed)
+    Q_PROPERTY(bool generateEnabled READ generateEnabled NOTIFY changed)
+    Q_PROPERTY(QString generateAccessibilityLabel READ generateAccessibilityLabel NOTIFY changed)
+    Q_PROPERTY(bool showsCancel READ showsCancel NOTIFY changed)
+    Q_PROPERTY(QString cancelTitle READ cancelTitle NOTIFY changed)
+    Q_PROPERTY(QString cancelAccessibilityLabel READ cancelAccessibilityLabel NOTIFY changed)
+
+public:
+    ScenarioComposeActionBarPresenter(ScenarioComposer *composer, ScenarioComposeActionBarInputs inputs,
+                                      QObject *parent = nullptr);
+
+    void setInputs(ScenarioComposeActionBarInputs inputs);
+    const ScenarioComposeActionBarValues &values() const { return m_values; }
+
+    TavlinPaletteColors colors() const
+    {
+        return TavlinPaletteColors::from(TavlinThemePalette::palette(m_inputs.theme));
+    }
+    QColor hairline() const;
+    QColor barBackground() const;
+    bool isAccessibilityHidden() const { return m_inputs.isAccessibilityHidden; }
+    QString summary() const { return m_values.summary; }
+    QString planNotice() const { return m_values.planNotice.value_or(QString()); }
+    bool hasPlanNotice() const { return m_values.planNotice.has_value(); }
+    QVariantList notices() const;
+    bool showsHint() const { return m_values.showsHint; }
+    QString generateNote() const { return m_values.generateNote; }
+    QString generateCancel() const { return m_values.generateCancel; }
+    bool showsVersions() const { return m_values.showsVersions; }
+    QString versionsTitle() const { return m_values.versionsTitle; }
+    bool showsRetry() const { return m_values.showsRetry; }
+    QString retryTitle() const { return m_values.retryTitle; }
+    bool retryEnabled() const { return m_values.retryEnabled; }
+    QString retryAccessibilityLabel() const { return m_values.retryAccessibilityLabel; }
+    QString generateTitle() const { return m_values.generateTitle; }
+    bool generateEnabled() const { return m_values.generateEnabled; }
+    QString generateAccessibilityLabel() const { return m_values.generateAccessibilityLabel; }
+    bool showsCancel() const { return m_values.showsCancel; }
+    QString cancelTitle() const { return m_values.cancelTitle; }
+    QString cancelAccessibilityLabel() const { return m_values.cancelAccessibilityLabel; }
+
+    // The buttons; each acts only while its button is shown and enabled.
+    Q_INVOKABLE void generate();
+    Q_INVOKABLE void retry();
+    Q_INVOKABLE void cancel();
+    Q_INVOKABLE void showVersions();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void refresh();
+
+    QPointer<ScenarioComposer> m_composer;
+    ScenarioComposeActionBarInputs m_inputs;
+    ScenarioComposeActionBarValues m_values;
+};
+
+} // namespace tavlin

@@ -1,0 +1,462 @@
+#include "ui/compose/ScenarioComposeStageHost.h"
+
+#include "content/AudioWorkspaceGeneratorProjection.h"
+#include "content/AudioWorkspaceStageStatus.h"
+#include "content/ScenarioComposer.h"
+#include "ui/compose/ScenarioComposeActionBarPresenter.h"
+#include "ui/compose/ScenarioComposeStageSnapshot.h"
+#include "ui/compose/ScenarioComposeStageViewPresenter.h"
+#include "ui/plan/AudioStoryPlanStudioStore.h"
+#include "ui/plan/AudioStoryPlanStudioViewPresenter.h"
+#include "ui/presentation/TavlinPresentationSettings.h"
+#include "ui/presentation/TavlinPresentationStrings.h"
+#include "ui/workspace/AudioWorkspacePresentationLifecycleOwner.h"
+#include "ui/workspace/AudioWorkspaceRouteController.h"
+
+namespace tavlin {
+
+namespace {
+
+using Kind = ScenarioComposerState::Kind;
+using Guard = AudioStoryRevisionGuardState::Kind;
+
+bool isWriteUnderWay(const AudioStoryRevisionGuardState &guard)
+{
+    return guard.kind == Guard::writing || guard.kind == Guard::recovering;
+}
+
+MaterialsPrimaryActionButton panelButton(QString title, QString identifier, TavlinTheme theme,
+                                         std::function<void()> action)
+{
+    return {std::move(title), std::move(identifier), TavlinThemePalette::palette(theme), true,
+            std::move(action)};
+}
+
+} // namespace
+
+ScenarioComposeStageHost::ScenarioComposeStageHost(ScenarioComposeHostServices services,
+                                                   ScenarioComposeHostOwners owners, QObject *parent)
+    : QObject(parent), m_services(std::move(services)), m_composer(owners.composer),
+      m_generatorPlan(owners.generatorPlan), m_route(owners.workspaceRoute),
+      m_presentation(owners.workspacePresentation), m_settings(owners.presentationSettings),
+      m_openTranscriptButton(new MaterialsButtonCoordinator(MaterialsPrimaryActionButton{}, this)),
+      m_retryButton(new MaterialsButtonCoordinator(MaterialsPrimaryActionButton{}, this)),
+      m_recheckButton(new MaterialsButtonCoordinator(MaterialsPrimaryActionButton{}, this))
+{
+    if (m_composer)
+        connect(m_composer, &ScenarioComposer::changed, this, &ScenarioComposeStageHost::reevaluate);
+    if (m_generatorPlan)
+        connect(m_generatorPlan, &AudioStoryPlanStudioStore::changed, this,
+                &ScenarioComposeStageHost::reevaluate);
+    if (m_route)
+        connect(m_route, &AudioWorkspaceRouteController::changed, this,
+                &ScenarioComposeStageHost::reevaluate);
+    if (m_presentation)
+        connect(m_presentation, &AudioWorkspacePresentationLifecycleOwner::changed, this,
+                &ScenarioComposeStageHost::reevaluate);
+    if (m_settings) {
+        connect(m_settings, &TavlinPresentationSettings::localeChanged, this,
+                &ScenarioComposeStageHost::reevaluate);
+        connect(m_settings, &TavlinPresentationSettings::themeChanged, this,
+                &ScenarioComposeStageHost::reevaluate);
+    }
+    reevaluate();
+}
+
+ScenarioComposeStageHost::~ScenarioComposeStageHost() = default;
+
+TavlinPresentationLocale ScenarioComposeStageHost::locale() const
+{
+    return m_settings ? m_settings->locale() : TavlinPresentationLocale::en;
+}
+
+TavlinTheme ScenarioComposeStageHost::theme() const
+{
+    return m_settings ? m_settings->theme() : TavlinTheme::light;
+}
+
+bool ScenarioComposeStageHost::isComposerBusy() const
+{
+    if (!m_composer)
+        return false;
+    const Kind kind = m_composer->state().kind;
+    return kind == Kind::generating || kind == Kind::previewing;
+}
+
+QString ScenarioComposeStageHost::content() const
+{
+    switch (m_body.kind) {
+    case ScenarioComposeStageBody::Kind::localApproval:
+        return QStringLiteral("localApproval");
+    case ScenarioComposeStageBody::Kind::availability:
+        return QStringLiteral("availability");
+    case ScenarioComposeStageBody::Kind::stage:
+        break;
+    }
+    return QStringLiteral("stage");
+}
+
+ScenarioComposeStageViewPresenter *ScenarioComposeStageHost::stage() const
+{
+    return m_stage;
+}
+
+ScenarioComposeActionBarPresenter *ScenarioComposeStageHost::actionBar() const
+{
+    return m_actionBar;
+}
+
+AudioStoryPlanStudioViewPresenter *ScenarioComposeStageHost::storyPlanPanel() const
+{
+    return m_storyPlan;
+}
+
+QVariantMap ScenarioComposeStageHost::panel() const
+{
+    return m_body.panel ? m_body.panel->toVariant() : QVariantMap();
+}
+
+QColor ScenarioComposeStageHost::panelBackground() const
+{
+    return ScenarioComposeSystemColors::of(theme()).controlBackground;
+}
+
+QColor ScenarioComposeStageHost::panelOutline() const
+{
+    return ScenarioComposeSystemColors::of(theme()).quaternaryLabel;
+}
+
+QColor ScenarioComposeStageHost::panelText() const
+{
+    return colorFromHex(TavlinThemePalette::palette(theme()).primaryText);
+}
+
+QColor ScenarioComposeStageHost::panelSecondaryText() const
+{
+    return ScenarioComposeSystemColors::of(theme()).secondaryLabel;
+}
+
+void ScenarioComposeStageHost::setNextStepBarHeight(double height)
+{
+    if (qFuzzyCompare(m_nextStepBarHeight + 1, height + 1))
+        return;
+    m_nextStepBarHeight = height;
+    Q_EMIT changed();
+}
+
+void ScenarioComposeStageHost::setActionBarHeight(double height)
+{
+    if (qFuzzyCompare(m_actionBarHeight + 1, height + 1))
+        return;
+    m_actionBarHeight = height;
+    Q_EMIT actionBarHeightChanged();
+}
+
+bool ScenarioComposeStageHost::planWritesEnabled() const
+{
+    const AudioStoryRevisionGuardState guard = m_services.revisionGuardState
+                                                   ? m_services.revisionGuardState()
+                                                   : AudioStoryRevisionGuardState::idle();
+    return guard.kind == Guard::available && !isComposerBusy();
+}
+
+bool ScenarioComposeStageHost::showsComposeActionBar() const
+{
+    if (!m_route || m_route->selectedStage() != AudioWorkspaceStage::compose || !m_services.snapshot)
+        return false;
+    const AudioWorkspaceSnapshot snapshot = m_services.snapshot();
+    return stageStatus(snapshot, AudioWorkspaceStage::compose).isReachable &&
+           generatorProjection(snapshot).executionReady;
+}
+
+bool ScenarioComposeStageHost::isExecutionEnabled() const
+{
+    if (m_services.revisionGuardState && isWriteUnderWay(m_services.revisionGuardState()))
+        return false;
+    if (!m_generatorPlan)
+        return true;
+    if (m_generatorPlan->isSaving())
+        return false;
+    return !m_generatorPlan->unresolvedWrite();
+}
+
+std::optional<QString> ScenarioComposeStageHost::planNotice() const
+{
+    if (!m_generatorPlan || (!m_generatorPlan->isSaving() && !m_generatorPlan->unresolvedWrite()))
+        return std::nullopt;
+    const bool russian = locale() == TavlinPresentationLocale::ru;
+    if (m_generatorPlan->isSaving())
+        return russian ? QStringLiteral("Сохраняем план…") : QStringLiteral("Saving the plan…");
+    return russian ? QStringLiteral("Обновите план: последние правки не подтверждены.")
+                   : QStringLiteral("Refresh the plan: your latest changes are not confirmed.");
+}
+
+std::optional<QString> ScenarioComposeStageHost::planMode() const
+{
+    if (!m_generatorPlan || !m_generatorPlan->preview() || !m_generatorPlan->preview()->prefs)
+        return std::nullopt;
+    return m_generatorPlan->preview()->prefs->mode;
+}
+
+std::optional<AudioTranscript> ScenarioComposeStageHost::loadedAudioTranscript() const
+{
+    if (!m_services.transcriptState)
+        return std::nullopt;
+    const AudioTranscriptState state = m_services.transcriptState();
+    if (state.kind != AudioTranscriptState::Kind::loaded)
+        return std::nullopt;
+    return state.transcript;
+}
+
+AudioGeneratorPlanOwner ScenarioComposeStageHost::currentPlanOwner() const
+{
+    AudioGeneratorPlanOwner owner;
+    if (m_services.selectedProjectID)
+        owner.projectID = m_services.selectedProjectID();
+    if (m_services.snapshot)
+        owner.fileID = m_services.snapshot().audioFileID;
+    if (m_services.sessionGeneration)
+        owner.session = m_services.sessionGeneration();
+    return owner;
+}
+
+ScenarioGeneratorAvailabilityStatus ScenarioComposeStageHost::generatorAvailabilityStatus() const
+{
+    const AudioWorkspaceSnapshot snapshot =
+        m_services.snapshot ? m_services.snapshot() : AudioWorkspaceSnapshot{};
+    return tavlin::generatorAvailabilityStatus(generatorProjection(snapshot),
+                                               TavlinPresentationStrings::forLocale(locale()).studio);
+}
+
+void ScenarioComposeStageHost::openTranscript()
+{
+    if (m_route)
+        m_route->selectExplicitly(AudioWorkspaceStage::transcript);
+}
+
+void ScenarioComposeStageHost::retryAvailability()
+{
+    selectComposeStage(m_services.recheckGeneratorAvailability);
+}
+
+void ScenarioComposeStageHost::recheckLocalApproval()
+{
+    selectComposeStage(m_services.refreshLegacyAudioApproval);
+}
+
+void ScenarioComposeStageHost::selectComposeStage(const std::function<void()> &then)
+{
+    const std::function<void()> operation = then; // the stage change may re-evaluate the host
+    if (m_route)
+        m_route->selectExplicitly(AudioWorkspaceStage::compose);
+    if (operation)
+        operation();
+}
+
+void ScenarioComposeStageHost::stageDidAppear()
+{
+    bindGeneratorPlan();
+}
+
+void ScenarioComposeStageHost::bindGeneratorPlan()
+{
+    if (!m_generatorPlan)
+        return;
+    const AudioGeneratorPlanOwner owner = currentPlanOwner();
+    m_generatorPlan->bind(owner);
+    if (!m_route || m_route->selectedStage() != AudioWorkspaceStage::compose || !planWritesEnabled() ||
+        !owner.fileID || !m_services.snapshot || !generatorProjection(m_services.snapshot()).executionReady)
+        return;
+    m_generatorPlan->loadIfNeeded(makeAudioStoryPlanFileFunctions(m_services.plan, *owner.fileID).load);
+}
+
+void ScenarioComposeStageHost::runComposerAction(const std::function<bool(const ScenarioComposer &)> &canRun,
+                                                 const std::function<void(ScenarioComposer &)> &action)
+{
+    if (!m_composer || !canRun(*m_composer))
+        return;
+    if (m_services.revisionGuardState && isWriteUnderWay(m_services.revisionGuardState()))
+        return;
+    if (m_generatorPlan && (m_generatorPlan->isSaving() || m_generatorPlan->unresolvedWrite()))
+        return;
+    action(*m_composer);
+    if (m_route)
+        m_route->selectExplicitly(AudioWorkspaceStage::scripts);
+}
+
+void ScenarioComposeStageHost::reevaluate()
+{
+    if (m_evaluating) {
+        m_evaluateAgain = true;
+        return;
+    }
+    m_evaluating = true;
+    do {
+        m_evaluateAgain = false;
+        const AudioWorkspaceSnapshot snapshot =
+            m_services.snapshot ? m_services.snapshot() : AudioWorkspaceSnapshot{};
+        m_body = composeStageBody(snapshot, locale());
+        updatePanelButtons();
+        if (m_body.kind == ScenarioComposeStageBody::Kind::stage)
+            updateStage(snapshot);
+        else
+            dropStage();
+        updateActionBar();
+    } while (m_evaluateAgain);
+    m_evaluating = false;
+    Q_EMIT changed();
+}
+
+void ScenarioComposeStageHost::updatePanelButtons()
+{
+    const ScenarioComposeAvailabilityPanel texts = m_body.panel.value_or(ScenarioComposeAvailabilityPanel{});
+    const QPointer<ScenarioComposeStageHost> self(this);
+    m_openTranscriptButton->update(
+        panelButton(texts.transcriptTitle, QStringLiteral("audio-studio-open-transcript"), theme(), [self] {
+            if (self)
+                self->openTranscript();
+        }));
+    m_retryButton->update(
+        panelButton(texts.retryTitle, QStringLiteral("audio-studio-retry-availability"), theme(), [self] {
+            if (self)
+                self->retryAvailability();
+        }));
+    m_recheckButton->update(panelButton(
+        texts.recheckTitle, QStringLiteral("audio-studio-recheck-local-approval"), theme(), [self] {
+            if (self)
+                self->recheckLocalApproval();
+        }));
+}
+
+void ScenarioComposeStageHost::updateStage(const AudioWorkspaceSnapshot &snapshot)
+{
+    const QPointer<ScenarioComposeStageHost> self(this);
+    const AudioGeneratorPlanOwner owner = currentPlanOwner();
+    const AudioStoryPlanStudioFunctions plan = makeAudioStoryPlanStudioFunctions(m_services.plan, owner);
+
+    ScenarioComposeStageInputs inputs;
+    inputs.locale = locale();
+    inputs.theme = theme();
+    inputs.transcript = loadedAudioTranscript();
+    inputs.isAccessibilityHidden = false;
+    inputs.shortsGenerationState = m_services.shortsGenerationState ? m_services.shortsGenerationState()
+                                                                    : AudioShortsGenerationState::idle;
+    inputs.onGenerateShorts = m_services.generateShortCandidates;
+    inputs.onGenerateShortCandidate = [self](const AudioShortCandidate &candidate) {
+        if (!self || !self->m_services.selectShortCandidate)
+            return;
+        const bool presented = self->m_services.selectShortCandidate(candidate);
+        if (self && self->m_services.setShortGeneratorPresented)
+            self->m_services.setShortGeneratorPresented(presented);
+    };
+    inputs.canGenerateShortCandidate =
+        m_services.hasShortGenerationOwner && m_services.hasShortGenerationOwner() && !isComposerBusy();
+    inputs.planWritesEnabled = planWritesEnabled();
+    inputs.loadPlan = plan.load;
+    inputs.savePlan = plan.save;
+    const QPointer<AudioWorkspacePresentationLifecycleOwner> presentation = m_presentation;
+    inputs.isAdvancedExpanded = [presentation] {
+        return presentation && presentation->isScenarioAdvancedExpanded();
+    };
+    inputs.setAdvancedExpanded = [presentation](bool expanded) {
+        if (presentation)
+            presentation->setScenarioAdvancedExpanded(expanded);
+    };
+
+    updateStoryPlan(snapshot);
+    if (!m_stage) {
+        m_stage = new ScenarioComposeStageViewPresenter(m_composer, m_generatorPlan, std::move(inputs), this);
+        m_stage->setStoryPlan(m_storyPlan);
+        return;
+    }
+    m_stage->setStoryPlan(m_storyPlan);
+    m_stage->setInputs(std::move(inputs));
+}
+
+void ScenarioComposeStageHost::updateStoryPlan(const AudioWorkspaceSnapshot &snapshot)
+{
+    if (!snapshot.audioFileID || !m_generatorPlan) {
+        if (m_storyPlan)
+            m_storyPlan->deleteLater();
+        m_storyPlan = nullptr;
+        return;
+    }
+    const QUuid fileID = *snapshot.audioFileID;
+    const std::optional<AudioTranscript> transcript = loadedAudioTranscript();
+    const AudioStoryPlanStudioFunctions functions = makeAudioStoryPlanFileFunctions(m_services.plan, fileID);
+    const bool manualOnly = m_composer && m_composer->draft().useOnlyManualSelection;
+    if (m_storyPlan && m_storyPlan->fileID() != fileID) {
+        m_storyPlan->deleteLater();
+        m_storyPlan = nullptr;
+    }
+    if (!m_storyPlan) {
+        AudioStoryPlanStudioViewPresenter::Configuration configuration;
+        configuration.fileID = fileID;
+        configuration.locale = locale();
+        configuration.segments = transcript ? transcript->segments : QList<AudioTranscriptSegment>{};
+        configuration.manualOnly = manualOnly;
+        configuration.writesEnabled = planWritesEnabled();
+        configuration.load = functions.load;
+        configuration.save = functions.save;
+        configuration.externallyManaged = true;
+        configuration.compactRows = true;
+        m_storyPlan = new AudioStoryPlanStudioViewPresenter(m_generatorPlan, std::move(configuration), this);
+        m_storyPlan->setTheme(theme());
+        return;
+    }
+    m_storyPlan->setLocale(locale());
+    m_storyPlan->setTheme(theme());
+    m_storyPlan->setSegments(transcript ? transcript->segments : QList<AudioTranscriptSegment>{});
+    m_storyPlan->setManualOnly(manualOnly);
+    m_storyPlan->setFunctions(functions.load, functions.save);
+    m_storyPlan->setWritesEnabled(planWritesEnabled());
+}
+
+void ScenarioComposeStageHost::dropStage()
+{
+    if (m_stage)
+        m_stage->deleteLater();
+    m_stage = nullptr;
+    if (m_storyPlan)
+        m_storyPlan->deleteLater();
+    m_storyPlan = nullptr;
+}
+
+void ScenarioComposeStageHost::updateActionBar()
+{
+    if (!showsComposeActionBar() || !m_composer) {
+        if (m_actionBar)
+            m_actionBar->deleteLater();
+        m_actionBar = nullptr;
+        return;
+    }
+    const QPointer<ScenarioComposeStageHost> self(this);
+    ScenarioComposeActionBarInputs inputs;
+    inputs.locale = locale();
+    inputs.theme = theme();
+    inputs.generate = [self] {
+        if (self)
+            self->runComposerAction([](const ScenarioComposer &c) { return c.canGenerate(); },
+                                    [](ScenarioComposer &c) { c.generate(); });
+    };
+    inputs.retry = [self] {
+        if (self)
+            self->runComposerAction([](const ScenarioComposer &c) { return c.canRetryGeneration(); },
+                                    [](ScenarioComposer &c) { c.retryGeneration(); });
+    };
+    inputs.isAccessibilityHidden = false;
+    inputs.isExecutionEnabled = isExecutionEnabled();
+    inputs.planNotice = planNotice();
+    inputs.planMode = planMode();
+    inputs.showVersions = [self] {
+        if (self && self->m_route)
+            self->m_route->selectExplicitly(AudioWorkspaceStage::scripts);
+    };
+    if (!m_actionBar) {
+        m_actionBar = new ScenarioComposeActionBarPresenter(m_composer, std::move(inputs), this);
+        return;
+    }
+    m_actionBar->setInputs(std::move(inputs));
+}
+
+} // namespace tavlin

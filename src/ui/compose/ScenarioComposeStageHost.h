@@ -1,0 +1,198 @@
+#pragma once
+
+#include "content/AudioShortGeneration.h"
+#include "model/AppModelContentStates.h"
+#include "model/AppModelRefreshStates.h"
+#include "model/AudioWorkspaceSnapshot.h"
+#include "ui/common/MaterialsButtonControls.h"
+#include "ui/compose/ScenarioComposeStageBody.h"
+#include "ui/plan/AudioGeneratorPlanOwner.h"
+#include "ui/plan/AudioStoryPlanStudioFunctions.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace tavlin {
+
+class AppModel;
+class AudioStoryPlanStudioStore;
+class AudioStoryPlanStudioViewPresenter;
+class AudioWorkspacePresentationLifecycleOwner;
+class AudioWorkspaceRouteController;
+class ScenarioComposeActionBarPresenter;
+class ScenarioComposeStageViewPresenter;
+class ScenarioComposer;
+class TavlinPresentationSettings;
+
+// What the compose stage reads of the application model and the root view, and the operations it
+// asks of them. Every read happens when the stage is evaluated, every operation when a button or
+// a view calls it.
+struct ScenarioComposeHostServices
+{
+    // The root view's workspace snapshot (the model's, with the root view's facts laid over it).
+    std::function<AudioWorkspaceSnapshot()> snapshot;
+    std::function<std::optional<QUuid>()> selectedProjectID;
+    std::function<std::uint64_t()> sessionGeneration;
+    std::function<AudioTranscriptState()> transcriptState;
+    std::function<AudioStoryRevisionGuardState()> revisionGuardState;
+    std::function<AudioShortsGenerationState()> shortsGenerationState;
+    // Whether the model could name the owner of a Short for the current material.
+    std::function<bool()> hasShortGenerationOwner;
+    std::function<void()> generateShortCandidates;
+    std::function<bool(const AudioShortCandidate &)> selectShortCandidate;
+    std::function<void()> refreshLegacyAudioApproval;
+    std::function<void()> recheckGeneratorAvailability;
+    AudioStoryPlanOperations plan;
+    // Presents or dismisses the root view's Short generator sheet.
+    std::function<void(bool)> setShortGeneratorPresented;
+};
+
+// The model's side of the services, holding it weakly. `snapshot` is the root view's snapshot
+// when given, the model's own otherwise.
+ScenarioComposeHostServices
+scenarioComposeHostServices(AppModel &model, std::function<AudioWorkspaceSnapshot()> snapshot = {},
+                            std::function<void(bool)> setShortGeneratorPresented = {});
+
+// The root view's objects that the compose stage reads and writes; they must outlive the host.
+struct ScenarioComposeHostOwners
+{
+    ScenarioComposer *composer = nullptr;
+    AudioStoryPlanStudioStore *generatorPlan = nullptr;
+    AudioWorkspaceRouteController *workspaceRoute = nullptr;
+    AudioWorkspacePresentationLifecycleOwner *workspacePresentation = nullptr;
+    TavlinPresentationSettings *presentationSettings = nullptr;
+};
+
+// The compose stage as the root view hosts it: which of the local-approval panel, the
+// availability panel and the story settings the stage body shows, the story settings wired to
+// the model, the plan studio of the project's audio file, and the sticky action bar with its
+// plan notice. It re-evaluates on every change of its owners and whenever reevaluate() is called
+// (the root view calls it on every change of the model). The stage's own view state lives while
+// the story settings stay shown; leaving them discards it.
+class ScenarioComposeStageHost : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("built by the root view")
+    Q_MOC_INCLUDE("ui/compose/ScenarioComposeActionBarPresenter.h")
+    Q_MOC_INCLUDE("ui/compose/ScenarioComposeStageViewPresenter.h")
+    // "localApproval", "availability" or "stage".
+    Q_PROPERTY(QString content READ content NOTIFY changed)
+    // The panel of the first two: "title", "message", "showsProgress", "showsOpenTranscript",
+    // "showsRetry", "showsRecheck".
+    Q_PROPERTY(QVariantMap panel READ panel NOTIFY changed)
+    Q_PROPERTY(QColor panelBackground READ panelBackground NOTIFY changed)
+    Q_PROPERTY(QColor panelOutline READ panelOutline NOTIFY changed)
+    Q_PROPERTY(QColor panelText READ panelText NOTIFY changed)
+    Q_PROPERTY(QColor panelSecondaryText READ panelSecondaryText NOTIFY changed)
+    Q_PROPERTY(tavlin::MaterialsButtonCoordinator *openTranscriptButton READ openTranscriptButton CONSTANT)
+    Q_PROPERTY(tavlin::MaterialsButtonCoordinator *retryButton READ retryButton CONSTANT)
+    Q_PROPERTY(tavlin::MaterialsButtonCoordinator *recheckButton READ recheckButton CONSTANT)
+    Q_PROPERTY(tavlin::ScenarioComposeStageViewPresenter *stage READ stage NOTIFY changed)
+    Q_PROPERTY(tavlin::ScenarioComposeActionBarPresenter *actionBar READ actionBar NOTIFY changed)
+    // The workspace next-step bar's height; the action bar stands right above it.
+    Q_PROPERTY(double nextStepBarHeight READ nextStepBarHeight WRITE setNextStepBarHeight NOTIFY changed)
+    // The action bar's measured height, for the stage shell.
+    Q_PROPERTY(
+        double actionBarHeight READ actionBarHeight WRITE setActionBarHeight NOTIFY actionBarHeightChanged)
+
+public:
+    ScenarioComposeStageHost(ScenarioComposeHostServices services, ScenarioComposeHostOwners owners,
+                             QObject *parent = nullptr);
+    ~ScenarioComposeStageHost() override;
+
+    const ScenarioComposeStageBody &body() const { return m_body; }
+    QString content() const;
+    QVariantMap panel() const;
+    // The panels use the desktop's own colours.
+    QColor panelBackground() const;
+    QColor panelOutline() const;
+    QColor panelText() const;
+    QColor panelSecondaryText() const;
+    MaterialsButtonCoordinator *openTranscriptButton() const { return m_openTranscriptButton; }
+    MaterialsButtonCoordinator *retryButton() const { return m_retryButton; }
+    MaterialsButtonCoordinator *recheckButton() const { return m_recheckButton; }
+    ScenarioComposeStageViewPresenter *stage() const;
+    ScenarioComposeActionBarPresenter *actionBar() const;
+    AudioStoryPlanStudioViewPresenter *storyPlanPanel() const;
+    double nextStepBarHeight() const { return m_nextStepBarHeight; }
+    void setNextStepBarHeight(double height);
+    double actionBarHeight() const { return m_actionBarHeight; }
+    void setActionBarHeight(double height);
+
+    // The rules the stage's inputs follow.
+    // Plan edits: only under an available revision guard and while nothing is generated or previewed.
+    bool planWritesEnabled() const;
+    // The action bar exists on the compose stage while it is reachable and the generator can execute.
+    bool showsComposeActionBar() const;
+    // A generation may start: no story write or recovery runs and the plan is saved and confirmed.
+    bool isExecutionEnabled() const;
+    std::optional<QString> planNotice() const;
+    std::optional<QString> planMode() const;
+    std::optional<AudioTranscript> loadedAudioTranscript() const;
+    AudioGeneratorPlanOwner currentPlanOwner() const;
+    ScenarioGeneratorAvailabilityStatus generatorAvailabilityStatus() const;
+
+    // The buttons of the panels.
+    Q_INVOKABLE void openTranscript();
+    Q_INVOKABLE void retryAvailability();
+    Q_INVOKABLE void recheckLocalApproval();
+    // The story settings came on screen: the plan store is bound to the current material and
+    // loads its preview when the stage may edit it.
+    Q_INVOKABLE void stageDidAppear();
+    // Binds the plan store to the current project, file and session; then, on the compose stage
+    // with plan writes allowed and an executable generator, starts its preview load if it has none.
+    void bindGeneratorPlan();
+
+    // The action bar's generate and retry: run only while canRun holds and no write or plan save
+    // stands in the way, then the workspace moves to the versions.
+    void runComposerAction(const std::function<bool(const ScenarioComposer &)> &canRun,
+                           const std::function<void(ScenarioComposer &)> &action);
+    // Moves the workspace to the compose stage as the user's choice, then runs the operation.
+    void selectComposeStage(const std::function<void()> &then);
+
+public Q_SLOTS:
+    void reevaluate();
+
+Q_SIGNALS:
+    void changed();
+    void actionBarHeightChanged();
+
+private:
+    TavlinPresentationLocale locale() const;
+    TavlinTheme theme() const;
+    bool isComposerBusy() const;
+    void updatePanelButtons();
+    void updateStage(const AudioWorkspaceSnapshot &snapshot);
+    void updateStoryPlan(const AudioWorkspaceSnapshot &snapshot);
+    void updateActionBar();
+    void dropStage();
+
+    ScenarioComposeHostServices m_services;
+    QPointer<ScenarioComposer> m_composer;
+    QPointer<AudioStoryPlanStudioStore> m_generatorPlan;
+    QPointer<AudioWorkspaceRouteController> m_route;
+    QPointer<AudioWorkspacePresentationLifecycleOwner> m_presentation;
+    QPointer<TavlinPresentationSettings> m_settings;
+
+    ScenarioComposeStageBody m_body;
+    MaterialsButtonCoordinator *m_openTranscriptButton;
+    MaterialsButtonCoordinator *m_retryButton;
+    MaterialsButtonCoordinator *m_recheckButton;
+    QPointer<ScenarioComposeStageViewPresenter> m_stage;
+    QPointer<AudioStoryPlanStudioViewPresenter> m_storyPlan;
+    QPointer<ScenarioComposeActionBarPresenter> m_actionBar;
+    double m_nextStepBarHeight = 0;
+    double m_actionBarHeight = 0;
+    bool m_evaluating = false;
+    bool m_evaluateAgain = false;
+};
+
+} // namespace tavlin

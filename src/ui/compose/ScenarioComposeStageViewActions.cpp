@@ -1,0 +1,345 @@
+// The story settings stage's actions: each is one draft edit through the composer, a change of the
+// stage's own view state, a scroll request, or a hand-over to the host.
+#include "ui/compose/ScenarioComposeStageViewPresenter.h"
+
+#include "ui/compose/ScenarioComposeFineTuningSection.h"
+#include "ui/compose/ScenarioComposeMaterialSection.h"
+
+namespace tavlin {
+
+namespace {
+
+const QString planScrollIdentity = QStringLiteral("generator-plan");
+const QString materialScrollIdentity = QStringLiteral("generator-material");
+const QString fineTuningScrollIdentity = QStringLiteral("generator-fine-tuning");
+
+void toggle(QSet<QString> &set, const QString &value)
+{
+    if (!set.remove(value))
+        set.insert(value);
+}
+
+// Opens `value`, or closes it when it is the open one: at most one is open.
+template<class T> void toggle(std::optional<T> &open, const T &value)
+{
+    if (open == value)
+        open.reset();
+    else
+        open = value;
+}
+
+} // namespace
+
+void ScenarioComposeStageViewPresenter::selectDirection(const QString &presetID)
+{
+    if (snapshot().isBusy())
+        return;
+    edit([presetID](ScenarioDraft &d) { d.directionID = presetID; });
+}
+
+void ScenarioComposeStageViewPresenter::selectFilmLength(const QString &length)
+{
+    const std::optional<ScenarioFilmLength> parsed = scenarioFilmLengthFromRawValue(length);
+    if (!parsed || snapshot().isBusy())
+        return;
+    edit([length = *parsed](ScenarioDraft &d) { d.filmLength = length; });
+}
+
+void ScenarioComposeStageViewPresenter::selectDensity(const QString &density)
+{
+    const std::optional<ScenarioDensity> parsed = scenarioDensityFromRawValue(density);
+    if (!parsed || snapshot().isBusy())
+        return;
+    edit([density = *parsed](ScenarioDraft &d) { d.density = density; });
+}
+
+void ScenarioComposeStageViewPresenter::toggleNotes()
+{
+    ScenarioComposeStageState view = m_view;
+    view.notesExpanded = !view.notesExpanded;
+    setView(view);
+}
+
+void ScenarioComposeStageViewPresenter::setWishes(const QString &wishes)
+{
+    if (m_composer && m_composer->draft().wishes == wishes)
+        return;
+    edit([wishes](ScenarioDraft &d) { d.wishes = wishes; });
+}
+
+void ScenarioComposeStageViewPresenter::toggleOverview()
+{
+    ScenarioComposeStageState view = m_view;
+    view.overviewExpanded = !view.overviewExpanded;
+    setView(view);
+}
+
+void ScenarioComposeStageViewPresenter::scrollToPlanColumn()
+{
+    Q_EMIT scrollRequested(planScrollIdentity);
+}
+
+void ScenarioComposeStageViewPresenter::scrollToMaterialColumn()
+{
+    Q_EMIT scrollRequested(materialScrollIdentity);
+    ScenarioComposeStageState view = m_view;
+    view.focusedArea = view.materialTab;
+    setView(view);
+}
+
+void ScenarioComposeStageViewPresenter::showSelectedMoments()
+{
+    revealMaterialTab(QString(rawValue(GeneratorMaterialTab::moments)));
+}
+
+void ScenarioComposeStageViewPresenter::selectMaterialTab(const QString &tab)
+{
+    const std::optional<GeneratorMaterialTab> parsed = generatorMaterialTabFromRawValue(tab);
+    if (!parsed || snapshot().isBusy())
+        return;
+    ScenarioComposeStageState view = m_view;
+    view.materialTab = *parsed;
+    setView(view);
+}
+
+void ScenarioComposeStageViewPresenter::toggleTheme(const QString &label)
+{
+    edit([label](ScenarioDraft &d) { toggle(d.selectedThemes, label); });
+}
+
+void ScenarioComposeStageViewPresenter::togglePrimaryTheme(const QString &label)
+{
+    edit([label](ScenarioDraft &d) {
+        if (d.primaryTheme == label) {
+            d.primaryTheme.reset();
+            return;
+        }
+        d.primaryTheme = label;
+        d.selectedThemes.insert(label);
+    });
+}
+
+void ScenarioComposeStageViewPresenter::toggleExpandedTheme(const QString &label)
+{
+    ScenarioComposeStageState view = m_view;
+    toggle(view.expandedTheme, label);
+    setView(view);
+}
+
+void ScenarioComposeStageViewPresenter::setThemeEmphasis(const QString &label, int emphasisIndex)
+{
+    if (emphasisIndex < 0 || emphasisIndex >= int(allScenarioEmphases.size()))
+        return;
+    if (!m_composer || !m_composer->draft().selectedThemes.contains(label))
+        return;
+    const ScenarioEmphasis emphasis = allScenarioEmphases[emphasisIndex];
+    edit([label, emphasis](ScenarioDraft &d) {
+        if (emphasis == ScenarioEmphasis::moderate)
+            d.themeEmphasis.remove(label);
+        else
+            d.themeEmphasis.insert(label, emphasis);
+    });
+}
+
+void ScenarioComposeStageViewPresenter::toggleMotif(const QString &motif)
+{
+    edit([motif](ScenarioDraft &d) { toggle(d.selectedMotifs, motif); });
+}
+
+void ScenarioComposeStageViewPresenter::toggleGuaranteeSpeakers()
+{
+    edit([](ScenarioDraft &d) { d.guaranteeSpeakers = !d.guaranteeSpeakers; });
+}
+
+void ScenarioComposeStageViewPresenter::toggleSpeaker(const QString &speaker)
+{
+    if (!m_composer)
+        return;
+    if (const std::optional<ScenarioComposer::DraftMutation> mutation =
+            speakerToggle(m_composer->draft(), m_composer->context(), speaker))
+        edit(*mutation);
+}
+
+void ScenarioComposeStageViewPresenter::toggleOpening(const QString &pinValue)
+{
+    const std::optional<ScenarioStandoutMoment> found = moment(pinValue);
+    if (!found || m_composer->draft().pinnedExclude.contains(pinValue))
+        return;
+    edit([m = *found](ScenarioDraft &d) { d.toggleOpeningPin(m); });
+}
+
+void ScenarioComposeStageViewPresenter::toggleClosing(const QString &pinValue)
+{
+    const std::optional<ScenarioStandoutMoment> found = moment(pinValue);
+    if (!found || m_composer->draft().pinnedExclude.contains(pinValue))
+        return;
+    edit([m = *found](ScenarioDraft &d) { d.toggleClosingPin(m); });
+}
+
+void ScenarioComposeStageViewPresenter::togglePriority(const QString &pinValue)
+{
+    const std::optional<ScenarioStandoutMoment> found = moment(pinValue);
+    if (!found || m_composer->draft().pinnedExclude.contains(pinValue))
+        return;
+    edit([pinValue](ScenarioDraft &d) { toggle(d.pinnedInclude, pinValue); });
+}
+
+void ScenarioComposeStageViewPresenter::toggleHidden(const QString &pinValue)
+{
+    const std::optional<ScenarioStandoutMoment> found = moment(pinValue);
+    if (!found)
+        return;
+    edit([m = *found](ScenarioDraft &d) { d.toggleExcludedMoment(m); });
+}
+
+void ScenarioComposeStageViewPresenter::toggleDetails(const QString &pinValue)
+{
+    ScenarioComposeStageState view = m_view;
+    toggle(view.momentDetails, pinValue);
+    setView(view);
+}
+
+void ScenarioComposeStageViewPresenter::planMoment(const QString &pinValue)
+{
+    const std::optional<ScenarioStandoutMoment> found = moment(pinValue);
+    const ScenarioComposeStageSnapshot s = snapshot();
+    if (!found || !momentPlanActionsAllowed(s))
+        return;
+    const ScenarioMomentPlanState plan = momentPlanState(*found, s, m_quoteIndex);
+    if (plan.inPlan && !plan.removedFromPlan)
+        return;
+    if (plan.exactSegment) {
+        addSegmentToPlan(plan.exactSegment->id);
+        return;
+    }
+    ScenarioComposeStageState view = m_view;
+    view.momentQuery = found->text.value_or(QString());
+    view.pickingMoment = *found;
+    setView(view);
+}
+
+void ScenarioComposeStageViewPresenter::toggleShowsAllMoments()
+{
+    ScenarioComposeStageState view = m_view;
+    view.showsAllMoments = !view.showsAllMoments;
+    setView(view);
+}
+
+void ScenarioComposeStageViewPresenter::toggleManualOnly()
+{
+    edit([](ScenarioDraft &d) { d.useOnlyManualSelection = !d.useOnlyManualSelection; });
+}
+
+void ScenarioComposeStageViewPresenter::pickSegment(const QString &segmentID)
+{
+    const QUuid id = QUuid::fromString(segmentID);
+    if (!id.isNull())
+        addSegmentToPlan(id);
+    cancelPicker();
+}
+
+void ScenarioComposeStageViewPresenter::cancelPicker()
+{
+    ScenarioComposeStageState view = m_view;
+    view.pickingMoment.reset();
+    setView(view);
+}
+
+void ScenarioComposeStageViewPresenter::toggleFineTuning()
+{
+    if (!m_inputs.setAdvancedExpanded)
+        return;
+    const bool expanded = m_inputs.isAdvancedExpanded && m_inputs.isAdvancedExpanded();
+    m_inputs.setAdvancedExpanded(!expanded);
+    refresh();
+}
+
+void ScenarioComposeStageViewPresenter::toggleAdvancedRow(const QString &row)
+{
+    const std::optional<ScenarioComposeAdvancedRow> parsed = scenarioComposeAdvancedRowFromRawValue(row);
+    if (!parsed || m_inputs.isAccessibilityHidden || !m_composer)
+        return;
+    if (*parsed == ScenarioComposeAdvancedRow::focus &&
+        focusOptionIDs(m_composer->draft().projectType).isEmpty())
+        return;
+    ScenarioComposeStageState view = m_view;
+    toggle(view.expandedAdvancedRow, *parsed);
+    setView(view);
+}
+
+void ScenarioComposeStageViewPresenter::toggleFocusArea(const QString &id)
+{
+    if (m_inputs.isAccessibilityHidden || !m_composer)
+        return;
+    m_composer->toggleFocusArea(id);
+}
+
+void ScenarioComposeStageViewPresenter::setFocusStrength(int strengthIndex)
+{
+    if (strengthIndex < 0 || strengthIndex >= int(allScenarioFocusStrengths.size()))
+        return;
+    edit([strength = allScenarioFocusStrengths[strengthIndex]](ScenarioDraft &d) {
+        d.focusStrength = strength;
+    });
+}
+
+void ScenarioComposeStageViewPresenter::toggleExclusion(const QString &id)
+{
+    if (m_inputs.isAccessibilityHidden || !m_composer)
+        return;
+    m_composer->toggleExclusion(id);
+}
+
+void ScenarioComposeStageViewPresenter::generateShorts()
+{
+    if (m_inputs.isAccessibilityHidden ||
+        m_inputs.shortsGenerationState == AudioShortsGenerationState::generating ||
+        !m_inputs.onGenerateShorts)
+        return;
+    const std::function<void()> collect = m_inputs.onGenerateShorts;
+    collect();
+}
+
+void ScenarioComposeStageViewPresenter::revealMaterialTab(const QString &tab)
+{
+    const std::optional<GeneratorMaterialTab> parsed = generatorMaterialTabFromRawValue(tab);
+    if (!parsed)
+        return;
+    ScenarioComposeStageState view = m_view;
+    view.materialTab = *parsed;
+    setView(view);
+    Q_EMIT scrollRequested(materialScrollIdentity);
+    view.focusedArea = *parsed;
+    setView(view);
+}
+
+void ScenarioComposeStageViewPresenter::openFineTuning()
+{
+    if (m_inputs.setAdvancedExpanded)
+        m_inputs.setAdvancedExpanded(true);
+    refresh();
+    Q_EMIT scrollRequested(fineTuningScrollIdentity);
+}
+
+void ScenarioComposeStageViewPresenter::activateCounter(const QString &target)
+{
+    if (target == u"fineTuning")
+        openFineTuning();
+    else
+        revealMaterialTab(target);
+}
+
+void ScenarioComposeStageViewPresenter::tabFocusChanged(const QString &tab, bool focused)
+{
+    const std::optional<GeneratorMaterialTab> parsed = generatorMaterialTabFromRawValue(tab);
+    if (!parsed)
+        return;
+    ScenarioComposeStageState view = m_view;
+    if (focused)
+        view.focusedArea = *parsed;
+    else if (view.focusedArea == parsed)
+        view.focusedArea.reset();
+    setView(view);
+}
+
+} // namespace tavlin

@@ -1,0 +1,227 @@
+#include "ui/compose/ScenarioComposeStageViewPresenter.h"
+
+#include "ui/compose/ScenarioComposeFineTuningSection.h"
+#include "ui/compose/ScenarioComposeMaterialSection.h"
+#include "ui/compose/ScenarioComposeParametersSection.h"
+#include "ui/compose/ScenarioComposeStatusSection.h"
+#include "ui/compose/ScenarioComposeSummaryCounters.h"
+
+#include <QVariantList>
+
+namespace tavlin {
+
+namespace {
+
+bool sameTranscript(const std::optional<AudioTranscript> &a, const std::optional<AudioTranscript> &b)
+{
+    if (a.has_value() != b.has_value())
+        return false;
+    if (!a)
+        return true;
+    // The model hands the same shared segment list while the transcript stays.
+    return a->fileID == b->fileID && a->segments.size() == b->segments.size() &&
+           a->segments.constData() == b->segments.constData();
+}
+
+QCoro::Task<void> includeInPlan(QPointer<AudioStoryPlanStudioStore> store, QUuid segmentID,
+                                AudioStoryPlanLoad load, AudioStoryPlanSave save, std::stop_token stop)
+{
+    if (!store)
+        co_return;
+    co_await store->add(segmentID, std::move(load), std::move(save), stop);
+}
+
+} // namespace
+
+ScenarioComposeStageViewPresenter::ScenarioComposeStageViewPresenter(ScenarioComposer *composer,
+                                                                     AudioStoryPlanStudioStore *planStore,
+                                                                     ScenarioComposeStageInputs inputs,
+                                                                     QObject *parent)
+    : QObject(parent), m_composer(composer), m_planStore(planStore), m_inputs(std::move(inputs)),
+      m_quoteIndex(m_inputs.transcript),
+      m_candidatesPanel(new AudioShortGenerationCandidatesPanelPresenter(
+          {}, m_inputs.locale, false,
+          [this](const AudioShortCandidate &candidate) { candidateChosen(candidate); }, this))
+{
+    if (m_composer)
+        connect(m_composer, &ScenarioComposer::changed, this, &ScenarioComposeStageViewPresenter::refresh);
+    if (m_planStore)
+        connect(m_planStore, &AudioStoryPlanStudioStore::changed, this,
+                &ScenarioComposeStageViewPresenter::refresh);
+    refresh();
+}
+
+void ScenarioComposeStageViewPresenter::setInputs(ScenarioComposeStageInputs inputs)
+{
+    if (!sameTranscript(m_inputs.transcript, inputs.transcript))
+        m_quoteIndex = ScenarioMomentQuoteIndex(inputs.transcript);
+    m_inputs = std::move(inputs);
+    refresh();
+}
+
+void ScenarioComposeStageViewPresenter::setStoryPlan(AudioStoryPlanStudioViewPresenter *storyPlan)
+{
+    if (m_storyPlan == storyPlan)
+        return;
+    m_storyPlan = storyPlan;
+    refresh();
+}
+
+ScenarioComposeStageSnapshot ScenarioComposeStageViewPresenter::snapshot() const
+{
+    ScenarioComposeStageSnapshot s;
+    if (m_composer) {
+        s.draft = m_composer->draft();
+        s.state = m_composer->state();
+        s.context = m_composer->context();
+        s.summary = m_composer->materialSummary();
+        s.canRetry = m_composer->canRetryGeneration();
+    }
+    s.locale = m_inputs.locale;
+    s.theme = m_inputs.theme;
+    s.transcript = m_inputs.transcript;
+    s.isAccessibilityHidden = m_inputs.isAccessibilityHidden;
+    s.hasStoryPlan = m_storyPlan != nullptr;
+    s.planWritesEnabled = m_inputs.planWritesEnabled;
+    if (m_planStore) {
+        s.plan.isReadyForEdits = m_planStore->canEdit();
+        s.plan.items = m_planStore->items();
+        if (const auto &preview = m_planStore->preview(); preview && preview->prefs) {
+            s.plan.modeOff = preview->prefs->mode == u"off";
+            for (const QUuid &id : preview->prefs->removedSegmentIds.value_or(QList<QUuid>{}))
+                s.plan.removedSegmentIDs.insert(id);
+        }
+    }
+    s.shortsGenerationState = m_inputs.shortsGenerationState;
+    s.offersShortCandidate = bool(m_inputs.onGenerateShortCandidate);
+    s.canGenerateShortCandidate = m_inputs.canGenerateShortCandidate;
+    s.isAdvancedExpanded = m_inputs.isAdvancedExpanded && m_inputs.isAdvancedExpanded();
+    s.view = m_view;
+    s.readFindings();
+    return s;
+}
+
+void ScenarioComposeStageViewPresenter::refresh()
+{
+    const ScenarioComposeStageSnapshot s = snapshot();
+    m_status = composeStatusCard(s).toVariant(s.theme);
+    const std::optional<ScenarioComposeRecommendation> recommendation = composeRecommendation(s);
+    m_recommendation = recommendation ? recommendation->toVariant() : QVariantMap();
+    m_columns = composeColumns(s).toVariant();
+    m_parameters = composeParameters(s).toVariant();
+    m_counters = summaryCounterList(composeSummaryCounters(s));
+    m_tabs = composeVariantList(composeMaterialTabs(s));
+    m_themes = composeThemes(s).toVariant();
+    m_motifs = composeMotifs(s).toVariant();
+    m_speakers = composeSpeakers(s).toVariant();
+    m_hasMoments = !s.standoutMoments.isEmpty();
+    m_moments = composeMoments(s, m_quoteIndex).toVariant();
+    const ScenarioComposeFineTuning tuning = composeFineTuning(s);
+    m_fineTuning = tuning.toVariant();
+    m_pickerTexts = ScenarioSourceQuotePickerTexts::of(s).toVariant();
+    m_picker.update(s.transcript, s.view.momentQuery);
+    m_candidatesPanel->setCandidates(tuning.hookClips.candidates);
+    m_candidatesPanel->setEnabled(tuning.hookClips.candidatesEnabled);
+    m_candidatesPanel->setLocale(s.locale);
+    m_candidatesPanel->setThemeRawValue(rawValue(s.theme));
+    Q_EMIT changed();
+}
+
+void ScenarioComposeStageViewPresenter::setView(const ScenarioComposeStageState &view)
+{
+    if (view == m_view)
+        return;
+    m_view = view;
+    refresh();
+}
+
+QColor ScenarioComposeStageViewPresenter::warningBackground() const
+{
+    return colorFromHex(TavlinThemePalette::palette(m_inputs.theme).warning.background);
+}
+
+QColor ScenarioComposeStageViewPresenter::stateCardBackground() const
+{
+    return ScenarioComposeSystemColors::of(m_inputs.theme).textBackground;
+}
+
+QColor ScenarioComposeStageViewPresenter::stateCardOutline() const
+{
+    return ScenarioComposeSystemColors::of(m_inputs.theme).separator;
+}
+
+QColor ScenarioComposeStageViewPresenter::orange() const
+{
+    return ScenarioComposeSystemColors::of(m_inputs.theme).orange;
+}
+
+void ScenarioComposeStageViewPresenter::setWorkspaceWidth(double width)
+{
+    ScenarioComposeStageState view = m_view;
+    view.workspaceWidth = width;
+    setView(view);
+}
+
+void ScenarioComposeStageViewPresenter::setMomentQuery(const QString &query)
+{
+    ScenarioComposeStageState view = m_view;
+    view.momentQuery = query;
+    setView(view);
+}
+
+bool ScenarioComposeStageViewPresenter::pickerEnabled() const
+{
+    return m_planStore && m_planStore->canEdit();
+}
+
+void ScenarioComposeStageViewPresenter::appear()
+{
+    if (!m_storyPlan || !m_composer)
+        return;
+    const ScenarioDraft &draft = m_composer->draft();
+    if (draft.pinnedOpening || draft.pinnedClosing)
+        m_composer->normalizeDraft();
+}
+
+void ScenarioComposeStageViewPresenter::edit(const ScenarioComposer::DraftMutation &mutation)
+{
+    if (m_inputs.isAccessibilityHidden || !m_composer) {
+        refresh(); // the fields show the unchanged draft again
+        return;
+    }
+    m_composer->updateDraft(mutation);
+    // A refused edit publishes nothing; the fields still show the draft again.
+    refresh();
+}
+
+std::optional<ScenarioStandoutMoment> ScenarioComposeStageViewPresenter::moment(const QString &pinValue) const
+{
+    if (!m_composer || !m_composer->materialSummary())
+        return std::nullopt;
+    for (const ScenarioStandoutMoment &found : m_composer->materialSummary()->standoutMomentFindings())
+        if (found.pinValue == pinValue)
+            return found;
+    return std::nullopt;
+}
+
+void ScenarioComposeStageViewPresenter::addSegmentToPlan(const QUuid &segmentID)
+{
+    if (!momentSegmentMayJoinPlan(segmentID, snapshot(), m_quoteIndex))
+        return;
+    startNamedTask(std::nullopt, std::nullopt,
+                   [store = QPointer(m_planStore), segmentID, load = m_inputs.loadPlan,
+                    save = m_inputs.savePlan](std::stop_token stop) {
+                       return includeInPlan(store, segmentID, load, save, stop);
+                   });
+}
+
+void ScenarioComposeStageViewPresenter::candidateChosen(const AudioShortCandidate &candidate)
+{
+    if (m_inputs.isAccessibilityHidden || !m_inputs.canGenerateShortCandidate ||
+        !m_inputs.onGenerateShortCandidate)
+        return;
+    const std::function<void(const AudioShortCandidate &)> choose = m_inputs.onGenerateShortCandidate;
+    choose(candidate);
+}
+
+} // namespace tavlin

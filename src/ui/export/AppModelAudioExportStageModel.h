@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ui/export/AudioExportStageModel.h"
+
+#include <QPointer>
+
+namespace tavlin {
+
+// The export stage's view of the application model. Once the model is gone every read answers
+// the empty state and every operation does nothing.
+class AppModelAudioExportStageModel final : public AudioExportStageModel
+{
+    Q_OBJECT
+
+public:
+    explicit AppModelAudioExportStageModel(AppModel *model, QObject *parent = nullptr);
+
+    std::uint64_t sessionGeneration() const override;
+    std::optional<QUuid> selectedProjectID() const override;
+    AudioStoriesState audioStoriesState() const override;
+    AudioStoryDetailState audioStoryDetailState() const override;
+    NarrativeFCPXMLExportState narrativeFCPXMLExportState() const override;
+    TimelinePreviewState timelineState() const override;
+    ProjectTimelineSummaryState timelineSummary() const override;
+    QList<LocalMediaReference> localMediaSources() const override;
+    LocalMediaSearchState localMediaSearchState() const override;
+    bool hasNarrativeFCPXMLAPI() const override;
+    bool timelineVerifiedForExport() const override;
+    std::optional<QString> currentPreparedProjectXMLInputSHA256() const override;
+    AudioExportController *audioExport() const override;
+
+    void ensureExportStorySelection(bool retry) override;
+    void selectAudioStory(QUuid storyID) override;
+    void exportNarrativeTimeline(QUuid storyID, TimelineDeliveryTarget target, std::optional<double> fps,
+                                 std::optional<double> buffer, bool allowStale,
+                                 QList<qint64> omittedBeatPositions) override;
+    void retryNarrativeExport(bool acceptStaleSource, bool omitIncompleteBeats) override;
+    void resetNarrativeExport(bool publishIdle) override;
+    bool beginTimelineChoice() override;
+    bool beginMaterialsReconnect() override;
+    QCoro::Task<std::expected<QByteArray, ExportLocatorRederivationFailure>>
+    rederiveTimelineLocators(QByteArray document, std::stop_token stop) override;
+
+private:
+    QPointer<AppModel> m_model;
+};
+
+} // namespace tavlin

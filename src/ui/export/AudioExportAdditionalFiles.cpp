@@ -1,0 +1,182 @@
+#include "ui/export/AudioExportAdditionalFiles.h"
+
+#include "content/AudioExportSideFileDelivery.h"
+#include "core/TaskLauncher.h"
+#include "ui/export/AudioExportAvailability.h"
+
+namespace tavlin {
+
+namespace {
+
+// The closures handed to the controller call plain coroutines, so that nothing they await lives
+// in a closure.
+QCoro::Task<std::optional<QUrl>>
+chooseAdditionalFileDestination(std::shared_ptr<AudioExportSavePanelPresenter> panel,
+                                AudioExportDeliveryPayload payload)
+{
+    if (!panel)
+        co_return std::nullopt;
+    co_return co_await panel->choose(std::move(payload));
+}
+
+QCoro::Task<std::expected<QByteArray, ExportLocatorRederivationFailure>>
+rederiveAdditionalFileLocators(QPointer<AudioExportStageModel> model, QByteArray document,
+                               std::stop_token stop)
+{
+    if (!model)
+        co_return std::unexpected(
+            ExportLocatorRederivationFailure(TimelineLocatorRederivationError::sourceUnavailable));
+    co_return co_await model->rederiveTimelineLocators(std::move(document), std::move(stop));
+}
+
+} // namespace
+
+QString additionalFileTitle(AudioExportAdditionalFile kind, bool russian)
+{
+    switch (kind) {
+    case AudioExportAdditionalFile::annotatedXML:
+        return russian ? QStringLiteral("Маркеры XML") : QStringLiteral("XML markers");
+    case AudioExportAdditionalFile::edl:
+        return russian ? QStringLiteral("Маркеры EDL") : QStringLiteral("EDL markers");
+    case AudioExportAdditionalFile::finalCutTitles:
+        return russian ? QStringLiteral("Пометки FCPX") : QStringLiteral("FCPX flags");
+    case AudioExportAdditionalFile::srt:
+        return russian ? QStringLiteral("Субтитры SRT") : QStringLiteral("SRT captions");
+    case AudioExportAdditionalFile::text:
+        break;
+    }
+    return russian ? QStringLiteral("Текст TXT") : QStringLiteral("TXT text");
+}
+
+QString additionalFileHelp(AudioExportAdditionalFile kind)
+{
+    switch (kind) {
+    case AudioExportAdditionalFile::annotatedXML:
+        return QStringLiteral("Premiere Adjustment Layers");
+    case AudioExportAdditionalFile::edl:
+        return QStringLiteral("DaVinci Resolve EDL Markers");
+    case AudioExportAdditionalFile::finalCutTitles:
+        return QStringLiteral("Final Cut Pro Segment Flags");
+    case AudioExportAdditionalFile::srt:
+        return QStringLiteral("SRT Captions");
+    case AudioExportAdditionalFile::text:
+        break;
+    }
+    return QStringLiteral("Plain Text");
+}
+
+bool isExportWorkInFlight(const AudioExportOperationState &operation,
+                          const NarrativeFCPXMLExportState &narrative)
+{
+    using Kind = AudioExportOperationState::Kind;
+    return operation.kind == Kind::loading || operation.kind == Kind::delivering ||
+           narrative.kind == NarrativeFCPXMLExportState::Kind::loading;
+}
+
+std::optional<AudioExportDeliveryOwner> currentExportDeliveryOwner(const AudioExportStageValues &values)
+{
+    const AudioStoryDetail *detail = values.loadedDetail();
+    if (values.readiness.kind != AudioExportStoryReadiness::Kind::ready || !values.selectedProjectID ||
+        !detail)
+        return std::nullopt;
+    return AudioExportDeliveryOwner{values.sessionGeneration, *values.selectedProjectID, detail->fileID,
+                                    detail->id};
+}
+
+AudioExportAdditionalFilesPresentation additionalFilesSection(const AudioExportStageValues &values,
+                                                              const AudioExportController &controller,
+                                                              const TavlinExportCatalog &catalog,
+                                                              bool russian)
+{
+    using Kind = AudioExportOperationState::Kind;
+    const AudioExportOperationState &operation = controller.operationState();
+    const bool enabled = values.readiness.kind == AudioExportStoryReadiness::Kind::ready &&
+                         !isExportWorkInFlight(operation, values.narrativeExport);
+
+    AudioExportAdditionalFilesPresentation section;
+    section.title = catalog.additionalFiles;
+    for (const AudioExportAdditionalFile kind : additionalFileOrder) {
+        const bool loading = operation.kind == Kind::loading && operation.file == kind;
+        section.files.append(QVariant::fromValue(AudioExportAdditionalFileButton{
+            rawValue(kind), additionalFileTitle(kind, russian), additionalFileHelp(kind), loading, enabled}));
+    }
+    section.note =
+        russian
+            ? QStringLiteral("Субтитры и текст сохраняют исходные слова. XML, EDL и FCPX — файлы пометок.")
+            : QStringLiteral("Captions and text keep the original words. XML, EDL and FCPX contain markers.");
+
+    if (operation.kind == Kind::failed) {
+        section.showsStaleNotice = controller.staleSourceKind().has_value();
+        section.showsFailure = !section.showsStaleNotice;
+    }
+    section.failureText = catalog.additionalDownloadFailed;
+    section.staleText =
+        russian ? QStringLiteral("Исходный текст изменился после создания сценария. Можно сохранить "
+                                 "его прежнюю версию.")
+                : QStringLiteral("The source text changed after this story was created. You can "
+                                 "export the saved version.");
+    section.staleButtonTitle = russian ? QStringLiteral("Экспортировать сохранённую версию")
+                                       : QStringLiteral("Export saved version");
+
+    if (const std::optional<AudioExportLocalDeliveryOutcome> outcome = controller.deliveryOutcome()) {
+        section.showsOutcome = true;
+        section.outcomeSucceeded = *outcome != AudioExportLocalDeliveryOutcome::writeFailed;
+        switch (*outcome) {
+        case AudioExportLocalDeliveryOutcome::saved:
+            section.outcomeText = catalog.additionalSaved;
+            break;
+        case AudioExportLocalDeliveryOutcome::savedAndOpened:
+            section.outcomeText = catalog.additionalSavedAndOpened;
+            break;
+        case AudioExportLocalDeliveryOutcome::writeFailed:
+            section.outcomeText = catalog.additionalWriteFailed;
+            break;
+        }
+        section.outcomeIdentifier = section.outcomeSucceeded
+                                        ? QStringLiteral("audio-export-additional-saved")
+                                        : QStringLiteral("audio-export-additional-save-failed");
+    }
+    return section;
+}
+
+QCoro::Task<void> deliverAdditionalFile(AudioExportStageContext context, AudioExportAdditionalFile kind,
+                                        bool allowStale)
+{
+    if (!context.isAlive())
+        co_return;
+    const AudioExportStageValues values = context.values();
+    const std::optional<AudioExportDeliveryOwner> owner = currentExportDeliveryOwner(values);
+    const QPointer<AudioExportController> controller = context.model->audioExport();
+    if (!owner || !controller)
+        co_return;
+    const double fps = resolvedExportFrameRate(values).framesPerSecond;
+
+    const AudioExportOwnerSource currentOwner = [context]() -> std::optional<AudioExportDeliveryOwner> {
+        if (!context.isAlive())
+            return std::nullopt;
+        return currentExportDeliveryOwner(context.values());
+    };
+    const std::shared_ptr<AudioExportSavePanelPresenter> panel = context.additionalFileSavePanel;
+    const AudioExportDestinationChooser choose = [panel](AudioExportDeliveryPayload payload) {
+        return chooseAdditionalFileDestination(panel, std::move(payload));
+    };
+    const AudioExportPayloadWriter write = [](AudioExportDeliveryPayload payload, QUrl destination) {
+        return writeDeliveryPayload(std::move(payload), std::move(destination), {});
+    };
+    const QPointer<AudioExportStageModel> model = context.model;
+    const AudioExportLocatorRederivation rederive = [model](QByteArray document, std::stop_token stop) {
+        return rederiveAdditionalFileLocators(model, std::move(document), std::move(stop));
+    };
+    co_await controller->deliverAdditionalFile(kind, *owner, allowStale, fps, currentOwner, choose, write,
+                                               context.openFile, rederive);
+}
+
+void startAdditionalFileDelivery(const AudioExportStageContext &context, AudioExportAdditionalFile kind,
+                                 bool allowStale)
+{
+    startNamedTask(std::nullopt, std::nullopt, [context, kind, allowStale](std::stop_token) {
+        return deliverAdditionalFile(context, kind, allowStale);
+    });
+}
+
+} // namespace tavlin

@@ -1,0 +1,46 @@
+#include "ui/export/AudioExportSourceMedia.h"
+
+#include "ui/workspace/TimelineImportOwner.h"
+
+namespace tavlin {
+
+AudioExportSourceMediaCounts AudioExportSourceMediaCounts::of(const QList<LocalMediaReference> &sources)
+{
+    AudioExportSourceMediaCounts counts;
+    counts.total = sources.size();
+    for (const LocalMediaReference &source : sources) {
+        if (source.state == LocalMediaAvailability::available)
+            ++counts.found;
+    }
+    counts.missing = counts.total - counts.found;
+    return counts;
+}
+
+AudioExportSourceMediaPresentation exportSourceMedia(const QList<LocalMediaReference> &sources,
+                                                     const LocalMediaSearchState &search,
+                                                     const TavlinMaterialsCatalog &catalog, bool russian)
+{
+    const AudioExportSourceMediaCounts counts = AudioExportSourceMediaCounts::of(sources);
+    AudioExportSourceMediaPresentation card;
+    card.note = russian
+                    ? QStringLiteral("Исходные медиа — только для локального экспорта. Папка исходников не "
+                                     "нужна для Транскрипта, Генератора или Версий.")
+                    : QStringLiteral("Source media — for local export only. The source folder is not needed "
+                                     "for Transcript, Generator, or Versions.");
+    card.mediaLocations = catalog.mediaLocations;
+    card.addFolderTitle = catalog.addFolder;
+    card.addFolderEnabled = search.kind != LocalMediaSearchState::Kind::searching;
+    card.summary = catalog.mediaSummaryText(counts.found, counts.total, counts.missing);
+    return card;
+}
+
+void addExportMediaFolder(const AudioExportStageContext &context)
+{
+    if (!context.model || !context.timelineImport)
+        return;
+    const bool enabled =
+        context.model->localMediaSearchState().kind != LocalMediaSearchState::Kind::searching;
+    context.timelineImport->presentPicker(TimelineImporterIntent::addMediaRoot(), enabled);
+}
+
+} // namespace tavlin

@@ -1,0 +1,75 @@
+#include "ui/export/AudioExportStageContext.h"
+
+#include "content/WorkspaceFCPXMLFileOpener.h"
+#include "media/TimelinePreviewMixdown.h"
+#include "ui/export/AppKitTimelineSavePanelPresenter.h"
+
+#include <QDesktopServices>
+
+namespace tavlin {
+
+AudioExportStageContext AudioExportStageContext::withDesktopDefaults() const
+{
+    AudioExportStageContext context = *this;
+    if (!context.openFile)
+        context.openFile = [](const QUrl &file) { return QDesktopServices::openUrl(file); };
+    if (!context.timelineSavePanel)
+        context.timelineSavePanel = std::make_shared<AppKitTimelineSavePanelPresenter>();
+    if (!context.additionalFileSavePanel)
+        context.additionalFileSavePanel = std::make_shared<AudioExportSavePanelPresenter>();
+    if (!context.fileOpener)
+        context.fileOpener = std::make_shared<WorkspaceFCPXMLFileOpener>();
+    if (!context.syncDirectory)
+        context.syncDirectory = [](const QUrl &folder) { return tavlin::syncDirectory(folder); };
+    return context;
+}
+
+TavlinPresentationLocale AudioExportStageContext::locale() const
+{
+    return settings ? settings->locale() : TavlinPresentationLocale::en;
+}
+
+std::optional<QUuid> AudioExportStageContext::selectedProjectID() const
+{
+    return model ? model->selectedProjectID() : std::nullopt;
+}
+
+AudioExportDestinationSelection AudioExportStageContext::effectiveExportDestinationSelection() const
+{
+    if (!state)
+        return AudioExportDestinationSelection::requiresExplicitSelection();
+    return state->effectiveExportDestinationSelection(selectedProjectID());
+}
+
+AudioExportStageValues AudioExportStageContext::values() const
+{
+    AudioExportStageValues v;
+    if (model) {
+        v.sessionGeneration = model->sessionGeneration();
+        v.selectedProjectID = model->selectedProjectID();
+        v.stories = model->audioStoriesState();
+        v.detail = model->audioStoryDetailState();
+        v.narrativeExport = model->narrativeFCPXMLExportState();
+        const TimelinePreviewState timeline = model->timelineState();
+        if (const TimelinePreview *preview = timeline.loadedPreview())
+            v.previewFPS = framesPerSecond(preview->response);
+        const ProjectTimelineSummaryState summary = model->timelineSummary();
+        if (summary.kind == ProjectTimelineSummaryState::Kind::loaded)
+            v.loadedTimelineSummary = summary.snapshot;
+        v.hasNarrativeFCPXMLAPI = model->hasNarrativeFCPXMLAPI();
+        v.timelineVerifiedForExport = model->timelineVerifiedForExport();
+    }
+    v.readiness = exportStoryReadiness(v.stories, v.detail);
+    if (presentation) {
+        v.selectedDeliveryTarget = presentation->selectedDeliveryTarget();
+        v.selectedExportFPS = presentation->selectedExportFPS();
+        v.selectedExportBuffer = presentation->selectedExportBuffer();
+    }
+    if (state) {
+        v.destination = state->effectiveExportDestinationSelection(v.selectedProjectID);
+        v.settingsResolution = state->exportSettingsResolution();
+    }
+    return v;
+}
+
+} // namespace tavlin

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "content/AudioExportController.h"
+#include "content/FCPXMLFileOpening.h"
+#include "content/TimelineDelivery.h"
+#include "model/AudioWorkspaceSnapshot.h"
+#include "ui/export/AudioExportSavePanelPresenter.h"
+#include "ui/export/AudioExportStageModel.h"
+#include "ui/export/AudioExportStageState.h"
+#include "ui/export/AudioExportStageValues.h"
+#include "ui/export/TimelineSavePanelPresenting.h"
+#include "ui/presentation/TavlinPresentationLocale.h"
+#include "ui/presentation/TavlinPresentationSettings.h"
+#include "ui/presentation/TavlinPresentationStrings.h"
+#include "ui/workspace/AudioWorkspacePresentationLifecycleOwner.h"
+
+#include <QPointer>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+namespace tavlin {
+
+class AudioWorkspaceRouteController;
+class LocalConnectorWorkspace;
+class TimelineImportOwner;
+
+// Everything the export stage works with, owned elsewhere: the model, the root view's export
+// state and the window's owners (held weakly, so that work that outlives the stage finds out
+// when they are gone), and the root view's routines and the desktop's panels. Copied into every
+// task the stage starts.
+struct AudioExportStageContext
+{
+    QPointer<AudioExportStageModel> model;
+    QPointer<AudioExportStageState> state;
+    QPointer<AudioWorkspacePresentationLifecycleOwner> presentation;
+    QPointer<LocalConnectorWorkspace> connectors;
+    QPointer<AudioWorkspaceRouteController> route;
+    QPointer<TimelineImportOwner> timelineImport;
+    QPointer<TavlinPresentationSettings> settings;
+
+    // The root view's workspace snapshot with what only it knows laid over the model's; built
+    // afresh at every call, also after the stage is gone.
+    std::function<AudioWorkspaceSnapshot()> snapshot;
+    // Whether a timeline picker may open for the open project now.
+    std::function<bool()> canStartTimelineImport;
+    // Shows the connector sheet.
+    std::function<void()> presentConnectors;
+    // Opens a saved side file with its default application; true when it opened.
+    std::function<bool(const QUrl &)> openFile;
+    std::shared_ptr<TimelineSavePanelPresenting> timelineSavePanel;
+    std::shared_ptr<AudioExportSavePanelPresenter> additionalFileSavePanel;
+    std::shared_ptr<FCPXMLFileOpening> fileOpener;
+    TimelineDirectorySync syncDirectory;
+
+    // The same with the desktop's panels, opener, directory sync and file opening wherever none
+    // was given.
+    AudioExportStageContext withDesktopDefaults() const;
+
+    // The model, the export state and the presentation owner are still there.
+    bool isAlive() const { return model && state && presentation; }
+    TavlinPresentationLocale locale() const;
+    bool isRussian() const { return locale() == TavlinPresentationLocale::ru; }
+    const TavlinPresentationStrings &strings() const
+    {
+        return TavlinPresentationStrings::forLocale(locale());
+    }
+    std::optional<QUuid> selectedProjectID() const;
+    AudioExportDestinationSelection effectiveExportDestinationSelection() const;
+    AudioWorkspaceSnapshot currentSnapshot() const
+    {
+        return snapshot ? snapshot() : AudioWorkspaceSnapshot{};
+    }
+    // The values of the current evaluation, read now.
+    AudioExportStageValues values() const;
+};
+
+} // namespace tavlin

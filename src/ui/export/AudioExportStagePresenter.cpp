@@ -1,0 +1,320 @@
+#include "ui/export/AudioExportStagePresenter.h"
+
+#include "connectors/LocalConnectorWorkspace.h"
+#include "ui/export/AudioExportAvailability.h"
+#include "ui/export/AudioExportDeliveryAction.h"
+#include "ui/export/AudioExportRecoveryPresentation.h"
+#include "ui/export/AudioExportSettingsResolution.h"
+#include "ui/workspace/AudioWorkspaceRouteController.h"
+#include "ui/workspace/TimelineImportOwner.h"
+
+namespace tavlin {
+
+namespace {
+
+using ExportKind = NarrativeFCPXMLExportState::Kind;
+
+// Value equality without comparing a large payload with itself byte by byte.
+bool sameExportState(const NarrativeFCPXMLExportState &a, const NarrativeFCPXMLExportState &b)
+{
+    if (a.kind != b.kind || a.storyID != b.storyID || a.failure != b.failure ||
+        a.payload.has_value() != b.payload.has_value())
+        return false;
+    if (!a.payload)
+        return true;
+    if (a.payload->target() != b.payload->target() ||
+        a.payload->suggestedFilename() != b.payload->suggestedFilename())
+        return false;
+    const QByteArray &left = a.payload->data();
+    const QByteArray &right = b.payload->data();
+    return left.constData() == right.constData() ? left.size() == right.size() : left == right;
+}
+
+QCoro::Task<void> runStoryTask(QPointer<AudioExportStageModel> model, std::stop_token stop)
+{
+    if (model && !stop.stop_requested())
+        model->ensureExportStorySelection(false);
+    co_return;
+}
+
+} // namespace
+
+AudioExportStagePresenter::AudioExportStagePresenter(AudioExportStageContext context, QObject *parent)
+    : QObject(parent), m_context(context.withDesktopDefaults()),
+      m_timecodeRows(new AudioExportTimecodeRowListModel(this))
+{
+    const auto follow = [this]<class Source, class Signal>(Source *source, Signal signal) {
+        if (source)
+            connect(source, signal, this, &AudioExportStagePresenter::evaluate);
+    };
+    follow(m_context.model.data(), &AudioExportStageModel::changed);
+    follow(m_context.state.data(), &AudioExportStageState::changed);
+    follow(m_context.presentation.data(), &AudioWorkspacePresentationLifecycleOwner::changed);
+    follow(m_context.connectors.data(), &LocalConnectorWorkspace::changed);
+    follow(m_context.route.data(), &AudioWorkspaceRouteController::changed);
+    follow(m_context.timelineImport.data(), &TimelineImportOwner::changed);
+    follow(m_context.settings.data(), &TavlinPresentationSettings::localeChanged);
+    follow(m_context.settings.data(), &TavlinPresentationSettings::themeChanged);
+
+    // The change handlers react to changes only, never to the values the stage opens with.
+    const AudioExportStageValues values = m_context.values();
+    m_lastProjectID = values.selectedProjectID;
+    m_lastNarrativeExport = values.narrativeExport;
+    evaluate();
+}
+
+AudioExportStagePresenter::~AudioExportStagePresenter()
+{
+    m_storyTask.cancel();
+    m_settingsTask.cancel();
+}
+
+TavlinTheme AudioExportStagePresenter::theme() const
+{
+    return m_context.settings ? m_context.settings->theme() : TavlinTheme::light;
+}
+
+TavlinPaletteColors AudioExportStagePresenter::colors() const
+{
+    return TavlinPaletteColors::from(TavlinThemePalette::palette(theme()));
+}
+
+bool AudioExportStagePresenter::isDark() const
+{
+    return theme() == TavlinTheme::dark;
+}
+
+void AudioExportStagePresenter::evaluate()
+{
+    // A handler's own writes announce changes again; they are taken up by the running pass.
+    if (m_evaluating) {
+        m_evaluateAgain = true;
+        return;
+    }
+    if (!m_context.isAlive())
+        return;
+    m_evaluating = true;
+    AudioExportStageValues values;
+    do {
+        m_evaluateAgain = false;
+        values = m_context.values();
+        if (values.selectedProjectID != m_lastProjectID) {
+            m_lastProjectID = values.selectedProjectID;
+            resetExportForProjectChange(m_context);
+            values = m_context.values();
+        }
+        if (!sameExportState(values.narrativeExport, m_lastNarrativeExport)) {
+            m_lastNarrativeExport = values.narrativeExport;
+            deliverReadyNarrativeExport(values);
+        }
+        if (QString identity = exportStoryTaskIdentity(values); identity != m_storyTaskIdentity)
+            restartStoryTask(std::move(identity));
+        if (QString identity = exportTaskIdentity(m_context); identity != m_settingsTaskIdentity)
+            restartSettingsTask(std::move(identity));
+    } while (m_evaluateAgain);
+    m_evaluating = false;
+    refreshPresentation(values);
+    Q_EMIT changed();
+}
+
+void AudioExportStagePresenter::deliverReadyNarrativeExport(const AudioExportStageValues &values)
+{
+    const FCPXMLDeliveryPayload *payload = values.readyPayload();
+    const AudioStoryDetail *detail = values.loadedDetail();
+    if (!payload || !detail || values.requiresExplicitSelection() ||
+        payload->target() != values.selectedDeliveryTarget)
+        return;
+    // The delivery checks for itself that the payload belongs to what the workspace shows.
+    startTimelineDelivery(m_context, *payload, *detail);
+}
+
+void AudioExportStagePresenter::restartStoryTask(QString identity)
+{
+    m_storyTaskIdentity = std::move(identity);
+    m_storyTask.cancel();
+    m_storyTask = startNamedTask(
+        std::nullopt, TaskPriority::userInitiated,
+        [model = m_context.model](std::stop_token stop) { return runStoryTask(model, std::move(stop)); });
+}
+
+void AudioExportStagePresenter::restartSettingsTask(QString identity)
+{
+    m_settingsTaskIdentity = std::move(identity);
+    m_settingsTask.cancel();
+    m_settingsTask = startNamedTask(std::nullopt, TaskPriority::userInitiated,
+                                    [context = m_context](std::stop_token stop) {
+                                        return resolveExportSettings(context, std::move(stop));
+                                    });
+}
+
+void AudioExportStagePresenter::refreshPresentation(const AudioExportStageValues &values)
+{
+    const TavlinPresentationStrings &strings = m_context.strings();
+    const bool russian = m_context.isRussian();
+    const AudioExportStageState &state = *m_context.state;
+
+    m_storySelection = exportStorySelection(values, state.exportMode(), strings.export_, russian);
+
+    const QList<LocalMediaReference> sources = m_context.model->localMediaSources();
+    m_showsSourceMedia = AudioExportSourceMediaCounts::of(sources).missing > 0;
+    m_sourceMedia =
+        exportSourceMedia(sources, m_context.model->localMediaSearchState(), strings.materials, russian);
+
+    m_timecodes = exportTimecodesSection(values, state.copiedAllExportTimecodes(), strings.export_);
+    const AudioStoryDetail *detail = values.loadedDetail();
+    m_timecodeRows->update(detail ? detail->beats : QList<AudioStoryBeat>{},
+                           resolvedExportFrameRate(values).framesPerSecond, state.copiedExportBeatID());
+
+    m_settingsPanel = exportSettingsPanel(values, strings.export_, russian, theme());
+
+    AudioExportSummaryInputs inputs;
+    inputs.sendsExportToConnector = state.sendsExportToConnector();
+    inputs.connectorsBusy = m_context.connectors && m_context.connectors->busy();
+    inputs.deliveryInFlight = m_context.presentation->activeDeliveryIdentity().has_value();
+    inputs.deliveryMessage = m_context.presentation->deliveryMessage();
+    inputs.deliveryReceipt = m_context.presentation->deliveryReceipt();
+    const AudioExportController *controller = m_context.model->audioExport();
+    if (controller)
+        inputs.additionalFileOperation = controller->operationState();
+    inputs.canStartTimelineImport = m_context.canStartTimelineImport && m_context.canStartTimelineImport();
+    m_summary = exportSummary(values, inputs, strings.export_, russian);
+
+    m_additionalFiles = controller ? additionalFilesSection(values, *controller, strings.export_, russian)
+                                   : AudioExportAdditionalFilesPresentation{};
+}
+
+void AudioExportStagePresenter::setExportMode(const QString &mode)
+{
+    if (const std::optional<AudioExportMode> parsed = audioExportMode(mode); parsed && m_context.state)
+        m_context.state->setExportMode(*parsed);
+}
+
+void AudioExportStagePresenter::selectExportStory(int index)
+{
+    tavlin::selectExportStory(m_context, index);
+}
+
+void AudioExportStagePresenter::retryStoryLoading()
+{
+    if (m_context.model)
+        m_context.model->ensureExportStorySelection(true);
+}
+
+void AudioExportStagePresenter::createStory()
+{
+    if (m_context.route)
+        m_context.route->selectExplicitly(AudioWorkspaceStage::compose);
+}
+
+void AudioExportStagePresenter::addMediaFolder()
+{
+    addExportMediaFolder(m_context);
+}
+
+void AudioExportStagePresenter::copyAllTimecodes()
+{
+    if (!m_context.isAlive())
+        return;
+    const AudioExportStageValues values = m_context.values();
+    if (const AudioStoryDetail *detail = values.loadedDetail(); detail && !detail->beats.isEmpty())
+        copyAllExportTimecodes(m_context, detail->beats);
+}
+
+void AudioExportStagePresenter::copyBeatTimecode(int row)
+{
+    const QList<AudioStoryBeat> &beats = m_timecodeRows->beats();
+    if (row >= 0 && row < beats.size())
+        copyExportBeatTimecode(m_context, beats.at(row));
+}
+
+void AudioExportStagePresenter::selectExportTarget(const QString &target)
+{
+    if (const std::optional<TimelineDeliveryTarget> parsed = exportTargetFromRawValue(target))
+        tavlin::selectExportTarget(m_context, *parsed);
+}
+
+void AudioExportStagePresenter::selectFrameRate(int index)
+{
+    if (index >= 0 && std::size_t(index) < standardExportFrameRates.size())
+        selectExportFrameRate(m_context, standardExportFrameRates[std::size_t(index)]);
+}
+
+void AudioExportStagePresenter::selectBuffer(int index)
+{
+    const auto &buffers = AudioWorkspacePresentationLifecycleOwner::exportBuffers;
+    if (m_context.presentation && index >= 0 && std::size_t(index) < buffers.size())
+        m_context.presentation->selectExportBuffer(buffers[std::size_t(index)]);
+}
+
+void AudioExportStagePresenter::setSendsExportToConnector(bool sends)
+{
+    if (m_context.state && m_summary.deliveryMethodEnabled)
+        m_context.state->setSendsExportToConnector(sends);
+}
+
+void AudioExportStagePresenter::prepareExport()
+{
+    if (!m_context.isAlive())
+        return;
+    const AudioExportStageValues values = m_context.values();
+    const AudioStoryDetail *detail = values.loadedDetail();
+    if (!detail || !canPrepareExport(values))
+        return;
+    const NarrativeFCPXMLExportState &state = values.narrativeExport;
+    const bool preparable =
+        state.kind == ExportKind::idle || (state.kind == ExportKind::failed && state.storyID == detail->id);
+    if (preparable)
+        prepareStoryExport(m_context, detail->id, values.selectedDeliveryTarget);
+}
+
+void AudioExportStagePresenter::cancelPreparation()
+{
+    if (m_context.model)
+        m_context.model->resetNarrativeExport(true);
+}
+
+void AudioExportStagePresenter::deliverPreparedExport()
+{
+    if (!m_context.isAlive() || !m_summary.primaryEnabled || m_summary.actionState != u"ready")
+        return;
+    const AudioExportStageValues values = m_context.values();
+    const FCPXMLDeliveryPayload *payload = values.readyPayload();
+    const AudioStoryDetail *detail = values.loadedDetail();
+    if (payload && detail && values.narrativeExport.storyID == detail->id)
+        startTimelineDelivery(m_context, *payload, *detail);
+}
+
+void AudioExportStagePresenter::reconnectTimeline()
+{
+    reconnectExportTimeline(m_context);
+}
+
+void AudioExportStagePresenter::retryRecovery()
+{
+    if (!m_context.isAlive())
+        return;
+    const NarrativeFCPXMLExportState state = m_context.model->narrativeFCPXMLExportState();
+    if (state.kind != ExportKind::recoveryRequired || !state.failure)
+        return;
+    const AudioExportRecoveryPresentation recovery =
+        AudioExportRecoveryPresentation::of(*state.failure, m_context.isRussian());
+    if (!recovery.buttonTitle.isEmpty())
+        m_context.model->retryNarrativeExport(recovery.exportSavedVersion, recovery.omitUnmappedFragments);
+}
+
+void AudioExportStagePresenter::deliverAdditionalFile(const QString &kind)
+{
+    if (const std::optional<AudioExportAdditionalFile> parsed = audioExportAdditionalFile(kind))
+        startAdditionalFileDelivery(m_context, *parsed, false);
+}
+
+void AudioExportStagePresenter::exportSavedAdditionalVersion()
+{
+    if (!m_context.model)
+        return;
+    if (const AudioExportController *controller = m_context.model->audioExport();
+        controller && controller->staleSourceKind())
+        startAdditionalFileDelivery(m_context, *controller->staleSourceKind(), true);
+}
+
+} // namespace tavlin

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "core/TaskLauncher.h"
+#include "ui/export/AudioExportAdditionalFiles.h"
+#include "ui/export/AudioExportSettingsPanel.h"
+#include "ui/export/AudioExportSourceMedia.h"
+#include "ui/export/AudioExportStageContext.h"
+#include "ui/export/AudioExportStorySelection.h"
+#include "ui/export/AudioExportSummaryPresentation.h"
+#include "ui/export/AudioExportTimecodesTable.h"
+#include "ui/presentation/TavlinThemePalette.h"
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+#include <optional>
+
+namespace tavlin {
+
+// The host of the export stage, made by the workspace while the route's stage is export and
+// dropped when the user leaves it. While it lives it keeps a story version selected (the story
+// task), reads the open project's saved export settings (the settings task), forgets the export
+// choices when another project opens, and delivers a narrative timeline that becomes ready for the
+// chosen editor once by itself. Everything the views show is computed here from the context at
+// every change of the model, the export state and the window's owners; the views forward the
+// user's actions to the invokables. Main thread only.
+class AudioExportStagePresenter : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the workspace for the export stage")
+    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
+    Q_PROPERTY(bool isDark READ isDark NOTIFY changed)
+    Q_PROPERTY(
+        tavlin::AudioExportStorySelectionPresentation storySelection READ storySelection NOTIFY changed)
+    Q_PROPERTY(bool showsSourceMedia READ showsSourceMedia NOTIFY changed)
+    Q_PROPERTY(tavlin::AudioExportSourceMediaPresentation sourceMedia READ sourceMedia NOTIFY changed)
+    Q_PROPERTY(tavlin::AudioExportTimecodesPresentation timecodes READ timecodes NOTIFY changed)
+    Q_PROPERTY(tavlin::AudioExportTimecodeRowListModel *timecodeRows READ timecodeRows CONSTANT)
+    Q_PROPERTY(tavlin::AudioExportSettingsPanelPresentation settingsPanel READ settingsPanel NOTIFY changed)
+    Q_PROPERTY(tavlin::AudioExportSummaryPresentation summary READ summary NOTIFY changed)
+    Q_PROPERTY(
+        tavlin::AudioExportAdditionalFilesPresentation additionalFiles READ additionalFiles NOTIFY changed)
+
+public:
+    // The context's missing panels, opener and file opening are the desktop's.
+    explicit AudioExportStagePresenter(AudioExportStageContext context, QObject *parent = nullptr);
+    ~AudioExportStagePresenter() override;
+
+    const AudioExportStageContext &context() const { return m_context; }
+    TavlinPaletteColors colors() const;
+    bool isDark() const;
+    const AudioExportStorySelectionPresentation &storySelection() const { return m_storySelection; }
+    bool showsSourceMedia() const { return m_showsSourceMedia; }
+    const AudioExportSourceMediaPresentation &sourceMedia() const { return m_sourceMedia; }
+    const AudioExportTimecodesPresentation &timecodes() const { return m_timecodes; }
+    AudioExportTimecodeRowListModel *timecodeRows() const { return m_timecodeRows; }
+    const AudioExportSettingsPanelPresentation &settingsPanel() const { return m_settingsPanel; }
+    const AudioExportSummaryPresentation &summary() const { return m_summary; }
+    const AudioExportAdditionalFilesPresentation &additionalFiles() const { return m_additionalFiles; }
+
+    // The identities the two view tasks run under.
+    const QString &storyTaskIdentity() const { return m_storyTaskIdentity; }
+    const QString &settingsTaskIdentity() const { return m_settingsTaskIdentity; }
+
+    // Mode and story.
+    Q_INVOKABLE void setExportMode(const QString &mode);
+    Q_INVOKABLE void selectExportStory(int index);
+    Q_INVOKABLE void retryStoryLoading();
+    Q_INVOKABLE void createStory();
+    // Source media.
+    Q_INVOKABLE void addMediaFolder();
+    // Timecodes.
+    Q_INVOKABLE void copyAllTimecodes();
+    Q_INVOKABLE void copyBeatTimecode(int row);
+    // Settings.
+    Q_INVOKABLE void selectExportTarget(const QString &target);
+    Q_INVOKABLE void selectFrameRate(int index);
+    Q_INVOKABLE void selectBuffer(int index);
+    // Summary and primary action.
+    Q_INVOKABLE void setSendsExportToConnector(bool sends);
+    Q_INVOKABLE void prepareExport();
+    Q_INVOKABLE void cancelPreparation();
+    Q_INVOKABLE void deliverPreparedExport();
+    Q_INVOKABLE void reconnectTimeline();
+    Q_INVOKABLE void retryRecovery();
+    // Additional files.
+    Q_INVOKABLE void deliverAdditionalFile(const QString &kind);
+    Q_INVOKABLE void exportSavedAdditionalVersion();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void evaluate();
+    void deliverReadyNarrativeExport(const AudioExportStageValues &values);
+    void restartStoryTask(QString identity);
+    void restartSettingsTask(QString identity);
+    void refreshPresentation(const AudioExportStageValues &values);
+    TavlinTheme theme() const;
+
+    AudioExportStageContext m_context;
+    AudioExportTimecodeRowListModel *m_timecodeRows;
+    TaskHandle m_storyTask;
+    TaskHandle m_settingsTask;
+    QString m_storyTaskIdentity;
+    QString m_settingsTaskIdentity;
+    std::optional<QUuid> m_lastProjectID;
+    NarrativeFCPXMLExportState m_lastNarrativeExport;
+    bool m_evaluating = false;
+    bool m_evaluateAgain = false;
+
+    AudioExportStorySelectionPresentation m_storySelection;
+    bool m_showsSourceMedia = false;
+    AudioExportSourceMediaPresentation m_sourceMedia;
+    AudioExportTimecodesPresentation m_timecodes;
+    AudioExportSettingsPanelPresentation m_settingsPanel;
+    AudioExportSummaryPresentation m_summary;
+    AudioExportAdditionalFilesPresentation m_additionalFiles;
+};
+
+} // namespace tavlin

@@ -1,0 +1,194 @@
+#include "ui/export/AudioExportSummaryPresentation.h"
+
+#include "ui/export/AudioExportAdditionalFiles.h"
+#include "ui/export/AudioExportAvailability.h"
+#include "ui/export/AudioExportRecoveryPresentation.h"
+#include "ui/export/AudioWorkspaceExportTargetPresentation.h"
+#include "ui/workspace/TimelineImportOwner.h"
+
+namespace tavlin {
+
+namespace {
+
+using ExportKind = NarrativeFCPXMLExportState::Kind;
+
+QString deliveryDescription(const AudioExportStageValues &values, bool sendsToConnector, bool russian)
+{
+    if (values.requiresExplicitSelection())
+        return russian ? QStringLiteral("Сначала выберите программу монтажа.")
+                       : QStringLiteral("Choose an editing application first.");
+    if (!sendsToConnector)
+        return russian ? QStringLiteral("Выберите, куда сохранить XML. После сохранения откроется редактор.")
+                       : QStringLiteral("Choose where to save the XML. The editor opens after saving.");
+    const TimelineDeliveryTarget target = *values.destination.target;
+    if (target == TimelineDeliveryTarget::finalCut)
+        return russian
+                   ? QStringLiteral(
+                         "Результат появится в панели Tavlin в Final Cut. Перетащите его в библиотеку.")
+                   : QStringLiteral(
+                         "The result appears in the Tavlin panel in Final Cut. Drag it into your library.");
+    const QString name = deliveryTargetTitle(target);
+    return russian ? QStringLiteral("Отправим таймлайн в ") + name +
+                         QStringLiteral(". Оставьте панель Tavlin в редакторе открытой.")
+                   : QStringLiteral("Send the timeline to ") + name +
+                         QStringLiteral(". Keep the Tavlin panel open in your editor.");
+}
+
+std::optional<QString> prerequisiteText(const AudioExportStageValues &values,
+                                        const TavlinExportCatalog &catalog)
+{
+    if (values.readiness.kind != AudioExportStoryReadiness::Kind::ready || canPrepareExport(values))
+        return std::nullopt;
+    if (values.settingsResolution.needsResolution(values.selectedProjectID))
+        return catalog.loadingSettings;
+    if (values.requiresExplicitSelection())
+        return catalog.selectSoftwareDescription;
+    switch (exportAvailability(values)) {
+    case AudioExportAvailability::createStoryFirst:
+        return catalog.createStoryFirst;
+    case AudioExportAvailability::capabilityUnavailable:
+        return catalog.capabilityUnavailable;
+    case AudioExportAvailability::timelineReconnectRequired:
+        return catalog.timelineReconnectRequired;
+    case AudioExportAvailability::available:
+        break;
+    }
+    return std::nullopt;
+}
+
+QString readyButtonTitle(const AudioExportStageValues &values, const AudioExportSummaryInputs &inputs,
+                         const AudioStoryDetail &story, TimelineDeliveryTarget target,
+                         const TavlinExportCatalog &catalog, bool russian)
+{
+    if (inputs.sendsExportToConnector)
+        return (russian ? QStringLiteral("Отправить в ") : QStringLiteral("Send to ")) +
+               deliveryTargetTitle(target);
+    const auto &receipt = inputs.deliveryReceipt;
+    if (receipt && values.selectedProjectID == receipt->projectID && receipt->fileID == story.fileID &&
+        receipt->storyID == story.id && receipt->target == target)
+        return catalog.saveAnotherCopy;
+    return catalog.deliverySaveAndOpenText(target);
+}
+
+void fillAction(AudioExportSummaryPresentation &summary, const AudioExportStageValues &values,
+                const AudioExportSummaryInputs &inputs, const AudioStoryDetail &story,
+                const TavlinExportCatalog &catalog, bool russian)
+{
+    summary.primaryKind = QStringLiteral("action");
+    summary.showsDeliveryMessage = inputs.deliveryMessage.has_value();
+    summary.deliveryMessage = inputs.deliveryMessage.value_or(QString());
+    const NarrativeFCPXMLExportState &state = values.narrativeExport;
+    if (state.kind != ExportKind::idle && state.storyID != story.id) {
+        summary.actionState = QStringLiteral("none");
+        return;
+    }
+    switch (state.kind) {
+    case ExportKind::idle:
+        summary.actionState = QStringLiteral("idle");
+        summary.primaryTitle = (russian ? QStringLiteral("Подготовить ") : QStringLiteral("Prepare ")) +
+                               exportFormatWord(values.selectedDeliveryTarget);
+        summary.primaryEnabled = true;
+        return;
+    case ExportKind::loading:
+        summary.actionState = QStringLiteral("loading");
+        return;
+    case ExportKind::ready:
+        summary.actionState = QStringLiteral("ready");
+        if (state.payload) {
+            const TimelineDeliveryTarget target = state.payload->target();
+            summary.readyText = catalog.deliveryReadyText(target);
+            summary.primaryTitle = readyButtonTitle(values, inputs, story, target, catalog, russian);
+        }
+        summary.primaryEnabled = !inputs.connectorsBusy && !inputs.deliveryInFlight;
+        return;
+    case ExportKind::reconnectRequired:
+        summary.actionState = QStringLiteral("reconnectRequired");
+        return;
+    case ExportKind::failed:
+        summary.actionState = QStringLiteral("failed");
+        return;
+    case ExportKind::recoveryRequired:
+        summary.actionState = QStringLiteral("recoveryRequired");
+        if (state.failure) {
+            const AudioExportRecoveryPresentation recovery =
+                AudioExportRecoveryPresentation::of(*state.failure, russian);
+            summary.recoveryText = recovery.text;
+            summary.recoveryButtonTitle = recovery.buttonTitle;
+            summary.recoveryButtonIdentifier = recovery.buttonIdentifier;
+        }
+        return;
+    }
+}
+
+} // namespace
+
+AudioExportSummaryPresentation exportSummary(const AudioExportStageValues &values,
+                                             const AudioExportSummaryInputs &inputs,
+                                             const TavlinExportCatalog &catalog, bool russian)
+{
+    AudioExportSummaryPresentation summary;
+    if (!values.requiresExplicitSelection()) {
+        const TimelineDeliveryTarget target = *values.destination.target;
+        summary.showsTargetTitle = true;
+        summary.targetTitle = AudioWorkspaceExportTargetPresentation::of(target).title +
+                              QStringLiteral(" · ") + exportFormatWord(target);
+        summary.targetIdentifier =
+            QStringLiteral("audio-export-summary-target-") + exportTargetIdentifierSuffix(target);
+    }
+    summary.deliveryMethodLabel =
+        russian ? QStringLiteral("Способ передачи") : QStringLiteral("Delivery method");
+    summary.saveFileTitle = russian ? QStringLiteral("Сохранить файл") : QStringLiteral("Save file");
+    summary.toEditorTitle = russian ? QStringLiteral("В редактор") : QStringLiteral("To editor");
+    summary.sendsExportToConnector = inputs.sendsExportToConnector;
+    summary.deliveryMethodEnabled =
+        !values.requiresExplicitSelection() &&
+        !isExportWorkInFlight(inputs.additionalFileOperation, values.narrativeExport) &&
+        !inputs.deliveryInFlight && !inputs.connectorsBusy;
+    summary.deliveryDescription = deliveryDescription(values, inputs.sendsExportToConnector, russian);
+    if (const std::optional<QString> text = prerequisiteText(values, catalog)) {
+        summary.showsPrerequisite = true;
+        summary.prerequisiteText = *text;
+    }
+
+    summary.creatingText = catalog.creating;
+    summary.cancelTitle = catalog.cancel;
+    summary.failedText = catalog.failed;
+    summary.retryTitle = catalog.retry;
+    summary.reconnectTitle = catalog.reconnectTimeline;
+    summary.reconnectEnabled = inputs.canStartTimelineImport;
+
+    const AudioStoryDetail *detail = values.loadedDetail();
+    if (detail && canPrepareExport(values)) {
+        fillAction(summary, values, inputs, *detail, catalog, russian);
+    } else if (exportAvailability(values) == AudioExportAvailability::timelineReconnectRequired &&
+               values.readiness.kind == AudioExportStoryReadiness::Kind::ready) {
+        summary.primaryKind = QStringLiteral("reconnect");
+    } else {
+        summary.primaryKind = QStringLiteral("unavailable");
+        summary.primaryTitle = catalog.downloadXML;
+    }
+    return summary;
+}
+
+void prepareStoryExport(const AudioExportStageContext &context, QUuid storyID, TimelineDeliveryTarget target)
+{
+    if (!context.isAlive())
+        return;
+    context.presentation->clearDeliveryStatus();
+    const double fps = resolvedExportFrameRate(context.values()).framesPerSecond;
+    context.model->exportNarrativeTimeline(storyID, target, fps, context.presentation->selectedExportBuffer(),
+                                           false, {});
+}
+
+void reconnectExportTimeline(const AudioExportStageContext &context)
+{
+    if (!context.isAlive() || !context.timelineImport || !context.canStartTimelineImport ||
+        !context.canStartTimelineImport())
+        return;
+    if (!context.model->beginTimelineChoice())
+        return;
+    context.model->beginMaterialsReconnect();
+    context.timelineImport->presentPicker(TimelineImporterIntent::timeline(), true);
+}
+
+} // namespace tavlin

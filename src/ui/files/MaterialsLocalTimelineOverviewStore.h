@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/Expected.h"
+#include "media/MaterialsLocalXMLOverviewParser.h"
+#include "media/TimelinePreviewResponse.h"
+#include "ui/files/MaterialsTimelineOverviewResponse.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QUuid>
+
+#include <QCoro/QCoroTask>
+
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stop_token>
+
+namespace tavlin {
+
+// The overview of the attached timeline: the preview response when it holds clips, otherwise the
+// timeline's XML read on this machine. Every load and every cancel replaces the epoch, so a late
+// result of a superseded load is dropped.
+class MaterialsLocalTimelineOverviewStore : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(tavlin::MaterialsTimelineOverviewResponse response READ responseValue NOTIFY changed)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
+    Q_PROPERTY(bool isUnavailable READ isUnavailable NOTIFY changed)
+
+public:
+    using ParseResult = std::expected<TimelinePreviewResponse, MaterialsLocalXMLOverviewParser::ParseError>;
+    // Bytes to a response; may run the parser on any thread, ends early when stop is requested.
+    using Parse = std::function<QCoro::Task<ParseResult>(QByteArray bytes, std::stop_token stop)>;
+    // Fetches the timeline's XML on the main thread; nothing when there is none or it failed.
+    using Loader = std::function<QCoro::Task<std::optional<QByteArray>>(std::stop_token stop)>;
+
+    explicit MaterialsLocalTimelineOverviewStore(Parse parse = defaultParse(), QObject *parent = nullptr);
+    ~MaterialsLocalTimelineOverviewStore() override;
+
+    // Runs the bounded reader on a worker thread; a stop request reaches the reader.
+    static Parse defaultParse();
+
+    const std::optional<TimelinePreviewResponse> &response() const { return m_response; }
+    MaterialsTimelineOverviewResponse responseValue() const { return {m_response}; }
+    const std::optional<QString> &identity() const { return m_identity; }
+    bool isLoading() const { return m_isLoading; }
+    bool isUnavailable() const { return m_isUnavailable; }
+
+    // stop is the cancellation of the task that runs the load.
+    QCoro::Task<void> load(std::optional<TimelinePreviewResponse> response, std::optional<QByteArray> bytes,
+                           QString identity, Loader loader, std::stop_token stop);
+    // Drops all state of the current request.
+    void cancel();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void publish(std::optional<TimelinePreviewResponse> response, bool isLoading, bool isUnavailable);
+    void cancelWork();
+
+    Parse m_parse;
+    std::optional<TimelinePreviewResponse> m_response;
+    std::optional<QString> m_identity;
+    bool m_isLoading = false;
+    bool m_isUnavailable = false;
+    QUuid m_epoch = QUuid::createUuid();
+    std::shared_ptr<std::stop_source> m_work; // the running read
+};
+
+} // namespace tavlin

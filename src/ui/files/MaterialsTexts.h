@@ -1,0 +1,72 @@
+#pragma once
+
+// The files stage's texts composed from workflow values, in English and Russian: step titles and
+// their explanation lines, action titles, mixdown facts, clock texts, playback recovery and
+// download sentences. Every function is pure and total; numbers are plain decimal integers.
+
+#include "model/AppModel.h"
+#include "ui/files/MaterialsWorkflowPresentation.h"
+#include "ui/presentation/TavlinMaterialsCatalog.h"
+#include "ui/presentation/TavlinPresentationLocale.h"
+#include "ui/presentation/TavlinTheme.h"
+#include "ui/presentation/TavlinThemePalette.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace tavlin {
+
+// The English text for en, the Russian one for ru.
+inline QString localized(TavlinPresentationLocale locale, const QString &english, const QString &russian)
+{
+    return locale == TavlinPresentationLocale::ru ? russian : english;
+}
+
+QString materialsStepTitle(const MaterialsWorkflowPhase &phase, TavlinPresentationLocale locale);
+// The explanation line under a step's title.
+QString materialsFailureMessage(const MaterialsWorkflowPhase &phase, TavlinPresentationLocale locale);
+QString materialsActionTitle(MaterialsWorkflowAction action, TavlinPresentationLocale locale);
+
+// "Mixdown clips: 3 · sources: 2", then on a second line the audio length the clips give.
+QString mixdownEstimateText(const MaterialsMixdownEstimate &estimate, TavlinPresentationLocale locale);
+// "m:ss" below an hour, "h:mm:ss" from there, rounded to whole seconds (halves away from zero);
+// "—" for a value that is not finite, negative or too large.
+QString durationText(double seconds);
+// The same for a value the mixdown estimate has already bounded.
+QString estimateDurationText(double seconds);
+
+QString playbackRecoveryFailureText(LocalAudioPlaybackRecoveryFailure failure,
+                                    TavlinPresentationLocale locale);
+QString cloudAudioNotDownloadedText(std::optional<LocalAudioPlaybackRecoveryFailure> failure,
+                                    TavlinPresentationLocale locale);
+QString downloadProgressText(const ProjectAudioDownloadProgress &progress, TavlinPresentationLocale locale);
+
+QString allSourcesFoundText(std::int64_t count, TavlinPresentationLocale locale);
+QString materialRevisionConfirmedText(qint64 revision, TavlinPresentationLocale locale);
+
+// A byte count as file sizes are written: bytes below a thousand, then decimal kilobytes, megabytes
+// and gigabytes.
+QString byteCountText(qint64 bytes, TavlinPresentationLocale locale);
+
+struct AudioUploadLanguageOption
+{
+    AudioUploadLanguage language = AudioUploadLanguage::multi;
+    QString title;
+
+    bool operator==(const AudioUploadLanguageOption &) const = default;
+};
+
+// The eleven upload languages in their fixed order, titled from the catalog.
+QList<AudioUploadLanguageOption> uploadLanguageOptions(const TavlinMaterialsCatalog &strings);
+// "Approximately 2 minutes remaining"; none below one second. Hours and minutes round up.
+std::optional<QString> mixdownRemainingTimeText(qint64 seconds, const TavlinMaterialsCatalog &strings);
+
+// The colours of a completed status mark in the theme.
+TavlinColorPair materialsCompleteMarkColors(TavlinTheme theme);
+
+// The files stage's fixed accent, in both themes.
+inline const QString materialsAccentHex = QStringLiteral("#e08c70");
+
+} // namespace tavlin

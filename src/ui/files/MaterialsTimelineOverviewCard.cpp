@@ -1,0 +1,153 @@
+#include "ui/files/MaterialsTimelineOverviewCard.h"
+
+#include "ui/files/MaterialsTimelineOverviewCatalog.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace tavlin {
+
+MaterialsTimelineOverviewCard::MaterialsTimelineOverviewCard(QObject *parent) : QObject(parent)
+{
+}
+
+const MaterialsTimelineOverviewCatalog &MaterialsTimelineOverviewCard::texts() const
+{
+    return MaterialsTimelineOverviewCatalog::catalog(m_locale);
+}
+
+void MaterialsTimelineOverviewCard::setResponse(const MaterialsTimelineOverviewResponse &response)
+{
+    if (m_response == response)
+        return;
+    m_response = response;
+    m_model.model =
+        response.response ? MaterialsTimelineOverviewModel::make(*response.response) : std::nullopt;
+    m_selected.reset();
+    m_zoom = 1;
+    Q_EMIT changed();
+}
+
+void MaterialsTimelineOverviewCard::setLocaleRawValue(const QString &locale)
+{
+    const auto chosen = presentationLocaleFromRawValue(locale) == TavlinPresentationLocale::ru
+                            ? TavlinPresentationLocale::ru
+                            : TavlinPresentationLocale::en;
+    if (m_locale == chosen)
+        return;
+    m_locale = chosen;
+    Q_EMIT changed();
+}
+
+void MaterialsTimelineOverviewCard::setThemeRawValue(const QString &theme)
+{
+    const TavlinTheme chosen = themeFromRawValue(theme).value_or(TavlinTheme::light);
+    if (m_theme == chosen)
+        return;
+    m_theme = chosen;
+    Q_EMIT changed();
+}
+
+TavlinPaletteColors MaterialsTimelineOverviewCard::colors() const
+{
+    return TavlinPaletteColors::from(TavlinThemePalette::palette(m_theme));
+}
+
+QColor MaterialsTimelineOverviewCard::noticeColor()
+{
+    return QColor(255, 149, 0);
+}
+
+void MaterialsTimelineOverviewCard::setZoom(int zoom)
+{
+    if (zoom == m_zoom ||
+        std::find(std::begin(zoomFactors), std::end(zoomFactors), zoom) == std::end(zoomFactors))
+        return;
+    m_zoom = zoom;
+    Q_EMIT changed();
+}
+
+int MaterialsTimelineOverviewCard::zoomIndex() const
+{
+    return int(std::find(std::begin(zoomFactors), std::end(zoomFactors), m_zoom) - std::begin(zoomFactors));
+}
+
+void MaterialsTimelineOverviewCard::setZoomIndex(int index)
+{
+    if (index >= 0 && index < int(std::size(zoomFactors)))
+        setZoom(zoomFactors[index]);
+}
+
+QStringList MaterialsTimelineOverviewCard::zoomOptions() const
+{
+    return {texts().zoomFit, QStringLiteral("2\u00d7"), QStringLiteral("4\u00d7"), QStringLiteral("8\u00d7")};
+}
+
+void MaterialsTimelineOverviewCard::select(int clipID)
+{
+    std::optional<MaterialsTimelineOverviewModel::Clip> clip;
+    if (clipID >= 0 && model()) {
+        for (const auto &track : model()->tracks) {
+            const auto found =
+                std::find_if(track.clips.begin(), track.clips.end(),
+                             [clipID](const auto &candidate) { return candidate.id == clipID; });
+            if (found != track.clips.end()) {
+                clip = *found;
+                break;
+            }
+        }
+    }
+    if (clip == m_selected)
+        return;
+    m_selected = std::move(clip);
+    Q_EMIT changed();
+}
+
+QString MaterialsTimelineOverviewCard::summaryText() const
+{
+    if (!model())
+        return {};
+    qint64 clipCount = 0;
+    for (const auto &track : model()->tracks)
+        clipCount += qint64(track.clips.size());
+    const QString separator = QStringLiteral(" \u00b7 ");
+    return model()->name + separator + QString::asprintf("%lld", qint64(model()->tracks.size())) + u' ' +
+           texts().tracksWord + separator + QString::asprintf("%lld", clipCount) + u' ' + texts().clipsWord +
+           separator + overviewTimeLabel(model()->duration);
+}
+
+qreal MaterialsTimelineOverviewCard::canvasHeight() const
+{
+    const qsizetype tracks = model() ? qsizetype(model()->tracks.size()) : 0;
+    return std::min(300.0, double(std::max<qsizetype>(tracks, 1)) * 38 + 34 + 14);
+}
+
+QString MaterialsTimelineOverviewCard::selectionName() const
+{
+    if (!m_selected)
+        return {};
+    return m_selected->name.isEmpty() ? texts().unnamedClip : m_selected->name;
+}
+
+QString MaterialsTimelineOverviewCard::selectionRange() const
+{
+    if (!m_selected)
+        return {};
+    return overviewPreciseTimeLabel(m_selected->start) + QStringLiteral(" \u2192 ") +
+           overviewPreciseTimeLabel(m_selected->end) + QStringLiteral(" \u00b7 ") +
+           QString::asprintf("%.2f", m_selected->end - m_selected->start) + u' ' + texts().secondsUnit;
+}
+
+QString MaterialsTimelineOverviewCard::omittedText() const
+{
+    if (!model() || model()->omittedClipCount < 1)
+        return {};
+    return texts().omittedClips + QString::asprintf("%lld", model()->omittedClipCount) + u'.';
+}
+
+QString MaterialsTimelineOverviewCard::unavailableText() const
+{
+    return m_response.isPresent() ? texts().noTimeScale : texts().noStructure;
+}
+
+} // namespace tavlin

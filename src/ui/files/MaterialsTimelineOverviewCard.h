@@ -1,0 +1,108 @@
+#pragma once
+
+#include "ui/files/MaterialsTimelineOverviewCatalog.h"
+#include "ui/files/MaterialsTimelineOverviewModelValue.h"
+#include "ui/files/MaterialsTimelineOverviewResponse.h"
+#include "ui/presentation/TavlinPresentationLocale.h"
+#include "ui/presentation/TavlinTheme.h"
+#include "ui/presentation/TavlinThemePalette.h"
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+#include <optional>
+
+namespace tavlin {
+
+// The state and texts of the timeline overview card. The model is rebuilt only when the response
+// changes by value; a new response clears the selection and returns the zoom to "Fit".
+class MaterialsTimelineOverviewCard : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(
+        tavlin::MaterialsTimelineOverviewResponse response READ response WRITE setResponse NOTIFY changed)
+    Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY changed)
+    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
+    Q_PROPERTY(bool ru READ ru NOTIFY changed)
+    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
+    Q_PROPERTY(QColor noticeColor READ noticeColor CONSTANT)
+    Q_PROPERTY(tavlin::MaterialsTimelineOverviewModelValue model READ modelValue NOTIFY changed)
+    Q_PROPERTY(bool hasModel READ hasModel NOTIFY changed)
+    Q_PROPERTY(int zoom READ zoom WRITE setZoom NOTIFY changed)
+    Q_PROPERTY(int zoomIndex READ zoomIndex WRITE setZoomIndex NOTIFY changed)
+    Q_PROPERTY(QStringList zoomOptions READ zoomOptions NOTIFY changed)
+    Q_PROPERTY(int selectedID READ selectedIDValue NOTIFY changed)
+    Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY changed)
+    Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
+    Q_PROPERTY(QString zoomTitle READ zoomTitle NOTIFY changed)
+    Q_PROPERTY(QString summaryText READ summaryText NOTIFY changed)
+    Q_PROPERTY(qreal canvasHeight READ canvasHeight NOTIFY changed)
+    Q_PROPERTY(QString selectionName READ selectionName NOTIFY changed)
+    Q_PROPERTY(QString selectionRange READ selectionRange NOTIFY changed)
+    Q_PROPERTY(QString hintText READ hintText NOTIFY changed)
+    Q_PROPERTY(QString noteText READ noteText NOTIFY changed)
+    Q_PROPERTY(QString omittedText READ omittedText NOTIFY changed)
+    Q_PROPERTY(QString unavailableText READ unavailableText NOTIFY changed)
+
+public:
+    explicit MaterialsTimelineOverviewCard(QObject *parent = nullptr);
+
+    static constexpr int zoomFactors[] = {1, 2, 4, 8};
+
+    MaterialsTimelineOverviewResponse response() const { return m_response; }
+    void setResponse(const MaterialsTimelineOverviewResponse &response);
+    TavlinPresentationLocale locale() const { return m_locale; }
+    QString localeRawValue() const { return rawValue(m_locale); }
+    void setLocaleRawValue(const QString &locale);
+    bool ru() const { return m_locale == TavlinPresentationLocale::ru; }
+    TavlinTheme theme() const { return m_theme; }
+    QString themeRawValue() const { return rawValue(m_theme); }
+    void setThemeRawValue(const QString &theme);
+    TavlinPaletteColors colors() const;
+    static QColor noticeColor();
+
+    const std::optional<MaterialsTimelineOverviewModel> &model() const { return m_model.model; }
+    MaterialsTimelineOverviewModelValue modelValue() const { return m_model; }
+    bool hasModel() const { return m_model.isPresent(); }
+    int zoom() const { return m_zoom; }
+    void setZoom(int zoom); // only 1, 2, 4 or 8
+    int zoomIndex() const;
+    void setZoomIndex(int index);
+    QStringList zoomOptions() const;
+    const std::optional<MaterialsTimelineOverviewModel::Clip> &selected() const { return m_selected; }
+    int selectedIDValue() const { return m_selected ? int(m_selected->id) : -1; }
+    bool hasSelection() const { return m_selected.has_value(); }
+
+    // Stores what the canvas reports: a clip id, or -1 when the selection was cleared.
+    Q_INVOKABLE void select(int clipID);
+
+    QString titleText() const { return texts().title; }
+    QString zoomTitle() const { return texts().zoom; }
+    QString summaryText() const;
+    qreal canvasHeight() const;
+    QString selectionName() const;
+    QString selectionRange() const;
+    QString hintText() const { return texts().hint; }
+    QString noteText() const { return texts().note; }
+    QString omittedText() const; // empty when no clip was left out
+    QString unavailableText() const;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    const MaterialsTimelineOverviewCatalog &texts() const;
+
+    MaterialsTimelineOverviewResponse m_response; // also the response the model was built from
+    TavlinPresentationLocale m_locale = TavlinPresentationLocale::en;
+    TavlinTheme m_theme = TavlinTheme::light;
+    int m_zoom = 1;
+    std::optional<MaterialsTimelineOverviewModel::Clip> m_selected;
+    MaterialsTimelineOverviewModelValue m_model;
+};
+
+} // namespace tavlin

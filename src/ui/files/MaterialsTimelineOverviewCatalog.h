@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ui/presentation/TavlinPresentationLocale.h"
+
+#include <QString>
+
+namespace tavlin {
+
+// The timeline overview's texts in one language: the card, its canvas and the local overview block.
+struct MaterialsTimelineOverviewCatalog
+{
+    QString title;
+    QString zoom;
+    QString zoomFit;
+    QString tracksWord;
+    QString clipsWord;
+    QString unnamedClip;
+    QString secondsUnit;
+    QString hint;
+    QString note;
+    QString omittedClips; // followed by the count and "."
+    QString noTimeScale;
+    QString noStructure;
+    QString canvasLabel;
+    QString emptyTrackRegion;
+    QString readingXML;
+    QString previewUnavailable;
+
+    bool operator==(const MaterialsTimelineOverviewCatalog &) const = default;
+
+    // The Russian texts for `ru`, the English ones otherwise.
+    static const MaterialsTimelineOverviewCatalog &catalog(TavlinPresentationLocale locale);
+};
+
+} // namespace tavlin

@@ -1,0 +1,270 @@
+#include "ui/generation/ScenarioGenerationOverlayPresenter.h"
+
+#include "ui/generation/ScenarioGenerationStatusTexts.h"
+#include "ui/generation/ScenarioXMLTimelineViewport.h"
+
+#include <variant>
+
+namespace tavlin {
+
+namespace {
+
+constexpr qsizetype shownActivityLines = 5;
+
+template<class... F> struct Overloaded : F...
+{
+    using F::operator()...;
+};
+
+} // namespace
+
+ScenarioGenerationOverlay ScenarioGenerationOverlay::running(
+    ScenarioGenerationProgress progress, std::optional<TimelinePreview> timeline, TavlinStudioCatalog strings,
+    ScenarioGenerationThoughtLifecycleStore *thoughtLifecycleStore, Action cancel)
+{
+    ScenarioGenerationOverlay made;
+    made.progress = std::move(progress);
+    made.timeline = std::move(timeline);
+    made.strings = std::move(strings);
+    made.thoughtLifecycleStore = thoughtLifecycleStore;
+    made.cancel = std::move(cancel);
+    return made;
+}
+
+QStringList generationPulseFrames()
+{
+    return {QStringLiteral("▁▃▅"), QStringLiteral("▃▅▇"), QStringLiteral("▅▇▅"),
+            QStringLiteral("▇▅▃"), QStringLiteral("▅▃▁"), QStringLiteral("▃▁▃")};
+}
+
+QString generationPulseFrame(bool isPaused, const QStringList &frames)
+{
+    if (frames.isEmpty())
+        return {};
+    return frames[isPaused ? 0 : frames.size() / 2];
+}
+
+QStringList generationActivityLines(const QList<ScenarioGenerationActivityEvent> &activity,
+                                    const TavlinStudioCatalog &strings)
+{
+    QStringList lines;
+    for (const ScenarioGenerationActivityEvent &event : activity) {
+        std::visit(Overloaded{
+                       [&](const ScenarioGenerationActivityEvent::Started &) {
+                           lines.append(strings.generationStartingStatus);
+                       },
+                       [&](const ScenarioGenerationActivityEvent::Stage &stage) {
+                           lines.append(generationStageText(stage.stage, strings));
+                       },
+                       [&](const ScenarioGenerationActivityEvent::Retrying &) {
+                           lines.append(strings.retryingStatus);
+                       },
+                       [](const ScenarioGenerationActivityEvent::Thinking &) {},
+                   },
+                   event.value);
+    }
+    return lines.mid(std::max<qsizetype>(0, lines.size() - shownActivityLines));
+}
+
+ScenarioGenerationOverlayPresenter::ScenarioGenerationOverlayPresenter(ScenarioGenerationOverlay overlay,
+                                                                       QObject *parent)
+    : QObject(parent), m_overlay(std::move(overlay)), m_thoughts(nullptr)
+{
+    connect(&m_thoughts, &ScenarioGenerationThoughtQueuePresenter::changed, this,
+            &ScenarioGenerationOverlayPresenter::changed);
+    sync();
+}
+
+void ScenarioGenerationOverlayPresenter::setOverlay(ScenarioGenerationOverlay overlay)
+{
+    m_overlay = std::move(overlay);
+    sync();
+}
+
+void ScenarioGenerationOverlayPresenter::setReduceMotion(bool reduceMotion)
+{
+    if (reduceMotion == m_reduceMotion)
+        return;
+    m_reduceMotion = reduceMotion;
+    sync();
+}
+
+void ScenarioGenerationOverlayPresenter::setTheme(TavlinTheme theme)
+{
+    if (theme == m_theme)
+        return;
+    m_theme = theme;
+    sync();
+}
+
+void ScenarioGenerationOverlayPresenter::setThemeRawValue(const QString &theme)
+{
+    if (const auto parsed = themeFromRawValue(theme))
+        setTheme(*parsed);
+}
+
+void ScenarioGenerationOverlayPresenter::followStore(ScenarioGenerationThoughtLifecycleStore *store)
+{
+    if (m_followedStore == store)
+        return;
+    if (m_followedStore)
+        disconnect(m_followedStore, nullptr, this, nullptr);
+    m_followedStore = store;
+    // Whether the model notes are shown can depend on the queue alone.
+    if (store)
+        connect(store, &ScenarioGenerationThoughtLifecycleStore::changed, this,
+                &ScenarioGenerationOverlayPresenter::changed);
+}
+
+void ScenarioGenerationOverlayPresenter::sync()
+{
+    const QStringList lines = generationActivityLines(m_overlay.progress.activity, m_overlay.strings);
+    QList<ScenarioGenerationRowListModel::Row> rows;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const bool last = i == lines.size() - 1;
+        // A line's identity is its text: a changed line at the same place is a new row.
+        rows.append({lines[i], lines[i], last ? QStringLiteral("◆") : QStringLiteral("·"), last});
+    }
+    m_activityRows.setRows(rows);
+
+    followStore(m_overlay.thoughtLifecycleStore);
+    m_thoughts.setStore(m_overlay.thoughtLifecycleStore);
+    m_thoughts.setTheme(m_theme);
+    m_thoughts.setTitle(ru() ? QStringLiteral("Заметки модели") : QStringLiteral("Model notes"));
+    m_thoughts.setSettlesImmediately(m_overlay.settlesThoughtsImmediately);
+    m_thoughts.setElapsedOverrideMilliseconds(std::nullopt);
+    m_thoughts.setReduceMotion(effectiveReduceMotion());
+    m_thoughts.setNotes(m_overlay.progress.modelNotes);
+
+    // The card follows the beats by the environment's setting; the override only quiets the overlay.
+    const bool wantsCard = m_overlay.showsTimeline && m_overlay.timeline;
+    if (wantsCard && !m_showsCard) {
+        // A card that comes back starts afresh; the one shown before is dropped.
+        if (m_card)
+            m_card->deleteLater();
+        m_card = new ScenarioXMLTimelineCardPresenter(*m_overlay.timeline, m_overlay.progress, reveal(),
+                                                      animatesChanges(), m_overlay.strings, this);
+        m_card->setTheme(m_theme);
+        m_card->setReduceMotion(m_reduceMotion);
+        m_showsCard = true;
+    } else if (wantsCard) {
+        m_card->setTheme(m_theme);
+        m_card->setReduceMotion(m_reduceMotion);
+        m_card->setStrings(m_overlay.strings);
+        m_card->setAnimatesChanges(animatesChanges());
+        m_card->setReveal(reveal());
+        m_card->setPreview(*m_overlay.timeline);
+        m_card->setProgress(m_overlay.progress);
+    } else {
+        m_showsCard = false;
+    }
+    Q_EMIT changed();
+}
+
+double ScenarioGenerationOverlayPresenter::reveal() const
+{
+    if (isQuiet() || exactBeatCount(m_overlay.progress.beats) > 0)
+        return 1;
+    const auto stage = m_overlay.progress.stage;
+    return !stage || *stage == ScenarioGenerationProgressStage::preparing ? 0.22 : 1;
+}
+
+QString ScenarioGenerationOverlayPresenter::pulseFrame() const
+{
+    return generationPulseFrame(!animatesChanges(), generationPulseFrames());
+}
+
+QString ScenarioGenerationOverlayPresenter::badgeText() const
+{
+    if (m_overlay.isSettled)
+        return (ru() ? QStringLiteral("Создание остановлено") : QStringLiteral("Generation stopped"))
+            .toUpper();
+    return m_overlay.strings.generationEngineBadge.toUpper();
+}
+
+QString ScenarioGenerationOverlayPresenter::badgeIdentifier() const
+{
+    return m_overlay.isSettled ? QStringLiteral("audio-studio-generation-settled-badge")
+                               : QStringLiteral("audio-studio-generation-running-badge");
+}
+
+QString ScenarioGenerationOverlayPresenter::stageText() const
+{
+    if (m_overlay.isSettled)
+        return ru() ? QStringLiteral("Последний подтверждённый этап")
+                    : QStringLiteral("Last confirmed stage");
+    return generationStatusText(m_overlay.progress, m_overlay.strings);
+}
+
+QString ScenarioGenerationOverlayPresenter::activityHeading() const
+{
+    return (ru() ? QStringLiteral("Статус выполнения") : QStringLiteral("Generation status")).toUpper();
+}
+
+QString ScenarioGenerationOverlayPresenter::activityAccessibilityLabel() const
+{
+    QStringList parts{activityHeading()};
+    for (const ScenarioGenerationRowListModel::Row &row : m_activityRows.rows())
+        parts.append(row.text);
+    return parts.join(u", ");
+}
+
+bool ScenarioGenerationOverlayPresenter::showsModelNotes() const
+{
+    if (!m_overlay.progress.modelNotes.isEmpty())
+        return true;
+    if (!m_overlay.thoughtLifecycleStore)
+        return false;
+    const ScenarioGenerationThoughtQueueState &queue = m_overlay.thoughtLifecycleStore->lifecycle().queue;
+    return !queue.visibleEntries().isEmpty() || !queue.pendingEntries.isEmpty();
+}
+
+QString ScenarioGenerationOverlayPresenter::beatCountText() const
+{
+    return m_overlay.strings.beatCountText(m_overlay.progress.beatCount.value_or(0));
+}
+
+QString ScenarioGenerationOverlayPresenter::actionKind() const
+{
+    if (m_overlay.retryTitle && m_overlay.retry)
+        return QStringLiteral("retry");
+    if (m_overlay.showsCancel)
+        return QStringLiteral("cancel");
+    return QStringLiteral("none");
+}
+
+QString ScenarioGenerationOverlayPresenter::unavailableTitle() const
+{
+    return ru() ? QStringLiteral("XML-визуализация недоступна")
+                : QStringLiteral("XML visualization unavailable");
+}
+
+QString ScenarioGenerationOverlayPresenter::unavailableExplanation() const
+{
+    return ru() ? QStringLiteral(
+                      "Она появляется только для таймлайна, открытого локально на этом Mac. Облачное "
+                      "состояние материалов пока не возвращает Desktop структуру XML для этой "
+                      "визуализации.")
+                : QStringLiteral(
+                      "It appears only for a timeline opened locally on this Mac. Cloud material "
+                      "hydration does not yet return the XML structure this Desktop visualization needs.");
+}
+
+// The action runs from a copy: the host may assign a new overlay, and with it new actions, from it.
+void ScenarioGenerationOverlayPresenter::retry()
+{
+    if (actionKind() != u"retry" || !m_overlay.retryEnabled)
+        return;
+    const ScenarioGenerationOverlay::Action action = m_overlay.retry;
+    action();
+}
+
+void ScenarioGenerationOverlayPresenter::cancel()
+{
+    if (actionKind() != u"cancel" || !m_overlay.cancel)
+        return;
+    const ScenarioGenerationOverlay::Action action = m_overlay.cancel;
+    action();
+}
+
+} // namespace tavlin

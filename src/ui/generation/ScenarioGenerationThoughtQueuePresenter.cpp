@@ -1,0 +1,101 @@
+#include "ui/generation/ScenarioGenerationThoughtQueuePresenter.h"
+
+namespace tavlin {
+
+ScenarioGenerationThoughtQueuePresenter::ScenarioGenerationThoughtQueuePresenter(
+    ScenarioGenerationThoughtLifecycleStore *store, QObject *parent)
+    : QObject(parent)
+{
+    setStore(store);
+}
+
+void ScenarioGenerationThoughtQueuePresenter::setStore(ScenarioGenerationThoughtLifecycleStore *store)
+{
+    if (m_store == store)
+        return;
+    if (m_store)
+        disconnect(m_store, nullptr, this, nullptr);
+    m_store = store;
+    if (store)
+        connect(store, &ScenarioGenerationThoughtLifecycleStore::changed, this,
+                &ScenarioGenerationThoughtQueuePresenter::refreshRows);
+    refreshRows();
+}
+
+void ScenarioGenerationThoughtQueuePresenter::setNotes(const QStringList &notes)
+{
+    const bool changedNotes = nonBlankNotes(notes) != nonBlankNotes(m_notes);
+    m_notes = notes;
+    if (changedNotes && m_isShown)
+        feed();
+}
+
+void ScenarioGenerationThoughtQueuePresenter::setTitle(const QString &title)
+{
+    if (title == m_title)
+        return;
+    m_title = title;
+    Q_EMIT changed();
+}
+
+void ScenarioGenerationThoughtQueuePresenter::setReduceMotion(bool reduceMotion)
+{
+    if (reduceMotion == m_reduceMotion)
+        return;
+    m_reduceMotion = reduceMotion;
+    if (m_isShown)
+        feed();
+    Q_EMIT changed();
+}
+
+void ScenarioGenerationThoughtQueuePresenter::setTheme(TavlinTheme theme)
+{
+    if (theme == m_theme)
+        return;
+    m_theme = theme;
+    Q_EMIT changed();
+}
+
+void ScenarioGenerationThoughtQueuePresenter::appear()
+{
+    m_isShown = true;
+    feed();
+}
+
+void ScenarioGenerationThoughtQueuePresenter::feed()
+{
+    if (!m_store)
+        return;
+    // With reduced motion every note goes straight into the history.
+    m_store->receive(nonBlankNotes(m_notes), m_reduceMotion);
+    if (m_settlesImmediately)
+        m_store->settleAndStop();
+    else if (m_elapsedOverride)
+        m_store->advance(*m_elapsedOverride);
+}
+
+void ScenarioGenerationThoughtQueuePresenter::refreshRows()
+{
+    QList<ScenarioGenerationRowListModel::Row> rows;
+    if (m_store) {
+        const ScenarioGenerationThoughtQueueState &queue = m_store->lifecycle().queue;
+        const std::optional<qint64> live = queue.liveEntryID();
+        for (const ScenarioGenerationThoughtQueueEntry &entry : queue.displayedEntries()) {
+            const bool isLive = live == entry.id;
+            rows.append({QString::number(entry.id), entry.text,
+                         isLive ? QStringLiteral("◆") : QStringLiteral("·"), isLive});
+        }
+    }
+    m_rows.setRows(rows);
+    Q_EMIT changed();
+}
+
+QString ScenarioGenerationThoughtQueuePresenter::accessibilityLabel() const
+{
+    QStringList parts{heading()};
+    for (const ScenarioGenerationRowListModel::Row &row : m_rows.rows())
+        parts.append(row.text);
+    return parts.join(u", ");
+}
+
+} // namespace tavlin

@@ -1,0 +1,174 @@
+#pragma once
+
+#include "content/ScenarioGenerationProgress.h"
+#include "media/TimelinePreviewState.h"
+#include "ui/generation/ScenarioGenerationColors.h"
+#include "ui/generation/ScenarioXMLTimelineDrawing.h"
+#include "ui/generation/ScenarioXMLTimelineViewport.h"
+#include "ui/presentation/TavlinStudioCatalog.h"
+#include "ui/presentation/TavlinTheme.h"
+
+#include <QObject>
+#include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+#include <optional>
+
+namespace tavlin {
+
+// The live XML timeline card of a generation: the editor timeline with the received beats cut
+// into it, its zoom and cut-stepping controls, ruler, counts and footer. It owns its view state
+// (expansion, zoom, focus and the layout, built once per timeline) and follows the generation:
+// each new beat with an exact time range moves the focus to that beat and zooms in to at least 1.5.
+class ScenarioXMLTimelineCardPresenter : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("built by the generation overlay")
+    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
+    Q_PROPERTY(tavlin::ScenarioGenerationColors colors READ colors NOTIFY changed)
+    Q_PROPERTY(bool animatesChanges READ animatesChanges NOTIFY changed)
+    Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
+    Q_PROPERTY(bool isExpanded READ isExpanded NOTIFY changed)
+    Q_PROPERTY(QString toggleText READ toggleText NOTIFY changed)
+
+    Q_PROPERTY(QString fitTitle READ fitTitle NOTIFY changed)
+    Q_PROPERTY(QString fitAccessibilityLabel READ fitAccessibilityLabel NOTIFY changed)
+    Q_PROPERTY(QString zoomOutAccessibilityLabel READ zoomOutAccessibilityLabel NOTIFY changed)
+    Q_PROPERTY(QString zoomInAccessibilityLabel READ zoomInAccessibilityLabel NOTIFY changed)
+    Q_PROPERTY(QString previousCutAccessibilityLabel READ previousCutAccessibilityLabel NOTIFY changed)
+    Q_PROPERTY(QString nextCutAccessibilityLabel READ nextCutAccessibilityLabel NOTIFY changed)
+    Q_PROPERTY(bool canZoomOut READ canZoomOut NOTIFY changed)
+    Q_PROPERTY(bool canZoomIn READ canZoomIn NOTIFY changed)
+    Q_PROPERTY(bool canStepToPreviousCut READ canStepToPreviousCut NOTIFY changed)
+    Q_PROPERTY(bool canStepToNextCut READ canStepToNextCut NOTIFY changed)
+    Q_PROPERTY(QString zoomLabel READ zoomLabel NOTIFY changed)
+    Q_PROPERTY(QString rangeLabel READ rangeLabel NOTIFY changed)
+
+    Q_PROPERTY(QString rulerAccessibilityLabel READ rulerAccessibilityLabel CONSTANT)
+    Q_PROPERTY(QString rulerAccessibilityValue READ rulerAccessibilityValue NOTIFY changed)
+    Q_PROPERTY(QString clipsText READ clipsText NOTIFY changed)
+    Q_PROPERTY(bool showsBeatCounts READ showsBeatCounts NOTIFY changed)
+    Q_PROPERTY(QString highlightedText READ highlightedText NOTIFY changed)
+    Q_PROPERTY(QString evidenceText READ evidenceText NOTIFY changed)
+    Q_PROPERTY(qreal contentHeight READ contentHeight NOTIFY changed)
+    Q_PROPERTY(qreal canvasAreaHeight READ canvasAreaHeight NOTIFY changed)
+    Q_PROPERTY(bool showsScrollIndicators READ showsScrollIndicators NOTIFY changed)
+    Q_PROPERTY(QString accessibilitySummary READ accessibilitySummary NOTIFY changed)
+    Q_PROPERTY(QString canvasAccessibilityValue READ canvasAccessibilityValue NOTIFY changed)
+    Q_PROPERTY(QString dialectText READ dialectText NOTIFY changed)
+    Q_PROPERTY(QString durationText READ durationText NOTIFY changed)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
+
+public:
+    static constexpr double followZoom = 1.5;
+    static constexpr double expandedHeight = 272;  // twelve rows
+    static constexpr double collapsedHeight = 118; // five rows
+
+    // The card as it first comes on screen: not expanded, at fit, without focus, the layout of
+    // `preview`, and the exact beats received so far taken as already followed.
+    ScenarioXMLTimelineCardPresenter(TimelinePreview preview, ScenarioGenerationProgress progress,
+                                     double reveal, bool animatesChanges, TavlinStudioCatalog strings,
+                                     QObject *parent = nullptr);
+
+    const TimelinePreview &preview() const { return m_preview; }
+    // A new response rebuilds the layout and returns to fit; an equal one keeps everything.
+    void setPreview(TimelinePreview preview);
+    const ScenarioGenerationProgress &progress() const { return m_progress; }
+    // A change of the beats follows the latest exact beat when more of them arrived.
+    void setProgress(ScenarioGenerationProgress progress);
+    double reveal() const { return m_reveal; }
+    void setReveal(double reveal);
+    bool animatesChanges() const { return m_animatesChanges; }
+    void setAnimatesChanges(bool animates);
+    const TavlinStudioCatalog &strings() const { return m_strings; }
+    void setStrings(TavlinStudioCatalog strings);
+    // With reduce motion, following the beats moves the focus but never the zoom.
+    bool reduceMotion() const { return m_reduceMotion; }
+    void setReduceMotion(bool reduceMotion) { m_reduceMotion = reduceMotion; }
+    TavlinTheme theme() const { return m_theme; }
+    void setTheme(TavlinTheme theme);
+    QString themeRawValue() const { return rawValue(m_theme); }
+    void setThemeRawValue(const QString &theme);
+    ScenarioGenerationColors colors() const { return ScenarioGenerationColors::make(m_theme); }
+
+    // View state.
+    bool isExpanded() const { return m_isExpanded; }
+    double zoomScale() const { return m_zoomScale; }
+    std::optional<qint64> focusedCutFrame() const { return m_focusedCutFrame; }
+    const ScenarioXMLTimelineLayout &layout() const { return m_layout; }
+    qsizetype previousExactBeatCount() const { return m_previousExactBeatCount; }
+
+    // Derived from the view state and the inputs.
+    const ScenarioXMLTimelineViewport &viewport() const { return m_content.viewport; }
+    const ScenarioXMLTimelineCanvasContent &canvasContent() const { return m_content; }
+    qsizetype highlightedCount() const { return m_highlightedCount; }
+
+    QString titleText() const;
+    QString toggleText() const;
+    QString fitTitle() const;
+    QString fitAccessibilityLabel() const;
+    QString zoomOutAccessibilityLabel() const;
+    QString zoomInAccessibilityLabel() const;
+    QString previousCutAccessibilityLabel() const;
+    QString nextCutAccessibilityLabel() const;
+    bool canZoomOut() const { return viewport().zoomScale > ScenarioXMLTimelineViewport::minimumZoom; }
+    bool canZoomIn() const { return viewport().zoomScale < ScenarioXMLTimelineViewport::maximumZoom; }
+    bool canStepToPreviousCut() const { return viewport().previousCutViewport().has_value(); }
+    bool canStepToNextCut() const { return viewport().nextCutViewport().has_value(); }
+    QString zoomLabel() const { return viewport().zoomLabel(); }
+    QString rangeLabel() const { return viewport().rangeLabel(); }
+    static QString rulerAccessibilityLabel() { return QStringLiteral("Timeline ruler"); }
+    QString rulerAccessibilityValue() const;
+    QString clipsText() const;
+    bool showsBeatCounts() const { return !m_progress.beats.isEmpty(); }
+    QString highlightedText() const;
+    QString evidenceText() const;
+    qreal contentHeight() const;
+    qreal canvasAreaHeight() const;
+    bool showsScrollIndicators() const { return contentHeight() > expandedHeight; }
+    QString accessibilitySummary() const { return viewport().accessibilitySummary(); }
+    // The descriptions of the clips the canvas draws, joined with "; ".
+    QString canvasAccessibilityValue() const;
+    QString dialectText() const { return m_preview.response.dialect.toUpper(); }
+    // "m:ss" of the whole seconds, minutes not folded into hours; "—" when it cannot be rounded.
+    QString durationText() const;
+    QString statusText() const;
+
+    Q_INVOKABLE void toggleExpanded();
+    Q_INVOKABLE void fit();
+    Q_INVOKABLE void zoomOut();
+    Q_INVOKABLE void zoomIn();
+    Q_INVOKABLE void stepToPreviousCut();
+    Q_INVOKABLE void stepToNextCut();
+    // Coming back on screen takes the exact beats received so far as followed.
+    Q_INVOKABLE void appear();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    bool ru() const { return m_strings.locale == TavlinPresentationLocale::ru; }
+    void followBeats();
+    void setViewState(double zoomScale, std::optional<qint64> focusedCutFrame);
+    void refresh();
+
+    TimelinePreview m_preview;
+    ScenarioGenerationProgress m_progress;
+    double m_reveal;
+    bool m_animatesChanges;
+    TavlinStudioCatalog m_strings;
+    bool m_reduceMotion = false;
+    TavlinTheme m_theme = TavlinTheme::light;
+
+    bool m_isExpanded = false;
+    double m_zoomScale = 1;
+    std::optional<qint64> m_focusedCutFrame;
+    ScenarioXMLTimelineLayout m_layout;
+    qsizetype m_previousExactBeatCount = 0;
+
+    ScenarioXMLTimelineCanvasContent m_content;
+    qsizetype m_highlightedCount = 0;
+};
+
+} // namespace tavlin

@@ -1,0 +1,69 @@
+#include "ui/generation/ScenarioXMLTimelineRuler.h"
+
+#include "ui/generation/ScenarioGenerationColors.h"
+#include "ui/generation/ScenarioXMLTimelineCanvas.h"
+#include "ui/generation/ScenarioXMLTimelineCardPresenter.h"
+#include "ui/generation/ScenarioXMLTimelineFrames.h"
+#include "ui/presentation/TavlinThemePalette.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace tavlin {
+
+double ScenarioXMLTimelineRuler::tickX(const ScenarioXMLTimelineViewport &viewport, qint64 frame,
+                                       double width)
+{
+    using namespace xmltimeline;
+    const double gutter = timelineGutterWidth(width);
+    const qint64 s = viewport.frameRange.startFrame;
+    const double span = double(std::max<qint64>(saturatingSubtract(viewport.frameRange.endFrame, s), 1));
+    return gutter +
+           std::max(width - gutter, 1.0) * std::clamp(double(saturatingSubtract(frame, s)) / span, 0.0, 1.0);
+}
+
+QString ScenarioXMLTimelineRuler::accessibilityValue(const ScenarioXMLTimelineViewport &viewport)
+{
+    QStringList labels;
+    for (const qint64 tick : viewport.rulerTickFrames())
+        labels.append(viewport.rulerTickLabel(tick));
+    return labels.join(u", ");
+}
+
+void ScenarioXMLTimelineRuler::paint(QPainter *painter)
+{
+    if (card())
+        draw(*painter, card()->viewport(), size(), card()->colors().dark);
+}
+
+void ScenarioXMLTimelineRuler::draw(QPainter &painter, const ScenarioXMLTimelineViewport &viewport,
+                                    QSizeF size, bool dark)
+{
+    const QColor secondary =
+        ScenarioGenerationColors::make(dark ? TavlinTheme::dark : TavlinTheme::light).secondaryText;
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(8);
+    font.setWeight(QFont::Medium);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPen tickPen(withOpacity(secondary, 0.46), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    const QColor labelColor = withOpacity(secondary, 0.86);
+    for (const qint64 tick : viewport.rulerTickFrames()) {
+        const double x = tickX(viewport, tick, size.width());
+        painter.setPen(tickPen);
+        painter.drawLine(QPointF(x, 1), QPointF(x, size.height() - 5));
+        // Centred under its tick, but kept inside the strip so the last label is not cut off.
+        const QString label = viewport.rulerTickLabel(tick);
+        const double labelWidth = metrics.horizontalAdvance(label);
+        const double left = std::clamp(x - labelWidth / 2, 0.0, std::max(size.width() - labelWidth, 0.0));
+        painter.setPen(labelColor);
+        painter.drawText(QPointF(left, size.height() - 1 - metrics.descent()), label);
+    }
+}
+
+} // namespace tavlin

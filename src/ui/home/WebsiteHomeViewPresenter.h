@@ -1,0 +1,326 @@
+#pragma once
+
+#include "core/Expected.h"
+#include "core/TaskLauncher.h"
+#include "model/LiveWebsiteHomeController.h"
+#include "model/WebsiteHomeFailure.h"
+#include "model/WebsiteHomeMutationState.h"
+#include "ui/home/WebsiteHomeMenuItem.h"
+#include "ui/home/WebsiteHomePresentation.h"
+#include "ui/home/WebsiteHomeRowListModel.h"
+#include "ui/presentation/TavlinHomeCatalog.h"
+#include "ui/presentation/TavlinThemePalette.h"
+
+#include <QColor>
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+#include <expected>
+#include <functional>
+#include <optional>
+
+namespace tavlin {
+
+// Which folder name editor is open: renaming one folder, or creating a new one.
+struct WebsiteHomeFolderEditor
+{
+    enum class Kind { rename, create };
+    Kind kind = Kind::create;
+    QUuid folderID; // rename only
+
+    bool operator==(const WebsiteHomeFolderEditor &) const = default;
+};
+
+// What the deletion confirmation is about.
+struct WebsiteHomeDeletionTarget
+{
+    enum class Kind { folder, project };
+    Kind kind = Kind::folder;
+    QUuid id;
+    QString title; // project only
+
+    bool operator==(const WebsiteHomeDeletionTarget &) const = default;
+
+    // "folder-" or "project-" and the upper-case UUID.
+    QString identity() const;
+};
+
+// The project the user asked to open, while it is being resolved.
+struct WebsiteHomeProjectActivationRequest
+{
+    QUuid id;
+    WebsiteHomeProjectActivationOrigin origin = WebsiteHomeProjectActivationOrigin::card;
+
+    bool operator==(const WebsiteHomeProjectActivationRequest &) const = default;
+};
+
+// What the home screen asks of the application model.
+struct WebsiteHomeViewActions
+{
+    std::function<void()> createProject;      // opens the new-project dialog
+    std::function<void(QUuid)> selectProject; // routes the window to the project
+    // Deletes the project on the service: its id, or why it could not.
+    std::function<QCoro::Task<std::expected<QUuid, WebsiteHomeFailure>>(QUuid)> deleteProject;
+};
+
+// The home screen: the page's sections drawn from the model's home controller, the screen's own
+// interaction state (the folder editor, the deletion to confirm, a running project deletion and the
+// project being opened) and the actions of its sections. The root view makes one for the home route
+// and sets its inputs; every property changes with `changed()`.
+class WebsiteHomeViewPresenter : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the root view for the home route")
+    Q_MOC_INCLUDE("ui/home/WebsiteHomeRowListModel.h")
+
+    // Inputs.
+    Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY changed)
+    Q_PROPERTY(QString theme READ theme WRITE setTheme NOTIFY changed)
+    Q_PROPERTY(bool canCreateProject READ canCreateProject NOTIFY changed)
+
+    // The page.
+    Q_PROPERTY(bool hasController READ hasController NOTIFY changed)
+    // "loading", "failed", "noProjects" or "loaded".
+    Q_PROPERTY(QString pageState READ pageState NOTIFY changed)
+    Q_PROPERTY(QString pageFailureText READ pageFailureText NOTIFY changed)
+    Q_PROPERTY(tavlin::WebsiteHomeTexts texts READ texts NOTIFY changed)
+    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
+    Q_PROPERTY(QColor warningBackground READ warningBackground NOTIFY changed)
+
+    // Header and type chips.
+    Q_PROPERTY(bool showsGreeting READ showsGreeting NOTIFY changed)
+    Q_PROPERTY(QString greetingText READ greetingText NOTIFY changed)
+    // "chips", "skeleton" or "none".
+    Q_PROPERTY(QString chipsState READ chipsState NOTIFY changed)
+    Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
+
+    // Folders rail.
+    // "loaded", "failed" or "skeleton".
+    Q_PROPERTY(QString railState READ railState NOTIFY changed)
+    Q_PROPERTY(QString railFailureText READ railFailureText NOTIFY changed)
+    Q_PROPERTY(QVariantList fixedFolders READ fixedFolders NOTIFY changed)
+    Q_PROPERTY(tavlin::WebsiteHomeRowListModel *customFolders READ customFolders CONSTANT)
+    Q_PROPERTY(bool isCreatingFolder READ isCreatingFolder NOTIFY changed)
+    Q_PROPERTY(QString folderName READ folderName WRITE setFolderName NOTIFY changed)
+    Q_PROPERTY(bool canSaveFolderName READ canSaveFolderName NOTIFY changed)
+    Q_PROPERTY(QString folderEditorIcon READ folderEditorIcon NOTIFY changed)
+    Q_PROPERTY(QString folderEditorSaveTitle READ folderEditorSaveTitle NOTIFY changed)
+
+    // Projects panel.
+    // "content", "stale", "failed" or "skeleton".
+    Q_PROPERTY(QString panelState READ panelState NOTIFY changed)
+    Q_PROPERTY(QString panelFailureText READ panelFailureText NOTIFY changed)
+    Q_PROPERTY(QString staleIdentifier READ staleIdentifier NOTIFY changed)
+    Q_PROPERTY(bool hasVisibleProjects READ hasVisibleProjects NOTIFY changed)
+    Q_PROPERTY(bool showsEmptyMessage READ showsEmptyMessage NOTIFY changed)
+    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY changed)
+    Q_PROPERTY(QString emptySubtitle READ emptySubtitle NOTIFY changed)
+    Q_PROPERTY(tavlin::WebsiteHomeRowListModel *projects READ projects CONSTANT)
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
+    // "created" or "name".
+    Q_PROPERTY(QString sort READ sort WRITE setSort NOTIFY changed)
+    // "grid" or "list".
+    Q_PROPERTY(QString layout READ layout WRITE setLayout NOTIFY changed)
+
+    // Dashboard.
+    // "loaded", "failed" or "skeleton".
+    Q_PROPERTY(QString dashboardSectionState READ dashboardSectionState NOTIFY changed)
+    Q_PROPERTY(QString dashboardFailureText READ dashboardFailureText NOTIFY changed)
+    Q_PROPERTY(bool showsWorkflow READ showsWorkflow NOTIFY changed)
+    Q_PROPERTY(QVariantList workflowTiles READ workflowTiles NOTIFY changed)
+    Q_PROPERTY(bool showsFeedPanels READ showsFeedPanels NOTIFY changed)
+    Q_PROPERTY(tavlin::WebsiteHomeRowListModel *activityRows READ activityRows CONSTANT)
+    Q_PROPERTY(tavlin::WebsiteHomeRowListModel *attentionRows READ attentionRows CONSTANT)
+
+    // Alerts and update blockers.
+    Q_PROPERTY(bool showsDeletionConfirmation READ showsDeletionConfirmation NOTIFY changed)
+    Q_PROPERTY(QString deletionTitle READ deletionTitle NOTIFY changed)
+    Q_PROPERTY(QString deletionMessage READ deletionMessage NOTIFY changed)
+    Q_PROPERTY(bool showsFailureAlert READ showsFailureAlert NOTIFY changed)
+    Q_PROPERTY(QString failureAlertTitle READ failureAlertTitle NOTIFY changed)
+    Q_PROPERTY(bool failureAlertOffersRetry READ failureAlertOffersRetry NOTIFY changed)
+    Q_PROPERTY(bool hasUnsavedFolderName READ hasUnsavedFolderName NOTIFY changed)
+    Q_PROPERTY(bool isOperationRunning READ isOperationRunning NOTIFY changed)
+
+public:
+    using Clock = std::function<QDateTime()>;
+
+    explicit WebsiteHomeViewPresenter(QObject *parent = nullptr);
+    ~WebsiteHomeViewPresenter() override;
+
+    // Inputs from the root view. The controller must outlive the presenter or be replaced first.
+    void setController(LiveWebsiteHomeController *controller);
+    LiveWebsiteHomeController *controller() const { return m_controller; }
+    QString locale() const { return m_locale; }
+    void setLocale(const QString &locale);
+    QString theme() const { return m_theme; }
+    void setTheme(const QString &theme);
+    bool canCreateProject() const { return m_canCreateProject; }
+    void setCanCreateProject(bool canCreate);
+    void setActions(WebsiteHomeViewActions actions);
+    void setPendingProjectDeletionIDs(QSet<QUuid> ids);
+    // The present moment for the greeting and the feed's times; the system clock by default.
+    void setClock(Clock clock);
+
+    const TavlinHomeCatalog &strings() const { return *m_strings; }
+    const TavlinThemePalette &palette() const;
+
+    // Derived values the sections share.
+    bool isProjectDeletionRunning() const;
+    bool canOpenProject(QUuid id) const;
+    std::optional<WebsiteHomeMutation> runningMutation(QUuid projectID) const;
+    bool isProjectDimmed(QUuid id) const;
+    bool projectControlsEnabled() const;
+    const std::optional<WebsiteHomeFolderEditor> &folderEditor() const { return m_folderEditor; }
+    const std::optional<WebsiteHomeDeletionTarget> &deletionTarget() const { return m_deletionTarget; }
+    const std::optional<WebsiteHomeFailure> &projectMutationFailure() const
+    {
+        return m_projectMutationFailure;
+    }
+    const std::optional<QUuid> &deletingProjectID() const { return m_deletingProjectID; }
+    const std::optional<WebsiteHomeProjectActivationRequest> &projectActivationRequest() const
+    {
+        return m_activationRequest;
+    }
+    // The project menu's items, for the card of this project.
+    QList<WebsiteHomeMenuItem> projectActionMenuItems(const GeneratedAPI::ProjectResponse &project);
+
+    bool hasController() const { return m_controller != nullptr; }
+    QString pageState() const;
+    QString pageFailureText() const;
+    WebsiteHomeTexts texts() const { return WebsiteHomeTexts::of(*m_strings); }
+    TavlinPaletteColors colors() const { return TavlinPaletteColors::from(palette()); }
+    QColor warningBackground() const { return colorFromHex(palette().warning.background); }
+    bool showsGreeting() const;
+    QString greetingText() const;
+    QString chipsState() const;
+    QVariantList chips() const { return m_chips; }
+    QString railState() const;
+    QString railFailureText() const;
+    QVariantList fixedFolders() const { return m_fixedFolders; }
+    WebsiteHomeRowListModel *customFolders() const { return m_customFolders; }
+    bool isCreatingFolder() const;
+    QString folderName() const { return m_folderName; }
+    void setFolderName(const QString &name);
+    bool canSaveFolderName() const;
+    QString folderEditorIcon() const;
+    QString folderEditorSaveTitle() const;
+    QString panelState() const;
+    QString panelFailureText() const;
+    QString staleIdentifier() const;
+    bool hasVisibleProjects() const { return m_hasVisibleProjects; }
+    bool showsEmptyMessage() const { return m_hasVisibleProjects && m_projects->count() == 0; }
+    QString emptyTitle() const;
+    QString emptySubtitle() const;
+    WebsiteHomeRowListModel *projects() const { return m_projects; }
+    QString query() const;
+    void setQuery(const QString &query);
+    QString sort() const;
+    void setSort(const QString &sort);
+    QString layout() const;
+    void setLayout(const QString &layout);
+    QString dashboardSectionState() const;
+    QString dashboardFailureText() const;
+    bool showsWorkflow() const;
+    QVariantList workflowTiles() const { return m_workflowTiles; }
+    bool showsFeedPanels() const;
+    WebsiteHomeRowListModel *activityRows() const { return m_activity; }
+    WebsiteHomeRowListModel *attentionRows() const { return m_attention; }
+    bool showsDeletionConfirmation() const { return m_deletionTarget.has_value(); }
+    QString deletionTitle() const;
+    QString deletionMessage() const;
+    std::optional<WebsiteHomeFailure> presentedFailure() const;
+    bool showsFailureAlert() const { return presentedFailure().has_value(); }
+    QString failureAlertTitle() const;
+    bool failureAlertOffersRetry() const;
+    bool hasUnsavedFolderName() const;
+    bool isOperationRunning() const;
+
+    Q_INVOKABLE tavlin::WebsiteHomeLayoutMetrics layoutMetrics(qreal measuredWidth) const;
+    Q_INVOKABLE tavlin::TavlinWebsiteProjectCardVisualState cardVisualState(bool hovered) const;
+
+    // The page is shown or taken away.
+    Q_INVOKABLE void appear();
+    Q_INVOKABLE void disappear();
+    // Every retry button reloads the whole home.
+    Q_INVOKABLE void retry();
+    Q_INVOKABLE void createProject();
+    // A chip's key: "all" or a type's raw value.
+    Q_INVOKABLE void chooseType(const QString &key);
+    // A rail row's key: "all", "starred", "archive" or a folder's lower-case id.
+    Q_INVOKABLE void chooseFolder(const QString &key);
+    Q_INVOKABLE void startCreatingFolder();
+    Q_INVOKABLE void startRenamingFolder(const QString &folderID);
+    Q_INVOKABLE void requestFolderDeletion(const QString &folderID);
+    Q_INVOKABLE void saveFolderName();
+    Q_INVOKABLE void cancelFolderEditing();
+    // origin: "card" or "dashboardFeed".
+    Q_INVOKABLE void openProject(const QString &projectID, const QString &origin);
+    Q_INVOKABLE void toggleProjectStar(const QString &projectID);
+    Q_INVOKABLE bool performMenuAction(const QString &menuIdentifier, const QString &itemID);
+    Q_INVOKABLE void confirmDeletion();
+    Q_INVOKABLE void dismissDeletion();
+    Q_INVOKABLE void cancelFailureAlert();
+    Q_INVOKABLE void retryFailureAlert();
+    Q_INVOKABLE void dismissFailureAlert();
+
+    void openProject(QUuid id, WebsiteHomeProjectActivationOrigin origin);
+    void requestProjectDeletion(const GeneratedAPI::ProjectResponse &project);
+    void requestFolderDeletion(QUuid folderID);
+    void startRenamingFolder(QUuid folderID);
+    // The running project deletion, for tests that wait for its end.
+    const std::optional<TaskHandle> &projectMutationTask() const { return m_projectMutationTask; }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void refresh();
+    void rebuildRows();
+    QVariantMap projectRow(const GeneratedAPI::ProjectResponse &project);
+    QList<QVariantMap> feedRows(const QList<WebsiteHomeFeedItem> &items, const QString &kind) const;
+    void runProjectDeletion(QUuid id);
+    static QCoro::Task<void> deleteProjectTask(QPointer<WebsiteHomeViewPresenter> self,
+                                               decltype(WebsiteHomeViewActions::deleteProject) remove,
+                                               QUuid id, std::stop_token stop);
+
+    QPointer<LiveWebsiteHomeController> m_controller;
+    QMetaObject::Connection m_controllerConnection;
+    QString m_locale = QStringLiteral("en");
+    QString m_theme = QStringLiteral("light");
+    const TavlinHomeCatalog *m_strings;
+    bool m_canCreateProject = false;
+    WebsiteHomeViewActions m_actions;
+    QSet<QUuid> m_pendingDeletions;
+    Clock m_clock;
+
+    std::optional<WebsiteHomeFolderEditor> m_folderEditor;
+    QString m_folderName;
+    std::optional<WebsiteHomeDeletionTarget> m_deletionTarget;
+    std::optional<WebsiteHomeFailure> m_projectMutationFailure;
+    std::optional<TaskHandle> m_projectMutationTask;
+    std::optional<QUuid> m_deletingProjectID;
+    std::optional<WebsiteHomeProjectActivationRequest> m_activationRequest;
+
+    QVariantList m_chips;
+    QVariantList m_fixedFolders;
+    QVariantList m_workflowTiles;
+    bool m_hasVisibleProjects = false;
+    WebsiteHomeRowListModel *m_customFolders;
+    WebsiteHomeRowListModel *m_projects;
+    WebsiteHomeRowListModel *m_activity;
+    WebsiteHomeRowListModel *m_attention;
+    QHash<QString, WebsiteHomeMenuActions> m_menus;
+};
+
+} // namespace tavlin

@@ -1,0 +1,73 @@
+#include "ui/presentation/AudioStoryArcVersionsCatalog.h"
+
+#include <QStringList>
+
+#include <cstdlib>
+
+namespace tavlin {
+
+QString countPhrase(qint64 count, CountPhraseKind kind, TavlinPresentationLocale locale)
+{
+    const bool segments = kind == CountPhraseKind::segments;
+    QString noun;
+    if (locale == TavlinPresentationLocale::ru) {
+        // Unsigned so that the smallest count has an absolute value too.
+        const quint64 magnitude = count < 0 ? 0 - quint64(count) : quint64(count);
+        const quint64 lastDigit = magnitude % 10;
+        const quint64 lastTwo = magnitude % 100;
+        if (lastDigit == 1 && lastTwo != 11)
+            noun = segments ? QStringLiteral("сегмент") : QStringLiteral("спикер");
+        else if (lastDigit >= 2 && lastDigit <= 4 && (lastTwo < 12 || lastTwo > 14))
+            noun = segments ? QStringLiteral("сегмента") : QStringLiteral("спикера");
+        else
+            noun = segments ? QStringLiteral("сегментов") : QStringLiteral("спикеров");
+    } else if (count == 1) {
+        noun = segments ? QStringLiteral("segment") : QStringLiteral("speaker");
+    } else {
+        noun = segments ? QStringLiteral("segments") : QStringLiteral("speakers");
+    }
+    return QString::number(count) + u' ' + noun;
+}
+
+QString oneBasedNumberText(qint64 position)
+{
+    return position < 0 ? QString::number(position + 1) : QString::number(quint64(position) + 1);
+}
+
+QString roleTitle(const AudioStoryArcRoleCategory &category, const TavlinVersionsCatalog &strings)
+{
+    using Kind = AudioStoryArcRoleCategory::Kind;
+    switch (category.kind) {
+    case Kind::peak:
+        return strings.arcPeak;
+    case Kind::tension:
+        return strings.arcTension;
+    case Kind::resolution:
+        return strings.arcResolution;
+    case Kind::quiet:
+        return strings.arcQuiet;
+    case Kind::unscored:
+        return strings.arcSegment;
+    case Kind::unknown:
+        break;
+    }
+    return (strings.locale == TavlinPresentationLocale::ru ? QStringLiteral("Неизвестная роль: ")
+                                                           : QStringLiteral("Unknown role: ")) +
+           category.word;
+}
+
+QString numberedItemLabel(qint64 position, const std::optional<QString> &title,
+                          const AudioStoryArcRoleCategory &category, const TavlinVersionsCatalog &strings)
+{
+    QStringList parts{strings.arcSegment + u' ' + oneBasedNumberText(position)};
+    if (title && !title->isEmpty())
+        parts.append(*title);
+    if (category.kind != AudioStoryArcRoleCategory::Kind::unscored) {
+        const QString role = roleTitle(category, strings);
+        if (!role.isEmpty())
+            parts.append(role);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+} // namespace tavlin

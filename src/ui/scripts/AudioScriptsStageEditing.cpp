@@ -1,0 +1,240 @@
+// The scripts stage's beat edit mode (a local draft with undo and redo, saved as one reorder write)
+// and the runner of the stage's own story writes.
+
+#include "ui/scripts/AudioScriptsStageViewPresenter.h"
+
+#include "core/TaskLauncher.h"
+
+#include <QSet>
+
+namespace tavlin {
+
+namespace {
+
+QList<QUuid> beatIDs(const QList<AudioStoryBeat> &beats)
+{
+    QList<QUuid> ids;
+    ids.reserve(beats.size());
+    for (const AudioStoryBeat &beat : beats)
+        ids.append(beat.id);
+    return ids;
+}
+
+} // namespace
+
+void AudioScriptsStageViewPresenter::beginBeatEdit(const AudioStoryDetail &detail)
+{
+    m_storyBeingRenamedID.reset();
+    m_storyDeleteConfirmationID.reset();
+    m_beatEditStoryID = detail.id;
+    m_beatEditOriginalIDs = beatIDs(detail.beats);
+    m_beatEditDraft = detail.beats;
+    m_beatEditRevisionSnapshot = m_inputs.revisionGuardState;
+    m_pendingBeatDeleteID.reset();
+    m_beatUndoStack.clear();
+    m_beatRedoStack.clear();
+    m_mutationFailureMessage.reset();
+    publish();
+}
+
+void AudioScriptsStageViewPresenter::beginBeatEdit()
+{
+    if (!editEnabled())
+        return;
+    if (const std::optional<AudioStoryDetail> detail = loadedDetail())
+        beginBeatEdit(*detail);
+}
+
+void AudioScriptsStageViewPresenter::pushBeatUndoSnapshot(const QList<AudioStoryBeat> &draft)
+{
+    m_beatUndoStack.append(draft);
+    m_beatRedoStack.clear();
+}
+
+void AudioScriptsStageViewPresenter::moveBeat(qsizetype index, int offset)
+{
+    if (!m_beatEditDraft || m_mutationInFlight)
+        return;
+    const qsizetype target = index + offset;
+    if (index < 0 || index >= m_beatEditDraft->size() || target < 0 || target >= m_beatEditDraft->size())
+        return;
+    pushBeatUndoSnapshot(*m_beatEditDraft);
+    m_beatEditDraft->swapItemsAt(index, target);
+    m_pendingBeatDeleteID.reset();
+    m_mutationFailureMessage.reset();
+    publish();
+}
+
+void AudioScriptsStageViewPresenter::requestBeatRemoval(const QUuid &beatID)
+{
+    if (m_mutationInFlight)
+        return;
+    m_pendingBeatDeleteID = beatID;
+    publish();
+}
+
+void AudioScriptsStageViewPresenter::requestBeatRemoval(const QString &beatID)
+{
+    const QUuid id = QUuid::fromString(beatID);
+    if (!id.isNull())
+        requestBeatRemoval(id);
+}
+
+void AudioScriptsStageViewPresenter::cancelBeatRemoval()
+{
+    m_pendingBeatDeleteID.reset();
+    publish();
+}
+
+void AudioScriptsStageViewPresenter::confirmBeatRemoval(const QUuid &beatID)
+{
+    // The last beat can never be removed.
+    if (!m_beatEditDraft || m_mutationInFlight || m_beatEditDraft->size() < 2)
+        return;
+    QList<AudioStoryBeat> remaining;
+    remaining.reserve(m_beatEditDraft->size());
+    for (const AudioStoryBeat &beat : *m_beatEditDraft)
+        if (beat.id != beatID)
+            remaining.append(beat);
+    if (remaining.size() == m_beatEditDraft->size())
+        return;
+    pushBeatUndoSnapshot(*m_beatEditDraft);
+    m_beatEditDraft = std::move(remaining);
+    m_pendingBeatDeleteID.reset();
+    m_mutationFailureMessage.reset();
+    publish();
+}
+
+void AudioScriptsStageViewPresenter::confirmBeatRemoval(const QString &beatID)
+{
+    const QUuid id = QUuid::fromString(beatID);
+    if (!id.isNull())
+        confirmBeatRemoval(id);
+}
+
+void AudioScriptsStageViewPresenter::undoBeatEdit()
+{
+    if (!m_beatEditDraft || m_mutationInFlight || m_beatUndoStack.isEmpty())
+        return;
+    m_beatRedoStack.append(*m_beatEditDraft);
+    m_beatEditDraft = m_beatUndoStack.takeLast();
+    m_pendingBeatDeleteID.reset();
+    m_mutationFailureMessage.reset();
+    publish();
+}
+
+void AudioScriptsStageViewPresenter::redoBeatEdit()
+{
+    if (!m_beatEditDraft || m_mutationInFlight || m_beatRedoStack.isEmpty())
+        return;
+    m_beatUndoStack.append(*m_beatEditDraft);
+    m_beatEditDraft = m_beatRedoStack.takeLast();
+    m_pendingBeatDeleteID.reset();
+    m_mutationFailureMessage.reset();
+    publish();
+}
+
+bool AudioScriptsStageViewPresenter::canSaveBeatEdit() const
+{
+    if (!canMutateStory() || !m_beatEditDraft || m_beatEditDraft->isEmpty())
+        return false;
+    const QList<QUuid> ids = beatIDs(*m_beatEditDraft);
+    if (QSet<QUuid>(ids.begin(), ids.end()).size() != ids.size())
+        return false;
+    return ids != m_beatEditOriginalIDs;
+}
+
+void AudioScriptsStageViewPresenter::saveBeatEdit(const AudioStoryDetail &detail)
+{
+    if (!m_beatEditStoryID || *m_beatEditStoryID != detail.id || !m_beatEditDraft)
+        return;
+    const bool current = m_beatEditRevisionSnapshot &&
+                         *m_beatEditRevisionSnapshot == m_inputs.revisionGuardState &&
+                         beatIDs(detail.beats) == m_beatEditOriginalIDs;
+    if (!current) {
+        resetTransientState();
+        m_mutationFailureMessage = texts().staleDraft;
+        publish();
+        return;
+    }
+    const QList<QUuid> order = beatIDs(*m_beatEditDraft);
+    const QSet<QUuid> kept(order.begin(), order.end());
+    QList<QUuid> deleted;
+    for (const QUuid &id : m_beatEditOriginalIDs)
+        if (!kept.contains(id))
+            deleted.append(id);
+    runStoryMutation(AudioStoryMutation{AudioStoryMutation::ReorderBeats{detail.fileID, detail.id, order,
+                                                                         std::move(deleted)}},
+                     [this] { endBeatEdit(); });
+}
+
+void AudioScriptsStageViewPresenter::saveBeatEdit()
+{
+    if (!canSaveBeatEdit())
+        return;
+    if (const std::optional<AudioStoryDetail> detail = loadedDetail())
+        saveBeatEdit(*detail);
+}
+
+void AudioScriptsStageViewPresenter::cancelBeatEdit()
+{
+    if (m_mutationInFlight)
+        return;
+    endBeatEdit();
+}
+
+void AudioScriptsStageViewPresenter::endBeatEdit()
+{
+    clearDraftAndHistory();
+    publish();
+}
+
+void AudioScriptsStageViewPresenter::refreshEditorRows()
+{
+    const std::optional<AudioStoryDetail> detail = loadedDetail();
+    if (!detail || !m_beatEditDraft || m_beatEditStoryID != detail->id) {
+        m_editorRows->setRows({});
+        return;
+    }
+    m_editorRows->setRows(beatEditorRows(*m_beatEditDraft, m_pendingBeatDeleteID, m_mutationInFlight));
+}
+
+void AudioScriptsStageViewPresenter::runStoryMutation(const AudioStoryMutation &mutation,
+                                                      std::function<void()> onSuccess)
+{
+    if (!m_actions.mutateStory || !canMutateStory())
+        return;
+    const QUuid operation = QUuid::createUuid();
+    const QUuid presentation = m_mutationPresentationID;
+    m_mutationOperationID = operation;
+    m_mutationInFlight = true;
+    m_mutationFailureMessage.reset();
+    publish();
+    startNamedTask(std::nullopt, std::nullopt,
+                   [self = QPointer<AudioScriptsStageViewPresenter>(this), mutate = m_actions.mutateStory,
+                    mutation, operation, presentation, onSuccess = std::move(onSuccess),
+                    locale = m_inputs.strings.locale](std::stop_token) -> QCoro::Task<void> {
+                       auto writing = mutate(mutation);
+                       const auto result = co_await std::move(writing);
+                       if (!self || self->m_mutationOperationID != operation)
+                           co_return;
+                       self->m_mutationOperationID.reset();
+                       self->m_mutationInFlight = false;
+                       if (self->m_mutationPresentationID != presentation) {
+                           self->publish();
+                           co_return;
+                       }
+                       if (!result) {
+                           if (result.error() == AudioStoryMutationFailure::conflict)
+                               self->resetTransientState();
+                           else
+                               self->m_mutationFailureMessage =
+                                   AudioVersionsStageCatalog::catalog(locale).notSaved;
+                       } else if (onSuccess) {
+                           onSuccess();
+                       }
+                       self->publish();
+                   });
+}
+
+} // namespace tavlin

@@ -1,0 +1,559 @@
+#include "ui/scripts/AudioScriptsStageViewPresenter.h"
+#include "ui/scripts/AudioStoryVersionCard.h"
+
+#include "engine/AudioTranscriptPlaybackOwner.h"
+#include "ui/scripts/AudioStoryQualityBanners.h"
+#include "ui/scripts/AudioVersionsColors.h"
+
+#include <QMetaObject>
+
+namespace tavlin {
+
+QString rawValue(AudioScriptsStageViewPresenter::ViewMode mode)
+{
+    return mode == AudioScriptsStageViewPresenter::ViewMode::timeline ? QStringLiteral("timeline")
+                                                                      : QStringLiteral("cards");
+}
+
+std::optional<AudioScriptsStageViewPresenter::ViewMode> viewModeFromRawValue(QStringView text)
+{
+    if (text == u"cards")
+        return AudioScriptsStageViewPresenter::ViewMode::cards;
+    if (text == u"timeline")
+        return AudioScriptsStageViewPresenter::ViewMode::timeline;
+    return std::nullopt;
+}
+
+size_t qHash(const AudioScriptsStageViewPresenter::StoryEditFocus &focus, size_t seed)
+{
+    using Kind = AudioScriptsStageViewPresenter::StoryEditFocus::Kind;
+    if (focus.kind == Kind::append)
+        return ::qHash(quint32(0), seed);
+    return ::qHash(focus.beatID, ::qHash(quint32(1), seed));
+}
+
+namespace {
+
+std::optional<QUuid> storyIDOf(const AudioStoryDetailState &state)
+{
+    switch (state.kind) {
+    case AudioStoryDetailState::Kind::loading:
+    case AudioStoryDetailState::Kind::unavailable:
+        return state.storyID;
+    case AudioStoryDetailState::Kind::loaded:
+        if (state.detail)
+            return state.detail->id;
+        return std::nullopt;
+    case AudioStoryDetailState::Kind::idle:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+AudioScriptsStageViewPresenter::AudioScriptsStageViewPresenter(AudioScriptsStageInputs inputs,
+                                                               AudioScriptsStageActions actions,
+                                                               AudioScriptsStageOwners owners,
+                                                               QObject *parent)
+    : QObject(parent), m_inputs(std::move(inputs)), m_actions(std::move(actions)), m_owners(owners),
+      m_playback(owners.playback), m_arcModelStore(m_inputs.detailState, m_inputs.expectedFileID)
+{
+    // A small story is built at once; a larger one one turn of the main loop after it appears.
+    if (const std::optional<AudioStoryDetail> detail = loadedDetail(); detail && detail->beats.size() <= 8)
+        m_materializedDetailIdentity = AudioVersionsDetailMaterializationIdentity::of(*detail);
+
+    m_rail = new AudioStoryVersionsRailPresenter(
+        {
+            .createScript = [this] { createScript(); },
+            .selectStory =
+                [this](QUuid storyID) {
+                    if (m_actions.selectStory)
+                        m_actions.selectStory(storyID);
+                },
+            .renameStory = [this](const AudioStorySummary &story) { requestRename(story); },
+            .deleteStory = [this](const AudioStorySummary &story) { requestDelete(story); },
+            .writeQuery = [this](const QString &query) { setSearchQuery(query); },
+            .writeKindFilter = [this](AudioStoryKindFilter filter) { setKindFilter(filter); },
+        },
+        {}, this);
+    m_dock = new AudioVersionsGenerationDockPresenter(
+        [this] {
+            if (m_actions.cancelGeneration)
+                m_actions.cancelGeneration();
+        },
+        [this] {
+            if (m_actions.retryGeneration)
+                m_actions.retryGeneration();
+        },
+        owners.thoughtLifecycleStore, this);
+    m_arcDeck = new AudioStoryArcDeckPresenter(this);
+    m_arcDeck->writeSelection = [this](const QUuid &beatID) { setSelectedArcBeatID(beatID); };
+    m_arcDeck->onChartHoverChanged = [this](const QUuid &beatID, bool isActive) {
+        arcInteractionChanged(beatID, isActive, AudioStoryArcInteractionStore::Slot::chartHover);
+    };
+    m_arcDeck->onChartFocusChanged = [this](const QUuid &beatID, bool isActive) {
+        arcInteractionChanged(beatID, isActive, AudioStoryArcInteractionStore::Slot::chartFocus);
+    };
+    m_beatRows = new AudioVersionsBeatListModel(this);
+    m_editorRows = new AudioStoryBeatEditorRowsModel(this);
+    m_analysisPanel = new AudioStoryAnalysisPanelPresenter(
+        m_inputs.analysisState, detailStoryID().value_or(QUuid()), m_inputs.strings,
+        [this] {
+            if (m_actions.retryAnalysis)
+                m_actions.retryAnalysis();
+        },
+        true, false, this);
+    connect(&m_arcInteraction, &AudioStoryArcInteractionStore::highlightedBeatIDChanged, this,
+            &AudioScriptsStageViewPresenter::publish);
+    publish();
+}
+
+AudioScriptsStageViewPresenter::~AudioScriptsStageViewPresenter()
+{
+    // The sheets and panels observe stores that are members of this object: they go first.
+    m_destroying = true;
+    delete m_quoteDiscoverySheet;
+    delete m_quoteDiscoveryUnavailableSheet;
+    delete m_alternativeSheet;
+    delete m_previewPanel;
+    delete m_planView;
+    qDeleteAll(m_retired);
+}
+
+void AudioScriptsStageViewPresenter::retire(const char *slot, QObject *object)
+{
+    delete m_retired.take(slot);
+    m_retired.insert(slot, object);
+}
+
+std::optional<AudioStoryDetail> AudioScriptsStageViewPresenter::loadedDetail() const
+{
+    if (m_inputs.detailState.kind == AudioStoryDetailState::Kind::loaded)
+        return m_inputs.detailState.detail;
+    return std::nullopt;
+}
+
+std::optional<QUuid> AudioScriptsStageViewPresenter::detailStoryID() const
+{
+    return storyIDOf(m_inputs.detailState);
+}
+
+bool AudioScriptsStageViewPresenter::canMutateStory() const
+{
+    return static_cast<bool>(m_actions.mutateStory) && !m_mutationInFlight && m_inputs.expectedFileID &&
+           m_inputs.revisionGuardState.kind == AudioStoryRevisionGuardState::Kind::available;
+}
+
+QString AudioScriptsStageViewPresenter::presentationAnimationKey() const
+{
+    const AudioStoryDetailState &state = m_inputs.detailState;
+    switch (state.kind) {
+    case AudioStoryDetailState::Kind::loading:
+        return QStringLiteral("loading-") + upperUUIDText(state.storyID);
+    case AudioStoryDetailState::Kind::loaded:
+        return QStringLiteral("loaded-") + upperUUIDText(state.detail ? state.detail->id : QUuid());
+    case AudioStoryDetailState::Kind::unavailable:
+        return QStringLiteral("unavailable-") + upperUUIDText(state.storyID);
+    case AudioStoryDetailState::Kind::idle:
+        break;
+    }
+    return QStringLiteral("idle");
+}
+
+bool AudioScriptsStageViewPresenter::animatesPresentation() const
+{
+    return m_inputs.generationState.kind == ScenarioComposerState::Kind::generating && !m_reduceMotion;
+}
+
+void AudioScriptsStageViewPresenter::setActions(AudioScriptsStageActions actions)
+{
+    m_actions = std::move(actions);
+    publish();
+}
+
+void AudioScriptsStageViewPresenter::setInputs(AudioScriptsStageInputs inputs)
+{
+    const AudioScriptsStageInputs previous = std::exchange(m_inputs, std::move(inputs));
+    const std::optional<QUuid> previousStoryID = storyIDOf(previous.detailState);
+
+    if (!(previous.detailState == m_inputs.detailState)) {
+        syncArcModel(m_inputs.detailState);
+        requestDetailMaterialization(m_inputs.detailState);
+        if (m_isQuoteDiscoveryPresented) {
+            if (const std::optional<AudioStoryDetail> detail = loadedDetail())
+                m_quoteDiscoveryStore.update(m_inputs.quotesState, m_inputs.transcriptState, *detail);
+            else
+                setQuoteDiscoveryPresented(false);
+        }
+    }
+    if (previous.expectedFileID != m_inputs.expectedFileID) {
+        syncArcModel(m_inputs.detailState);
+        resetTransientState();
+        setAnalysisPresented(false);
+    }
+    if (previousStoryID != detailStoryID()) {
+        resetTransientState();
+        setAudioPreviewPresented(false);
+        setAnalysisPresented(false);
+    }
+    if (!(previous.quotesState == m_inputs.quotesState) ||
+        !(previous.transcriptState == m_inputs.transcriptState))
+        quoteInputsChanged();
+    publish();
+}
+
+void AudioScriptsStageViewPresenter::quoteInputsChanged()
+{
+    if (!m_isQuoteDiscoveryPresented)
+        return;
+    if (const std::optional<AudioStoryDetail> detail = loadedDetail())
+        m_quoteDiscoveryStore.update(m_inputs.quotesState, m_inputs.transcriptState, *detail);
+}
+
+void AudioScriptsStageViewPresenter::appear()
+{
+    m_onScreen = true;
+    syncArcModel(m_inputs.detailState);
+    requestDetailMaterialization(m_inputs.detailState);
+    publish();
+}
+
+void AudioScriptsStageViewPresenter::disappear()
+{
+    m_onScreen = false;
+    m_alternativeStore.reset();
+    publish();
+}
+
+void AudioScriptsStageViewPresenter::queueOnMainLoop(std::function<void()> work)
+{
+    // Dropped with this object: the stage's identity ended.
+    QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+}
+
+QList<AudioStorySummary> AudioScriptsStageViewPresenter::visibleStories() const
+{
+    QList<AudioStorySummary> visible;
+    if (m_inputs.storiesState.kind != AudioStoriesState::Kind::loaded || !m_inputs.expectedFileID)
+        return visible;
+    for (const AudioStorySummary &story : m_inputs.storiesState.stories)
+        if (story.fileID == *m_inputs.expectedFileID)
+            visible.append(story);
+    return visible;
+}
+
+AudioScriptsStageViewPresenter::MainArea AudioScriptsStageViewPresenter::mainArea() const
+{
+    const bool dock = showsGenerationDock(m_inputs.generationState);
+    const bool completionIdle =
+        m_inputs.completionRefreshState.kind == AudioStoryCompletionRefreshState::Kind::idle;
+    switch (m_inputs.storiesState.kind) {
+    case AudioStoriesState::Kind::loading:
+    case AudioStoriesState::Kind::unavailable:
+        return MainArea::workArea;
+    case AudioStoriesState::Kind::loaded:
+        if (!visibleStories().isEmpty() || dock)
+            return MainArea::workArea;
+        return completionIdle ? MainArea::empty : MainArea::none;
+    case AudioStoriesState::Kind::idle:
+        break;
+    }
+    if (dock)
+        return MainArea::workArea;
+    return completionIdle ? MainArea::idle : MainArea::none;
+}
+
+QString AudioScriptsStageViewPresenter::mainAreaRawValue() const
+{
+    switch (mainArea()) {
+    case MainArea::workArea:
+        return QStringLiteral("workArea");
+    case MainArea::empty:
+        return QStringLiteral("empty");
+    case MainArea::idle:
+        return QStringLiteral("idle");
+    case MainArea::none:
+        break;
+    }
+    return QStringLiteral("none");
+}
+
+AudioVersionsDetailMode AudioScriptsStageViewPresenter::detailMode() const
+{
+    switch (m_inputs.storiesState.kind) {
+    case AudioStoriesState::Kind::loading:
+        return AudioVersionsDetailMode::loading;
+    case AudioStoriesState::Kind::unavailable:
+        return AudioVersionsDetailMode::unavailable;
+    case AudioStoriesState::Kind::loaded:
+    case AudioStoriesState::Kind::idle:
+        break;
+    }
+    return AudioVersionsDetailMode::detail;
+}
+
+AudioVersionsDetailContent AudioScriptsStageViewPresenter::detailContent() const
+{
+    return detailColumnContent(m_inputs.generationState, detailMode(), m_inputs.detailState);
+}
+
+QString AudioScriptsStageViewPresenter::revisionNotice() const
+{
+    if (!m_inputs.allowsRevisionGuardMessaging || !m_actions.mutateStory)
+        return QStringLiteral("none");
+    switch (m_inputs.revisionGuardState.kind) {
+    case AudioStoryRevisionGuardState::Kind::recovering:
+        return QStringLiteral("recovering");
+    case AudioStoryRevisionGuardState::Kind::conflict:
+        return QStringLiteral("conflict");
+    case AudioStoryRevisionGuardState::Kind::unavailable:
+        return QStringLiteral("unavailable");
+    case AudioStoryRevisionGuardState::Kind::available:
+    case AudioStoryRevisionGuardState::Kind::writing:
+    case AudioStoryRevisionGuardState::Kind::idle:
+        break;
+    }
+    return QStringLiteral("none");
+}
+
+QString AudioScriptsStageViewPresenter::revisionNoticeIdentifier() const
+{
+    const QString notice = revisionNotice();
+    if (notice == u"conflict")
+        return QStringLiteral("audio-story-revision-conflict");
+    if (notice == u"unavailable")
+        return QStringLiteral("audio-story-revision-unavailable");
+    return {};
+}
+
+QString AudioScriptsStageViewPresenter::revisionNoticeTitle() const
+{
+    return revisionNotice() == u"conflict" ? texts().conflictTitle : texts().guardUnavailableTitle;
+}
+
+QString AudioScriptsStageViewPresenter::revisionNoticeBody() const
+{
+    return revisionNotice() == u"conflict" ? texts().conflictBody : texts().guardUnavailableBody;
+}
+
+QString AudioScriptsStageViewPresenter::revisionNoticeAction() const
+{
+    return revisionNotice() == u"conflict" ? texts().conflictAction : texts().guardUnavailableAction;
+}
+
+QString AudioScriptsStageViewPresenter::completionNotice() const
+{
+    switch (m_inputs.completionRefreshState.kind) {
+    case AudioStoryCompletionRefreshState::Kind::refreshing:
+        return QStringLiteral("refreshing");
+    case AudioStoryCompletionRefreshState::Kind::retryable:
+        return QStringLiteral("retryable");
+    case AudioStoryCompletionRefreshState::Kind::idle:
+        break;
+    }
+    return QStringLiteral("none");
+}
+
+void AudioScriptsStageViewPresenter::createScript()
+{
+    if (m_actions.createScript)
+        m_actions.createScript();
+}
+
+void AudioScriptsStageViewPresenter::acknowledgeRevisionConflict()
+{
+    if (m_actions.acknowledgeRevisionConflict)
+        m_actions.acknowledgeRevisionConflict();
+}
+
+void AudioScriptsStageViewPresenter::refreshRevision()
+{
+    if (m_actions.refreshRevision)
+        m_actions.refreshRevision();
+}
+
+void AudioScriptsStageViewPresenter::retryCompletionRefresh()
+{
+    if (m_actions.retryCompletionRefresh)
+        m_actions.retryCompletionRefresh();
+}
+
+void AudioScriptsStageViewPresenter::setSearchQuery(const QString &query)
+{
+    if (query == m_searchQuery)
+        return;
+    m_searchQuery = query;
+    clearArcInteraction();
+    publish();
+}
+
+void AudioScriptsStageViewPresenter::setKindFilter(AudioStoryKindFilter filter)
+{
+    if (filter == m_kindFilter)
+        return;
+    m_kindFilter = filter;
+    publish();
+}
+
+void AudioScriptsStageViewPresenter::setViewMode(ViewMode mode)
+{
+    if (mode == m_viewMode)
+        return;
+    m_viewMode = mode;
+    clearArcInteraction();
+    publish();
+}
+
+QString AudioScriptsStageViewPresenter::viewModeRawValue() const
+{
+    return rawValue(m_viewMode);
+}
+
+void AudioScriptsStageViewPresenter::selectViewMode(const QString &mode)
+{
+    if (const std::optional<ViewMode> value = viewModeFromRawValue(mode))
+        setViewMode(*value);
+}
+
+void AudioScriptsStageViewPresenter::setThemeRawValue(const QString &theme)
+{
+    const TavlinTheme value = themeFromRawValue(theme).value_or(TavlinTheme::light);
+    if (value == m_theme)
+        return;
+    m_theme = value;
+    publish();
+}
+
+void AudioScriptsStageViewPresenter::setReduceMotion(bool reduceMotion)
+{
+    if (reduceMotion == m_reduceMotion)
+        return;
+    m_reduceMotion = reduceMotion;
+    publish();
+}
+
+void AudioScriptsStageViewPresenter::setViewportHeight(qreal height)
+{
+    if (height == m_viewportHeight)
+        return;
+    m_viewportHeight = height;
+    publish();
+}
+
+TavlinPaletteColors AudioScriptsStageViewPresenter::colors() const
+{
+    return TavlinPaletteColors::from(TavlinThemePalette::palette(m_theme));
+}
+
+QColor AudioScriptsStageViewPresenter::inkColor() const
+{
+    return versionsInk(m_theme);
+}
+
+QColor AudioScriptsStageViewPresenter::accentColor() const
+{
+    return versionsAccent(m_theme);
+}
+
+QColor AudioScriptsStageViewPresenter::noticeColor() const
+{
+    // The platform's orange of the scheme.
+    return m_theme == TavlinTheme::dark ? QColor(255, 159, 10) : QColor(255, 149, 0);
+}
+
+QVariantList AudioScriptsStageViewPresenter::qualityBanners() const
+{
+    const std::optional<AudioStoryDetail> detail = loadedDetail();
+    if (!detail)
+        return {};
+    return audioStoryQualityBannerMaps(audioStoryQualityBanners(*detail, m_inputs.strings), m_inputs.strings);
+}
+
+QColor AudioScriptsStageViewPresenter::bannerForeground() const
+{
+    return qualityBannerForeground(m_theme);
+}
+
+QColor AudioScriptsStageViewPresenter::bannerFill() const
+{
+    return qualityBannerFill(m_theme);
+}
+
+void AudioScriptsStageViewPresenter::publish()
+{
+    if (m_destroying)
+        return;
+    if (m_publishing) {
+        m_republish = true;
+        return;
+    }
+    m_publishing = true;
+    // A reaction may change state again; the few rounds settle it (each reaction is idempotent).
+    for (int round = 0; round < 4; ++round) {
+        m_republish = false;
+        runDetailReactions();
+        refreshChildren();
+        if (!m_republish)
+            break;
+    }
+    m_publishing = false;
+    Q_EMIT changed();
+}
+
+void AudioScriptsStageViewPresenter::refreshChildren()
+{
+    const std::optional<AudioStoryDetail> detail = loadedDetail();
+    const std::optional<AudioStoryArcModel> arc = displayedArcModel();
+
+    m_rail->setThemeRawValue(rawValue(m_theme));
+    m_rail->setValues({
+        .stories = visibleStories(),
+        .selectedStoryID = detailStoryID(),
+        .isGenerating = m_inputs.generationState.kind == ScenarioComposerState::Kind::generating,
+        .generationProgressLabel = m_inputs.generationState.kind == ScenarioComposerState::Kind::generating
+                                       ? std::optional(generationProgressText(
+                                             m_inputs.generationState.progress, m_inputs.strings.locale))
+                                       : std::nullopt,
+        .writeControlsEnabled = canMutateStory(),
+        .strings = m_inputs.strings,
+        .equalityQuery = m_searchQuery,
+        .equalityKindFilterRawValue = rawValue(m_kindFilter),
+    });
+
+    m_dock->setThemeRawValue(rawValue(m_theme));
+    m_dock->setReduceMotion(m_reduceMotion);
+    m_dock->setValues({
+        .generationState = m_inputs.generationState,
+        .failureProgress = m_inputs.generationFailureProgress,
+        .failureDiagnostic = m_inputs.generationFailureDiagnostic,
+        .timeline = m_inputs.generationTimeline,
+        .generationStrings = m_inputs.generationStrings,
+        .canRetryGeneration = m_inputs.canRetryGeneration,
+        .retryGenerationEnabled = m_inputs.retryGenerationEnabled,
+        .transcriptState = m_inputs.transcriptState,
+        .expectedFileID = m_inputs.expectedFileID,
+        .locale = m_inputs.strings.locale,
+        .storyArcTitle = m_inputs.strings.storyArc,
+    });
+
+    m_arcDeck->setThemeRawValue(rawValue(m_theme));
+    m_arcDeck->setReduceMotion(m_reduceMotion);
+    m_arcDeck->setStrings(m_inputs.strings);
+    m_arcDeck->setModel(arc.value_or(AudioStoryArcModel{}));
+    m_arcDeck->setSelectedBeatID(m_selectedArcBeatID);
+    m_arcDeck->setHighlightedBeatID(m_arcInteraction.highlightedBeatID());
+
+    m_analysisPanel->setThemeRawValue(rawValue(m_theme));
+    m_analysisPanel->setState(m_inputs.analysisState);
+    m_analysisPanel->setStoryID(detailStoryID().value_or(QUuid()));
+    m_analysisPanel->setStrings(m_inputs.strings);
+
+    refreshBeatRows(detail, arc);
+    refreshEditorRows();
+    refreshPlanView(detail);
+    refreshPreviewPanel(detail);
+    refreshSheets(detail);
+}
+
+} // namespace tavlin

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "content/AudioStoryAlternativeStore.h"
+#include "content/AudioStoryDetail.h"
+#include "model/AppModelRefreshStates.h"
+#include "ui/presentation/TavlinPresentationLocale.h"
+#include "ui/presentation/TavlinTheme.h"
+#include "ui/presentation/TavlinThemePalette.h"
+#include "ui/scripts/AudioStoryAlternativeCatalog.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+#include <functional>
+
+namespace tavlin {
+
+// A time in the file's audio as whole minutes and two-digit seconds ("62:05"), rounded to the
+// nearest second with halves away from zero; "—" for a value that is not finite, rounds below
+// zero or does not fit a signed 64-bit integer.
+QString alternativeTimeText(double seconds);
+
+// What the alternative quote sheet shows and does, over the scripts stage's store. The stage
+// builds one per presentation, after begin() on the store, and resets the store when the sheet
+// goes away.
+class AudioStoryAlternativeSheetPresenter : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("built by the scripts stage")
+    Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY changed)
+    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
+    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
+    Q_PROPERTY(QColor accentColor READ accentColor CONSTANT)
+    Q_PROPERTY(QColor problemColor READ problemColor CONSTANT)
+    Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
+    Q_PROPERTY(QString beatText READ beatText NOTIFY changed)
+    Q_PROPERTY(QString descriptionText READ descriptionText NOTIFY changed)
+    Q_PROPERTY(QString hintPlaceholder READ hintPlaceholder NOTIFY changed)
+    Q_PROPERTY(QString hint READ hint WRITE setHint NOTIFY changed)
+    Q_PROPERTY(bool hintEditable READ hintEditable NOTIFY changed)
+    Q_PROPERTY(QString findText READ findText NOTIFY changed)
+    Q_PROPERTY(bool findEnabled READ findEnabled NOTIFY changed)
+    Q_PROPERTY(bool isSearching READ isSearching NOTIFY changed)
+    Q_PROPERTY(QString searchingText READ searchingText NOTIFY changed)
+    Q_PROPERTY(bool hasCandidate READ hasCandidate NOTIFY changed)
+    Q_PROPERTY(QString speakerText READ speakerText NOTIFY changed)
+    Q_PROPERTY(QString timeRangeText READ timeRangeText NOTIFY changed)
+    Q_PROPERTY(QString candidateText READ candidateText NOTIFY changed)
+    Q_PROPERTY(QString explanationText READ explanationText NOTIFY changed)
+    Q_PROPERTY(QString replaceText READ replaceText NOTIFY changed)
+    Q_PROPERTY(bool replaceEnabled READ replaceEnabled NOTIFY changed)
+    Q_PROPERTY(QString staleText READ staleText NOTIFY changed)
+    Q_PROPERTY(QString failureText READ failureText NOTIFY changed)
+    Q_PROPERTY(QString closeText READ closeText NOTIFY changed)
+
+public:
+    using Close = std::function<void()>;
+
+    AudioStoryAlternativeSheetPresenter(AudioStoryAlternativeStore *store, AudioStoryDetail story,
+                                        TavlinPresentationLocale locale,
+                                        AudioStoryRevisionGuardState revisionGuardState,
+                                        AudioStoryAlternativeStore::Search search,
+                                        AudioStoryAlternativeStore::Write mutate, Close close,
+                                        QObject *parent = nullptr);
+
+    // The version on screen; a change is passed on to the store.
+    void setStory(AudioStoryDetail story);
+    const AudioStoryDetail &story() const { return m_story; }
+    void setRevisionGuardState(AudioStoryRevisionGuardState state);
+    void setLocale(TavlinPresentationLocale locale);
+    TavlinPresentationLocale locale() const { return m_locale; }
+    QString localeRawValue() const { return rawValue(m_locale); }
+    void setLocaleRawValue(const QString &locale);
+    QString themeRawValue() const { return rawValue(m_theme); }
+    void setThemeRawValue(const QString &theme);
+    TavlinPaletteColors colors() const;
+    static QColor accentColor();
+    static QColor problemColor();
+
+    QString titleText() const { return texts().title; }
+    QString beatText() const; // empty when the store's beat is not in the version on screen
+    QString descriptionText() const { return texts().description; }
+    QString hintPlaceholder() const { return texts().hintPlaceholder; }
+    QString hint() const;
+    void setHint(const QString &hint);
+    bool hintEditable() const;
+    QString findText() const { return texts().find; }
+    bool findEnabled() const;
+    bool isSearching() const;
+    QString searchingText() const { return texts().searching; }
+    bool hasCandidate() const;
+    QString speakerText() const;
+    QString timeRangeText() const;
+    QString candidateText() const;
+    QString explanationText() const;
+    QString replaceText() const { return texts().replace; }
+    bool replaceEnabled() const { return findEnabled(); }
+    QString staleText() const;   // empty unless the store is stale
+    QString failureText() const; // empty when stale or without a failure
+    QString closeText() const { return texts().close; }
+
+    Q_INVOKABLE void find();
+    // A committed replacement closes the sheet.
+    Q_INVOKABLE void replace();
+    Q_INVOKABLE void close();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    const AudioStoryAlternativeCatalog &texts() const;
+
+    QPointer<AudioStoryAlternativeStore> m_store;
+    AudioStoryDetail m_story;
+    TavlinPresentationLocale m_locale;
+    TavlinTheme m_theme = TavlinTheme::light;
+    AudioStoryRevisionGuardState m_revisionGuardState;
+    AudioStoryAlternativeStore::Search m_search;
+    AudioStoryAlternativeStore::Write m_mutate;
+    Close m_close;
+};
+
+} // namespace tavlin

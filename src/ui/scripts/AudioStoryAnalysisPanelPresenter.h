@@ -1,0 +1,97 @@
+#pragma once
+
+#include "content/AudioStoryAnalysisState.h"
+#include "ui/presentation/TavlinTheme.h"
+#include "ui/presentation/TavlinThemePalette.h"
+#include "ui/presentation/TavlinVersionsCatalog.h"
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QUuid>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+#include <functional>
+
+namespace tavlin {
+
+// The service's written review of one version: inline as a collapsible card with its own header,
+// or separately as the plain content of a sheet. A state of another version counts as idle.
+class AudioStoryAnalysisPanelPresenter : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("built by the scripts stage")
+    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
+    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
+    Q_PROPERTY(QColor accentColor READ accentColor NOTIFY changed)
+    Q_PROPERTY(bool isPresentedSeparately READ isPresentedSeparately CONSTANT)
+    Q_PROPERTY(bool isExpanded READ isExpanded NOTIFY changed)
+    Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
+    Q_PROPERTY(bool showsToggle READ showsToggle NOTIFY changed)
+    Q_PROPERTY(QString toggleText READ toggleText NOTIFY changed)
+    Q_PROPERTY(QString toggleSymbol READ toggleSymbol NOTIFY changed)
+    // "loading", "ready", "unavailable", "unknown", "notLoaded" or "none".
+    Q_PROPERTY(QString content READ content NOTIFY changed)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
+    Q_PROPERTY(QString retryText READ retryText NOTIFY changed)
+    Q_PROPERTY(QString summaryText READ summaryText NOTIFY changed)
+    Q_PROPERTY(QString strengthsTitle READ strengthsTitle NOTIFY changed)
+    Q_PROPERTY(QString strengthsText READ strengthsText NOTIFY changed)
+    Q_PROPERTY(bool hasSuggestions READ hasSuggestions NOTIFY changed)
+    Q_PROPERTY(QString suggestionsTitle READ suggestionsTitle NOTIFY changed)
+    Q_PROPERTY(QString suggestionsText READ suggestionsText NOTIFY changed)
+    Q_PROPERTY(QString noImprovementsText READ noImprovementsText NOTIFY changed)
+
+public:
+    AudioStoryAnalysisPanelPresenter(AudioStoryAnalysisState state, QUuid storyID,
+                                     TavlinVersionsCatalog strings, std::function<void()> retry,
+                                     bool isPresentedSeparately, bool isExpanded = false,
+                                     QObject *parent = nullptr);
+
+    void setState(AudioStoryAnalysisState state);
+    void setStoryID(QUuid storyID);
+    void setStrings(TavlinVersionsCatalog strings);
+    void setRetry(std::function<void()> retry) { m_retry = std::move(retry); }
+    QString themeRawValue() const { return rawValue(m_theme); }
+    void setThemeRawValue(const QString &theme);
+    TavlinPaletteColors colors() const;
+    QColor accentColor() const;
+
+    bool isPresentedSeparately() const { return m_isPresentedSeparately; }
+    bool isExpanded() const { return m_isExpanded; }
+    // The state as this panel treats it: of another version it reads as idle.
+    AudioStoryAnalysisState::Kind matchingKind() const;
+
+    QString titleText() const;
+    bool showsToggle() const;
+    QString toggleText() const;
+    QString toggleSymbol() const;
+    QString content() const;
+    QString statusText() const;
+    QString retryText() const;
+    QString summaryText() const;
+    QString strengthsTitle() const;
+    QString strengthsText() const;
+    bool hasSuggestions() const;
+    QString suggestionsTitle() const;
+    QString suggestionsText() const;
+    QString noImprovementsText() const;
+
+    Q_INVOKABLE void toggleExpanded();
+    Q_INVOKABLE void retry();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    AudioStoryAnalysisState m_state;
+    QUuid m_storyID;
+    TavlinVersionsCatalog m_strings;
+    std::function<void()> m_retry;
+    bool m_isPresentedSeparately = false;
+    bool m_isExpanded = false;
+    TavlinTheme m_theme = TavlinTheme::light;
+};
+
+} // namespace tavlin

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "content/AudioStoryArcModel.h"
+#include "ui/presentation/AudioStoryArcVersionsCatalog.h"
+#include "ui/presentation/TavlinTheme.h"
+#include "ui/presentation/TavlinThemePalette.h"
+#include "ui/scripts/AudioStoryArcChart.h"
+
+#include <QColor>
+#include <QObject>
+#include <QQuickPaintedItem>
+#include <QString>
+#include <QUuid>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+#include <functional>
+#include <optional>
+
+namespace tavlin {
+
+// The story arc deck's presentation: what the view shows, computed from the arc model, the texts, the
+// selection and the highlight it is given. It never changes the model; hover, focus and clicks on a beat
+// go out through the closures.
+class AudioStoryArcDeckPresenter : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("built by the scripts stage")
+    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY changed)
+    // The width the chart area was given by its row.
+    Q_PROPERTY(qreal chartWidth READ chartWidth WRITE setChartWidth NOTIFY changed)
+    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
+    Q_PROPERTY(QColor titleColor READ titleColor NOTIFY changed)
+    Q_PROPERTY(QColor mutedColor READ mutedColor NOTIFY changed)
+    Q_PROPERTY(bool isNeutral READ isNeutral NOTIFY changed)
+    Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
+    Q_PROPERTY(QString countText READ countText NOTIFY changed)
+    Q_PROPERTY(QString peakText READ peakText NOTIFY changed)
+    Q_PROPERTY(QString calmText READ calmText NOTIFY changed)
+    Q_PROPERTY(QString neutralText READ neutralText NOTIFY changed)
+    Q_PROPERTY(qreal baselineY READ baselineY NOTIFY changed)
+    Q_PROPERTY(qreal plotWidth READ plotWidth NOTIFY changed)
+    Q_PROPERTY(QVariantList beats READ beats NOTIFY changed)
+    Q_PROPERTY(QVariantList bands READ bands NOTIFY changed)
+    Q_PROPERTY(QVariantList acts READ acts NOTIFY changed)
+    Q_PROPERTY(QVariantList roleLegend READ roleLegend NOTIFY changed)
+    Q_PROPERTY(QVariantList speakerLegend READ speakerLegend NOTIFY changed)
+    Q_PROPERTY(QString omittedSpeakersText READ omittedSpeakersText NOTIFY changed)
+    // Empty when no shown beat is highlighted; else x, number, speaker, role, roleColor, text, score.
+    Q_PROPERTY(QVariantMap callout READ callout NOTIFY changed)
+    Q_PROPERTY(bool animatesReveal READ animatesReveal NOTIFY changed)
+
+public:
+    using BeatFlag = std::function<void(const QUuid &beatID, bool flag)>;
+
+    explicit AudioStoryArcDeckPresenter(QObject *parent = nullptr);
+
+    const AudioStoryArcModel &model() const { return m_model; }
+    void setModel(const AudioStoryArcModel &model);
+    const TavlinVersionsCatalog &strings() const { return m_strings; }
+    void setStrings(const TavlinVersionsCatalog &strings);
+    const std::optional<QUuid> &selectedBeatID() const { return m_selectedBeatID; }
+    void setSelectedBeatID(const std::optional<QUuid> &beatID);
+    const std::optional<QUuid> &highlightedBeatID() const { return m_highlightedBeatID; }
+    void setHighlightedBeatID(const std::optional<QUuid> &beatID);
+
+    // The selection binding's write, and the hover and focus reports; all run on the main thread.
+    std::function<void(const QUuid &beatID)> writeSelection;
+    BeatFlag onChartHoverChanged;
+    BeatFlag onChartFocusChanged;
+
+    TavlinTheme theme() const { return m_theme; }
+    QString themeRawValue() const { return rawValue(m_theme); }
+    void setThemeRawValue(const QString &theme);
+    bool reduceMotion() const { return m_reduceMotion; }
+    void setReduceMotion(bool reduceMotion);
+    qreal chartWidth() const { return m_chartWidth; }
+    void setChartWidth(qreal width);
+
+    TavlinPaletteColors colors() const;
+    QColor titleColor() const;
+    QColor mutedColor() const;
+    bool isNeutral() const { return !AudioStoryArcDeck::hasSemanticArc(m_model); }
+    QString titleText() const { return m_strings.storyArc; }
+    QString countText() const;
+    QString peakText() const { return isNeutral() ? QString() : m_strings.peak; }
+    QString calmText() const { return isNeutral() ? QString() : m_strings.calm; }
+    QString neutralText() const { return AudioStoryArcDeck::neutralNotice(m_strings); }
+    qreal baselineY() const { return geometry().baselineY(); }
+    qreal plotWidth() const { return geometry().plotWidth(); }
+    QVariantList beats() const;
+    QVariantList bands() const;
+    QVariantList acts() const;
+    QVariantList roleLegend() const;
+    QVariantList speakerLegend() const;
+    QString omittedSpeakersText() const;
+    QVariantMap callout() const;
+    bool animatesReveal() const;
+
+    AudioStoryArcGeometry geometry() const { return {m_chartWidth}; }
+    AudioStoryArcCurve curve() const;
+
+    Q_INVOKABLE qreal effectiveRevealFraction(qreal terminalRevealFraction) const;
+    // From a beat's hit control; the id is the beat's UUID text.
+    Q_INVOKABLE void select(const QString &beatID);
+    Q_INVOKABLE void reportHover(const QString &beatID, bool isHovering);
+    Q_INVOKABLE void reportFocus(const QString &beatID, bool isFocused);
+
+Q_SIGNALS:
+    void changed();
+    // The list of the points' beat ids changed: the view restarts its reveal.
+    void pointIDsChanged();
+
+private:
+    AudioStoryArcModel m_model;
+    TavlinVersionsCatalog m_strings = TavlinVersionsCatalog::forLocale(TavlinPresentationLocale::en);
+    std::optional<QUuid> m_selectedBeatID;
+    std::optional<QUuid> m_highlightedBeatID;
+    TavlinTheme m_theme = TavlinTheme::light;
+    bool m_reduceMotion = false;
+    qreal m_chartWidth = 0;
+};
+
+// The chart's drawn layer; repaints only when the curve's value changes.
+class AudioStoryArcCurveView : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(tavlin::AudioStoryArcDeckPresenter *presenter READ deck WRITE setDeck NOTIFY deckChanged)
+
+public:
+    explicit AudioStoryArcCurveView(QQuickItem *parent = nullptr);
+
+    AudioStoryArcDeckPresenter *deck() const { return m_deck; }
+    void setDeck(AudioStoryArcDeckPresenter *deck);
+    const AudioStoryArcCurve &shownCurve() const { return m_curve; }
+
+    void paint(QPainter *painter) override;
+
+Q_SIGNALS:
+    void deckChanged();
+
+private:
+    void refresh();
+
+    AudioStoryArcDeckPresenter *m_deck = nullptr;
+    AudioStoryArcCurve m_curve;
+    QMetaObject::Connection m_connection;
+};
+
+} // namespace tavlin

@@ -1,0 +1,287 @@
+#include "ui/scripts/AudioStoryVersionsRail.h"
+
+#include "ui/scripts/AudioVersionsColors.h"
+#include "ui/scripts/AudioVersionsRelativeDate.h"
+
+#include <QLocale>
+#include <QVariantMap>
+
+namespace tavlin {
+
+QString rawValue(AudioStoryKindFilter filter)
+{
+    switch (filter) {
+    case AudioStoryKindFilter::all:
+        return QStringLiteral("all");
+    case AudioStoryKindFilter::full:
+        return QStringLiteral("full");
+    case AudioStoryKindFilter::shorts:
+        return QStringLiteral("shorts");
+    }
+    return QStringLiteral("all");
+}
+
+std::optional<AudioStoryKindFilter> kindFilterFromRawValue(QStringView text)
+{
+    for (const AudioStoryKindFilter filter : allAudioStoryKindFilters)
+        if (text == rawValue(filter))
+            return filter;
+    return std::nullopt;
+}
+
+QList<AudioStorySummary> filteredStories(QList<AudioStorySummary> stories, AudioStoryKindFilter kindFilter,
+                                         const QString &query)
+{
+    const QLocale locale = QLocale::system();
+    const QString needle = locale.toLower(query.trimmed().normalized(QString::NormalizationForm_C));
+    sortStorySummaries(stories);
+    QList<AudioStorySummary> kept;
+    kept.reserve(stories.size());
+    for (AudioStorySummary &story : stories) {
+        if ((kindFilter == AudioStoryKindFilter::full && story.isShort) ||
+            (kindFilter == AudioStoryKindFilter::shorts && !story.isShort))
+            continue;
+        if (!needle.isEmpty() &&
+            !locale.toLower(story.title.normalized(QString::NormalizationForm_C)).contains(needle))
+            continue;
+        kept.append(std::move(story));
+    }
+    return kept;
+}
+
+void AudioStoryVersionCardListModel::setRows(QList<Row> rows)
+{
+    replaceRows(m_rows, std::move(rows), [](const Row &a, const Row &b) { return a.story.id == b.story.id; });
+}
+
+int AudioStoryVersionCardListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant AudioStoryVersionCardListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const Row &row = m_rows[index.row()];
+    const QString suffix = identifierSuffix(row.story.id);
+    switch (role) {
+    case storyIDRole:
+        return suffix;
+    case identifierRole:
+        return QStringLiteral("audio-versions-story-") + suffix;
+    case actionsIdentifierRole:
+        return QStringLiteral("audio-versions-story-actions-") + suffix;
+    case frameIdentifierRole:
+        return QStringLiteral("audio-versions-story-frame-") + suffix;
+    case titleRole:
+        return row.story.title;
+    case badgeRole:
+        return row.badge;
+    case metaRole:
+        return row.meta;
+    case dateRole:
+        return row.date;
+    case summaryRole:
+        return row.summary;
+    case selectedRole:
+        return row.selected;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> AudioStoryVersionCardListModel::roleNames() const
+{
+    return {{storyIDRole, "storyID"},
+            {identifierRole, "identifier"},
+            {actionsIdentifierRole, "actionsIdentifier"},
+            {frameIdentifierRole, "frameIdentifier"},
+            {titleRole, "title"},
+            {badgeRole, "badge"},
+            {metaRole, "meta"},
+            {dateRole, "date"},
+            {summaryRole, "summary"},
+            {selectedRole, "selected"}};
+}
+
+AudioStoryVersionsRailPresenter::AudioStoryVersionsRailPresenter(Actions actions, Clock now, QObject *parent)
+    : QObject(parent), m_actions(std::move(actions)),
+      m_now(now ? std::move(now) : Clock([] { return QDateTime::currentDateTimeUtc(); })), m_cards(this)
+{
+    m_values.strings = TavlinVersionsCatalog::forLocale(TavlinPresentationLocale::en);
+    rebuild();
+}
+
+void AudioStoryVersionsRailPresenter::setValues(const AudioStoryVersionsRailValues &values)
+{
+    if (values == m_values)
+        return;
+    m_values = values;
+    rebuild();
+}
+
+void AudioStoryVersionsRailPresenter::rebuild()
+{
+    ++m_buildCount;
+    const std::optional<AudioStoryKindFilter> filter =
+        kindFilterFromRawValue(m_values.equalityKindFilterRawValue);
+    const QList<AudioStorySummary> visible =
+        filteredStories(m_values.stories, filter.value_or(AudioStoryKindFilter::all), m_values.equalityQuery);
+    const QDateTime now = m_now();
+    QList<AudioStoryVersionCardListModel::Row> rows;
+    rows.reserve(visible.size());
+    for (const AudioStorySummary &story : visible) {
+        AudioStoryVersionCardListModel::Row row;
+        row.story = story;
+        row.badge = shortsBadgeText(story, texts());
+        row.meta = versionCardMetaText(story, m_values.strings);
+        row.date = relativeDateLabel(story.createdAt, now, m_values.strings.locale);
+        row.summary = versionCardAccessibilitySummary(story, m_values.strings, row.date, texts());
+        row.selected = m_values.selectedStoryID == story.id;
+        rows.append(std::move(row));
+    }
+    m_cards.setRows(std::move(rows));
+    Q_EMIT changed();
+}
+
+void AudioStoryVersionsRailPresenter::setThemeRawValue(const QString &theme)
+{
+    const TavlinTheme value = themeFromRawValue(theme).value_or(TavlinTheme::light);
+    if (value == m_theme)
+        return;
+    m_theme = value;
+    Q_EMIT changed();
+}
+
+TavlinPaletteColors AudioStoryVersionsRailPresenter::colors() const
+{
+    return TavlinPaletteColors::from(TavlinThemePalette::palette(m_theme));
+}
+
+QColor AudioStoryVersionsRailPresenter::inkColor() const
+{
+    return versionsInk(m_theme);
+}
+
+QColor AudioStoryVersionsRailPresenter::accentColor() const
+{
+    return versionsAccent(m_theme);
+}
+
+QColor AudioStoryVersionsRailPresenter::accentWashColor() const
+{
+    return versionsAccentWash(m_theme);
+}
+
+QColor AudioStoryVersionsRailPresenter::selectedChipText() const
+{
+    return m_theme == TavlinTheme::dark ? lightInk() : colorFromHex(u"#FFFFFF");
+}
+
+QColor AudioStoryVersionsRailPresenter::selectedChipBackground() const
+{
+    return versionsInk(m_theme);
+}
+
+QString AudioStoryVersionsRailPresenter::headerText() const
+{
+    return m_values.strings.scriptsHeading + QStringLiteral("  ") + QString::number(m_values.stories.size());
+}
+
+QVariantList AudioStoryVersionsRailPresenter::filters() const
+{
+    const QString current = m_values.equalityKindFilterRawValue;
+    QVariantList chips;
+    for (const AudioStoryKindFilter filter : allAudioStoryKindFilters) {
+        QString label;
+        QString symbol;
+        switch (filter) {
+        case AudioStoryKindFilter::all:
+            label = texts().filterAll;
+            symbol = QStringLiteral("circle");
+            break;
+        case AudioStoryKindFilter::full:
+            label = texts().filterFull;
+            symbol = QStringLiteral("film");
+            break;
+        case AudioStoryKindFilter::shorts:
+            label = texts().filterShorts;
+            symbol = QStringLiteral("sparkles");
+            break;
+        }
+        chips.append(QVariantMap{{QStringLiteral("filter"), rawValue(filter)},
+                                 {QStringLiteral("label"), label},
+                                 {QStringLiteral("symbol"), symbol},
+                                 {QStringLiteral("selected"), rawValue(filter) == current}});
+    }
+    return chips;
+}
+
+QString AudioStoryVersionsRailPresenter::pendingProgressText() const
+{
+    return m_values.generationProgressLabel.value_or(texts().generating);
+}
+
+bool AudioStoryVersionsRailPresenter::showsEmptyFilter() const
+{
+    return m_cards.rows().isEmpty() && !m_values.stories.isEmpty();
+}
+
+AudioVersionsCardVisualRecipe AudioStoryVersionsRailPresenter::cardRecipe(bool selected, bool hovered) const
+{
+    const AudioVersionsCardInteraction interaction =
+        selected ? AudioVersionsCardInteraction::selected
+                 : (hovered ? AudioVersionsCardInteraction::hovered : AudioVersionsCardInteraction::idle);
+    return AudioVersionsCardVisualRecipe::resolve(interaction, cardAppearance(m_theme));
+}
+
+void AudioStoryVersionsRailPresenter::writeQuery(const QString &query)
+{
+    if (m_actions.writeQuery)
+        m_actions.writeQuery(query);
+}
+
+void AudioStoryVersionsRailPresenter::chooseKindFilter(const QString &filter)
+{
+    if (const std::optional<AudioStoryKindFilter> value = kindFilterFromRawValue(filter);
+        value && m_actions.writeKindFilter)
+        m_actions.writeKindFilter(*value);
+}
+
+void AudioStoryVersionsRailPresenter::createScript()
+{
+    if (m_actions.createScript)
+        m_actions.createScript();
+}
+
+std::optional<AudioStorySummary> AudioStoryVersionsRailPresenter::story(const QString &storyID) const
+{
+    const QUuid id = QUuid::fromString(storyID);
+    for (const AudioStoryVersionCardListModel::Row &row : m_cards.rows())
+        if (!id.isNull() && row.story.id == id)
+            return row.story;
+    return std::nullopt;
+}
+
+void AudioStoryVersionsRailPresenter::selectStory(const QString &storyID)
+{
+    if (const std::optional<AudioStorySummary> found = story(storyID); found && m_actions.selectStory)
+        m_actions.selectStory(found->id);
+}
+
+void AudioStoryVersionsRailPresenter::performAction(const QString &storyID, const QString &representedObject)
+{
+    const std::optional<AudioStorySummary> found = story(storyID);
+    if (!found)
+        return;
+    if (representedObject == renameActionObject) {
+        if (m_actions.renameStory)
+            m_actions.renameStory(*found);
+    } else if (representedObject == deleteActionObject) {
+        if (m_actions.deleteStory)
+            m_actions.deleteStory(*found);
+    }
+}
+
+} // namespace tavlin

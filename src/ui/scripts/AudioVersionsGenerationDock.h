@@ -1,0 +1,192 @@
+#pragma once
+
+#include "content/ScenarioComposer.h"
+#include "content/ScenarioGenerationFailureDiagnostic.h"
+#include "content/ScenarioGenerationProgress.h"
+#include "content/ScenarioGenerationThoughtLifecycle.h"
+#include "media/TimelinePreviewState.h"
+#include "model/AppModelContentStates.h"
+#include "ui/plan/AudioStoryPlanPendingPresenter.h"
+#include "ui/presentation/TavlinPresentationLocale.h"
+#include "ui/presentation/TavlinStudioCatalog.h"
+#include "ui/presentation/TavlinTheme.h"
+#include "ui/presentation/TavlinThemePalette.h"
+#include "ui/scripts/AudioStoryPendingArcGraphPresenter.h"
+#include "ui/scripts/ScenarioReceivedFragments.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUuid>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+#include <functional>
+#include <optional>
+
+namespace tavlin {
+
+// What the stage's detail column is asked to show besides the generation dock.
+enum class AudioVersionsDetailMode { detail, loading, unavailable };
+
+// What the detail column shows, the generation dock first.
+enum class AudioVersionsDetailContent {
+    runningDock,
+    stoppedDock,
+    listLoading,
+    listUnavailable,
+    storyDetail,
+    storyLoading,
+    storyUnavailable,
+    nothingSelected,
+};
+
+QString rawValue(AudioVersionsDetailContent content);
+
+// The composer is generating, or has just stopped (interrupted, failed or cancelled).
+bool showsGenerationDock(const ScenarioComposerState &state);
+
+AudioVersionsDetailContent detailColumnContent(const ScenarioComposerState &generationState,
+                                               AudioVersionsDetailMode mode,
+                                               const AudioStoryDetailState &detailState);
+
+// The one-line progress of a running generation: the received beats once they are counted, else
+// the stage.
+QString generationProgressText(const ScenarioGenerationProgress &progress, TavlinPresentationLocale locale);
+// Why a generation stopped.
+QString generationTerminalText(const ScenarioComposerState &state, TavlinPresentationLocale locale);
+std::optional<QString> generationRetryTitle(bool canRetryGeneration, TavlinPresentationLocale locale);
+
+// The inputs of the running generation overlay, as the dock hands them over.
+struct AudioVersionsGenerationOverlayInputs
+{
+    ScenarioGenerationProgress progress;
+    std::optional<TimelinePreview> timeline;
+    std::optional<TavlinStudioCatalog> strings;
+    bool showsTimeline = true;
+    bool showsCancel = true;
+    bool isSettled = false;
+    bool settlesThoughtsImmediately = false;
+    std::optional<QString> settledMessage;
+    std::optional<QString> settledSupportDetail;
+    std::optional<QString> retryTitle;
+    bool retryEnabled = true;
+    ScenarioGenerationThoughtLifecycleStore *thoughtLifecycleStore = nullptr;
+    std::function<void()> retry; // none
+    std::function<void()> cancel;
+};
+
+// The inputs of the failure inspection of a stopped generation.
+struct AudioVersionsFailureInspectionInputs
+{
+    ScenarioGenerationProgress progress;
+    std::optional<TimelinePreview> timeline;
+    std::optional<TavlinStudioCatalog> strings;
+    std::optional<ScenarioGenerationFailureDiagnostic> diagnostic;
+    bool settlesThoughtsImmediately = false;
+    QString message;
+    std::optional<QString> retryTitle;
+    ScenarioGenerationThoughtLifecycleStore *thoughtLifecycleStore = nullptr;
+    bool retryEnabled = false;
+    std::function<void()> retry; // none when no retry is offered
+};
+
+// The generation dock of the detail column: the pending arc card, the streamed plan, the received
+// fragments and the dock proper, which is the generation overlay while running, the failure
+// inspection once stopped, or the simple progress card when the studio texts are missing.
+class AudioVersionsGenerationDockPresenter : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("built by the scripts stage")
+    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
+    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
+    Q_PROPERTY(bool isShown READ isShown NOTIFY changed)
+    Q_PROPERTY(bool isRunning READ isRunning NOTIFY changed)
+    // Whether the overlay (running) or the failure inspection (stopped) is the dock proper.
+    Q_PROPERTY(bool usesOverlay READ usesOverlay NOTIFY changed)
+    Q_PROPERTY(QString frameLabel READ frameLabel NOTIFY changed)
+    Q_PROPERTY(QString progressText READ progressText NOTIFY changed)
+    Q_PROPERTY(QString cancelText READ cancelText NOTIFY changed)
+    Q_PROPERTY(QString terminalText READ terminalText NOTIFY changed)
+    Q_PROPERTY(QString retryTitle READ retryTitleText NOTIFY changed)
+    Q_PROPERTY(bool offersRetry READ offersRetry NOTIFY changed)
+    Q_PROPERTY(bool retryEnabled READ retryEnabled NOTIFY changed)
+    Q_PROPERTY(bool settlesThoughtsImmediately READ settlesThoughtsImmediately NOTIFY changed)
+    Q_PROPERTY(QObject *thoughtLifecycleStore READ thoughtLifecycleStoreObject NOTIFY changed)
+    Q_PROPERTY(QString arcTitle READ arcTitle NOTIFY changed)
+    Q_PROPERTY(QString arcStatusText READ arcStatusText NOTIFY changed)
+    Q_PROPERTY(tavlin::AudioStoryPendingArcGraphPresenter *arcGraph READ arcGraph CONSTANT)
+    Q_PROPERTY(tavlin::AudioStoryPlanPendingPresenter *plan READ plan CONSTANT)
+    Q_PROPERTY(tavlin::ScenarioReceivedFragmentsSurfacePresenter *fragments READ fragments CONSTANT)
+
+public:
+    struct Values
+    {
+        ScenarioComposerState generationState;
+        std::optional<ScenarioGenerationProgress> failureProgress;
+        std::optional<ScenarioGenerationFailureDiagnostic> failureDiagnostic;
+        std::optional<TimelinePreview> timeline;
+        std::optional<TavlinStudioCatalog> generationStrings;
+        bool canRetryGeneration = false;
+        bool retryGenerationEnabled = false;
+        AudioTranscriptState transcriptState;
+        std::optional<QUuid> expectedFileID;
+        TavlinPresentationLocale locale = TavlinPresentationLocale::en;
+        QString storyArcTitle;
+    };
+
+    AudioVersionsGenerationDockPresenter(std::function<void()> cancelGeneration,
+                                         std::function<void()> retryGeneration,
+                                         ScenarioGenerationThoughtLifecycleStore *thoughts,
+                                         QObject *parent = nullptr);
+
+    void setValues(const Values &values);
+    void setActions(std::function<void()> cancelGeneration, std::function<void()> retryGeneration);
+    QString themeRawValue() const { return rawValue(m_theme); }
+    void setThemeRawValue(const QString &theme);
+    void setReduceMotion(bool reduceMotion);
+    TavlinPaletteColors colors() const;
+
+    bool isShown() const { return showsGenerationDock(m_values.generationState); }
+    bool isRunning() const;
+    // The progress the dock shows: the running one, else the kept one, else the initial one.
+    ScenarioGenerationProgress shownProgress() const;
+    bool usesOverlay() const { return m_values.generationStrings.has_value(); }
+    QString frameLabel() const;
+    QString progressText() const;
+    QString cancelText() const;
+    QString terminalText() const { return generationTerminalText(m_values.generationState, m_values.locale); }
+    QString retryTitleText() const;
+    bool offersRetry() const { return m_values.canRetryGeneration; }
+    bool retryEnabled() const { return m_values.retryGenerationEnabled; }
+    bool settlesThoughtsImmediately() const;
+    QObject *thoughtLifecycleStoreObject() const { return m_thoughts; }
+    QString arcTitle() const { return m_values.storyArcTitle; }
+    QString arcStatusText() const;
+
+    AudioStoryPendingArcGraphPresenter *arcGraph() { return &m_arcGraph; }
+    AudioStoryPlanPendingPresenter *plan() { return &m_plan; }
+    ScenarioReceivedFragmentsSurfacePresenter *fragments() { return &m_fragments; }
+
+    // What the overlay and the failure inspection are given.
+    AudioVersionsGenerationOverlayInputs overlayInputs() const;
+    AudioVersionsFailureInspectionInputs failureInspectionInputs() const;
+
+    Q_INVOKABLE void cancel();
+    Q_INVOKABLE void retry();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    Values m_values;
+    std::function<void()> m_cancel;
+    std::function<void()> m_retry;
+    QPointer<ScenarioGenerationThoughtLifecycleStore> m_thoughts;
+    TavlinTheme m_theme = TavlinTheme::light;
+    AudioStoryPendingArcGraphPresenter m_arcGraph;
+    AudioStoryPlanPendingPresenter m_plan;
+    ScenarioReceivedFragmentsSurfacePresenter m_fragments;
+};
+
+} // namespace tavlin

@@ -1,0 +1,183 @@
+#include "ui/settings/DesktopEmailVerificationBanner.h"
+
+#include "core/TaskLauncher.h"
+#include "model/AppModel.h"
+#include "ui/presentation/TavlinPresentationSettings.h"
+#include "ui/presentation/TavlinThemePalette.h"
+#include "ui/settings/LocalConnectorWorkspaceViewPresentation.h"
+
+#include <QPointer>
+
+namespace tavlin {
+
+namespace {
+
+bool isRussian(TavlinPresentationLocale locale)
+{
+    return locale == TavlinPresentationLocale::ru;
+}
+
+} // namespace
+
+QString DesktopEmailVerificationBanner::title() const
+{
+    return isRussian(locale) ? QStringLiteral("Подтвердите почту") : QStringLiteral("Verify your email");
+}
+
+QString DesktopEmailVerificationBanner::detail() const
+{
+    const bool ru = isRussian(locale);
+    switch (state.kind) {
+    case DesktopEmailVerificationRequest::Kind::idle:
+    case DesktopEmailVerificationRequest::Kind::sending:
+        break;
+    case DesktopEmailVerificationRequest::Kind::sent:
+        return ru ? QStringLiteral("Запрос отправлен. Проверьте почту и папку «Спам».")
+                  : QStringLiteral("Request sent. Check your inbox and spam folder.");
+    case DesktopEmailVerificationRequest::Kind::failed:
+        return ru ? QStringLiteral("Не удалось подтвердить отправку. Повтор будет доступен через минуту.")
+                  : QStringLiteral("Could not confirm delivery. You can retry after a minute.");
+    }
+    return ru ? QStringLiteral("Откройте ссылку в письме Tavlin. Если письма нет, запросите новое.")
+              : QStringLiteral("Open the link in your Tavlin email. Request another email if needed.");
+}
+
+QString DesktopEmailVerificationBanner::resendTitle() const
+{
+    return isRussian(locale) ? QStringLiteral("Отправить письмо") : QStringLiteral("Send email");
+}
+
+bool showsEmailVerificationBanner(const std::optional<GeneratedAPI::UserResponse> &user)
+{
+    return user && !user->emailVerified;
+}
+
+DesktopEmailVerificationBannerPresenter::DesktopEmailVerificationBannerPresenter(
+    TavlinPresentationSettings &settings, DesktopEmailVerificationBannerActions actions, Clock clock,
+    QObject *parent)
+    : QObject(parent), m_settings(settings), m_actions(std::move(actions)), m_clock(std::move(clock))
+{
+    if (!m_clock)
+        m_clock = [] { return QDateTime::currentDateTimeUtc(); };
+    m_now = m_clock();
+    m_tick.setInterval(DesktopEmailVerificationBanner::tickMilliseconds);
+    connect(&m_tick, &QTimer::timeout, this, &DesktopEmailVerificationBannerPresenter::tick);
+    connect(&m_settings, &TavlinPresentationSettings::localeChanged, this,
+            &DesktopEmailVerificationBannerPresenter::changed);
+    connect(&m_settings, &TavlinPresentationSettings::themeChanged, this,
+            &DesktopEmailVerificationBannerPresenter::changed);
+}
+
+DesktopEmailVerificationBannerPresenter::~DesktopEmailVerificationBannerPresenter() = default;
+
+void DesktopEmailVerificationBannerPresenter::setAccountUser(
+    const std::optional<GeneratedAPI::UserResponse> &user)
+{
+    const bool presented = showsEmailVerificationBanner(user);
+    if (presented == m_isPresented)
+        return;
+    m_isPresented = presented;
+    applyPresence();
+    Q_EMIT changed();
+}
+
+void DesktopEmailVerificationBannerPresenter::setRequest(const DesktopEmailVerificationRequest &request)
+{
+    if (request == m_request)
+        return;
+    m_request = request;
+    m_now = m_clock();
+    Q_EMIT changed();
+}
+
+DesktopEmailVerificationBanner DesktopEmailVerificationBannerPresenter::shown() const
+{
+    return {m_request, m_settings.locale(), {}};
+}
+
+DesktopEmailVerificationBanner DesktopEmailVerificationBannerPresenter::banner()
+{
+    DesktopEmailVerificationBanner value = shown();
+    value.resend = [self = QPointer(this)] {
+        if (self)
+            self->resend();
+    };
+    return value;
+}
+
+QColor DesktopEmailVerificationBannerPresenter::accentColor() const
+{
+    return statusTintColor(LocalConnectorStatusTint::orange, m_settings.theme());
+}
+
+QColor DesktopEmailVerificationBannerPresenter::fillColor() const
+{
+    return withOpacity(accentColor(), 0.07F);
+}
+
+QColor DesktopEmailVerificationBannerPresenter::strokeColor() const
+{
+    return withOpacity(accentColor(), 0.25F);
+}
+
+QColor DesktopEmailVerificationBannerPresenter::titleColor() const
+{
+    return colorFromHex(TavlinThemePalette::palette(m_settings.theme()).primaryText);
+}
+
+QColor DesktopEmailVerificationBannerPresenter::detailColor() const
+{
+    return colorFromHex(TavlinThemePalette::palette(m_settings.theme()).secondaryText);
+}
+
+void DesktopEmailVerificationBannerPresenter::tick()
+{
+    const bool wasEnabled = isResendEnabled();
+    m_now = m_clock();
+    if (isResendEnabled() != wasEnabled)
+        Q_EMIT changed();
+}
+
+void DesktopEmailVerificationBannerPresenter::resend()
+{
+    tick();
+    if (!m_isPresented || !isResendEnabled() || !m_actions.resendEmailVerification)
+        return;
+    launchTask("resend verification e-mail",
+               [operation = m_actions.resendEmailVerification,
+                now = m_now](std::stop_token) -> QCoro::Task<void> { co_await operation(now); });
+}
+
+// The timeline runs from the moment the banner shows until it goes.
+void DesktopEmailVerificationBannerPresenter::applyPresence()
+{
+    if (m_isPresented) {
+        m_now = m_clock();
+        m_tick.start();
+    } else {
+        m_tick.stop();
+    }
+}
+
+DesktopEmailVerificationBannerActions emailVerificationBannerActions(AppModel &model)
+{
+    QPointer<AppModel> self(&model);
+    DesktopEmailVerificationBannerActions actions;
+    actions.resendEmailVerification = [self](QDateTime now) -> QCoro::Task<void> {
+        if (self)
+            co_await self->resendEmailVerification(std::move(now));
+    };
+    return actions;
+}
+
+void bindEmailVerificationBanner(AppModel &model, DesktopEmailVerificationBannerPresenter &presenter)
+{
+    auto update = [&model, &presenter] {
+        presenter.setAccountUser(model.desktopAccountUser());
+        presenter.setRequest(model.emailVerificationRequest());
+    };
+    update();
+    QObject::connect(&model, &AppModel::changed, &presenter, update);
+}
+
+} // namespace tavlin

@@ -1,0 +1,297 @@
+#include "ui/settings/DesktopProblemReportPresenter.h"
+
+#include "core/TaskLauncher.h"
+#include "ui/presentation/PresentationSettingsFollow.h"
+#include "ui/settings/DesktopSupportContacts.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace tavlin {
+
+namespace {
+
+bool isRussian(TavlinPresentationLocale locale)
+{
+    return locale == TavlinPresentationLocale::ru;
+}
+
+QString pick(TavlinPresentationLocale locale, const QString &english, const QString &russian)
+{
+    return isRussian(locale) ? russian : english;
+}
+
+} // namespace
+
+QString formatReportByteCount(qint64 bytes, TavlinPresentationLocale locale)
+{
+    const bool russian = isRussian(locale);
+    if (bytes < 1000) {
+        if (russian)
+            return QString::number(bytes) + QStringLiteral(" байт");
+        return QString::number(bytes) + (bytes == 1 ? QStringLiteral(" byte") : QStringLiteral(" bytes"));
+    }
+    if (bytes < 999500)
+        return QString::number(std::llround(double(bytes) / 1000)) +
+               (russian ? QStringLiteral(" КБ") : QStringLiteral(" KB"));
+    const QLocale numbers = russian ? QLocale(QLocale::Russian) : QLocale::c();
+    return numbers.toString(double(bytes) / 1000000, 'f', 1) +
+           (russian ? QStringLiteral(" МБ") : QStringLiteral(" MB"));
+}
+
+DesktopProblemReportPresenter::DesktopProblemReportPresenter(QObject *parent)
+    : QObject(parent), m_telegram(new DesktopDiagnosticTelegramHandoff({}, {}, {}, {}, this)),
+      m_showFile(new DesktopSettingsNativeButtonCoordinator({}, this)),
+      m_linkTelegram(new DesktopSettingsNativeButtonCoordinator({}, this)),
+      m_cancel(new DesktopSettingsNativeButtonCoordinator({}, this)),
+      m_send(new DesktopSettingsNativeButtonCoordinator({}, this))
+{
+    connect(m_telegram, &DesktopDiagnosticTelegramHandoff::changed, this,
+            &DesktopProblemReportPresenter::rebuild);
+    rebuild();
+}
+
+DesktopProblemReportPresenter::~DesktopProblemReportPresenter()
+{
+    m_stop.request_stop();
+    if (m_telegram) {
+        disconnect(m_telegram, nullptr, this, nullptr);
+        m_telegram->reset();
+    }
+}
+
+void DesktopProblemReportPresenter::setRuntime(DesktopSettingsRuntime *runtime)
+{
+    if (m_runtime == runtime)
+        return;
+    if (m_runtime)
+        disconnect(m_runtime, nullptr, this, nullptr);
+    m_runtime = runtime;
+    m_watchedManifest.reset();
+    if (runtime) {
+        m_watchedManifest = runtime->reportManifest();
+        connect(runtime, &DesktopSettingsRuntime::changed, this,
+                &DesktopProblemReportPresenter::runtimeChanged);
+    }
+    rebuild();
+}
+
+void DesktopProblemReportPresenter::setSettings(TavlinPresentationSettings *settings)
+{
+    if (!followPresentationSettings(this, m_settings, settings, &DesktopProblemReportPresenter::rebuild))
+        return;
+    rebuild();
+}
+
+void DesktopProblemReportPresenter::setTelegramHandoff(DesktopDiagnosticTelegramHandoff *handoff)
+{
+    if (!handoff || handoff == m_telegram)
+        return;
+    if (m_telegram) {
+        disconnect(m_telegram, nullptr, this, nullptr);
+        m_telegram->reset();
+        m_telegram->deleteLater();
+    }
+    m_telegram = handoff;
+    handoff->setParent(this);
+    connect(handoff, &DesktopDiagnosticTelegramHandoff::changed, this,
+            &DesktopProblemReportPresenter::rebuild);
+    rebuild();
+}
+
+TavlinPresentationLocale DesktopProblemReportPresenter::locale() const
+{
+    return m_settings ? m_settings->locale() : TavlinPresentationLocale::en;
+}
+
+TavlinPaletteColors DesktopProblemReportPresenter::colors() const
+{
+    return m_settings ? m_settings->colors()
+                      : TavlinPaletteColors::from(TavlinThemePalette::palette(TavlinTheme::light));
+}
+
+void DesktopProblemReportPresenter::setUsesTelegram(bool usesTelegram)
+{
+    if (m_usesTelegram == usesTelegram)
+        return;
+    m_usesTelegram = usesTelegram;
+    rebuild();
+}
+
+QString DesktopProblemReportPresenter::channelLabel() const
+{
+    return pick(locale(), QStringLiteral("Support channel"), QStringLiteral("Канал поддержки"));
+}
+
+QString DesktopProblemReportPresenter::explanation() const
+{
+    if (!m_usesTelegram)
+        return strings().reportDescription;
+    const QString handle = supportBotHandle();
+    return pick(locale(),
+                QStringLiteral("Save the report, then attach the file in ") + handle +
+                    QStringLiteral(" and send it. Nothing is sent automatically."),
+                QStringLiteral("Сохраните отчёт, затем прикрепите файл в ") + handle +
+                    QStringLiteral(" и отправьте его. Автоматически ничего не отправляется."));
+}
+
+bool DesktopProblemReportPresenter::showsPlaceholder() const
+{
+    return !m_runtime || m_runtime->reportDescription().isEmpty();
+}
+
+QString DesktopProblemReportPresenter::disclosureHeading() const
+{
+    return QLocale(isRussian(locale()) ? QLocale::Russian : QLocale::English)
+        .toUpper(strings().reportDisclosure);
+}
+
+bool DesktopProblemReportPresenter::showsAudioLoop() const
+{
+    return m_runtime && m_runtime->reportContext().audioState.has_value();
+}
+
+bool DesktopProblemReportPresenter::showsTimelineToggle() const
+{
+    return m_runtime && m_runtime->reportContext().sanitizedTimelineSummary.has_value();
+}
+
+bool DesktopProblemReportPresenter::showsShowFile() const
+{
+    return m_usesTelegram && m_telegram->hasPreparedFile();
+}
+
+QString DesktopProblemReportPresenter::sizeLine() const
+{
+    const qint64 bytes = m_runtime ? m_runtime->reportByteCount() : 0;
+    return strings().reportByteCount + QStringLiteral(": ") + formatReportByteCount(bytes, locale());
+}
+
+QString DesktopProblemReportPresenter::statusKind() const
+{
+    if (!m_usesTelegram) {
+        if (!m_runtime || m_runtime->reportSendFailed() || !m_runtime->hasReportSender())
+            return QStringLiteral("email");
+        return {};
+    }
+    return m_telegram->failure() ? QStringLiteral("telegram") : QString();
+}
+
+QString DesktopProblemReportPresenter::statusLine() const
+{
+    const QString kind = statusKind();
+    if (kind == u"email")
+        return strings().reportSendUnavailable;
+    if (kind.isEmpty())
+        return {};
+    const QString handle = supportBotHandle();
+    if (*m_telegram->failure() == DesktopDiagnosticTelegramHandoff::Failure::preparation)
+        return pick(locale(), QStringLiteral("Could not save the report. Choose another location."),
+                    QStringLiteral("Не удалось сохранить отчёт. Выберите другое место."));
+    return pick(locale(),
+                QStringLiteral("Could not open the link. Open ") + handle +
+                    QStringLiteral(" in Telegram; your saved file is still available."),
+                QStringLiteral("Не удалось открыть ссылку. Откройте ") + handle +
+                    QStringLiteral(" в Telegram; файл остаётся у вас."));
+}
+
+bool DesktopProblemReportPresenter::canSend() const
+{
+    if (m_usesTelegram)
+        return !m_telegram->isPreparing();
+    return m_runtime && m_runtime->hasReportSender();
+}
+
+QString DesktopProblemReportPresenter::sendTitle() const
+{
+    if (!m_usesTelegram)
+        return strings().send;
+    if (m_telegram->hasPreparedFile())
+        return pick(locale(), QStringLiteral("Open bot"), QStringLiteral("Открыть бота"));
+    return pick(locale(), QStringLiteral("Save report\u2026"), QStringLiteral("Сохранить отчёт\u2026"));
+}
+
+void DesktopProblemReportPresenter::send()
+{
+    if (!canSend())
+        return;
+    if (!m_usesTelegram) {
+        if (m_runtime && m_runtime->sendReport())
+            Q_EMIT dismissRequested();
+        return;
+    }
+    if (m_telegram->hasPreparedFile()) {
+        m_telegram->openSupportChat();
+        return;
+    }
+    if (!m_runtime)
+        return;
+    const QPointer<DesktopDiagnosticTelegramHandoff> handoff(m_telegram);
+    launchTask(
+        "problem report save",
+        [handoff, manifest = m_runtime->reportManifest()](std::stop_token stop) -> QCoro::Task<void> {
+            if (!handoff)
+                co_return;
+            auto preparing = handoff->prepare(manifest, stop);
+            co_await std::move(preparing);
+        },
+        m_stop);
+}
+
+void DesktopProblemReportPresenter::cancel()
+{
+    m_telegram->reset();
+    if (m_runtime)
+        m_runtime->dismissReport();
+    Q_EMIT dismissRequested();
+}
+
+void DesktopProblemReportPresenter::showFile()
+{
+    if (m_telegram->hasPreparedFile())
+        m_telegram->revealPreparedFile();
+}
+
+void DesktopProblemReportPresenter::linkTelegram()
+{
+    m_telegram->openTelegramSupportSettings();
+}
+
+void DesktopProblemReportPresenter::runtimeChanged()
+{
+    // A file saved for an earlier content no longer matches the report.
+    const DesktopProblemReportManifest manifest = m_runtime->reportManifest();
+    const bool contentChanged = m_watchedManifest && *m_watchedManifest != manifest;
+    m_watchedManifest = manifest;
+    if (contentChanged)
+        m_telegram->reset(); // rebuilds through the hand-off's notice
+    else
+        rebuild();
+}
+
+void DesktopProblemReportPresenter::rebuild()
+{
+    const DesktopSettingsStrings texts = strings();
+    const TavlinPresentationLocale current = locale();
+    m_showFile->update({pick(current, QStringLiteral("Show file"), QStringLiteral("Показать файл")),
+                        QStringLiteral("settings-report-show-file"),
+                        true,
+                        {},
+                        std::nullopt,
+                        [this] { showFile(); }});
+    m_linkTelegram->update(
+        {pick(current, QStringLiteral("Link account to bot"), QStringLiteral("Подключить аккаунт к боту")),
+         QStringLiteral("settings-report-link-telegram"),
+         true,
+         {},
+         std::nullopt,
+         [this] { linkTelegram(); }});
+    m_cancel->update({texts.cancel, QStringLiteral("settings-report-cancel"), true, nativeButtonEscapeKey,
+                      std::nullopt, [this] { cancel(); }});
+    m_send->update({sendTitle(), QStringLiteral("settings-report-send"), canSend(), nativeButtonReturnKey,
+                    std::nullopt, [this] { send(); }});
+    Q_EMIT changed();
+}
+
+} // namespace tavlin

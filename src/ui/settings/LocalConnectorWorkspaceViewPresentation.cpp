@@ -1,0 +1,296 @@
+#include "ui/settings/LocalConnectorWorkspaceViewPresentation.h"
+
+#include "ui/presentation/TavlinThemePalette.h"
+#include "ui/settings/ConnectorSheetTexts.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+namespace tavlin {
+
+namespace {
+
+LocalConnectorWorkspaceViewCatalog english()
+{
+    LocalConnectorWorkspaceViewCatalog c;
+    c.title = QStringLiteral("Connect your editor");
+    c.subtitle = QStringLiteral("Send a timeline from your editor and return the finished story.");
+    c.refresh = QStringLiteral("Refresh");
+    c.otherEditors = QStringLiteral("Other editors");
+    c.editorDelivery = QStringLiteral("Editor delivery");
+    c.footerNote = QStringLiteral("Local exchange \u00b7 video stays on your disk");
+    c.done = QStringLiteral("Done");
+    c.install = QStringLiteral("Install");
+    c.reinstall = QStringLiteral("Reinstall");
+    c.manualRoute = QStringLiteral("You can still exchange XML manually through Materials and Send to Edit.");
+    c.notFound = QStringLiteral("Not found on this Mac");
+    c.premiereSteps =
+        QStringLiteral("1. Confirm installation in Creative Cloud.\n"
+                       "2. In Premiere open Window \u2192 UXP Plugins \u2192 Tavlin.\n"
+                       "3. Send the active timeline; leave the panel open to receive your edit.");
+    c.resolveSteps = QStringLiteral("1. Install the panel and restart Resolve.\n"
+                                    "2. Open Workspace \u2192 Workflow Integrations \u2192 Tavlin.\n"
+                                    "3. Send a timeline; the finished edit returns to its original project.");
+    c.finalCutSteps = QStringLiteral(
+        "1. Install the Tavlin companion. You can close its helper window.\n"
+        "2. In Final Cut Pro, choose Window \u2192 Extensions \u2192 Tavlin.\n"
+        "3. Drag a browser project into the panel. Drag the finished story back into your library.");
+    c.panelStale = QStringLiteral("Open the Tavlin panel in your editor. This status updates automatically.");
+    c.completeInCreativeCloud =
+        QStringLiteral("Complete installation in Creative Cloud, then open the Tavlin panel in Premiere.");
+    c.openPanel = QStringLiteral("Editor found. Open its Tavlin panel to verify the connection.");
+    c.timelineReceived = QStringLiteral("Timeline received");
+    c.dismiss = QStringLiteral("Dismiss");
+    c.dismissHelp = QStringLiteral("Remove from inbox. The editor project stays unchanged.");
+    c.createExplanation = QStringLiteral("Create a separate Tavlin project for this timeline.");
+    c.createProject = QStringLiteral("Create a new project");
+    c.useExisting = QStringLiteral("Use an existing project\u2026");
+    c.receivingProject = QStringLiteral("Tavlin project");
+    c.chooseProject = QStringLiteral("Choose a project");
+    c.replacementNote =
+        QStringLiteral("This XML becomes the selected project's local timeline. Timelines are not "
+                       "merged. Replacing its cloud XML requires separate confirmation.");
+    c.useTimeline = QStringLiteral("Use this timeline");
+    c.afterAdding = QStringLiteral("After adding the timeline, prepare audio and start transcription.");
+    return c;
+}
+
+LocalConnectorWorkspaceViewCatalog russian()
+{
+    LocalConnectorWorkspaceViewCatalog c;
+    c.title = QStringLiteral("Подключить видеоредактор");
+    c.subtitle = QStringLiteral("Отправляйте таймлайн из редактора и возвращайте готовый сценарий.");
+    c.refresh = QStringLiteral("Обновить");
+    c.otherEditors = QStringLiteral("Другие редакторы");
+    c.editorDelivery = QStringLiteral("Передача в редактор");
+    c.footerNote = QStringLiteral("Обмен на этом Mac \u00b7 видео остаётся на диске");
+    c.done = QStringLiteral("Готово");
+    c.install = QStringLiteral("Установить");
+    c.reinstall = QStringLiteral("Переустановить");
+    c.manualRoute = QStringLiteral("Пока можно передать XML вручную через «Материалы» и «В монтаж».");
+    c.notFound = QStringLiteral("Не найден на этом Mac");
+    c.premiereSteps =
+        QStringLiteral("1. Подтвердите установку в Creative Cloud.\n"
+                       "2. В Premiere откройте Window \u2192 UXP Plugins \u2192 Tavlin.\n"
+                       "3. Отправьте активный таймлайн; для возврата оставьте панель открытой.");
+    c.resolveSteps = QStringLiteral("1. Установите панель и перезапустите Resolve.\n"
+                                    "2. Откройте Workspace \u2192 Workflow Integrations \u2192 Tavlin.\n"
+                                    "3. Отправьте таймлайн; готовая версия вернётся в исходный проект.");
+    c.finalCutSteps = QStringLiteral(
+        "1. Установите помощник Tavlin. Его окно можно закрыть.\n"
+        "2. В Final Cut Pro выберите Window \u2192 Extensions \u2192 Tavlin (Окно \u2192 Расширения).\n"
+        "3. Перетащите проект из браузера в панель. Готовый сценарий перетащите обратно в библиотеку.");
+    c.panelStale = QStringLiteral("Откройте панель Tavlin в редакторе. Статус обновится автоматически.");
+    c.completeInCreativeCloud =
+        QStringLiteral("Завершите установку в Creative Cloud и откройте панель Tavlin в Premiere.");
+    c.openPanel = QStringLiteral("Редактор найден. Откройте в нём панель Tavlin для проверки связи.");
+    c.timelineReceived = QStringLiteral("Получен таймлайн");
+    c.dismiss = QStringLiteral("Отменить");
+    c.dismissHelp = QStringLiteral("Убрать из очереди. Проект в редакторе останется без изменений.");
+    c.createExplanation = QStringLiteral("Создайте отдельный проект Tavlin для этого таймлайна.");
+    c.createProject = QStringLiteral("Создать новый проект");
+    c.useExisting = QStringLiteral("В существующий проект\u2026");
+    c.receivingProject = QStringLiteral("Проект Tavlin");
+    c.chooseProject = QStringLiteral("Выберите проект");
+    c.replacementNote =
+        QStringLiteral("Этот XML станет локальным таймлайном выбранного проекта. Таймлайны не "
+                       "объединяются. Замена облачного XML подтверждается отдельно.");
+    c.useTimeline = QStringLiteral("Использовать этот таймлайн");
+    c.afterAdding = QStringLiteral("После добавления подготовьте аудио и запустите распознавание речи.");
+    return c;
+}
+
+constexpr const char *circlePath = "M2 12 A10 10 0 1 0 22 12 A10 10 0 1 0 2 12";
+
+} // namespace
+
+const LocalConnectorWorkspaceViewCatalog &
+LocalConnectorWorkspaceViewCatalog::catalog(TavlinPresentationLocale locale)
+{
+    static const LocalConnectorWorkspaceViewCatalog en = english();
+    static const LocalConnectorWorkspaceViewCatalog ru = russian();
+    return locale == TavlinPresentationLocale::ru ? ru : en;
+}
+
+LocalConnectorStatusAppearance statusAppearance(LocalConnectorHostStatus status)
+{
+    using enum LocalConnectorHostStatus;
+    using Tint = LocalConnectorStatusTint;
+    switch (status) {
+    case editorMissing:
+    case notInstalled:
+        return {QStringLiteral("circle"), Tint::secondary};
+    case requirementUnmet:
+    case connectionFailed:
+        return {QStringLiteral("exclamationmark.triangle"), Tint::orange};
+    case waitingForPanel:
+        return {QStringLiteral("clock"), Tint::secondary};
+    case panelConnected:
+        return {QStringLiteral("checkmark.circle.fill"), Tint::green};
+    case panelNeedsTimeline:
+        return {QStringLiteral("checkmark.circle"), Tint::green};
+    case panelStale:
+        return {QStringLiteral("wifi.slash"), Tint::orange};
+    }
+    return {QStringLiteral("circle"), Tint::secondary};
+}
+
+QString statusSymbolPath(const QString &symbol)
+{
+    const QString circle = QLatin1StringView(circlePath);
+    if (symbol == u"circle")
+        return circle;
+    if (symbol == u"clock")
+        return circle + QStringLiteral(" M12 6.5 L12 12 L16 14.5");
+    if (symbol == u"checkmark.circle" || symbol == u"checkmark.circle.fill")
+        return circle + QStringLiteral(" M7.5 12.5 L10.5 15.5 L16.5 9");
+    if (symbol == u"exclamationmark.triangle")
+        return QStringLiteral("M12 3 L22 20.5 L2 20.5 Z M12 9.5 L12 14.5 M12 17 L12 17.5");
+    if (symbol == u"wifi.slash")
+        return QStringLiteral(
+            "M2 9 A15 15 0 0 1 22 9 M5.5 12.5 A10 10 0 0 1 18.5 12.5 M9 16 A4.5 4.5 0 0 1 15 16 "
+            "M12 19 L12 19.5 M3 3 L21 21");
+    return {};
+}
+
+QColor statusTintColor(LocalConnectorStatusTint tint, TavlinTheme theme)
+{
+    const bool dark = theme == TavlinTheme::dark;
+    switch (tint) {
+    case LocalConnectorStatusTint::orange:
+        return colorFromHex(dark ? u"#ff9f0a" : u"#ff9500");
+    case LocalConnectorStatusTint::green:
+        return colorFromHex(dark ? u"#32d74b" : u"#28cd41");
+    case LocalConnectorStatusTint::secondary:
+        break;
+    }
+    QColor secondary = colorFromHex(TavlinThemePalette::palette(theme).primaryText);
+    secondary.setAlphaF(0.6F);
+    return secondary;
+}
+
+std::optional<QString> statusDetail(TavlinPresentationLocale locale, LocalConnectorHostStatus status,
+                                    LocalConnectorHost host, bool installationRequested,
+                                    const std::optional<QString> &connectionFailure)
+{
+    const auto &texts = LocalConnectorWorkspaceViewCatalog::catalog(locale);
+    if (connectionFailure)
+        return translatedMessage(locale, *connectionFailure);
+    if (status == LocalConnectorHostStatus::panelStale)
+        return texts.panelStale;
+    if (status == LocalConnectorHostStatus::waitingForPanel)
+        return host == LocalConnectorHost::premiere && installationRequested ? texts.completeInCreativeCloud
+                                                                             : texts.openPanel;
+    return std::nullopt;
+}
+
+QString installTitle(TavlinPresentationLocale locale, bool isConnected, bool installed, bool requested)
+{
+    const auto &texts = LocalConnectorWorkspaceViewCatalog::catalog(locale);
+    return isConnected || installed || requested ? texts.reinstall : texts.install;
+}
+
+qreal installButtonWidth(TavlinPresentationLocale locale)
+{
+    return locale == TavlinPresentationLocale::ru ? 150 : 112;
+}
+
+bool installEnabled(LocalConnectorHost host, bool busy, const LocalConnectorVersionEvidence &versions)
+{
+    if (busy)
+        return false;
+    return host != LocalConnectorHost::premiere || !reinstallBlocked(versions);
+}
+
+LocalConnectorGuidance guidanceKind(const std::optional<LocalConnectorHostInstallation> &installation,
+                                    bool isConnected)
+{
+    if (installation && installation->requirement)
+        return LocalConnectorGuidance::requirement;
+    return isConnected ? LocalConnectorGuidance::none : LocalConnectorGuidance::steps;
+}
+
+QString editorSteps(TavlinPresentationLocale locale, LocalConnectorHost host)
+{
+    const auto &texts = LocalConnectorWorkspaceViewCatalog::catalog(locale);
+    switch (host) {
+    case LocalConnectorHost::premiere:
+        return texts.premiereSteps;
+    case LocalConnectorHost::resolve:
+        return texts.resolveSteps;
+    case LocalConnectorHost::finalCut:
+        return texts.finalCutSteps;
+    }
+    return {};
+}
+
+namespace {
+
+bool isFound(const QMap<LocalConnectorHost, LocalConnectorHostInstallation> &installations,
+             LocalConnectorHost host)
+{
+    const auto entry = installations.constFind(host);
+    return entry != installations.cend() && entry->application.has_value();
+}
+
+} // namespace
+
+QList<LocalConnectorHost>
+foundEditors(const QMap<LocalConnectorHost, LocalConnectorHostInstallation> &installations)
+{
+    QList<LocalConnectorHost> found;
+    for (const LocalConnectorHost host : allLocalConnectorHosts) {
+        if (isFound(installations, host))
+            found.append(host);
+    }
+    return found;
+}
+
+QList<LocalConnectorHost>
+missingEditors(const QMap<LocalConnectorHost, LocalConnectorHostInstallation> &installations)
+{
+    QList<LocalConnectorHost> missing;
+    for (const LocalConnectorHost host : allLocalConnectorHosts) {
+        if (!isFound(installations, host))
+            missing.append(host);
+    }
+    return missing;
+}
+
+QList<LocalConnectorRequest> recentDeliveries(const QList<LocalConnectorRequest> &sent)
+{
+    return sent.mid(std::max<qsizetype>(sent.size() - 3, 0));
+}
+
+LocalConnectorDestinationChoice toggleExistingDestination(const LocalConnectorDestinationChoice &choice,
+                                                          const QString &jobID)
+{
+    if (choice.existingDestinationJob == jobID)
+        return {};
+    return {jobID, std::nullopt};
+}
+
+bool acceptEnabled(const std::optional<QUuid> &explicitlySelectedProject,
+                   const std::optional<QUuid> &selectedProject, bool hasProjectName, bool busy,
+                   bool canReceive)
+{
+    return explicitlySelectedProject && explicitlySelectedProject == selectedProject && hasProjectName &&
+           !busy && canReceive;
+}
+
+LocalConnectorIncomingButtonWidths incomingButtonWidths(TavlinPresentationLocale locale)
+{
+    if (locale == TavlinPresentationLocale::ru)
+        return {104, 206, 220, 238};
+    return {104, 180, 200, 190};
+}
+
+LocalConnectorDeliveryRow deliveryRow(TavlinPresentationLocale locale, const LocalConnectorRequest &request,
+                                      const std::optional<QString> &receiptState)
+{
+    const QTime time = QDateTime::fromSecsSinceEpoch(request.createdAt).time();
+    return {request.jobID, editorDisplayName(request.host),
+            QLocale::system().toString(time, QLocale::ShortFormat), receiptStateText(locale, receiptState)};
+}
+
+} // namespace tavlin

@@ -1,0 +1,195 @@
+#include "ui/shell/ContentViewHosts.h"
+
+#include "connectors/LocalConnectorWorkspace.h"
+#include "content/AudioWorkspaceNextStepTarget.h"
+#include "content/ScenarioComposer.h"
+#include "engine/AudioTranscriptPlaybackOwner.h"
+#include "engine/MaterialsAudioPlaybackOwner.h"
+#include "model/AppModel.h"
+#include "model/LiveWebsiteHomeController.h"
+#include "ui/common/TavlinUpdateSafetyEnvironment.h"
+#include "ui/compose/ScenarioComposeStageHost.h"
+#include "ui/export/AppModelAudioExportStageModel.h"
+#include "ui/export/AudioExportStagePresenter.h"
+#include "ui/files/MaterialsStageHost.h"
+#include "ui/home/WebsiteHomeViewPresenter.h"
+#include "ui/plan/AudioStoryPlanStudioStore.h"
+#include "ui/presentation/TavlinPresentationSettings.h"
+#include "ui/scripts/AudioScriptsStageHost.h"
+#include "ui/shell/ContentView.h"
+#include "ui/transcript/AudioTranscriptStageHostPresenter.h"
+#include "ui/workspace/AudioWorkspaceNextStepPresentation.h"
+#include "ui/workspace/AudioWorkspacePresentationLifecycleOwner.h"
+#include "ui/workspace/AudioWorkspaceRouteController.h"
+#include "ui/workspace/TimelineImportOwner.h"
+
+namespace tavlin {
+
+namespace {
+
+AudioTranscriptStageRootSource transcriptRootSource(ContentView &root)
+{
+    const QPointer<ContentView> self(&root);
+    AudioTranscriptStageRootSource source;
+    source.presentationSettings = root.presentationSettings();
+    source.transcriptAudioPlayback = root.transcriptAudioPlayback();
+    source.updateSafety = root.updateSafety();
+    source.workspaceSnapshot = [self] {
+        return self ? self->audioWorkspaceSnapshot() : AudioWorkspaceSnapshot{};
+    };
+    source.retryTranscriptPlayback = [self] {
+        if (self)
+            self->retryTranscriptPlayback();
+    };
+    source.presentSpeakerIdentity = [self] {
+        if (self)
+            self->setSpeakerIdentityPresented(true);
+    };
+    source.selectWorkspaceStage = [self](AudioWorkspaceStage stage) {
+        if (self)
+            self->selectWorkspaceStage(stage);
+    };
+    source.stageNavigation = [](const AudioWorkspaceSnapshot &snapshot,
+                                const TavlinWorkspaceCatalog &strings) {
+        const AudioWorkspaceStageNavigation navigation =
+            stageNavigation(AudioWorkspaceStage::transcript, snapshot, strings);
+        return AudioTranscriptStageFollowingStep{navigation.next, navigation.prerequisiteText};
+    };
+    source.nextStepTarget = [](const AudioWorkspaceSnapshot &snapshot) {
+        return nextStepTarget(snapshot, AudioWorkspaceStage::transcript);
+    };
+    return source;
+}
+
+} // namespace
+
+ContentViewHosts::ContentViewHosts(AppModel &model, ContentView &rootView)
+    : QObject(&rootView), m_model(&model), m_rootView(rootView)
+{
+    const QPointer<ContentView> root(&rootView);
+    const auto snapshot = [root] { return root ? root->audioWorkspaceSnapshot() : AudioWorkspaceSnapshot{}; };
+
+    m_materials = new MaterialsStageHost(
+        model,
+        MaterialsStageOwners{rootView.presentationSettings(), rootView.timelineImportOwner(),
+                             rootView.workspaceRoute(), rootView.workspacePresentation(),
+                             rootView.materialsAudioPlayback()},
+        this);
+    // The player's identity carries what only the window knows: whether the stage is on screen.
+    m_materials->setArtifactIdentityProvider([root](const AppModel &, const AudioWorkspaceSnapshot &) {
+        return root ? root->currentMaterialsAudioArtifactIdentity() : MaterialsAudioArtifactIdentity{};
+    });
+
+    m_transcript = new AudioTranscriptStageHostPresenter(AudioTranscriptStageModelSource::of(model),
+                                                         transcriptRootSource(rootView), this);
+
+    m_compose = new ScenarioComposeStageHost(
+        scenarioComposeHostServices(model, snapshot,
+                                    [root](bool shown) {
+                                        if (root)
+                                            root->setShortGeneratorPresented(shown);
+                                    }),
+        ScenarioComposeHostOwners{&model.scenarioComposer(), rootView.generatorPlan(),
+                                  rootView.workspaceRoute(), rootView.workspacePresentation(),
+                                  rootView.presentationSettings()},
+        this);
+    connect(&model, &AppModel::changed, m_compose, &ScenarioComposeStageHost::reevaluate);
+    connect(m_compose, &ScenarioComposeStageHost::actionBarHeightChanged, this,
+            [this] { m_rootView.acceptComposeActionBarHeight(m_compose->actionBarHeight()); });
+
+    m_scripts = AudioScriptsStageHost::forModel(
+        model, *rootView.presentationSettings(), *rootView.workspaceRoute(), rootView.generatorPlan(),
+        rootView.transcriptAudioPlayback(), rootView.updateSafety(), this);
+
+    m_exportModel = new AppModelAudioExportStageModel(&model, this);
+
+    if (LiveWebsiteHomeController *controller = LiveWebsiteHomeController::observable(model.websiteHome())) {
+        m_home = new WebsiteHomeViewPresenter(this);
+        m_home->setController(controller);
+        m_home->setActions(WebsiteHomeViewActions{
+            [root] {
+                if (root)
+                    root->presentProjectCreation();
+            },
+            [root](QUuid projectID) {
+                if (root)
+                    root->openWebsiteProject(projectID);
+            },
+            [root](QUuid projectID) -> QCoro::Task<std::expected<QUuid, WebsiteHomeFailure>> {
+                if (!root)
+                    co_return std::unexpected(WebsiteHomeFailure::unavailable);
+                co_return co_await root->deleteHomeProject(projectID);
+            },
+        });
+    }
+
+    connect(&rootView, &ContentView::changed, this, &ContentViewHosts::rootViewChanged);
+    rootViewChanged();
+    rootView.setHosts(this);
+}
+
+ContentViewHosts::~ContentViewHosts()
+{
+    delete m_exportStage;
+}
+
+AudioExportStagePresenter *ContentViewHosts::exportStage() const
+{
+    return m_exportStage;
+}
+
+void ContentViewHosts::rootViewChanged()
+{
+    // The root view lays its own facts over the model's snapshot, which these hosts read.
+    m_compose->setNextStepBarHeight(m_rootView.workspaceNextStepBarHeight());
+    m_compose->reevaluate();
+    m_transcript->evaluate();
+    m_materials->refresh();
+    updateExportStage();
+    updateHome();
+}
+
+void ContentViewHosts::updateExportStage()
+{
+    const bool shown = m_rootView.websiteRoute()->route().kind == TavlinWebsiteRoute::Kind::project &&
+                       m_rootView.isRouteProjectResolved() &&
+                       m_rootView.workspaceRoute()->selectedStage() == AudioWorkspaceStage::export_;
+    if (shown == bool(m_exportStage))
+        return;
+    if (!shown) {
+        m_exportStage->deleteLater();
+        m_exportStage = nullptr;
+        Q_EMIT exportStageChanged();
+        return;
+    }
+    const QPointer<ContentView> root(&m_rootView);
+    AudioExportStageContext context;
+    context.model = m_exportModel;
+    context.state = m_rootView.exportState();
+    context.presentation = m_rootView.workspacePresentation();
+    context.connectors = m_rootView.connectors();
+    context.route = m_rootView.workspaceRoute();
+    context.timelineImport = m_rootView.timelineImportOwner();
+    context.settings = m_rootView.presentationSettings();
+    context.snapshot = [root] { return root ? root->audioWorkspaceSnapshot() : AudioWorkspaceSnapshot{}; };
+    context.canStartTimelineImport = [root] { return root && root->canStartTimelineImport(); };
+    context.presentConnectors = [root] {
+        if (root)
+            root->setConnectorsPresented(true);
+    };
+    m_exportStage = new AudioExportStagePresenter(std::move(context), this);
+    Q_EMIT exportStageChanged();
+}
+
+void ContentViewHosts::updateHome()
+{
+    if (!m_home)
+        return;
+    const TavlinPresentationSettings &settings = *m_rootView.presentationSettings();
+    m_home->setLocale(rawValue(settings.locale()));
+    m_home->setTheme(rawValue(settings.theme()));
+    m_home->setCanCreateProject(m_rootView.canCreateProject());
+    m_home->setPendingProjectDeletionIDs(m_rootView.modelState().pendingProjectDeletionIDs);
+}
+
+} // namespace tavlin

@@ -1,0 +1,288 @@
+#include "ui/shell/ContentView.h"
+
+#include "content/AudioWorkspaceStageStatus.h"
+#include "engine/AudioTranscriptPlaybackOwner.h"
+#include "engine/ExactLocalAudioWaveformCache.h"
+#include "engine/MaterialsAudioPlaybackOwner.h"
+#include "model/ProjectMaterialsState.h"
+#include "ui/workspace/AudioWorkspacePlaybackLifetimeOwner.h"
+#include "ui/workspace/AudioWorkspaceRouteController.h"
+#include "ui/workspace/MaterialsPlaybackLifecycleOwner.h"
+
+namespace tavlin {
+
+namespace {
+
+using Surface = LocalAudioPlaybackPresentationIdentity::Surface;
+
+std::optional<QUrl> standardized(const std::optional<QUrl> &url)
+{
+    if (!url)
+        return std::nullopt;
+    return standardizedFileURL(*url);
+}
+
+std::optional<QUuid> projectOf(const std::optional<ProjectMaterialsAudioReadIdentity> &identity)
+{
+    return identity ? std::optional(identity->projectID) : std::nullopt;
+}
+
+std::optional<QUuid> fileOf(const std::optional<ProjectMaterialsAudioReadIdentity> &identity)
+{
+    return identity ? std::optional(identity->fileID) : std::nullopt;
+}
+
+} // namespace
+
+bool ContentView::isSelectedProjectShown() const
+{
+    if (!m_model.selectedProjectID)
+        return false;
+    const TavlinWebsiteRoute &route = m_websiteRoute->route();
+    return route.kind == TavlinWebsiteRoute::Kind::project && route.projectID == *m_model.selectedProjectID;
+}
+
+MaterialsAudioArtifactIdentity ContentView::currentMaterialsAudioArtifactIdentity() const
+{
+    const bool presented =
+        isSelectedProjectShown() && m_workspaceRoute->selectedStage() == AudioWorkspaceStage::files;
+    return MaterialsAudioArtifactIdentity::of(audioWorkspaceSnapshot(), m_model.localMixdownArtifact,
+                                              m_model.playbackRecovery, presented,
+                                              m_materialsPlaybackLifecycle->isWindowEligible());
+}
+
+TranscriptAudioArtifactIdentity ContentView::currentTranscriptAudioArtifactIdentity() const
+{
+    const AudioWorkspaceSnapshot snapshot = audioWorkspaceSnapshot();
+    const std::optional<ContentViewLoadedTranscript> &transcript = m_model.loadedTranscript;
+    const MaterialsAudioArtifactIdentity materials =
+        MaterialsAudioArtifactIdentity::of(snapshot, m_model.localMixdownArtifact, m_model.playbackRecovery,
+                                           false, m_materialsPlaybackLifecycle->isWindowEligible());
+    const std::optional<ProjectMaterialsAudioReadIdentity> exact =
+        snapshot.materials.audioReadDisposition.localIdentity();
+    const std::optional<ProjectMaterialsAudioReadIdentity> readable =
+        addressableAudioIdentity(snapshot.materials.audioReadDisposition);
+    const AudioWorkspaceStage stage = m_workspaceRoute->selectedStage();
+
+    TranscriptAudioArtifactIdentity identity;
+    identity.projectID = projectOf(exact);
+    identity.audioFileID = fileOf(exact);
+    if (transcript) {
+        identity.transcriptFileID = transcript->fileID;
+        identity.transcriptDuration = transcript->durationSeconds;
+    }
+    identity.artifactID = materials.artifactID;
+    identity.fileURL = materials.fileURL;
+    identity.isPlaybackPresented = isSelectedProjectShown() && (stage == AudioWorkspaceStage::transcript ||
+                                                                stage == AudioWorkspaceStage::scripts);
+    identity.isWindowEligible = m_materialsPlaybackLifecycle->isWindowEligible();
+    const std::optional<QUuid> exactFile = fileOf(exact);
+    identity.hasAuthoritativeLocalPlayback =
+        materials.hasAuthoritativeLocalPlayback && projectOf(exact) == snapshot.selectedProjectID &&
+        projectOf(readable) == projectOf(exact) && fileOf(readable) == exactFile &&
+        materials.projectID == projectOf(exact) && materials.audioFileID == exactFile &&
+        snapshot.audioFileID == exactFile && identity.transcriptFileID == exactFile &&
+        snapshot.transcriptFileID == exactFile;
+    return identity;
+}
+
+TranscriptPlaybackTaskIdentity ContentView::transcriptPlaybackTaskIdentity() const
+{
+    const TranscriptAudioArtifactIdentity transcript = currentTranscriptAudioArtifactIdentity();
+    return TranscriptPlaybackTaskIdentity{
+        transcript.projectID,
+        transcript.audioFileID,
+        transcript.transcriptFileID,
+        transcript.artifactID,
+        transcript.fileURL,
+        transcript.transcriptDuration,
+        transcript.hasAuthoritativeLocalPlayback,
+        m_transcriptPlaybackRetryGeneration,
+    };
+}
+
+LocalAudioPlaybackPresentationIdentity
+ContentView::materialsPresentation(const MaterialsAudioArtifactIdentity &identity) const
+{
+    return {Surface::materials,
+            identity.projectID,
+            identity.audioFileID,
+            standardized(identity.fileURL),
+            identity.isMaterialsPresented,
+            identity.hasAuthoritativeLocalPlayback};
+}
+
+LocalAudioPlaybackPresentationIdentity
+ContentView::transcriptPresentation(const TranscriptAudioArtifactIdentity &identity) const
+{
+    // The transcript player learns whether its stage is shown from the task and the handlers alone.
+    return {Surface::transcript,
+            identity.projectID,
+            identity.audioFileID,
+            standardized(identity.fileURL),
+            true,
+            identity.hasAuthoritativeLocalPlayback};
+}
+
+bool ContentView::isExactWaveformIdentityCurrent(const ExactLocalAudioWaveformIdentity &identity) const
+{
+    return m_model.exactWaveformIdentity == identity;
+}
+
+void ContentView::retryTranscriptPlayback()
+{
+    ++m_transcriptPlaybackRetryGeneration; // wraps
+    evaluate();
+}
+
+void ContentView::endPlaybackOnWindowClose()
+{
+    m_playbackLifetime->terminate();
+    dismissTimelineChoicePicker();
+}
+
+void ContentView::restartMaterialsPlaybackTask()
+{
+    m_materialsPlaybackTask.cancel();
+    m_materialsPlaybackTask =
+        launchTask("materials playback",
+                   [self = QPointer(this), identity = currentMaterialsAudioArtifactIdentity()](
+                       std::stop_token) -> QCoro::Task<void> {
+                       if (self)
+                           co_await self->prepareMaterialsPlayback(identity);
+                   });
+}
+
+void ContentView::restartTranscriptPlaybackTask()
+{
+    m_transcriptPlaybackTask.cancel();
+    m_transcriptPlaybackTask =
+        launchTask("transcript playback",
+                   [self = QPointer(this), identity = currentTranscriptAudioArtifactIdentity()](
+                       std::stop_token) -> QCoro::Task<void> {
+                       if (self)
+                           co_await self->prepareTranscriptPlayback(identity);
+                   });
+}
+
+QCoro::Task<void> ContentView::preparePlayback(PlaybackPreparation preparation)
+{
+    const QPointer<ContentView> self(this);
+    if (!preparation.isCurrent())
+        co_return;
+    // The owner serves the requested presentation before anything else is asked of it.
+    preparation.activate();
+    if (preparation.isPresented && preparation.hasAuthoritativeLocalPlayback) {
+        const std::optional<ExactLocalAudioWaveformIdentity> waveform = m_model.exactWaveformIdentity;
+        if (waveform && preparation.projectID == waveform->projectID &&
+            preparation.fileID == waveform->fileID && preparation.fileURL == waveform->fileURL) {
+            const ExactLocalAudioWaveformIdentity held = *waveform;
+            co_await preparation.prepare(
+                held, [self, held] { return self && self->isExactWaveformIdentityCurrent(held); });
+            co_return;
+        }
+        m_waveformCache->retainOnly(preparation.projectID, preparation.fileID);
+        if (!preparation.isCurrent())
+            co_return;
+        co_await preparation.prepare(std::nullopt, {});
+        co_return;
+    }
+    if (preparation.isPresented) {
+        m_waveformCache->retainOnly(preparation.projectID, preparation.fileID);
+        if (!preparation.isCurrent())
+            co_return;
+    }
+    preparation.end();
+}
+
+QCoro::Task<void> ContentView::prepareMaterialsPlayback(MaterialsAudioArtifactIdentity identity)
+{
+    const QPointer<ContentView> self(this);
+    const LocalAudioPlaybackPresentationIdentity requested = materialsPresentation(identity);
+    const auto isCurrent = [self, requested] {
+        return self &&
+               self->materialsPresentation(self->currentMaterialsAudioArtifactIdentity()) == requested;
+    };
+    const QPointer<MaterialsAudioPlaybackOwner> owner(m_materialsAudioPlayback);
+    PlaybackPreparation preparation{
+        identity.projectID,
+        identity.audioFileID,
+        identity.fileURL,
+        identity.isMaterialsPresented,
+        identity.hasAuthoritativeLocalPlayback,
+        isCurrent,
+        [owner, requested] {
+            if (owner)
+                owner->setActivePresentationIdentity(requested);
+        },
+        [owner, identity, requested, isCurrent,
+         cache = m_waveformCache](std::optional<ExactLocalAudioWaveformIdentity> waveform,
+                                  std::function<bool()> isWaveformCurrent) -> QCoro::Task<void> {
+            if (owner)
+                co_await owner->configure(identity.fileURL, waveform, waveform ? cache : nullptr, requested,
+                                          isCurrent, std::move(isWaveformCurrent));
+        },
+        [owner, requested] {
+            if (owner)
+                owner->deactivate(requested);
+        },
+    };
+    co_await preparePlayback(std::move(preparation));
+}
+
+QCoro::Task<void> ContentView::prepareTranscriptPlayback(TranscriptAudioArtifactIdentity identity)
+{
+    const QPointer<ContentView> self(this);
+    const LocalAudioPlaybackPresentationIdentity requested = transcriptPresentation(identity);
+    const auto isCurrent = [self, requested] {
+        return self &&
+               self->transcriptPresentation(self->currentTranscriptAudioArtifactIdentity()) == requested;
+    };
+    const QPointer<AudioTranscriptPlaybackOwner> owner(m_transcriptAudioPlayback);
+    PlaybackPreparation preparation{
+        identity.projectID,
+        identity.audioFileID,
+        identity.fileURL,
+        identity.isPlaybackPresented,
+        identity.hasAuthoritativeLocalPlayback,
+        isCurrent,
+        [owner, requested] {
+            if (owner)
+                owner->setActivePresentationIdentity(requested);
+        },
+        [owner, identity, requested, isCurrent,
+         cache = m_waveformCache](std::optional<ExactLocalAudioWaveformIdentity> waveform,
+                                  std::function<bool()> isWaveformCurrent) -> QCoro::Task<void> {
+            if (owner)
+                co_await owner->prepare(identity.fileURL, identity.transcriptDuration, waveform,
+                                        waveform ? cache : nullptr, requested, isCurrent,
+                                        std::move(isWaveformCurrent));
+        },
+        [owner, requested] {
+            if (owner)
+                owner->endPresentation(requested);
+        },
+    };
+    co_await preparePlayback(std::move(preparation));
+}
+
+void ContentView::transcriptPlaybackPresentedChanged(bool presented)
+{
+    if (presented) {
+        ++m_transcriptPlaybackRetryGeneration; // wraps; the new key restarts the transcript task
+        m_evaluateAgain = true;
+        return;
+    }
+    if (isSelectedProjectShown())
+        m_transcriptAudioPlayback->pause();
+    else
+        m_transcriptAudioPlayback->cancelPreparation();
+}
+
+void ContentView::selectedProjectShownChanged(bool shown)
+{
+    if (!shown)
+        m_transcriptAudioPlayback->cancelPreparation();
+}
+
+} // namespace tavlin

@@ -1,0 +1,117 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Tavlin.Ui
+
+ApplicationWindow {
+    id: window
+    objectName: "main-window"
+    required property ContentView rootView
+    required property TavlinAppCommands commands
+    readonly property TavlinPresentationSettings settings: window.rootView.presentationSettings
+    // The updater's presentation; none where in-app updates are off.
+    property TavlinUpdaterPresentation updater: null
+    width: 1100
+    height: 720
+    minimumWidth: window.rootView.minimumWidth
+    minimumHeight: window.rootView.minimumHeight
+    title: "Tavlin"
+    color: window.rootView.colors.canvas
+
+    menuBar: MenuBar {
+        objectName: "main-menu-bar"
+        Menu {
+            objectName: "application-menu"
+            title: window.commands.applicationMenuTitle
+            Action {
+                objectName: "about-command"
+                text: window.commands.aboutTitle
+                onTriggered: aboutDialog.open()
+            }
+            Action {
+                objectName: "check-for-updates-command"
+                text: window.commands.checkForUpdatesTitle
+                enabled: window.commands.canCheckForUpdates
+                onTriggered: window.commands.checkForUpdates()
+            }
+            MenuSeparator {}
+            Action {
+                objectName: "settings-command"
+                text: window.commands.settingsTitle
+                shortcut: "Ctrl+,"
+                enabled: window.commands.settingsEnabled
+                onTriggered: window.commands.openSettings()
+            }
+            MenuSeparator {}
+            Action {
+                objectName: "quit-command"
+                text: window.commands.quitTitle
+                shortcut: "Ctrl+Q"
+                onTriggered: window.close()
+            }
+        }
+        Menu {
+            objectName: "file-menu"
+            title: window.commands.fileMenuTitle
+            Action {
+                objectName: "new-project-command"
+                text: window.commands.newProjectTitle
+                shortcut: "Ctrl+N"
+                enabled: window.commands.newProjectEnabled
+                onTriggered: window.commands.newProject()
+            }
+            Action {
+                objectName: "choose-timeline-command"
+                text: window.commands.chooseTimelineTitle
+                shortcut: "Ctrl+O"
+                enabled: window.commands.chooseTimelineEnabled
+                onTriggered: window.commands.chooseTimeline()
+            }
+        }
+    }
+
+    RootContentView {
+        objectName: "root-content"
+        anchors.fill: parent
+        rootView: window.rootView
+    }
+
+    // The update's waiting notice, where in-app updates are on.
+    Loader {
+        id: updaterNotice
+        objectName: "updater-notice-slot"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        readonly property TavlinUpdaterPresentation updater: window.updater
+        onUpdaterChanged: {
+            if (updaterNotice.updater !== null) {
+                updaterNotice.sourceComponent = null
+                updaterNotice.sourceComponent = waitingNotice
+            }
+        }
+        Component {
+            id: waitingNotice
+            TavlinUpdateWaitingNotice {
+                updater: updaterNotice.updater
+                settings: window.settings
+            }
+        }
+    }
+
+    Dialog {
+        id: aboutDialog
+        objectName: "about-panel"
+        anchors.centerIn: parent
+        modal: true
+        title: "Tavlin " + Qt.application.version
+        standardButtons: Dialog.Ok
+        Label {
+            objectName: "about-credits"
+            text: window.commands.aboutCredits
+            textFormat: Text.StyledText
+            horizontalAlignment: Text.AlignHCenter
+            font.pixelSize: 12
+            onLinkActivated: link => Qt.openUrlExternally(link)
+        }
+    }
+}

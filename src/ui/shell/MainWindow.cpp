@@ -1,0 +1,80 @@
+#include "ui/shell/MainWindow.h"
+
+#include "platform/UserDefaults.h"
+#include "ui/presentation/TavlinPresentationSettings.h"
+#include "ui/session/SessionAreaPresenter.h"
+#include "ui/shell/ContentView.h"
+#include "ui/workspace/TavlinAppCommands.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace tavlin::ui {
+namespace {
+
+// What the window owns when nobody passes a presenter in.
+class StandaloneSessionArea : public QObject
+{
+public:
+    StandaloneSessionArea()
+        : defaults(std::make_unique<SettingsUserDefaults>()), settings(*defaults),
+          presenter(settings, SessionActions{}), commands(settings)
+    {
+    }
+
+    std::unique_ptr<UserDefaults> defaults;
+    TavlinPresentationSettings settings;
+    SessionAreaPresenter presenter;
+    TavlinAppCommands commands;
+};
+
+} // namespace
+
+std::unique_ptr<QQuickWindow> createMainWindow(QQmlEngine &engine, ContentView &rootView,
+                                               TavlinAppCommands &commands, QString *error)
+{
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData("import Tavlin.Ui\nMain {}\n", QUrl());
+    const QVariantMap properties{
+        {QStringLiteral("rootView"), QVariant::fromValue(&rootView)},
+        {QStringLiteral("commands"), QVariant::fromValue(&commands)},
+    };
+    std::unique_ptr<QObject> object(component.createWithInitialProperties(properties));
+    auto *window = qobject_cast<QQuickWindow *>(object.get());
+    if (!window) {
+        if (error)
+            *error = component.errorString();
+        return nullptr;
+    }
+    object.release();
+    return std::unique_ptr<QQuickWindow>(window);
+}
+
+std::unique_ptr<QQuickWindow> createMainWindow(QQmlEngine &engine, SessionAreaPresenter &presenter,
+                                               TavlinPresentationSettings &settings,
+                                               TavlinAppCommands &commands, QString *error)
+{
+    Q_ASSERT(&presenter.presentationSettings() == &settings);
+    auto rootView =
+        std::make_unique<ContentView>(presenter, ContentViewActions{}, TavlinWebsiteRoute::home());
+    auto window = createMainWindow(engine, *rootView, commands, error);
+    if (window)
+        rootView.release()->setParent(window.get());
+    return window;
+}
+
+std::unique_ptr<QQuickWindow> createMainWindow(QQmlEngine &engine, QString *error)
+{
+    auto area = std::make_unique<StandaloneSessionArea>();
+    auto window = createMainWindow(engine, area->presenter, area->settings, area->commands, error);
+    if (window)
+        area.release()->setParent(window.get());
+    return window;
+}
+
+} // namespace tavlin::ui

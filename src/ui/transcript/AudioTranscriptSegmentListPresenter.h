@@ -1,0 +1,76 @@
+#pragma once
+
+#include "ui/presentation/TavlinTheme.h"
+#include "ui/presentation/TavlinThemePalette.h"
+#include "ui/transcript/AudioTranscriptRowListModel.h"
+#include "ui/transcript/AudioTranscriptSegmentList.h"
+
+#include <QAbstractListModel>
+#include <QObject>
+#include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+#include <optional>
+
+namespace tavlin {
+
+// Holds the reader's list value behind its equality gate, feeds the rows to the view and runs the
+// following: each change of the reveal request supersedes the previous one, and the newest asks
+// the view to centre its target after one turn of the event loop.
+class AudioTranscriptSegmentListPresenter : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QObject *rows READ rowObject CONSTANT)
+    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
+    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
+    Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY changed)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
+    Q_PROPERTY(QString feedIdentifier READ feedIdentifier CONSTANT)
+    Q_PROPERTY(QString viewportIdentifier READ viewportIdentifier CONSTANT)
+
+public:
+    explicit AudioTranscriptSegmentListPresenter(QObject *parent = nullptr);
+
+    const AudioTranscriptSegmentList &list() const { return m_list; }
+    // An equal list only takes the new callbacks and environment; nothing is redrawn.
+    void setList(const AudioTranscriptSegmentList &list);
+    const std::optional<AudioTranscriptSegmentList::RevealRequest> &revealRequest() const { return m_reveal; }
+
+    AudioTranscriptRowListModel *rowModel() { return &m_rows; }
+    QObject *rowObject() { return &m_rows; }
+    TavlinTheme theme() const { return m_theme; }
+    void setTheme(TavlinTheme theme);
+    QString themeRawValue() const { return rawValue(m_theme); }
+    void setThemeRawValue(const QString &theme);
+    TavlinPaletteColors colors() const;
+    bool isEmpty() const { return m_list.segments.isEmpty(); }
+    QString emptyText() const { return m_list.emptyText(); }
+    static QString feedIdentifier() { return AudioTranscriptSegmentList::feedIdentifier; }
+    static QString viewportIdentifier() { return AudioTranscriptSegmentList::viewportIdentifier; }
+
+    // The row's controls, by row number.
+    Q_INVOKABLE void toggleSelection(int row);
+    Q_INVOKABLE void play(int row);
+    Q_INVOKABLE void reassign(int row);
+    Q_INVOKABLE void edit(int row);
+    Q_INVOKABLE void reportManualScroll();
+
+Q_SIGNALS:
+    void changed();
+    // Centre this row, animated unless motion is reduced.
+    void revealRow(int row, bool animated);
+
+private:
+    std::optional<AudioTranscriptReadableRow> rowAt(int row) const;
+    void updateReveal();
+    void reveal(quint64 serial);
+
+    AudioTranscriptSegmentList m_list;
+    TavlinTheme m_theme = TavlinTheme::light;
+    AudioTranscriptRowListModel m_rows;
+    std::optional<AudioTranscriptSegmentList::RevealRequest> m_reveal;
+    quint64 m_revealSerial = 0;
+};
+
+} // namespace tavlin

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "content/AudioWorkspaceStage.h"
+#include "model/AppModelContentStates.h"
+#include "model/AppModelRefreshStates.h"
+#include "model/AppModelTranscriptEdit.h"
+#include "model/AudioWorkspaceSnapshot.h"
+#include "ui/common/TavlinUpdateSafetyEnvironment.h"
+#include "ui/presentation/TavlinWorkspaceCatalog.h"
+#include "ui/transcript/AudioTranscriptStageNextStepButton.h"
+#include "ui/transcript/AudioTranscriptStudioStagePresenter.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+#include <functional>
+#include <optional>
+
+namespace tavlin {
+
+class AppModel;
+class AudioTranscriptPlaybackOwner;
+class TavlinPresentationSettings;
+
+// The application model as the transcript stage host reads it: each member is one published value
+// or one operation of the model.
+struct AudioTranscriptStageModelSource
+{
+    std::function<AudioTranscriptState()> transcriptState;
+    std::function<LegacyAudioApprovalState()> approvalState;
+    std::function<bool()> approvalRefreshInProgress;
+    std::function<AudioStoryRevisionGuardState()> revisionGuardState;
+    // Whether the model has the context of a speaker identity review now.
+    std::function<bool()> hasSpeakerIdentityContext;
+    std::function<void()> startLegacyAudioApproval;
+    std::function<void()> refreshLegacyAudioApprovalReview;
+    AudioTranscriptEditActions editActions;
+    // Runs `onChange` after every change the model publishes, for as long as `context` lives.
+    std::function<void(QObject *context, std::function<void()> onChange)> observe;
+
+    // The model's values and operations, holding the model weakly.
+    static AudioTranscriptStageModelSource of(AppModel &model);
+};
+
+// What the host takes from the root view: its owners, its state and the workspace's answers about
+// the stages. Each closure is called on the main thread when the host evaluates or the stage asks.
+struct AudioTranscriptStageRootSource
+{
+    TavlinPresentationSettings *presentationSettings = nullptr;
+    AudioTranscriptPlaybackOwner *transcriptAudioPlayback = nullptr;
+    TavlinUpdateSafetyEnvironment *updateSafety = nullptr;
+    // A fresh snapshot of the open project's workspace.
+    std::function<AudioWorkspaceSnapshot()> workspaceSnapshot;
+    // Counts the root view's transcript playback retry generation up by one.
+    std::function<void()> retryTranscriptPlayback;
+    // Presents the speaker identity review.
+    std::function<void()> presentSpeakerIdentity;
+    // The user's choice of a stage: selection origin explicit, then the stage.
+    std::function<void(AudioWorkspaceStage)> selectWorkspaceStage;
+    // The stage after the transcript stage in a snapshot, with the prerequisite text when it is not
+    // reachable yet.
+    std::function<AudioTranscriptStageFollowingStep(const AudioWorkspaceSnapshot &,
+                                                    const TavlinWorkspaceCatalog &)>
+        stageNavigation;
+    // The stage the workspace recommends after the transcript stage, or none.
+    std::function<std::optional<AudioWorkspaceStage>(const AudioWorkspaceSnapshot &)> nextStepTarget;
+};
+
+// The transcript stage's host: at every evaluation (a published change of the model, a theme or
+// locale change) it turns the model and the root view's state into the stage's inputs and its
+// next-step button. It decides nothing beyond the locale's texts and whether speaker review is
+// offered; every write goes back through the model's operations unchanged. Main thread only.
+class AudioTranscriptStageHostPresenter : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("built by the root view")
+    Q_PROPERTY(tavlin::AudioTranscriptStudioStagePresenter *stage READ stage CONSTANT)
+    // The height the stage's container offers.
+    Q_PROPERTY(qreal viewportHeight READ viewportHeight WRITE setViewportHeight NOTIFY changed)
+    Q_PROPERTY(bool hasNextStep READ hasNextStep NOTIFY changed)
+    Q_PROPERTY(QString nextStepTitle READ nextStepTitle NOTIFY changed)
+    Q_PROPERTY(QString nextStepIdentifier READ nextStepIdentifier NOTIFY changed)
+    Q_PROPERTY(QString nextStepHelpText READ nextStepHelpText NOTIFY changed)
+
+public:
+    AudioTranscriptStageHostPresenter(AudioTranscriptStageModelSource model,
+                                      AudioTranscriptStageRootSource root, QObject *parent = nullptr);
+
+    AudioTranscriptStudioStagePresenter *stage() const { return m_stage; }
+    qreal viewportHeight() const { return m_stage->viewportHeight(); }
+    void setViewportHeight(qreal height);
+
+    // One evaluation's values, without handing them on.
+    AudioTranscriptStudioStageInputs stageInputs() const;
+    std::optional<AudioTranscriptStageNextStepButton> makeNextStepButton() const;
+
+    const std::optional<AudioTranscriptStageNextStepButton> &nextStepButton() const { return m_nextStep; }
+    bool hasNextStep() const { return m_nextStep.has_value(); }
+    QString nextStepTitle() const { return m_nextStep ? m_nextStep->title : QString(); }
+    QString nextStepIdentifier() const { return m_nextStep ? m_nextStep->identifier : QString(); }
+    QString nextStepHelpText() const { return m_nextStep ? m_nextStep->helpText : QString(); }
+
+    // Reads everything again and hands it to the stage.
+    Q_INVOKABLE void evaluate();
+    Q_INVOKABLE void pressNextStep();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    TavlinPresentationLocale locale() const;
+    TavlinTheme theme() const;
+    AudioWorkspaceSnapshot snapshot() const;
+
+    AudioTranscriptStageModelSource m_model;
+    AudioTranscriptStageRootSource m_root;
+    QPointer<TavlinPresentationSettings> m_settings;
+    AudioTranscriptStudioStagePresenter *m_stage;
+    std::optional<AudioTranscriptStageNextStepButton> m_nextStep;
+};
+
+} // namespace tavlin

@@ -1,0 +1,432 @@
+#pragma once
+
+#include "api/operations/LegacyAudioApprovalServiceError.h"
+#include "content/AudioTranscriptSpeakerEditorStore.h"
+#include "content/AudioTranscriptStudioModelStore.h"
+#include "content/AudioTranscriptTextEditorStore.h"
+#include "content/LegacyAudioApprovalState.h"
+#include "model/AppModelContentStates.h"
+#include "model/AppModelRefreshStates.h"
+#include "ui/common/TavlinUpdateSafetyEnvironment.h"
+#include "ui/common/WebsiteSettingsActionControl.h"
+#include "ui/presentation/TavlinTheme.h"
+#include "ui/presentation/TavlinThemePalette.h"
+#include "ui/presentation/TavlinTranscriptCatalog.h"
+#include "ui/transcript/AudioTranscriptPlayerDock.h"
+#include "ui/transcript/AudioTranscriptSegmentList.h"
+#include "ui/transcript/AudioTranscriptSegmentListPresenter.h"
+#include "ui/transcript/AudioTranscriptSpeakerEditorSheetPresenter.h"
+#include "ui/transcript/AudioTranscriptSpeakerFilterListModel.h"
+#include "ui/transcript/AudioTranscriptStudioReading.h"
+#include "ui/transcript/AudioTranscriptStudioStageCopy.h"
+#include "ui/transcript/AudioTranscriptTextEditorSheetPresenter.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QQuickPaintedItem>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+#include <functional>
+#include <optional>
+
+namespace tavlin {
+
+class AudioTranscriptPlaybackOwner;
+
+// What the host hands the transcript stage at each evaluation. An absent edit or review action
+// withdraws that offer from the stage.
+struct AudioTranscriptStudioStageInputs
+{
+    AudioTranscriptState state;
+    std::optional<QUuid> expectedFileID;
+    LegacyAudioApprovalState approvalState;
+    bool approvalRefreshInProgress = false;
+    TavlinTranscriptCatalog strings = TavlinTranscriptCatalog::englishCatalog();
+    LegacyAudioApprovalCopy approvalCopy{false};
+    std::function<void()> approveLegacyAudio;
+    std::function<void()> refreshLegacyAudioApproval;
+    std::function<void()> retryPlayback;
+    AudioStoryRevisionGuardState revisionGuardState;
+    AudioTranscriptTextEditorStore::Write editTranscriptText;
+    AudioTranscriptSpeakerEditorStore::Write reassignTranscriptSpeaker;
+    std::function<void()> reviewSpeakerIdentities;
+};
+
+// The transcript stage of an open project: which state it shows, the display model kept in step
+// with the transcript, the reading state (search, speaker filter, chosen quote, following, quote
+// selection), the two editor sheets with their update blockers, the header, the speaker filters, the
+// feed and the player dock. The view is thin: it binds to these properties and forwards its actions.
+// Main thread only.
+class AudioTranscriptStudioStagePresenter : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("built by the transcript stage host")
+    Q_PROPERTY(qreal viewportHeight READ viewportHeight WRITE setViewportHeight NOTIFY geometryChanged)
+    // The width the stage's container measured.
+    Q_PROPERTY(qreal stageWidth READ stageWidth WRITE setStageWidth NOTIFY geometryChanged)
+    Q_PROPERTY(QString theme READ themeRawValue NOTIFY changed)
+    // The application's reduce-motion choice, for the feed's scrolling.
+    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY changed)
+    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
+    Q_PROPERTY(QColor quaternaryColor READ quaternaryColor NOTIFY changed)
+    Q_PROPERTY(QColor controlBackgroundColor READ controlBackgroundColor NOTIFY changed)
+    Q_PROPERTY(QColor cautionColor READ cautionColor NOTIFY changed)
+    Q_PROPERTY(QColor cautionFillColor READ cautionFillColor NOTIFY changed)
+    Q_PROPERTY(QColor selectionBarColor READ selectionBarColor NOTIFY changed)
+
+    // "idle", "loading", "unavailable", "modelLoading", "empty", "malformed", "identityMismatch" or
+    // "layout" (the ready and partial phases).
+    Q_PROPERTY(QString content READ content NOTIFY changed)
+    Q_PROPERTY(QString messageText READ messageText NOTIFY changed)
+    Q_PROPERTY(QString messageSymbol READ messageSymbol NOTIFY changed)
+    Q_PROPERTY(QString loadingText READ loadingText NOTIFY changed)
+    Q_PROPERTY(QString buildingText READ buildingText NOTIFY changed)
+    // Changes only with the display model's file: the view rebuilds its phase content on a change.
+    Q_PROPERTY(QString modelFileKey READ modelFileKey NOTIFY changed)
+
+    Q_PROPERTY(QString summaryTitle READ summaryTitle NOTIFY changed)
+    Q_PROPERTY(QString summaryCounts READ summaryCounts NOTIFY changed)
+    // "partial", "approved" or "".
+    Q_PROPERTY(QString badgeKind READ badgeKind NOTIFY changed)
+    Q_PROPERTY(QString badgeText READ badgeText NOTIFY changed)
+    Q_PROPERTY(QString badgeToolTip READ badgeToolTip NOTIFY changed)
+
+    // "progress", "blocked", "review" or "".
+    Q_PROPERTY(QString approvalPanel READ approvalPanel NOTIFY changed)
+    Q_PROPERTY(QString approvalProgressText READ approvalProgressText NOTIFY changed)
+    Q_PROPERTY(QString approvalBlockedText READ approvalBlockedText NOTIFY changed)
+    Q_PROPERTY(bool approvalRefreshInProgress READ approvalRefreshInProgress NOTIFY changed)
+    Q_PROPERTY(QString approvalRefreshTitle READ approvalRefreshTitle NOTIFY changed)
+    Q_PROPERTY(QString reviewTitle READ reviewTitle NOTIFY changed)
+    Q_PROPERTY(QString reviewExplanation READ reviewExplanation NOTIFY changed)
+    Q_PROPERTY(tavlin::WebsiteSettingsActionControl approveControl READ approveControl NOTIFY changed)
+    Q_PROPERTY(qreal approveControlWidth READ approveControlWidth NOTIFY changed)
+
+    Q_PROPERTY(bool isWide READ isWide NOTIFY geometryChanged)
+    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY changed)
+    Q_PROPERTY(QString searchPlaceholder READ searchPlaceholder NOTIFY changed)
+    Q_PROPERTY(qreal searchFieldWidth READ searchFieldWidth NOTIFY geometryChanged)
+    Q_PROPERTY(QString speakersTitle READ speakersTitle NOTIFY changed)
+    // The all-speakers option first, then the model's speakers.
+    Q_PROPERTY(QStringList speakerFilterOptions READ speakerFilterOptions NOTIFY changed)
+    Q_PROPERTY(int speakerFilterIndex READ speakerFilterIndex WRITE setSpeakerFilterIndex NOTIFY changed)
+    Q_PROPERTY(QString speakerPickerToolTip READ speakerPickerToolTip NOTIFY changed)
+    Q_PROPERTY(bool showsReviewIdentities READ showsReviewIdentities NOTIFY changed)
+    Q_PROPERTY(tavlin::WebsiteSettingsActionControl reviewIdentitiesControl READ reviewIdentitiesControl
+                   NOTIFY changed)
+    Q_PROPERTY(bool showsSelectSpeakers READ showsSelectSpeakers NOTIFY changed)
+    Q_PROPERTY(
+        tavlin::WebsiteSettingsActionControl selectSpeakersControl READ selectSpeakersControl NOTIFY changed)
+    Q_PROPERTY(qreal selectSpeakersWidth READ selectSpeakersWidth NOTIFY changed)
+    Q_PROPERTY(bool showsSearchSummary READ showsSearchSummary NOTIFY changed)
+    Q_PROPERTY(QString searchSummaryText READ searchSummaryText NOTIFY changed)
+
+    Q_PROPERTY(bool isSelecting READ isSelecting NOTIFY changed)
+    Q_PROPERTY(QString selectionCountText READ selectionCountText NOTIFY changed)
+    Q_PROPERTY(
+        tavlin::WebsiteSettingsActionControl selectVisibleControl READ selectVisibleControl NOTIFY changed)
+    Q_PROPERTY(tavlin::WebsiteSettingsActionControl selectionCancelControl READ selectionCancelControl NOTIFY
+                   changed)
+    Q_PROPERTY(tavlin::WebsiteSettingsActionControl selectionContinueControl READ selectionContinueControl
+                   NOTIFY changed)
+
+    Q_PROPERTY(QObject *speakerFilters READ speakerFiltersObject CONSTANT)
+    Q_PROPERTY(QString speakerFiltersHint READ speakerFiltersHint NOTIFY changed)
+    Q_PROPERTY(tavlin::AudioTranscriptSegmentListPresenter *feed READ feed CONSTANT)
+
+    Q_PROPERTY(qreal waveformHeight READ waveformHeight NOTIFY geometryChanged)
+    Q_PROPERTY(bool hasWaveformBars READ hasWaveformBars NOTIFY changed)
+    Q_PROPERTY(double playbackProgress READ playbackProgress NOTIFY playbackTimeChanged)
+    Q_PROPERTY(QString timeReadout READ timeReadout NOTIFY playbackTimeChanged)
+    Q_PROPERTY(QString waveformValueDescription READ waveformValueDescription NOTIFY playbackTimeChanged)
+    Q_PROPERTY(QString waveformSeekLabel READ waveformSeekLabel NOTIFY changed)
+    Q_PROPERTY(bool isPlaybackAvailable READ isPlaybackAvailable NOTIFY changed)
+    Q_PROPERTY(QString playPauseTitle READ playPauseTitle NOTIFY changed)
+    Q_PROPERTY(QColor playPauseTextColor READ playPauseTextColor NOTIFY changed)
+    Q_PROPERTY(QColor playPauseFillColor READ playPauseFillColor NOTIFY changed)
+    Q_PROPERTY(QString skipBackTitle READ skipBackTitle NOTIFY changed)
+    Q_PROPERTY(QString skipBackToolTip READ skipBackToolTip NOTIFY changed)
+    Q_PROPERTY(QString skipForwardTitle READ skipForwardTitle NOTIFY changed)
+    Q_PROPERTY(QString skipForwardToolTip READ skipForwardToolTip NOTIFY changed)
+    Q_PROPERTY(QString speedTitle READ speedTitle NOTIFY changed)
+    Q_PROPERTY(bool showsReturnToCurrentQuote READ showsReturnToCurrentQuote NOTIFY changed)
+    Q_PROPERTY(QString returnTitle READ returnTitle NOTIFY changed)
+    // "loading", "interrupted", "failed", "unavailable" or "".
+    Q_PROPERTY(QString audioStatus READ audioStatus NOTIFY changed)
+    Q_PROPERTY(QString audioStatusText READ audioStatusText NOTIFY changed)
+    Q_PROPERTY(QString retryAudioTitle READ retryAudioTitle NOTIFY changed)
+    Q_PROPERTY(QString shortcutsHint READ shortcutsHint NOTIFY changed)
+    Q_PROPERTY(bool shortcutsEnabled READ shortcutsEnabled NOTIFY changed)
+
+    // Present while its sheet is up; each presentation gets a new one.
+    Q_PROPERTY(tavlin::AudioTranscriptTextEditorSheetPresenter *textEditorSheet READ textEditorSheet NOTIFY
+                   sheetsChanged)
+    Q_PROPERTY(tavlin::AudioTranscriptSpeakerEditorSheetPresenter *speakerEditorSheet READ speakerEditorSheet
+                   NOTIFY sheetsChanged)
+    Q_PROPERTY(tavlin::TavlinUpdateSafetyEnvironment *updateSafety READ updateSafety CONSTANT)
+    Q_PROPERTY(bool blocksUnsavedEdits READ blocksUnsavedEdits NOTIFY changed)
+    Q_PROPERTY(bool blocksOperation READ blocksOperation NOTIFY changed)
+
+public:
+    static constexpr qreal wideWidth = 900;
+    static constexpr qreal defaultViewportHeight = 600;
+
+    // updateSafety may be null (no updater): then no blocker is registered.
+    explicit AudioTranscriptStudioStagePresenter(TavlinUpdateSafetyEnvironment *updateSafety = nullptr,
+                                                 QObject *parent = nullptr);
+    ~AudioTranscriptStudioStagePresenter() override;
+
+    const AudioTranscriptStudioStageInputs &inputs() const { return m_inputs; }
+    // Runs the stage's change hooks in order: the quote selection follows the current transcript, a
+    // change of the expected file closes the sheets, and the display model is synchronised.
+    void setInputs(AudioTranscriptStudioStageInputs inputs);
+    AudioTranscriptPlaybackOwner *playback() const { return m_playback; }
+    // The shared playback owner, observed; it must outlive the stage or be handed back as null.
+    void setPlayback(AudioTranscriptPlaybackOwner *playback);
+    TavlinTheme theme() const { return m_theme; }
+    void setTheme(TavlinTheme theme);
+    QString themeRawValue() const { return rawValue(m_theme); }
+    qreal viewportHeight() const { return m_viewportHeight; }
+    void setViewportHeight(qreal height);
+    qreal stageWidth() const { return m_stageWidth; }
+    void setStageWidth(qreal width);
+    bool reduceMotion() const { return m_reduceMotion; }
+    void setReduceMotion(bool reduceMotion);
+
+    // The transcript on screen when it is the one the workspace expects.
+    std::optional<AudioTranscript> currentTranscript() const;
+    const AudioTranscriptStudioReadingState &reading() const { return m_reading; }
+    const AudioTranscriptStudioModelStore &modelStore() const { return m_modelStore; }
+    const std::optional<AudioTranscriptStudioModel> &model() const { return m_modelStore.model(); }
+    AudioTranscriptTextEditorStore &textEditor() { return m_textEditor; }
+    AudioTranscriptSpeakerEditorStore &speakerEditor() { return m_speakerEditor; }
+    bool isTextEditorPresented() const { return m_textSheet.isPresented; }
+    bool isSpeakerEditorPresented() const { return m_speakerSheet.isPresented; }
+    const AudioTranscriptSegmentList &feedList() const { return m_feed->list(); }
+    AudioTranscriptSpeakerFilterListModel &speakerFilterRows() { return m_filterRows; }
+    QObject *speakerFiltersObject() { return &m_filterRows; }
+    AudioTranscriptSegmentListPresenter *feed() const { return m_feed; }
+
+    const TavlinThemePalette &palette() const { return TavlinThemePalette::palette(m_theme); }
+    TavlinPaletteColors colors() const { return TavlinPaletteColors::from(palette()); }
+    QColor quaternaryColor() const;
+    QColor controlBackgroundColor() const;
+    QColor cautionColor() const;
+    QColor cautionFillColor() const;
+    QColor selectionBarColor() const;
+
+    QString content() const;
+    QString messageText() const;
+    QString messageSymbol() const;
+    QString loadingText() const { return strings().loadingTranscript; }
+    QString buildingText() const { return strings().buildingTranscript; }
+    QString modelFileKey() const;
+
+    QString summaryTitle() const { return copy().title; }
+    QString summaryCounts() const;
+    QString badgeKind() const;
+    QString badgeText() const;
+    QString badgeToolTip() const;
+
+    QString approvalPanel() const;
+    QString approvalProgressText() const;
+    QString approvalBlockedText() const;
+    bool approvalRefreshInProgress() const { return m_inputs.approvalRefreshInProgress; }
+    QString approvalRefreshTitle() const { return m_inputs.approvalCopy.refreshAction; }
+    QString reviewTitle() const { return copy().reviewTitle; }
+    QString reviewExplanation() const { return copy().reviewExplanation; }
+    WebsiteSettingsActionControl approveControl() const;
+    qreal approveControlWidth() const { return isRussian() ? 245 : 195; }
+
+    bool isWide() const { return m_stageWidth >= wideWidth; }
+    const QString &searchQuery() const { return m_reading.searchQuery; }
+    void setSearchQuery(const QString &query);
+    QString searchPlaceholder() const { return strings().searchPlaceholder; }
+    qreal searchFieldWidth() const { return isWide() ? 320 : 180; }
+    QString speakersTitle() const { return strings().speakersTitle; }
+    QStringList speakerFilterOptions() const;
+    int speakerFilterIndex() const;
+    // 0 clears the filter; an index past the options changes nothing.
+    void setSpeakerFilterIndex(int index);
+    QString speakerPickerToolTip() const;
+    bool showsReviewIdentities() const { return bool(m_inputs.reviewSpeakerIdentities); }
+    WebsiteSettingsActionControl reviewIdentitiesControl() const;
+    bool showsSelectSpeakers() const { return bool(m_inputs.reassignTranscriptSpeaker); }
+    WebsiteSettingsActionControl selectSpeakersControl() const;
+    qreal selectSpeakersWidth() const { return isRussian() ? 205 : 175; }
+    bool showsSearchSummary() const { return !m_reading.searchQuery.isEmpty(); }
+    QString searchSummaryText() const;
+
+    bool isSelecting() const { return m_reading.isSelecting(); }
+    QString selectionCountText() const;
+    WebsiteSettingsActionControl selectVisibleControl() const;
+    WebsiteSettingsActionControl selectionCancelControl() const;
+    WebsiteSettingsActionControl selectionContinueControl() const;
+    QString speakerFiltersHint() const;
+
+    qreal waveformHeight() const { return AudioTranscriptPlayerDock::waveformHeight(m_viewportHeight); }
+    bool hasWaveformBars() const;
+    double playbackProgress() const;
+    QString timeReadout() const;
+    QString waveformValueDescription() const { return timeReadout(); }
+    QString waveformSeekLabel() const { return strings().waveformSeek; }
+    bool isPlaybackAvailable() const;
+    bool isPlaying() const;
+    QString playPauseTitle() const;
+    QColor playPauseTextColor() const;
+    QColor playPauseFillColor() const;
+    QString skipBackTitle() const { return copy().skipBack; }
+    QString skipBackToolTip() const { return strings().back15; }
+    QString skipForwardTitle() const { return copy().skipForward; }
+    QString skipForwardToolTip() const { return strings().forward15; }
+    QString speedTitle() const;
+    bool showsReturnToCurrentQuote() const { return m_reading.showsReturnToCurrentQuote(); }
+    QString returnTitle() const { return copy().followPlayback; }
+    QString audioStatus() const;
+    QString audioStatusText() const;
+    QString retryAudioTitle() const { return strings().retryAudio; }
+    QString shortcutsHint() const { return strings().shortcutsHint; }
+    bool shortcutsEnabled() const;
+    // The waveform's bars for a drawing area of `size`, coloured by the speaker heard there.
+    QList<AudioTranscriptPlayerDock::Bar> waveformLayout(QSizeF size) const;
+
+    AudioTranscriptTextEditorSheetPresenter *textEditorSheet() const { return m_textSheet.sheet; }
+    AudioTranscriptSpeakerEditorSheetPresenter *speakerEditorSheet() const { return m_speakerSheet.sheet; }
+    TavlinUpdateSafetyEnvironment *updateSafety() const { return m_updateSafety; }
+    bool blocksUnsavedEdits() const;
+    bool blocksOperation() const;
+
+    // The header, the filter column and the selection bar.
+    Q_INVOKABLE void toggleSpeakerSelection();
+    Q_INVOKABLE void reviewSpeakerIdentities();
+    // Row 0 is the all-speakers row.
+    Q_INVOKABLE void chooseSpeakerFilterRow(int row);
+    Q_INVOKABLE void selectVisible();
+    Q_INVOKABLE void cancelSelection();
+    Q_INVOKABLE void chooseSpeaker();
+    Q_INVOKABLE void approveLegacyAudio();
+    Q_INVOKABLE void refreshLegacyAudioApproval();
+
+    // The feed's row actions.
+    void playQuote(const AudioTranscriptSegment &segment);
+    void editQuote(const AudioTranscriptSegment &segment);
+    void reassignQuote(const AudioTranscriptSegment &segment);
+    void toggleQuote(const QUuid &id);
+    void stopFollowing();
+
+    // The dock.
+    Q_INVOKABLE void skipBack();
+    Q_INVOKABLE void togglePlayback();
+    Q_INVOKABLE void skipForward();
+    Q_INVOKABLE void cycleSpeed();
+    Q_INVOKABLE void returnToCurrentQuote();
+    Q_INVOKABLE void retryPlayback();
+    Q_INVOKABLE void seekToFraction(double fraction);
+    // An AudioTranscriptKeyboardShortcut value; ignored while playback is unavailable.
+    Q_INVOKABLE void handleKeyboardShortcut(int shortcut);
+
+    // The sheets' close actions.
+    Q_INVOKABLE void closeTextEditor();
+    Q_INVOKABLE void closeSpeakerEditor();
+
+Q_SIGNALS:
+    void changed();
+    // The play position moved; many times a second during playback.
+    void playbackTimeChanged();
+    // The waveform's bars must be drawn again.
+    void waveformChanged();
+    // An editor sheet came up or went.
+    void sheetsChanged();
+    // The space the stage is given changed.
+    void geometryChanged();
+
+private:
+    const TavlinTranscriptCatalog &strings() const { return m_inputs.strings; }
+    const AudioTranscriptStudioStageCopy &copy() const;
+    bool isRussian() const { return m_inputs.strings.locale == TavlinPresentationLocale::ru; }
+    bool isLoaded() const;
+    bool guardAllowsWrites() const;
+    std::optional<AudioTranscriptSegment> activeSegment() const;
+    using Action = void (AudioTranscriptStudioStagePresenter::*)();
+    // A dismissed sheet's presenter stays until the next presentation, so a view that is still
+    // closing never reads a destroyed object.
+    template<class Sheet> struct SheetSlot
+    {
+        bool isPresented = false;
+        QPointer<Sheet> sheet;
+        QPointer<Sheet> retired;
+    };
+    WebsiteSettingsActionControl control(const QString &title, const QString &identifier, bool enabled,
+                                         Action action, bool emphasized = false, bool selected = false) const;
+
+    void synchronizeModel();
+    void resetForFileChange();
+    template<class Sheet, class Store>
+    void presentSheet(SheetSlot<Sheet> &slot, Store &store, const typename Store::Write &write, Action close);
+    // Dismissal, however it happens, leaves the editor's working copy empty.
+    template<class Sheet, class Store> void dismissSheet(SheetSlot<Sheet> &slot, Store &store);
+    template<class Sheet> void updateSheet(Sheet *sheet, const std::optional<AudioTranscript> &current);
+    void updateSheets();
+    void playbackChanged();
+    void playbackTimeMoved();
+    void updateFeed();
+    void updateFilterRows();
+    // After any change of the reading state or the inputs.
+    void publish();
+
+    AudioTranscriptStudioStageInputs m_inputs;
+    QPointer<AudioTranscriptPlaybackOwner> m_playback;
+    double m_observedDuration = 0;
+    TavlinTheme m_theme = TavlinTheme::light;
+    qreal m_viewportHeight = defaultViewportHeight;
+    qreal m_stageWidth = 0;
+    bool m_reduceMotion = false;
+    QPointer<TavlinUpdateSafetyEnvironment> m_updateSafety;
+
+    AudioTranscriptStudioReadingState m_reading;
+    AudioTranscriptStudioModelStore m_modelStore;
+    AudioTranscriptTextEditorStore m_textEditor;
+    AudioTranscriptSpeakerEditorStore m_speakerEditor;
+    SheetSlot<AudioTranscriptTextEditorSheetPresenter> m_textSheet;
+    SheetSlot<AudioTranscriptSpeakerEditorSheetPresenter> m_speakerSheet;
+
+    AudioTranscriptSegmentListPresenter *m_feed;
+    AudioTranscriptSpeakerFilterListModel m_filterRows;
+    std::optional<QUuid> m_activeSegmentID;
+
+    // The bar speakers of the last waveform drawn, by bar count and model build.
+    mutable qsizetype m_barSpeakersCount = -1;
+    mutable qsizetype m_barSpeakersBuild = -1;
+    mutable QList<std::optional<QString>> m_barSpeakers;
+};
+
+// The player dock's waveform bars, drawn from the stage at its own size and again whenever the
+// stage's waveform or play position changes.
+class AudioTranscriptWaveformBars : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(
+        tavlin::AudioTranscriptStudioStagePresenter *stage READ stage WRITE setStage NOTIFY stageChanged)
+
+public:
+    explicit AudioTranscriptWaveformBars(QQuickItem *parent = nullptr);
+
+    AudioTranscriptStudioStagePresenter *stage() const { return m_stage; }
+    void setStage(AudioTranscriptStudioStagePresenter *stage);
+    void paint(QPainter *painter) override;
+
+Q_SIGNALS:
+    void stageChanged();
+
+private:
+    QPointer<AudioTranscriptStudioStagePresenter> m_stage;
+    QMetaObject::Connection m_waveformConnection;
+};
+
+} // namespace tavlin

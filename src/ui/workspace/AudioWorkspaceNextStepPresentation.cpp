@@ -1,0 +1,41 @@
+#include "ui/workspace/AudioWorkspaceNextStepPresentation.h"
+
+#include "content/AudioWorkspaceNextStepTarget.h"
+#include "content/AudioWorkspaceStageStatus.h"
+
+namespace tavlin {
+
+std::optional<AudioWorkspaceNextStepPresentation>
+AudioWorkspaceNextStepPresentation::make(AudioWorkspaceStage stage, const AudioWorkspaceSnapshot &snapshot,
+                                         const TavlinWorkspaceCatalog &strings)
+{
+    using Stage = AudioWorkspaceStage;
+    const std::optional<Stage> target = nextStepTarget(snapshot, stage);
+    if (!target)
+        return std::nullopt;
+    if (stage == Stage::files && *target == Stage::transcript)
+        return AudioWorkspaceNextStepPresentation{
+            *target, strings.materialsReady, strings.materialsReadyDescription, strings.reviewTranscript};
+    if (stage == Stage::transcript && *target == Stage::compose)
+        return AudioWorkspaceNextStepPresentation{*target, strings.transcriptReady,
+                                                  strings.transcriptReadyDescription, strings.openGenerator};
+    if (stage == Stage::scripts && *target == Stage::export_)
+        return AudioWorkspaceNextStepPresentation{*target, strings.versionReady,
+                                                  strings.versionReadyDescription, strings.openMontage};
+    return std::nullopt;
+}
+
+AudioWorkspaceStageNavigation stageNavigation(AudioWorkspaceStage stage,
+                                              const AudioWorkspaceSnapshot &snapshot,
+                                              const TavlinWorkspaceCatalog &strings)
+{
+    AudioWorkspaceStageNavigation navigation{previousStage(stage), nextStage(stage), std::nullopt};
+    if (navigation.next) {
+        const AudioWorkspaceStageStatus status = stageStatus(snapshot, *navigation.next);
+        if (!status.isReachable)
+            navigation.prerequisiteText = strings.prerequisiteText(prerequisiteCode(status.prerequisite));
+    }
+    return navigation;
+}
+
+} // namespace tavlin

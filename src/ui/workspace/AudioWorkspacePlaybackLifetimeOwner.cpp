@@ -1,0 +1,24 @@
+#include "ui/workspace/AudioWorkspacePlaybackLifetimeOwner.h"
+
+namespace tavlin {
+
+AudioWorkspacePlaybackLifetimeOwner::AudioWorkspacePlaybackLifetimeOwner(
+    MaterialsAudioPlaybackOwner *materialsPlayback, AudioTranscriptPlaybackOwner *transcriptPlayback,
+    QObject *parent)
+    : QObject(parent), m_materialsPlayback(materialsPlayback), m_transcriptPlayback(transcriptPlayback)
+{
+}
+
+void AudioWorkspacePlaybackLifetimeOwner::terminate()
+{
+    if (m_isTerminated)
+        return;
+    m_isTerminated = true;
+    if (m_materialsPlayback)
+        m_materialsPlayback->deactivate();
+    if (m_transcriptPlayback)
+        m_transcriptPlayback->cancelPreparation();
+    Q_EMIT changed();
+}
+
+} // namespace tavlin

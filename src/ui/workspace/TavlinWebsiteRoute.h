@@ -1,0 +1,98 @@
+#pragma once
+
+#include "ui/workspace/TavlinAppCommands.h"
+
+#include <QHashFunctions>
+#include <QObject>
+#include <QString>
+#include <QUuid>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+#include <array>
+#include <optional>
+
+namespace tavlin {
+
+// The screen the main window shows: an open project's workspace, home, settings or help.
+struct TavlinWebsiteRoute
+{
+    enum class Kind { project, home, settings, help };
+
+    Kind kind = Kind::home;
+    QUuid projectID; // only for project
+
+    static TavlinWebsiteRoute project(const QUuid &id) { return {Kind::project, id}; }
+    static TavlinWebsiteRoute home() { return {Kind::home, {}}; }
+    static TavlinWebsiteRoute settings() { return {Kind::settings, {}}; }
+    static TavlinWebsiteRoute help() { return {Kind::help, {}}; }
+
+    // Two project routes are equal only for the same project; the other cases carry nothing.
+    bool operator==(const TavlinWebsiteRoute &other) const
+    {
+        return kind == other.kind && (kind != Kind::project || projectID == other.projectID);
+    }
+};
+
+// The routes the sidebar offers; an open project has none.
+enum class TavlinWebsiteSidebarDestination { home, settings, help };
+
+inline constexpr std::array<TavlinWebsiteSidebarDestination, 3> allSidebarDestinations{
+    TavlinWebsiteSidebarDestination::home, TavlinWebsiteSidebarDestination::settings,
+    TavlinWebsiteSidebarDestination::help};
+
+QString rawValue(TavlinWebsiteSidebarDestination destination);
+std::optional<TavlinWebsiteSidebarDestination> sidebarDestinationFromRawValue(const QString &text);
+
+inline size_t qHash(TavlinWebsiteSidebarDestination destination, size_t seed = 0)
+{
+    return qHash(rawValue(destination), seed);
+}
+
+TavlinWebsiteRoute routeOf(TavlinWebsiteSidebarDestination destination);
+std::optional<TavlinWebsiteSidebarDestination> destinationOf(const TavlinWebsiteRoute &route);
+
+// The window's current route. Every assignment notifies, also one that repeats the current route.
+class TavlinWebsiteRouteController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the root view")
+    // "project", "home", "settings" or "help"
+    Q_PROPERTY(QString routeKind READ routeKind NOTIFY changed)
+    Q_PROPERTY(QString projectID READ projectIDText NOTIFY changed)
+    // The sidebar destination of the route; empty while a project is open.
+    Q_PROPERTY(QString activeDestination READ activeDestinationText NOTIFY changed)
+
+public:
+    explicit TavlinWebsiteRouteController(TavlinWebsiteRoute initial = TavlinWebsiteRoute::home(),
+                                          QObject *parent = nullptr);
+
+    // The first route of a window: its initial project when it has one, home otherwise.
+    static TavlinWebsiteRoute initialRoute(const std::optional<QUuid> &initialProject);
+
+    const TavlinWebsiteRoute &route() const { return m_route; }
+    void setRoute(const TavlinWebsiteRoute &route);
+
+    void navigate(TavlinWebsiteSidebarDestination destination);
+    // From QML: a destination's raw value; anything else changes nothing.
+    Q_INVOKABLE void navigate(const QString &destination);
+
+    QString routeKind() const;
+    QString projectIDText() const;
+    QString activeDestinationText() const;
+
+signals:
+    void changed();
+
+private:
+    TavlinWebsiteRoute m_route;
+};
+
+// Lets a caller see the settings command the window last published.
+class WebsiteSettingsCommandProbe
+{
+public:
+    std::optional<WebsiteSettingsCommand> command;
+};
+
+} // namespace tavlin

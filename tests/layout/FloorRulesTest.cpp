@@ -1,0 +1,124 @@
+#include "layout/FloorRules.h"
+
+#include "support/TestPaths.h"
+#include "support/TestRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tavlin::test;
+using namespace Qt::StringLiterals;
+
+using Files = QList<std::pair<QString, QByteArray>>;
+Q_DECLARE_METATYPE(Files)
+
+namespace {
+
+// A registered C++ type in common/, a QML view in files/ and one in export/.
+const Files groundFiles = {
+    {u"ui/common/AudioScrubberControl.h"_s,
+     "class AudioScrubberControl : public QQuickItem\n{\n    Q_OBJECT\n    QML_ELEMENT\n};\n"},
+    {u"ui/files/MaterialsStage.qml"_s, "import QtQuick\nItem {}\n"},
+    {u"ui/export/AudioExportStage.qml"_s, "import QtQuick\nItem {}\n"},
+    {u"ui/shell/ContentView.h"_s, "class ContentView : public QObject\n{\n    QML_NAMED_ELEMENT(ContentView)\n};\n"},
+    {u"ui/plan/AudioStoryPlanPending.h"_s, "struct AudioStoryPlanPending {};\n"},
+    {u"ui/generation/ScenarioGenerationStatusTexts.h"_s, "struct ScenarioGenerationStatusTexts {};\n"},
+};
+
+} // namespace
+
+class FloorRulesTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void theSourceTreeKeepsItsFloors()
+    {
+        const QList<FloorViolation> violations =
+            floorViolations(sourceDir() + u"/src"_s, sourceFloorOrder());
+        QStringList lines;
+        for (const FloorViolation &violation : violations)
+            lines.append(describe(violation));
+        QVERIFY2(violations.isEmpty(), qPrintable(lines.join(u'\n')));
+    }
+
+    void findsEveryWrongReference_data()
+    {
+        QTest::addColumn<Files>("files");
+        QTest::addColumn<QStringList>("offending"); // "file -> reference" of every violation
+
+        QTest::newRow("down a floor and inside a folder")
+            << Files{{u"ui/files/MaterialsStagePresenter.cpp"_s,
+                      "#include \"ui/files/MaterialsStage.h\"\n#include \"ui/common/AudioScrubberControl.h\"\n"
+                      "#include \"model/AppModel.h\"\n#include <QString>\n#include \"BuildInfo.h\"\n"},
+                     {u"ui/files/MaterialsStageView.qml"_s,
+                      "import Tavlin.Ui\nAudioScrubberControl { MaterialsStage {} }\n"},
+                     {u"app/TavlinApp.cpp"_s, "#include \"ui/shell/ContentView.h\"\n"}}
+            << QStringList{};
+        QTest::newRow("sideways between two screens")
+            << Files{{u"ui/files/MaterialsStagePresenter.cpp"_s, "#include \"ui/export/AudioExportStage.h\"\n"}}
+            << QStringList{u"ui/files/MaterialsStagePresenter.cpp -> ui/export/AudioExportStage.h"_s};
+        QTest::newRow("sideways on a shared floor")
+            << Files{{u"ui/plan/AudioStoryPlanPending.cpp"_s,
+                      "#include \"ui/generation/ScenarioGenerationStatusTexts.h\"\n"}}
+            << QStringList{u"ui/plan/AudioStoryPlanPending.cpp -> ui/generation/ScenarioGenerationStatusTexts.h"_s};
+        QTest::newRow("upward to the shell, also through the moc")
+            << Files{{u"ui/files/MaterialsStagePresentation.cpp"_s, "#include \"ui/shell/ContentView.h\"\n"},
+                     {u"ui/common/Controls.h"_s, "    Q_MOC_INCLUDE(\"ui/files/MaterialsStageHost.h\")\n"}}
+            << QStringList{u"ui/common/Controls.h -> ui/files/MaterialsStageHost.h"_s,
+                           u"ui/files/MaterialsStagePresentation.cpp -> ui/shell/ContentView.h"_s};
+        QTest::newRow("QML types of another screen and of the shell")
+            << Files{{u"ui/export/AudioExportPrimarySection.qml"_s,
+                      "import Tavlin.Ui\n// MaterialsStage in a comment\nItem {\n"
+                      "    property string note: \"ContentView\"\n    MaterialsStage {}\n"
+                      "    property ContentView root: null\n}\n"}}
+            << QStringList{u"ui/export/AudioExportPrimarySection.qml -> ContentView"_s,
+                           u"ui/export/AudioExportPrimarySection.qml -> MaterialsStage"_s};
+        QTest::newRow("a Loader's file in another folder")
+            << Files{{u"ui/shell/SessionArea.qml"_s,
+                      "Loader { source: \"SignInPage.qml\" }\nLoader { source: \"Local.qml\" }\n"},
+                     {u"ui/shell/Local.qml"_s, "Item {}\n"},
+                     {u"ui/session/SignInPage.qml"_s, "Item {}\n"}}
+            << QStringList{u"ui/shell/SessionArea.qml -> SignInPage.qml"_s};
+        QTest::newRow("a view created by its path")
+            << Files{{u"ui/shell/MainWindow.cpp"_s, "QUrl(\"qrc:/qt/qml/Tavlin/Ui/shell/Main.qml\");\n"}}
+            << QStringList{u"ui/shell/MainWindow.cpp -> qrc:/qt/qml/Tavlin/"_s};
+        QTest::newRow("an include without its folder")
+            << Files{{u"ui/shell/ContentView.cpp"_s,
+                      "#include \"AudioScrubberControl.h\"\n#include \"ui/MaterialsStage.h\"\n"
+                      "#include \"ContentView.h\"\n"}}
+            << QStringList{u"ui/shell/ContentView.cpp -> AudioScrubberControl.h"_s,
+                           u"ui/shell/ContentView.cpp -> ui/MaterialsStage.h"_s};
+        QTest::newRow("the libraries below name no view")
+            << Files{{u"extension/Panel.cpp"_s, "#include \"ui/common/AudioScrubberControl.h\"\n"},
+                     {u"ui/common/Bridge.cpp"_s, "#include \"app/TavlinApp.h\"\n"}}
+            << QStringList{u"extension/Panel.cpp -> ui/common/AudioScrubberControl.h"_s,
+                           u"ui/common/Bridge.cpp -> app/TavlinApp.h"_s};
+    }
+    void findsEveryWrongReference()
+    {
+        QFETCH(Files, files);
+        QFETCH(QStringList, offending);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        for (const Files &set : {groundFiles, files}) {
+            for (const auto &[path, content] : set) {
+                QVERIFY(QDir().mkpath(QFileInfo(root.filePath(path)).path()));
+                QFile file(root.filePath(path));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write(content);
+            }
+        }
+        QStringList found;
+        for (const FloorViolation &violation : floorViolations(root.path(), sourceFloorOrder()))
+            found.append(violation.file + u" -> "_s + violation.reference);
+        found.sort();
+        QCOMPARE(found, offending);
+    }
+};
+
+TAVLIN_TEST(FloorRulesTest)
+#include "FloorRulesTest.moc"

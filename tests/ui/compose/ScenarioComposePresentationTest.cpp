@@ -1,0 +1,279 @@
+#include "ui/compose/ScenarioComposePresentation.h"
+#include "content/ScenarioComposerFixture.h"
+#include "support/TestRegistry.h"
+#include "ui/compose/ScenarioComposeActionBarPresenter.h"
+#include "ui/presentation/TavlinPresentationStrings.h"
+
+#include <QTest>
+
+using namespace tavlin;
+using namespace tavlin::composertest;
+
+namespace {
+
+using Kind = ScenarioComposerState::Kind;
+using Phase = ScenarioComposePhase;
+using Style = ScenarioNoticeProductView::Style;
+
+const TavlinStudioCatalog &english()
+{
+    return TavlinPresentationStrings::english().studio;
+}
+
+const TavlinStudioCatalog &russian()
+{
+    return TavlinPresentationStrings::russian().studio;
+}
+
+ScenarioPreview preview(bool wouldFail, QList<ScenarioPreviewConflict> conflicts = {},
+                        QList<ScenarioPreviewConstraint> constraints = {})
+{
+    ScenarioPreview made;
+    made.wouldFail = wouldFail;
+    made.pool = {12, 7};
+    made.usableSeconds = 300;
+    made.conflicts = std::move(conflicts);
+    made.appliedConstraints = std::move(constraints);
+    return made;
+}
+
+ScenarioGenerationProgress progress(std::optional<ScenarioGenerationProgressStage> stage,
+                                    std::optional<qint64> beats, bool retrying = false,
+                                    bool poolWarning = false)
+{
+    ScenarioGenerationProgress made;
+    made.stage = stage;
+    made.beatCount = beats;
+    made.isRetrying = retrying;
+    if (poolWarning)
+        made.poolWarning = ScenarioGenerationPoolWarning::limitedSourcePool;
+    return made;
+}
+
+ScenarioComposeActionBarInputs barInputs()
+{
+    ScenarioComposeActionBarInputs inputs;
+    inputs.generate = [] {};
+    inputs.retry = [] {};
+    return inputs;
+}
+
+QStringList noticeIDs(const ScenarioComposeActionBarValues &values)
+{
+    QStringList ids;
+    for (const ScenarioNoticeProductView &notice : values.notices)
+        ids.append(notice.identifier);
+    return ids;
+}
+
+} // namespace
+
+class ScenarioComposePresentationTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void idleSaysNothingButKeepsTheLabels()
+    {
+        const ScenarioComposePresentation p(ScenarioComposerState{}, english(), false);
+        QCOMPARE(p.phase, Phase::idle);
+        QCOMPARE(p.message, std::nullopt);
+        QVERIFY(!p.showsProgress && !p.showsCancel && p.conflictMessages.isEmpty());
+        QCOMPARE(p.generateAccessibilityLabel, english().generateAccessibility);
+        QCOMPARE(p.cancelAccessibilityLabel, english().cancelAccessibility);
+    }
+
+    void onlyRunningWorkOffersProgressAndCancel()
+    {
+        for (const Kind kind :
+             {Kind::idle, Kind::previewing, Kind::previewReady, Kind::generating, Kind::interrupted,
+              Kind::completed, Kind::failed, Kind::cancelled, Kind::unavailable}) {
+            const ScenarioComposePresentation p(ScenarioComposerState::of(kind), english(), false);
+            const bool running = kind == Kind::previewing || kind == Kind::generating;
+            QCOMPARE(p.showsProgress, running);
+            QCOMPARE(p.showsCancel, running);
+        }
+    }
+
+    void aPreviewShowsItsMetricsConstraintsAndConflicts()
+    {
+        ScenarioPreviewConflict known{
+            ScenarioPreviewConflictCode::of(ScenarioPreviewConflictCode::Kind::emptySpeakerPool), 2};
+        ScenarioPreviewConflict unknown{
+            ScenarioPreviewConflictCode::unrecognized(QStringLiteral("too_quiet")), 1};
+        const ScenarioComposePresentation failing(
+            ScenarioComposerState::previewReady(preview(true, {known, unknown}), {}), english(), false);
+        QCOMPARE(failing.phase, Phase::conflict);
+        QCOMPARE(failing.message, english().previewConflictStatus);
+        QCOMPARE(failing.conflictMessages,
+                 (QList<QString>{english().conflictEmptySpeakerPool, QStringLiteral("too_quiet")}));
+        QCOMPARE(failing.appliedConstraints, std::nullopt); // none applied: no empty format
+        QVERIFY(failing.previewMetrics && failing.previewMetrics->contains(u"7"));
+
+        const ScenarioComposePresentation ready(
+            ScenarioComposerState::previewReady(
+                preview(false, {}, {ScenarioPreviewConstraint::of(ScenarioPreviewConstraint::Kind::density)}),
+                {}),
+            english(), false);
+        QCOMPARE(ready.phase, Phase::ready);
+        QCOMPARE(ready.message, english().previewReadyStatus);
+        QVERIFY(ready.appliedConstraints && ready.appliedConstraints->contains(english().constraintDensity));
+        QVERIFY(ready.conflictMessages.isEmpty());
+    }
+
+    void aGenerationShowsItsStageNotesAndWarnings()
+    {
+        const ScenarioComposePresentation starting(
+            ScenarioComposerState::generating(progress(std::nullopt, 0)), english(), false);
+        QCOMPARE(starting.message, english().generationStartingStatus);
+        QCOMPARE(starting.progressStage, english().generationStartingStatus);
+        QCOMPARE(starting.beatCount, english().beatCountText(0)); // a count of 0 still shows
+        QVERIFY(starting.beatCount->contains(u"0"));
+
+        const ScenarioComposePresentation writing(
+            ScenarioComposerState::generating(
+                progress(ScenarioGenerationProgressStage::writing, std::nullopt, true, true)),
+            english(), false);
+        QCOMPARE(writing.progressStage, english().generationWritingStatus);
+        QCOMPARE(writing.beatCount, std::nullopt);
+        QCOMPARE(writing.retrying, english().retryingStatus);
+        QCOMPARE(writing.poolWarning, english().poolWarningStatus);
+    }
+
+    void settledStatesWordTheirOutcome()
+    {
+        ScenarioGenerationInterruption interruption;
+        interruption.progress = progress(std::nullopt, 3, false, true);
+        const ScenarioComposePresentation interrupted(ScenarioComposerState::interrupted(interruption),
+                                                      russian(), true);
+        QCOMPARE(interrupted.phase, Phase::failed);
+        QCOMPARE(interrupted.message,
+                 QStringLiteral(
+                     "Соединение прервалось во время создания. Повторите, чтобы продолжить тот же запрос."));
+        QVERIFY(interrupted.message != russian().interruptedStatus);
+        QCOMPARE(interrupted.poolWarning, russian().poolWarningStatus);
+        QVERIFY(!interrupted.showsProgress);
+
+        QCOMPARE(
+            ScenarioComposePresentation(ScenarioComposerState::of(Kind::cancelled), english(), true).message,
+            english().cancelledRetryStatus);
+        QCOMPARE(
+            ScenarioComposePresentation(ScenarioComposerState::of(Kind::cancelled), english(), false).message,
+            english().cancelledStatus);
+
+        const ScenarioComposePresentation completed(ScenarioComposerState::completed({}), english(), false);
+        QCOMPARE(completed.phase, Phase::completed);
+        QCOMPARE(completed.message, english().completedStatus);
+        QCOMPARE(completed.beatCount, std::nullopt);
+        QCOMPARE(completed.poolWarning, std::nullopt);
+    }
+
+    void theSummaryJoinsTheChosenSettings()
+    {
+        ScenarioDraft draft;
+        draft.directionID = QStringLiteral("not-a-preset");
+        const QString summary = selectionSummary(draft, std::nullopt, english());
+        QVERIFY(!summary.startsWith(QStringLiteral(" · ")));
+        QCOMPARE(summary.count(QStringLiteral(" · ")), 1); // length and amount of speech only
+
+        draft = ScenarioDraft{};
+        draft.useOnlyManualSelection = true;
+        QVERIFY(selectionSummary(draft, QStringLiteral("strict"), english())
+                    .endsWith(QStringLiteral("Manual selection")));
+        draft.useOnlyManualSelection = false;
+        QVERIFY(selectionSummary(draft, QStringLiteral("strict"), english())
+                    .endsWith(QStringLiteral("Follow plan")));
+        QVERIFY(selectionSummary(draft, QStringLiteral("guide"), russian())
+                    .endsWith(QStringLiteral("План: ориентир")));
+        QCOMPARE(selectionSummary(draft, QStringLiteral("loose"), english()),
+                 selectionSummary(draft, std::nullopt, english()));
+    }
+
+    void theBarExplainsWhatLimitsAGeneration()
+    {
+        ComposerFixture f;
+        // No context: no blocking or speaker notice, the hint row.
+        ScenarioComposeActionBarValues values = composeActionBarValues(*f, barInputs());
+        QVERIFY(values.notices.isEmpty());
+        QVERIFY(values.showsHint);
+
+        ScenarioTranscriptContext empty = contextOf();
+        empty.hasTranscriptSegments = false;
+        empty.hasUnattributedTranscriptSegments = true;
+        f->updateContext(empty);
+        values = composeActionBarValues(*f, barInputs());
+        QCOMPARE(noticeIDs(values),
+                 (QStringList{QStringLiteral("audio-studio-local-blocking-reason"),
+                              QStringLiteral("audio-studio-unattributed-segments-notice")}));
+        QVERIFY(!values.showsHint);
+
+        ScenarioTranscriptContext unattributed = contextOf(projectA, fileF, pinsOf(1), {});
+        unattributed.hasUnattributedTranscriptSegments = true;
+        f->updateContext(unattributed);
+        values = composeActionBarValues(*f, barInputs());
+        QCOMPARE(values.notices.size(), 1);
+        QCOMPARE(values.notices[0].text, english().allTranscriptSegmentsUnattributed);
+        QCOMPARE(values.notices[0].symbol(), QStringLiteral("person.crop.circle.dashed"));
+        QVERIFY(!values.showsHint);
+
+        f->updateContext(contextOf());
+        f->setState(ScenarioComposerState::generating(progress(std::nullopt, std::nullopt, false, true)));
+        values = composeActionBarValues(*f, barInputs());
+        QCOMPARE(noticeIDs(values), QStringList{QStringLiteral("audio-studio-compose-pool-warning")});
+        QCOMPARE(values.notices[0].style, Style::warning);
+        QVERIFY(!values.showsHint);
+        QCOMPARE(values.generateTitle, english().generating);
+        QVERIFY(values.showsCancel && !values.generateEnabled);
+    }
+
+    void theButtonsFollowTheComposer()
+    {
+        ComposerFixture f;
+        f->updateContext(contextOf());
+        ScenarioComposeActionBarInputs inputs = barInputs();
+        int versions = 0;
+        inputs.showVersions = [&versions] { ++versions; };
+
+        QVERIFY(f->canGenerate());
+        ScenarioComposeActionBarValues values = composeActionBarValues(*f, inputs);
+        QVERIFY(!values.showsRetry && values.generateEnabled && !values.showsVersions);
+        inputs.isExecutionEnabled = false;
+        QVERIFY(!composeActionBarValues(*f, inputs).generateEnabled);
+
+        f->setState(ScenarioComposerState::completed({}));
+        inputs.isExecutionEnabled = true;
+        ScenarioComposeActionBarPresenter bar(f.composer.get(), inputs);
+        QVERIFY(bar.showsVersions());
+        bar.showVersions();
+        QCOMPARE(versions, 1);
+        inputs.showVersions = {};
+        bar.setInputs(inputs);
+        QVERIFY(!bar.showsVersions());
+
+        // An interruption that may be resumed: retry replaces generate, gated like it.
+        ScenarioGenerationInterruption interruption;
+        interruption.request = *f->makeGenerationRequest();
+        f->setState(ScenarioComposerState::interrupted(interruption));
+        QVERIFY(f->canRetryGeneration());
+        QVERIFY(bar.showsRetry() && bar.retryEnabled());
+        QCOMPARE(bar.retryTitle(), english().retry);
+        inputs.isExecutionEnabled = false;
+        bar.setInputs(inputs);
+        QVERIFY(bar.showsRetry() && !bar.retryEnabled());
+    }
+
+    void noticeStylesKeepTheirLook()
+    {
+        const ScenarioNoticeProductView failure{QStringLiteral("x"), QStringLiteral("id"), Style::failure,
+                                                QString(), false};
+        QCOMPARE(failure.symbol(), QStringLiteral("exclamationmark.triangle"));
+        QCOMPARE(failure.maximumLineCount(), 2);
+        const ScenarioNoticeProductView secondary{QStringLiteral("x"), QStringLiteral("id"), Style::secondary,
+                                                  QStringLiteral("doc.text.magnifyingglass"), false};
+        QCOMPARE(secondary.symbol(), QStringLiteral("doc.text.magnifyingglass"));
+        QCOMPARE(secondary.maximumLineCount(), 0);
+        QCOMPARE(secondary.spacing(), 4.0);
+    }
+};
+
+TAVLIN_TEST(ScenarioComposePresentationTest)
+#include "ScenarioComposePresentationTest.moc"

@@ -1,0 +1,417 @@
+#include "AudioExportStageFixture.h"
+
+#include "support/QmlWarningGuard.h"
+#include "support/QuickViewWindow.h"
+#include "support/TestRegistry.h"
+#include "ui/export/AudioExportStagePresenter.h"
+#include "ui/workspace/AudioWorkspaceRouteController.h"
+#include "ui/workspace/TimelineImportOwner.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+using namespace tavlin;
+using namespace tavlin::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Target = TimelineDeliveryTarget;
+using ExportKind = NarrativeFCPXMLExportState::Kind;
+
+// The export stage opened over the world: the workspace shows the export stage of the open
+// project, whose list holds stories A and B.
+struct StageWorld : AudioExportStageWorld
+{
+    StageWorld()
+    {
+        route.setSelectedStage(AudioWorkspaceStage::export_);
+        model.stories =
+            loadedStories({storySummary(storyA, u"First cut"_s), storySummary(storyB, u"Second"_s)});
+    }
+
+    AudioExportStageContext stageContext()
+    {
+        AudioExportStageContext c = context();
+        c.route = &route;
+        c.timelineImport = &importOwner;
+        return c;
+    }
+
+    AudioExportStagePresenter &open()
+    {
+        presenter = std::make_unique<AudioExportStagePresenter>(stageContext());
+        settle();
+        return *presenter;
+    }
+
+    // Lets the started tasks run.
+    static void settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    // Story A is loaded and Premiere is chosen for the project, which the workspace exports.
+    void readyToExport()
+    {
+        model.detail =
+            loadedDetail(storyDetail(storyA, {storyBeat(1, u"We met in Paris."_s, u"Anna"_s, 1, 3.5),
+                                              storyBeat(2, u"It rained."_s, {}, 4, 6)}));
+        chooseEditor(Target::premiere);
+        state.setExportSettingsResolution(AudioExportSettingsResolutionState::resolved(exportProject));
+        snapshot = exportSnapshot(storyA, Target::premiere);
+    }
+
+    void publishExport(NarrativeFCPXMLExportState export_)
+    {
+        model.narrative = std::move(export_);
+        model.publish();
+        settle();
+    }
+
+    AudioWorkspaceRouteController route;
+    TimelineImportOwner importOwner{false, nullptr};
+    std::unique_ptr<AudioExportStagePresenter> presenter;
+};
+
+NarrativeFCPXMLExportState readyExport(QUuid story, Target target)
+{
+    return {ExportKind::ready, story, timelinePayload(target), {}};
+}
+
+} // namespace
+
+class AudioExportStageTest : public QmlTestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void theStoryTaskKeepsAVersionSelected()
+    {
+        StageWorld world;
+        world.model.onEnsure = [&world](bool) {
+            if (world.model.detail.kind == AudioStoryDetailState::Kind::idle) {
+                world.model.detail = {AudioStoryDetailState::Kind::loading, storyA, {}};
+                world.model.publish();
+            }
+        };
+        world.open();
+        QCOMPARE(world.model.ensureCalls, QList<bool>{false});
+        QCOMPARE(world.model.detail.kind, AudioStoryDetailState::Kind::loading);
+
+        // The loaded detail changes the readiness, which runs the task once more.
+        world.model.detail = loadedDetail(storyDetail(storyA));
+        world.model.publish();
+        world.settle();
+        QCOMPARE(world.model.ensureCalls, (QList<bool>{false, false}));
+
+        world.presentation.selectExportBuffer(1.0);
+        world.settle();
+        QCOMPARE(world.model.ensureCalls.size(), 2);
+    }
+
+    void theSettingsTaskRunsOnEntryAndWhenItsIdentityChanges()
+    {
+        StageWorld world;
+        world.open();
+        QCOMPARE(world.exportAPI->settingsReads, QList<QUuid>{exportProject});
+        QCOMPARE(world.state.exportDestinationSelection(),
+                 AudioExportDestinationSelection::selected(Target::premiere));
+
+        world.model.session = 2;
+        world.model.publish();
+        world.settle();
+        QCOMPARE(world.exportAPI->settingsReads.size(), 2);
+    }
+
+    void aProjectChangeResetsBeforeTheSettingsAreReadAgain()
+    {
+        StageWorld world;
+        world.open();
+        world.state.setSendsExportToConnector(true);
+        world.importOwner.setSubmissionPending(true);
+        world.exportAPI->holdSettings = true;
+
+        world.model.project = otherProject;
+        world.model.publish();
+        QVERIFY(!world.state.sendsExportToConnector());
+        QVERIFY(!world.importOwner.isSubmissionPending());
+        world.settle();
+        QCOMPARE(world.state.exportSettingsResolution(),
+                 AudioExportSettingsResolutionState::resolving(otherProject));
+        world.exportAPI->release();
+        QVERIFY(QTest::qWaitFor([&] {
+            return world.state.exportSettingsResolution() ==
+                   AudioExportSettingsResolutionState::resolved(otherProject);
+        }));
+        QCOMPARE(world.state.exportDestinationSelectionProjectID(), std::optional(otherProject));
+    }
+
+    void aReadyExportIsDeliveredOnceByItself_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<int>("panels");
+        QTest::newRow("ready for the chosen editor") << 0 << 1;
+        QTest::newRow("ready for another editor") << 1 << 0;
+        QTest::newRow("editor chosen for another project") << 2 << 0;
+        QTest::newRow("story still loading") << 3 << 0;
+        QTest::newRow("already ready when the stage opens") << 4 << 0;
+        QTest::newRow("the same state published again") << 5 << 1;
+    }
+    void aReadyExportIsDeliveredOnceByItself()
+    {
+        QFETCH(int, variant);
+        QFETCH(int, panels);
+        StageWorld world;
+        world.exportAPI->holdSettings = true; // the saved settings never arrive
+        world.readyToExport();
+        if (variant == 4)
+            world.model.narrative = readyExport(storyA, Target::premiere);
+        world.open();
+        world.chooseEditor(Target::premiere);
+        if (variant == 2)
+            world.state.setExportDestinationSelectionProjectID(otherProject);
+        if (variant == 3)
+            world.model.detail = {AudioStoryDetailState::Kind::loading, storyA, {}};
+        world.publishExport(readyExport(storyA, variant == 1 ? Target::finalCut : Target::premiere));
+        if (variant == 5)
+            world.publishExport(readyExport(storyA, Target::premiere));
+        QCOMPARE(world.panel->requests.size(), panels);
+    }
+
+    void thePrimaryButtonPreparesAndDelivers()
+    {
+        StageWorld world;
+        world.exportAPI->holdSettings = true;
+        world.readyToExport();
+        world.presentation.selectExportBuffer(1.5);
+        AudioExportStagePresenter &stage = world.open();
+        world.chooseEditor(Target::premiere);
+        world.presentation.recordDelivery(u"Earlier"_s, std::nullopt);
+
+        QCOMPARE(stage.summary().actionState, u"idle"_s);
+        stage.prepareExport();
+        QCOMPARE(world.model.exportCalls.size(), 1);
+        QCOMPARE(world.model.exportCalls.first(),
+                 (FakeAudioExportStageModel::ExportCall{storyA, Target::premiere, 25.0, 1.5, false, {}}));
+        QVERIFY(!world.presentation.deliveryMessage());
+
+        world.panel->answer = std::optional<QUrl>(); // the user cancels the save panels
+        world.publishExport(readyExport(storyA, Target::premiere));
+        QCOMPARE(world.panel->requests.size(), 1);
+        stage.deliverPreparedExport();
+        world.settle();
+        QCOMPARE(world.panel->requests.size(), 2);
+
+        stage.cancelPreparation();
+        QCOMPARE(world.model.resetCalls, QList<bool>{true});
+    }
+
+    void retryAndCreateStory()
+    {
+        StageWorld world;
+        AudioExportStagePresenter &stage = world.open();
+        stage.retryStoryLoading();
+        QCOMPARE(world.model.ensureCalls.last(), true);
+        world.route.setSelectionOrigin(AudioWorkspaceRouteController::SelectionOrigin::lifecycle);
+        stage.createStory();
+        QCOMPARE(world.route.selectedStage(), AudioWorkspaceStage::compose);
+        QCOMPARE(world.route.selectionOrigin(), AudioWorkspaceRouteController::SelectionOrigin::explicit_);
+    }
+
+    void choicesOfEditorAndRateAreSaved()
+    {
+        StageWorld world;
+        world.exportAPI->settingsAnswer = std::optional<AudioExportSettings>();
+        AudioExportStagePresenter &stage = world.open();
+
+        stage.selectExportTarget(u"resolve"_s);
+        QCOMPARE(world.presentation.selectedDeliveryTarget(), Target::resolve);
+        QVERIFY(QTest::qWaitFor([&] { return world.exportAPI->written.size() == 1; }));
+        QCOMPARE(world.exportAPI->written.last(),
+                 (AudioExportSettings{exportProject, AudioExportDestination::resolve(), 25}));
+
+        stage.selectFrameRate(3);
+        QCOMPARE(world.presentation.selectedExportFPS(), std::optional(29.97));
+        QCOMPARE(stage.settingsPanel().originText, u"Selected / saved"_s);
+        QVERIFY(QTest::qWaitFor([&] { return world.exportAPI->written.size() == 2; }));
+        QCOMPARE(world.exportAPI->written.last(),
+                 (AudioExportSettings{exportProject, AudioExportDestination::resolve(), 29.97}));
+
+        stage.selectBuffer(1);
+        QCOMPARE(world.presentation.selectedExportBuffer(), 0.3);
+        QTest::qWait(20);
+        QCOMPARE(world.exportAPI->written.size(), 2);
+    }
+
+    void aStaleSideFileCanBeExportedFromTheSavedVersion()
+    {
+        StageWorld world;
+        world.readyToExport();
+        world.exportAPI->fileAnswer = std::unexpected(APICallError(AudioExportStaleSource{storyA, 1, 2}));
+        AudioExportStagePresenter &stage = world.open();
+
+        stage.deliverAdditionalFile(u"srt"_s);
+        QVERIFY(QTest::qWaitFor([&] { return stage.additionalFiles().showsStaleNotice; }));
+        QVERIFY(!stage.additionalFiles().showsFailure);
+
+        stage.exportSavedAdditionalVersion();
+        QVERIFY(QTest::qWaitFor([&] { return world.exportAPI->fileRequests.size() == 2; }));
+        const auto &again = world.exportAPI->fileRequests.last();
+        QCOMPARE(again.kind, AudioExportAdditionalFile::srt);
+        QVERIFY(again.allowStale);
+        QCOMPARE(again.fps, 25.0);
+    }
+
+    void timecodesAreCopiedWithAMarkThatFades()
+    {
+        StageWorld world;
+        world.readyToExport();
+        AudioExportStagePresenter &stage = world.open();
+        QClipboard *clipboard = QGuiApplication::clipboard();
+
+        stage.copyAllTimecodes();
+        QCOMPARE(clipboard->text(), u"#\tSpeaker\tText\tIN\tOUT\tDuration\n"
+                                    u"1\tAnna\tWe met in Paris.\t00:00:01:00\t00:00:03:12\t0:03\n"
+                                    u"2\t\tIt rained.\t00:00:04:00\t00:00:06:00\t0:02"_s);
+        QVERIFY(stage.timecodes().copyAllCopied);
+
+        stage.copyBeatTimecode(0);
+        stage.copyBeatTimecode(1);
+        QCOMPARE(clipboard->text(), u"00:00:04:00 - 00:00:06:00 |  | It rained."_s);
+        const auto copied = [&](int row) {
+            return stage.timecodeRows()
+                ->data(stage.timecodeRows()->index(row), AudioExportTimecodeRowListModel::copiedRole)
+                .toBool();
+        };
+        QVERIFY(!copied(0) && copied(1));
+        QCOMPARE(stage.timecodeRows()->data(stage.timecodeRows()->index(0),
+                                            AudioExportTimecodeRowListModel::inLineRole),
+                 QVariant(u"IN  00:00:01:00"_s));
+
+        QVERIFY(QTest::qWaitFor([&] { return !world.state.copiedExportBeatID(); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return !world.state.copiedAllExportTimecodes(); }, 3000));
+    }
+
+    void theStageShowsEveryStateOfThePrimaryAction_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("identifier");
+        QTest::newRow("idle") << 0 << u"audio-export-primary"_s;
+        QTest::newRow("ready") << 1 << u"audio-export-primary"_s;
+        QTest::newRow("reconnect required") << 2 << u"audio-export-reconnect-timeline"_s;
+        QTest::newRow("recovery") << 3 << u"audio-export-without-unmapped"_s;
+        QTest::newRow("no editor") << 4 << u"audio-export-primary-unavailable"_s;
+        QTest::newRow("loading") << 5 << u"audio-export-summary"_s;
+        QTest::newRow("failed") << 6 << u"audio-export-summary"_s;
+    }
+    void theStageShowsEveryStateOfThePrimaryAction()
+    {
+        QFETCH(int, state);
+        QFETCH(QString, identifier);
+        StageWorld world;
+        world.exportAPI->holdSettings = true;
+        world.readyToExport();
+        world.panel->answer = std::optional<QUrl>();
+        world.model.mediaSources = {LocalMediaReference{}};
+        world.model.mediaSources.first().state = LocalMediaAvailability::needsRelink;
+        AudioExportMulticamFailure multicam;
+        multicam.storyID = storyA;
+        multicam.partialAvailable = true;
+        multicam.beats = {{2, u"angle"_s}};
+        const QList<NarrativeFCPXMLExportState> states{
+            {},
+            readyExport(storyA, Target::premiere),
+            {ExportKind::reconnectRequired, storyA, {}, {}},
+            {ExportKind::recoveryRequired, storyA, {}, AudioExportRecoveryFailure(multicam)},
+            {},
+            {ExportKind::loading, storyA, {}, {}},
+            {ExportKind::failed, storyA, {}, {}}};
+        world.model.narrative = states.at(state);
+        AudioExportStagePresenter &stage = world.open();
+        world.chooseEditor(Target::premiere);
+        if (state == 4)
+            world.state.setExportDestinationSelection(
+                AudioExportDestinationSelection::requiresExplicitSelection());
+
+        QuickViewWindow view(QSize(1000, 1600));
+        QVERIFY2(view.show("AudioExportStage", {{u"presenter"_s, QVariant::fromValue(&stage)}}, 960),
+                 qPrintable(view.error()));
+        for (const QString &name :
+             {u"audio-export-loaded"_s, u"audio-export-mode"_s, u"audio-export-source-media-add-folder"_s,
+              u"audio-export-story-selector"_s, u"audio-export-target-final-cut"_s,
+              u"audio-export-settings"_s, u"audio-export-additional-files"_s, identifier})
+            QVERIFY2(view.item(name), qPrintable(name));
+        if (state == 3) {
+            QMetaObject::invokeMethod(view.item(identifier), "clicked");
+            QCOMPARE(world.model.retryCalls, (QList<std::pair<bool, bool>>{{false, true}}));
+        }
+
+        stage.setExportMode(u"timecodes"_s);
+        QVERIFY(QTest::qWaitFor([&] { return view.item(u"audio-export-timecodes-table"_s) != nullptr; }));
+        QVERIFY(!view.item(u"audio-export-montage"_s));
+    }
+
+    void theStagePageReturnsToItsTopWhenAGenerationStops_data()
+    {
+        QTest::addColumn<QString>("stage");
+        QTest::addColumn<bool>("reducesMotion");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("scripts") << u"scripts"_s << false << true;
+        QTest::newRow("scripts, reduced motion") << u"scripts"_s << true << true;
+        QTest::newRow("export") << u"export"_s << true << false;
+        QTest::newRow("compose") << u"compose"_s << true << false;
+    }
+    void theStagePageReturnsToItsTopWhenAGenerationStops()
+    {
+        QFETCH(QString, stage);
+        QFETCH(bool, reducesMotion);
+        QFETCH(bool, scrolls);
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/qt/qml"_s);
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Tavlin.Ui\nWorkspaceStageScrollContainer {\n"
+                          "    width: 400; height: 300\n    Item { width: 400; height: 2000 }\n}\n",
+                          QUrl());
+        std::unique_ptr<QObject> container(component.createWithInitialProperties(
+            {{u"selectedStage"_s, stage}, {u"reducesMotion"_s, reducesMotion}}));
+        QVERIFY2(container, qPrintable(component.errorString()));
+        auto *flickable = container->property("flickable").value<QQuickItem *>();
+        QVERIFY(flickable);
+        flickable->setProperty("contentY", 500.0);
+        container->setProperty("isComposerInterruptedOrFailed", true);
+        if (reducesMotion || !scrolls)
+            QCOMPARE(flickable->property("contentY").toDouble(), scrolls ? 0.0 : 500.0);
+        else
+            QVERIFY(QTest::qWaitFor([&] { return flickable->property("contentY").toDouble() == 0; }));
+    }
+
+    void theFilesStageContentIsInset()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/qt/qml"_s);
+        QQmlComponent component(&engine);
+        component.setData(
+            "import QtQuick\nimport QtQuick.Layouts\nimport Tavlin.Ui\nFilesStageScrollContent {\n"
+            "    width: 500\n    Item { objectName: \"body\"; Layout.fillWidth: true;"
+            " implicitHeight: 100 }\n}\n",
+            QUrl());
+        std::unique_ptr<QObject> object(component.createWithInitialProperties({{u"bottomInset"_s, 64.0}}));
+        auto *content = qobject_cast<QQuickItem *>(object.get());
+        QVERIFY2(content, qPrintable(component.errorString()));
+        auto *body = content->findChild<QQuickItem *>(u"body"_s);
+        QVERIFY(body);
+        QTRY_COMPARE(body->mapToItem(content, QPointF(0, 0)), QPointF(20, 20));
+        QCOMPARE(body->width(), 460.0);
+        QCOMPARE(content->implicitHeight(), 20 + 100 + 64.0);
+    }
+};
+
+TAVLIN_TEST(AudioExportStageTest)
+#include "AudioExportStageTest.moc"

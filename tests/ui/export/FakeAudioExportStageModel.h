@@ -1,0 +1,112 @@
+#pragma once
+
+#include "content/AudioExportController.h"
+#include "ui/export/AudioExportStageModel.h"
+
+#include <QList>
+#include <QVariantList>
+
+#include <memory>
+
+namespace tavlin::test {
+
+// The export stage's model as plain values the test sets; `publish()` announces a change. The
+// operations are recorded and change nothing unless a handler is set.
+class FakeAudioExportStageModel final : public AudioExportStageModel
+{
+public:
+    struct ExportCall
+    {
+        QUuid storyID;
+        TimelineDeliveryTarget target = TimelineDeliveryTarget::finalCut;
+        std::optional<double> fps;
+        std::optional<double> buffer;
+        bool allowStale = false;
+        QList<qint64> omittedBeatPositions;
+
+        bool operator==(const ExportCall &) const = default;
+    };
+
+    explicit FakeAudioExportStageModel(std::shared_ptr<AudioExportAPI> exportAPI = {},
+                                       std::shared_ptr<TokenStore> tokens = {})
+        : controller(std::move(exportAPI), std::move(tokens))
+    {
+        connect(&controller, &AudioExportController::changed, this, &AudioExportStageModel::changed);
+    }
+
+    void publish() { Q_EMIT changed(); }
+
+    std::uint64_t sessionGeneration() const override { return session; }
+    std::optional<QUuid> selectedProjectID() const override { return project; }
+    AudioStoriesState audioStoriesState() const override { return stories; }
+    AudioStoryDetailState audioStoryDetailState() const override { return detail; }
+    NarrativeFCPXMLExportState narrativeFCPXMLExportState() const override { return narrative; }
+    TimelinePreviewState timelineState() const override { return timeline; }
+    ProjectTimelineSummaryState timelineSummary() const override { return summary; }
+    QList<LocalMediaReference> localMediaSources() const override { return mediaSources; }
+    LocalMediaSearchState localMediaSearchState() const override { return mediaSearch; }
+    bool hasNarrativeFCPXMLAPI() const override { return hasAPI; }
+    bool timelineVerifiedForExport() const override { return timelineVerified; }
+    std::optional<QString> currentPreparedProjectXMLInputSHA256() const override { return preparedSHA256; }
+    AudioExportController *audioExport() const override { return &controller; }
+
+    void ensureExportStorySelection(bool retry) override
+    {
+        ensureCalls.append(retry);
+        if (onEnsure)
+            onEnsure(retry);
+    }
+    void selectAudioStory(QUuid storyID) override { selectCalls.append(storyID); }
+    void exportNarrativeTimeline(QUuid storyID, TimelineDeliveryTarget target, std::optional<double> fps,
+                                 std::optional<double> buffer, bool allowStale,
+                                 QList<qint64> omittedBeatPositions) override
+    {
+        exportCalls.append({storyID, target, fps, buffer, allowStale, std::move(omittedBeatPositions)});
+    }
+    void retryNarrativeExport(bool acceptStaleSource, bool omitIncompleteBeats) override
+    {
+        retryCalls.append({acceptStaleSource, omitIncompleteBeats});
+    }
+    void resetNarrativeExport(bool publishIdle) override { resetCalls.append(publishIdle); }
+    bool beginTimelineChoice() override
+    {
+        ++timelineChoices;
+        return canChooseTimeline;
+    }
+    bool beginMaterialsReconnect() override
+    {
+        ++reconnects;
+        return true;
+    }
+    QCoro::Task<std::expected<QByteArray, ExportLocatorRederivationFailure>>
+    rederiveTimelineLocators(QByteArray document, std::stop_token) override
+    {
+        co_return document;
+    }
+
+    std::uint64_t session = 1;
+    std::optional<QUuid> project;
+    AudioStoriesState stories;
+    AudioStoryDetailState detail;
+    NarrativeFCPXMLExportState narrative;
+    TimelinePreviewState timeline;
+    ProjectTimelineSummaryState summary;
+    QList<LocalMediaReference> mediaSources;
+    LocalMediaSearchState mediaSearch;
+    bool hasAPI = true;
+    bool timelineVerified = true;
+    std::optional<QString> preparedSHA256;
+    bool canChooseTimeline = true;
+    mutable AudioExportController controller;
+
+    std::function<void(bool)> onEnsure;
+    QList<bool> ensureCalls;
+    QList<QUuid> selectCalls;
+    QList<ExportCall> exportCalls;
+    QList<std::pair<bool, bool>> retryCalls;
+    QList<bool> resetCalls;
+    int timelineChoices = 0;
+    int reconnects = 0;
+};
+
+} // namespace tavlin::test

@@ -1,0 +1,435 @@
+#include "platform/UserDefaults.h"
+#include "ui/files/MaterialsStagePresenter.h"
+#include "ui/presentation/TavlinPresentationSettings.h"
+#include "ui/workspace/AudioWorkspacePresentationLifecycleOwner.h"
+#include "ui/workspace/AudioWorkspaceRouteController.h"
+#include "ui/workspace/TimelineImportOwner.h"
+
+#include "support/QmlWarningGuard.h"
+#include "support/QuickViewWindow.h"
+#include "support/TestRegistry.h"
+
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <functional>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+using namespace tavlin;
+
+using Action = MaterialsWorkflowAction;
+using D = ProjectMaterialsAudioReadDisposition;
+
+namespace {
+
+const QUuid projectA{QStringLiteral("{aaaaaaaa-0000-4000-8000-000000000001}")};
+const QUuid audioF{QStringLiteral("{ffffffff-0000-4000-8000-000000000003}")};
+
+// Panels that stay open until cancelled; each request is recorded.
+struct RecordingPanels : TimelineImporterPresenting
+{
+    int *presented;
+    explicit RecordingPanels(int *count) : presented(count) {}
+    struct Session : TimelineImporterSession
+    {
+        void cancel() override {}
+    };
+    std::unique_ptr<TimelineImporterSession> present(TimelineImporterPanelConfiguration, Completion) override
+    {
+        ++*presented;
+        return std::make_unique<Session>();
+    }
+};
+
+TimelinePreview previewWithAudio()
+{
+    TimelinePreview preview;
+    preview.response.sequenceName = QStringLiteral("  Wedding cut ");
+    preview.response.timebase = 25;
+    preview.response.durationSeconds = 12;
+    TimelinePreviewClip clip;
+    clip.name = QStringLiteral("vows");
+    clip.trackType = QStringLiteral("audio");
+    clip.endFrames = 300;
+    clip.sourceFile = QStringLiteral("asset://vows");
+    preview.response.clips = {clip};
+    TimelinePreviewSourceFile file;
+    file.name = QStringLiteral("vows.wav");
+    file.audioSampleRate = 48000;
+    file.audioChannelCount = 2;
+    preview.response.sourceFiles = {file};
+    return preview;
+}
+
+// Project A signed in, its timeline loaded here with its one source found and no materials yet.
+MaterialsStageState loadedTimeline()
+{
+    MaterialsStageState s;
+    s.selectedProjectID = projectA;
+    s.workspace.selectedProjectID = projectA;
+    s.sessionShowsProjects = true;
+    s.timelineState = TimelinePreviewState::loaded(previewWithAudio());
+    s.workspace.materials.timelineState = s.timelineState;
+    s.localMediaSources = {{TimelineAssetID{QStringLiteral("asset://vows")}, QStringLiteral("vows.wav"),
+                            LocalMediaAvailability::available}};
+    s.projectXMLUploadState = ProjectXMLUploadState::completedWith({projectA, audioF});
+    s.canStartMixdownOfLoadedTimeline = true;
+    s.canStartLocalAudioMixdown = true;
+    return s;
+}
+
+// Project A whose cloud audio is ready and whose materials therefore show the workflow.
+MaterialsStageState cloudProject()
+{
+    MaterialsStageState s = loadedTimeline();
+    s.cloudHydration = AudioCloudHydrationState::ready(audioF);
+    s.download = ProjectAudioDownloadState::notDownloaded(audioF);
+    ProjectMaterialsTransactionSnapshot &m = s.workspace.materials;
+    m.projectID = projectA;
+    m.cloudHydrationState = s.cloudHydration;
+    m.projectAudioDownloadState = s.download;
+    m.audioReadDisposition = D::cloudCurrent({projectA, audioF, 4});
+    m.hasResolvedCloudAudioIdentity = true;
+    m.canStartAudioDownload = true;
+    m.continuity.state = CrossDeviceContinuityState::localMediaNotLinkedOnThisMac;
+    m.continuity.cloudWorkspaceReady = true;
+    return s;
+}
+
+} // namespace
+
+class MaterialsStageViewTest : public test::QmlTestCase
+{
+    Q_OBJECT
+
+    struct Fixture
+    {
+        VolatileUserDefaults defaults;
+        TavlinPresentationSettings settings{defaults, TavlinTheme::light};
+        int presented = 0;
+        TimelineImportOwner owner{true, std::make_unique<RecordingPanels>(&presented)};
+        AudioWorkspaceRouteController route;
+        AudioWorkspacePresentationLifecycleOwner lifecycle{TimelineDeliveryTarget::premiere};
+        QStringList calls;
+        bool choiceAllowed = true;
+        std::unique_ptr<MaterialsStagePresenter> presenter;
+
+        Fixture()
+        {
+            MaterialsStageOperations ops;
+            const auto record = [this](QString name) {
+                return [this, name](auto &&...) { calls.append(name); };
+            };
+            ops.refreshMaterialsFromServer = record(QStringLiteral("refresh"));
+            ops.startExistingAudioRecovery = record(QStringLiteral("recover"));
+            ops.cancelExistingAudioRecovery = [this](bool reset) {
+                calls.append(QStringLiteral("cancelRecovery:") +
+                             (reset ? QStringLiteral("true") : QStringLiteral("false")));
+            };
+            ops.chooseExistingAudio = [this](QUuid id) {
+                calls.append(QStringLiteral("choose:") + id.toString());
+            };
+            ops.uploadProjectXML = record(QStringLiteral("uploadXML"));
+            ops.keepCurrentProjectXML = record(QStringLiteral("keepXML"));
+            ops.confirmProjectXMLReplacement = record(QStringLiteral("confirmXML"));
+            ops.startTimelineAudioMixdown = record(QStringLiteral("mix"));
+            ops.startAudioUpload = [this](LocalAudioMixdownArtifact, QUuid, std::optional<double> rate) {
+                calls.append(QStringLiteral("upload:") +
+                             (rate ? QString::number(*rate) : QStringLiteral("none")));
+            };
+            ops.resetAudioUpload = [this](bool a, bool b, bool c, bool d) {
+                calls.append(QStringLiteral("resetUpload:%1%2%3%4").arg(a).arg(b).arg(c).arg(d));
+            };
+            ops.startCanonicalAudioDownload = record(QStringLiteral("download"));
+            ops.beginTimelineChoice = [this] {
+                calls.append(QStringLiteral("beginChoice"));
+                return choiceAllowed;
+            };
+            ops.beginMaterialsReconnect = record(QStringLiteral("reconnect"));
+            ops.attachTimeline = [this](QUrl url) {
+                calls.append(QStringLiteral("attach:") + url.fileName());
+            };
+            ops.rejectTimeline = [this](QString message) {
+                calls.append(QStringLiteral("reject:") + message);
+            };
+            ops.cancelLocalTimelineSelection = record(QStringLiteral("cancelSelection"));
+            ops.stopLocalMediaSearch = record(QStringLiteral("stopSearch"));
+            ops.cancelLocalMixdown = record(QStringLiteral("cancelMix"));
+            ops.selectAudioUploadLanguage = [this](std::optional<AudioUploadLanguage> language) {
+                calls.append(QStringLiteral("language:") +
+                             (language ? QString::number(int(*language)) : QStringLiteral("none")));
+            };
+            presenter = std::make_unique<MaterialsStagePresenter>(
+                MaterialsStageOwners{&settings, &owner, &route, &lifecycle, nullptr}, std::move(ops));
+        }
+    };
+
+private Q_SLOTS:
+    void takesADroppedTimeline()
+    {
+        Fixture f;
+        f.presenter->setState(loadedTimeline());
+        const QUrl a = QUrl::fromLocalFile(QStringLiteral("/tmp/a.fcpxml"));
+        const QUrl b = QUrl::fromLocalFile(QStringLiteral("/tmp/b.fcpxml"));
+
+        QVERIFY(!f.presenter->handleTimelineDrop({a, b}));
+        QCOMPARE(f.calls.size(), 1);
+        QVERIFY(f.calls[0].startsWith(QStringLiteral("reject:")));
+        QVERIFY(!f.owner.isSubmissionPending());
+
+        QVERIFY(f.presenter->handleTimelineDrop({a}));
+        QCOMPARE(f.calls.last(), QStringLiteral("attach:a.fcpxml"));
+        QVERIFY(f.owner.isSubmissionPending());
+
+        // Refused without any effect while the submission is pending or a preview loads.
+        f.calls.clear();
+        QVERIFY(!f.presenter->handleTimelineDrop({a}));
+        f.owner.setSubmissionPending(false);
+        MaterialsStageState loading = loadedTimeline();
+        loading.timelineState = TimelinePreviewState::loading(QStringLiteral("a.fcpxml"));
+        f.presenter->setState(loading);
+        QVERIFY(!f.presenter->handleTimelineDrop({a}));
+        QVERIFY(f.calls.isEmpty());
+    }
+
+    void dispatchesTheActions()
+    {
+        Fixture f;
+        MaterialsStageState state = cloudProject();
+        f.presenter->setState(state);
+
+        // The upload actions do nothing from the cards.
+        for (const Action action : {Action::retryTimelinePreparation, Action::startSpeechAnalysis,
+                                    Action::resumeUpload, Action::retryUpload, Action::retryProcessing})
+            f.presenter->performMaterialsWorkflowAction(action);
+        QVERIFY(f.calls.isEmpty());
+
+        // The current step's retry resets the upload before it sends again, with the preview's rate.
+        state.mixdown =
+            LocalAudioMixdownState::ready({ArtifactRef{}, QUrl::fromLocalFile(QStringLiteral("/tmp/m.m4a"))});
+        f.presenter->setState(state);
+        f.presenter->performMaterialsAction(Action::retryProcessing, previewWithAudio());
+        QCOMPARE(f.calls, (QStringList{QStringLiteral("resetUpload:1101"), QStringLiteral("upload:25")}));
+
+        // A reconnect needs the precondition and the model's consent, then opens the picker.
+        f.calls.clear();
+        f.choiceAllowed = false;
+        f.presenter->performMaterialsWorkflowAction(Action::reconnectTimeline);
+        QCOMPARE(f.calls, QStringList{QStringLiteral("beginChoice")});
+        QCOMPARE(f.owner.pickerRequestCount(), 0u);
+        f.choiceAllowed = true;
+        f.presenter->performMaterialsWorkflowAction(Action::reconnectChangedTimeline);
+        QCOMPARE(f.calls.last(), QStringLiteral("reconnect"));
+        QCOMPARE(f.owner.activeImporterIntent(), std::optional(TimelineImporterIntent::timeline()));
+        // The picker is up: the precondition fails now.
+        f.calls.clear();
+        f.presenter->performMaterialsWorkflowAction(Action::reconnectTimeline);
+        QVERIFY(f.calls.isEmpty());
+        f.owner.cancelPicker();
+
+        // A media folder only while no search runs.
+        state.localMediaSearchState = LocalMediaSearchState::searching({1, 2, 3});
+        f.presenter->setState(state);
+        f.presenter->performMaterialsWorkflowAction(Action::chooseMediaFolder);
+        QCOMPARE(f.owner.activeImporterIntent(), std::nullopt);
+        state.localMediaSearchState = LocalMediaSearchState{LocalMediaSearchState::Kind::cancelled, {}};
+        f.presenter->setState(state);
+        f.presenter->performMaterialsWorkflowAction(Action::resolveAmbiguousLocalMatch);
+        QCOMPARE(f.owner.activeImporterIntent(), std::optional(TimelineImporterIntent::addMediaRoot()));
+        f.owner.cancelPicker();
+
+        // A mixdown from the cards needs a loaded timeline.
+        f.calls.clear();
+        state.timelineState = TimelinePreviewState::loading(QStringLiteral("a.xml"));
+        f.presenter->setState(state);
+        f.presenter->performMaterialsWorkflowAction(Action::mixAudio);
+        QVERIFY(f.calls.isEmpty());
+
+        f.route.setSelectedStage(AudioWorkspaceStage::files);
+        f.route.setSelectionOrigin(AudioWorkspaceRouteController::SelectionOrigin::lifecycle);
+        f.presenter->performMaterialsWorkflowAction(Action::openTranscript);
+        QCOMPARE(f.route.selectedStage(), AudioWorkspaceStage::transcript);
+        QCOMPARE(f.route.selectionOrigin(), AudioWorkspaceRouteController::SelectionOrigin::explicit_);
+    }
+
+    void gatesTheWorkflow()
+    {
+        Fixture f;
+        MaterialsStageState state = loadedTimeline();
+        f.presenter->setState(state);
+        QCOMPARE(f.presenter->section(), MaterialsStageSection::loaded);
+        const MaterialsWorkflowState workflow = *f.presenter->workflowState();
+        QCOMPARE(workflow.presentation.phase.kind, MaterialsWorkflowPhase::Kind::readyToMix);
+        QVERIFY(!workflow.capabilities.blocksAllActions);
+        QVERIFY(!workflow.capabilities.canStartAudioUpload);
+
+        // A ready mix is sent only once a language is chosen.
+        state.mixdown =
+            LocalAudioMixdownState::ready({ArtifactRef{}, QUrl::fromLocalFile(QStringLiteral("/tmp/m.m4a"))});
+        state.localMixdownUploadable = true;
+        f.presenter->setState(state);
+        QVERIFY(!f.presenter->workflowState()->capabilities.canStartAudioUpload);
+        state.selectedAudioUploadLanguage = AudioUploadLanguage::en;
+        f.presenter->setState(state);
+        QVERIFY(f.presenter->workflowState()->capabilities.canStartAudioUpload);
+        QCOMPARE(f.presenter->languageIndex(), 3);
+        f.presenter->selectUploadLanguage(0);
+        QCOMPARE(f.calls.last(), QStringLiteral("language:none"));
+
+        // A running local XML operation blocks every card action and the cloud action.
+        state = cloudProject();
+        state.workspace.materials.localTimelineOperation = ProjectMaterialsTimelineOperation::cloudVerifying;
+        f.presenter->setState(state);
+        QVERIFY(f.presenter->continuityCapabilities().blocksAllActions);
+        QVERIFY(!f.presenter->cloudAction());
+        QVERIFY(!f.presenter->showsCurrentStep());
+        for (const MaterialsPeerCard &card : f.presenter->peerCardValues())
+            QVERIFY(!card.actionControl);
+    }
+
+    void cancelsTheRunningStep()
+    {
+        Fixture f;
+        MaterialsStageState state = loadedTimeline();
+        state.localMediaSources[0].state = LocalMediaAvailability::needsRelink;
+        state.localMediaSearchState = LocalMediaSearchState::searching({1, 1, 3});
+        f.presenter->setState(state);
+        f.presenter->cancelCurrentStep();
+        state.localMediaSources[0].state = LocalMediaAvailability::available;
+        state.localMediaSearchState = {};
+        state.mixdown = LocalAudioMixdownState::mixing(0.3);
+        f.presenter->setState(state);
+        f.presenter->cancelCurrentStep();
+        state.mixdown = LocalAudioMixdownState::failed();
+        f.presenter->setState(state);
+        f.presenter->cancelCurrentStep(); // nothing runs
+        QCOMPARE(f.calls, (QStringList{QStringLiteral("stopSearch"), QStringLiteral("cancelMix")}));
+    }
+
+    void showsEverySection_data()
+    {
+        QTest::addColumn<MaterialsStageState>("state");
+        QTest::addColumn<QStringList>("identifiers");
+
+        MaterialsStageState empty;
+        empty.selectedProjectID = projectA;
+        empty.sessionShowsProjects = true;
+        QTest::newRow("empty") << empty
+                               << QStringList{"audio-materials-empty", "timeline-import-empty-choose",
+                                              "audio-materials-screen-description",
+                                              "audio-workspace-owner-files-start"};
+        MaterialsStageState loading = empty;
+        loading.timelineState = TimelinePreviewState::loading(QStringLiteral("a.xml"));
+        QTest::newRow("loading") << loading
+                                 << QStringList{"audio-materials-loading", "timeline-import-cancel"};
+        MaterialsStageState failed = empty;
+        failed.timelineState = TimelinePreviewState::plain(TimelinePreviewState::Kind::timedOut);
+        QTest::newRow("error") << failed << QStringList{"timeline-import-error-retry"};
+        QTest::newRow("loaded") << loadedTimeline()
+                                << QStringList{"audio-materials-loaded", "audio-materials-completed-steps",
+                                               "audio-materials-current-step",
+                                               "audio-materials-primary-action",
+                                               "audio-materials-details-disclosure"};
+        MaterialsStageState workflow = cloudProject();
+        workflow.existingAudioRecovery.kind = ExistingAudioRecoveryState::Kind::failed;
+        workflow.projectXMLReplacementState.kind = ProjectXMLReplacementState::Kind::confirmationRequired;
+        QTest::newRow("workflow") << workflow << QStringList{"audio-materials-cloud-continuity",
+                                                             "audio-materials-location-cloud",
+                                                             "audio-materials-cloud-overview-card",
+                                                             "audio-materials-peer-cards",
+                                                             "audio-materials-audio-card",
+                                                             "audio-materials-xml-card",
+                                                             "audio-materials-current-step",
+                                                             "audio-materials-xml-replacement-required",
+                                                             "existing-audio-recovery-retry"};
+    }
+
+    void showsEverySection()
+    {
+        QFETCH(MaterialsStageState, state);
+        QFETCH(QStringList, identifiers);
+        Fixture f;
+        f.presenter->setState(state);
+        test::QuickViewWindow view(QSize(1000, 900));
+        QVERIFY2(view.show("MaterialsStage", {{"presenter", QVariant::fromValue(f.presenter.get())}}, 960),
+                 qPrintable(view.error()));
+        for (const QString &identifier : identifiers)
+            QVERIFY2(view.item(identifier), qPrintable(identifier));
+    }
+
+    void showsTheCloudPieces()
+    {
+        Fixture f;
+        MaterialsStageState state = cloudProject();
+        ExistingAudioRecoveryCandidate candidate;
+        candidate.projectID = projectA;
+        candidate.fileID = audioF;
+        candidate.filename = QStringLiteral("<img src=\"http://127.0.0.1/x.png\">mix.m4a");
+        candidate.status = QStringLiteral("ready");
+        state.existingAudioRecovery.kind = ExistingAudioRecoveryState::Kind::candidates;
+        state.existingAudioRecovery.candidates = {candidate};
+        // Exact local audio with its file: the player shows, still loading.
+        state.workspace.materials.audioReadDisposition = D::exactLocalAddressable({projectA, audioF, 4});
+        state.audioArtifactIdentity.hasAuthoritativeLocalPlayback = true;
+        state.audioArtifactIdentity.fileURL = QUrl::fromLocalFile(QStringLiteral("/tmp/m.m4a"));
+        f.presenter->setState(state);
+        test::QuickViewWindow view(QSize(1000, 1400));
+        QVERIFY2(view.show("MaterialsStage", {{"presenter", QVariant::fromValue(f.presenter.get())}}, 960),
+                 qPrintable(view.error()));
+
+        // The two cards stand side by side at one height.
+        QQuickItem *audio = view.item(QStringLiteral("audio-materials-audio-card"))->parentItem();
+        QQuickItem *xml = view.item(QStringLiteral("audio-materials-xml-card"))->parentItem();
+        QTRY_COMPARE(audio->height(), xml->height());
+        QCOMPARE(audio->y(), xml->y());
+        QVERIFY(xml->x() >= audio->x() + audio->width() + 12);
+
+        // A name from the service is shown as plain text, never as markup.
+        QQuickItem *row = view.item(QStringLiteral("existing-audio-recovery-candidate"));
+        QVERIFY(row);
+        bool shown = false;
+        const std::function<void(QQuickItem *)> visit = [&](QQuickItem *item) {
+            if (item->property("text").toString().contains(QStringLiteral("<img"))) {
+                shown = true;
+                QCOMPARE(item->property("textFormat").toInt(), int(Qt::PlainText));
+            }
+            for (QQuickItem *child : item->childItems())
+                visit(child);
+        };
+        visit(row);
+        QVERIFY(shown);
+        QMetaObject::invokeMethod(view.item(QStringLiteral("existing-audio-recovery-choose")), "clicked");
+        QCOMPARE(f.calls.last(), QStringLiteral("choose:") + audioF.toString());
+
+        QVERIFY(view.item(QStringLiteral("audio-materials-player")));
+        QVERIFY(view.item(QStringLiteral("audio-materials-audio-loading")));
+        QCOMPARE(view.item(QStringLiteral("audio-materials-play-pause"))->property("isEnabled").toBool(),
+                 false);
+    }
+
+    void opensTheDetailsAndRunsTheStep()
+    {
+        Fixture f;
+        f.presenter->setState(loadedTimeline());
+        test::QuickViewWindow view(QSize(1000, 1200));
+        QVERIFY2(view.show("MaterialsStage", {{"presenter", QVariant::fromValue(f.presenter.get())}}, 960),
+                 qPrintable(view.error()));
+        QVERIFY(!view.item(QStringLiteral("audio-materials-media-facts")));
+
+        QMetaObject::invokeMethod(view.item(QStringLiteral("audio-materials-details-disclosure")), "clicked");
+        QVERIFY(f.presenter->isMaterialsDetailsExpanded());
+        QTRY_VERIFY(view.item(QStringLiteral("audio-materials-media-facts")));
+        QVERIFY(view.item(QStringLiteral("timeline-import-replace")));
+        QMetaObject::invokeMethod(view.item(QStringLiteral("audio-materials-diagnostics-toggle")), "clicked");
+        QVERIFY(f.lifecycle.isMaterialsDiagnosticsExpanded());
+        QTRY_VERIFY(view.item(QStringLiteral("audio-materials-diagnostics")));
+
+        QMetaObject::invokeMethod(view.item(QStringLiteral("audio-materials-primary-action")), "clicked");
+        QCOMPARE(f.calls.last(), QStringLiteral("mix"));
+    }
+};
+
+TAVLIN_TEST(MaterialsStageViewTest)
+#include "MaterialsStageViewTest.moc"

@@ -1,0 +1,198 @@
+#include "ui/files/MaterialsTimelineOverviewCard.h"
+#include "support/QmlWarningGuard.h"
+#include "support/TestRegistry.h"
+#include "ui/files/MaterialsTimelineDrawingView.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+using namespace tavlin;
+
+namespace {
+
+TimelinePreviewClip clip(QString name, QString type, qint64 track, qint64 start, qint64 end)
+{
+    TimelinePreviewClip made;
+    made.name = std::move(name);
+    made.trackType = std::move(type);
+    made.trackIndex = track;
+    made.startFrames = start;
+    made.endFrames = end;
+    return made;
+}
+
+// At 4 frames per second.
+MaterialsTimelineOverviewResponse response(QList<TimelinePreviewClip> clips, qint64 durationFrames = 0)
+{
+    TimelinePreviewResponse made;
+    made.dialect = QStringLiteral("fcpxml");
+    made.sequenceName = QStringLiteral("Main");
+    made.timebase = 4;
+    made.durationFrames = durationFrames;
+    made.clips = std::move(clips);
+    return {made};
+}
+
+MaterialsTimelineOverviewResponse tracks(int count)
+{
+    QList<TimelinePreviewClip> clips;
+    for (int i = 0; i < count; ++i)
+        clips.append(clip("c", "video", i + 1, 0, 4));
+    return response(clips);
+}
+
+MaterialsTimelineOverviewResponse sample()
+{
+    return response({clip("", "video", 1, 6, 13), clip("Interview", "audio", 1, 0, 8),
+                     clip("bad", "audio", 1, 5, 5), clip("bad", "audio", 1, -1, 5),
+                     clip("bad", "audio", 2, 9, 2)});
+}
+
+} // namespace
+
+class MaterialsTimelineOverviewCardTest : public test::QmlTestCase
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void summaryAndSizes()
+    {
+        MaterialsTimelineOverviewCard card;
+        QVERIFY(!card.hasModel());
+        QCOMPARE(card.unavailableText(),
+                 QStringLiteral("This overview needs tracks and clips from a local XML. "
+                                "The project summary does not include that structure."));
+        card.setResponse(response({}, 8));
+        QCOMPARE(card.summaryText(), QStringLiteral("Main \u00b7 0 tracks \u00b7 0 clips \u00b7 0:02"));
+        QCOMPARE(card.canvasHeight(), 86.0);
+        QCOMPARE(card.omittedText(), QString());
+        card.setResponse(tracks(6));
+        QCOMPARE(card.canvasHeight(), 276.0);
+        card.setResponse(tracks(7));
+        QCOMPARE(card.canvasHeight(), 300.0);
+
+        card.setResponse(sample());
+        QCOMPARE(card.summaryText(), QStringLiteral("Main \u00b7 2 tracks \u00b7 2 clips \u00b7 0:03"));
+        QCOMPARE(card.omittedText(), QStringLiteral("Clips with undefined boundaries are not shown: 3."));
+        card.setResponse(response({}));
+        QVERIFY(!card.hasModel());
+        QCOMPARE(card.unavailableText(),
+                 QStringLiteral("This XML does not contain a valid time scale for the overview."));
+    }
+
+    void zoomSelectionAndLocale()
+    {
+        MaterialsTimelineOverviewCard card;
+        card.setResponse(sample());
+        card.setZoomIndex(2);
+        QCOMPARE(card.zoom(), 4);
+        card.select(0); // unnamed, 1.5 to 3.25 seconds
+        QCOMPARE(card.selectionName(), QStringLiteral("Clip"));
+        QCOMPARE(card.selectionRange(), QStringLiteral("0:01.500 \u2192 0:03.250 \u00b7 1.75 s"));
+
+        // The locale swaps every text and keeps zoom and selection.
+        card.setLocaleRawValue(QStringLiteral("ru"));
+        QCOMPARE(card.selectionName(), QStringLiteral("Клип"));
+        QCOMPARE(card.selectionRange(), QStringLiteral("0:01.500 \u2192 0:03.250 \u00b7 1.75 с"));
+        QCOMPARE(card.summaryText(), QStringLiteral("Main \u00b7 2 дорожек \u00b7 2 клипов \u00b7 0:03"));
+        QCOMPARE(card.zoomOptions(), (QStringList{"Целиком", "2\u00d7", "4\u00d7", "8\u00d7"}));
+        QCOMPARE(card.omittedText(), QStringLiteral("Не показаны клипы с неопределёнными границами: 3."));
+        QCOMPARE(card.zoom(), 4);
+        QCOMPARE(card.selectedIDValue(), 0);
+
+        // An equal response keeps both; a different one returns to "Fit" with nothing selected.
+        card.setResponse(sample());
+        QCOMPARE(card.zoom(), 4);
+        QVERIFY(card.hasSelection());
+        card.setResponse(tracks(2));
+        QCOMPARE(card.zoom(), 1);
+        QVERIFY(!card.hasSelection());
+
+        card.select(0);
+        QVERIFY(card.hasSelection());
+        card.select(-1);
+        QVERIFY(!card.hasSelection());
+        card.setZoom(3); // not an option
+        QCOMPARE(card.zoom(), 1);
+    }
+
+    void view()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData("import Tavlin.Ui\nMaterialsTimelineOverview { width: 700 }\n", QUrl());
+        std::unique_ptr<QQuickItem> card(qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+            {{"response", QVariant::fromValue(sample())}, {"locale", "en"}, {"theme", "dark"}})));
+        QVERIFY2(card, qPrintable(component.errorString()));
+        QQuickWindow window;
+        window.resize(700, 600);
+        card->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto item = [&](const char *name) { return card->findChild<QQuickItem *>(QLatin1String(name)); };
+
+        QCOMPARE(card->objectName(), QStringLiteral("materials-timeline-overview"));
+        QVERIFY(item("materials-timeline-zoom")->isVisible());
+        QVERIFY(item("materials-timeline-hint")->isVisible());
+        QVERIFY(!item("materials-timeline-selection")->isVisible());
+        QVERIFY(item("materials-timeline-omitted")->isVisible());
+        QVERIFY(!item("materials-timeline-unavailable")->isVisible());
+
+        auto *canvas = qobject_cast<MaterialsTimelineDrawingView *>(item("materials-timeline-canvas"));
+        QVERIFY(canvas);
+        QCOMPARE(canvas->theme(), TavlinTheme::dark);
+        QTRY_VERIFY(canvas->width() >= 200);
+        QCOMPARE(canvas->height(), 30 + 2 * 38.0);
+        canvas->forceActiveFocus();
+        QTest::keyClick(&window, Qt::Key_Right);
+        QVERIFY(item("materials-timeline-selection")->isVisible());
+        QVERIFY(!item("materials-timeline-hint")->isVisible());
+        QCOMPARE(item("materials-timeline-selection-name")->property("text").toString(),
+                 QStringLiteral("Clip"));
+        QCOMPARE(canvas->selectedID(), 0);
+        QTest::keyClick(&window, Qt::Key_Right);
+        QCOMPARE(item("materials-timeline-selection-name")->property("text").toString(),
+                 QStringLiteral("Interview"));
+
+        // Clicks: the ruler band changes nothing, a gap clears the selection, a clip selects it.
+        auto click = [&](double seconds, double y) {
+            const double x = 54 + seconds / 3.25 * (canvas->width() - 66);
+            QTest::mouseClick(&window, Qt::LeftButton, {}, canvas->mapToScene({x, y}).toPoint());
+        };
+        click(2.5, 20);
+        QCOMPARE(canvas->selectedID(), 1);
+        click(2.5, 30 + 38 + 19);
+        QVERIFY(!canvas->selectedID());
+        QVERIFY(item("materials-timeline-hint")->isVisible());
+        click(2, 30 + 19);
+        QCOMPARE(item("materials-timeline-selection-name")->property("text").toString(),
+                 QStringLiteral("Clip"));
+        QCOMPARE(item("materials-timeline-selection-range")->property("text").toString(),
+                 QStringLiteral("0:01.500 → 0:03.250 · 1.75 s"));
+
+        // A zoom choice reaches the canvas.
+        auto *overview = card->property("overviewState").value<MaterialsTimelineOverviewCard *>();
+        overview->setZoomIndex(3);
+        QCOMPARE(canvas->zoom(), 8);
+        QCOMPARE(item("materials-timeline-zoom")->property("currentIndex").toInt(), 3);
+
+        card->setProperty("locale", "ru");
+        QCOMPARE(item("materials-timeline-title")->property("text").toString(),
+                 QStringLiteral("Таймлайн XML"));
+        card->setProperty("response", QVariant::fromValue(MaterialsTimelineOverviewResponse{}));
+        QVERIFY(!item("materials-timeline-zoom")->isVisible());
+        QVERIFY(item("materials-timeline-unavailable")->isVisible());
+        QCOMPARE(item("materials-timeline-unavailable")->property("text").toString(),
+                 QStringLiteral("Для обзора нужны дорожки и клипы из локального XML. В сводке проекта этой "
+                                "структуры нет."));
+    }
+};
+
+TAVLIN_TEST(MaterialsTimelineOverviewCardTest)
+#include "MaterialsTimelineOverviewCardTest.moc"

@@ -1,0 +1,340 @@
+#include "ScenarioXMLTimelineFixtures.h"
+#include "support/QmlWarningGuard.h"
+#include "support/QuickViewWindow.h"
+#include "support/TestRegistry.h"
+#include "ui/generation/ScenarioGenerationFailureInspection.h"
+#include "ui/generation/ScenarioGenerationOverlayPresenter.h"
+
+#include <QQuickItem>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+using namespace tavlin;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Activity = ScenarioGenerationActivityEvent;
+using Stage = ScenarioGenerationProgressStage;
+
+const TavlinStudioCatalog &english()
+{
+    static const TavlinStudioCatalog catalog = TavlinStudioCatalog::englishCatalog();
+    return catalog;
+}
+
+TimelinePreview timeline()
+{
+    TimelinePreview made;
+    made.response.dialect = u"xmeml"_s;
+    made.response.timebase = 25;
+    made.response.durationFrames = 1000;
+    made.response.durationSeconds = 40;
+    for (int i = 0; i < 4; ++i)
+        made.response.clips.append(test::timelineClip(i, u"video"_s, 0, i * 250, i * 250 + 250));
+    return made;
+}
+
+// A running generation as the scripts stage's dock hands it over.
+ScenarioGenerationOverlay running(ScenarioGenerationThoughtLifecycleStore *store, int *cancels = nullptr)
+{
+    return ScenarioGenerationOverlay::running({}, timeline(), english(), store, [cancels] {
+        if (cancels)
+            ++*cancels;
+    });
+}
+
+QStringList rowTexts(ScenarioGenerationRowListModel *rows)
+{
+    QStringList texts;
+    for (const auto &row : rows->rows())
+        texts.append(row.marker + row.text);
+    return texts;
+}
+
+ScenarioGenerationBeat beat(double start, double end)
+{
+    return test::generationBeat(0, start, end);
+}
+
+} // namespace
+
+class ScenarioGenerationOverlayTest : public test::QmlTestCase
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void activityShowsTheLastFiveLines()
+    {
+        ScenarioGenerationThoughtLifecycleStore store;
+        ScenarioGenerationOverlay value = running(&store);
+        value.progress.activity = {Activity{Activity::Started{}},
+                                   Activity{Activity::Stage{Stage::preparing}},
+                                   Activity{Activity::Thinking{u"hm"_s}},
+                                   Activity{Activity::Stage{Stage::selecting}},
+                                   Activity{Activity::Retrying{}},
+                                   Activity{Activity::Stage{Stage::selecting}},
+                                   Activity{Activity::Stage{Stage::writing}}};
+        ScenarioGenerationOverlayPresenter overlay(value);
+        const TavlinStudioCatalog &en = english();
+        QCOMPARE(rowTexts(overlay.activityRows()),
+                 (QStringList{u"·"_s + en.generationPreparingStatus, u"·"_s + en.generationSelectingStatus,
+                              u"·"_s + en.retryingStatus, u"·"_s + en.generationSelectingStatus,
+                              u"◆"_s + en.generationWritingStatus}));
+        value.progress.activity.clear();
+        overlay.setOverlay(value);
+        QVERIFY(overlay.activityRows()->rows().isEmpty());
+        QCOMPARE(overlay.activityHeading(), u"GENERATION STATUS");
+    }
+
+    void runningAndSettledForms()
+    {
+        ScenarioGenerationThoughtLifecycleStore store;
+        ScenarioGenerationOverlay value = running(&store);
+        value.settledMessage = u"Stopped"_s; // never shown while running
+        ScenarioGenerationOverlayPresenter overlay(value);
+        QCOMPARE(overlay.badgeText(), english().generationEngineBadge.toUpper());
+        QCOMPARE(overlay.badgeIdentifier(), u"audio-studio-generation-running-badge");
+        QCOMPARE(overlay.stageText(), english().generationStartingStatus);
+        QVERIFY(overlay.animatesChanges());
+        QCOMPARE(overlay.pulseFrame(), u"▇▅▃");
+        QVERIFY(!overlay.showsStopMessage());
+        QCOMPARE(overlay.actionKind(), u"cancel");
+        QVERIFY(!overlay.showsBeatCount());
+
+        value.progress.beatCount = 0;
+        value.isSettled = true;
+        value.settledMessage.reset();
+        value.settledSupportDetail = u"Support detail: stream"_s;
+        value.strings = TavlinStudioCatalog::russianCatalog();
+        overlay.setOverlay(value);
+        QCOMPARE(overlay.badgeText(), u"СОЗДАНИЕ ОСТАНОВЛЕНО");
+        QCOMPARE(overlay.stageText(), u"Последний подтверждённый этап");
+        QVERIFY(!overlay.animatesChanges());
+        QVERIFY(!overlay.showsStopMessage());
+        QVERIFY(overlay.showsSupportDetail());
+        QCOMPARE(overlay.beatCountText(), TavlinStudioCatalog::russianCatalog().beatCountText(0));
+        QVERIFY(!overlay.timelineCard()->animatesChanges());
+    }
+
+    void reducedMotion()
+    {
+        ScenarioGenerationThoughtLifecycleStore store;
+        ScenarioGenerationOverlay value = running(&store);
+        value.reduceMotionOverride = false;
+        ScenarioGenerationOverlayPresenter overlay(value);
+        overlay.setReduceMotion(true);
+        QVERIFY(overlay.animatesChanges()); // the override wins
+
+        value.reduceMotionOverride = true;
+        overlay.setReduceMotion(false);
+        overlay.setOverlay(value);
+        QVERIFY(!overlay.animatesChanges());
+        QCOMPARE(overlay.pulseFrame(), u"▁▃▅");
+        QVERIFY(!overlay.timelineCard()->animatesChanges());
+        QVERIFY(!overlay.timelineCard()->reduceMotion()); // the card follows the environment's setting
+        overlay.setReduceMotion(true);
+        QVERIFY(overlay.timelineCard()->reduceMotion());
+
+        QCOMPARE(generationPulseFrame(false, {u"▃"_s}), u"▃");
+        QCOMPARE(generationPulseFrame(true, {u"▃"_s}), u"▃");
+        QCOMPARE(generationPulseFrame(false, {}), QString());
+    }
+
+    void actions()
+    {
+        ScenarioGenerationThoughtLifecycleStore store;
+        int cancels = 0;
+        ScenarioGenerationOverlay value = running(&store, &cancels);
+        value.retryTitle = u"Retry"_s;
+        ScenarioGenerationOverlayPresenter overlay(value);
+        QCOMPARE(overlay.actionKind(), u"cancel"); // a title without an action is no retry button
+        overlay.retry();
+        overlay.cancel();
+        QCOMPARE(cancels, 1);
+
+        // The host replaces the overlay from inside its action.
+        int retries = 0;
+        value.retry = [&] {
+            ++retries;
+            ScenarioGenerationOverlay next = value;
+            next.retry = {};
+            overlay.setOverlay(next);
+        };
+        value.retryEnabled = false;
+        overlay.setOverlay(value);
+        QCOMPARE(overlay.actionKind(), u"retry");
+        overlay.retry();
+        QCOMPARE(retries, 0);
+        value.retryEnabled = true;
+        overlay.setOverlay(value);
+        overlay.retry();
+        QCOMPARE(retries, 1);
+        QCOMPARE(overlay.actionKind(), u"cancel");
+        overlay.cancel();
+        QCOMPARE(cancels, 2);
+
+        value.retry = {};
+        value.showsCancel = false;
+        overlay.setOverlay(value);
+        QCOMPARE(overlay.actionKind(), u"none");
+    }
+
+    void modelNotesFollowTheQueue()
+    {
+        ScenarioGenerationThoughtLifecycleStore store;
+        ScenarioGenerationOverlayPresenter overlay(running(&store));
+        QVERIFY(!overlay.showsModelNotes());
+        store.receive({u"kept"_s}, false);
+        QVERIFY(overlay.showsModelNotes()); // the queue still holds an entry
+        store.reset();
+        QVERIFY(!overlay.showsModelNotes());
+
+        ScenarioGenerationOverlay value = running(&store);
+        value.progress.modelNotes = {u"a note"_s};
+        overlay.setOverlay(value);
+        QVERIFY(overlay.showsModelNotes());
+        QCOMPARE(overlay.thoughts()->heading(), u"MODEL NOTES");
+    }
+
+    void timelineArea()
+    {
+        ScenarioGenerationThoughtLifecycleStore store;
+        ScenarioGenerationOverlay value = running(&store);
+        value.showsTimeline = false;
+        ScenarioGenerationOverlayPresenter overlay(value);
+        QVERIFY(!overlay.showsTimelineCard());
+        QVERIFY(!overlay.showsTimelineUnavailable());
+
+        value.showsTimeline = true;
+        value.progress.beats.append(beat(12, 14));
+        overlay.setOverlay(value);
+        QVERIFY(overlay.showsTimelineCard());
+        ScenarioXMLTimelineCardPresenter *card = overlay.timelineCard();
+        QCOMPARE(card->previousExactBeatCount(), 1); // beats before the card are not followed
+        card->zoomIn();
+        value.progress.beats.append(beat(30, 32));
+        overlay.setOverlay(value);
+        QCOMPARE(overlay.timelineCard(), card);
+        QCOMPARE(card->focusedCutFrame(), std::optional<qint64>(775));
+        QCOMPARE(card->zoomScale(), 1.5);
+
+        value.timeline.reset();
+        overlay.setOverlay(value);
+        QVERIFY(!overlay.showsTimelineCard());
+        QVERIFY(overlay.showsTimelineUnavailable());
+        QCOMPARE(overlay.unavailableTitle(), u"XML visualization unavailable");
+        value.timeline = timeline();
+        overlay.setOverlay(value);
+        QVERIFY(overlay.timelineCard() != card); // back in the tree: a card of its own
+        QCOMPARE(overlay.timelineCard()->zoomScale(), 1.0);
+    }
+
+    void reveal()
+    {
+        ScenarioGenerationThoughtLifecycleStore store;
+        ScenarioGenerationOverlay value = running(&store);
+        ScenarioGenerationOverlayPresenter overlay(value);
+        QCOMPARE(overlay.reveal(), 0.22);
+        value.progress.stage = Stage::writing;
+        overlay.setOverlay(value);
+        QCOMPARE(overlay.reveal(), 1.0);
+        value.progress.stage = Stage::preparing;
+        value.progress.beats.append(beat(1, 2));
+        overlay.setOverlay(value);
+        QCOMPARE(overlay.reveal(), 1.0);
+    }
+
+    void failureInspection()
+    {
+        ScenarioGenerationThoughtLifecycleStore store;
+        ScenarioGenerationFailureInspection inspection;
+        inspection.strings = english();
+        inspection.message = u"The story could not be generated."_s;
+        inspection.thoughtLifecycleStore = &store;
+        inspection.retryTitle = u"Retry"_s;
+        int retries = 0;
+        inspection.retry = [&] { ++retries; };
+        ScenarioGenerationOverlay settled = inspection.overlay();
+        QVERIFY(settled.isSettled && settled.showsTimeline && !settled.showsCancel);
+        QCOMPARE(settled.settledMessage, inspection.message);
+        QCOMPARE(settled.settledSupportDetail, std::nullopt);
+
+        ScenarioGenerationFailureDiagnostic diagnostic;
+        diagnostic.category = ScenarioGenerationEventErrorCategory::missingTerminal;
+        inspection.diagnostic = diagnostic;
+        QCOMPARE(inspection.overlay().settledSupportDetail,
+                 std::optional(u"Support detail: completion event missing"_s));
+
+        ScenarioGenerationOverlayPresenter overlay(inspection.overlay());
+        test::QuickViewWindow window({560, 900});
+        QVERIFY2(window.show("ScenarioGenerationFailureInspection",
+                             {{"presenter", QVariant::fromValue(&overlay)}}, 560),
+                 qPrintable(window.error()));
+        for (const char *name :
+             {"audio-studio-generation-failure-inspection-frame",
+              "audio-versions-generation-progress-detail-frame", "audio-studio-generation-settled-badge",
+              "audio-versions-generation-failure-message", "audio-studio-generation-failure-support-detail",
+              "audio-studio-generation-timeline-unavailable"})
+            QVERIFY2(window.item(QString::fromLatin1(name)) &&
+                         window.item(QString::fromLatin1(name))->isVisible(),
+                     name);
+        QVERIFY(!window.item(u"audio-studio-generation-cancel"_s)->isVisible());
+        QQuickItem *retry = window.item(u"audio-versions-generation-retry-button"_s);
+        QVERIFY(retry->isVisible());
+        QTest::mouseClick(&window.window, Qt::LeftButton, {}, retry->mapToScene({8, 8}).toPoint());
+        QCOMPARE(retries, 1);
+    }
+
+    void runningView()
+    {
+        ScenarioGenerationThoughtLifecycleStore store;
+        int cancels = 0;
+        ScenarioGenerationOverlay value = running(&store, &cancels);
+        value.progress.poolWarning = ScenarioGenerationPoolWarning::limitedSourcePool;
+        value.progress.modelNotes = {u"Looking for the opening"_s};
+        value.progress.beatCount = 1;
+        value.progress.beats.append(beat(12, 14));
+        ScenarioGenerationOverlayPresenter overlay(value);
+        test::QuickViewWindow window({640, 1000});
+        QVERIFY2(
+            window.show("ScenarioGenerationOverlay", {{"presenter", QVariant::fromValue(&overlay)}}, 640),
+            qPrintable(window.error()));
+        for (const char *name :
+             {"audio-studio-generation-status-frame", "audio-studio-generation-running-badge",
+              "audio-studio-generation-stage", "audio-studio-generation-status-body-frame",
+              "audio-studio-generation-pool-warning", "audio-studio-generation-model-notes",
+              "audio-studio-generation-beats-received", "audio-studio-generation-xml-timeline",
+              "audio-studio-generation-cancel-frame", "audio-studio-generation-progress-indicator"})
+            QVERIFY2(window.item(QString::fromLatin1(name)) &&
+                         window.item(QString::fromLatin1(name))->isVisible(),
+                     name);
+        QVERIFY(overlay.thoughts()->isShown());
+        QCOMPARE(store.lifecycle().queue.activeEntry->text, u"Looking for the opening");
+
+        // Tab leaves focus on the cancel button; pressing it runs the cancel action.
+        QQuickItem *cancel = window.item(u"audio-studio-generation-cancel"_s);
+        cancel->forceActiveFocus();
+        QTest::keyClick(&window.window, Qt::Key_Tab);
+        QVERIFY(cancel->hasActiveFocus());
+        QTest::keyClick(&window.window, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(cancel->hasActiveFocus());
+        QTest::keyClick(&window.window, Qt::Key_Space);
+        QCOMPARE(cancels, 1);
+
+        // The timeline goes away and the notice takes its place; the model notes settle on reduce motion.
+        value.timeline.reset();
+        overlay.setOverlay(value);
+        QTRY_VERIFY(window.item(u"audio-studio-generation-timeline-unavailable"_s));
+        QTRY_VERIFY(!window.item(u"audio-studio-generation-xml-timeline"_s));
+        overlay.setReduceMotion(true);
+        QVERIFY(!store.lifecycle().queue.activeEntry);
+        QVERIFY(window.item(u"audio-studio-generation-progress-ellipsis"_s)->isVisible());
+        overlay.setThemeRawValue(u"dark"_s);
+        QVERIFY(overlay.colors().dark);
+    }
+};
+
+TAVLIN_TEST(ScenarioGenerationOverlayTest)
+#include "ScenarioGenerationOverlayTest.moc"

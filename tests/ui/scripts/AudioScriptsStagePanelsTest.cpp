@@ -1,0 +1,265 @@
+#include "ScriptsStageFixtures.h"
+#include "support/TestRegistry.h"
+#include "ui/scripts/AudioStoryAnalysisPanelPresenter.h"
+#include "ui/scripts/AudioStoryPreviewPanelPresenter.h"
+#include "ui/scripts/AudioStoryQualityBanners.h"
+
+#include <QTest>
+
+#include <memory>
+
+using namespace tavlin;
+using namespace tavlin::test::scripts;
+
+namespace {
+
+using Style = AudioStoryQualityBanner::Style;
+
+// A playback whose state the test sets and whose calls it records.
+class FakePlayback final : public AudioStoryPreviewPlayback
+{
+public:
+    double time = 0;
+    bool playing = false;
+    bool available = true;
+    bool loading = false;
+    float rate = 1.0f;
+    QList<double> seeks;
+    int plays = 0;
+
+    double currentTime() const override { return time; }
+    bool isPlaying() const override { return playing; }
+    bool isAvailable() const override { return available; }
+    bool isLoading() const override { return loading; }
+    float speed() const override { return rate; }
+    void play() override
+    {
+        ++plays;
+        playing = !playing;
+    }
+    void seek(double t) override
+    {
+        seeks.append(t);
+        time = t;
+    }
+    void cycleSpeed() override
+    {
+        rate = rate == 2.0f ? 1.0f : (rate == 1.0f ? 1.25f : rate == 1.25f ? 1.5f : 2.0f);
+    }
+};
+
+struct Preview
+{
+    explicit Preview(int beats = 3)
+        : playback(std::make_shared<FakePlayback>()),
+          panel(detail(beats), playback, TavlinVersionsCatalog::forLocale(TavlinPresentationLocale::en),
+                [this] { ++closes; })
+    {
+    }
+    std::shared_ptr<FakePlayback> playback;
+    int closes = 0;
+    AudioStoryPreviewPanelPresenter panel;
+};
+
+} // namespace
+
+class AudioScriptsStagePanelsTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void qualityBannerSlots()
+    {
+        const TavlinVersionsCatalog strings = TavlinVersionsCatalog::forLocale(TavlinPresentationLocale::en);
+        AudioStoryDetail story = detail(1);
+        QVERIFY(audioStoryQualityBanners(story, strings).isEmpty());
+
+        AudioStoryDegradationMetadata degradation;
+        degradation.triggered = true;
+        degradation.targetBeatsClampedFrom = 12;
+        degradation.targetBeatsClampedTo = 8;
+        degradation.targetSecondsClamped = AudioStoryTargetAdjustment{180, 120, true};
+        degradation.poolHealth =
+            AudioStoryPoolHealthMetadata{QStringLiteral("critical_pool_health"), 250, 0.125};
+        degradation.llmTruncated = true;
+        story.quality.degradation = degradation;
+        story.quality.targetRaisedForPlan = AudioStoryTargetAdjustment{60, 90, true};
+        story.isStale = true;
+        story.quality.generatorProvider = QStringLiteral("HEURISTIC");
+        story.quality.thresholdBreached = true;
+        QList<AudioStoryQualityBanner> banners = audioStoryQualityBanners(story, strings);
+        // Every slot shows once, in slot order; the pool health wins the first one.
+        QCOMPARE(banners.size(), 6);
+        QCOMPARE(banners[0].text,
+                 QStringLiteral("The material has limited usable public speech: 13% and 4.2 min."));
+        QCOMPARE(banners[1].identifier, QStringLiteral("audio-story-target-raised-banner"));
+        QCOMPARE(banners[1].text,
+                 QStringLiteral("The speech target increased from 1.0 min to 1.5 min to include the "
+                                "required plan items."));
+        QCOMPARE(banners[2].text,
+                 QStringLiteral("The model response was truncated; some material may be missing "
+                                "from this version."));
+        QCOMPARE(banners[3].style, Style::titled);
+        QCOMPARE(banners[4].text, QStringLiteral("Simplified generation"));
+        QCOMPARE(banners[5].text, QStringLiteral("Quality below target"));
+
+        // Another reason word, even in other letter case, falls through to the clamped target.
+        story.quality.degradation->poolHealth->reason = QStringLiteral("CRITICAL_POOL_HEALTH");
+        banners = audioStoryQualityBanners(story, strings);
+        QCOMPARE(banners[0].identifier, QStringLiteral("audio-story-target-clamped-banner"));
+        QCOMPARE(banners[0].text, QStringLiteral("The speech target decreased from 3.0 min to 2.0 min: less "
+                                                 "material is available than requested."));
+        // A clamped target shows even when the degradation was not triggered; a beat clamp needs both counts.
+        story.quality.degradation->targetSecondsClamped.reset();
+        banners = audioStoryQualityBanners(story, strings);
+        QCOMPARE(banners[0].identifier, QStringLiteral("audio-story-degradation-banner"));
+        QCOMPARE(banners[0].detail, QStringLiteral("pool was insufficient for the target."));
+        story.quality.degradation->targetBeatsClampedTo.reset();
+        story.quality.targetRaisedForPlan.reset();
+        story.quality.degradation->llmTruncated = false;
+        story.isStale = false;
+        story.quality.generatorProvider.reset();
+        story.quality.thresholdBreached = false;
+        QVERIFY(audioStoryQualityBanners(story, strings).isEmpty());
+
+        // A share without a whole percentage leaves the pool-health banner out.
+        story.quality.degradation->poolHealth = AudioStoryPoolHealthMetadata{
+            QStringLiteral("critical_pool_health"), 60, std::numeric_limits<double>::infinity()};
+        QVERIFY(audioStoryQualityBanners(story, strings).isEmpty());
+    }
+
+    void qualityBannersInRussian()
+    {
+        AudioStoryDetail story = detail(1);
+        story.quality.thresholdBreached = true;
+        const auto banners =
+            audioStoryQualityBanners(story, TavlinVersionsCatalog::forLocale(TavlinPresentationLocale::ru));
+        QCOMPARE(banners.value(0).text, QStringLiteral("Качество ниже целевого"));
+        const QVariantList maps = audioStoryQualityBannerMaps(
+            banners, TavlinVersionsCatalog::forLocale(TavlinPresentationLocale::ru));
+        QCOMPARE(maps.value(0).toMap().value(QStringLiteral("regenerateText")).toString(),
+                 QStringLiteral("Создать заново"));
+    }
+
+    void analysisPanel()
+    {
+        int retries = 0;
+        const TavlinVersionsCatalog strings = TavlinVersionsCatalog::forLocale(TavlinPresentationLocale::en);
+        const AudioStoryAnalysisInsights insights{QStringLiteral("Warm."), QStringLiteral("Vows."),
+                                                  std::nullopt};
+        AudioStoryAnalysisPanelPresenter sheet(
+            AudioStoryAnalysisState::ready(storyB, insights), storyA, strings, [&] { ++retries; }, true);
+        // Ready for another version: a sheet asks to load it; inline shows nothing and no toggle.
+        QCOMPARE(sheet.content(), QStringLiteral("notLoaded"));
+        QCOMPARE(sheet.statusText(), QStringLiteral("Analysis for this version has not loaded yet."));
+        sheet.retry();
+        QCOMPARE(retries, 1);
+        AudioStoryAnalysisPanelPresenter inline_(AudioStoryAnalysisState::ready(storyB, insights), storyA,
+                                                 strings, {}, false);
+        QCOMPARE(inline_.content(), QStringLiteral("none"));
+        QVERIFY(!inline_.showsToggle());
+
+        inline_.setState(AudioStoryAnalysisState::ready(storyA, insights));
+        QVERIFY(inline_.showsToggle());
+        QCOMPARE(inline_.toggleText(), QStringLiteral("Ready"));
+        QCOMPARE(inline_.toggleSymbol(), QStringLiteral("chevron.right"));
+        QCOMPARE(inline_.content(), QStringLiteral("none"));
+        inline_.toggleExpanded();
+        QCOMPARE(inline_.content(), QStringLiteral("ready"));
+        QCOMPARE(inline_.toggleText(), QStringLiteral("Collapse"));
+        QVERIFY(!inline_.hasSuggestions());
+        QCOMPARE(inline_.noImprovementsText(), QStringLiteral("No material improvements are needed."));
+
+        sheet.setState(AudioStoryAnalysisState::unknown(storyA, QStringLiteral("pending_review")));
+        sheet.setStrings(TavlinVersionsCatalog::forLocale(TavlinPresentationLocale::ru));
+        QCOMPARE(sheet.statusText(), QStringLiteral("Analysis status is not recognized yet: pending_review"));
+        sheet.setState(
+            AudioStoryAnalysisState::ready(storyA, {QStringLiteral("S"), QStringLiteral("T"), QString()}));
+        QCOMPARE(sheet.content(), QStringLiteral("ready"));
+        QVERIFY(sheet.hasSuggestions()); // present but empty
+        QCOMPARE(sheet.strengthsTitle(), QStringLiteral("Что получилось"));
+    }
+
+    void previewClockAndSpeed()
+    {
+        QCOMPARE(previewClockText(59.9), QStringLiteral("0:59"));
+        QCOMPARE(previewClockText(60), QStringLiteral("1:00"));
+        QCOMPARE(previewClockText(3725), QStringLiteral("62:05"));
+        QCOMPARE(previewClockText(-1), QStringLiteral("0:00"));
+        QCOMPARE(previewClockText(std::numeric_limits<double>::infinity()), QStringLiteral("0:00"));
+        QCOMPARE(previewSpeedText(1.0f), QStringLiteral("1\u00D7"));
+        QCOMPARE(previewSpeedText(1.25f), QStringLiteral("1.2\u00D7"));
+        QCOMPARE(previewSpeedText(1.5f), QStringLiteral("1.5\u00D7"));
+        QCOMPARE(previewSpeedText(2.0f), QStringLiteral("2\u00D7"));
+    }
+
+    void previewBodyFollowsThePlayback()
+    {
+        Preview p;
+        p.playback->loading = true;
+        p.playback->available = false;
+        QCOMPARE(p.panel.body(), QStringLiteral("loading"));
+        p.playback->loading = false;
+        p.playback->available = true;
+        p.playback->time = 7; // between the first two beats
+        p.panel.appear();
+        QCOMPARE(p.panel.body(), QStringLiteral("transport"));
+        QCOMPARE(p.panel.positionText(), QStringLiteral("1/3 \u00B7 0:07"));
+        Preview none(0);
+        QCOMPARE(none.panel.body(), QStringLiteral("unavailable"));
+        QCOMPARE(none.panel.unavailableText(), QStringLiteral("Audio is unavailable on this Mac."));
+    }
+
+    void previewTransport()
+    {
+        // Beats at 0–5, 10–15 and 20–25 seconds.
+        Preview p;
+        p.panel.appear();
+        p.playback->time = 3;
+        p.panel.playPause(); // inside the active beat: resumes there
+        QVERIFY(p.playback->playing);
+        QVERIFY(p.playback->seeks.isEmpty());
+        p.panel.playPause();
+        QVERIFY(!p.playback->playing);
+        p.playback->time = 8; // after its end: starts from its start
+        p.panel.playPause();
+        QCOMPARE(p.playback->seeks, QList{0.0});
+
+        p.playback->time = 4.98; // 0.02 before the end moves on
+        p.panel.positionPublished();
+        QCOMPARE(p.panel.activeBeatIndex(), 1);
+        QCOMPARE(p.playback->seeks.last(), 10.0);
+        QCOMPARE(p.panel.beatText(), QStringLiteral("Quote 2"));
+
+        p.panel.skip(10); // stops 0.02 before the end
+        QCOMPARE(p.playback->seeks.last(), 14.98);
+        p.panel.skip(-10); // not before the start
+        QCOMPARE(p.playback->seeks.last(), 10.0);
+
+        p.panel.stepBeat(1);
+        p.panel.stepBeat(1); // the last beat's start again
+        QCOMPARE(p.panel.activeBeatIndex(), 2);
+        QCOMPARE(p.playback->seeks.last(), 20.0);
+        p.playback->time = 25;
+        p.panel.positionPublished(); // after the last beat: paused
+        QVERIFY(!p.playback->playing);
+        QCOMPARE(p.panel.activeBeatIndex(), 2);
+
+        p.panel.stepBeat(-5);
+        QCOMPARE(p.panel.activeBeatIndex(), 0);
+        p.panel.cycleSpeed();
+        QCOMPARE(p.panel.speedText(), QStringLiteral("1.2\u00D7"));
+
+        // Closing pauses a playing owner and leaves a paused one alone.
+        p.panel.playPause();
+        QVERIFY(p.playback->playing);
+        p.panel.close();
+        QVERIFY(!p.playback->playing);
+        const int plays = p.playback->plays;
+        p.panel.close();
+        QCOMPARE(p.playback->plays, plays);
+        QCOMPARE(p.closes, 2);
+    }
+};
+
+TAVLIN_TEST(AudioScriptsStagePanelsTest)
+#include "AudioScriptsStagePanelsTest.moc"

@@ -1,0 +1,208 @@
+#include "ScriptsStageFixtures.h"
+#include "support/QmlWarningGuard.h"
+#include "support/QuickItemSearch.h"
+#include "support/QuickViewWindow.h"
+#include "support/TestRegistry.h"
+#include "ui/scripts/AudioScriptsStageHost.h"
+#include "ui/scripts/AudioScriptsStageViewPresenter.h"
+
+#include <QQuickItem>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+using namespace tavlin;
+using namespace tavlin::test::scripts;
+
+namespace {
+
+// Clicks the hit control of that identifier as the pointer would.
+void activate(QQuickItem *control)
+{
+    QVERIFY(control);
+    QMetaObject::invokeMethod(control, "clicked");
+}
+
+bool isShown(QQuickItem *item)
+{
+    return item && item->isVisible();
+}
+
+// Plan actions whose reads answer at once that the guard does not allow them.
+AudioStoryPlanActions refusingPlanActions()
+{
+    AudioStoryPlanActions actions;
+    actions.load = [](QUuid, QUuid, std::stop_token)
+        -> QCoro::Task<std::expected<GeneratedAPI::StoryPlanResponse, RevisionGuardedReadError>> {
+        co_return std::unexpected(RevisionGuardedReadError(AudioStoryMutationFailure::guardUnavailable));
+    };
+    actions.drops = [](QUuid, QUuid, std::stop_token)
+        -> QCoro::Task<std::expected<GeneratedAPI::PreLlmDropsResponse, RevisionGuardedReadError>> {
+        co_return std::unexpected(RevisionGuardedReadError(AudioStoryMutationFailure::guardUnavailable));
+    };
+    return actions;
+}
+
+struct Shown
+{
+    explicit Shown(AudioScriptsStageInputs inputs = loadedInputs(),
+                   std::optional<AudioStoryPlanActions> planActions = std::nullopt)
+        : stage(std::move(inputs), true, std::move(planActions))
+    {
+        ok = view.show("AudioScriptsStageView",
+                       {{QStringLiteral("stage"), QVariant::fromValue(stage.stage.get())}}, 1000);
+    }
+    QQuickItem *item(const QString &name) const { return view.item(name); }
+
+    Stage stage;
+    test::QuickViewWindow view{{1100, 1000}};
+    bool ok = false;
+};
+
+} // namespace
+
+class AudioScriptsStageViewTest : public test::QmlTestCase
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void loadedStory()
+    {
+        Shown s;
+        QVERIFY2(s.ok, qPrintable(s.view.error()));
+        QVERIFY(isShown(s.item("audio-versions-workspace")));
+        QVERIFY(isShown(s.item("audio-versions-rail")));
+        QTRY_VERIFY(isShown(s.item("audio-versions-beat-0")));
+        QVERIFY(s.item("audio-versions-select-beat-2"));
+        QVERIFY(s.item("audio-story-quote-replace-1"));
+        QVERIFY(s.item("audio-versions-story-" + storyA.toString(QUuid::WithoutBraces)));
+        QVERIFY(s.item("audio-versions-story-actions-" + storyB.toString(QUuid::WithoutBraces)));
+        QVERIFY(!isShown(s.item("audio-versions-empty-state")));
+
+        activate(s.item("audio-versions-view-mode-timeline"));
+        QCOMPARE(s.stage->viewMode(), AudioScriptsStageViewPresenter::ViewMode::timeline);
+        activate(s.item("audio-versions-story-" + storyB.toString(QUuid::WithoutBraces)));
+        QCOMPARE(s.stage.selected, QList{storyB});
+        activate(s.item("audio-versions-filter-shorts"));
+        QCOMPARE(s.stage->kindFilter(), AudioStoryKindFilter::shorts);
+        QTRY_VERIFY(isShown(s.item("audio-versions-filter-empty")));
+    }
+
+    void planPanelComesWithTheTools()
+    {
+        Shown s(loadedInputs(), refusingPlanActions());
+        QVERIFY2(s.ok, qPrintable(s.view.error()));
+        QVERIFY(s.stage->showsPlanView());
+        QTRY_VERIFY(isShown(s.item("audio-story-edit")));
+        QVERIFY(isShown(s.item("audio-story-quote-append")));
+    }
+
+    void editAndSave()
+    {
+        Shown s;
+        QVERIFY2(s.ok, qPrintable(s.view.error()));
+        QTRY_VERIFY(isShown(s.item("audio-versions-beats")));
+        activate(s.item("audio-story-edit"));
+        QTRY_VERIFY(isShown(s.item("audio-story-beat-editor")));
+        QVERIFY(!s.item("audio-story-edit-save")->isEnabled());
+        activate(s.item("audio-story-beat-down-" + beatID(1).toString(QUuid::WithoutBraces)));
+        QTRY_VERIFY(s.item("audio-story-edit-save")->isEnabled());
+        activate(s.item("audio-story-edit-save"));
+        QTRY_COMPARE(s.stage.write.mutations.size(), 1);
+        QTRY_VERIFY(isShown(s.item("audio-versions-beats")));
+    }
+
+    void renameSheet()
+    {
+        Shown s;
+        QVERIFY2(s.ok, qPrintable(s.view.error()));
+        s.stage->requestRename(summary(storyA));
+        QTRY_VERIFY(isShown(s.item("audio-story-rename-sheet")));
+        QVERIFY(!s.item("audio-story-rename-save")->isEnabled());
+        s.stage->setStoryTitleDraft(QStringLiteral("Our day"));
+        QTRY_VERIFY(s.item("audio-story-rename-save")->isEnabled());
+        activate(s.item("audio-story-rename-save"));
+        QTRY_COMPARE(s.stage.write.mutations.size(), 1);
+        QTRY_VERIFY(!isShown(s.item("audio-story-rename-sheet")));
+
+        s.stage->requestDelete(summary(storyB, QStringLiteral("Toasts")));
+        QTRY_VERIFY(isShown(s.item("audio-story-delete-sheet")));
+        activate(s.item("audio-story-delete-cancel"));
+        QTRY_VERIFY(!s.stage->isDeleteDialogPresented());
+    }
+
+    void sheetsOpenOverTheStage()
+    {
+        Shown s;
+        QVERIFY2(s.ok, qPrintable(s.view.error()));
+        QTRY_VERIFY(isShown(s.item("audio-versions-beats")));
+        activate(s.item("audio-story-quote-append"));
+        QVERIFY(s.stage->isQuoteDiscoveryPresented());
+        QTRY_VERIFY(s.stage->quoteDiscoverySheet());
+        s.stage->setQuoteDiscoveryPresented(false);
+        s.stage->setAnalysisPresented(true);
+        QTRY_VERIFY(isShown(s.item("audio-story-analysis-sheet")));
+        activate(s.item("audio-story-analysis-close"));
+        QTRY_VERIFY(!s.stage->isAnalysisPresented());
+    }
+
+    void generationAndNotices()
+    {
+        AudioScriptsStageInputs inputs = loadedInputs();
+        ScenarioGenerationProgress progress;
+        progress.stage = ScenarioGenerationProgressStage::selecting;
+        inputs.generationState = ScenarioComposerState::generating(progress);
+        inputs.revisionGuardState = AudioStoryRevisionGuardState::conflict(project, 8);
+        Shown s(inputs);
+        QVERIFY2(s.ok, qPrintable(s.view.error()));
+        QVERIFY(isShown(s.item("audio-versions-pending-detail")));
+        QVERIFY(isShown(s.item("audio-versions-pending-item")));
+        QVERIFY(isShown(s.item("audio-versions-live-quote-searching")));
+        QTRY_VERIFY(isShown(s.item("audio-versions-generation-progress")));
+        QCOMPARE(s.item("audio-versions-generation-progress")->property("text").toString(),
+                 QStringLiteral("Selecting moments\u2026"));
+        QVERIFY(isShown(s.item("audio-story-revision-conflict")));
+        activate(s.item("audio-story-revision-conflict-action"));
+        QCOMPARE(s.stage.acknowledgements, 1);
+    }
+
+    void emptyAndIdleStates()
+    {
+        AudioScriptsStageInputs inputs;
+        inputs.expectedFileID = file;
+        Shown idle(inputs);
+        QVERIFY2(idle.ok, qPrintable(idle.view.error()));
+        QVERIFY(isShown(idle.item("audio-versions-idle-state")));
+        activate(idle.item("audio-versions-idle-create-script"));
+        QCOMPARE(idle.stage.createScripts, 1);
+
+        inputs.storiesState = loadedStories({});
+        Shown empty(inputs);
+        QVERIFY2(empty.ok, qPrintable(empty.view.error()));
+        QVERIFY(isShown(empty.item("audio-versions-empty-state")));
+        activate(empty.item("audio-versions-create-script"));
+        QCOMPARE(empty.stage.createScripts, 1);
+    }
+
+    void hostMakesANewStagePerIdentity()
+    {
+        AudioScriptsStageHostReading reading;
+        reading.storiesState = loadedStories({summary(storyA)});
+        reading.audioFileID = file;
+        reading.stageHint = QStringLiteral("Finish the files first.");
+        AudioScriptsStageHost host([&] { return reading; }, {}, {});
+        test::QuickViewWindow view({1100, 900});
+        QVERIFY2(view.show("AudioScriptsStageHostView",
+                           {{QStringLiteral("host"), QVariant::fromValue(&host)}}, 1000),
+                 qPrintable(view.error()));
+        QVERIFY(isShown(view.item("audio-versions-loaded")));
+        QQuickItem *first = view.item("audio-versions-loaded");
+        reading.detailState = loadedDetail(detail(2));
+        host.evaluate();
+        QTRY_VERIFY(view.item("audio-versions-loaded") && view.item("audio-versions-loaded") != first);
+        QTRY_VERIFY(isShown(view.item("audio-versions-beat-1")));
+    }
+};
+
+TAVLIN_TEST(AudioScriptsStageViewTest)
+#include "AudioScriptsStageViewTest.moc"

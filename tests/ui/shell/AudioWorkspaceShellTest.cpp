@@ -1,0 +1,419 @@
+#include "content/AudioWorkspaceStageStatus.h"
+#include "model/AppModel.h"
+#include "platform/UserDefaults.h"
+#include "support/QmlWarningGuard.h"
+#include "support/QuickItemSearch.h"
+#include "support/TestRegistry.h"
+#include "ui/common/StageLayoutPlacement.h"
+#include "ui/files/MaterialsStagePresentation.h"
+#include "ui/presentation/TavlinPresentationSettings.h"
+#include "ui/session/SessionAreaPresenter.h"
+#include "ui/settings/DesktopSettingsRuntime.h"
+#include "ui/shell/AudioWorkspaceShellPresenter.h"
+#include "ui/shell/AudioWorkspaceStageContent.h"
+#include "ui/shell/ContentView.h"
+#include "ui/shell/ContentViewHosts.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/WebsiteAudioProjectHeader.h"
+#include "ui/workspace/AudioWorkspaceNextStepBar.h"
+#include "ui/workspace/AudioWorkspacePresentationLifecycleOwner.h"
+#include "ui/workspace/AudioWorkspaceRouteController.h"
+#include "ui/workspace/AudioWorkspaceSnapshotAssembly.h"
+#include "ui/workspace/TavlinAppCommands.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+using namespace tavlin;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Stage = AudioWorkspaceStage;
+using Target = TimelineDeliveryTarget;
+using Disposition = ProjectMaterialsAudioReadDisposition;
+
+const QUuid project = QUuid::createUuid();
+const QUuid otherProject = QUuid::createUuid();
+const QUuid audio = QUuid::createUuid();
+const QUuid story = QUuid::createUuid();
+
+// A project whose audio is ready in the cloud; nothing after the files stage is done.
+AudioWorkspaceSnapshot audioReady()
+{
+    AudioWorkspaceSnapshot s;
+    s.selectedProjectID = project;
+    s.audioFileID = audio;
+    s.materials.projectID = project;
+    s.materials.audioReadDisposition = Disposition::cloudCurrent({project, audio, 4});
+    return s;
+}
+
+// The transcript of that audio is loaded too, and the generator can run.
+AudioWorkspaceSnapshot composeReady()
+{
+    AudioWorkspaceSnapshot s = audioReady();
+    s.transcriptFileID = audio;
+    s.materials.generator.executionReady = true;
+    return s;
+}
+
+// The summary the materials panel gives: files leads to the transcript once the audio is ready.
+std::optional<AudioWorkspaceNextStepSummary> fakeSummary(Stage stage, const AudioWorkspaceSnapshot &snapshot,
+                                                         const TavlinWorkspaceCatalog &strings)
+{
+    if (stage == Stage::files && stageStatus(snapshot, Stage::transcript).isReachable)
+        return AudioWorkspaceNextStepSummary{Stage::transcript, strings.materialsReady,
+                                             strings.materialsReadyDescription, strings.reviewTranscript};
+    return std::nullopt;
+}
+
+AudioWorkspaceDeliveryReceipt receipt(TimelineDeliveryOutcome outcome)
+{
+    return {otherProject, audio, story, Target::resolve, outcome};
+}
+
+struct Overlay
+{
+    AudioExportDestinationSelection destination;
+    Target ownerTarget = Target::premiere;
+    std::optional<Target> ready;
+    bool summary = false;
+    bool service = false;
+};
+
+struct Window
+{
+    VolatileUserDefaults defaults;
+    TavlinPresentationSettings settings{defaults, TavlinTheme::light};
+    SessionAreaPresenter area{settings, SessionActions{}};
+    DesktopSettingsRuntime desktopSettings{DesktopApplicationBundle{}, DesktopSettingsRuntimeOperations{}};
+    AppModel model{AppModelDependencies{}};
+    ContentView view{area, ContentViewActions{}, TavlinWebsiteRoute::home(),
+                     ContentViewOwners{nullptr, &desktopSettings, nullptr}};
+    TavlinAppCommands commands{settings};
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> window;
+
+    Window()
+    {
+        GeneratedAPI::ProjectResponse listed;
+        listed.id = project;
+        listed.title = u"Wedding"_s;
+        listed.projectKind = u"audio"_s;
+        area.setSessionState(SessionState::projects({listed}));
+        view.setNextStepSummarySource(fakeSummary);
+    }
+    void show(const AudioWorkspaceSnapshot &snapshot)
+    {
+        ContentViewModelState state;
+        state.selectedProjectID = project;
+        state.workspaceSnapshot = snapshot;
+        view.setModelState(state);
+        view.websiteRoute()->setRoute(TavlinWebsiteRoute::project(project));
+    }
+    bool open()
+    {
+        // The stage bodies over an empty model.
+        new ContentViewHosts(model, view);
+        QString error;
+        window = ui::createMainWindow(engine, view, commands, &error);
+        if (!window) {
+            qWarning() << error;
+            return false;
+        }
+        window->resize(1200, 800);
+        window->show();
+        return QTest::qWaitForWindowExposed(window.get());
+    }
+    QQuickItem *item(const QString &name) const { return test::findQuickItem(window->contentItem(), name); }
+    bool isShown(const QString &name) const { return item(name) && item(name)->isVisible(); }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Overlay)
+Q_DECLARE_METATYPE(std::optional<Target>)
+
+class AudioWorkspaceShellTest : public test::QmlTestCase
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void theExportTargetCountsOnlyWhenTheOwnerAndTheCapabilityAgree_data()
+    {
+        QTest::addColumn<Overlay>("overlay");
+        QTest::addColumn<std::optional<Target>>("selected");
+        QTest::addColumn<std::optional<Target>>("capability");
+        using Selection = AudioExportDestinationSelection;
+        QTest::newRow("no choice") << Overlay{Selection::requiresExplicitSelection(), Target::premiere,
+                                              Target::premiere, true, true}
+                                   << std::optional<Target>() << std::optional<Target>();
+        QTest::newRow("choice differs from the owner")
+            << Overlay{Selection::selected(Target::resolve), Target::premiere, Target::resolve, true, true}
+            << std::optional<Target>() << std::optional<Target>();
+        QTest::newRow("ready export for the choice")
+            << Overlay{Selection::selected(Target::finalCut), Target::finalCut, Target::finalCut, false,
+                       false}
+            << std::optional(Target::finalCut) << std::optional(Target::finalCut);
+        QTest::newRow("summary and service")
+            << Overlay{Selection::selected(Target::finalCut), Target::finalCut, Target::premiere, true, true}
+            << std::optional(Target::finalCut) << std::optional(Target::finalCut);
+        QTest::newRow("summary without service")
+            << Overlay{Selection::selected(Target::finalCut), Target::finalCut, Target::premiere, true, false}
+            << std::optional(Target::finalCut) << std::optional<Target>();
+    }
+
+    void theExportTargetCountsOnlyWhenTheOwnerAndTheCapabilityAgree()
+    {
+        QFETCH(Overlay, overlay);
+        AudioWorkspaceSnapshotOverlay layer;
+        layer.effectiveDestination = overlay.destination;
+        layer.selectedDeliveryTarget = overlay.ownerTarget;
+        layer.readyNarrativeExportTarget = overlay.ready;
+        layer.timelineSummaryForExport = overlay.summary;
+        layer.hasNarrativeExportService = overlay.service;
+        const AudioWorkspaceSnapshot s = assembleAudioWorkspaceSnapshot(audioReady(), layer);
+        QTEST(s.selectedExportTarget, "selected");
+        QTEST(s.exportCapabilityTarget, "capability");
+    }
+
+    void theComposerStoryAndTheReceiptAreLaidOverTheModelsSnapshot()
+    {
+        AudioWorkspaceSnapshotOverlay layer;
+        AudioWorkspaceSnapshot s = assembleAudioWorkspaceSnapshot(audioReady(), layer);
+        QVERIFY(!s.composeStoryID && !s.deliveredProjectID && !s.deliverySucceeded);
+
+        layer.listedGeneratedStory = ScenarioGenerationResult{audio, story};
+        for (const auto outcome : {TimelineDeliveryOutcome::saved, TimelineDeliveryOutcome::savedAndOpened}) {
+            layer.deliveryReceipt = receipt(outcome);
+            s = assembleAudioWorkspaceSnapshot(audioReady(), layer);
+            QCOMPARE(s.composeFileID, audio);
+            QCOMPARE(s.composeStoryID, story);
+            QVERIFY(s.deliverySucceeded);
+            // Copied whatever project it names.
+            QCOMPARE(s.deliveredProjectID, otherProject);
+            QCOMPARE(s.deliveredTarget, Target::resolve);
+        }
+    }
+
+    void aStoredEditorChoiceCountsOnlyForItsProject()
+    {
+        using Selection = AudioExportDestinationSelection;
+        const Selection premiere = Selection::selected(Target::premiere);
+        QCOMPARE(effectiveExportDestinationSelection(premiere, project, project), premiere);
+        QCOMPARE(effectiveExportDestinationSelection(premiere, project, otherProject),
+                 Selection::requiresExplicitSelection());
+        QCOMPARE(effectiveExportDestinationSelection(premiere, std::nullopt, std::nullopt), premiere);
+        QCOMPARE(effectiveExportDestinationSelection(premiere, std::nullopt, project),
+                 Selection::requiresExplicitSelection());
+
+        // Through the root view: a choice made for one project stops counting in another.
+        Window w;
+        w.show(audioReady());
+        w.view.setExportDestinationSelection(premiere);
+        QCOMPARE(w.view.effectiveExportDestinationSelection(), premiere);
+        w.view.setSelectedProjectID(otherProject);
+        QCOMPARE(w.view.effectiveExportDestinationSelection(), Selection::requiresExplicitSelection());
+        QVERIFY(!w.view.audioWorkspaceSnapshot().selectedExportTarget);
+    }
+
+    void barHeightsKeepTheirLastPositiveMeasureWhileShown()
+    {
+        QCOMPARE(acceptedBarHeight(true, 64, 0), 64.0);
+        QCOMPARE(acceptedBarHeight(true, 0, 64), 64.0);
+        QCOMPARE(acceptedBarHeight(true, -5, 0), 0.0);
+        QCOMPARE(acceptedBarHeight(true, std::numeric_limits<qreal>::infinity(), 64), 64.0);
+        QCOMPARE(acceptedBarHeight(false, 64, 64), 0.0);
+        QCOMPARE(barHeightAfterVisibilityChange(true, 64), 64.0);
+        QCOMPARE(barHeightAfterVisibilityChange(true, -1), 0.0);
+        QCOMPARE(barHeightAfterVisibilityChange(false, 64), 0.0);
+
+        Window w;
+        w.show(audioReady());
+        QVERIFY(w.view.showsNextStepBar());
+        w.view.acceptNextStepBarHeight(64);
+        w.view.acceptNextStepBarHeight(0);
+        QCOMPARE(w.view.workspaceNextStepBarHeight(), 64.0);
+        // The transcript stage has no bar: its height is gone.
+        w.view.selectWorkspaceStage(Stage::transcript);
+        QVERIFY(!w.view.showsNextStepBar());
+        QCOMPARE(w.view.workspaceNextStepBarHeight(), 0.0);
+    }
+
+    void theComposeActionBarShowsOnARunnableComposeStageInsteadOfTheNextStepBar()
+    {
+        QVERIFY(!showsComposeActionBar(Stage::compose, audioReady()));
+        QVERIFY(showsComposeActionBar(Stage::compose, composeReady()));
+        QVERIFY(!showsComposeActionBar(Stage::scripts, composeReady()));
+        AudioWorkspaceSnapshot notRunnable = composeReady();
+        notRunnable.materials.generator.executionReady = false;
+        QVERIFY(!showsComposeActionBar(Stage::compose, notRunnable));
+
+        Window w;
+        w.show(composeReady());
+        w.view.selectWorkspaceStage(Stage::compose);
+        QVERIFY(w.view.showsComposeActionBar());
+        QVERIFY(!w.view.showsNextStepBar());
+        // An unknown project route shows no bar at all.
+        w.view.selectWorkspaceStage(Stage::files);
+        w.view.websiteRoute()->setRoute(TavlinWebsiteRoute::project(otherProject));
+        QVERIFY(!w.view.showsNextStepBar());
+    }
+
+    void theNextStepBarOffersTheNextStageOrSaysWhatHoldsItBack()
+    {
+        const TavlinWorkspaceCatalog en = TavlinWorkspaceCatalog::englishCatalog();
+        AudioWorkspaceNextStepBarContent bar =
+            nextStepBarContent(Stage::files, audioReady(), en, fakeSummary);
+        QCOMPARE(bar.identifier(), u"audio-workspace-next-step-files"_s);
+        QVERIFY(!bar.hasPreviousStage());
+        QVERIFY(bar.hasSummary);
+        QCOMPARE(bar.eyebrow, u"MATERIALS READY"_s);
+        QCOMPARE(bar.actionTitle, u"Review transcript"_s);
+        QCOMPARE(bar.actionHelp, u"Transcript"_s);
+        QCOMPARE(bar.actionIdentifier(), u"audio-workspace-next-step-transcript-button"_s);
+
+        AudioWorkspaceSnapshot noAudio = audioReady();
+        noAudio.audioFileID.reset();
+        bar = nextStepBarContent(Stage::files, noAudio, en, fakeSummary);
+        QVERIFY(!bar.hasSummary);
+        QCOMPARE(bar.stageLabel, u"MATERIALS"_s);
+        QCOMPARE(bar.blockedReason, u"Finish Files for this project first."_s);
+        QCOMPARE(bar.actionTitle, u"Transcript"_s);
+        QCOMPARE(bar.actionHelp, u"Finish Files for this project first."_s);
+        QVERIFY(bar.isActionEnabled);
+
+        bar = nextStepBarContent(Stage::scripts, audioReady(), en, fakeSummary);
+        QCOMPARE(bar.previousIdentifier(), u"audio-workspace-previous-compose"_s);
+        QCOMPARE(bar.stageLabel, u"VERSIONS"_s);
+        QCOMPARE(bar.blockedReason, u"Select a script and an available editor target first."_s);
+        QCOMPARE(bar.actionTitle, u"Send to Edit"_s);
+
+        // Compose with scripts reachable falls back to compose's own prerequisite.
+        AudioWorkspaceSnapshot scriptsOpen = composeReady();
+        scriptsOpen.storiesFileID = audio;
+        bar = nextStepBarContent(Stage::compose, scriptsOpen, en, fakeSummary);
+        QCOMPARE(bar.blockedReason, u"Create a scenario from this transcript."_s);
+        QCOMPARE(bar.actionHelp, u"Versions"_s);
+
+        bar = nextStepBarContent(Stage::compose, audioReady(), TavlinWorkspaceCatalog::russianCatalog(), {});
+        QCOMPARE(bar.stageLabel, u"ГЕНЕРАТОР"_s);
+        QCOMPARE(bar.actionTitle, u"Версии"_s);
+        QCOMPARE(bar.previousTitle, u"Разбор речи"_s);
+        QCOMPARE(bar.accessibilityLabel, u"Следующий шаг"_s);
+    }
+
+    void hintsDescriptionsAndInsetsFollowTheStage()
+    {
+        const TavlinWorkspaceCatalog en = TavlinWorkspaceCatalog::englishCatalog();
+        QVERIFY(!stageHintText(Stage::transcript, audioReady(), en));
+        AudioWorkspaceSnapshot noAudio = audioReady();
+        noAudio.materials.audioReadDisposition = Disposition::pending(std::nullopt, std::nullopt);
+        QCOMPARE(stageHintText(Stage::transcript, noAudio, en), u"Finish Files for this project first."_s);
+        QCOMPARE(stageHintText(Stage::transcript, noAudio, TavlinWorkspaceCatalog::russianCatalog()),
+                 u"Сначала завершите Материалы для этого проекта."_s);
+
+        QCOMPARE(workspaceBottomInset(Stage::export_, 0, 0), 20.0);
+        QCOMPARE(workspaceBottomInset(Stage::scripts, 64, 0), 84.0);
+        QCOMPARE(workspaceBottomInset(Stage::compose, 0, 120), 140.0);
+        QCOMPARE(workspaceBottomInset(Stage::scripts, 0, 120), 20.0);
+        QCOMPARE(workspaceBottomInset(Stage::compose, -3, -8), 20.0);
+        QCOMPARE(workspaceOwnerMarkerIdentifier(Stage::compose, u"-start"),
+                 u"audio-workspace-owner-compose-start"_s);
+
+        QCOMPARE(
+            materialsStageDescription(false, TavlinPresentationLocale::en),
+            u"Add a timeline. Tavlin will find its source media and prepare the audio for speech analysis."_s);
+        QCOMPARE(materialsStageDescription(true, TavlinPresentationLocale::ru),
+                 u"Облачный проект. Локальные файлы на этом Mac подключаются отдельно."_s);
+    }
+
+    void theShellPlacesTheStripTheCanvasAndTheBarsForEachStage()
+    {
+        Window w;
+        AudioWorkspaceSnapshot noAudio = audioReady();
+        noAudio.materials.audioReadDisposition = Disposition::pending(std::nullopt, std::nullopt);
+        w.show(noAudio);
+        QVERIFY(w.open());
+        QTRY_VERIFY(w.isShown(u"audio-workspace"_s));
+        QVERIFY(w.item(u"audio-project-header-frame"_s));
+        QCOMPARE(w.item(u"audio-workspace-stage-strip-frame"_s)->height(), 40.0);
+
+        for (const Stage stage : allAudioWorkspaceStages) {
+            w.view.selectWorkspaceStage(stage);
+            const QString raw = rawValue(stage);
+            QTRY_VERIFY2(w.item(u"audio-workspace-owner-"_s + raw + u"-start"_s), qPrintable(raw));
+            QVERIFY(w.item(u"audio-workspace-owner-"_s + raw + u"-end"_s));
+            QVERIFY(w.item(u"audio-workspace-stage-strip-frame"_s));
+            QVERIFY(w.item(u"audio-workspace-stage-canvas-frame"_s));
+            const bool bar = stage == Stage::files || stage == Stage::compose || stage == Stage::scripts;
+            QCOMPARE(bool(w.item(u"audio-workspace-next-step-"_s + raw)), bar);
+        }
+
+        // The transcript stage names what it waits for, above its body.
+        w.view.selectWorkspaceStage(Stage::transcript);
+        QTRY_VERIFY(w.item(u"audio-workspace-transcript-stage"_s));
+        QVERIFY(w.view.workspaceShell()->hasTranscriptHint());
+
+        // The files bar reports its height; the shell keeps it for the insets.
+        w.view.selectWorkspaceStage(Stage::files);
+        QTRY_VERIFY(w.item(u"audio-workspace-next-step-blocked-reason"_s));
+        QTRY_VERIFY(w.view.workspaceNextStepBarHeight() > 0);
+        QCOMPARE(w.view.workspaceBottomInset(), w.view.workspaceNextStepBarHeight() + 20);
+
+        // The call to action selects the next stage explicitly.
+        w.view.workspaceShell()->selectStage(u"transcript"_s);
+        QCOMPARE(w.view.workspaceRoute()->selectedStage(), Stage::transcript);
+        QCOMPARE(w.view.workspaceRoute()->selectionOrigin(),
+                 AudioWorkspaceRouteController::SelectionOrigin::explicit_);
+    }
+
+    void stageLayoutsPlaceTheirChildren()
+    {
+        const QRectF bounds(10, 20, 600, 300);
+        const ExportSummaryArrangement beside{true, QSizeF(200, 80), QSizeF(240, 120)};
+        QVERIFY(placeExportSummary(bounds, 1, beside, 12).isEmpty());
+        QVERIFY(placeExportSummary(bounds, 3, beside, 12).isEmpty());
+        QList<QRectF> placed = placeExportSummary(bounds, 2, beside, 12);
+        QCOMPARE(placed[0], QRectF(10, 20, 200, 80));
+        QCOMPARE(placed[1].right(), bounds.right());
+        placed = placeExportSummary(bounds, 2, {false, QSizeF(600, 80), QSizeF(600, 120)}, 12);
+        QCOMPARE(placed[1].topLeft(), QPointF(10, 112));
+
+        placed = placeEqualHeightCards(QRectF(0, 0, 30, 50), 3, 20);
+        QCOMPARE(placed.size(), 3);
+        QCOMPARE(placed[2], QRectF(40, 0, 0, 50));
+        QCOMPARE(placeEqualHeightCards(bounds, 1, 20), QList<QRectF>{bounds});
+        QVERIFY(placeEqualHeightCards(bounds, 0, 20).isEmpty());
+
+        const QList<QRectF> frames{QRectF(0, 0, 50, 20), QRectF(58, 0, 40, 20), QRectF(0, 28, 70, 20)};
+        placed = placeExportSettingsFlow(bounds, 2, frames);
+        QCOMPARE(placed, (QList<QRectF>{QRectF(10, 20, 50, 20), QRectF(68, 20, 40, 20)}));
+        QCOMPARE(placeExportSettingsFlow(bounds, 5, frames).size(), 3);
+    }
+
+    void anotherProjectGetsANewHeader()
+    {
+        Window w;
+        w.show(audioReady());
+        WebsiteAudioProjectHeaderPresenter *first = w.view.workspaceShell()->header();
+        QVERIFY(first);
+        QCOMPARE(first->displayedTitle(), u"Wedding"_s);
+        QVERIFY(!first->canRename()); // no home dashboard: no rename or delete
+        first->beginEditing();
+        w.view.websiteRoute()->setRoute(TavlinWebsiteRoute::home());
+        QVERIFY(!w.view.workspaceShell()->header());
+        w.view.websiteRoute()->setRoute(TavlinWebsiteRoute::project(project));
+        QVERIFY(w.view.workspaceShell()->header());
+        QVERIFY(!w.view.workspaceShell()->header()->isEditing());
+    }
+};
+
+TAVLIN_TEST(AudioWorkspaceShellTest)
+
+#include "AudioWorkspaceShellTest.moc"

@@ -1,0 +1,206 @@
+#pragma once
+
+#include "content/AudioTranscript.h"
+#include "engine/AudioTranscriptPlaybackOwner.h"
+#include "platform/UserDefaults.h"
+#include "ui/presentation/TavlinPresentationSettings.h"
+#include "ui/transcript/AudioTranscriptStageHostPresenter.h"
+
+#include <QFile>
+#include <QList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <QUuid>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tavlin::test {
+
+inline const QUuid stageFile = QUuid::fromString(u"aaaaaaaa-0000-4000-8000-000000000001");
+inline const QUuid otherStageFile = QUuid::fromString(u"aaaaaaaa-0000-4000-8000-000000000002");
+inline const QUuid stageProject = QUuid::fromString(u"bbbbbbbb-0000-4000-8000-000000000001");
+
+inline QUuid stageSegmentID(int n)
+{
+    return QUuid::fromString(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QChar(u'0')));
+}
+
+inline AudioTranscriptSegment stageSegment(int n, double start, double end, const QString &text,
+                                           std::optional<QString> speaker)
+{
+    return {stageSegmentID(n), n, start, end, text, std::move(speaker)};
+}
+
+// Five quotes of two speakers with a pause before the fourth, 15 seconds long:
+//   1 Anna 0-2, 2 Bob 2-5, 3 Anna 5-8, 4 Anna 9-12, 5 Bob 12-15.
+inline AudioTranscript stageTranscript(const QUuid &file = stageFile)
+{
+    return {file,
+            {stageSegment(1, 0, 2, QStringLiteral("Hello there"), QStringLiteral("Anna")),
+             stageSegment(2, 2, 5, QStringLiteral("We met in spring"), QStringLiteral("Bob")),
+             stageSegment(3, 5, 8, QStringLiteral("It rained all day"), QStringLiteral("Anna")),
+             stageSegment(4, 9, 12, QStringLiteral("Then the dance"), QStringLiteral("Anna")),
+             stageSegment(5, 12, 15, QStringLiteral("Thank you all"), QStringLiteral("Bob"))},
+            {QStringLiteral("Anna"), QStringLiteral("Bob")},
+            15.0};
+}
+
+// The same with nobody named on the fourth quote, which makes the transcript partial.
+inline AudioTranscript stageTranscriptWithUnattributedQuote()
+{
+    AudioTranscript transcript = stageTranscript();
+    transcript.segments[3].speaker.reset();
+    return transcript;
+}
+
+// A player that does what it is told and reports it.
+class StageFakePlayer final : public AudioTranscriptPlaying
+{
+public:
+    explicit StageFakePlayer(double length) : length(length) {}
+
+    CompletionHandler completionHandler() const override { return handler; }
+    void setCompletionHandler(CompletionHandler h) override { handler = std::move(h); }
+    bool isPlaying() const override { return playing; }
+    double duration() const override { return length; }
+    double currentTime() const override { return time; }
+    void setCurrentTime(double seconds) override { time = seconds; }
+    float rate() const override { return playerRate; }
+    void setRate(float value) override { playerRate = value; }
+    bool play() override
+    {
+        playing = true;
+        return true;
+    }
+    void pause() override { playing = false; }
+    void stop() override { playing = false; }
+
+    CompletionHandler handler;
+    double length = 0;
+    double time = 0;
+    float playerRate = 1;
+    bool playing = false;
+};
+
+// A transcript playback owner whose loader and player answer at once; prepare() makes it available
+// for a file in a folder of its own, with the given duration and peaks.
+struct StagePlayback
+{
+    explicit StagePlayback(double duration = 15, float peak = 0.5f) : duration(duration), peak(peak)
+    {
+        owner = std::make_unique<AudioTranscriptPlaybackOwner>(
+            [this](QUrl, qint64 count, std::stop_token) -> QCoro::Task<LocalAudioWaveformResult> {
+                co_return LocalAudioWaveform{std::vector<float>(std::size_t(count), this->peak),
+                                             this->duration};
+            },
+            [this](QUrl, std::stop_token) -> QCoro::Task<AudioTranscriptPlayerResult> {
+                player = std::make_shared<StageFakePlayer>(this->duration);
+                co_return std::shared_ptr<AudioTranscriptPlaying>(player);
+            });
+    }
+
+    bool prepare()
+    {
+        const QString path = folder.filePath(QStringLiteral("mix.wav"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write("RIFF") != 4)
+            return false;
+        file.close();
+        preparing.emplace(owner->prepare(QUrl::fromLocalFile(path), std::nullopt, std::nullopt, nullptr,
+                                         std::nullopt, [] { return true; }));
+        return QTest::qWaitFor([&] { return owner->isAvailable(); }, 2000);
+    }
+
+    double duration;
+    float peak;
+    QTemporaryDir folder;
+    std::shared_ptr<StageFakePlayer> player;
+    std::unique_ptr<AudioTranscriptPlaybackOwner> owner;
+    std::optional<QCoro::Task<void>> preparing;
+};
+
+inline QCoro::Task<TranscriptEditResult> failedWith(AudioStoryMutationFailure failure)
+{
+    co_return std::unexpected(failure);
+}
+
+// The model's published values and the root view's state, each changeable by the test; the host
+// reads them through the same closures the application gives it.
+struct StageHostFixture
+{
+    StageHostFixture()
+    {
+        AudioTranscriptStageModelSource model;
+        model.transcriptState = [this] { return transcriptState; };
+        model.approvalState = [this] { return approvalState; };
+        model.approvalRefreshInProgress = [this] { return refreshing; };
+        model.revisionGuardState = [this] { return guard; };
+        model.hasSpeakerIdentityContext = [this] { return hasSpeakerContext; };
+        model.startLegacyAudioApproval = [this] { ++approvals; };
+        model.refreshLegacyAudioApprovalReview = [this] { ++refreshes; };
+        model.editActions.editTranscriptText = [this](AudioTranscriptTextEditRequest request) {
+            textRequests.append(request);
+            return failedWith(AudioStoryMutationFailure::conflict);
+        };
+        model.editActions.reassignTranscriptSpeaker = [](AudioTranscriptSpeakerEditRequest) {
+            return failedWith(AudioStoryMutationFailure::writeInProgress);
+        };
+        model.observe = [this](QObject *, std::function<void()> onChange) { publish = std::move(onChange); };
+
+        AudioTranscriptStageRootSource root;
+        root.presentationSettings = &settings;
+        root.transcriptAudioPlayback = playback.owner.get();
+        root.workspaceSnapshot = [this] {
+            AudioWorkspaceSnapshot snapshot;
+            snapshot.audioFileID = audioFileID;
+            return snapshot;
+        };
+        root.retryTranscriptPlayback = [this] { ++retryGeneration; };
+        root.presentSpeakerIdentity = [this] { speakerIdentityPresented = true; };
+        root.selectWorkspaceStage = [this](AudioWorkspaceStage stage) { selected.append(stage); };
+        root.stageNavigation = [this](const AudioWorkspaceSnapshot &, const TavlinWorkspaceCatalog &strings) {
+            AudioTranscriptStageFollowingStep step{AudioWorkspaceStage::compose, std::nullopt};
+            if (!composeReachable)
+                step.prerequisiteText = strings.prerequisiteText(5);
+            return step;
+        };
+        root.nextStepTarget =
+            [this](const AudioWorkspaceSnapshot &snapshot) -> std::optional<AudioWorkspaceStage> {
+            if (transcriptLoadedForAudio && snapshot.audioFileID)
+                return AudioWorkspaceStage::compose;
+            return std::nullopt;
+        };
+        host = std::make_unique<AudioTranscriptStageHostPresenter>(std::move(model), std::move(root));
+    }
+
+    void changeModel()
+    {
+        if (publish)
+            publish();
+    }
+
+    VolatileUserDefaults defaults;
+    TavlinPresentationSettings settings{defaults, TavlinTheme::light};
+    StagePlayback playback;
+    AudioTranscriptState transcriptState = AudioTranscriptState::loaded(stageTranscript());
+    LegacyAudioApprovalState approvalState;
+    bool refreshing = false;
+    AudioStoryRevisionGuardState guard = AudioStoryRevisionGuardState::available(stageProject, 3);
+    bool hasSpeakerContext = false;
+    std::optional<QUuid> audioFileID = stageFile;
+    bool composeReachable = false;
+    bool transcriptLoadedForAudio = false;
+    int approvals = 0;
+    int refreshes = 0;
+    quint64 retryGeneration = 0;
+    bool speakerIdentityPresented = false;
+    QList<AudioWorkspaceStage> selected;
+    QList<AudioTranscriptTextEditRequest> textRequests;
+    std::function<void()> publish;
+    std::unique_ptr<AudioTranscriptStageHostPresenter> host;
+};
+
+} // namespace tavlin::test

@@ -1,0 +1,172 @@
+#include "AudioTranscriptStageFixtures.h"
+#include "support/TestRegistry.h"
+#include "ui/presentation/TavlinPresentationStrings.h"
+#include "ui/transcript/AudioTranscriptStageHostPresenter.h"
+
+#include <QTest>
+
+#include <memory>
+
+using namespace tavlin;
+using namespace tavlin::test;
+
+namespace {
+
+template<class T> std::optional<T> settled(QCoro::Task<T> task)
+{
+    std::optional<T> result;
+    auto waiting = [&]() -> QCoro::Task<void> { result = co_await std::move(task); }();
+    if (!QTest::qWaitFor([&] { return result.has_value(); }, 1000))
+        return std::nullopt;
+    return result;
+}
+
+} // namespace
+
+class AudioTranscriptStageHostTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void modelValuesReachTheStage()
+    {
+        StageHostFixture h;
+        AudioTranscriptStudioStagePresenter *stage = h.host->stage();
+        QCOMPARE(stage->playback(), h.playback.owner.get());
+        QCOMPARE(stage->inputs().state, h.transcriptState);
+        QCOMPARE(stage->inputs().expectedFileID, std::optional(stageFile));
+        QCOMPARE(stage->content(), QStringLiteral("layout"));
+
+        h.approvalState = LegacyAudioApprovalState::of(LegacyAudioApprovalState::Kind::checking);
+        h.refreshing = true;
+        h.guard = AudioStoryRevisionGuardState::writing(stageProject, 3);
+        h.audioFileID.reset();
+        h.changeModel();
+        QCOMPARE(stage->inputs().approvalState, h.approvalState);
+        QVERIFY(stage->inputs().approvalRefreshInProgress);
+        QCOMPARE(stage->inputs().revisionGuardState, h.guard);
+        // Without an audio file nothing is expected, so the transcript is not the current one.
+        QCOMPARE(stage->inputs().expectedFileID, std::nullopt);
+        QCOMPARE(stage->content(), QStringLiteral("identityMismatch"));
+
+        stage->approveLegacyAudio();
+        stage->refreshLegacyAudioApproval();
+        stage->retryPlayback();
+        stage->retryPlayback();
+        QCOMPARE(h.approvals, 1);
+        QCOMPARE(h.refreshes, 1);
+        QCOMPARE(h.retryGeneration, quint64(2));
+
+        h.host->setViewportHeight(812);
+        QCOMPARE(stage->viewportHeight(), qreal(812));
+    }
+
+    void speakerReviewFollowsTheContext()
+    {
+        StageHostFixture h;
+        QVERIFY(!h.host->stage()->showsReviewIdentities());
+        h.hasSpeakerContext = true;
+        h.changeModel();
+        QVERIFY(h.host->stage()->showsReviewIdentities());
+        h.host->stage()->reviewSpeakerIdentities();
+        QVERIFY(h.speakerIdentityPresented);
+        h.hasSpeakerContext = false;
+        h.changeModel();
+        QVERIFY(!h.host->stage()->showsReviewIdentities());
+    }
+
+    void localeSwapsTheTexts()
+    {
+        StageHostFixture h;
+        QCOMPARE(h.host->stage()->inputs().strings, TavlinTranscriptCatalog::englishCatalog());
+        QVERIFY(!h.host->stage()->inputs().approvalCopy.isRussian);
+        h.host->stage()->setSearchQuery(QStringLiteral("spring"));
+        h.settings.setLocale(TavlinPresentationLocale::ru);
+        QCOMPARE(h.host->stage()->inputs().strings, TavlinTranscriptCatalog::russianCatalog());
+        QCOMPARE(h.host->stage()->inputs().approvalCopy, LegacyAudioApprovalCopy(true));
+        // The reading survives the change of language.
+        QCOMPARE(h.host->stage()->reading().searchQuery, QStringLiteral("spring"));
+        h.settings.setLocale(TavlinPresentationLocale::en);
+        QVERIFY(!h.host->stage()->inputs().approvalCopy.isRussian);
+
+        h.settings.setTheme(TavlinTheme::dark);
+        QCOMPARE(h.host->stage()->theme(), TavlinTheme::dark);
+    }
+
+    void editsReturnTheModelsAnswer()
+    {
+        StageHostFixture h;
+        const AudioTranscriptStudioStageInputs inputs = h.host->stage()->inputs();
+        AudioTranscriptTextEditRequest request{stageFile, stageTranscript().segments[0], QStringLiteral("Hi"),
+                                               9};
+        const auto text = settled(inputs.editTranscriptText(request));
+        QVERIFY(text);
+        QCOMPARE(*text, TranscriptEditResult(std::unexpected(AudioStoryMutationFailure::conflict)));
+        QCOMPARE(h.textRequests.size(), 1);
+        QCOMPARE(h.textRequests[0].expectedMaterialRevision, 9);
+        const auto speaker = settled(inputs.reassignTranscriptSpeaker(AudioTranscriptSpeakerEditRequest{
+            stageFile, stageTranscript().segments[0], QStringLiteral("Bob"), 9, {}}));
+        QVERIFY(speaker);
+        QCOMPARE(*speaker, TranscriptEditResult(std::unexpected(AudioStoryMutationFailure::writeInProgress)));
+        // Nothing was retried or changed.
+        QCOMPARE(h.textRequests.size(), 1);
+        QCOMPARE(h.host->stage()->inputs().state, h.transcriptState);
+    }
+
+    void nextStepButton_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("recommended");
+        QTest::addColumn<bool>("reachable");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("help");
+        const auto &en = TavlinPresentationStrings::english().workspace;
+        const auto &ru = TavlinPresentationStrings::russian().workspace;
+        QTest::newRow("before the transcript belongs to the audio")
+            << "en" << false << false << en.studio << en.createScenarioPrerequisite;
+        QTest::newRow("recommended, not yet reachable")
+            << "en" << true << false << en.openGenerator << en.createScenarioPrerequisite;
+        QTest::newRow("recommended and reachable") << "en" << true << true << en.openGenerator << en.studio;
+        QTest::newRow("Russian") << "ru" << true << false << ru.openGenerator
+                                 << ru.createScenarioPrerequisite;
+    }
+    void nextStepButton()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, recommended);
+        QFETCH(bool, reachable);
+        QFETCH(QString, title);
+        QFETCH(QString, help);
+        StageHostFixture h;
+        h.settings.assignLocaleRawValue(locale);
+        h.transcriptLoadedForAudio = recommended;
+        h.composeReachable = reachable;
+        h.changeModel();
+        QVERIFY(h.host->hasNextStep());
+        QCOMPARE(h.host->nextStepTitle(), title);
+        QCOMPARE(h.host->nextStepHelpText(), help);
+        QCOMPARE(h.host->nextStepIdentifier(), QStringLiteral("audio-workspace-next-step-compose-button"));
+        // Enabled even while the stage cannot be opened yet.
+        QVERIFY(h.host->nextStepButton()->isEnabled);
+        h.host->pressNextStep();
+        QCOMPARE(h.selected, QList<AudioWorkspaceStage>{AudioWorkspaceStage::compose});
+    }
+
+    void nextStepButtonWithoutAFollowingStage()
+    {
+        const auto none = AudioTranscriptStageNextStepButton::make(
+            {}, AudioWorkspaceStage::compose, TavlinPresentationStrings::english().workspace, {});
+        QVERIFY(!none);
+        const auto &strings = TavlinPresentationStrings::english().workspace;
+        QCOMPARE(AudioTranscriptStageNextStepButton::stageLabel(AudioWorkspaceStage::files, strings),
+                 strings.materials);
+        QCOMPARE(AudioTranscriptStageNextStepButton::stageLabel(AudioWorkspaceStage::export_, strings),
+                 strings.sendToEdit);
+        const auto toExport = AudioTranscriptStageNextStepButton::make(
+            {AudioWorkspaceStage::export_, std::nullopt}, std::nullopt, strings, {});
+        QCOMPARE(toExport->identifier, QStringLiteral("audio-workspace-next-step-export-button"));
+        QCOMPARE(toExport->title, strings.sendToEdit);
+    }
+};
+
+TAVLIN_TEST(AudioTranscriptStageHostTest)
+#include "AudioTranscriptStageHostTest.moc"

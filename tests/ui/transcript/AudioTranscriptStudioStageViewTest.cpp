@@ -1,0 +1,139 @@
+#include "AudioTranscriptStageFixtures.h"
+#include "support/QmlWarningGuard.h"
+#include "support/QuickViewWindow.h"
+#include "support/TestRegistry.h"
+#include "ui/transcript/AudioTranscriptStageHostPresenter.h"
+
+#include <QQuickItem>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+using namespace tavlin;
+using namespace tavlin::test;
+
+namespace {
+
+// The host's view in a window, as the workspace's stage container places it.
+struct HostView
+{
+    explicit HostView(qreal width = 1100, qreal height = 720) : window(QSize(int(width), int(height)))
+    {
+        shown = window.show("AudioTranscriptStageHost", {{"host", QVariant::fromValue(fixture.host.get())}},
+                            width);
+        if (shown)
+            window.root->setHeight(height);
+    }
+    bool visible(const char *name) const
+    {
+        QQuickItem *item = window.item(QLatin1String(name));
+        return item && item->isVisible();
+    }
+
+    StageHostFixture fixture;
+    QuickViewWindow window;
+    bool shown = false;
+};
+
+} // namespace
+
+class AudioTranscriptStudioStageViewTest : public QmlTestCase
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void wideLayout()
+    {
+        HostView view;
+        QVERIFY2(view.shown, qPrintable(view.window.error()));
+        QTRY_COMPARE(view.fixture.host->stage()->viewportHeight(), qreal(720));
+        QTRY_VERIFY(view.fixture.host->stage()->isWide());
+        for (const char *name :
+             {"audio-transcript-summary", "audio-transcript-search", "audio-transcript-speaker-filters",
+              "audio-transcript-speaker-all", "audio-transcript-speaker-anna", "audio-transcript-feed",
+              "audio-transcript-player", "audio-transcript-waveform", "audio-transcript-play-pause",
+              "audio-transcript-select-speakers", "audio-transcript-audio-unavailable",
+              "audio-workspace-next-step-compose-button"})
+            QVERIFY2(view.visible(name), name);
+        QVERIFY(!view.visible("audio-transcript-speaker-picker"));
+        QVERIFY(!view.visible("audio-transcript-review-identities"));
+        QVERIFY(!view.visible("audio-transcript-return-current"));
+
+        // Typing searches at once and shows the summary line.
+        auto *search = view.window.item(QStringLiteral("audio-transcript-search"));
+        search->forceActiveFocus();
+        for (const char key : QByteArrayView("spring"))
+            QTest::keyClick(&view.window.window, key);
+        QCOMPARE(view.fixture.host->stage()->searchQuery(), QStringLiteral("spring"));
+        QTRY_VERIFY(view.visible("audio-transcript-search-summary"));
+        QTRY_VERIFY(view.visible("audio-transcript-return-current"));
+    }
+
+    void narrowLayoutAndPanels()
+    {
+        HostView view(800, 640);
+        QVERIFY2(view.shown, qPrintable(view.window.error()));
+        QTRY_VERIFY(view.visible("audio-transcript-speaker-picker"));
+        QVERIFY(!view.visible("audio-transcript-speaker-filters"));
+
+        view.fixture.hasSpeakerContext = true;
+        view.fixture.approvalState =
+            LegacyAudioApprovalState::of(LegacyAudioApprovalState::Kind::reviewRequired);
+        view.fixture.changeModel();
+        QTRY_VERIFY(view.visible("audio-transcript-review-identities"));
+        QTRY_VERIFY(view.visible("legacy-audio-approval-review"));
+        QVERIFY(view.visible("legacy-audio-approval-confirm"));
+
+        view.fixture.host->stage()->toggleSpeakerSelection();
+        QTRY_VERIFY(view.visible("audio-transcript-selection-continue"));
+        QVERIFY(view.visible("audio-transcript-selection-count"));
+
+        view.fixture.approvalState = LegacyAudioApprovalState::blocked(
+            LegacyAudioApprovalServiceError::of(LegacyAudioApprovalServiceError::Kind::staleState));
+        view.fixture.changeModel();
+        QTRY_VERIFY(view.visible("legacy-audio-approval-refresh"));
+        QVERIFY(!view.visible("legacy-audio-approval-review"));
+    }
+
+    void statesAndPlayback()
+    {
+        HostView view;
+        QVERIFY2(view.shown, qPrintable(view.window.error()));
+        view.fixture.transcriptState = {AudioTranscriptState::Kind::loading, std::nullopt};
+        view.fixture.changeModel();
+        QTRY_VERIFY(view.visible("audio-transcript-loading"));
+        QVERIFY(!view.visible("audio-transcript-player"));
+
+        view.fixture.transcriptState = AudioTranscriptState::loaded(stageTranscript());
+        view.fixture.changeModel();
+        QVERIFY(view.fixture.playback.prepare());
+        QTRY_VERIFY(view.visible("audio-transcript-player"));
+        QTRY_VERIFY(!view.visible("audio-transcript-audio-unavailable"));
+        view.fixture.playback.owner->seek(7.5);
+        auto *seek = view.window.item(QStringLiteral("audio-transcript-waveform"));
+        QTRY_COMPARE(seek->property("value").toDouble(), 0.5);
+        QVERIFY(seek->property("isSeekEnabled").toBool());
+    }
+
+    void editorSheets()
+    {
+        HostView view;
+        QVERIFY2(view.shown, qPrintable(view.window.error()));
+        AudioTranscriptStudioStagePresenter *stage = view.fixture.host->stage();
+        stage->editQuote(stageTranscript().segments[1]);
+        QTRY_VERIFY(view.window.item(QStringLiteral("audio-transcript-edit-text")));
+        stage->closeTextEditor();
+        QTRY_VERIFY(!view.window.item(QStringLiteral("audio-transcript-edit-text")));
+
+        stage->reassignQuote(stageTranscript().segments[1]);
+        QTRY_VERIFY(stage->speakerEditorSheet());
+        stage->closeSpeakerEditor();
+        QVERIFY(!stage->speakerEditorSheet());
+        // A second presentation gets a sheet of its own.
+        stage->editQuote(stageTranscript().segments[0]);
+        QTRY_VERIFY(view.window.item(QStringLiteral("audio-transcript-edit-text")));
+    }
+};
+
+TAVLIN_TEST(AudioTranscriptStudioStageViewTest)
+#include "AudioTranscriptStudioStageViewTest.moc"
