@@ -8,6 +8,7 @@
 #include "media/PrivateFiles.h"
 #include "model/FileProjectTimelineSelectionEvidenceStore.h"
 #include "platform/FoundationSecurityScopedBookmarkClient.h"
+#include "support/TestPaths.h"
 #include "support/TestRegistry.h"
 
 #include <QCoro/QCoroTask>
@@ -27,7 +28,8 @@ using Restoration = LocalTimelineRestorationState;
 using Failure = LocalTimelinePersistenceFailure;
 using Status = ProjectTimelineSelectionEvidenceStatus;
 
-const QString fixtureFolder = QStringLiteral("/work/shared/fixtures/timelines/fcpxml/");
+const char *const withoutSharedFixtures =
+    "The shared editor exports are not beside this checkout (TAVLIN_SHARED_FIXTURES_DIR).";
 const QByteArray fixtureMediaFolder =
     "file:///Users/user/Movies/FCPXMLTest.fcpbundle/Demo%201/Original%20Media/";
 const QString needsLocating = QStringLiteral("Timeline source media needs to be located again.");
@@ -109,7 +111,7 @@ class AppModelTimelineRestoreFlowTest : public QObject
     // media files are created.
     QString placeTimeline(const QStringList &presentMedia)
     {
-        QFile fixture(fixtureFolder + QStringLiteral("AudioOnly.fcpxml"));
+        QFile fixture(sharedFixturesDir() + QStringLiteral("/timelines/fcpxml/AudioOnly.fcpxml"));
         if (!fixture.open(QIODevice::ReadOnly))
             return {};
         QByteArray document = fixture.readAll();
@@ -229,6 +231,8 @@ private Q_SLOTS:
         QFETCH(QStringList, present);
         QFETCH(std::optional<QString>, message);
         QFETCH(int, available);
+        if (!haveSharedFixtures())
+            QSKIP(withoutSharedFixtures);
         const QString path = placeTimeline(present);
         QVERIFY(!path.isEmpty());
         QVERIFY(keepBookmark(path));
@@ -398,6 +402,8 @@ private Q_SLOTS:
 
     void aReceiptAlreadyPresentIsKept()
     {
+        if (!haveSharedFixtures())
+            QSKIP(withoutSharedFixtures);
         const QString path = placeTimeline({});
         QVERIFY(keepBookmark(path));
         QVERIFY(keepEvidence(responseWith({}), Status::provisional));
@@ -430,6 +436,8 @@ private Q_SLOTS:
         QFETCH(bool, bookmark);
         QFETCH(bool, removeSource);
         QFETCH(Restoration::Kind, outcome);
+        if (!haveSharedFixtures())
+            QSKIP(withoutSharedFixtures);
         const QString path = placeTimeline({});
         if (bookmark)
             QVERIFY(keepBookmark(path));
@@ -448,6 +456,8 @@ private Q_SLOTS:
 
     void aContinuityRecordNamesTheRestoredReceipt()
     {
+        if (!haveSharedFixtures())
+            QSKIP(withoutSharedFixtures);
         const QString path = placeTimeline({});
         QVERIFY(keepBookmark(path));
         const LocalTimelineXMLReceipt kept{projectA, QStringLiteral("Wedding cut.fcpxml"), 40,
@@ -476,6 +486,8 @@ private Q_SLOTS:
     void aRestoreOvertakenWhileSuspendedWritesNothing()
     {
         QFETCH(bool, newerAttempt);
+        if (!haveSharedFixtures())
+            QSKIP(withoutSharedFixtures);
         const QString path = placeTimeline({});
         QVERIFY(keepBookmark(path));
         Access::timeline(*model_).locatorRederiver = rederiver_;
