@@ -72,7 +72,7 @@ ApplicationWindow {
     RootContentView {
         objectName: "root-content"
         anchors.fill: parent
-        rootView: window.rootView
+        rootView: window.rootView // qmllint disable unqualified
     }
 
     // The update's waiting notice, where in-app updates are on.
@@ -92,8 +92,8 @@ ApplicationWindow {
         Component {
             id: waitingNotice
             TavlinUpdateWaitingNotice {
-                updater: updaterNotice.updater
-                settings: window.settings
+                updater: updaterNotice.updater // qmllint disable unqualified
+                settings: window.settings // qmllint disable unqualified
             }
         }
     }

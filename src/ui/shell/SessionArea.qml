@@ -121,30 +121,30 @@ Rectangle {
     Component {
         id: signInScreen
         SignInPage {
-            presenter: area.presenter
-            settings: area.settings
+            presenter: area.presenter // qmllint disable unqualified
+            settings: area.settings // qmllint disable unqualified
         }
     }
     Component {
         id: signedInScreen
         WebsiteRouteContent {
-            presenter: area.presenter
-            settings: area.settings
-            rootView: area.rootView
+            presenter: area.presenter // qmllint disable unqualified
+            settings: area.settings // qmllint disable unqualified
+            rootView: area.rootView // qmllint disable unqualified
         }
     }
     Component {
         id: connectingScreen
         SessionConnecting {
-            presenter: area.presenter
-            settings: area.settings
+            presenter: area.presenter // qmllint disable unqualified
+            settings: area.settings // qmllint disable unqualified
         }
     }
     Component {
         id: messageScreen
         SessionMessageScreen {
-            presenter: area.presenter
-            settings: area.settings
+            presenter: area.presenter // qmllint disable unqualified
+            settings: area.settings // qmllint disable unqualified
         }
     }
 }
