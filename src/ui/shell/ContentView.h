@@ -651,8 +651,10 @@ private:
     };
 
     // Runs the change handlers whose watched value changed, in their fixed order, until nothing more
-    // changes; then tells the views.
+    // changes; then tells the views. A cascade still changing after the last pass is logged and
+    // leaves the views as they were.
     void evaluate();
+    static constexpr int maximumChangeHandlerPasses = 16;
     void runChangeHandlers();
     Watched watch() const;
     void handleSessionStateChange();

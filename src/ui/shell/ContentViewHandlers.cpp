@@ -7,6 +7,7 @@
 #include "engine/AudioTranscriptPlaybackOwner.h"
 #include "engine/ExactLocalAudioWaveformCache.h"
 #include "engine/MaterialsAudioPlaybackOwner.h"
+#include "platform/LogCategories.h"
 #include "platform/NotificationCenter.h"
 #include "ui/common/TavlinUpdateSafetyEnvironment.h"
 #include "ui/home/ProjectCreationOverlayPresenter.h"
@@ -89,8 +90,16 @@ void ContentView::evaluate()
     do {
         m_evaluateAgain = false;
         runChangeHandlers();
-    } while (m_evaluateAgain && ++passes < 16);
+    } while (m_evaluateAgain && ++passes < maximumChangeHandlerPasses);
     m_isEvaluating = false;
+    if (m_evaluateAgain) {
+        // A cascade that keeps changing what it watches is a fault of the handlers; the views keep
+        // the state of the last evaluation that settled rather than show one taken halfway.
+        m_evaluateAgain = false;
+        qCWarning(lcUI) << "The root view's change handlers did not settle after" << passes
+                        << "passes; the window keeps its last settled state";
+        return;
+    }
     refreshSheets();
     if (QVariantList projects = makeHomeFallbackProjects(); projects != m_homeFallbackProjects) {
         m_homeFallbackProjects = std::move(projects);

@@ -8,6 +8,7 @@
 #include "ui/workspace/TimelineImportOwner.h"
 
 #include <QCoro/QCoroSignal>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -463,6 +464,37 @@ private Q_SLOTS:
 
         f.view.setSelectedProjectID(std::nullopt);
         QVERIFY(!f.view.canStartTimelineImport());
+    }
+
+    void aCascadeThatNeverSettlesIsLoggedAndLeavesTheViewsAsTheyWere()
+    {
+        Fixture f;
+        AudioWorkspaceRouteController &route = *f.view.workspaceRoute();
+        route.setSelectedStage(AudioWorkspaceStage::transcript);
+        f.importOwner.presentPicker(TimelineImporterIntent::timeline(), true);
+        QVERIFY(f.importOwner.isPickerPresented());
+        // Leaving for another stage closes the timeline picker; this picker reopens at once and
+        // flips the stage again, so every pass of the handlers has a new stage to react to.
+        const QMetaObject::Connection reopening =
+            connect(&f.importOwner, &TimelineImportOwner::changed, this, [&] {
+                if (f.importOwner.isPickerPresented())
+                    return;
+                f.importOwner.presentPicker(TimelineImporterIntent::timeline(), true);
+                route.setSelectedStage(route.selectedStage() == AudioWorkspaceStage::compose
+                                           ? AudioWorkspaceStage::transcript
+                                           : AudioWorkspaceStage::compose);
+            });
+        QSignalSpy viewsTold(&f.view, &ContentView::changed);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(u"change handlers did not settle after 16 passes"_s));
+        route.setSelectedStage(AudioWorkspaceStage::compose);
+        QCOMPARE(viewsTold.count(), 0);
+
+        // Once the cascade is gone the next change settles and reaches the views again.
+        disconnect(reopening);
+        route.setSelectedStage(AudioWorkspaceStage::export_);
+        QCOMPARE(viewsTold.count(), 1);
+        QVERIFY(!f.importOwner.isPickerPresented());
     }
 };
 
