@@ -570,6 +570,13 @@ bool write(const JSONValue &value, QByteArray &out)
         const double d = *value.asNumber();
         if (!std::isfinite(d))
             return false;
+        // A whole double in the integer range (read from a text such as "7440737095500000002.7")
+        // is written with every digit: its shortest form would read back as the integer it
+        // spells, which can be another number.
+        if (isWholeInInt64Range(d)) {
+            out.append(QByteArray::number(qint64(d)));
+            return true;
+        }
         char buffer[32];
         const auto result = std::to_chars(buffer, buffer + sizeof buffer, d);
         out.append(buffer, result.ptr - buffer);

@@ -233,6 +233,26 @@ private Q_SLOTS:
             QByteArray(R"({"a":[true,null],"b":1})"));
     }
 
+    // A text that is not whole can read as a whole double in the integer range; written out,
+    // it must read back as the same number, not as the integer its shortest form spells.
+    void aWholeDoubleReadFromAFractionReadsBackTheSame_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("above 2^62") << QByteArray("7440737095500000002.7");
+        QTest::newRow("negative, above 2^62") << QByteArray("-7440737095500000002.7");
+        QTest::newRow("above 2^53") << QByteArray("9007199254740993.5");
+    }
+
+    void aWholeDoubleReadFromAFractionReadsBackTheSame()
+    {
+        QFETCH(QByteArray, text);
+        const JSONValue read = parsed(text);
+        const std::expected<QByteArray, JSONError> written = read.toJson();
+        QVERIFY(written.has_value());
+        QVERIFY2(parsed(*written) == read, written->constData());
+        QCOMPARE(parsed(*written).toJson().value(), *written);
+    }
+
     void refusesToWriteNonFiniteNumbers_data()
     {
         QTest::addColumn<JSONValue>("value");
