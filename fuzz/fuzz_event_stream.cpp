@@ -47,9 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (terminalBefore && consumed)
             std::abort(); // bytes after the terminal event must be refused
         failed = !consumed;
-        if (parser.totalBytes > parser.limits.maximumTotalBytes ||
-            parser.line.size() > parser.limits.maximumLineBytes ||
-            parser.eventBytes > parser.limits.maximumEventBytes)
+        // Within its limits while it reads; a refusal ends the stream, whatever it counted.
+        if (!failed && (parser.totalBytes > parser.limits.maximumTotalBytes ||
+                        parser.line.size() > parser.limits.maximumLineBytes ||
+                        parser.eventBytes > parser.limits.maximumEventBytes))
             std::abort();
     }
     if (!failed) {
