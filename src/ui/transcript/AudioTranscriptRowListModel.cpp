@@ -27,6 +27,17 @@ void AudioTranscriptRowListModel::setRows(std::vector<AudioTranscriptReadableRow
         Q_EMIT dataChanged(index(row), index(row));
 }
 
+void AudioTranscriptRowListModel::setRow(int row, AudioTranscriptReadableRow value)
+{
+    if (row < 0 || std::size_t(row) >= m_rows.size() ||
+        m_rows[std::size_t(row)].segment.id != value.segment.id)
+        return;
+    const bool changed = !(m_rows[std::size_t(row)] == value);
+    m_rows[std::size_t(row)] = std::move(value);
+    if (changed)
+        Q_EMIT dataChanged(index(row), index(row));
+}
+
 int AudioTranscriptRowListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());

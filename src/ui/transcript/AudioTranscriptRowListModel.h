@@ -56,6 +56,8 @@ public:
     const std::vector<AudioTranscriptReadableRow> &rows() const { return m_rows; }
     // `redrawAll` signals every row, for changes the row equality leaves out (the colour scheme).
     void setRows(std::vector<AudioTranscriptReadableRow> rows, bool redrawAll = false);
+    // Replaces one row, signalling it only when it changed by value.
+    void setRow(int row, AudioTranscriptReadableRow value);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;

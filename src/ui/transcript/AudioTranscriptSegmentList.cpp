@@ -58,11 +58,16 @@ std::vector<AudioTranscriptReadableRow> AudioTranscriptSegmentList::rows(TavlinT
 
 std::optional<AudioTranscriptSegmentList::RevealRequest> AudioTranscriptSegmentList::revealRequest() const
 {
-    if (!following.isFollowing || !permitsFollowing || !activeID)
-        return std::nullopt;
-    const bool listed = std::ranges::any_of(
-        segments, [&](const AudioTranscriptSegment &segment) { return segment.id == *activeID; });
-    if (!listed)
+    return revealRequest(activeID &&
+                         std::ranges::any_of(segments, [&](const AudioTranscriptSegment &segment) {
+                             return segment.id == *activeID;
+                         }));
+}
+
+std::optional<AudioTranscriptSegmentList::RevealRequest>
+AudioTranscriptSegmentList::revealRequest(bool activeIsListed) const
+{
+    if (!following.isFollowing || !permitsFollowing || !activeID || !activeIsListed)
         return std::nullopt;
     return RevealRequest{*activeID, following.returnRequest, segments};
 }

@@ -65,6 +65,8 @@ struct AudioTranscriptSegmentList
     AudioTranscriptReadableRow row(const AudioTranscriptSegment &segment, TavlinTheme colorScheme) const;
     // Present only while following is on and permitted and the active quote is among the segments.
     std::optional<RevealRequest> revealRequest() const;
+    // The same where the caller already knows whether the active quote is among the segments.
+    std::optional<RevealRequest> revealRequest(bool activeIsListed) const;
     bool reducesMotion() const { return audioTranscriptReducesMotion(reduceMotionOverride, reduceMotion); }
     QString emptyText() const;
 };

@@ -6,6 +6,7 @@
 #include "ui/transcript/AudioTranscriptSegmentList.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QtQmlIntegration/qqmlintegration.h>
@@ -63,12 +64,19 @@ Q_SIGNALS:
 
 private:
     std::optional<AudioTranscriptReadableRow> rowAt(int row) const;
+    // Redraws the rows that a change from `previous` to the current list can touch: every row
+    // when the segments or a mark all rows share changed, else only the rows of the quotes that
+    // were or became active, selected or checked.
+    void redrawRows(const AudioTranscriptSegmentList &previous);
+    void indexSegments();
+    std::optional<int> rowOf(const std::optional<QUuid> &id) const;
     void updateReveal();
     void reveal(quint64 serial);
 
     AudioTranscriptSegmentList m_list;
     TavlinTheme m_theme = TavlinTheme::light;
     AudioTranscriptRowListModel m_rows;
+    QHash<QUuid, int> m_rowOfID; // of m_list.segments
     std::optional<AudioTranscriptSegmentList::RevealRequest> m_reveal;
     quint64 m_revealSerial = 0;
 };

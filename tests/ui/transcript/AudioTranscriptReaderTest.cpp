@@ -455,6 +455,71 @@ private Q_SLOTS:
                  QStringLiteral("audio-transcript-segment-1"));
     }
 
+    // In a long transcript each change redraws exactly the rows it touches, and only a change
+    // every row shares redraws them all.
+    void changesRedrawOnlyTheRowsTheyTouch_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<QList<int>>("redrawn"); // rows signalled, in order; empty: every row
+        QTest::newRow("the playing quote moves on") << 0 << QList<int>{10, 11};
+        QTest::newRow("playback pauses") << 1 << QList<int>{10};
+        QTest::newRow("another quote is selected") << 2 << QList<int>{10, 500};
+        QTest::newRow("a quote is checked") << 3 << QList<int>{7};
+        QTest::newRow("following stops") << 4 << QList<int>{};
+        QTest::newRow("playback becomes unavailable") << 5 << QList<int>{-1};
+    }
+
+    void changesRedrawOnlyTheRowsTheyTouch()
+    {
+        QFETCH(int, change);
+        QFETCH(QList<int>, redrawn);
+        constexpr int count = 20000;
+        AudioTranscriptSegmentListPresenter presenter;
+        AudioTranscriptRowListModel &rows = *presenter.rowModel();
+        AudioTranscriptSegmentList list = followingList(segments(count), uuid(10));
+        list.following.isFollowing = true;
+        list.isPlaying = true;
+        list.isAvailable = true;
+        list.selectedID = uuid(10);
+        presenter.setList(list);
+        QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(&rows, &QAbstractItemModel::modelReset);
+
+        switch (change) {
+        case 0:
+            list.activeID = uuid(11);
+            break;
+        case 1:
+            list.isPlaying = false;
+            break;
+        case 2:
+            list.selectedID = uuid(500);
+            break;
+        case 3:
+            list.checkedIDs.insert(uuid(7));
+            break;
+        case 4:
+            list.following.isFollowing = false;
+            break;
+        case 5:
+            list.isAvailable = false;
+            break;
+        }
+        presenter.setList(list);
+
+        QCOMPARE(reset.size(), 0);
+        QList<int> signalled;
+        for (const QList<QVariant> &signal : std::as_const(changed))
+            signalled.append(signal.at(0).value<QModelIndex>().row());
+        if (redrawn == QList<int>{-1})
+            QCOMPARE(signalled.size(), count);
+        else
+            QCOMPARE(signalled, redrawn);
+        // What the view shows is what a full rebuild would show.
+        const std::vector<AudioTranscriptReadableRow> rebuilt = list.rows(presenter.theme());
+        QVERIFY(rows.rows() == rebuilt);
+    }
+
     void manualScrollDecision_data()
     {
         QTest::addColumn<ScrollEvent>("event");
