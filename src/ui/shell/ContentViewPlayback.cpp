@@ -32,6 +32,14 @@ std::optional<QUuid> fileOf(const std::optional<ProjectMaterialsAudioReadIdentit
     return identity ? std::optional(identity->fileID) : std::nullopt;
 }
 
+// The preparation closures hand their captures to the owners by value and return the owners'
+// tasks instead of awaiting them: a lambda coroutine reads its captures through the closure,
+// which GCC 12 does not keep valid across the owner's synchronous start.
+QCoro::Task<void> finishedTask()
+{
+    co_return;
+}
+
 } // namespace
 
 bool ContentView::isSelectedProjectShown() const
@@ -218,9 +226,10 @@ QCoro::Task<void> ContentView::prepareMaterialsPlayback(MaterialsAudioArtifactId
         [owner, identity, requested, isCurrent,
          cache = m_waveformCache](std::optional<ExactLocalAudioWaveformIdentity> waveform,
                                   std::function<bool()> isWaveformCurrent) -> QCoro::Task<void> {
-            if (owner)
-                co_await owner->configure(identity.fileURL, waveform, waveform ? cache : nullptr, requested,
-                                          isCurrent, std::move(isWaveformCurrent));
+            if (!owner)
+                return finishedTask();
+            return owner->configure(identity.fileURL, waveform, waveform ? cache : nullptr, requested,
+                                    isCurrent, std::move(isWaveformCurrent));
         },
         [owner, requested] {
             if (owner)
@@ -253,10 +262,11 @@ QCoro::Task<void> ContentView::prepareTranscriptPlayback(TranscriptAudioArtifact
         [owner, identity, requested, isCurrent,
          cache = m_waveformCache](std::optional<ExactLocalAudioWaveformIdentity> waveform,
                                   std::function<bool()> isWaveformCurrent) -> QCoro::Task<void> {
-            if (owner)
-                co_await owner->prepare(identity.fileURL, identity.transcriptDuration, waveform,
-                                        waveform ? cache : nullptr, requested, isCurrent,
-                                        std::move(isWaveformCurrent));
+            if (!owner)
+                return finishedTask();
+            return owner->prepare(identity.fileURL, identity.transcriptDuration, waveform,
+                                  waveform ? cache : nullptr, requested, isCurrent,
+                                  std::move(isWaveformCurrent));
         },
         [owner, requested] {
             if (owner)
