@@ -6,10 +6,10 @@
 #include <QUuid>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tavlin {

@@ -3,10 +3,10 @@
 
 #include "content/AudioShortGenerationStore.h"
 #include "media/ProjectAudioArtifactBindingStore.h"
+#include "model/WebsiteHomeController.h"
 #include "platform/LogCategories.h"
 #include "session/SessionTokenStore.h"
 #include "session/TokenStore.h"
-#include "model/WebsiteHomeController.h"
 
 namespace tavlin {
 
@@ -14,7 +14,8 @@ namespace {
 
 const QString sessionReadFailedText = QStringLiteral("The saved session could not be read securely.");
 const QString sessionRemovalFailedText = QStringLiteral("The saved session could not be removed securely.");
-const QString invalidSessionRemovalFailedText = QStringLiteral("The invalid session could not be removed securely.");
+const QString invalidSessionRemovalFailedText =
+    QStringLiteral("The invalid session could not be removed securely.");
 
 } // namespace
 
@@ -289,7 +290,8 @@ QCoro::Task<void> AppModel::handleUnauthorizedResponse(Generation sessionGenerat
     co_await scheduleUnauthorizedSessionClear(g, true);
 }
 
-QCoro::Task<void> AppModel::scheduleUnauthorizedSessionClear(Generation sessionGeneration, bool preservesLocalAudio)
+QCoro::Task<void> AppModel::scheduleUnauthorizedSessionClear(Generation sessionGeneration,
+                                                             bool preservesLocalAudio)
 {
     if (!isCurrentSession(sessionGeneration))
         co_return;
@@ -301,10 +303,11 @@ QCoro::Task<void> AppModel::scheduleUnauthorizedSessionClear(Generation sessionG
     const QUuid id = QUuid::createUuid();
     // The pair is recorded before the first suspension, so every later report waits for it.
     m_session.pendingUnauthorizedClear = PendingUnauthorizedClear{id, {}};
-    const TaskHandle task = launchTask(nullptr, [self, sessionGeneration, preservesLocalAudio](std::stop_token) -> QCoro::Task<void> {
-        if (self)
-            co_await self->clearExpiredSession(sessionGeneration, preservesLocalAudio);
-    });
+    const TaskHandle task = launchTask(
+        nullptr, [self, sessionGeneration, preservesLocalAudio](std::stop_token) -> QCoro::Task<void> {
+            if (self)
+                co_await self->clearExpiredSession(sessionGeneration, preservesLocalAudio);
+        });
     if (m_session.pendingUnauthorizedClear && m_session.pendingUnauthorizedClear->id == id)
         m_session.pendingUnauthorizedClear->task = task;
     co_await task.waitForFinished();
@@ -333,8 +336,9 @@ QCoro::Task<void> AppModel::clearExpiredSession(Generation sessionGeneration, bo
     resetStoryStateForAudioChange(true, true);
     publishMaterials([](ProjectMaterialsState::Draft &draft) { draft.resolvedAudio.reset(); });
 
-    co_await removeSessionToken(sessionGeneration, SessionState::unauthorized(), invalidSessionRemovalFailedText,
-                                "expired API session removed", "expired keychain session removal failed");
+    co_await removeSessionToken(sessionGeneration, SessionState::unauthorized(),
+                                invalidSessionRemovalFailedText, "expired API session removed",
+                                "expired keychain session removal failed");
 }
 
 } // namespace tavlin

@@ -71,7 +71,8 @@ private:
                         // Portals before version 2 have only "Read".
                         if (method == u"ReadOne" && reply.error().type() == QDBusError::UnknownMethod)
                             return read(QStringLiteral("Read"));
-                        qCInfo(lcPlatform, "the desktop's animation setting cannot be read (%s): animations stay on",
+                        qCInfo(lcPlatform,
+                               "the desktop's animation setting cannot be read (%s): animations stay on",
                                qUtf8Printable(reply.error().name()));
                         return;
                     }
@@ -95,7 +96,8 @@ PortalReduceMotionSetting::PortalReduceMotionSetting(QObject *parent)
 
 PortalReduceMotionSetting::PortalReduceMotionSetting(const QString &connectionName, const QString &service,
                                                      QObject *parent)
-    : ReduceMotionSetting(parent), m_listener(std::make_unique<Listener>(*this, QDBusConnection(connectionName), service))
+    : ReduceMotionSetting(parent),
+      m_listener(std::make_unique<Listener>(*this, QDBusConnection(connectionName), service))
 {
 }
 

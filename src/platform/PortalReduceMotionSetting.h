@@ -18,7 +18,8 @@ public:
     // The desktop portal on the session bus.
     explicit PortalReduceMotionSetting(QObject *parent = nullptr);
     // Another service on the bus connection of that name; tests run a portal of their own.
-    PortalReduceMotionSetting(const QString &connectionName, const QString &service, QObject *parent = nullptr);
+    PortalReduceMotionSetting(const QString &connectionName, const QString &service,
+                              QObject *parent = nullptr);
     ~PortalReduceMotionSetting() override;
 
     bool reducesMotion() const override { return m_reducesMotion; }

@@ -302,8 +302,8 @@ private Q_SLOTS:
     {
         QVERIFY(dir_.isValid());
         const QString path = dir_.filePath(QStringLiteral("tone.wav"));
-        QVERIFY(test::runBuiltFFmpeg({"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=16000:duration=2", "-ac", "1",
-                           "-c:a", "pcm_s16le", path}));
+        QVERIFY(test::runBuiltFFmpeg({"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=16000:duration=2",
+                                      "-ac", "1", "-c:a", "pcm_s16le", path}));
         tone_ = QUrl::fromLocalFile(path);
         const LocalAudioWaveformResult decoded = decodeExactLocalAudioWaveform(tone_, 240);
         QVERIFY(decoded);

@@ -488,11 +488,11 @@ private Q_SLOTS:
             auto killed = *Sidecar::create(engine, {QStringLiteral("serve")}, 30s);
             const auto events = EventBus::shared().subscribe();
             std::stop_source done;
-            auto mixing = killed->send(
-                QStringLiteral("audio.mixdown"),
-                LocalAudioMixdownCoordinator::commandPayload(
-                    LocalAudioMixdownCoordinator::artifactText(earlier),
-                    folder() + u'/' + earlierName + QStringLiteral(".m4a"), {{a, 0, 0, 3'600'000, {}}}));
+            auto mixing = killed->send(QStringLiteral("audio.mixdown"),
+                                       LocalAudioMixdownCoordinator::commandPayload(
+                                           LocalAudioMixdownCoordinator::artifactText(earlier),
+                                           folder() + u'/' + earlierName + QStringLiteral(".m4a"),
+                                           {{a, 0, 0, 3'600'000, {}}}));
             auto killing = [](SidecarEventStream *events, Sidecar *engine,
                               std::stop_token done) -> QCoro::Task<void> {
                 while (auto event = co_await events->next(done)) {

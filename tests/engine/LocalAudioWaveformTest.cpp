@@ -56,8 +56,8 @@ void writeWav(const QString &path, int channels, int rate, const std::vector<flo
 // The engine's output format: AAC-LC, mono, 16 kHz, in an MPEG-4 file.
 bool makeEngineLikeFile(const QString &path, const QString &source, const QString &seconds)
 {
-    return test::runBuiltFFmpeg({"-f", "lavfi", "-i", source + ":sample_rate=16000:duration=" + seconds, "-ac", "1",
-                           "-ar", "16000", "-c:a", "aac", "-profile:a", "aac_low", path});
+    return test::runBuiltFFmpeg({"-f", "lavfi", "-i", source + ":sample_rate=16000:duration=" + seconds,
+                                 "-ac", "1", "-ar", "16000", "-c:a", "aac", "-profile:a", "aac_low", path});
 }
 
 LocalAudioWaveformResult decode(const QString &path, qint64 peakCount)
@@ -88,10 +88,7 @@ class LocalAudioWaveformTest : public QObject
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_dir.isValid());
-    }
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
 
     void downsamples_data()
     {

@@ -74,8 +74,8 @@ private Q_SLOTS:
     void playsAtTheChosenRate()
     {
         const QString path = dir_.filePath(QStringLiteral("tone.wav"));
-        QVERIFY(test::runBuiltFFmpeg({"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=16000:duration=3", "-c:a",
-                                      "pcm_s16le", path}));
+        QVERIFY(test::runBuiltFFmpeg({"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=16000:duration=3",
+                                      "-c:a", "pcm_s16le", path}));
 
         const AudioTranscriptPlayerResult player = make(path);
         if (!player && std::holds_alternative<PlatformAudioPlayerError>(player.error()))

@@ -97,8 +97,8 @@ private Q_SLOTS:
     void agreesWithTheWaveformOnAnEngineFile()
     {
         const QString path = dir_.filePath(QStringLiteral("engine.m4a"));
-        QVERIFY(test::runBuiltFFmpeg({"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=16000:duration=10", "-ac",
-                                      "1", "-ar", "16000", "-c:a", "aac", path}));
+        QVERIFY(test::runBuiltFFmpeg({"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=16000:duration=10",
+                                      "-ac", "1", "-ar", "16000", "-c:a", "aac", path}));
 
         const LocalAudioWaveformResult waveform =
             decodeExactLocalAudioWaveform(QUrl::fromLocalFile(path), 256);

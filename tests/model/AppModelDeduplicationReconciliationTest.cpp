@@ -339,7 +339,8 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(audioBytes), audioBytes.size());
         file.close();
-        QVERIFY(QCoro::waitFor(files_->saveBinding({projectB, fileG, keptID, std::nullopt, std::nullopt, std::nullopt, 5})));
+        QVERIFY(QCoro::waitFor(
+            files_->saveBinding({projectB, fileG, keptID, std::nullopt, std::nullopt, std::nullopt, 5})));
 
         auto gate = std::make_shared<Gate>();
         bindings_->deduplicationGate = gate;

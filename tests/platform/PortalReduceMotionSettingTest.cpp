@@ -95,8 +95,9 @@ class PortalReduceMotionSettingTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        m_daemon.start(
+            QStringLiteral("dbus-daemon"),
+            {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
         QVERIFY2(m_daemon.waitForStarted(5000), "dbus-daemon cannot be started");
         QVERIFY(m_daemon.waitForReadyRead(5000));
         m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
@@ -127,15 +128,17 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("asked");
         const QString readOne = QStringLiteral("ReadOne org.gnome.desktop.interface enable-animations");
         const QString read = QStringLiteral("Read org.gnome.desktop.interface enable-animations");
-        QTest::newRow("animations off") << QVariant(false) << true << QString() << true << QStringList{readOne};
-        QTest::newRow("animations on") << QVariant(true) << true << QString() << false << QStringList{readOne};
-        QTest::newRow("an older portal") << QVariant(false) << false << QString() << true
-                                         << QStringList{readOne, read};
+        QTest::newRow("animations off")
+            << QVariant(false) << true << QString() << true << QStringList{readOne};
+        QTest::newRow("animations on")
+            << QVariant(true) << true << QString() << false << QStringList{readOne};
+        QTest::newRow("an older portal")
+            << QVariant(false) << false << QString() << true << QStringList{readOne, read};
         QTest::newRow("no such setting")
             << QVariant(false) << true << QStringLiteral("org.freedesktop.portal.Error.NotFound") << false
             << QStringList{readOne};
-        QTest::newRow("not a switch") << QVariant(QStringLiteral("false")) << true << QString() << false
-                                      << QStringList{readOne};
+        QTest::newRow("not a switch")
+            << QVariant(QStringLiteral("false")) << true << QString() << false << QStringList{readOne};
     }
 
     void readsTheStartingValue()
