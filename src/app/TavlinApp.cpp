@@ -22,7 +22,8 @@ TavlinApp::TavlinApp(AppModelFactoryResult made, std::unique_ptr<UserDefaults> d
       m_presenter(m_settings, sessionActions(*m_model)), m_commands(m_settings),
       m_rootView(
           m_presenter, contentViewActions(*m_model),
-          ContentView::initialWebsiteRoute(m_model->websiteHome() != nullptr, m_model->selectedProjectID()))
+          ContentView::initialWebsiteRoute(m_model->websiteHome() != nullptr, m_model->selectedProjectID()),
+          ContentViewOwners{.reduceMotion = &m_reduceMotion})
 {
     bindSessionArea(*m_model, m_presenter);
     bindContentView(*m_model, m_rootView);

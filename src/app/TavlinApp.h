@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/LiveAppModel.h"
+#include "platform/PortalReduceMotionSetting.h"
 #include "platform/UserDefaults.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/session/SessionAreaPresenter.h"
@@ -79,6 +80,7 @@ private:
     TavlinPresentationSettings m_settings;
     SessionAreaPresenter m_presenter;
     TavlinAppCommands m_commands;
+    PortalReduceMotionSetting m_reduceMotion;
     ContentView m_rootView;
     TavlinAppUpdater m_updater;
     QQmlEngine m_engine;

@@ -117,6 +117,7 @@ Item {
                                         width: parent ? parent.width : 0
                                         height: parent ? parent.height : 0
                                         host: shell.hosts.transcript // qmllint disable unqualified
+                                        reduceMotion: shell.workspace.reducesMotion // qmllint disable unqualified
                                     }
                                 }
                             }

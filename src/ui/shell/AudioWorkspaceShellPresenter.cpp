@@ -42,6 +42,7 @@ void AudioWorkspaceShellPresenter::refresh()
     values.transcriptHint = m_rootView.stageHint(AudioWorkspaceStage::transcript);
     values.isTimelineDropTargeted = m_rootView.isTimelineDropTargeted();
     values.hasGenerationProblem = isGenerationProblem(m_rootView.modelState().composerState);
+    values.reducesMotion = m_rootView.reducesMotion();
 
     refreshHeader();
     const qreal bottomInset = m_rootView.workspaceBottomInset();

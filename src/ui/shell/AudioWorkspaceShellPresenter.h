@@ -67,7 +67,7 @@ public:
     qreal nextStepBarHeight() const { return m_nextStepBarHeight; }
     bool isTimelineDropTargeted() const { return m_values.isTimelineDropTargeted; }
     bool hasGenerationProblem() const { return m_values.hasGenerationProblem; }
-    bool reducesMotion() const { return false; }
+    bool reducesMotion() const { return m_values.reducesMotion; }
 
     // The bars' measured heights (the next-step bar and the compose action bar).
     Q_INVOKABLE void acceptNextStepBarHeight(qreal height);
@@ -100,6 +100,7 @@ private:
         std::optional<QString> transcriptHint;
         bool isTimelineDropTargeted = false;
         bool hasGenerationProblem = false;
+        bool reducesMotion = false;
 
         bool operator==(const Values &) const = default;
     };

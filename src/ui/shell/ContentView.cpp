@@ -6,6 +6,7 @@
 #include "engine/ExactLocalAudioWaveformCache.h"
 #include "engine/MaterialsAudioPlaybackOwner.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ReduceMotionSetting.h"
 #include "ui/common/TavlinUpdateSafetyEnvironment.h"
 #include "ui/compose/AudioShortGenerationHostPresenter.h"
 #include "ui/export/AudioExportStageState.h"
@@ -88,6 +89,7 @@ ContentView::ContentView(SessionAreaPresenter &sessionArea, ContentViewActions a
                          TavlinWebsiteRoute initialRoute, ContentViewOwners owners, QObject *parent)
     : QObject(parent), m_sessionArea(sessionArea), m_actions(std::move(actions)),
       m_websiteRoute(owners.websiteRoute), m_desktopSettings(owners.desktopSettings),
+      m_reduceMotion(ownedOr(owners.reduceMotion, this, [] { return new VolatileReduceMotionSetting(); })),
       m_workspaceRoute(new AudioWorkspaceRouteController(this)),
       m_workspacePresentation(new AudioWorkspacePresentationLifecycleOwner(
           TimelineDeliveryTarget::premiere, std::nullopt,
@@ -141,6 +143,7 @@ ContentView::ContentView(SessionAreaPresenter &sessionArea, ContentViewActions a
     connect(&m_sessionArea, &SessionAreaPresenter::changed, this, reevaluate);
     connect(presentationSettings(), &TavlinPresentationSettings::themeChanged, this, reevaluate);
     connect(presentationSettings(), &TavlinPresentationSettings::localeChanged, this, reevaluate);
+    connect(m_reduceMotion, &ReduceMotionSetting::changed, this, reevaluate);
     connect(m_websiteRoute, &TavlinWebsiteRouteController::changed, this, reevaluate);
     connect(m_workspaceRoute, &AudioWorkspaceRouteController::changed, this, reevaluate);
     connect(m_workspacePresentation, &AudioWorkspacePresentationLifecycleOwner::changed, this, reevaluate);
@@ -253,6 +256,11 @@ QString ContentView::screenName() const
 const TavlinThemePalette &ContentView::themePalette() const
 {
     return TavlinThemePalette::palette(m_sessionArea.presentationSettings().theme());
+}
+
+bool ContentView::reducesMotion() const
+{
+    return m_reduceMotion->reducesMotion();
 }
 
 QString ContentView::colorScheme() const

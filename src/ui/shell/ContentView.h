@@ -69,6 +69,7 @@ class LocalConnectorWorkspace;
 class LocalConnectorWorkspaceViewPresenter;
 class MaterialsAudioPlaybackOwner;
 class MaterialsPlaybackLifecycleOwner;
+class ReduceMotionSetting;
 class SessionAreaPresenter;
 class TavlinPresentationSettings;
 class TavlinUpdateSafetyAttachment;
@@ -138,6 +139,8 @@ struct ContentViewOwners
     LocalConnectorWorkspace *connectors = nullptr;
     MaterialsAudioPlaybackOwner *materialsAudioPlayback = nullptr;
     AudioTranscriptPlaybackOwner *transcriptAudioPlayback = nullptr;
+    // The desktop's reduce-motion choice; none: animations stay on.
+    ReduceMotionSetting *reduceMotion = nullptr;
 };
 
 // The window's updater as the root view reaches it; absent where in-app updates are off.
@@ -210,6 +213,7 @@ class ContentView : public QObject
     Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     // "dark" or "light".
     Q_PROPERTY(QString colorScheme READ colorScheme NOTIFY changed)
+    Q_PROPERTY(bool reducesMotion READ reducesMotion NOTIFY changed)
     Q_PROPERTY(tavlin::SessionAreaPresenter *sessionArea READ sessionArea CONSTANT)
     Q_PROPERTY(tavlin::TavlinPresentationSettings *presentationSettings READ presentationSettings CONSTANT)
     Q_PROPERTY(tavlin::TavlinWebsiteRouteController *websiteRoute READ websiteRoute CONSTANT)
@@ -369,6 +373,8 @@ public:
     TavlinPresentationSettings *presentationSettings() const;
     TavlinWebsiteRouteController *websiteRoute() const { return m_websiteRoute; }
     DesktopSettingsRuntime *desktopSettings() const { return m_desktopSettings; }
+    // The desktop's reduce-motion choice, followed while the window lives.
+    bool reducesMotion() const;
     AudioWorkspaceRouteController *workspaceRoute() const { return m_workspaceRoute; }
     AudioWorkspacePresentationLifecycleOwner *workspacePresentation() const
     {
@@ -723,6 +729,7 @@ private:
     // Owners that live as long as the root view.
     TavlinWebsiteRouteController *m_websiteRoute;
     DesktopSettingsRuntime *m_desktopSettings;
+    ReduceMotionSetting *m_reduceMotion;
     AudioWorkspaceRouteController *m_workspaceRoute;
     AudioWorkspacePresentationLifecycleOwner *m_workspacePresentation;
     TimelineImportOwner *m_timelineImportOwner;

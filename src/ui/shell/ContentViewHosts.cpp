@@ -94,8 +94,12 @@ ContentViewHosts::ContentViewHosts(AppModel &model, ContentView &rootView)
                                   rootView.presentationSettings()},
         this);
     connect(&model, &AppModel::changed, m_compose, &ScenarioComposeStageHost::reevaluate);
-    connect(m_compose, &ScenarioComposeStageHost::actionBarHeightChanged, this,
-            [this] { m_rootView.acceptComposeActionBarHeight(m_compose->actionBarHeight()); });
+    // On the next turn: the bar reports its height while the compose stage is being built, and the
+    // root view's change would re-enter the bindings that are building it.
+    connect(
+        m_compose, &ScenarioComposeStageHost::actionBarHeightChanged, this,
+        [this] { m_rootView.acceptComposeActionBarHeight(m_compose->actionBarHeight()); },
+        Qt::QueuedConnection);
 
     m_scripts = AudioScriptsStageHost::forModel(
         model, *rootView.presentationSettings(), *rootView.workspaceRoute(), rootView.generatorPlan(),

@@ -40,6 +40,12 @@ std::unique_ptr<QQuickWindow> createMainWindow(QQmlEngine &engine, ContentView &
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(&engine);
     component.setData("import Tavlin.Ui\nMain {}\n", QUrl());
+    // Creating from a component that failed to load crashes.
+    if (!component.isReady()) {
+        if (error)
+            *error = component.errorString();
+        return nullptr;
+    }
     const QVariantMap properties{
         {QStringLiteral("rootView"), QVariant::fromValue(&rootView)},
         {QStringLiteral("commands"), QVariant::fromValue(&commands)},

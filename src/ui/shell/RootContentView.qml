@@ -20,6 +20,7 @@ Item {
         visible: root.signedIn
         settings: root.rootView.presentationSettings
         desktopSettings: root.rootView.desktopSettings
+        reducesMotion: root.rootView.reducesMotion
         signOut: function() { root.rootView.signOut() }
         reportProblem: function() { root.rootView.presentProblemReport() }
         openConnectors: function() { root.rootView.isConnectorsPresented = true }

@@ -33,6 +33,7 @@ ColumnLayout {
                 height: parent ? parent.height : 0
                 presenter: home.homePresenter // qmllint disable unqualified
                 updateSafety: home.rootView.updateSafety // qmllint disable unqualified
+                reducesMotion: home.rootView.reducesMotion // qmllint disable unqualified
             }
         }
     }

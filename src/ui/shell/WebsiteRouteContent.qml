@@ -45,6 +45,7 @@ Item {
             locale: content.settings.locale // qmllint disable unqualified
             theme: content.settings.theme // qmllint disable unqualified
             handoffOwner: content.rootView.helpWebsiteHandoff // qmllint disable unqualified
+            reduceMotion: content.rootView.reducesMotion // qmllint disable unqualified
         }
     }
 

@@ -6,11 +6,18 @@ import Tavlin.Ui
 Item {
     id: root
     required property AudioTranscriptStageHostPresenter host
+    // The desktop's reduce-motion choice.
+    property bool reduceMotion: false
 
     Binding {
         target: root.host
         property: "viewportHeight"
         value: root.height
+    }
+    Binding {
+        target: root.host.stage
+        property: "reduceMotion"
+        value: root.reduceMotion
     }
     AudioTranscriptStudioStageView {
         anchors.fill: parent

@@ -359,6 +359,34 @@ private Q_SLOTS:
             QVERIFY2(view.item(identifier), qPrintable(identifier));
     }
 
+    // Every section gives way to every other, and the stage goes, without a QML warning: a
+    // section's bindings may still run while its items are torn down.
+    void tearsDownEverySection()
+    {
+        QList<MaterialsStageState> states;
+        MaterialsStageState empty;
+        empty.selectedProjectID = projectA;
+        empty.sessionShowsProjects = true;
+        MaterialsStageState loading = empty;
+        loading.timelineState = TimelinePreviewState::loading(QStringLiteral("a.xml"));
+        MaterialsStageState workflow = cloudProject();
+        workflow.existingAudioRecovery.kind = ExistingAudioRecoveryState::Kind::failed;
+        workflow.projectXMLReplacementState.kind = ProjectXMLReplacementState::Kind::confirmationRequired;
+        states << empty << loading << loadedTimeline() << workflow << cloudProject();
+        for (const MaterialsStageState &from : std::as_const(states)) {
+            for (const MaterialsStageState &to : std::as_const(states)) {
+                Fixture f;
+                f.presenter->setState(from);
+                test::QuickViewWindow view(QSize(1000, 900));
+                QVERIFY2(
+                    view.show("MaterialsStage", {{"presenter", QVariant::fromValue(f.presenter.get())}}, 960),
+                    qPrintable(view.error()));
+                f.presenter->setState(to);
+                QTest::qWait(1);
+            }
+        }
+    }
+
     void showsTheCloudPieces()
     {
         Fixture f;

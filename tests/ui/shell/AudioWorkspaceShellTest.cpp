@@ -1,5 +1,7 @@
 #include "content/AudioWorkspaceStageStatus.h"
+#include "engine/AudioTranscriptPlaybackOwner.h"
 #include "model/AppModel.h"
+#include "platform/ReduceMotionSetting.h"
 #include "platform/UserDefaults.h"
 #include "support/QmlWarningGuard.h"
 #include "support/QuickItemSearch.h"
@@ -7,6 +9,9 @@
 #include "ui/common/StageLayoutPlacement.h"
 #include "ui/files/MaterialsStagePresentation.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
+#include "ui/scripts/AudioScriptsStageHost.h"
+#include "ui/scripts/AudioScriptsStageViewPresenter.h"
+#include "ui/scripts/AudioStoryArcDeckPresenter.h"
 #include "ui/session/SessionAreaPresenter.h"
 #include "ui/settings/DesktopSettingsRuntime.h"
 #include "ui/shell/AudioWorkspaceShellPresenter.h"
@@ -15,6 +20,9 @@
 #include "ui/shell/ContentViewHosts.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/WebsiteAudioProjectHeader.h"
+#include "ui/transcript/AudioTranscriptSegmentListPresenter.h"
+#include "ui/transcript/AudioTranscriptStageHostPresenter.h"
+#include "ui/transcript/AudioTranscriptStudioStagePresenter.h"
 #include "ui/workspace/AudioWorkspaceNextStepBar.h"
 #include "ui/workspace/AudioWorkspacePresentationLifecycleOwner.h"
 #include "ui/workspace/AudioWorkspaceRouteController.h"
@@ -94,8 +102,10 @@ struct Window
     SessionAreaPresenter area{settings, SessionActions{}};
     DesktopSettingsRuntime desktopSettings{DesktopApplicationBundle{}, DesktopSettingsRuntimeOperations{}};
     AppModel model{AppModelDependencies{}};
+    VolatileReduceMotionSetting reduceMotion;
     ContentView view{area, ContentViewActions{}, TavlinWebsiteRoute::home(),
-                     ContentViewOwners{nullptr, &desktopSettings, nullptr}};
+                     ContentViewOwners{.desktopSettings = &desktopSettings, .reduceMotion = &reduceMotion}};
+    ContentViewHosts *hosts = nullptr;
     TavlinAppCommands commands{settings};
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> window;
@@ -120,7 +130,7 @@ struct Window
     bool open()
     {
         // The stage bodies over an empty model.
-        new ContentViewHosts(model, view);
+        hosts = new ContentViewHosts(model, view);
         QString error;
         window = ui::createMainWindow(engine, view, commands, &error);
         if (!window) {
@@ -371,6 +381,74 @@ private Q_SLOTS:
         QCOMPARE(w.view.workspaceRoute()->selectedStage(), Stage::transcript);
         QCOMPARE(w.view.workspaceRoute()->selectionOrigin(),
                  AudioWorkspaceRouteController::SelectionOrigin::explicit_);
+    }
+
+    // The desktop's switch reaches the transcript reader and the story arc deck while they are shown.
+    void reduceMotionFollowsTheDesktop()
+    {
+        Window w;
+        w.show(composeReady());
+        QVERIFY(w.open());
+        QVERIFY(!w.view.workspaceShell()->reducesMotion());
+
+        w.view.selectWorkspaceStage(Stage::transcript);
+        QTRY_VERIFY(w.item(u"audio-workspace-owner-transcript-start"_s));
+        AudioTranscriptStudioStagePresenter *reader = w.hosts->transcript()->stage();
+        QVERIFY(!reader->feedList().reducesMotion());
+        w.reduceMotion.setReducesMotion(true);
+        QVERIFY(w.view.workspaceShell()->reducesMotion());
+        QTRY_VERIFY(reader->feedList().reducesMotion());
+
+        w.view.selectWorkspaceStage(Stage::scripts);
+        QTRY_VERIFY(w.hosts->scripts()->stage());
+        AudioStoryArcDeckPresenter *deck = w.hosts->scripts()->stage()->arcDeck();
+        QTRY_VERIFY(deck->reduceMotion());
+        w.reduceMotion.setReducesMotion(false);
+        QTRY_VERIFY(!deck->reduceMotion());
+        QVERIFY(!w.view.workspaceShell()->reducesMotion());
+    }
+
+    // Each stage's body goes without a QML warning, whether another stage, home or the window's
+    // end takes it away.
+    void everyStageTearsDownQuietly_data()
+    {
+        QTest::addColumn<int>("stage");
+        QTest::addColumn<int>("teardown"); // 0: the next stage, 1: home, 2: the window closes
+        for (const Stage stage : allAudioWorkspaceStages)
+            for (const int teardown : {0, 1, 2})
+                QTest::addRow("%s by %s", qPrintable(rawValue(stage)),
+                              teardown == 0   ? "the next stage"
+                              : teardown == 1 ? "home"
+                                              : "closing")
+                    << int(stage) << teardown;
+    }
+
+    void everyStageTearsDownQuietly()
+    {
+        QFETCH(int, stage);
+        QFETCH(int, teardown);
+        const auto shown = Stage(stage);
+        Window w;
+        w.show(composeReady());
+        QVERIFY(w.open());
+        QTRY_VERIFY(w.isShown(u"audio-workspace"_s));
+        w.view.selectWorkspaceStage(shown);
+        QTRY_VERIFY(w.item(u"audio-workspace-owner-"_s + rawValue(shown) + u"-start"_s));
+        QTest::qWait(20);
+        if (teardown == 0) {
+            const auto next =
+                std::find(allAudioWorkspaceStages.begin(), allAudioWorkspaceStages.end(), shown) + 1;
+            w.view.selectWorkspaceStage(
+                next == allAudioWorkspaceStages.end() ? allAudioWorkspaceStages.front() : *next);
+            QTRY_VERIFY(!w.item(u"audio-workspace-owner-"_s + rawValue(shown) + u"-start"_s));
+        } else if (teardown == 1) {
+            w.view.websiteRoute()->setRoute(TavlinWebsiteRoute::home());
+            QTRY_VERIFY(!w.item(u"audio-workspace"_s));
+        } else {
+            w.window->close();
+            w.window.reset();
+        }
+        QTest::qWait(20);
     }
 
     void stageLayoutsPlaceTheirChildren()
