@@ -17,11 +17,27 @@ ApplicationWindow {
     title: "Tavlin"
     color: window.rootView.colors.canvas
 
+    // The menu bar and its menus take the window's theme.
     menuBar: MenuBar {
         objectName: "main-menu-bar"
+        palette.button: window.rootView.colors.surface
+        palette.buttonText: window.rootView.colors.primaryText
+        palette.mid: window.rootView.colors.hover
         Menu {
             objectName: "application-menu"
             title: window.commands.applicationMenuTitle
+            palette.window: window.rootView.colors.surface
+            palette.windowText: window.rootView.colors.primaryText
+            palette.dark: window.rootView.colors.border
+            palette.mid: window.rootView.colors.border
+            palette.light: window.rootView.colors.hover
+            palette.midlight: window.rootView.colors.hover
+            // A menu's items do not take its palette.
+            delegate: MenuItem {
+                palette.windowText: window.rootView.colors.primaryText
+                palette.light: window.rootView.colors.hover
+                palette.midlight: window.rootView.colors.hover
+            }
             Action {
                 objectName: "about-command"
                 text: window.commands.aboutTitle
@@ -52,6 +68,18 @@ ApplicationWindow {
         Menu {
             objectName: "file-menu"
             title: window.commands.fileMenuTitle
+            palette.window: window.rootView.colors.surface
+            palette.windowText: window.rootView.colors.primaryText
+            palette.dark: window.rootView.colors.border
+            palette.mid: window.rootView.colors.border
+            palette.light: window.rootView.colors.hover
+            palette.midlight: window.rootView.colors.hover
+            // A menu's items do not take its palette.
+            delegate: MenuItem {
+                palette.windowText: window.rootView.colors.primaryText
+                palette.light: window.rootView.colors.hover
+                palette.midlight: window.rootView.colors.hover
+            }
             Action {
                 objectName: "new-project-command"
                 text: window.commands.newProjectTitle

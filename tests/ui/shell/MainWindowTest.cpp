@@ -3,10 +3,15 @@
 #include "support/QmlWarningGuard.h"
 #include "support/TestRegistry.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
+#include "ui/presentation/TavlinThemePalette.h"
+#include "ui/session/SessionAreaPresenter.h"
 #include "ui/settings/TavlinUpdaterPresentation.h"
+#include "ui/workspace/TavlinAppCommands.h"
 
 #include <QImage>
+#include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -51,6 +56,36 @@ private Q_SLOTS:
         QVERIFY(!window->findChild<QQuickItem *>(QStringLiteral("updater-waiting-for-work")));
         window->setProperty("updater", QVariant::fromValue(&updater));
         QTRY_VERIFY(window->findChild<QQuickItem *>(QStringLiteral("updater-waiting-for-work")));
+    }
+
+    // The in-window menu bar, its items and its menus take the theme's colours.
+    void theMenuBarFollowsTheTheme()
+    {
+        VolatileUserDefaults defaults;
+        TavlinPresentationSettings settings(defaults, TavlinTheme::light);
+        SessionAreaPresenter presenter(settings, SessionActions{});
+        TavlinAppCommands commands(settings);
+        QQmlEngine engine;
+        QString error;
+        const auto window = ui::createMainWindow(engine, presenter, settings, commands, &error);
+        QVERIFY2(window, qPrintable(error));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        auto *bar = window->findChild<QQuickItem *>(QStringLiteral("main-menu-bar"));
+        auto *menu = window->findChild<QObject *>(QStringLiteral("file-menu"));
+        QVERIFY(bar && menu);
+        const auto color = [](QObject *scope, const char *expression) {
+            QQmlExpression evaluated(qmlContext(scope), scope, QString::fromLatin1(expression));
+            return evaluated.evaluate().value<QColor>();
+        };
+        for (const TavlinTheme theme : {TavlinTheme::dark, TavlinTheme::light}) {
+            settings.setTheme(theme);
+            const TavlinThemePalette &palette = TavlinThemePalette::palette(theme);
+            QTRY_COMPARE(color(bar, "palette.button"), palette.surface);
+            QCOMPARE(color(bar, "itemAt(0).palette.buttonText"), palette.primaryText);
+            QCOMPARE(color(menu, "palette.window"), palette.surface);
+            QCOMPARE(color(menu, "itemAt(0).palette.windowText"), palette.primaryText);
+        }
     }
 };
 
