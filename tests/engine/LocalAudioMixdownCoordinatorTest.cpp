@@ -98,6 +98,17 @@ bool makeTone(const QString &path, int seconds, int frequency)
          QStringLiteral("sine=frequency=%1:sample_rate=8000:duration=%2").arg(frequency).arg(seconds), path});
 }
 
+// Kills the engine with SIGKILL at the first mixdown progress it reports.
+QCoro::Task<void> killAtFirstProgress(SidecarEventStream *events, Sidecar *engine, std::stop_token done)
+{
+    while (auto event = co_await events->next(done)) {
+        if (MixdownProgressEvent::from(*event) && engine->processID()) {
+            ::kill(pid_t(*engine->processID()), SIGKILL);
+            co_return;
+        }
+    }
+}
+
 template<class T> T wait(QCoro::Task<T> task)
 {
     return QCoro::waitFor(std::move(task));
@@ -415,15 +426,7 @@ private Q_SLOTS:
         const auto events = EventBus::shared().subscribe();
         std::stop_source done;
         auto mixing = coordinator(sidecar).mixdown({clip("a", 0, 0, 3'600'000)}, runID, {});
-        auto killing = [](SidecarEventStream *events, Sidecar *engine,
-                          std::stop_token done) -> QCoro::Task<void> {
-            while (auto event = co_await events->next(done)) {
-                if (MixdownProgressEvent::from(*event) && engine->processID()) {
-                    ::kill(pid_t(*engine->processID()), SIGKILL);
-                    co_return;
-                }
-            }
-        }(events.get(), sidecar.get(), done.get_token());
+        auto killing = killAtFirstProgress(events.get(), sidecar.get(), done.get_token());
         const auto result = wait(std::move(mixing));
         QVERIFY(!result);
         const auto *failure = std::get_if<SidecarFailure>(&result.error().value);
@@ -493,15 +496,7 @@ private Q_SLOTS:
                                            LocalAudioMixdownCoordinator::artifactText(earlier),
                                            folder() + u'/' + earlierName + QStringLiteral(".m4a"),
                                            {{a, 0, 0, 3'600'000, {}}}));
-            auto killing = [](SidecarEventStream *events, Sidecar *engine,
-                              std::stop_token done) -> QCoro::Task<void> {
-                while (auto event = co_await events->next(done)) {
-                    if (MixdownProgressEvent::from(*event) && engine->processID()) {
-                        ::kill(pid_t(*engine->processID()), SIGKILL);
-                        co_return;
-                    }
-                }
-            }(events.get(), killed.get(), done.get_token());
+            auto killing = killAtFirstProgress(events.get(), killed.get(), done.get_token());
             QVERIFY(!wait(std::move(mixing)));
             done.request_stop();
             QTest::qWait(20);
