@@ -34,9 +34,9 @@ ApplicationWindow {
             palette.midlight: window.rootView.colors.hover
             // A menu's items do not take its palette.
             delegate: MenuItem {
-                palette.windowText: window.rootView.colors.primaryText
-                palette.light: window.rootView.colors.hover
-                palette.midlight: window.rootView.colors.hover
+                palette.windowText: window.rootView.colors.primaryText // qmllint disable unqualified
+                palette.light: window.rootView.colors.hover // qmllint disable unqualified
+                palette.midlight: window.rootView.colors.hover // qmllint disable unqualified
             }
             Action {
                 objectName: "about-command"
@@ -76,9 +76,9 @@ ApplicationWindow {
             palette.midlight: window.rootView.colors.hover
             // A menu's items do not take its palette.
             delegate: MenuItem {
-                palette.windowText: window.rootView.colors.primaryText
-                palette.light: window.rootView.colors.hover
-                palette.midlight: window.rootView.colors.hover
+                palette.windowText: window.rootView.colors.primaryText // qmllint disable unqualified
+                palette.light: window.rootView.colors.hover // qmllint disable unqualified
+                palette.midlight: window.rootView.colors.hover // qmllint disable unqualified
             }
             Action {
                 objectName: "new-project-command"
