@@ -19,7 +19,7 @@ bool isTrimmedSpace(QChar c)
            category == QChar::Separator_Paragraph;
 }
 
-QStringView trimmed(QStringView text)
+QStringView trimmedText(QStringView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -62,7 +62,7 @@ std::optional<QString> safeServerText(const std::optional<QString> &text)
 {
     if (!text)
         return std::nullopt;
-    const QStringView candidate = trimmed(*text);
+    const QStringView candidate = trimmedText(*text);
     if (candidate.isEmpty() || unicodeScalarCount(candidate) > 120)
         return std::nullopt;
     if (containsControlCharacter(candidate) || breaksLineOrIsMalformed(candidate))

@@ -21,7 +21,7 @@ constexpr QLatin1StringView desktopSuffix(".desktop");
 // Information files and desktop entries are a few kilobytes; anything larger is not one.
 constexpr qint64 largestDescriptionFile = 1024 * 1024;
 
-std::optional<struct stat> linkStatus(const QString &path)
+std::optional<struct stat> bundleLinkStatus(const QString &path)
 {
     if (path.isEmpty())
         return std::nullopt;
@@ -163,13 +163,13 @@ QString childPath(const QUrl &folder, QStringView relative)
 
 bool isRealDirectory(const QString &path)
 {
-    const std::optional<struct stat> status = linkStatus(path);
+    const std::optional<struct stat> status = bundleLinkStatus(path);
     return status && S_ISDIR(status->st_mode);
 }
 
 bool isRegularFileNotLink(const QString &path)
 {
-    const std::optional<struct stat> status = linkStatus(path);
+    const std::optional<struct stat> status = bundleLinkStatus(path);
     return status && S_ISREG(status->st_mode);
 }
 

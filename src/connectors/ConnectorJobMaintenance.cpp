@@ -24,7 +24,7 @@ namespace tavlin {
 
 namespace {
 
-constexpr LocalConnectorError invalidFile = LocalConnectorError::invalidFile;
+constexpr LocalConnectorError invalidJobFile = LocalConnectorError::invalidFile;
 
 struct Candidate
 {
@@ -42,7 +42,7 @@ struct OpenedJob
     struct stat status;
 };
 
-QByteArray entryName(QStringView name)
+QByteArray jobEntryName(QStringView name)
 {
     return QFile::encodeName(name.toString());
 }
@@ -154,24 +154,24 @@ std::expected<Removal, LocalConnectorError> removeCandidate(int jobs, const Cand
         {
         };
         if (!isJobFormatName(entry) ||
-            ::fstatat(descriptor, entryName(entry).constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+            ::fstatat(descriptor, jobEntryName(entry).constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
             !S_ISREG(status.st_mode) || status.st_nlink != 1)
             return Removal::left;
     }
     for (const QString &entry : *entries) {
-        if (::unlinkat(descriptor, entryName(entry).constData(), 0) != 0)
-            return std::unexpected(invalidFile);
+        if (::unlinkat(descriptor, jobEntryName(entry).constData(), 0) != 0)
+            return std::unexpected(invalidJobFile);
     }
 
-    const QByteArray name = entryName(candidate.name);
+    const QByteArray name = jobEntryName(candidate.name);
     struct stat emptied
     {
     };
     if (::fstatat(jobs, name.constData(), &emptied, AT_SYMLINK_NOFOLLOW) != 0 ||
         emptied.st_dev != candidate.device || emptied.st_ino != candidate.inode)
-        return std::unexpected(invalidFile);
+        return std::unexpected(invalidJobFile);
     if (::unlinkat(jobs, name.constData(), AT_REMOVEDIR) != 0)
-        return std::unexpected(invalidFile);
+        return std::unexpected(invalidJobFile);
     return Removal::removed;
 }
 

@@ -24,14 +24,14 @@ namespace tavlin {
 
 namespace {
 
-constexpr LocalConnectorError invalidFile = LocalConnectorError::invalidFile;
+constexpr LocalConnectorError invalidExchangeFile = LocalConnectorError::invalidFile;
 constexpr LocalConnectorError invalidRequest = LocalConnectorError::invalidRequest;
 constexpr LocalConnectorError replay = LocalConnectorError::replay;
-constexpr int folderFlags = O_RDONLY | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC;
+constexpr int exchangeFolderFlags = O_RDONLY | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC;
 
 // The callers pass names that were checked to be single entries (job identifiers, the fixed
 // names of the job format).
-QByteArray entryName(QStringView name)
+QByteArray exchangeEntryName(QStringView name)
 {
     return QFile::encodeName(name.toString());
 }
@@ -41,7 +41,7 @@ std::optional<struct stat> statEntry(int directory, QStringView name, int &error
     struct stat status
     {
     };
-    if (::fstatat(directory, entryName(name).constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (::fstatat(directory, exchangeEntryName(name).constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
         error = errno;
         return std::nullopt;
     }
@@ -72,7 +72,7 @@ template<coding::Record T> LocalConnectorJobResult<T> readRecordStrictly(int dir
 LocalConnectorJobResult<void> checkPayload(const LocalConnectorRequest &request, const QByteArray &payload)
 {
     if (exchangeDigestText(payload) != request.payloadSHA256)
-        return std::unexpected(invalidFile);
+        return std::unexpected(invalidExchangeFile);
     if (request.operation == ExchangeLayout::receiveTimeline) {
         std::expected<void, PayloadScreenFailure> screened = screenPayloadXML(payload, request.host);
         if (!screened)
@@ -110,7 +110,7 @@ readJobRequest(int job, QStringView jobID, const LocalConnectorConnection &conne
     return request;
 }
 
-struct DirectoryCloser
+struct ExchangeDirectoryCloser
 {
     void operator()(DIR *stream) const { ::closedir(stream); }
 };
@@ -144,7 +144,7 @@ std::int64_t localConnectorNow()
 LocalConnectorJobResult<UniqueFd> LocalConnectorExchange::openVerifiedFolder() const
 {
     if (!folder.isLocalFile())
-        return std::unexpected(invalidFile);
+        return std::unexpected(invalidExchangeFile);
     ExchangeFileResult<UniqueFd> opened = openExchangeFolder(folder.toLocalFile());
     if (!opened)
         return std::unexpected(opened.error());
@@ -175,17 +175,17 @@ LocalConnectorJobResult<UniqueFd> LocalConnectorExchange::openJobDirectory(QStri
 LocalConnectorJobResult<QList<QString>> LocalConnectorExchange::listJobNames() const
 {
     if (!folder.isLocalFile())
-        return std::unexpected(invalidFile);
+        return std::unexpected(invalidExchangeFile);
     // Listed without following a link on the way, like every other entry of the exchange.
     ExchangeFileResult<UniqueFd> exchange = openExchangeFolder(folder.toLocalFile());
     if (!exchange)
         return std::unexpected(exchange.error());
     const int jobs =
-        ::openat(exchange->get(), entryName(ExchangeLayout::jobsFolder).constData(), folderFlags);
+        ::openat(exchange->get(), exchangeEntryName(ExchangeLayout::jobsFolder).constData(), exchangeFolderFlags);
     if (jobs < 0)
         return std::unexpected(systemError(errno));
     // The stream owns the descriptor from here on.
-    const std::unique_ptr<DIR, DirectoryCloser> stream(::fdopendir(jobs));
+    const std::unique_ptr<DIR, ExchangeDirectoryCloser> stream(::fdopendir(jobs));
     if (!stream) {
         const int error = errno;
         ::close(jobs);
@@ -206,7 +206,7 @@ LocalConnectorJobResult<QList<QString>> LocalConnectorExchange::listJobNames() c
         if (name == "." || name == "..")
             continue;
         if (++entries > maximumJobEntries)
-            return std::unexpected(invalidFile);
+            return std::unexpected(invalidExchangeFile);
         const QString text = QFile::decodeName(entry->d_name);
         if (isCanonicalLowercaseUUID(text))
             names.append(text);
@@ -229,7 +229,7 @@ LocalConnectorExchange::readIncomingStamp(QStringView jobID, std::int64_t now) c
         const std::optional<struct stat> payload = statEntry(job, request->payloadFile, error);
         if (!payload || !S_ISREG(payload->st_mode) || payload->st_nlink != 1 || payload->st_size < 1 ||
             payload->st_size > ExchangeLimits::payloadBytes)
-            return std::unexpected(invalidFile);
+            return std::unexpected(invalidExchangeFile);
         return IncomingStamp{std::move(*request),
                              std::uint64_t(payload->st_ino),
                              std::int64_t(payload->st_size),
@@ -290,14 +290,14 @@ LocalConnectorJobResult<void> LocalConnectorExchange::writeOutgoingJob(const Loc
         return checked;
 
     return withVerifiedFolder([&](int exchange) -> LocalConnectorJobResult<void> {
-        const QByteArray jobsName = entryName(ExchangeLayout::jobsFolder);
+        const QByteArray jobsName = exchangeEntryName(ExchangeLayout::jobsFolder);
         if (::mkdirat(exchange, jobsName.constData(), ExchangeLayout::folderMode) != 0 && errno != EEXIST)
-            return std::unexpected(invalidFile);
+            return std::unexpected(invalidExchangeFile);
         ExchangeFileResult<UniqueFd> jobs = openExchangeFolderAt(exchange, ExchangeLayout::jobsFolder);
         if (!jobs)
             return std::unexpected(jobs.error());
         // The exclusive creation of the job folder is what keeps two senders of one job apart.
-        if (::mkdirat(jobs->get(), entryName(request.jobID).constData(), ExchangeLayout::folderMode) != 0)
+        if (::mkdirat(jobs->get(), exchangeEntryName(request.jobID).constData(), ExchangeLayout::folderMode) != 0)
             return std::unexpected(replay);
         ExchangeFileResult<UniqueFd> job = openExchangeFolderAt(jobs->get(), request.jobID);
         if (!job)
@@ -337,13 +337,13 @@ LocalConnectorExchange::writeOutgoingRequest(const LocalConnectorRequest &reques
 LocalConnectorJobResult<void> LocalConnectorExchange::markAccepted(QStringView jobID) const
 {
     return withJobDirectory(jobID, [&](int job) -> LocalConnectorJobResult<void> {
-        UniqueFd marker(::openat(job, entryName(ExchangeLayout::acceptedMarkerFile).constData(),
+        UniqueFd marker(::openat(job, exchangeEntryName(ExchangeLayout::acceptedMarkerFile).constData(),
                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                  mode_t(ExchangeLayout::fileMode)));
         if (!marker.isOpen())
             return std::unexpected(replay);
         if (::fsync(marker.get()) != 0)
-            return std::unexpected(invalidFile);
+            return std::unexpected(invalidExchangeFile);
         return {};
     });
 }
@@ -356,7 +356,7 @@ LocalConnectorJobResult<bool> LocalConnectorExchange::isAccepted(QStringView job
             return true;
         if (error == ENOENT)
             return false;
-        return std::unexpected(invalidFile);
+        return std::unexpected(invalidExchangeFile);
     });
 }
 

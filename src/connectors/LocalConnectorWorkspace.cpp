@@ -117,7 +117,7 @@ LocalConnectorWorkspaceResult<QByteArray> readSmallFile(const QString &path, qin
 }
 
 // The folder's entry names, "." and ".." left out.
-std::expected<QStringList, std::error_code> folderEntries(const QString &folder)
+std::expected<QStringList, std::error_code> workspaceFolderEntries(const QString &folder)
 {
     DIR *directory = ::opendir(encodedPath(folder).constData());
     if (!directory)
@@ -485,7 +485,7 @@ LocalConnectorWorkspace::connectFolder(const QString &folder, LocalConnectorHost
         return std::unexpected(lastError());
     } else {
         // A new connection, only in a folder that holds nothing of anybody else.
-        const auto entries = folderEntries(target);
+        const auto entries = workspaceFolderEntries(target);
         if (!entries)
             return std::unexpected(entries.error());
         for (const QString &entry : *entries) {

@@ -7,7 +7,7 @@ namespace tavlin {
 
 namespace {
 
-std::optional<QString> stringMember(const JSONValue::Object &object, const QString &key)
+std::optional<QString> shortStringMember(const JSONValue::Object &object, const QString &key)
 {
     const auto found = object.find(key);
     if (found == object.end())
@@ -40,7 +40,7 @@ std::optional<AudioShortCandidate> AudioShortCandidate::decode(qint64 id, const 
     const JSONValue::Object *object = json.asObject();
     if (!object)
         return std::nullopt;
-    const std::optional<QString> text = stringMember(*object, QStringLiteral("text"));
+    const std::optional<QString> text = shortStringMember(*object, QStringLiteral("text"));
     if (!text)
         return std::nullopt;
     QString trimmed = text->trimmed();
@@ -49,9 +49,9 @@ std::optional<AudioShortCandidate> AudioShortCandidate::decode(qint64 id, const 
     AudioShortCandidate candidate;
     candidate.id = id;
     candidate.text = std::move(trimmed);
-    candidate.category = stringMember(*object, QStringLiteral("category"));
-    candidate.reason = stringMember(*object, QStringLiteral("reason"));
-    candidate.speaker = stringMember(*object, QStringLiteral("speaker"));
+    candidate.category = shortStringMember(*object, QStringLiteral("category"));
+    candidate.reason = shortStringMember(*object, QStringLiteral("reason"));
+    candidate.speaker = shortStringMember(*object, QStringLiteral("speaker"));
     candidate.suggestedDuration = roundedDuration(*object);
     return candidate;
 }

@@ -14,7 +14,7 @@ namespace tavlin {
 
 namespace {
 
-using Kind = AudioStoryArcRoleCategory::Kind;
+using RoleKind = AudioStoryArcRoleCategory::Kind;
 
 const QString rangeGenerator = QStringLiteral("range_v1");
 
@@ -35,24 +35,24 @@ QString stateOrRole(const AudioStoryBeat &beat)
     return word.isEmpty() ? normalised(beat.role) : word;
 }
 
-std::optional<Kind> vocabularyKind(const QString &word)
+std::optional<RoleKind> vocabularyKind(const QString &word)
 {
-    static const QHash<QString, Kind> vocabulary = {
-        {QStringLiteral("hook"), Kind::peak},
-        {QStringLiteral("vow"), Kind::peak},
-        {QStringLiteral("climax"), Kind::peak},
-        {QStringLiteral("turning_point"), Kind::peak},
-        {QStringLiteral("peak"), Kind::peak},
-        {QStringLiteral("arc"), Kind::tension},
-        {QStringLiteral("perspective"), Kind::tension},
-        {QStringLiteral("character"), Kind::tension},
-        {QStringLiteral("conflict"), Kind::tension},
-        {QStringLiteral("tension"), Kind::tension},
-        {QStringLiteral("context"), Kind::tension},
-        {QStringLiteral("resolution"), Kind::resolution},
-        {QStringLiteral("celebration"), Kind::resolution},
-        {QStringLiteral("final"), Kind::resolution},
-        {QStringLiteral("quiet"), Kind::quiet},
+    static const QHash<QString, RoleKind> vocabulary = {
+        {QStringLiteral("hook"), RoleKind::peak},
+        {QStringLiteral("vow"), RoleKind::peak},
+        {QStringLiteral("climax"), RoleKind::peak},
+        {QStringLiteral("turning_point"), RoleKind::peak},
+        {QStringLiteral("peak"), RoleKind::peak},
+        {QStringLiteral("arc"), RoleKind::tension},
+        {QStringLiteral("perspective"), RoleKind::tension},
+        {QStringLiteral("character"), RoleKind::tension},
+        {QStringLiteral("conflict"), RoleKind::tension},
+        {QStringLiteral("tension"), RoleKind::tension},
+        {QStringLiteral("context"), RoleKind::tension},
+        {QStringLiteral("resolution"), RoleKind::resolution},
+        {QStringLiteral("celebration"), RoleKind::resolution},
+        {QStringLiteral("final"), RoleKind::resolution},
+        {QStringLiteral("quiet"), RoleKind::quiet},
     };
     const auto found = vocabulary.constFind(word);
     if (found == vocabulary.cend())
@@ -80,11 +80,11 @@ bool isSafeToShow(const QString &word)
 
 AudioStoryArcRoleCategory classify(const QString &word)
 {
-    if (const std::optional<Kind> kind = vocabularyKind(word))
+    if (const std::optional<RoleKind> kind = vocabularyKind(word))
         return {*kind, {}};
     if (isSafeToShow(word))
         return AudioStoryArcRoleCategory::unknown(word);
-    return {Kind::quiet, {}};
+    return {RoleKind::quiet, {}};
 }
 
 double roleOffset(const QString &narrativeRole)
@@ -198,29 +198,29 @@ AudioStoryArcRoleCategory AudioStoryArcRoleCategory::fromBeat(const AudioStoryBe
         return classify(narrativeRole);
     const QString word = stateOrRole(beat);
     if (word.isEmpty())
-        return {Kind::quiet, {}};
+        return {RoleKind::quiet, {}};
     return classify(word);
 }
 
 std::array<AudioStoryArcRoleCategory, 4> AudioStoryArcRoleCategory::allCases()
 {
-    return {{{Kind::peak, {}}, {Kind::tension, {}}, {Kind::resolution, {}}, {Kind::quiet, {}}}};
+    return {{{RoleKind::peak, {}}, {RoleKind::tension, {}}, {RoleKind::resolution, {}}, {RoleKind::quiet, {}}}};
 }
 
 QString AudioStoryArcRoleCategory::identifier() const
 {
     switch (kind) {
-    case Kind::peak:
+    case RoleKind::peak:
         return QStringLiteral("peak");
-    case Kind::tension:
+    case RoleKind::tension:
         return QStringLiteral("tension");
-    case Kind::resolution:
+    case RoleKind::resolution:
         return QStringLiteral("resolution");
-    case Kind::quiet:
+    case RoleKind::quiet:
         return QStringLiteral("quiet");
-    case Kind::unscored:
+    case RoleKind::unscored:
         return QStringLiteral("unscored");
-    case Kind::unknown:
+    case RoleKind::unknown:
         return word;
     }
     return word;
@@ -229,16 +229,16 @@ QString AudioStoryArcRoleCategory::identifier() const
 QString AudioStoryArcRoleCategory::markerColorHex(bool isDark) const
 {
     switch (kind) {
-    case Kind::peak:
+    case RoleKind::peak:
         return isDark ? QStringLiteral("D97757") : QStringLiteral("D67450");
-    case Kind::tension:
+    case RoleKind::tension:
         return isDark ? QStringLiteral("D6A25A") : QStringLiteral("B88735");
-    case Kind::resolution:
+    case RoleKind::resolution:
         return isDark ? QStringLiteral("8FBCAB") : QStringLiteral("5F947F");
-    case Kind::quiet:
+    case RoleKind::quiet:
         return isDark ? QStringLiteral("93C47D") : QStringLiteral("729A5C");
-    case Kind::unscored:
-    case Kind::unknown:
+    case RoleKind::unscored:
+    case RoleKind::unknown:
         break;
     }
     return isDark ? QStringLiteral("B9B5AA") : QStringLiteral("6C6A62");
@@ -247,16 +247,16 @@ QString AudioStoryArcRoleCategory::markerColorHex(bool isDark) const
 QString AudioStoryArcRoleCategory::labelColorHex(bool isDark) const
 {
     switch (kind) {
-    case Kind::peak:
+    case RoleKind::peak:
         return isDark ? QStringLiteral("D97757") : QStringLiteral("C6613F");
-    case Kind::tension:
+    case RoleKind::tension:
         return isDark ? QStringLiteral("D6A25A") : QStringLiteral("9A6B3F");
-    case Kind::resolution:
+    case RoleKind::resolution:
         return isDark ? QStringLiteral("8FBCAB") : QStringLiteral("4A7766");
-    case Kind::quiet:
+    case RoleKind::quiet:
         return isDark ? QStringLiteral("93C47D") : QStringLiteral("5A7D52");
-    case Kind::unscored:
-    case Kind::unknown:
+    case RoleKind::unscored:
+    case RoleKind::unknown:
         break;
     }
     return isDark ? QStringLiteral("B9B5AA") : QStringLiteral("6C6A62");
@@ -299,7 +299,7 @@ AudioStoryArcModel AudioStoryArcModel::build(const AudioStoryDetail &story,
         const AudioStoryBeat &beat = std::as_const(model.beats)[i];
         const double x = n == 1 ? 0.5 : double(i) / double(n - 1);
         if (model.isRangeGeneration) {
-            model.points.append({beat, x, 0.5, {Kind::unscored, {}}});
+            model.points.append({beat, x, 0.5, {RoleKind::unscored, {}}});
             continue;
         }
         model.points.append({beat, x, heightOf(beat), AudioStoryArcRoleCategory::fromBeat(beat)});

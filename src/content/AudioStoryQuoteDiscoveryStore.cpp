@@ -35,7 +35,7 @@ QString quoteDiscoverySearchKey(const QString &text)
 
 namespace {
 
-using Phase = AudioStoryQuoteDiscoveryPhase;
+using DiscoveryPhase = AudioStoryQuoteDiscoveryPhase;
 using Feedback = AudioStoryQuoteDiscoveryFeedback;
 
 // Times as hash keys: -0 and +0 are the same time.
@@ -104,7 +104,7 @@ private:
         QString query;
         QList<AudioStoryQuoteCandidate> matches;
         std::optional<QUuid> selectedQuoteID;
-        Phase phase = Phase::idle;
+        DiscoveryPhase phase = DiscoveryPhase::idle;
         std::optional<Feedback> feedback;
         bool isSubmitting = false;
         bool requiresConflictAcknowledgement = false;
@@ -167,7 +167,7 @@ void AudioStoryQuoteDiscoveryStore::reset()
     m_matches.clear();
     m_matchIDs.clear();
     m_selectedQuoteID.reset();
-    m_phase = Phase::idle;
+    m_phase = DiscoveryPhase::idle;
     m_feedback.reset();
     m_isSubmitting = false;
     m_requiresConflictAcknowledgement = false;
@@ -206,12 +206,12 @@ void AudioStoryQuoteDiscoveryStore::refresh(const AudioQuotesState &quotesState,
     switch (quotesState.kind) {
     case AudioQuotesState::Kind::idle:
     case AudioQuotesState::Kind::unavailable:
-        m_phase = Phase::unavailable;
+        m_phase = DiscoveryPhase::unavailable;
         m_matches.clear();
         m_matchIDs.clear();
         return;
     case AudioQuotesState::Kind::loading:
-        m_phase = Phase::loading;
+        m_phase = DiscoveryPhase::loading;
         m_matches.clear();
         m_matchIDs.clear();
         return;
@@ -222,7 +222,7 @@ void AudioStoryQuoteDiscoveryStore::refresh(const AudioQuotesState &quotesState,
     const QUuid fileID = m_intent->fileID();
     const QList<AudioQuote> &quotes = quotesState.quotes;
     if (!isValidQuoteList(quotes, fileID)) {
-        m_phase = Phase::invalidSource;
+        m_phase = DiscoveryPhase::invalidSource;
         m_matches.clear();
         m_matchIDs.clear();
         m_selectedQuoteID.reset();
@@ -255,13 +255,13 @@ void AudioStoryQuoteDiscoveryStore::refresh(const AudioQuotesState &quotesState,
     }
     setCandidates(std::move(candidates));
 
-    m_phase = Phase::ready;
+    m_phase = DiscoveryPhase::ready;
     applyQuery();
 }
 
 void AudioStoryQuoteDiscoveryStore::applyQuery()
 {
-    if (m_phase == Phase::loading || m_phase == Phase::unavailable || m_phase == Phase::invalidSource)
+    if (m_phase == DiscoveryPhase::loading || m_phase == DiscoveryPhase::unavailable || m_phase == DiscoveryPhase::invalidSource)
         return;
     Publication publication(*this);
 
@@ -283,11 +283,11 @@ void AudioStoryQuoteDiscoveryStore::applyQuery()
         m_matchIDs.insert(match.quoteID);
 
     if (m_candidates.isEmpty())
-        m_phase = Phase::emptyQuotes;
+        m_phase = DiscoveryPhase::emptyQuotes;
     else if (m_matches.isEmpty())
-        m_phase = Phase::noMatches;
+        m_phase = DiscoveryPhase::noMatches;
     else
-        m_phase = Phase::ready;
+        m_phase = DiscoveryPhase::ready;
 
     if (m_selectedQuoteID && !m_matchIDs.contains(*m_selectedQuoteID))
         m_selectedQuoteID.reset();
@@ -343,7 +343,7 @@ bool AudioStoryQuoteDiscoveryStore::feedbackAllowsSubmission() const
 
 bool AudioStoryQuoteDiscoveryStore::canSubmit() const
 {
-    return selectedCandidate().has_value() && m_phase == Phase::ready && feedbackAllowsSubmission() &&
+    return selectedCandidate().has_value() && m_phase == DiscoveryPhase::ready && feedbackAllowsSubmission() &&
            !m_isSubmitting && !m_requiresConflictAcknowledgement;
 }
 

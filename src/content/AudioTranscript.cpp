@@ -1,5 +1,7 @@
 #include "content/AudioTranscript.h"
 
+#include "api/operations/CanonicalTextEquality.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -8,20 +10,6 @@
 namespace tavlin {
 
 namespace {
-
-bool canonicallyEqual(const QString &a, const QString &b)
-{
-    if (a == b)
-        return true;
-    return a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
-}
-
-bool canonicallyEqual(const std::optional<QString> &a, const std::optional<QString> &b)
-{
-    if (a.has_value() != b.has_value())
-        return false;
-    return !a || canonicallyEqual(*a, *b);
-}
 
 // QString::trimmed strips exactly QChar::isSpace: category Z, tab, U+000A to U+000D and U+0085.
 QString trimmedLabel(const QString &label)

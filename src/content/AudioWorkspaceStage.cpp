@@ -7,7 +7,7 @@ namespace tavlin {
 namespace {
 
 // UTF-16 spellings, so that hashing a stage needs no conversion.
-constexpr std::array<QStringView, 5> rawValues{u"files", u"transcript", u"compose", u"scripts", u"export"};
+constexpr std::array<QStringView, 5> stageRawValues{u"files", u"transcript", u"compose", u"scripts", u"export"};
 
 size_t indexOf(AudioWorkspaceStage stage)
 {
@@ -36,7 +36,7 @@ QLatin1StringView rawValue(AudioWorkspaceStage stage)
 std::optional<AudioWorkspaceStage> audioWorkspaceStageFromRawValue(QStringView text)
 {
     for (AudioWorkspaceStage stage : allAudioWorkspaceStages) {
-        if (text == rawValues[indexOf(stage)])
+        if (text == stageRawValues[indexOf(stage)])
             return stage;
     }
     return std::nullopt;
@@ -60,7 +60,7 @@ std::optional<AudioWorkspaceStage> nextStage(AudioWorkspaceStage stage)
 
 size_t qHash(AudioWorkspaceStage stage, size_t seed) noexcept
 {
-    return qHash(rawValues[indexOf(stage)], seed);
+    return qHash(stageRawValues[indexOf(stage)], seed);
 }
 
 } // namespace tavlin

@@ -189,7 +189,7 @@ QList<QString> knownRawValues(const QList<QString> &texts, qsizetype limit)
     return kept;
 }
 
-QList<QString> rawValues(const QList<DesktopProblemDiagnosticEvent> &events, qsizetype limit)
+QList<QString> diagnosticRawValues(const QList<DesktopProblemDiagnosticEvent> &events, qsizetype limit)
 {
     QList<QString> values;
     for (const DesktopProblemDiagnosticEvent event : events.first(std::min(limit, events.size())))
@@ -284,8 +284,8 @@ makeProblemReportManifest(const QString &appVersion, const QString &description,
     for (const DesktopEditorConnector &connector : connectors)
         report.connectors.append(
             {problemReportEditorName(connector.target), problemReportConnectorStatusText(connector.status)});
-    report.recentLogs = rawValues(recentLogs, problemReportLogLimit);
-    report.recentErrors = rawValues(recentErrors, problemReportErrorLimit);
+    report.recentLogs = diagnosticRawValues(recentLogs, problemReportLogLimit);
+    report.recentErrors = diagnosticRawValues(recentErrors, problemReportErrorLimit);
     if (includesTimeline && timelineState)
         report.timelineSummary = QString(rawValue(*timelineState));
     if (audioState)

@@ -16,7 +16,7 @@ namespace tavlin {
 
 namespace {
 
-using Outcome = std::expected<std::optional<RecoveryFailure>, APIError>;
+using RecoveryOutcome = std::expected<std::optional<RecoveryFailure>, APIError>;
 
 constexpr qsizetype maximumBodySize = 65'536;
 constexpr qsizetype maximumBeatCount = 512;
@@ -55,13 +55,13 @@ bool isJSONContentType(const QByteArray &contentType)
     return mediaType.toLower() == QLatin1StringView("application/json");
 }
 
-const JSONValue *member(const JSONValue::Object &object, const char *key)
+const JSONValue *recoveryMember(const JSONValue::Object &object, const char *key)
 {
     const auto found = object.find(QString::fromLatin1(key));
     return found == object.end() ? nullptr : &found->second;
 }
 
-// A text member in the 36-character UUID form.
+// A text recoveryMember in the 36-character UUID form.
 std::optional<QUuid> uuidValue(const JSONValue *value)
 {
     const QString *text = value ? value->asString() : nullptr;
@@ -100,18 +100,18 @@ std::expected<AudioExportStaleSource, APIError> staleSource(const JSONValue::Obj
                                                             const std::optional<QUuid> &storyID)
 {
     const auto invalid = std::unexpected(APIError::invalidResponse);
-    if (!storyID || uuidValue(member(detail, "story_id")) != storyID)
+    if (!storyID || uuidValue(recoveryMember(detail, "story_id")) != storyID)
         return invalid;
-    const std::optional<qint64> source = integerValue(member(detail, "source_revision"));
+    const std::optional<qint64> source = integerValue(recoveryMember(detail, "source_revision"));
     if (!source || *source < 0)
         return invalid;
-    const std::optional<qint64> current = integerValue(member(detail, "current_revision"));
+    const std::optional<qint64> current = integerValue(recoveryMember(detail, "current_revision"));
     if (!current || *current <= *source)
         return invalid;
     return AudioExportStaleSource{*storyID, *source, *current};
 }
 
-// A present id member must name the request's id; an absent one is not compared.
+// A present id recoveryMember must name the request's id; an absent one is not compared.
 bool idMatches(const JSONValue *value, const std::optional<QUuid> &requestID)
 {
     return !value || (requestID && uuidValue(value) == requestID);
@@ -122,18 +122,18 @@ std::expected<AudioExportMulticamFailure, APIError> multicamFailure(const JSONVa
                                                                     const std::optional<QUuid> &xmlFileID)
 {
     const auto invalid = std::unexpected(APIError::invalidResponse);
-    const JSONValue *partialMember = member(detail, "partial_available");
+    const JSONValue *partialMember = recoveryMember(detail, "partial_available");
     const std::optional<bool> partialAvailable = partialMember ? partialMember->asBool() : std::nullopt;
     if (!partialAvailable)
         return invalid;
-    const JSONValue *beatsMember = member(detail, "beats");
+    const JSONValue *beatsMember = recoveryMember(detail, "beats");
     const JSONValue::Array *beats = beatsMember ? beatsMember->asArray() : nullptr;
     if (!beats || qsizetype(beats->size()) > maximumBeatCount ||
         !std::ranges::all_of(*beats, [](const JSONValue &beat) { return beat.asObject() != nullptr; }))
         return invalid;
 
-    const JSONValue *storyMember = member(detail, "story_id");
-    const JSONValue *xmlFileMember = member(detail, "xml_file_id");
+    const JSONValue *storyMember = recoveryMember(detail, "story_id");
+    const JSONValue *xmlFileMember = recoveryMember(detail, "xml_file_id");
     if (!idMatches(storyMember, storyID) || !idMatches(xmlFileMember, xmlFileID))
         return invalid;
     AudioExportMulticamFailure failure{
@@ -143,10 +143,10 @@ std::expected<AudioExportMulticamFailure, APIError> multicamFailure(const JSONVa
 
     failure.beats.reserve(qsizetype(beats->size()));
     for (const JSONValue &beat : *beats) {
-        const std::optional<qint64> position = integerValue(member(*beat.asObject(), "position"));
+        const std::optional<qint64> position = integerValue(recoveryMember(*beat.asObject(), "position"));
         if (!position || *position < 0)
             return invalid;
-        const JSONValue *reasonMember = member(*beat.asObject(), "reason");
+        const JSONValue *reasonMember = recoveryMember(*beat.asObject(), "reason");
         const QString *reason = reasonMember ? reasonMember->asString() : nullptr;
         if (!reason || reason->isEmpty())
             return invalid;
@@ -160,7 +160,7 @@ std::expected<AudioExportMulticamFailure, APIError> multicamFailure(const JSONVa
     return failure;
 }
 
-template<typename Failure> Outcome recovered(std::expected<Failure, APIError> decoded)
+template<typename Failure> RecoveryOutcome recovered(std::expected<Failure, APIError> decoded)
 {
     if (!decoded)
         return std::unexpected(decoded.error());
@@ -174,7 +174,7 @@ decodeRecoveryFailure(QStringView pathTemplate, int statusCode, QByteArrayView b
                       const std::optional<QByteArray> &contentType, const std::optional<QUuid> &storyID,
                       const std::optional<QUuid> &xmlFileID)
 {
-    const Outcome notRecognised = std::optional<RecoveryFailure>();
+    const RecoveryOutcome notRecognised = std::optional<RecoveryFailure>();
     const std::optional<Operation> operation = operationOf(pathTemplate);
     if (!operation || (statusCode != 409 && statusCode != 422))
         return notRecognised;
@@ -183,9 +183,9 @@ decodeRecoveryFailure(QStringView pathTemplate, int statusCode, QByteArrayView b
 
     const std::expected<JSONValue, JSONError> json = JSONValue::fromJson(body);
     const JSONValue::Object *top = json ? json->asObject() : nullptr;
-    const JSONValue *detailMember = top ? member(*top, "detail") : nullptr;
+    const JSONValue *detailMember = top ? recoveryMember(*top, "detail") : nullptr;
     const JSONValue::Object *detail = detailMember ? detailMember->asObject() : nullptr;
-    const JSONValue *codeMember = detail ? member(*detail, "code") : nullptr;
+    const JSONValue *codeMember = detail ? recoveryMember(*detail, "code") : nullptr;
     const QString *code = codeMember ? codeMember->asString() : nullptr;
     if (!code)
         return notRecognised;

@@ -41,7 +41,7 @@ const QString projectIDKey = QStringLiteral("projectID");
 const QString fileIDKey = QStringLiteral("fileID");
 const QString idKey = QStringLiteral("id");
 
-QByteArray encoded(const QString &path)
+QByteArray encodedReceiptPath(const QString &path)
 {
     return QFile::encodeName(path);
 }
@@ -59,7 +59,7 @@ bool createFolder(const QString &directory)
     QString prefix;
     for (const QString &component : directory.split(u'/', Qt::SkipEmptyParts)) {
         prefix += u'/' + component;
-        const QByteArray path = encoded(prefix);
+        const QByteArray path = encodedReceiptPath(prefix);
         if (::mkdir(path.constData(), 0700) == 0) {
             if (::chmod(path.constData(), 0700) != 0)
                 return false;
@@ -91,7 +91,7 @@ template<class T, class Operation> Result<T> withReceiptsLock(const QString &dir
     struct stat checked
     {
     };
-    if (::lstat(encoded(directory).constData(), &checked) != 0)
+    if (::lstat(encodedReceiptPath(directory).constData(), &checked) != 0)
         return std::unexpected(platformFailure);
     if (!S_ISDIR(checked.st_mode))
         return std::unexpected(unavailable);
@@ -99,7 +99,7 @@ template<class T, class Operation> Result<T> withReceiptsLock(const QString &dir
     // Everything below goes through this descriptor, so a link put in the folder's place after
     // the check is never followed.
     const UniqueFd folder(
-        ::open(encoded(directory).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        ::open(encodedReceiptPath(directory).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat opened
     {
     };
@@ -107,7 +107,7 @@ template<class T, class Operation> Result<T> withReceiptsLock(const QString &dir
         opened.st_ino != checked.st_ino)
         return std::unexpected(unavailable);
 
-    const QByteArray lockName = encoded(QString(FileAudioTranscriptReviewReceiptStore::lockFileName));
+    const QByteArray lockName = encodedReceiptPath(QString(FileAudioTranscriptReviewReceiptStore::lockFileName));
     const UniqueFd lock(
         ::openat(folder.get(), lockName.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!lock.isOpen() || !lockExclusively(lock.get()))
@@ -204,7 +204,7 @@ QByteArray encodeEnvelope(const Receipts &receipts)
 
 Result<Receipts> readReceipts(const Folder &folder)
 {
-    const QByteArray name = encoded(QString(FileAudioTranscriptReviewReceiptStore::receiptsFileName));
+    const QByteArray name = encodedReceiptPath(QString(FileAudioTranscriptReviewReceiptStore::receiptsFileName));
     const UniqueFd file(
         ::openat(folder.fd, name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
     if (!file.isOpen())
@@ -252,7 +252,7 @@ bool replaceAtomically(int folder, const QByteArray &name, const QByteArray &byt
 
 Result<void> writeReceipts(const Folder &folder, const Receipts &receipts)
 {
-    const QByteArray name = encoded(QString(FileAudioTranscriptReviewReceiptStore::receiptsFileName));
+    const QByteArray name = encodedReceiptPath(QString(FileAudioTranscriptReviewReceiptStore::receiptsFileName));
     if (!replaceAtomically(folder.fd, name, encodeEnvelope(receipts)))
         return std::unexpected(platformFailure);
 
@@ -260,7 +260,7 @@ Result<void> writeReceipts(const Folder &folder, const Receipts &receipts)
     if (!file.isOpen() || ::fsync(file.get()) != 0)
         return std::unexpected(unavailable);
     const UniqueFd directory(
-        ::open(encoded(folder.path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        ::open(encodedReceiptPath(folder.path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!directory.isOpen() || ::fsync(directory.get()) != 0)
         return std::unexpected(unavailable);
     return {};

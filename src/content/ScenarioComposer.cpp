@@ -9,7 +9,7 @@ namespace tavlin {
 
 namespace {
 
-using Kind = ScenarioComposerState::Kind;
+using ComposerKind = ScenarioComposerState::Kind;
 
 std::optional<ScenarioComposer::ContextIdentity>
 identityOf(const std::optional<ScenarioTranscriptContext> &context)
@@ -40,28 +40,28 @@ void clearMaterialSelections(ScenarioDraft &draft)
 
 ScenarioComposerState ScenarioComposerState::generating(ScenarioGenerationProgress progress)
 {
-    ScenarioComposerState state = of(Kind::generating);
+    ScenarioComposerState state = of(ComposerKind::generating);
     state.progress = std::move(progress);
     return state;
 }
 
 ScenarioComposerState ScenarioComposerState::interrupted(ScenarioGenerationInterruption interruption)
 {
-    ScenarioComposerState state = of(Kind::interrupted);
+    ScenarioComposerState state = of(ComposerKind::interrupted);
     state.interruption = std::move(interruption);
     return state;
 }
 
 ScenarioComposerState ScenarioComposerState::completed(ScenarioGenerationResult result)
 {
-    ScenarioComposerState state = of(Kind::completed);
+    ScenarioComposerState state = of(ComposerKind::completed);
     state.result = result;
     return state;
 }
 
 ScenarioComposerState ScenarioComposerState::failed(std::optional<ScenarioGenerationFailure> reason)
 {
-    ScenarioComposerState state = of(Kind::failed);
+    ScenarioComposerState state = of(ComposerKind::failed);
     state.failureReason = std::move(reason);
     return state;
 }
@@ -69,7 +69,7 @@ ScenarioComposerState ScenarioComposerState::failed(std::optional<ScenarioGenera
 ScenarioComposerState ScenarioComposerState::previewReady(ScenarioPreview preview,
                                                           ScenarioGenerationRequest request)
 {
-    ScenarioComposerState state = of(Kind::previewReady);
+    ScenarioComposerState state = of(ComposerKind::previewReady);
     state.preview = std::move(preview);
     state.previewRequest = std::move(request);
     return state;
@@ -92,7 +92,7 @@ ScenarioComposer::~ScenarioComposer()
 
 ScenarioComposerState ScenarioComposer::restingState() const
 {
-    return ScenarioComposerState::of(m_service ? Kind::idle : Kind::unavailable);
+    return ScenarioComposerState::of(m_service ? ComposerKind::idle : ComposerKind::unavailable);
 }
 
 void ScenarioComposer::publishState(ScenarioComposerState state)
@@ -166,7 +166,7 @@ void ScenarioComposer::updateContext(std::optional<ScenarioTranscriptContext> co
             m_updateDraftBaseline.reset();
     }
     Q_EMIT changed();
-    publishState(ScenarioComposerState::of(Kind::idle));
+    publishState(ScenarioComposerState::of(ComposerKind::idle));
 }
 
 void ScenarioComposer::openAuthoritativeRefreshWindow(std::uint64_t generation)
@@ -220,7 +220,7 @@ bool ScenarioComposer::markTransientReadinessBlocked(QUuid projectID, QUuid file
     if (!m_context || m_context->projectID != projectID || m_context->fileID != fileID)
         return false;
     m_transientReadinessBlocked = true;
-    if (m_state.kind == Kind::generating && !m_state.progress.isRetrying) {
+    if (m_state.kind == ComposerKind::generating && !m_state.progress.isRetrying) {
         ScenarioGenerationProgress progress = m_state.progress;
         progress.markRetrying();
         m_lastGenerationProgress = progress;
@@ -300,7 +300,7 @@ void ScenarioComposer::cancelOperation()
 void ScenarioComposer::stopOperationTask()
 {
     std::optional<ScenarioGenerationContinuationHandle> continuation;
-    if (m_state.kind == Kind::interrupted && m_state.interruption)
+    if (m_state.kind == ComposerKind::interrupted && m_state.interruption)
         continuation = m_state.interruption->continuation;
     ++m_operationGeneration;
     if (m_operationTask) {

@@ -8,7 +8,7 @@ namespace tavlin {
 
 namespace {
 
-using Kind = ScenarioComposerState::Kind;
+using ComposerKind = ScenarioComposerState::Kind;
 using EmphasisEntry = QMap<QString, ScenarioEmphasis>::iterator;
 
 // The labels, motifs and moment pins a summary offers; none without a summary.
@@ -71,7 +71,7 @@ void ScenarioComposer::normalizeDraft(ScenarioDraft &draft) const
 
 void ScenarioComposer::updateDraft(const DraftMutation &mutation)
 {
-    if (m_state.kind == Kind::generating)
+    if (m_state.kind == ComposerKind::generating)
         return;
     ScenarioDraft draft = m_draft;
     mutation(draft);
@@ -156,7 +156,7 @@ void ScenarioComposer::reconcileDraft(const std::optional<AudioMaterialSummary> 
 
 void ScenarioComposer::discardUpdateDraft()
 {
-    if (m_state.kind == Kind::previewing || m_state.kind == Kind::generating)
+    if (m_state.kind == ComposerKind::previewing || m_state.kind == ComposerKind::generating)
         return;
     if (!m_updateDraftBaseline)
         return;

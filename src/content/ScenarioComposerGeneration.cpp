@@ -11,10 +11,10 @@ namespace tavlin {
 
 namespace {
 
-using Kind = ScenarioComposerState::Kind;
+using ComposerKind = ScenarioComposerState::Kind;
 using FailureKind = ScenarioGenerationFailure::Kind;
 
-constexpr qsizetype maximumTitleCharacters = 120;
+constexpr qsizetype maximumComposerTitleCharacters = 120;
 constexpr qsizetype maximumWishesCharacters = 2000;
 
 QStringList sorted(const QSet<QString> &values)
@@ -61,7 +61,7 @@ std::optional<ScenarioGenerationRequest> ScenarioComposer::makeGenerationRequest
     if (!m_context || !m_context->generationPins || !m_context->hasTranscriptSegments)
         return std::nullopt;
     const QString title = m_draft.title.trimmed();
-    if (exceedsGraphemes(title, maximumTitleCharacters))
+    if (exceedsGraphemes(title, maximumComposerTitleCharacters))
         return std::nullopt;
     const std::optional<ScenarioDirectionPreset> preset =
         ScenarioDirectionPreset::preset(m_draft.projectType, m_draft.directionID);
@@ -117,7 +117,7 @@ std::optional<ScenarioGenerationRequest> ScenarioComposer::makeGenerationRequest
 
 bool ScenarioComposer::canGenerate() const
 {
-    return m_service && m_state.kind != Kind::generating && m_state.kind != Kind::previewing &&
+    return m_service && m_state.kind != ComposerKind::generating && m_state.kind != ComposerKind::previewing &&
            makeGenerationRequest().has_value();
 }
 
@@ -127,11 +127,11 @@ bool ScenarioComposer::canRetryGeneration() const
         return false;
     const auto retryable = [this] { return m_retryableRequest && canRunRequest(*m_retryableRequest); };
     switch (m_state.kind) {
-    case Kind::interrupted:
+    case ComposerKind::interrupted:
         return m_state.interruption && canRunRequest(m_state.interruption->request);
-    case Kind::cancelled:
+    case ComposerKind::cancelled:
         return retryable();
-    case Kind::failed:
+    case ComposerKind::failed:
         if (m_state.failureReason) {
             switch (m_state.failureReason->kind) {
             case FailureKind::rangeRequirementsConflict:
@@ -181,7 +181,7 @@ void ScenarioComposer::retryGeneration()
     if (generationStartHandler)
         generationStartHandler();
     const QPointer<ScenarioComposer> self(this);
-    if (m_state.kind == Kind::interrupted && m_state.interruption) {
+    if (m_state.kind == ComposerKind::interrupted && m_state.interruption) {
         ScenarioGenerationInterruption interruption = *m_state.interruption;
         m_thoughtStore->resumeTimeUpdates();
         m_retryableRequest = interruption.request;
@@ -212,28 +212,28 @@ void ScenarioComposer::retryGeneration()
 void ScenarioComposer::cancelGeneration()
 {
     std::optional<ScenarioGenerationRequest> request;
-    const bool wasActive = m_state.kind == Kind::generating || m_state.kind == Kind::interrupted;
-    if (m_state.kind == Kind::interrupted && m_state.interruption)
+    const bool wasActive = m_state.kind == ComposerKind::generating || m_state.kind == ComposerKind::interrupted;
+    if (m_state.kind == ComposerKind::interrupted && m_state.interruption)
         request = m_state.interruption->request;
-    else if (m_state.kind == Kind::generating)
+    else if (m_state.kind == ComposerKind::generating)
         request = m_retryableRequest;
     // An interrupted generation's continuation is forgotten by the service.
     stopOperationTask();
     if (wasActive && request) {
         m_thoughtStore->stopUpdates();
         m_retryableRequest = request;
-        publishState(ScenarioComposerState::of(Kind::cancelled));
+        publishState(ScenarioComposerState::of(ComposerKind::cancelled));
         return;
     }
-    if (m_state.kind == Kind::previewing || m_state.kind == Kind::generating || canRetryGeneration()) {
+    if (m_state.kind == ComposerKind::previewing || m_state.kind == ComposerKind::generating || canRetryGeneration()) {
         m_retryableRequest.reset();
-        publishState(ScenarioComposerState::of(Kind::idle));
+        publishState(ScenarioComposerState::of(ComposerKind::idle));
     }
 }
 
 void ScenarioComposer::resetTerminalState()
 {
-    if (m_state.kind != Kind::interrupted && m_state.kind != Kind::failed && m_state.kind != Kind::cancelled)
+    if (m_state.kind != ComposerKind::interrupted && m_state.kind != ComposerKind::failed && m_state.kind != ComposerKind::cancelled)
         return;
     cancelOperation();
     m_retryableRequest.reset();
@@ -407,7 +407,7 @@ void ScenarioComposer::finishCancelledOperation(std::uint64_t generation)
         return;
     m_operationTask.reset();
     m_thoughtStore->stopUpdates();
-    publishState(ScenarioComposerState::of(m_retryableRequest ? Kind::cancelled : Kind::idle));
+    publishState(ScenarioComposerState::of(m_retryableRequest ? ComposerKind::cancelled : ComposerKind::idle));
 }
 
 } // namespace tavlin

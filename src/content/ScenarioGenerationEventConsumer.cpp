@@ -17,16 +17,16 @@ namespace {
 
 using Event = ScenarioGenerationEvent;
 using Stage = ScenarioGenerationProgressStage;
-using Kind = ScenarioGenerationEventKind;
+using EventKind = ScenarioGenerationEventKind;
 using Category = ScenarioGenerationEventErrorCategory;
 using Cause = ScenarioGenerationInterruption::Cause;
 
 constexpr qint64 maximumThoughtEvents = 99;
-constexpr int maximumBeatPosition = 9999;
+constexpr int maximumConsumedBeatPosition = 9999;
 constexpr qint64 maximumDoneBeatsCount = 10000;
 constexpr qsizetype maximumChunkBytes = 65536;
 
-ScenarioGenerationEventError malformed(Kind kind)
+ScenarioGenerationEventError malformed(EventKind kind)
 {
     return {Category::malformedEvent, kind, std::nullopt, std::nullopt};
 }
@@ -88,7 +88,7 @@ public:
             return *m_result;
         if (m_failure)
             return failWith(*m_failure);
-        return failWith(ScenarioGenerationEventError{Category::missingTerminal, Kind::stream, {}, {}});
+        return failWith(ScenarioGenerationEventError{Category::missingTerminal, EventKind::stream, {}, {}});
     }
 
     // The outcome of a stream that ended with a failure.
@@ -158,7 +158,7 @@ private:
             return foldRangeSelection(*range);
         if (const auto *chunk = event.as<Event::Chunk>()) {
             if (chunk->text.toUtf8().size() > maximumChunkBytes)
-                return std::unexpected(malformed(Kind::chunk));
+                return std::unexpected(malformed(EventKind::chunk));
             return advanceStage(Stage::writing);
         }
         if (event.as<Event::Parsing>())
@@ -184,7 +184,7 @@ private:
         if (const auto *done = event.as<Event::Done>()) {
             const std::optional<QUuid> story = coding::uuidFromText(done->storyID);
             if (!story || done->beatsCount < 0 || done->beatsCount > maximumDoneBeatsCount)
-                return std::unexpected(malformed(Kind::done));
+                return std::unexpected(malformed(EventKind::done));
             m_result = ScenarioGenerationResult{m_fileID, *story};
             return false;
         }
@@ -221,9 +221,9 @@ private:
 
     std::expected<bool, ScenarioGenerationRunError> foldBeat(const Event::Beat &event)
     {
-        if (event.position < 0 || event.position > maximumBeatPosition ||
+        if (event.position < 0 || event.position > maximumConsumedBeatPosition ||
             m_positions.contains(event.position))
-            return std::unexpected(malformed(Kind::beat));
+            return std::unexpected(malformed(EventKind::beat));
         m_positions.insert(event.position);
         ScenarioGenerationBeat beat;
         beat.position = event.position;

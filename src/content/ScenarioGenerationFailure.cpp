@@ -5,13 +5,13 @@ namespace tavlin {
 
 namespace {
 
-struct Texts
+struct FailureTexts
 {
     const char16_t *english;
     const char16_t *russian;
 };
 
-Texts textsOf(ScenarioGenerationFailure::Kind kind)
+FailureTexts textsOf(ScenarioGenerationFailure::Kind kind)
 {
     using Kind = ScenarioGenerationFailure::Kind;
     switch (kind) {
@@ -199,7 +199,7 @@ QString ScenarioGenerationFailure::message() const
 
 QString ScenarioGenerationFailure::userText(Locale locale) const
 {
-    const Texts texts = textsOf(kind);
+    const FailureTexts texts = textsOf(kind);
     return QString::fromUtf16(locale == Locale::russian ? texts.russian : texts.english);
 }
 

@@ -12,12 +12,12 @@ namespace {
 
 using Cause = ScenarioGenerationInterruption::Cause;
 using Category = ScenarioGenerationEventErrorCategory;
-using Kind = ScenarioGenerationEventKind;
+using EventKind = ScenarioGenerationEventKind;
 
 // In-progress polls never come closer together than this.
 constexpr std::uint64_t minimumInProgressWaitNanoseconds = 250'000'000;
 
-ScenarioGenerationRunResult failWith(ScenarioGenerationRunError error)
+ScenarioGenerationRunResult recoveryFailWith(ScenarioGenerationRunError error)
 {
     return std::unexpected(std::move(error));
 }
@@ -47,7 +47,7 @@ expiredHorizon(const ScenarioGenerationRecoveryPolicy &policy, std::optional<std
     if (elapsed < *policy.inProgressHorizonNanoseconds)
         return std::nullopt;
     service.discardContinuation(continuation);
-    return ScenarioGenerationEventError{Category::generationHorizonExpired, Kind::stream, elapsed, pollCount};
+    return ScenarioGenerationEventError{Category::generationHorizonExpired, EventKind::stream, elapsed, pollCount};
 }
 
 // The outcome of a failed reopening or consumption inside the recovery: the next interruption
@@ -74,7 +74,7 @@ ReopeningOutcome reopeningOutcome(ScenarioGenerationStreamResult resumed,
             return std::unexpected(ScenarioGenerationRunError(cancelled));
         if (resumed->continuation != interruption.continuation)
             return std::unexpected(ScenarioGenerationRunError(
-                ScenarioGenerationEventError{Category::identityMismatch, Kind::continuation, {}, {}}));
+                ScenarioGenerationEventError{Category::identityMismatch, EventKind::continuation, {}, {}}));
         return std::move(*resumed);
     }
 
@@ -107,12 +107,12 @@ QCoro::Task<ScenarioGenerationRunResult> ScenarioGenerationEventConsumer::recove
 
     for (;;) {
         if (stop.stop_requested())
-            co_return failWith(cancelled);
+            co_return recoveryFailWith(cancelled);
         if (working.cause == Cause::generationInProgress && !horizonStart)
             horizonStart = now(policy);
         if (auto expired = expiredHorizon(policy, horizonStart, working.inProgressRecoveryAttempts, *service,
                                           working.continuation))
-            co_return failWith(*expired);
+            co_return recoveryFailWith(*expired);
 
         ScenarioGenerationProgress marked = working.progress;
         if (marked.markRetrying() && onProgress) {
@@ -124,7 +124,7 @@ QCoro::Task<ScenarioGenerationRunResult> ScenarioGenerationEventConsumer::recove
         if (!delay) {
             ScenarioGenerationInterruption handedBack = working;
             handedBack.progress.isRetrying = false;
-            co_return failWith(std::move(handedBack));
+            co_return recoveryFailWith(std::move(handedBack));
         }
 
         ScenarioGenerationInterruption next = working;
@@ -138,23 +138,23 @@ QCoro::Task<ScenarioGenerationRunResult> ScenarioGenerationEventConsumer::recove
             auto sleeping = policy.sleeper(*delay, stop);
             const Cancellable<void> slept = co_await std::move(sleeping);
             if (!slept)
-                co_return failWith(slept.error());
+                co_return recoveryFailWith(slept.error());
         }
 
         if (working.cause == Cause::generationInProgress) {
             // A test right after an in-progress wait reports the polls made before it.
             if (stop.stop_requested())
-                co_return failWith(cancelled);
+                co_return recoveryFailWith(cancelled);
             if (auto expired = expiredHorizon(policy, horizonStart, working.inProgressRecoveryAttempts,
                                               *service, working.continuation))
-                co_return failWith(*expired);
+                co_return recoveryFailWith(*expired);
         }
         working = std::move(next);
         if (stop.stop_requested())
-            co_return failWith(cancelled);
+            co_return recoveryFailWith(cancelled);
         if (auto expired = expiredHorizon(policy, horizonStart, working.inProgressRecoveryAttempts, *service,
                                           working.continuation))
-            co_return failWith(*expired);
+            co_return recoveryFailWith(*expired);
 
         auto reopening = self.resumeStream(working, service, stop);
         std::expected<ScenarioGenerationStream, ScenarioGenerationRunError> reopened =
@@ -162,13 +162,13 @@ QCoro::Task<ScenarioGenerationRunResult> ScenarioGenerationEventConsumer::recove
         if (!reopened) {
             auto classified = classifyRecoveryError(std::move(reopened.error()));
             if (!classified)
-                co_return failWith(std::move(classified.error()));
+                co_return recoveryFailWith(std::move(classified.error()));
             working = std::move(*classified);
             continue;
         }
         if (stop.stop_requested()) {
             reopened->events.reset();
-            co_return failWith(cancelled);
+            co_return recoveryFailWith(cancelled);
         }
 
         ScenarioGenerationProgress resumed = working.progress;
@@ -186,7 +186,7 @@ QCoro::Task<ScenarioGenerationRunResult> ScenarioGenerationEventConsumer::recove
             co_return outcome;
         auto classified = classifyRecoveryError(std::move(outcome.error()));
         if (!classified)
-            co_return failWith(std::move(classified.error()));
+            co_return recoveryFailWith(std::move(classified.error()));
         working = std::move(*classified);
     }
 }
@@ -206,7 +206,7 @@ QCoro::Task<ScenarioGenerationRunResult> ScenarioGenerationEventConsumer::contin
     if (!reopened) {
         auto *handedBack = std::get_if<ScenarioGenerationInterruption>(&reopened.error());
         if (!handedBack)
-            co_return failWith(std::move(reopened.error()));
+            co_return recoveryFailWith(std::move(reopened.error()));
         ScenarioGenerationInterruption interrupted = std::move(*handedBack);
         auto recovering = self.recover(std::move(interrupted), service, std::move(onProgress), stop);
         ScenarioGenerationRunResult recovered = co_await std::move(recovering);

@@ -18,7 +18,7 @@ namespace tavlin {
 
 namespace {
 
-QByteArray encoded(const QString &path)
+QByteArray encodedPath(const QString &path)
 {
     return QFile::encodeName(path);
 }
@@ -44,7 +44,7 @@ std::expected<QString, FCPXMLDeliveryError> checkedParentFolder(const QUrl &dest
     return parent;
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
+bool writeAllBytes(int fd, const QByteArray &bytes)
 {
     const char *next = bytes.constData();
     qsizetype remaining = bytes.size();
@@ -66,7 +66,7 @@ bool syncDirectory(const QUrl &folder)
 {
     if (!folder.isLocalFile())
         return false;
-    const int fd = ::open(encoded(folder.toLocalFile()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(encodedPath(folder.toLocalFile()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool synced = ::fsync(fd) == 0;
@@ -93,13 +93,13 @@ bool replaceFileDurably(const QByteArray &bytes, const QString &destinationPath,
     const QString temporary = folder + QLatin1StringView("/.tavlin-export-") +
                               QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() +
                               QLatin1StringView(".tmp");
-    const QByteArray temporaryPath = encoded(temporary);
+    const QByteArray temporaryPath = encodedPath(temporary);
     const int fd = ::open(temporaryPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
 
-    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0 &&
-                         ::rename(temporaryPath.constData(), encoded(destinationPath).constData()) == 0;
+    const bool written = writeAllBytes(fd, bytes) && ::fsync(fd) == 0 &&
+                         ::rename(temporaryPath.constData(), encodedPath(destinationPath).constData()) == 0;
     // After the rename the new file stays even when the folder cannot be synced.
     const QUrl folderURL = QUrl::fromLocalFile(folder);
     const bool durable =

@@ -8,9 +8,9 @@ namespace tavlin {
 
 namespace {
 
-constexpr double endTolerance = 0.001;
+constexpr double stopEndTolerance = 0.001;
 
-bool isPositiveFinite(double value)
+bool isPositiveFiniteTime(double value)
 {
     return std::isfinite(value) && value > 0;
 }
@@ -19,8 +19,8 @@ bool isPositiveFinite(double value)
 
 bool isPlayerTimeAtEnd(double time, double duration)
 {
-    return std::isfinite(time) && isPositiveFinite(duration) &&
-           (time >= duration || isApproximatelyEqual(time, duration, endTolerance));
+    return std::isfinite(time) && isPositiveFiniteTime(duration) &&
+           (time >= duration || isApproximatelyEqual(time, duration, stopEndTolerance));
 }
 
 AudioPlaybackStopResolution resolvePlaybackStop(bool playerIsPlaying, double time, double duration,
@@ -36,7 +36,7 @@ AudioPlaybackStopResolution resolvePlaybackStop(bool playerIsPlaying, double tim
         return stoppedNearEnd() ? AudioPlaybackStopResolution::reachedEnd
                                 : AudioPlaybackStopResolution::stoppedAt;
     };
-    if (!std::isfinite(time) || !isPositiveFinite(duration))
+    if (!std::isfinite(time) || !isPositiveFiniteTime(duration))
         return playerIsPlaying ? AudioPlaybackStopResolution::resume : stopped();
     if (isPlayerTimeAtEnd(time, duration))
         return AudioPlaybackStopResolution::reachedEnd;

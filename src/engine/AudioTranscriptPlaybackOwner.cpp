@@ -16,7 +16,7 @@ namespace {
 // playback (at the player's rate) before the end counts as having played to the end.
 constexpr double lastPositionWindowAtRateOne = 0.1;
 
-bool isPositiveFinite(double value)
+bool isPositiveFiniteRate(double value)
 {
     return std::isfinite(value) && value > 0;
 }
@@ -27,7 +27,7 @@ bool transcriptDurationAgrees(std::optional<double> transcriptDuration, double w
 {
     if (!transcriptDuration)
         return true;
-    return isPositiveFinite(*transcriptDuration) &&
+    return isPositiveFiniteRate(*transcriptDuration) &&
            isApproximatelyEqual(*transcriptDuration, waveformDuration,
                                 std::max(0.01 * waveformDuration, 0.25));
 }
@@ -36,16 +36,16 @@ bool transcriptDurationAgrees(std::optional<double> transcriptDuration, double w
 // decoders by a few tens of milliseconds.
 bool playerDurationAgrees(double playerDuration, double waveformDuration)
 {
-    return isPositiveFinite(playerDuration) &&
+    return isPositiveFiniteRate(playerDuration) &&
            isApproximatelyEqual(playerDuration, waveformDuration, std::max(0.002 * waveformDuration, 0.05));
 }
 
-template<class Failure> bool isCancellation(const Failure &failure)
+template<class Failure> bool isTranscriptPlaybackCancellation(const Failure &failure)
 {
     return std::holds_alternative<Cancelled>(failure);
 }
 
-QCoro::Task<void> finished()
+QCoro::Task<void> transcriptPlaybackFinished()
 {
     co_return;
 }
@@ -94,7 +94,7 @@ QCoro::Task<void> AudioTranscriptPlaybackOwner::prepare(
     if (!isArtifactCurrent)
         isArtifactCurrent = [] { return true; };
     if (!isCurrent() || !isArtifactCurrent())
-        return finished();
+        return transcriptPlaybackFinished();
 
     m_activePresentationIdentity = presentationIdentity;
     std::optional<QUrl> location;
@@ -106,7 +106,7 @@ QCoro::Task<void> AudioTranscriptPlaybackOwner::prepare(
     if (location && location == m_requestedURL && waveformIdentity == m_requestedWaveformIdentity &&
         transcriptDuration == m_requestedTranscriptDuration &&
         presentationIdentity == m_requestedPresentationIdentity && (m_isLoading || m_isAvailable))
-        return finished();
+        return transcriptPlaybackFinished();
 
     const std::uint64_t generation = ++m_configurationGeneration;
     if (m_preparationTask) {
@@ -115,7 +115,7 @@ QCoro::Task<void> AudioTranscriptPlaybackOwner::prepare(
     }
     resetPlayback(LoadState::idle, false);
     if (!location)
-        return finished();
+        return transcriptPlaybackFinished();
 
     m_requestedURL = location;
     m_requestedWaveformIdentity = waveformIdentity;
@@ -159,7 +159,7 @@ AudioTranscriptPlaybackOwner::performPreparation(QPointer<AudioTranscriptPlaybac
         co_return;
     if (!waveform) {
         self->endPreparation(request,
-                             isCancellation(waveform.error()) ? LoadState::interrupted : LoadState::failed);
+                             isTranscriptPlaybackCancellation(waveform.error()) ? LoadState::interrupted : LoadState::failed);
         co_return;
     }
     if (!self->isGenerationCurrent(request))
@@ -181,7 +181,7 @@ AudioTranscriptPlaybackOwner::performPreparation(QPointer<AudioTranscriptPlaybac
         co_return;
     if (!player) {
         self->endPreparation(request,
-                             isCancellation(player.error()) ? LoadState::interrupted : LoadState::failed);
+                             isTranscriptPlaybackCancellation(player.error()) ? LoadState::interrupted : LoadState::failed);
         co_return;
     }
     if (!self->isGenerationCurrent(request))

@@ -4,7 +4,7 @@ namespace tavlin {
 
 namespace {
 
-template<class T> size_t hashOptional(size_t seed, const std::optional<T> &value)
+template<class T> size_t hashPresentationOptional(size_t seed, const std::optional<T> &value)
 {
     return value ? qHashMulti(seed, 1, *value) : ::qHash(0, seed);
 }
@@ -14,9 +14,9 @@ template<class T> size_t hashOptional(size_t seed, const std::optional<T> &value
 size_t qHash(const LocalAudioPlaybackPresentationIdentity &identity, size_t seed) noexcept
 {
     size_t hash = ::qHash(static_cast<int>(identity.surface), seed);
-    hash = hashOptional(hash, identity.projectID);
-    hash = hashOptional(hash, identity.fileID);
-    hash = hashOptional(hash, identity.fileURL);
+    hash = hashPresentationOptional(hash, identity.projectID);
+    hash = hashPresentationOptional(hash, identity.fileID);
+    hash = hashPresentationOptional(hash, identity.fileURL);
     return qHashMulti(hash, identity.isPresented, identity.hasAuthoritativeLocalPlayback);
 }
 

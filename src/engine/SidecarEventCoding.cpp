@@ -11,7 +11,7 @@ std::unexpected<JSONError> failure(QString description)
     return std::unexpected(JSONError{std::move(description)});
 }
 
-const JSONValue *member(const JSONValue::Object &object, const char *key)
+const JSONValue *sidecarMember(const JSONValue::Object &object, const char *key)
 {
     const auto found = object.find(QString::fromLatin1(key));
     return found == object.end() ? nullptr : &found->second;
@@ -29,7 +29,7 @@ std::expected<SidecarEvent, JSONError> decodeSidecarEvent(QByteArrayView line)
         return failure(QStringLiteral("the message is not a JSON object"));
 
     SidecarEvent event;
-    const JSONValue *version = member(*object, "version");
+    const JSONValue *version = sidecarMember(*object, "version");
     if (!version)
         return failure(QStringLiteral("key \"version\" is missing"));
     const auto versionNumber = version->asInteger();
@@ -37,14 +37,14 @@ std::expected<SidecarEvent, JSONError> decodeSidecarEvent(QByteArrayView line)
         return failure(QStringLiteral("\"version\" is not an integer"));
     event.version = *versionNumber;
 
-    if (const JSONValue *id = member(*object, "id"); id && !id->isNull()) {
+    if (const JSONValue *id = sidecarMember(*object, "id"); id && !id->isNull()) {
         const auto idNumber = id->asInteger();
         if (!idNumber)
             return failure(QStringLiteral("\"id\" is not an integer"));
         event.id = *idNumber;
     }
 
-    const JSONValue *type = member(*object, "type");
+    const JSONValue *type = sidecarMember(*object, "type");
     if (!type)
         return failure(QStringLiteral("key \"type\" is missing"));
     const QString *typeText = type->asString();
@@ -57,7 +57,7 @@ std::expected<SidecarEvent, JSONError> decodeSidecarEvent(QByteArrayView line)
     else
         return failure(QStringLiteral("\"type\" is not one of result, event, error"));
 
-    const JSONValue *payload = member(*object, "payload");
+    const JSONValue *payload = sidecarMember(*object, "payload");
     if (!payload)
         return failure(QStringLiteral("key \"payload\" is missing"));
     if (!payload->asObject())
@@ -91,7 +91,7 @@ std::expected<QByteArray, JSONError> encodeSidecarEvent(const SidecarEvent &even
 
 const QString *sidecarEventName(const SidecarEvent &event)
 {
-    const JSONValue *name = member(event.payload, "name");
+    const JSONValue *name = sidecarMember(event.payload, "name");
     return name ? name->asString() : nullptr;
 }
 
@@ -102,7 +102,7 @@ std::optional<qint32> sidecarProcessGroupID(const SidecarEvent &event)
     const QString *name = sidecarEventName(event);
     if (!name || *name != QLatin1String("sidecar.process-group"))
         return std::nullopt;
-    const JSONValue *group = member(event.payload, "processGroupID");
+    const JSONValue *group = sidecarMember(event.payload, "processGroupID");
     const auto number = group ? group->asNumber() : std::nullopt;
     if (!number || !std::isfinite(*number) || std::round(*number) != *number || *number <= 0 ||
         *number > 2147483647.0)
@@ -114,8 +114,8 @@ std::optional<SidecarRemoteError> sidecarRemoteError(const SidecarEvent &event)
 {
     if (event.type != SidecarEvent::Type::error)
         return std::nullopt;
-    const JSONValue *code = member(event.payload, "code");
-    const JSONValue *message = member(event.payload, "message");
+    const JSONValue *code = sidecarMember(event.payload, "code");
+    const JSONValue *message = sidecarMember(event.payload, "message");
     if (!code || !message || !code->asString() || !message->asString())
         return std::nullopt;
     return SidecarRemoteError{*code->asString(), *message->asString()};

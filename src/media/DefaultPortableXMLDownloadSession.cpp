@@ -13,17 +13,17 @@ namespace tavlin {
 namespace {
 
 using State = PortableXMLDownloadSessionState;
-using Failure = PortableXMLArtifactFailure::Kind;
+using ArtifactFailure = PortableXMLArtifactFailure::Kind;
 using Restore = PortableXMLRestoreVerificationResult;
 
 bool isRetryable(const PortableXMLArtifactFailure &failure)
 {
     switch (failure.kind) {
-    case Failure::sourceUnavailable:
-    case Failure::metadataUnavailable:
-    case Failure::integrityFailure:
-    case Failure::connectionUnavailable:
-    case Failure::storageUnavailable:
+    case ArtifactFailure::sourceUnavailable:
+    case ArtifactFailure::metadataUnavailable:
+    case ArtifactFailure::integrityFailure:
+    case ArtifactFailure::connectionUnavailable:
+    case ArtifactFailure::storageUnavailable:
         return true;
     default:
         return false;
@@ -221,7 +221,7 @@ DefaultPortableXMLDownloadSession::runRestore(std::weak_ptr<DefaultPortableXMLDo
     const bool authenticationPending = self->m_pendingAuthenticationRequired;
     if (checks && authenticationPending) {
         self->m_pendingAuthenticationRequired = false;
-        self->transition(State::failed(identity, {Failure::authenticationRequired, std::nullopt}));
+        self->transition(State::failed(identity, {ArtifactFailure::authenticationRequired, std::nullopt}));
     } else {
         self->transition(State::of(checks ? State::Kind::checking : State::Kind::available, identity));
     }
@@ -252,7 +252,7 @@ DefaultPortableXMLDownloadSession::discardInvalidRecord(std::weak_ptr<DefaultPor
     const auto self = weak.lock();
     if (self && self->isCurrentRestoreVerification(g, owner, identity)) {
         self->finishRestoreVerification(g, owner);
-        self->transition(State::failed(identity, {Failure::storageUnavailable, std::nullopt}));
+        self->transition(State::failed(identity, {ArtifactFailure::storageUnavailable, std::nullopt}));
         self->m_task = {};
     }
     co_return false;
@@ -461,14 +461,14 @@ bool DefaultPortableXMLDownloadSession::handleAuthenticationRequired()
     supersede();
     m_pendingCapabilityToken.reset();
     m_pendingAuthenticationRequired = false;
-    transition(State::failed(*m_currentIdentity, {Failure::authenticationRequired, std::nullopt}));
+    transition(State::failed(*m_currentIdentity, {ArtifactFailure::authenticationRequired, std::nullopt}));
     return true;
 }
 
 void DefaultPortableXMLDownloadSession::resumeAfterAuthentication()
 {
     if (!m_currentIdentity || m_state.kind != State::Kind::failed || m_state.identity != *m_currentIdentity ||
-        m_state.failure.kind != Failure::authenticationRequired)
+        m_state.failure.kind != ArtifactFailure::authenticationRequired)
         return;
     m_pendingAuthenticationRequired = false;
     transition(State::of(m_config.capabilityOperation ? State::Kind::checking : State::Kind::available,

@@ -11,18 +11,18 @@ namespace tavlin {
 
 namespace {
 
-constexpr auto failed = LocalMediaResolutionError::persistenceFailed;
+constexpr auto bookmarkStoreFailed = LocalMediaResolutionError::persistenceFailed;
 const QString bookmarkFileName = QStringLiteral("media-bookmarks.plist");
 
 LocalBookmarkStore::Result<void> checkEntries(const QMap<QString, QByteArray> &entries)
 {
     if (entries.size() > FileBookmarkStore::largestEntryCount)
-        return std::unexpected(failed);
+        return std::unexpected(bookmarkStoreFailed);
     for (auto entry = entries.cbegin(); entry != entries.cend(); ++entry) {
         if (!followsTimelineAssetKeyRule(entry.key()))
             return std::unexpected(LocalMediaResolutionError::invalidAssetID);
         if (entry.value().isEmpty())
-            return std::unexpected(failed);
+            return std::unexpected(bookmarkStoreFailed);
     }
     return {};
 }
@@ -36,7 +36,7 @@ FileBookmarkStore::FileBookmarkStore(QString fileURL, std::optional<QString> man
 
 LocalBookmarkStore::Result<FileBookmarkStore> FileBookmarkStore::forProject(QUuid projectID)
 {
-    return projectStoreInApplicationSupport<FileBookmarkStore>(projectID, failed);
+    return projectStoreInApplicationSupport<FileBookmarkStore>(projectID, bookmarkStoreFailed);
 }
 
 FileBookmarkStore FileBookmarkStore::forProject(QUuid projectID, const QString &applicationSupport,
@@ -50,7 +50,7 @@ QCoro::Task<LocalBookmarkStore::Result<void>> FileBookmarkStore::saveBookmark(QB
                                                                               TimelineAssetID assetID)
 {
     if (bookmark.isEmpty())
-        co_return std::unexpected(failed);
+        co_return std::unexpected(bookmarkStoreFailed);
     auto work = runSerialisedFileWork(m_shared, [bookmark, assetID](const Shared &shared) -> Result<void> {
         auto entries = load(shared);
         if (!entries)
@@ -105,7 +105,7 @@ FileBookmarkStore::writeEntries(const QMap<QString, QByteArray> &entries) const
 LocalBookmarkStore::Result<QMap<QString, QByteArray>> FileBookmarkStore::load(const Shared &shared)
 {
     if (!QDir::isAbsolutePath(shared.fileURL))
-        return std::unexpected(failed);
+        return std::unexpected(bookmarkStoreFailed);
     const auto bytes = readPrivateFile(shared.fileURL, shared.anchor);
     if (!bytes)
         return std::unexpected(bytes.error());
@@ -115,11 +115,11 @@ LocalBookmarkStore::Result<QMap<QString, QByteArray>> FileBookmarkStore::load(co
     const PropertyList root = parsePropertyList(**bytes);
     const auto items = dictionaryItems(root.get());
     if (!items)
-        return std::unexpected(failed);
+        return std::unexpected(bookmarkStoreFailed);
     for (const auto &[key, node] : *items) {
         auto value = dataValue(node);
         if (!value)
-            return std::unexpected(failed);
+            return std::unexpected(bookmarkStoreFailed);
         entries.insert(key, std::move(*value));
     }
     if (const auto checked = checkEntries(entries); !checked)
@@ -131,17 +131,17 @@ LocalBookmarkStore::Result<void> FileBookmarkStore::write(const Shared &shared,
                                                           const QMap<QString, QByteArray> &entries)
 {
     if (!QDir::isAbsolutePath(shared.fileURL) || !checkEntries(entries))
-        return std::unexpected(failed);
+        return std::unexpected(bookmarkStoreFailed);
     const PropertyList root(plist_new_dict());
     for (auto entry = entries.cbegin(); entry != entries.cend(); ++entry) {
         if (!setDictionaryItem(root.get(), entry.key(), newDataNode(entry.value())))
-            return std::unexpected(failed);
+            return std::unexpected(bookmarkStoreFailed);
     }
     const auto bytes = binaryPropertyList(root.get());
     if (!bytes || bytes->isEmpty() || bytes->size() > largestFile)
-        return std::unexpected(failed);
+        return std::unexpected(bookmarkStoreFailed);
     if (!writePrivateFileInItsFolder(*bytes, shared.fileURL, shared.anchor))
-        return std::unexpected(failed);
+        return std::unexpected(bookmarkStoreFailed);
     return {};
 }
 

@@ -12,7 +12,7 @@ namespace tavlin {
 namespace {
 
 using Store = FileLocalMediaFileIdentityStore;
-constexpr auto failed = LocalMediaResolutionError::persistenceFailed;
+constexpr auto identityStoreFailed = LocalMediaResolutionError::persistenceFailed;
 const QString identitiesFileName = QStringLiteral("media-identities.plist");
 
 bool isLowerHex(const QString &text, qsizetype shortest, qsizetype longest)
@@ -43,12 +43,12 @@ Store::Result<void> checkEnvelope(const Store::Envelope &envelope)
     if (envelope.schemaVersion != 1 || envelope.digestPolicy != QLatin1String(Store::digestPolicyName) ||
         envelope.digestWindowByteCount != mediaFingerprintWindowByteCount ||
         envelope.entries.size() > Store::largestEntryCount)
-        return std::unexpected(failed);
+        return std::unexpected(identityStoreFailed);
     for (auto entry = envelope.entries.cbegin(); entry != envelope.entries.cend(); ++entry) {
         if (!followsTimelineAssetKeyRule(entry.key()))
             return std::unexpected(LocalMediaResolutionError::invalidAssetID);
         if (!isValidEntry(entry.value()))
-            return std::unexpected(failed);
+            return std::unexpected(identityStoreFailed);
     }
     return {};
 }
@@ -168,7 +168,7 @@ FileLocalMediaFileIdentityStore::FileLocalMediaFileIdentityStore(
 
 Store::Result<Store> FileLocalMediaFileIdentityStore::forProject(QUuid projectID)
 {
-    return projectStoreInApplicationSupport<FileLocalMediaFileIdentityStore>(projectID, failed);
+    return projectStoreInApplicationSupport<FileLocalMediaFileIdentityStore>(projectID, identityStoreFailed);
 }
 
 Store Store::forProject(QUuid projectID, const QString &applicationSupport, std::optional<QString> anchor)
@@ -185,11 +185,11 @@ FileLocalMediaFileIdentityStore::saveIdentity(LocalMediaFileIdentity identity)
         if (!envelope)
             return std::unexpected(envelope.error());
         if (!identity.quickFingerprint)
-            return std::unexpected(failed);
+            return std::unexpected(identityStoreFailed);
         const Entry entry{identity.sizeBytes, identity.volumeIdentifier, identity.fileResourceIdentifier,
                           *identity.quickFingerprint};
         if (!isValidEntry(entry))
-            return std::unexpected(failed);
+            return std::unexpected(identityStoreFailed);
         envelope->entries.insert(identity.assetID.rawValue, entry);
         return write(shared, *envelope);
     });
@@ -241,7 +241,7 @@ Store::Result<void> FileLocalMediaFileIdentityStore::writeEnvelope(const Envelop
 Store::Result<Store::Envelope> FileLocalMediaFileIdentityStore::load(const Shared &shared)
 {
     if (!QDir::isAbsolutePath(shared.fileURL))
-        return std::unexpected(failed);
+        return std::unexpected(identityStoreFailed);
     const auto bytes = readPrivateFile(shared.fileURL, shared.anchor, PrivateFileRules::mediaIdentities());
     if (!bytes)
         return std::unexpected(bytes.error());
@@ -250,7 +250,7 @@ Store::Result<Store::Envelope> FileLocalMediaFileIdentityStore::load(const Share
     const PropertyList root = parsePropertyList(**bytes);
     auto envelope = decodeEnvelope(root.get());
     if (!envelope)
-        return std::unexpected(failed);
+        return std::unexpected(identityStoreFailed);
     if (const auto checked = checkEnvelope(*envelope); !checked)
         return std::unexpected(checked.error());
     return std::move(*envelope);
@@ -259,12 +259,12 @@ Store::Result<Store::Envelope> FileLocalMediaFileIdentityStore::load(const Share
 Store::Result<void> FileLocalMediaFileIdentityStore::write(const Shared &shared, const Envelope &envelope)
 {
     if (!QDir::isAbsolutePath(shared.fileURL) || !checkEnvelope(envelope))
-        return std::unexpected(failed);
+        return std::unexpected(identityStoreFailed);
     const auto bytes = encodeEnvelope(envelope);
     if (!bytes || bytes->isEmpty() || bytes->size() > largestFile)
-        return std::unexpected(failed);
+        return std::unexpected(identityStoreFailed);
     if (!writePrivateFileInItsFolder(*bytes, shared.fileURL, shared.anchor, PrivateFileRules::mediaIdentities()))
-        return std::unexpected(failed);
+        return std::unexpected(identityStoreFailed);
     return {};
 }
 

@@ -11,7 +11,7 @@ namespace tavlin {
 
 namespace {
 
-constexpr auto failed = LocalMediaResolutionError::persistenceFailed;
+constexpr auto rootStoreFailed = LocalMediaResolutionError::persistenceFailed;
 const QString rootsFileName = QStringLiteral("media-roots.plist");
 const QString versionKey = QStringLiteral("version");
 const QString rootsKey = QStringLiteral("roots");
@@ -48,7 +48,7 @@ FileLocalMediaRootStore::FileLocalMediaRootStore(QString fileURL,
 
 LocalMediaRootStore::Result<FileLocalMediaRootStore> FileLocalMediaRootStore::forProject(QUuid projectID)
 {
-    return projectStoreInApplicationSupport<FileLocalMediaRootStore>(projectID, failed);
+    return projectStoreInApplicationSupport<FileLocalMediaRootStore>(projectID, rootStoreFailed);
 }
 
 FileLocalMediaRootStore FileLocalMediaRootStore::forProject(QUuid projectID,
@@ -78,33 +78,33 @@ LocalMediaRootStore::Result<std::optional<QList<LocalMediaRootRecord>>>
 FileLocalMediaRootStore::load(const Shared &shared)
 {
     if (!QDir::isAbsolutePath(shared.fileURL))
-        return std::unexpected(failed);
+        return std::unexpected(rootStoreFailed);
     const auto bytes = readPrivateFile(shared.fileURL, shared.anchor);
     if (!bytes)
-        return std::unexpected(failed);
+        return std::unexpected(rootStoreFailed);
     if (!*bytes)
         return std::optional<QList<LocalMediaRootRecord>>();
     const PropertyList root = parsePropertyList(**bytes);
     const auto top = exactPair(root.get(), versionKey, rootsKey);
     if (!top || integerValue(top->first) != 1u || plist_get_node_type(top->second) != PLIST_ARRAY)
-        return std::unexpected(failed);
+        return std::unexpected(rootStoreFailed);
     const std::uint32_t count = plist_array_get_size(top->second);
     if (count > largestLocalMediaRootCount)
-        return std::unexpected(failed);
+        return std::unexpected(rootStoreFailed);
     QList<LocalMediaRootRecord> records;
     records.reserve(count);
     QSet<QString> seen;
     for (std::uint32_t index = 0; index < count; ++index) {
         const auto element = exactPair(plist_array_get_item(top->second, index), idKey, bookmarkKey);
         if (!element)
-            return std::unexpected(failed);
+            return std::unexpected(rootStoreFailed);
         const auto id = stringValue(element->first);
         auto bookmark = dataValue(element->second);
         if (!id || !bookmark || bookmark->isEmpty() || bookmark->size() > largestLocalMediaRootBookmark)
-            return std::unexpected(failed);
+            return std::unexpected(rootStoreFailed);
         const auto rootID = validatedLocalMediaRootID(*id);
         if (!rootID || seen.contains(*id))
-            return std::unexpected(failed);
+            return std::unexpected(rootStoreFailed);
         seen.insert(*id);
         records.append({*rootID, std::move(*bookmark)});
     }
@@ -115,14 +115,14 @@ LocalMediaRootStore::Result<void>
 FileLocalMediaRootStore::save(const Shared &shared, const std::optional<QList<LocalMediaRootRecord>> &roots)
 {
     if (!QDir::isAbsolutePath(shared.fileURL))
-        return std::unexpected(failed);
+        return std::unexpected(rootStoreFailed);
     if (!roots) {
         if (!removePrivateFile(shared.fileURL))
-            return std::unexpected(failed);
+            return std::unexpected(rootStoreFailed);
         return {};
     }
     if (!validateRootRecords(*roots))
-        return std::unexpected(failed);
+        return std::unexpected(rootStoreFailed);
     const PropertyList top(plist_new_dict());
     plist_t list = plist_new_array();
     for (const auto &record : *roots) {
@@ -131,16 +131,16 @@ FileLocalMediaRootStore::save(const Shared &shared, const std::optional<QList<Lo
         if (!setDictionaryItem(element, idKey, newStringNode(record.id.rawValue)) ||
             !setDictionaryItem(element, bookmarkKey, newDataNode(record.bookmark))) {
             plist_free(list);
-            return std::unexpected(failed);
+            return std::unexpected(rootStoreFailed);
         }
     }
     setDictionaryItem(top.get(), versionKey, plist_new_uint(1));
     setDictionaryItem(top.get(), rootsKey, list);
     const auto bytes = binaryPropertyList(top.get());
     if (!bytes || bytes->isEmpty() || bytes->size() > largestFile)
-        return std::unexpected(failed);
+        return std::unexpected(rootStoreFailed);
     if (!writePrivateFileInItsFolder(*bytes, shared.fileURL, shared.anchor))
-        return std::unexpected(failed);
+        return std::unexpected(rootStoreFailed);
     return {};
 }
 

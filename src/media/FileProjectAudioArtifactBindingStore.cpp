@@ -24,33 +24,33 @@ namespace tavlin {
 namespace {
 
 using IdentityError = AudioProcessingIdentityStoreError;
-using Failure = ProjectAudioArtifactDeduplicationFailure;
-using Store = FileProjectAudioArtifactBindingStore;
+using DeduplicationFailure = ProjectAudioArtifactDeduplicationFailure;
+using BindingStore = FileProjectAudioArtifactBindingStore;
 
-const QString versionKey = QStringLiteral("version");
+const QString bindingVersionKey = QStringLiteral("version");
 const QString latestKey = QStringLiteral("latestFileID");
 const QString bindingsKey = QStringLiteral("bindings");
-const QString &projectKey = bindingkeys::project;
-const QString &fileKey = bindingkeys::file;
-const QString &artifactKey = bindingkeys::artifact;
-const QString &ownerKey = bindingkeys::owner;
-const QString &sizeKey = bindingkeys::size;
-const QString &digestKey = bindingkeys::digest;
-const QString &revisionKey = bindingkeys::revision;
+const QString &bindingProjectKey = bindingkeys::project;
+const QString &bindingFileKey = bindingkeys::file;
+const QString &bindingArtifactKey = bindingkeys::artifact;
+const QString &bindingOwnerKey = bindingkeys::owner;
+const QString &bindingSizeKey = bindingkeys::size;
+const QString &bindingDigestKey = bindingkeys::digest;
+const QString &bindingRevisionKey = bindingkeys::revision;
 
-QString lowerUUID(QUuid id)
+QString bindingLowerUUID(QUuid id)
 {
     return id.toString(QUuid::WithoutBraces);
 }
 
-std::unexpected<ProjectAudioArtifactBindingStore::Error> invalidData()
+std::unexpected<ProjectAudioArtifactBindingStore::Error> invalidBindingData()
 {
     return std::unexpected(ProjectAudioArtifactBindingStore::Error{IdentityError::invalidData()});
 }
 
-std::unexpected<Store::ManagedArtifactCatalogError> catalogFailure(Failure failure)
+std::unexpected<BindingStore::ManagedArtifactCatalogError> catalogFailure(DeduplicationFailure failure)
 {
-    return std::unexpected(Store::ManagedArtifactCatalogError{failure});
+    return std::unexpected(BindingStore::ManagedArtifactCatalogError{failure});
 }
 
 // Nothing for a value of another type; absent keys are told apart by the caller.
@@ -70,29 +70,29 @@ std::optional<ProjectAudioArtifactBinding> decodeBinding(plist_t node)
     std::optional<QUuid> artifact;
     ProjectAudioArtifactBinding binding;
     for (const auto &[key, value] : *items) {
-        if (key == projectKey) {
+        if (key == bindingProjectKey) {
             project = uuidValue(value);
             if (!project)
                 return std::nullopt;
-        } else if (key == fileKey) {
+        } else if (key == bindingFileKey) {
             file = uuidValue(value);
             if (!file)
                 return std::nullopt;
-        } else if (key == artifactKey) {
+        } else if (key == bindingArtifactKey) {
             artifact = uuidValue(value);
             if (!artifact)
                 return std::nullopt;
-        } else if (key == ownerKey) {
+        } else if (key == bindingOwnerKey) {
             binding.artifactOwnerProjectID = uuidValue(value);
             if (!binding.artifactOwnerProjectID)
                 return std::nullopt;
-        } else if (key == sizeKey || key == revisionKey) {
+        } else if (key == bindingSizeKey || key == bindingRevisionKey) {
             const std::optional<std::uint64_t> integer = integerValue(value);
             if (!integer)
                 return std::nullopt;
-            (key == sizeKey ? binding.artifactSizeBytes : binding.materialRevision) =
+            (key == bindingSizeKey ? binding.artifactSizeBytes : binding.materialRevision) =
                 static_cast<qint64>(*integer);
-        } else if (key == digestKey) {
+        } else if (key == bindingDigestKey) {
             binding.artifactSHA256 = stringValue(value);
             if (!binding.artifactSHA256)
                 return std::nullopt;
@@ -110,22 +110,22 @@ plist_t encodeBinding(const ProjectAudioArtifactBinding &binding)
 {
     plist_t dictionary = plist_new_dict();
     bool written =
-        setDictionaryItem(dictionary, projectKey, newStringNode(artifactRecordUUIDText(binding.projectID))) &&
-        setDictionaryItem(dictionary, fileKey, newStringNode(artifactRecordUUIDText(binding.fileID))) &&
-        setDictionaryItem(dictionary, artifactKey,
+        setDictionaryItem(dictionary, bindingProjectKey, newStringNode(artifactRecordUUIDText(binding.projectID))) &&
+        setDictionaryItem(dictionary, bindingFileKey, newStringNode(artifactRecordUUIDText(binding.fileID))) &&
+        setDictionaryItem(dictionary, bindingArtifactKey,
                           newStringNode(artifactRecordUUIDText(binding.localArtifactID)));
     if (written && binding.artifactOwnerProjectID)
-        written = setDictionaryItem(dictionary, ownerKey,
+        written = setDictionaryItem(dictionary, bindingOwnerKey,
                                     newStringNode(artifactRecordUUIDText(*binding.artifactOwnerProjectID)));
     if (written && binding.artifactSizeBytes)
-        written = setDictionaryItem(dictionary, sizeKey,
+        written = setDictionaryItem(dictionary, bindingSizeKey,
                                     plist_new_uint(static_cast<std::uint64_t>(*binding.artifactSizeBytes)));
     if (written && binding.artifactSHA256) {
         plist_t digest = newStringNode(*binding.artifactSHA256);
-        written = digest && setDictionaryItem(dictionary, digestKey, digest);
+        written = digest && setDictionaryItem(dictionary, bindingDigestKey, digest);
     }
     if (written && binding.materialRevision)
-        written = setDictionaryItem(dictionary, revisionKey,
+        written = setDictionaryItem(dictionary, bindingRevisionKey,
                                     plist_new_uint(static_cast<std::uint64_t>(*binding.materialRevision)));
     if (!written) {
         plist_free(dictionary);
@@ -139,7 +139,7 @@ bool isSafeArtifactStatus(const struct stat &status)
     return S_ISREG(status.st_mode) && status.st_uid == geteuid() && status.st_nlink == 1;
 }
 
-bool onMainThread()
+bool bindingOnMainThread()
 {
     const QCoreApplication *application = QCoreApplication::instance();
     return application && QThread::currentThread() == application->thread();
@@ -150,11 +150,11 @@ bool onMainThread()
 bool FileProjectAudioArtifactBindingStore::ManagedArtifactKey::operator<(
     const ManagedArtifactKey &other) const
 {
-    const QString owner = lowerUUID(ownerProjectID);
-    const QString otherOwner = lowerUUID(other.ownerProjectID);
+    const QString owner = bindingLowerUUID(ownerProjectID);
+    const QString otherOwner = bindingLowerUUID(other.ownerProjectID);
     if (owner != otherOwner)
         return owner < otherOwner;
-    return lowerUUID(artifactID) < lowerUUID(other.artifactID);
+    return bindingLowerUUID(artifactID) < bindingLowerUUID(other.artifactID);
 }
 
 FileProjectAudioArtifactBindingStore::FileProjectAudioArtifactBindingStore(
@@ -184,21 +184,21 @@ auto FileProjectAudioArtifactBindingStore::inApplicationSupport()
 
 QString FileProjectAudioArtifactBindingStore::bindingsFilePath(const Shared &shared, QUuid projectID)
 {
-    return shared.root + QStringLiteral("/Tavlin/Projects/") + lowerUUID(projectID) + u'/' +
+    return shared.root + QStringLiteral("/Tavlin/Projects/") + bindingLowerUUID(projectID) + u'/' +
            QString(bindingsFileName);
 }
 
 QString FileProjectAudioArtifactBindingStore::artifactDirectoryPath(const Shared &shared,
                                                                     QUuid ownerProjectID)
 {
-    return shared.root + QStringLiteral("/Tavlin/Projects/") + lowerUUID(ownerProjectID) + u'/' +
+    return shared.root + QStringLiteral("/Tavlin/Projects/") + bindingLowerUUID(ownerProjectID) + u'/' +
            QString(managedArtifactFolderName);
 }
 
 QString FileProjectAudioArtifactBindingStore::artifactFilePath(const Shared &shared,
                                                                const ManagedArtifactKey &key)
 {
-    return artifactDirectoryPath(shared, key.ownerProjectID) + u'/' + lowerUUID(key.artifactID) +
+    return artifactDirectoryPath(shared, key.ownerProjectID) + u'/' + bindingLowerUUID(key.artifactID) +
            QStringLiteral(".m4a");
 }
 
@@ -253,7 +253,7 @@ auto FileProjectAudioArtifactBindingStore::encodeEnvelope(const Envelope &envelo
         }
         plist_array_append_item(bindings, item);
     }
-    bool written = setDictionaryItem(root.get(), versionKey,
+    bool written = setDictionaryItem(root.get(), bindingVersionKey,
                                      plist_new_uint(static_cast<std::uint64_t>(envelope.version))) &&
                    setDictionaryItem(root.get(), bindingsKey, bindings);
     if (written && envelope.latestFileID)
@@ -276,7 +276,7 @@ auto FileProjectAudioArtifactBindingStore::decodeEnvelope(const QByteArray &byte
     bool hasVersion = false;
     bool hasBindings = false;
     for (const auto &[key, value] : *items) {
-        if (key == versionKey) {
+        if (key == bindingVersionKey) {
             const std::optional<std::uint64_t> version = integerValue(value);
             if (!version)
                 return std::unexpected(IdentityError::invalidData());
@@ -313,7 +313,7 @@ auto FileProjectAudioArtifactBindingStore::decodeEnvelope(const QByteArray &byte
 void FileProjectAudioArtifactBindingStore::observeIO(const Shared &shared)
 {
     if (shared.ioObserver)
-        shared.ioObserver(onMainThread());
+        shared.ioObserver(bindingOnMainThread());
 }
 
 auto FileProjectAudioArtifactBindingStore::load(const Shared &shared, QUuid projectID)
@@ -363,23 +363,23 @@ auto FileProjectAudioArtifactBindingStore::loadAll(const Shared &shared) -> Cata
     const QString projects = shared.root + QStringLiteral("/Tavlin/Projects");
     const PrivateFileResult<std::optional<FileStatus>> status = statFile(projects);
     if (!status)
-        return catalogFailure(Failure::unreadableBindingStore);
+        return catalogFailure(DeduplicationFailure::unreadableBindingStore);
     if (!*status)
         return Envelopes{};
     if (!ensurePrivateDirectory(projects, shared.root))
-        return catalogFailure(Failure::unreadableBindingStore);
+        return catalogFailure(DeduplicationFailure::unreadableBindingStore);
     const QStringList names =
         QDir(projects).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     Envelopes envelopes;
     for (const QString &name : names) {
         const QUuid projectID = QUuid::fromString(name);
-        if (projectID.isNull() || lowerUUID(projectID) != name)
+        if (projectID.isNull() || bindingLowerUUID(projectID) != name)
             continue;
         if (!ensurePrivateDirectory(projects + u'/' + name, shared.root))
-            return catalogFailure(Failure::unreadableBindingStore);
+            return catalogFailure(DeduplicationFailure::unreadableBindingStore);
         std::expected<Envelope, IdentityError> envelope = load(shared, projectID);
         if (!envelope)
-            return catalogFailure(Failure::unreadableBindingStore);
+            return catalogFailure(DeduplicationFailure::unreadableBindingStore);
         if (!envelope->bindings.isEmpty())
             envelopes.emplace(projectID, std::move(*envelope));
     }
@@ -392,12 +392,12 @@ auto FileProjectAudioArtifactBindingStore::artifactSize(const Shared &shared, co
     const QString directory = artifactDirectoryPath(shared, key.ownerProjectID);
     const PrivateFileResult<std::optional<FileStatus>> status = statFile(directory);
     if (!status || !*status || !ensurePrivateDirectory(directory, shared.root))
-        return catalogFailure(Failure::artifactUnavailable);
+        return catalogFailure(DeduplicationFailure::artifactUnavailable);
     const int folder =
         ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folder < 0)
-        return catalogFailure(Failure::artifactUnavailable);
-    const QByteArray name = QFile::encodeName(lowerUUID(key.artifactID) + QStringLiteral(".m4a"));
+        return catalogFailure(DeduplicationFailure::artifactUnavailable);
+    const QByteArray name = QFile::encodeName(bindingLowerUUID(key.artifactID) + QStringLiteral(".m4a"));
     const int file = ::openat(folder, name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     struct stat byName
     {
@@ -412,7 +412,7 @@ auto FileProjectAudioArtifactBindingStore::artifactSize(const Shared &shared, co
         ::close(file);
     ::close(folder);
     if (!safe)
-        return catalogFailure(Failure::artifactUnavailable);
+        return catalogFailure(DeduplicationFailure::artifactUnavailable);
     return static_cast<qint64>(opened.st_size);
 }
 
@@ -422,7 +422,7 @@ auto FileProjectAudioArtifactBindingStore::checkArtifactFolder(const Shared &sha
 {
     const QString directory = artifactDirectoryPath(shared, key.ownerProjectID);
     if (!ensurePrivateDirectory(directory, shared.root))
-        return catalogFailure(Failure::artifactUnavailable);
+        return catalogFailure(DeduplicationFailure::artifactUnavailable);
     return {};
 }
 
@@ -438,7 +438,7 @@ auto FileProjectAudioArtifactBindingStore::removeBindingsFile(const Shared &shar
     if (!(*status)->isPrivateFile())
         return std::unexpected(Error{LocalMediaResolutionError::persistenceFailed});
     if (::unlink(QFile::encodeName(path).constData()) != 0)
-        return invalidData();
+        return invalidBindingData();
     return {};
 }
 
@@ -516,7 +516,7 @@ FileProjectAudioArtifactBindingStore::fingerprintArtifact(std::shared_ptr<Shared
                 return std::unexpected(FingerprintFailure{status.error()});
             if (!*status)
                 return std::unexpected(
-                    FingerprintFailure{ManagedArtifactCatalogError{Failure::artifactUnavailable}});
+                    FingerprintFailure{ManagedArtifactCatalogError{DeduplicationFailure::artifactUnavailable}});
             if (const CatalogResult<void> folder = checkArtifactFolder(state, key); !folder)
                 return std::unexpected(FingerprintFailure{folder.error()});
             return {};
@@ -529,7 +529,7 @@ FileProjectAudioArtifactBindingStore::fingerprintArtifact(std::shared_ptr<Shared
         co_await service->fingerprint(QUrl::fromLocalFile(artifactFilePath(*shared, key)));
     if (!fingerprint)
         co_return std::unexpected(
-            FingerprintFailure{ManagedArtifactCatalogError{Failure::artifactUnavailable}});
+            FingerprintFailure{ManagedArtifactCatalogError{DeduplicationFailure::artifactUnavailable}});
     co_return *fingerprint;
 }
 

@@ -8,7 +8,7 @@ namespace tavlin {
 
 namespace {
 
-using Error = AudioProcessingIdentityStoreError;
+using IdentityStoreError = AudioProcessingIdentityStoreError;
 
 } // namespace
 
@@ -26,13 +26,13 @@ auto KeychainAudioProcessingIdentityStore::loadIdentity()
         const std::int32_t status = data.error().status;
         if (status == KeychainStatus::itemNotFound || KeychainStatus::isUnavailable(status))
             co_return std::optional<AudioProcessingIdentity>();
-        co_return std::unexpected(Error::unexpectedStatus(status));
+        co_return std::unexpected(IdentityStoreError::unexpectedStatus(status));
     }
     QJsonParseError parse;
     const QJsonDocument document = QJsonDocument::fromJson(*data, &parse);
     if (parse.error != QJsonParseError::NoError || !document.isObject())
-        co_return std::unexpected(Error::invalidData());
-    std::expected<AudioProcessingIdentity, Error> identity =
+        co_return std::unexpected(IdentityStoreError::invalidData());
+    std::expected<AudioProcessingIdentity, IdentityStoreError> identity =
         AudioProcessingIdentity::fromJSONObject(document.object());
     if (!identity)
         co_return std::unexpected(identity.error());
@@ -48,8 +48,8 @@ auto KeychainAudioProcessingIdentityStore::saveIdentity(AudioProcessingIdentity 
     if (!written) {
         const std::int32_t status = written.error().status;
         if (KeychainStatus::isUnavailable(status))
-            co_return std::unexpected(Error::persistenceUnavailable());
-        co_return std::unexpected(Error::unexpectedStatus(status));
+            co_return std::unexpected(IdentityStoreError::persistenceUnavailable());
+        co_return std::unexpected(IdentityStoreError::unexpectedStatus(status));
     }
     co_return {};
 }
@@ -60,7 +60,7 @@ auto KeychainAudioProcessingIdentityStore::removeIdentity() -> QCoro::Task<Resul
     if (!removed) {
         const std::int32_t status = removed.error().status;
         if (status != KeychainStatus::itemNotFound && !KeychainStatus::isUnavailable(status))
-            co_return std::unexpected(Error::unexpectedStatus(status));
+            co_return std::unexpected(IdentityStoreError::unexpectedStatus(status));
     }
     co_return {};
 }

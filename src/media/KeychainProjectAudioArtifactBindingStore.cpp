@@ -15,7 +15,7 @@ namespace {
 using IdentityError = AudioProcessingIdentityStoreError;
 using Binding = ProjectAudioArtifactBinding;
 
-QString lowerUUID(QUuid id)
+QString keychainLowerUUID(QUuid id)
 {
     return id.toString(QUuid::WithoutBraces).toLower();
 }
@@ -89,12 +89,12 @@ KeychainProjectAudioArtifactBindingStore::KeychainProjectAudioArtifactBindingSto
 
 QString KeychainProjectAudioArtifactBindingStore::latestAccount(QUuid projectID) const
 {
-    return m_accountPrefix + u':' + lowerUUID(projectID);
+    return m_accountPrefix + u':' + keychainLowerUUID(projectID);
 }
 
 QString KeychainProjectAudioArtifactBindingStore::fileAccount(QUuid projectID, QUuid fileID) const
 {
-    return latestAccount(projectID) + u':' + lowerUUID(fileID);
+    return latestAccount(projectID) + u':' + keychainLowerUUID(fileID);
 }
 
 auto KeychainProjectAudioArtifactBindingStore::readBinding(QString account, QUuid projectID)

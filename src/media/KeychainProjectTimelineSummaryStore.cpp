@@ -6,7 +6,7 @@ namespace tavlin {
 
 namespace {
 
-using Error = AudioProcessingIdentityStoreError;
+using SummaryStoreError = AudioProcessingIdentityStoreError;
 
 } // namespace
 
@@ -30,12 +30,12 @@ auto KeychainProjectTimelineSummaryStore::timelineSummary(QUuid projectID)
         const std::int32_t status = data.error().status;
         if (status == KeychainStatus::itemNotFound || KeychainStatus::isUnavailable(status))
             co_return std::optional<ProjectTimelineSummarySnapshot>();
-        co_return std::unexpected(Error::unexpectedStatus(status));
+        co_return std::unexpected(SummaryStoreError::unexpectedStatus(status));
     }
     std::optional<ProjectTimelineSummarySnapshot> snapshot = ProjectTimelineSummarySnapshot::fromJSON(*data);
     // Another project's summary under this account is never handed out as this project's.
     if (!snapshot || snapshot->projectID != projectID || !snapshot->isValid())
-        co_return std::unexpected(Error::invalidData());
+        co_return std::unexpected(SummaryStoreError::invalidData());
     co_return snapshot;
 }
 
@@ -43,17 +43,17 @@ auto KeychainProjectTimelineSummaryStore::saveTimelineSummary(ProjectTimelineSum
     -> QCoro::Task<Result<void>>
 {
     if (!snapshot.isValid())
-        co_return std::unexpected(Error::invalidData());
+        co_return std::unexpected(SummaryStoreError::invalidData());
     coding::Result<QByteArray> json = snapshot.toJSON();
     if (!json)
-        co_return std::unexpected(Error::invalidData());
+        co_return std::unexpected(SummaryStoreError::invalidData());
     const KeychainResult<void> written =
         co_await m_items->write(m_service, account(snapshot.projectID), *json);
     if (!written) {
         const std::int32_t status = written.error().status;
         if (KeychainStatus::isUnavailable(status))
-            co_return std::unexpected(Error::persistenceUnavailable());
-        co_return std::unexpected(Error::unexpectedStatus(status));
+            co_return std::unexpected(SummaryStoreError::persistenceUnavailable());
+        co_return std::unexpected(SummaryStoreError::unexpectedStatus(status));
     }
     co_return {};
 }
@@ -64,7 +64,7 @@ auto KeychainProjectTimelineSummaryStore::deleteTimelineSummary(QUuid projectID)
     if (!removed) {
         const std::int32_t status = removed.error().status;
         if (status != KeychainStatus::itemNotFound && !KeychainStatus::isUnavailable(status))
-            co_return std::unexpected(Error::unexpectedStatus(status));
+            co_return std::unexpected(SummaryStoreError::unexpectedStatus(status));
     }
     co_return {};
 }

@@ -55,7 +55,7 @@ int hexValue(char c)
     return -1;
 }
 
-char asciiLower(char c)
+char locatorAsciiLower(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -65,7 +65,7 @@ bool hasPrefixIgnoringAsciiCase(QByteArrayView text, qsizetype at, QByteArrayVie
     if (text.size() - at < prefix.size())
         return false;
     for (qsizetype k = 0; k < prefix.size(); ++k) {
-        if (asciiLower(text[at + k]) != prefix[k])
+        if (locatorAsciiLower(text[at + k]) != prefix[k])
             return false;
     }
     return true;
@@ -146,7 +146,7 @@ std::optional<URLParts> parseURL(QByteArrayView text)
         const char c = text[k];
         if (!isAsciiLetter(c) && !isAsciiDigit(c) && c != '+' && c != '-' && c != '.')
             return std::nullopt;
-        parts.scheme.append(asciiLower(c));
+        parts.scheme.append(locatorAsciiLower(c));
     }
     QByteArrayView rest = text.sliced(colon + 1);
 
@@ -518,7 +518,7 @@ bool containsLocalLocatorAscii(QByteArrayView text)
         return false;
     QByteArray lowered(text.data(), text.size());
     for (char &c : lowered)
-        c = asciiLower(c);
+        c = locatorAsciiLower(c);
     return containsPathMarker(QByteArrayView(lowered)) || matchesColonPath(QByteArrayView(lowered)) ||
            containsEmbeddedPath(text);
 }

@@ -24,10 +24,10 @@ namespace {
 constexpr auto unavailable = LocalMediaResolutionError::fileUnavailable;
 constexpr const char *volumeUUIDFolder = "/dev/disk/by-uuid";
 
-struct Descriptor
+struct IdentityDescriptor
 {
     int fd = -1;
-    ~Descriptor()
+    ~IdentityDescriptor()
     {
         if (fd >= 0)
             ::close(fd);
@@ -86,7 +86,7 @@ std::optional<FileStatus> descriptorStatus(int fd)
 
 // Opens the file without following a final link; the first status must show a non-empty
 // regular file.
-std::expected<FileStatus, LocalMediaResolutionError> openFile(const QByteArray &path, Descriptor &descriptor)
+std::expected<FileStatus, LocalMediaResolutionError> openFile(const QByteArray &path, IdentityDescriptor &descriptor)
 {
     descriptor.fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor.fd < 0)
@@ -171,7 +171,7 @@ LocalMediaFileIdentityReader::resourceIdentity(const QUrl &url) const
     const auto path = localFilePath(url);
     if (!path)
         return std::unexpected(LocalMediaResolutionError::invalidLocator);
-    Descriptor descriptor;
+    IdentityDescriptor descriptor;
     const auto status = openFile(*path, descriptor);
     if (!status)
         return std::unexpected(status.error());
@@ -190,7 +190,7 @@ LocalMediaFileIdentityReader::identity(const QUrl &url, const TimelineAssetID &a
     const auto path = localFilePath(url);
     if (!path)
         return std::unexpected(LocalMediaResolutionError::invalidLocator);
-    Descriptor descriptor;
+    IdentityDescriptor descriptor;
     const auto first = openFile(*path, descriptor);
     if (!first)
         return std::unexpected(first.error());

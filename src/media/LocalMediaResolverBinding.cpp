@@ -10,10 +10,10 @@ namespace tavlin {
 
 namespace {
 
-constexpr auto persistenceFailed = LocalMediaResolutionError::persistenceFailed;
-constexpr auto fileUnavailable = LocalMediaResolutionError::fileUnavailable;
+constexpr auto bindingPersistenceFailed = LocalMediaResolutionError::persistenceFailed;
+constexpr auto bindingFileUnavailable = LocalMediaResolutionError::fileUnavailable;
 
-std::unexpected<LocalMediaFailure> failure(LocalMediaFailure value)
+std::unexpected<LocalMediaFailure> bindingFailure(LocalMediaFailure value)
 {
     return std::unexpected(std::move(value));
 }
@@ -37,10 +37,10 @@ writeStoredBinding(LocalMediaResolver resolver, QByteArray bookmark, LocalMediaF
 {
     const auto previousBookmark = co_await resolver.store->bookmark(assetID);
     if (!previousBookmark)
-        co_return failure(persistenceFailed);
+        co_return bindingFailure(bindingPersistenceFailed);
     const auto previousIdentity = co_await identityStore->identity(assetID);
     if (!previousIdentity)
-        co_return failure(persistenceFailed);
+        co_return bindingFailure(bindingPersistenceFailed);
 
     std::optional<LocalMediaFailure> first;
     if (stop.stop_requested()) {
@@ -65,18 +65,18 @@ writeStoredBinding(LocalMediaResolver resolver, QByteArray bookmark, LocalMediaF
     // Both records go back, whatever step failed; a failed restore ends the rollback.
     auto restoring = restoreBookmark(resolver, *previousBookmark, assetID);
     if (!co_await std::move(restoring))
-        co_return failure(persistenceFailed);
+        co_return bindingFailure(bindingPersistenceFailed);
     if (*previousIdentity) {
         LocalMediaFileIdentity previous = **previousIdentity;
         const auto restored = co_await identityStore->saveIdentity(std::move(previous));
         if (!restored)
-            co_return failure(persistenceFailed);
+            co_return bindingFailure(bindingPersistenceFailed);
     } else {
         const auto removed = co_await identityStore->removeIdentity(assetID);
         if (!removed)
-            co_return failure(persistenceFailed);
+            co_return bindingFailure(bindingPersistenceFailed);
     }
-    co_return failure(*first);
+    co_return bindingFailure(*first);
 }
 
 QCoro::Task<std::expected<void, LocalMediaFailure>> replaceBookmark(LocalMediaResolver resolver,
@@ -86,18 +86,18 @@ QCoro::Task<std::expected<void, LocalMediaFailure>> replaceBookmark(LocalMediaRe
 {
     const auto previous = co_await resolver.store->bookmark(assetID);
     if (!previous)
-        co_return failure(persistenceFailed);
+        co_return bindingFailure(bindingPersistenceFailed);
     if (!stop.stop_requested()) {
         const auto saved = co_await resolver.store->saveBookmark(bookmark, assetID);
         if (!saved)
-            co_return failure(persistenceFailed);
+            co_return bindingFailure(bindingPersistenceFailed);
         if (!stop.stop_requested())
             co_return {};
     }
     auto restoring = restoreBookmark(resolver, *previous, assetID);
     if (!co_await std::move(restoring))
-        co_return failure(persistenceFailed);
-    co_return failure(cancelled);
+        co_return bindingFailure(bindingPersistenceFailed);
+    co_return bindingFailure(cancelled);
 }
 
 QCoro::Task<std::expected<LocalMediaReference, LocalMediaFailure>>
@@ -106,32 +106,32 @@ bindVerified(LocalMediaResolver resolver, QUrl url, TimelineAssetID assetID,
              LocalMediaResolver::Revalidation revalidate, std::stop_token stop)
 {
     if (stop.stop_requested())
-        co_return failure(cancelled);
+        co_return bindingFailure(cancelled);
     const auto bookmark = resolver.bookmarks->makeBookmark(url);
     if (!bookmark || bookmark->isEmpty())
-        co_return failure(LocalMediaResolutionError::bookmarkCreationFailed);
+        co_return bindingFailure(LocalMediaResolutionError::bookmarkCreationFailed);
     if (revalidate() != std::optional<QUrl>(url))
-        co_return failure(fileUnavailable);
+        co_return bindingFailure(bindingFileUnavailable);
 
     if (!resolver.fileIdentityStore) {
         auto replacing = resolver.replaceStoredBookmark(*bookmark, assetID, stop);
         const auto replaced = co_await std::move(replacing);
         if (!replaced)
-            co_return failure(replaced.error());
+            co_return bindingFailure(replaced.error());
     } else {
         auto reading = readFileIdentity(resolver.fileIdentityReader, url, assetID, stop);
         auto identity = co_await std::move(reading);
         if (!identity)
-            co_return failure(identity.error());
+            co_return bindingFailure(identity.error());
         if (revalidate() != std::optional<QUrl>(url))
-            co_return failure(fileUnavailable);
+            co_return bindingFailure(bindingFileUnavailable);
         if (!identityMatchesIfRecorded(*identity, expectedIdentity))
-            co_return failure(fileUnavailable);
+            co_return bindingFailure(bindingFileUnavailable);
         auto writing =
             resolver.writeBinding(*bookmark, std::move(*identity), resolver.fileIdentityStore, assetID, stop);
         const auto written = co_await std::move(writing);
         if (!written)
-            co_return failure(written.error());
+            co_return bindingFailure(written.error());
     }
     co_return LocalMediaReference{assetID, url.fileName(), LocalMediaAvailability::available};
 }
@@ -142,10 +142,10 @@ bindChosen(LocalMediaResolver resolver, QUrl url, TimelineAssetID assetID, std::
     co_await resolver.publicationGate->acquire(assetID);
     const LocalMediaPublicationHold hold(resolver.publicationGate, assetID);
     if (stop.stop_requested())
-        co_return failure(cancelled);
+        co_return bindingFailure(cancelled);
     const auto checked = resolver.readableRegularFile(url);
     if (!checked)
-        co_return failure(fileUnavailable);
+        co_return bindingFailure(bindingFileUnavailable);
     LocalMediaResolver::Revalidation revalidate = [files = resolver.files, url] {
         return files->readableRegularFile(url);
     };
@@ -162,17 +162,17 @@ publishCandidate(LocalMediaResolver resolver, QUrl candidate, QUrl root, Timelin
     co_await resolver.publicationGate->acquire(assetID);
     const LocalMediaPublicationHold hold(resolver.publicationGate, assetID);
     if (stop.stop_requested())
-        co_return failure(cancelled);
+        co_return bindingFailure(cancelled);
     std::optional<LocalMediaFileIdentity> expected;
     if (resolver.fileIdentityStore) {
         auto recorded = co_await resolver.fileIdentityStore->identity(assetID);
         if (!recorded)
-            co_return failure(recorded.error());
+            co_return bindingFailure(recorded.error());
         expected = std::move(*recorded);
     }
     const auto contained = resolver.containedRegularFile(candidate, root);
     if (!contained)
-        co_return failure(fileUnavailable);
+        co_return bindingFailure(bindingFileUnavailable);
     LocalMediaResolver::Revalidation revalidate = [files = resolver.files, candidate, root] {
         return files->containedRegularFile(candidate, root);
     };
@@ -188,7 +188,7 @@ readFileIdentity(std::shared_ptr<const LocalMediaFileIdentityReading> reader, QU
                  TimelineAssetID assetID, std::stop_token stop)
 {
     if (stop.stop_requested())
-        co_return failure(cancelled);
+        co_return bindingFailure(cancelled);
     auto reading =
         QtConcurrent::run([reader = std::move(reader), url = std::move(url), assetID = std::move(assetID),
                            stop] { return reader->identity(url, assetID, stop); });

@@ -13,22 +13,22 @@ namespace tavlin {
 
 namespace {
 
-constexpr auto persistenceFailed = LocalMediaResolutionError::persistenceFailed;
-constexpr auto fileUnavailable = LocalMediaResolutionError::fileUnavailable;
+constexpr auto bookmarksPersistenceFailed = LocalMediaResolutionError::persistenceFailed;
+constexpr auto bookmarksFileUnavailable = LocalMediaResolutionError::fileUnavailable;
 
-const TimelineAssetID legacySearchRootAssetID{QStringLiteral("asset://local-media-search-root")};
+const TimelineAssetID bookmarksLegacySearchRootAssetID{QStringLiteral("asset://local-media-search-root")};
 
-std::unexpected<LocalMediaFailure> failure(LocalMediaFailure value)
+std::unexpected<LocalMediaFailure> bookmarksFailure(LocalMediaFailure value)
 {
     return std::unexpected(std::move(value));
 }
 
 // Stops a granted security-scoped access when it goes out of scope.
-struct ScopedAccess
+struct BookmarkScopedAccess
 {
     std::shared_ptr<const SecurityScopedBookmarkClient> bookmarks;
     QUrl url;
-    ~ScopedAccess() { bookmarks->stopAccessing(url); }
+    ~BookmarkScopedAccess() { bookmarks->stopAccessing(url); }
 };
 
 bool isReadablePath(const QUrl &url)
@@ -41,30 +41,30 @@ QCoro::Task<std::expected<std::optional<LocalMediaReference>, LocalMediaFailure>
 resolveBookmark(LocalMediaResolver resolver, TimelineAssetID assetID, std::stop_token stop)
 {
     if (stop.stop_requested())
-        co_return failure(cancelled);
+        co_return bookmarksFailure(cancelled);
     const auto stored = co_await resolver.store->bookmark(assetID);
     if (!stored)
-        co_return failure(persistenceFailed);
+        co_return bookmarksFailure(bookmarksPersistenceFailed);
     if (!*stored)
         co_return std::optional<LocalMediaReference>();
     if (stop.stop_requested())
-        co_return failure(cancelled);
+        co_return bookmarksFailure(cancelled);
     const auto resolution = resolver.bookmarks->resolveBookmarkData(**stored);
     if (!resolution)
-        co_return failure(LocalMediaResolutionError::bookmarkResolutionFailed);
+        co_return bookmarksFailure(LocalMediaResolutionError::bookmarkResolutionFailed);
     if (stop.stop_requested())
-        co_return failure(cancelled);
+        co_return bookmarksFailure(cancelled);
 
     const QUrl url = FoundationLocalMediaFileInspection::standardizedFileURL(resolution->url);
     LocalMediaReference reference{assetID, url.fileName(), LocalMediaAvailability::needsRelink};
     if (resolution->isStale || !resolver.bookmarks->startAccessing(url))
         co_return reference;
-    const ScopedAccess access{resolver.bookmarks, url};
+    const BookmarkScopedAccess access{resolver.bookmarks, url};
     if (stop.stop_requested())
-        co_return failure(cancelled);
+        co_return bookmarksFailure(cancelled);
     if (!isRegularFileURL(url) || !isReadablePath(url))
         co_return reference;
-    if (assetID == legacySearchRootAssetID) {
+    if (assetID == bookmarksLegacySearchRootAssetID) {
         reference.state = LocalMediaAvailability::available;
         co_return reference;
     }
@@ -73,7 +73,7 @@ resolveBookmark(LocalMediaResolver resolver, TimelineAssetID assetID, std::stop_
     if (backfilled)
         reference.state = LocalMediaAvailability::available;
     else if (backfilled.error().isCancelled())
-        co_return failure(cancelled);
+        co_return bookmarksFailure(cancelled);
     co_return reference;
 }
 
@@ -86,29 +86,29 @@ QCoro::Task<std::expected<void, LocalMediaFailure>> backfill(LocalMediaResolver 
         co_return {};
     const auto recorded = co_await identityStore->identity(assetID);
     if (!recorded)
-        co_return failure(persistenceFailed);
+        co_return bookmarksFailure(bookmarksPersistenceFailed);
     if (*recorded)
         co_return {};
     if (stop.stop_requested())
-        co_return failure(cancelled);
+        co_return bookmarksFailure(cancelled);
     auto reading = readFileIdentity(resolver.fileIdentityReader, url, assetID, stop);
     auto identity = co_await std::move(reading);
     if (!identity)
-        co_return failure(identity.error());
+        co_return bookmarksFailure(identity.error());
     if (stop.stop_requested())
-        co_return failure(cancelled);
+        co_return bookmarksFailure(cancelled);
 
     // The binding or the file may have changed while the identity was read.
     const auto current = co_await resolver.store->bookmark(assetID);
     if (!current)
-        co_return failure(persistenceFailed);
+        co_return bookmarksFailure(bookmarksPersistenceFailed);
     if (*current != std::optional<QByteArray>(bookmark))
-        co_return failure(fileUnavailable);
+        co_return bookmarksFailure(bookmarksFileUnavailable);
     if (resolver.readableRegularFile(url) != std::optional<QUrl>(url))
-        co_return failure(fileUnavailable);
+        co_return bookmarksFailure(bookmarksFileUnavailable);
     const auto recordedMeanwhile = co_await identityStore->identity(assetID);
     if (!recordedMeanwhile)
-        co_return failure(persistenceFailed);
+        co_return bookmarksFailure(bookmarksPersistenceFailed);
     if (*recordedMeanwhile)
         co_return {};
 
@@ -118,8 +118,8 @@ QCoro::Task<std::expected<void, LocalMediaFailure>> backfill(LocalMediaResolver 
         co_return {};
     const auto removed = co_await identityStore->removeIdentity(assetID);
     if (!removed || !wasCancelled)
-        co_return failure(persistenceFailed);
-    co_return failure(cancelled);
+        co_return bookmarksFailure(bookmarksPersistenceFailed);
+    co_return bookmarksFailure(cancelled);
 }
 
 } // namespace

@@ -19,12 +19,12 @@ namespace tavlin {
 
 namespace {
 
-constexpr auto persistenceFailed = LocalMediaResolutionError::persistenceFailed;
-constexpr auto fileUnavailable = LocalMediaResolutionError::fileUnavailable;
+constexpr auto globalSearchPersistenceFailed = LocalMediaResolutionError::persistenceFailed;
+constexpr auto globalSearchFileUnavailable = LocalMediaResolutionError::fileUnavailable;
 
 using Results = QHash<TimelineAssetID, LocalMediaRecursiveSearchResult>;
 
-std::unexpected<LocalMediaFailure> failure(LocalMediaFailure value)
+std::unexpected<LocalMediaFailure> globalSearchFailure(LocalMediaFailure value)
 {
     return std::unexpected(std::move(value));
 }
@@ -90,11 +90,11 @@ restoreBindings(LocalMediaResolver resolver, std::vector<TimelineAssetID> assetI
             QByteArray bookmark = *found->bookmark;
             const auto saved = co_await resolver.store->saveBookmark(std::move(bookmark), assetID);
             if (!saved)
-                co_return failure(persistenceFailed);
+                co_return globalSearchFailure(globalSearchPersistenceFailed);
         } else {
             const auto removed = co_await resolver.store->removeBookmark(assetID);
             if (!removed)
-                co_return failure(persistenceFailed);
+                co_return globalSearchFailure(globalSearchPersistenceFailed);
         }
         if (!resolver.fileIdentityStore)
             continue;
@@ -102,11 +102,11 @@ restoreBindings(LocalMediaResolver resolver, std::vector<TimelineAssetID> assetI
             LocalMediaFileIdentity identity = *found->identity;
             const auto saved = co_await resolver.fileIdentityStore->saveIdentity(std::move(identity));
             if (!saved)
-                co_return failure(persistenceFailed);
+                co_return globalSearchFailure(globalSearchPersistenceFailed);
         } else {
             const auto removed = co_await resolver.fileIdentityStore->removeIdentity(assetID);
             if (!removed)
-                co_return failure(persistenceFailed);
+                co_return globalSearchFailure(globalSearchPersistenceFailed);
         }
     }
     co_return {};
@@ -128,39 +128,39 @@ publishMatches(LocalMediaResolver resolver, QHash<TimelineAssetID, LocalMediaGlo
         return !stop.stop_requested() && resolver.rootGeneration->value() == rootGeneration;
     };
     if (!unchanged())
-        co_return failure(cancelled);
+        co_return globalSearchFailure(cancelled);
 
     std::vector<LocalMediaGlobalPublication> publications;
     for (const TimelineAssetID &assetID : assetIDs) {
         const LocalMediaGlobalCandidate &candidate = matches[assetID];
         const auto url = resolver.containedRegularFile(candidate.fileURL, candidate.rootURL);
         if (!url)
-            co_return failure(fileUnavailable);
+            co_return globalSearchFailure(globalSearchFileUnavailable);
         const auto bookmark = resolver.bookmarks->makeBookmark(*url);
         if (!bookmark || bookmark->isEmpty())
-            co_return failure(LocalMediaResolutionError::bookmarkCreationFailed);
+            co_return globalSearchFailure(LocalMediaResolutionError::bookmarkCreationFailed);
         std::optional<LocalMediaFileIdentity> identity;
         if (resolver.fileIdentityStore) {
             auto reading = readFileIdentity(resolver.fileIdentityReader, *url, assetID, stop);
             auto read = co_await std::move(reading);
             if (!read)
-                co_return failure(read.error());
+                co_return globalSearchFailure(read.error());
             const auto current = co_await resolver.fileIdentityStore->identity(assetID);
             if (!current)
-                co_return failure(current.error());
+                co_return globalSearchFailure(current.error());
             const auto planned = storedIdentities.constFind(assetID);
             const std::optional<LocalMediaFileIdentity> recorded =
                 planned == storedIdentities.cend() ? std::nullopt : std::optional(*planned);
             if (*current != recorded || !identityMatchesIfRecorded(*read, recorded))
-                co_return failure(fileUnavailable);
+                co_return globalSearchFailure(globalSearchFileUnavailable);
             identity = std::move(*read);
         }
         if (resolver.containedRegularFile(candidate.fileURL, candidate.rootURL) != url)
-            co_return failure(fileUnavailable);
+            co_return globalSearchFailure(globalSearchFileUnavailable);
         publications.push_back({assetID, *url, *bookmark, std::move(identity)});
     }
     if (!unchanged())
-        co_return failure(cancelled);
+        co_return globalSearchFailure(cancelled);
 
     QHash<TimelineAssetID, LocalMediaStoredBinding> captured;
     std::optional<LocalMediaFailure> writeFailure;
@@ -210,8 +210,8 @@ publishMatches(LocalMediaResolver resolver, QHash<TimelineAssetID, LocalMediaGlo
     auto restoring = restoreBindings(resolver, std::move(assetIDs), std::move(captured));
     const auto restored = co_await std::move(restoring);
     if (!restored)
-        co_return failure(persistenceFailed);
-    co_return failure(*writeFailure);
+        co_return globalSearchFailure(globalSearchPersistenceFailed);
+    co_return globalSearchFailure(*writeFailure);
 }
 
 // The one candidate set that decides an asset, or its result when no set does.
@@ -243,9 +243,9 @@ searchRoots(LocalMediaResolver resolver, QList<TimelineAssetLocator> locators,
     auto snapshotting = resolver.rootRecordsSnapshot(stop);
     const auto snapshot = co_await std::move(snapshotting);
     if (!snapshot)
-        co_return failure(snapshot.error());
+        co_return globalSearchFailure(snapshot.error());
     if (snapshot->records.isEmpty())
-        co_return failure(LocalMediaResolutionError::bookmarkMissing);
+        co_return globalSearchFailure(LocalMediaResolutionError::bookmarkMissing);
 
     StartedScopes scopes(resolver.bookmarks);
     QList<LocalMediaAccessibleRoot> roots;
@@ -263,7 +263,7 @@ searchRoots(LocalMediaResolver resolver, QList<TimelineAssetLocator> locators,
         roots.append({record.id, url});
     }
     if (stop.stop_requested())
-        co_return failure(cancelled);
+        co_return globalSearchFailure(cancelled);
 
     QHash<TimelineAssetID, QSet<LocalMediaGlobalCandidate>> locatorMatches;
     for (const TimelineAssetLocator &entry : locators) {
@@ -271,7 +271,7 @@ searchRoots(LocalMediaResolver resolver, QList<TimelineAssetLocator> locators,
             const auto found = LocalMediaResolver::relativeLocatorCandidates(entry.locator, root.url, stop);
             // A locator without a file-URL form (a Windows path) only goes without locator matches.
             if (!found && found.error().isCancelled())
-                co_return failure(cancelled);
+                co_return globalSearchFailure(cancelled);
             if (!found)
                 break;
             for (const QUrl &url : *found)
@@ -284,7 +284,7 @@ searchRoots(LocalMediaResolver resolver, QList<TimelineAssetLocator> locators,
         for (auto it = filenames.cbegin(); it != filenames.cend(); ++it) {
             const auto recorded = co_await resolver.fileIdentityStore->identity(it.key());
             if (!recorded)
-                co_return failure(recorded.error());
+                co_return globalSearchFailure(recorded.error());
             if (*recorded)
                 storedIdentities.insert(it.key(), **recorded);
         }
@@ -298,9 +298,9 @@ searchRoots(LocalMediaResolver resolver, QList<TimelineAssetLocator> locators,
         });
     const auto plan = co_await planning;
     if (!plan)
-        co_return failure(plan.error());
+        co_return globalSearchFailure(plan.error());
     if (stop.stop_requested() || resolver.rootGeneration->value() != snapshot->generation)
-        co_return failure(cancelled);
+        co_return globalSearchFailure(cancelled);
 
     QHash<QString, int> nameCounts;
     for (const QString &name : std::as_const(filenames))
@@ -329,14 +329,14 @@ searchRoots(LocalMediaResolver resolver, QList<TimelineAssetLocator> locators,
     if (published) {
         for (auto it = unique.cbegin(); it != unique.cend(); ++it)
             results.insert(it.key(), LocalMediaRecursiveSearchResult::unique(it->fileURL));
-    } else if (published.error() == LocalMediaFailure(fileUnavailable)) {
+    } else if (published.error() == LocalMediaFailure(globalSearchFileUnavailable)) {
         for (auto it = unique.cbegin(); it != unique.cend(); ++it)
             results.insert(it.key(), LocalMediaRecursiveSearchResult::candidateChanged());
     } else {
-        co_return failure(published.error());
+        co_return globalSearchFailure(published.error());
     }
     if (stop.stop_requested() || resolver.rootGeneration->value() != snapshot->generation)
-        co_return failure(cancelled);
+        co_return globalSearchFailure(cancelled);
     co_return results;
 }
 

@@ -18,9 +18,9 @@ namespace tavlin {
 
 namespace {
 
-constexpr auto fileUnavailable = LocalMediaResolutionError::fileUnavailable;
+constexpr auto identitySearchFileUnavailable = LocalMediaResolutionError::fileUnavailable;
 
-std::unexpected<LocalMediaFailure> failure(LocalMediaFailure value)
+std::unexpected<LocalMediaFailure> identitySearchFailure(LocalMediaFailure value)
 {
     return std::unexpected(std::move(value));
 }
@@ -88,12 +88,12 @@ searchByIdentity(LocalMediaResolver resolver, TimelineAssetID assetID, QUrl root
                  LocalMediaResolver::SearchProgress progress, std::stop_token stop)
 {
     if (stop.stop_requested())
-        co_return failure(cancelled);
+        co_return identitySearchFailure(cancelled);
     if (!resolver.fileIdentityStore)
         co_return LocalMediaRecursiveSearchResult::missing();
     const auto recorded = co_await resolver.fileIdentityStore->identity(assetID);
     if (!recorded)
-        co_return failure(recorded.error());
+        co_return identitySearchFailure(recorded.error());
     if (!*recorded)
         co_return LocalMediaRecursiveSearchResult::missing();
     // The walk watches the caller's stop token itself, so cancelling the caller ends it.
@@ -114,17 +114,17 @@ QCoro::Task<std::expected<LocalMediaReference, LocalMediaFailure>> publishMatch(
     co_await resolver.publicationGate->acquire(assetID);
     const LocalMediaPublicationHold hold(resolver.publicationGate, assetID);
     if (stop.stop_requested())
-        co_return failure(cancelled);
+        co_return identitySearchFailure(cancelled);
     if (!resolver.fileIdentityStore)
-        co_return failure(fileUnavailable);
+        co_return identitySearchFailure(identitySearchFileUnavailable);
     auto recorded = co_await resolver.fileIdentityStore->identity(assetID);
     if (!recorded)
-        co_return failure(recorded.error());
+        co_return identitySearchFailure(recorded.error());
     if (!*recorded)
-        co_return failure(fileUnavailable);
+        co_return identitySearchFailure(identitySearchFileUnavailable);
     const auto contained = resolver.containedRegularFile(candidate, root);
     if (!contained)
-        co_return failure(fileUnavailable);
+        co_return identitySearchFailure(identitySearchFileUnavailable);
     LocalMediaResolver::Revalidation revalidate = [files = resolver.files, candidate, root] {
         return files->containedRegularFile(candidate, root);
     };

@@ -21,13 +21,13 @@ namespace tavlin {
 
 namespace {
 
-constexpr auto unavailable = LocalMediaResolutionError::recursiveSearchUnavailable;
+constexpr auto walkUnavailable = LocalMediaResolutionError::recursiveSearchUnavailable;
 
-struct DirectoryDeleter
+struct WalkDirectoryDeleter
 {
     void operator()(DIR *directory) const { ::closedir(directory); }
 };
-using Directory = std::unique_ptr<DIR, DirectoryDeleter>;
+using Directory = std::unique_ptr<DIR, WalkDirectoryDeleter>;
 
 struct Level
 {
@@ -133,7 +133,7 @@ LocalMediaRootWalk::run(const QString &normalizedRoot, LocalMediaRecursiveSearch
 {
     Directory rootDirectory = openDirectory(AT_FDCWD, QFile::encodeName(normalizedRoot).constData());
     if (!rootDirectory)
-        return std::unexpected(unavailable);
+        return std::unexpected(walkUnavailable);
     std::vector<Level> levels;
     levels.push_back({std::move(rootDirectory),
                       normalizedRoot.endsWith(u'/') ? normalizedRoot : normalizedRoot + u'/', 0});
@@ -147,7 +147,7 @@ LocalMediaRootWalk::run(const QString &normalizedRoot, LocalMediaRecursiveSearch
         const dirent *entry = ::readdir(level.directory.get());
         if (!entry) {
             if (errno != 0)
-                return std::unexpected(unavailable);
+                return std::unexpected(walkUnavailable);
             levels.pop_back();
             continue;
         }
@@ -166,7 +166,7 @@ LocalMediaRootWalk::run(const QString &normalizedRoot, LocalMediaRecursiveSearch
         {
         };
         if (::fstatat(::dirfd(level.directory.get()), rawName, &status, AT_SYMLINK_NOFOLLOW) != 0)
-            return std::unexpected(unavailable);
+            return std::unexpected(walkUnavailable);
         const QString name = QFile::decodeName(rawName);
         const std::int64_t depth = level.depth + 1;
         if (S_ISLNK(status.st_mode))
@@ -176,7 +176,7 @@ LocalMediaRootWalk::run(const QString &normalizedRoot, LocalMediaRecursiveSearch
                 continue;
             Directory child = openDirectory(::dirfd(level.directory.get()), rawName);
             if (!child)
-                return std::unexpected(unavailable);
+                return std::unexpected(walkUnavailable);
             QString childPath = level.path + name + u'/';
             levels.push_back({std::move(child), std::move(childPath), depth});
             continue;
@@ -201,7 +201,7 @@ searchMediaRootByName(const QString &fileName, const QUrl &root, LocalMediaRecur
         return std::unexpected(LocalMediaResolutionError::invalidLocator);
     const auto rootPath = normalizedMediaRootPath(root);
     if (!rootPath)
-        return std::unexpected(unavailable);
+        return std::unexpected(walkUnavailable);
     const bool caseSensitive = LocalMediaFileIdentityReader()
                                    .volumeSupportsCaseSensitiveNames(QUrl::fromLocalFile(*rootPath))
                                    .value_or(true);

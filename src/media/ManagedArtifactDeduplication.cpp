@@ -19,31 +19,31 @@ namespace tavlin {
 
 namespace {
 
-using Store = FileProjectAudioArtifactBindingStore;
-using Failure = ProjectAudioArtifactDeduplicationFailure;
-using State = ProjectAudioArtifactDeduplicationState;
-using Key = Store::ManagedArtifactKey;
+using BindingStore = FileProjectAudioArtifactBindingStore;
+using DeduplicationFailure = ProjectAudioArtifactDeduplicationFailure;
+using DeduplicationState = ProjectAudioArtifactDeduplicationState;
+using Key = BindingStore::ManagedArtifactKey;
 using Catalogue = std::map<Key, QList<ProjectAudioArtifactBinding>>;
 
-Failure failureOf(const Store::FingerprintFailure &failure, Failure otherwise)
+DeduplicationFailure failureOf(const BindingStore::FingerprintFailure &failure, DeduplicationFailure otherwise)
 {
-    if (const auto *catalogue = std::get_if<Store::ManagedArtifactCatalogError>(&failure))
+    if (const auto *catalogue = std::get_if<BindingStore::ManagedArtifactCatalogError>(&failure))
         return catalogue->failure;
     return otherwise;
 }
 
-QString lowerUUID(QUuid id)
+QString deduplicationLowerUUID(QUuid id)
 {
     return id.toString(QUuid::WithoutBraces);
 }
 
-struct Descriptor
+struct DeduplicationDescriptor
 {
     int fd = -1;
-    Descriptor(int fd) : fd(fd) {}
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    ~Descriptor()
+    DeduplicationDescriptor(int fd) : fd(fd) {}
+    DeduplicationDescriptor(const DeduplicationDescriptor &) = delete;
+    DeduplicationDescriptor &operator=(const DeduplicationDescriptor &) = delete;
+    ~DeduplicationDescriptor()
     {
         if (fd >= 0)
             ::close(fd);
@@ -58,17 +58,17 @@ struct FileProjectAudioArtifactBindingStore::Pass
     Catalogue catalogue;
     std::map<Key, qint64> sizes;
     std::map<Key, ProjectAudioArtifactSecureFingerprint> fingerprints;
-    QList<Failure> failures;
+    QList<DeduplicationFailure> failures;
     qint64 removedCopyCount = 0;
     qint64 reboundBindingCount = 0;
 
-    State result() const
+    DeduplicationState result() const
     {
         if (removedCopyCount == 0 && reboundBindingCount == 0)
-            return failures.isEmpty() ? State::unchanged() : State::recoverable(failures.constFirst());
+            return failures.isEmpty() ? DeduplicationState::unchanged() : DeduplicationState::recoverable(failures.constFirst());
         if (failures.isEmpty())
-            return State::completed(removedCopyCount, reboundBindingCount);
-        return State::partiallyCompleted(removedCopyCount, reboundBindingCount, failures.size(), failures);
+            return DeduplicationState::completed(removedCopyCount, reboundBindingCount);
+        return DeduplicationState::partiallyCompleted(removedCopyCount, reboundBindingCount, failures.size(), failures);
     }
 };
 
@@ -78,22 +78,22 @@ namespace {
 // file's size. Stops early on a failed read or a cancellation.
 struct Survey
 {
-    std::optional<Failure> ended;
-    Store::Envelopes snapshot;
+    std::optional<DeduplicationFailure> ended;
+    BindingStore::Envelopes snapshot;
     Catalogue catalogue;
     std::map<Key, qint64> sizes;
-    QList<Failure> failures;
+    QList<DeduplicationFailure> failures;
 };
 
 // What one duplicate's rewrite and removal came to.
 struct Removal
 {
-    std::optional<Failure> failure;
+    std::optional<DeduplicationFailure> failure;
     bool removed = false;
     bool durable = true;
     bool endsPass = false;
     qint64 strandedBindingCount = 0; // rebound by a rollback that could not restore them
-    Store::Envelopes written;
+    BindingStore::Envelopes written;
 };
 
 } // namespace
@@ -108,7 +108,7 @@ QCoro::Task<ProjectAudioArtifactDeduplicationState>
 FileProjectAudioArtifactBindingStore::deduplicate(std::shared_ptr<Shared> store, std::stop_token stop)
 {
     if (stop.stop_requested())
-        co_return State::recoverable(Failure::cancelled);
+        co_return DeduplicationState::recoverable(DeduplicationFailure::cancelled);
 
     auto surveyWork = runSerialisedFileWork(store, [stop](const Shared &shared) {
         Survey survey;
@@ -124,7 +124,7 @@ FileProjectAudioArtifactBindingStore::deduplicate(std::shared_ptr<Shared> store,
         }
         for (const auto &[key, bindings] : survey.catalogue) {
             if (stop.stop_requested()) {
-                survey.ended = Failure::cancelled;
+                survey.ended = DeduplicationFailure::cancelled;
                 return survey;
             }
             const CatalogResult<qint64> size = artifactSize(shared, key);
@@ -136,7 +136,7 @@ FileProjectAudioArtifactBindingStore::deduplicate(std::shared_ptr<Shared> store,
                 return binding.isValid() && *binding.artifactSizeBytes != *size;
             });
             if (conflicts)
-                survey.failures.append(Failure::bindingConflict);
+                survey.failures.append(DeduplicationFailure::bindingConflict);
             else
                 survey.sizes.emplace(key, *size);
         }
@@ -144,9 +144,9 @@ FileProjectAudioArtifactBindingStore::deduplicate(std::shared_ptr<Shared> store,
     });
     Survey survey = co_await surveyWork;
     if (survey.ended)
-        co_return State::recoverable(*survey.ended);
+        co_return DeduplicationState::recoverable(*survey.ended);
     if (survey.catalogue.empty())
-        co_return State::unchanged();
+        co_return DeduplicationState::unchanged();
 
     Pass pass;
     pass.snapshot = std::move(survey.snapshot);
@@ -162,10 +162,10 @@ FileProjectAudioArtifactBindingStore::deduplicate(std::shared_ptr<Shared> store,
         if (sizeCounts[size] < 2)
             continue;
         if (stop.stop_requested())
-            co_return State::recoverable(Failure::cancelled);
+            co_return DeduplicationState::recoverable(DeduplicationFailure::cancelled);
         const auto fingerprint = co_await fingerprintArtifact(store, key);
         if (!fingerprint) {
-            pass.failures.append(failureOf(fingerprint.error(), Failure::artifactUnavailable));
+            pass.failures.append(failureOf(fingerprint.error(), DeduplicationFailure::artifactUnavailable));
             continue;
         }
         const QList<ProjectAudioArtifactBinding> &bindings = pass.catalogue[key];
@@ -173,7 +173,7 @@ FileProjectAudioArtifactBindingStore::deduplicate(std::shared_ptr<Shared> store,
             return binding.isValid() && *binding.artifactSHA256 != fingerprint->sha256;
         });
         if (conflicts)
-            pass.failures.append(Failure::bindingConflict);
+            pass.failures.append(DeduplicationFailure::bindingConflict);
         else
             pass.fingerprints.emplace(key, *fingerprint);
     }
@@ -191,13 +191,13 @@ FileProjectAudioArtifactBindingStore::deduplicate(std::shared_ptr<Shared> store,
     if (groups.isEmpty())
         co_return pass.result();
     if (stop.stop_requested())
-        co_return State::recoverable(Failure::cancelled);
+        co_return DeduplicationState::recoverable(DeduplicationFailure::cancelled);
 
     for (const QList<Key> &group : std::as_const(groups)) {
         const Key survivor = group.constFirst();
         const auto survivorFingerprint = pass.fingerprints.find(survivor);
         if (survivorFingerprint == pass.fingerprints.end()) {
-            pass.failures.append(Failure::unsafeCatalog);
+            pass.failures.append(DeduplicationFailure::unsafeCatalog);
             continue;
         }
         for (qsizetype index = 1; index < group.size(); ++index) {
@@ -206,21 +206,21 @@ FileProjectAudioArtifactBindingStore::deduplicate(std::shared_ptr<Shared> store,
             const auto duplicateBindings = pass.catalogue.find(duplicate);
             if (duplicateFingerprint == pass.fingerprints.end() ||
                 duplicateBindings == pass.catalogue.end() || duplicateBindings->second.isEmpty()) {
-                pass.failures.append(Failure::unsafeCatalog);
+                pass.failures.append(DeduplicationFailure::unsafeCatalog);
                 continue;
             }
             // Both files again: normally a cache hit, a new run only when a file changed.
             const auto survivorNow = co_await fingerprintArtifact(store, survivor);
             if (!survivorNow || *survivorNow != survivorFingerprint->second) {
-                pass.failures.append(survivorNow ? Failure::artifactChanged
-                                                 : failureOf(survivorNow.error(), Failure::artifactChanged));
+                pass.failures.append(survivorNow ? DeduplicationFailure::artifactChanged
+                                                 : failureOf(survivorNow.error(), DeduplicationFailure::artifactChanged));
                 continue;
             }
             const auto duplicateNow = co_await fingerprintArtifact(store, duplicate);
             if (!duplicateNow || *duplicateNow != duplicateFingerprint->second) {
                 pass.failures.append(duplicateNow
-                                         ? Failure::artifactChanged
-                                         : failureOf(duplicateNow.error(), Failure::artifactChanged));
+                                         ? DeduplicationFailure::artifactChanged
+                                         : failureOf(duplicateNow.error(), DeduplicationFailure::artifactChanged));
                 continue;
             }
 
@@ -241,7 +241,7 @@ FileProjectAudioArtifactBindingStore::deduplicate(std::shared_ptr<Shared> store,
                     return removal;
                 }
                 if (*current != snapshot) {
-                    removal.failure = Failure::artifactChanged;
+                    removal.failure = DeduplicationFailure::artifactChanged;
                     return removal;
                 }
                 QList<ProjectAudioArtifactBinding> affected = survivorBindings + reboundBindings;
@@ -251,12 +251,12 @@ FileProjectAudioArtifactBindingStore::deduplicate(std::shared_ptr<Shared> store,
                         projects.append(binding.projectID);
                 }
                 std::sort(projects.begin(), projects.end(),
-                          [](QUuid a, QUuid b) { return lowerUUID(a) < lowerUUID(b); });
+                          [](QUuid a, QUuid b) { return deduplicationLowerUUID(a) < deduplicationLowerUUID(b); });
                 Envelopes prior;
                 for (const QUuid project : std::as_const(projects)) {
                     const auto envelope = snapshot.find(project);
                     if (envelope == snapshot.end()) {
-                        removal.failure = Failure::unsafeCatalog;
+                        removal.failure = DeduplicationFailure::unsafeCatalog;
                         return removal;
                     }
                     prior.emplace(project, envelope->second);
@@ -278,11 +278,11 @@ FileProjectAudioArtifactBindingStore::deduplicate(std::shared_ptr<Shared> store,
                 }
 
                 QList<QUuid> attempted;
-                std::optional<Failure> failure;
+                std::optional<DeduplicationFailure> failure;
                 for (const QUuid project : std::as_const(projects)) {
                     attempted.append(project);
                     if (!write(shared, rewritten[project], project)) {
-                        failure = Failure::persistenceUnavailable;
+                        failure = DeduplicationFailure::persistenceUnavailable;
                         break;
                     }
                 }
@@ -309,7 +309,7 @@ FileProjectAudioArtifactBindingStore::deduplicate(std::shared_ptr<Shared> store,
                     removal.failure = failure;
                     return removal;
                 }
-                removal.failure = Failure::persistenceUnavailable;
+                removal.failure = DeduplicationFailure::persistenceUnavailable;
                 removal.endsPass = true;
                 removal.strandedBindingCount =
                     std::count_if(reboundBindings.cbegin(), reboundBindings.cend(), [&](const auto &binding) {
@@ -332,7 +332,7 @@ FileProjectAudioArtifactBindingStore::deduplicate(std::shared_ptr<Shared> store,
             for (auto &[project, envelope] : removal.written)
                 pass.snapshot[project] = std::move(envelope);
             if (!removal.durable)
-                pass.failures.append(Failure::persistenceUnavailable);
+                pass.failures.append(DeduplicationFailure::persistenceUnavailable);
         }
     }
     co_return pass.result();
@@ -344,14 +344,14 @@ namespace {
 // expected one.
 struct ExaminedArtifact
 {
-    Descriptor folder{-1};
-    Descriptor file{-1};
+    DeduplicationDescriptor folder{-1};
+    DeduplicationDescriptor file{-1};
     QByteArray name;
 };
 
 } // namespace
 
-static std::optional<Failure> examineArtifact(const QString &root, const QString &fileURL,
+static std::optional<DeduplicationFailure> examineArtifact(const QString &root, const QString &fileURL,
                                               const ProjectAudioArtifactStableIdentity &expected,
                                               ExaminedArtifact &artifact)
 {
@@ -359,16 +359,16 @@ static std::optional<Failure> examineArtifact(const QString &root, const QString
     const QString directory = info.path();
     const auto chain = verifyPrivateDirectoryChain(directory, root, false);
     if (!chain || !*chain)
-        return Failure::artifactChanged;
+        return DeduplicationFailure::artifactChanged;
     artifact.folder.fd =
         ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (artifact.folder.fd < 0)
-        return Failure::persistenceUnavailable;
+        return DeduplicationFailure::persistenceUnavailable;
     artifact.name = QFile::encodeName(info.fileName());
     artifact.file.fd = ::openat(artifact.folder.fd, artifact.name.constData(),
                                 O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (artifact.file.fd < 0)
-        return Failure::artifactChanged;
+        return DeduplicationFailure::artifactChanged;
     struct stat opened
     {
     };
@@ -377,10 +377,10 @@ static std::optional<Failure> examineArtifact(const QString &root, const QString
     };
     if (::fstat(artifact.file.fd, &opened) != 0 ||
         ::fstatat(artifact.folder.fd, artifact.name.constData(), &byName, AT_SYMLINK_NOFOLLOW) != 0)
-        return Failure::artifactChanged;
+        return DeduplicationFailure::artifactChanged;
     if (!S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid() || opened.st_nlink != 1 ||
         stableIdentity(opened) != expected || stableIdentity(byName) != expected)
-        return Failure::artifactChanged;
+        return DeduplicationFailure::artifactChanged;
     return std::nullopt;
 }
 
@@ -390,7 +390,7 @@ auto FileProjectAudioArtifactBindingStore::verifyManagedArtifactIdentity(
 {
     ExaminedArtifact artifact;
     if (examineArtifact(shared.root, fileURL, expected, artifact))
-        return std::unexpected(ManagedArtifactCatalogError{Failure::artifactChanged});
+        return std::unexpected(ManagedArtifactCatalogError{DeduplicationFailure::artifactChanged});
     return {};
 }
 
@@ -399,10 +399,10 @@ auto FileProjectAudioArtifactBindingStore::removeManagedArtifact(
     -> CatalogResult<bool>
 {
     ExaminedArtifact artifact;
-    if (const std::optional<Failure> failure = examineArtifact(shared.root, fileURL, expected, artifact))
+    if (const std::optional<DeduplicationFailure> failure = examineArtifact(shared.root, fileURL, expected, artifact))
         return std::unexpected(ManagedArtifactCatalogError{*failure});
     if (::unlinkat(artifact.folder.fd, artifact.name.constData(), 0) != 0)
-        return std::unexpected(ManagedArtifactCatalogError{Failure::persistenceUnavailable});
+        return std::unexpected(ManagedArtifactCatalogError{DeduplicationFailure::persistenceUnavailable});
     return ::fsync(artifact.folder.fd) == 0;
 }
 

@@ -37,7 +37,7 @@ bool isTextElement(QStringView name)
            name == u"start" || name == u"end";
 }
 
-char asciiLower(char c)
+char overviewAsciiLower(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -51,7 +51,7 @@ std::size_t findIgnoringCase(std::string_view text, std::string_view keyword, st
             return std::string_view::npos;
         bool matches = true;
         for (std::size_t k = 1; k < keyword.size() && matches; ++k)
-            matches = asciiLower(text[at + k]) == asciiLower(keyword[k]);
+            matches = overviewAsciiLower(text[at + k]) == overviewAsciiLower(keyword[k]);
         if (matches)
             return at;
     }

@@ -19,7 +19,7 @@ namespace {
 
 using Kind = ProjectXMLDownloadError::Kind;
 
-std::unexpected<ProjectXMLDownloadError> failure(Kind kind)
+std::unexpected<ProjectXMLDownloadError> artifactFilesFailure(Kind kind)
 {
     return std::unexpected(ProjectXMLDownloadError(kind));
 }
@@ -34,12 +34,12 @@ std::unexpected<PortableXMLFileError> fileFailure(const ProjectXMLDownloadError 
     return std::unexpected(PortableXMLFileError(error));
 }
 
-QByteArray encoded(const QString &path)
+QByteArray encodedArtifactPath(const QString &path)
 {
     return QFile::encodeName(path);
 }
 
-PortableXMLFileStatus statusOf(const struct stat &status)
+PortableXMLFileStatus artifactStatusOf(const struct stat &status)
 {
     return {S_ISDIR(status.st_mode),
             S_ISLNK(status.st_mode),
@@ -67,7 +67,7 @@ std::optional<QString> standardisedPath(const QUrl &url)
 }
 
 // Symbolic links resolved in the part of the path that exists; the rest is appended unchanged.
-QString resolvingSymbolicLinks(const QString &path)
+QString resolvedArtifactPath(const QString &path)
 {
     QString existing = path;
     QStringList rest;
@@ -95,7 +95,7 @@ void closeQuietly(int fd)
 
 void syncDirectory(const QString &directory)
 {
-    const int fd = ::open(encoded(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(encodedArtifactPath(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
@@ -106,7 +106,7 @@ void syncDirectory(const QString &directory)
 bool createPrivateFile(const QString &path, QByteArrayView bytes)
 {
     const int fd =
-        ::open(encoded(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        ::open(encodedArtifactPath(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     bool ok = ::fchmod(fd, 0600) == 0;
@@ -133,7 +133,7 @@ PortableXMLFileResult<QByteArray> readVerifiedArtifactFile(const QString &path,
 {
     if (status.size > maximumPortableXMLBytes)
         return fileFailure(Kind::responseTooLarge);
-    const int fd = ::open(encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(encodedArtifactPath(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return fileFailure(Kind::destinationNotRegularFile);
     struct Closer
@@ -191,25 +191,25 @@ portableXMLFileStatus(const QString &path)
     struct stat status
     {
     };
-    if (::lstat(encoded(path).constData(), &status) == 0)
-        return statusOf(status);
+    if (::lstat(encodedArtifactPath(path).constData(), &status) == 0)
+        return artifactStatusOf(status);
     if (errno == ENOENT)
         return std::nullopt;
-    return failure(Kind::unsafeDestination);
+    return artifactFilesFailure(Kind::unsafeDestination);
 }
 
 std::expected<QUrl, ProjectXMLDownloadError> resolvedPrivateArtifactsDirectory(const QUrl &configured)
 {
     const auto path = standardisedPath(configured);
     if (!path)
-        return failure(Kind::unsafeDestination);
+        return artifactFilesFailure(Kind::unsafeDestination);
     const auto configuredStatus = portableXMLFileStatus(*path);
     if (configuredStatus && *configuredStatus && (*configuredStatus)->isSymbolicLink)
-        return failure(Kind::unsafeDestination);
+        return artifactFilesFailure(Kind::unsafeDestination);
 
-    const QString resolved = resolvingSymbolicLinks(*path);
+    const QString resolved = resolvedArtifactPath(*path);
     if (!resolved.startsWith(u'/'))
-        return failure(Kind::unsafeDestination);
+        return artifactFilesFailure(Kind::unsafeDestination);
 
     const auto status = portableXMLFileStatus(resolved);
     if (!status)
@@ -217,27 +217,27 @@ std::expected<QUrl, ProjectXMLDownloadError> resolvedPrivateArtifactsDirectory(c
     if (!*status) {
         const auto parent = portableXMLFileStatus(QFileInfo(resolved).path());
         if (!parent || !*parent || !(*parent)->isDirectory || (*parent)->isSymbolicLink)
-            return failure(Kind::unsafeDestination);
-        if (::mkdir(encoded(resolved).constData(), 0700) != 0 ||
-            ::chmod(encoded(resolved).constData(), 0700) != 0)
-            return failure(Kind::publicationFailed);
+            return artifactFilesFailure(Kind::unsafeDestination);
+        if (::mkdir(encodedArtifactPath(resolved).constData(), 0700) != 0 ||
+            ::chmod(encodedArtifactPath(resolved).constData(), 0700) != 0)
+            return artifactFilesFailure(Kind::publicationFailed);
     } else if ((*status)->isSymbolicLink) {
-        return failure(Kind::unsafeDestination);
+        return artifactFilesFailure(Kind::unsafeDestination);
     } else if (!(*status)->isDirectory) {
-        return failure(Kind::destinationNotDirectory);
+        return artifactFilesFailure(Kind::destinationNotDirectory);
     }
 
     const auto created = portableXMLFileStatus(resolved);
     if (!created)
         return std::unexpected(created.error());
     if (!*created)
-        return failure(Kind::unsafeDestination);
+        return artifactFilesFailure(Kind::unsafeDestination);
     if ((*created)->owner != currentUser())
-        return failure(Kind::destinationOwnerMismatch);
+        return artifactFilesFailure(Kind::destinationOwnerMismatch);
     if (!(*created)->isDirectory)
-        return failure(Kind::destinationNotDirectory);
+        return artifactFilesFailure(Kind::destinationNotDirectory);
     if ((*created)->permissions != 0700)
-        return failure(Kind::destinationNotPrivate);
+        return artifactFilesFailure(Kind::destinationNotPrivate);
     return QUrl::fromLocalFile(resolved);
 }
 
@@ -245,22 +245,22 @@ std::expected<void, ProjectXMLDownloadError> checkExistingDestination(const QUrl
 {
     const auto path = standardisedPath(destination);
     if (!path)
-        return failure(Kind::unsafeDestination);
+        return artifactFilesFailure(Kind::unsafeDestination);
     const auto status = portableXMLFileStatus(*path);
     if (!status)
         return std::unexpected(status.error());
     if (!*status)
         return {};
     if ((*status)->isSymbolicLink)
-        return failure(Kind::unsafeDestination);
+        return artifactFilesFailure(Kind::unsafeDestination);
     if ((*status)->owner != currentUser())
-        return failure(Kind::destinationOwnerMismatch);
+        return artifactFilesFailure(Kind::destinationOwnerMismatch);
     if (!(*status)->isRegularFile)
-        return failure(Kind::destinationNotRegularFile);
+        return artifactFilesFailure(Kind::destinationNotRegularFile);
     if ((*status)->permissions != 0600)
-        return failure(Kind::destinationNotPrivate);
+        return artifactFilesFailure(Kind::destinationNotPrivate);
     if ((*status)->linkCount != 1)
-        return failure(Kind::hardLinkedDestination);
+        return artifactFilesFailure(Kind::hardLinkedDestination);
     return {};
 }
 
@@ -268,16 +268,16 @@ std::expected<void, ProjectXMLDownloadError> requirePrivateRegularFile(const QUr
 {
     const auto path = standardisedPath(file);
     if (!path)
-        return failure(Kind::destinationNotRegularFile);
+        return artifactFilesFailure(Kind::destinationNotRegularFile);
     const auto status = portableXMLFileStatus(*path);
     if (!status || !*status || !(*status)->isRegularFile || (*status)->isSymbolicLink)
-        return failure(Kind::destinationNotRegularFile);
+        return artifactFilesFailure(Kind::destinationNotRegularFile);
     if ((*status)->owner != currentUser())
-        return failure(Kind::destinationOwnerMismatch);
+        return artifactFilesFailure(Kind::destinationOwnerMismatch);
     if ((*status)->permissions != 0600)
-        return failure(Kind::destinationNotPrivate);
+        return artifactFilesFailure(Kind::destinationNotPrivate);
     if ((*status)->linkCount != 1)
-        return failure(Kind::hardLinkedDestination);
+        return artifactFilesFailure(Kind::hardLinkedDestination);
     return {};
 }
 
@@ -302,7 +302,7 @@ PortableXMLFileResult<void> publishArtifact(QByteArrayView bytes, const QUrl &de
         return fileFailure(checked.error());
     if (stop.stop_requested())
         return std::unexpected(PortableXMLFileError(cancelled));
-    if (::rename(encoded(partial).constData(), encoded(*destinationPath).constData()) != 0)
+    if (::rename(encodedArtifactPath(partial).constData(), encodedArtifactPath(*destinationPath).constData()) != 0)
         return fileFailure(Kind::publicationFailed);
     publication.partialPath.reset();
     publication.publishedPath = *destinationPath;
@@ -321,9 +321,9 @@ PortableXMLFileResult<void> publishArtifact(QByteArrayView bytes, const QUrl &de
 void removeDownloadLeftovers(const PortableXMLPublication &publication)
 {
     if (publication.partialPath)
-        ::unlink(encoded(*publication.partialPath).constData());
+        ::unlink(encodedArtifactPath(*publication.partialPath).constData());
     if (publication.publishedPath && !publication.completed)
-        ::unlink(encoded(*publication.publishedPath).constData());
+        ::unlink(encodedArtifactPath(*publication.publishedPath).constData());
 }
 
 PortableXMLFileResult<PortableXMLVerifiedArtifact>
@@ -343,7 +343,7 @@ verifyStoredArtifact(const PortableXMLArtifactRecord &record, const QUrl &direct
         (*directoryStatus)->owner != currentUser() || (*directoryStatus)->permissions != 0700)
         return fileFailure(Kind::destinationNotPrivate);
 
-    const QString resolved = resolvingSymbolicLinks(*directoryPath);
+    const QString resolved = resolvedArtifactPath(*directoryPath);
     const QString path = QDir::cleanPath(directoryPrefix(resolved) + record.filename);
     if (!path.startsWith(directoryPrefix(resolved)))
         return fileFailure(Kind::unsafeDestination);

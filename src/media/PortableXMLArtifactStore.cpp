@@ -16,7 +16,7 @@ namespace tavlin {
 namespace {
 
 using Kind = ProjectXMLDownloadError::Kind;
-template<class T> using Result = PortableXMLArtifactStore::Result<T>;
+template<class T> using ArtifactResult = PortableXMLArtifactStore::Result<T>;
 
 std::unexpected<PortableXMLStoreError> failure(Kind kind)
 {
@@ -31,7 +31,7 @@ std::unexpected<PortableXMLStoreError> systemFailure(const char *call, int error
 
 // The status of a path without following a final symbolic link; nothing when it is missing,
 // the errno of the failure otherwise.
-std::expected<std::optional<struct stat>, int> linkStatus(const QString &path)
+std::expected<std::optional<struct stat>, int> artifactLinkStatus(const QString &path)
 {
     struct stat status
     {
@@ -65,7 +65,7 @@ QString childPath(const QString &root, const QString &name)
 }
 
 // Reads a record file that the status check already passed, checking the open file again.
-Result<QByteArray> readRecordFile(const QString &path)
+ArtifactResult<QByteArray> readRecordFile(const QString &path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
@@ -103,7 +103,7 @@ Result<QByteArray> readRecordFile(const QString &path)
 }
 
 // Writes the bytes to a new file that nobody else may have opened, then flushes it.
-Result<void> writeNewFile(const QString &path, const QByteArray &bytes)
+ArtifactResult<void> writeNewFile(const QString &path, const QByteArray &bytes)
 {
     const int fd = ::open(QFile::encodeName(path).constData(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -147,7 +147,7 @@ bool isValidPortableXMLRecord(const PortableXMLArtifactRecord &record)
 
 std::expected<void, ProjectXMLDownloadError> requirePrivateArtifactRoot(const QString &rootPath)
 {
-    const auto status = linkStatus(rootPath);
+    const auto status = artifactLinkStatus(rootPath);
     if (!status || !*status || !S_ISDIR((*status)->st_mode) || (*status)->st_uid != ::geteuid() ||
         ((*status)->st_mode & 0777) != 0700)
         return std::unexpected(ProjectXMLDownloadError{Kind::destinationNotPrivate});
@@ -161,14 +161,14 @@ void sweepArtifactRootTemporaries(const QString &rootPath)
     sweepStaleTemporariesOnce(rootPath, {QStringLiteral(".portable-xml-"), QStringLiteral(""), true});
 }
 
-Result<void> prepareArtifactRoot(const QString &rootPath)
+ArtifactResult<void> prepareArtifactRoot(const QString &rootPath)
 {
-    auto status = linkStatus(rootPath);
+    auto status = artifactLinkStatus(rootPath);
     if (!status)
         return systemFailure("lstat", status.error());
     if (!*status && !QDir().mkpath(rootPath))
         return systemFailure("mkdir", EIO);
-    status = linkStatus(rootPath);
+    status = artifactLinkStatus(rootPath);
     if (!status || !*status || !S_ISDIR((*status)->st_mode) || (*status)->st_uid != ::geteuid())
         return failure(Kind::destinationNotPrivate);
     if (::chmod(QFile::encodeName(rootPath).constData(), 0700) != 0)
@@ -179,7 +179,7 @@ Result<void> prepareArtifactRoot(const QString &rootPath)
     return {};
 }
 
-Result<std::optional<PortableXMLArtifactRecord>>
+ArtifactResult<std::optional<PortableXMLArtifactRecord>>
 VolatilePortableXMLArtifactStore::record(QUuid projectID) const
 {
     std::lock_guard lock(m_lock);
@@ -189,26 +189,26 @@ VolatilePortableXMLArtifactStore::record(QUuid projectID) const
     return std::optional<PortableXMLArtifactRecord>(*found);
 }
 
-Result<void> VolatilePortableXMLArtifactStore::save(const PortableXMLArtifactRecord &record)
+ArtifactResult<void> VolatilePortableXMLArtifactStore::save(const PortableXMLArtifactRecord &record)
 {
     std::lock_guard lock(m_lock);
     m_records.insert(record.identity.projectID, record);
     return {};
 }
 
-Result<void> VolatilePortableXMLArtifactStore::removeRecord(QUuid projectID)
+ArtifactResult<void> VolatilePortableXMLArtifactStore::removeRecord(QUuid projectID)
 {
     std::lock_guard lock(m_lock);
     m_records.remove(projectID);
     return {};
 }
 
-Result<std::optional<PortableXMLArtifactRecord>> FilePortableXMLArtifactStore::record(QUuid projectID) const
+ArtifactResult<std::optional<PortableXMLArtifactRecord>> FilePortableXMLArtifactStore::record(QUuid projectID) const
 {
     const auto root = localRootPath(m_root);
     if (!root)
         return failure(Kind::destinationNotPrivate);
-    const auto rootStatus = linkStatus(*root);
+    const auto rootStatus = artifactLinkStatus(*root);
     if (rootStatus && !*rootStatus)
         return std::optional<PortableXMLArtifactRecord>();
     if (auto checked = requirePrivateArtifactRoot(*root); !checked)
@@ -216,7 +216,7 @@ Result<std::optional<PortableXMLArtifactRecord>> FilePortableXMLArtifactStore::r
     sweepArtifactRootTemporaries(*root);
 
     const QString path = childPath(*root, portableXMLRecordFilename(projectID));
-    const auto status = linkStatus(path);
+    const auto status = artifactLinkStatus(path);
     if (status && !*status)
         return std::optional<PortableXMLArtifactRecord>();
     if (!status || !isPrivateRecordFile(**status)) {
@@ -237,7 +237,7 @@ Result<std::optional<PortableXMLArtifactRecord>> FilePortableXMLArtifactStore::r
     return std::optional<PortableXMLArtifactRecord>(std::move(*decoded));
 }
 
-Result<void> FilePortableXMLArtifactStore::save(const PortableXMLArtifactRecord &record)
+ArtifactResult<void> FilePortableXMLArtifactStore::save(const PortableXMLArtifactRecord &record)
 {
     if (!isValidPortableXMLRecord(record))
         return failure(Kind::invalidMetadata);
@@ -282,13 +282,13 @@ Result<void> FilePortableXMLArtifactStore::save(const PortableXMLArtifactRecord 
     return {};
 }
 
-Result<void> FilePortableXMLArtifactStore::removeRecord(QUuid projectID)
+ArtifactResult<void> FilePortableXMLArtifactStore::removeRecord(QUuid projectID)
 {
     const auto root = localRootPath(m_root);
     if (!root)
         return failure(Kind::destinationNotPrivate);
     const QString path = childPath(*root, portableXMLRecordFilename(projectID));
-    const auto status = linkStatus(path);
+    const auto status = artifactLinkStatus(path);
     if (!status)
         return systemFailure("lstat", status.error());
     if (!*status)
@@ -300,7 +300,7 @@ Result<void> FilePortableXMLArtifactStore::removeRecord(QUuid projectID)
         const QString artifact = QDir::cleanPath(childPath(*root, (*stored)->filename));
         if (!artifact.startsWith(childPath(*root, QString())))
             return failure(Kind::unsafeDestination);
-        const auto artifactStatus = linkStatus(artifact);
+        const auto artifactStatus = artifactLinkStatus(artifact);
         if (!artifactStatus)
             return systemFailure("lstat", artifactStatus.error());
         if (*artifactStatus && ::unlink(QFile::encodeName(artifact).constData()) != 0)

@@ -6,40 +6,40 @@ namespace tavlin {
 
 namespace {
 
-using Failure = PortableXMLArtifactFailure::Kind;
+using ArtifactFailure = PortableXMLArtifactFailure::Kind;
 
 PortableXMLArtifactFailure fromMetadata(const PortableXMLMetadataFailure &failure)
 {
     switch (failure.code) {
     case PortableXMLMetadataFailureCode::materialNotCurrent:
-        return {Failure::materialNotCurrent, failure.currentMaterialRevision};
+        return {ArtifactFailure::materialNotCurrent, failure.currentMaterialRevision};
     case PortableXMLMetadataFailureCode::materialRevisionChanged:
-        return {Failure::materialRevisionChanged, failure.currentMaterialRevision};
+        return {ArtifactFailure::materialRevisionChanged, failure.currentMaterialRevision};
     case PortableXMLMetadataFailureCode::sourceUnavailable:
-        return {Failure::sourceUnavailable, std::nullopt};
+        return {ArtifactFailure::sourceUnavailable, std::nullopt};
     case PortableXMLMetadataFailureCode::sourcePermanentlyUnavailable:
-        return {Failure::sourcePermanentlyUnavailable, std::nullopt};
+        return {ArtifactFailure::sourcePermanentlyUnavailable, std::nullopt};
     case PortableXMLMetadataFailureCode::portableArtifactInvalid:
-        return {Failure::portableArtifactInvalid, std::nullopt};
+        return {ArtifactFailure::portableArtifactInvalid, std::nullopt};
     case PortableXMLMetadataFailureCode::downloadUnavailable:
-        return {Failure::downloadUnavailable, std::nullopt};
+        return {ArtifactFailure::downloadUnavailable, std::nullopt};
     }
-    return {Failure::connectionUnavailable, std::nullopt};
+    return {ArtifactFailure::connectionUnavailable, std::nullopt};
 }
 
-Failure fromStatus(int statusCode)
+ArtifactFailure fromStatus(int statusCode)
 {
     switch (statusCode) {
     case 401:
-        return Failure::authenticationRequired;
+        return ArtifactFailure::authenticationRequired;
     case 404:
-        return Failure::notFound;
+        return ArtifactFailure::notFound;
     case 409:
-        return Failure::conflict;
+        return ArtifactFailure::conflict;
     case 422:
-        return Failure::invalidResponse;
+        return ArtifactFailure::invalidResponse;
     default:
-        return Failure::connectionUnavailable;
+        return ArtifactFailure::connectionUnavailable;
     }
 }
 
@@ -50,7 +50,7 @@ PortableXMLArtifactFailure fromDownload(const ProjectXMLDownloadError &error)
     case Kind::metadataFailure:
         if (error.metadata)
             return fromMetadata(*error.metadata);
-        return {Failure::connectionUnavailable, std::nullopt};
+        return {ArtifactFailure::connectionUnavailable, std::nullopt};
     case Kind::httpStatus:
         return {fromStatus(error.statusCode), std::nullopt};
     case Kind::invalidMetadata:
@@ -58,17 +58,17 @@ PortableXMLArtifactFailure fromDownload(const ProjectXMLDownloadError &error)
     case Kind::invalidDownloadURL:
     case Kind::redirectRejected:
     case Kind::invalidContentType:
-        return {Failure::invalidResponse, std::nullopt};
+        return {ArtifactFailure::invalidResponse, std::nullopt};
     case Kind::responseTooLarge:
     case Kind::sizeMismatch:
     case Kind::hashMismatch:
-        return {Failure::integrityFailure, std::nullopt};
+        return {ArtifactFailure::integrityFailure, std::nullopt};
     case Kind::invalidXML:
-        return {Failure::malformedXML, std::nullopt};
+        return {ArtifactFailure::malformedXML, std::nullopt};
     case Kind::privacyViolation:
-        return {Failure::privacyViolation, std::nullopt};
+        return {ArtifactFailure::privacyViolation, std::nullopt};
     case Kind::locatorViolation:
-        return {Failure::locatorViolation, std::nullopt};
+        return {ArtifactFailure::locatorViolation, std::nullopt};
     case Kind::unsafeDestination:
     case Kind::destinationOwnerMismatch:
     case Kind::destinationNotPrivate:
@@ -76,30 +76,30 @@ PortableXMLArtifactFailure fromDownload(const ProjectXMLDownloadError &error)
     case Kind::destinationNotRegularFile:
     case Kind::hardLinkedDestination:
     case Kind::publicationFailed:
-        return {Failure::storageUnavailable, std::nullopt};
+        return {ArtifactFailure::storageUnavailable, std::nullopt};
     }
-    return {Failure::connectionUnavailable, std::nullopt};
+    return {ArtifactFailure::connectionUnavailable, std::nullopt};
 }
 
-Failure fromAPI(const APIError &error)
+ArtifactFailure fromAPI(const APIError &error)
 {
     switch (error.kind) {
     case APIError::Kind::unauthorized:
-        return Failure::authenticationRequired;
+        return ArtifactFailure::authenticationRequired;
     case APIError::Kind::validation:
-        return Failure::invalidResponse;
+        return ArtifactFailure::invalidResponse;
     case APIError::Kind::invalidResponse:
     case APIError::Kind::decoding:
     case APIError::Kind::contractUnavailable:
-        return Failure::metadataUnavailable;
+        return ArtifactFailure::metadataUnavailable;
     case APIError::Kind::forbidden:
     case APIError::Kind::rateLimited:
     case APIError::Kind::transport:
-        return Failure::connectionUnavailable;
+        return ArtifactFailure::connectionUnavailable;
     case APIError::Kind::httpStatus:
         return fromStatus(error.statusCode);
     }
-    return Failure::connectionUnavailable;
+    return ArtifactFailure::connectionUnavailable;
 }
 
 QString apiLogCode(const APIError &error)
@@ -174,8 +174,8 @@ PortableXMLArtifactFailure portableXMLArtifactFailure(const PortableXMLError &er
     // A disk that refuses the record is no connection failure: the user is told about storage.
     if (const auto *file = error.get<PortableXMLStoreFileError>();
         file && file->kind == PortableXMLStoreFileError::Kind::fileSystem)
-        return {Failure::storageUnavailable, std::nullopt};
-    return {Failure::connectionUnavailable, std::nullopt};
+        return {ArtifactFailure::storageUnavailable, std::nullopt};
+    return {ArtifactFailure::connectionUnavailable, std::nullopt};
 }
 
 } // namespace tavlin

@@ -11,7 +11,7 @@ namespace {
 
 using Kind = ProjectXMLDownloadError::Kind;
 
-std::unexpected<ProjectXMLDownloadError> failure(Kind kind)
+std::unexpected<ProjectXMLDownloadError> metadataFailure(Kind kind)
 {
     return std::unexpected(ProjectXMLDownloadError{kind});
 }
@@ -124,21 +124,21 @@ validatedMetadata(const GeneratedAPI::PortableXmlUrlResponse &reply, const Porta
 {
     if (reply.projectId != identity.projectID || reply.fileId != identity.fileID ||
         reply.contextId != identity.contextID || reply.materialRevision != identity.materialRevision)
-        return failure(Kind::identityMismatch);
+        return metadataFailure(Kind::identityMismatch);
     const auto dialect = normalisedDialect(reply.dialect);
     if (!dialect || reply.locatorPolicy != QLatin1String(portableXMLLocatorPolicy) ||
         !isAcceptedXMLContentType(reply.contentType) || reply.sizeBytes < 1 || reply.expiresIn < 1 ||
         reply.expiresIn > maximumPortableXMLURLLifetimeSeconds || !isDigestOfEitherCase(reply.sha256) ||
         !isSafeArtifactFilename(reply.filename, *dialect))
-        return failure(Kind::invalidMetadata);
+        return metadataFailure(Kind::invalidMetadata);
     if (reply.sizeBytes > maximumPortableXMLBytes)
-        return failure(Kind::responseTooLarge);
+        return metadataFailure(Kind::responseTooLarge);
 
     const QUrl url(reply.url, QUrl::StrictMode);
     if (!url.isValid() || url.isEmpty() || !baseURL || !isSameOrigin(url, *baseURL) ||
         url.scheme().toLower() != QLatin1String("https") || !url.userName().isEmpty() ||
         !url.password().isEmpty() || url.hasFragment() || url.host().isEmpty())
-        return failure(Kind::invalidDownloadURL);
+        return metadataFailure(Kind::invalidDownloadURL);
 
     return PortableXMLValidatedMetadata{
         identity, url, reply.sizeBytes, reply.sha256.toLower(), *dialect, reply.locatorPolicy};
@@ -149,26 +149,26 @@ validateDownloadResponse(const PortableXMLDownloadReply &reply, QByteArrayView b
                          const PortableXMLValidatedMetadata &metadata, const QUrl &requestedURL)
 {
     if (reply.url.isEmpty() || requestedURL.isEmpty() || reply.url != requestedURL)
-        return failure(Kind::redirectRejected);
+        return metadataFailure(Kind::redirectRejected);
     if (reply.statusCode >= 300 && reply.statusCode <= 399)
-        return failure(Kind::redirectRejected);
+        return metadataFailure(Kind::redirectRejected);
     if (reply.statusCode != 200)
         return std::unexpected(ProjectXMLDownloadError::httpStatus(reply.statusCode));
     const auto contentType = reply.header("Content-Type");
     if (!isAcceptedXMLContentType(contentType ? std::optional(QString::fromUtf8(*contentType))
                                               : std::nullopt))
-        return failure(Kind::invalidContentType);
+        return metadataFailure(Kind::invalidContentType);
     if (body.size() > maximumPortableXMLBytes)
-        return failure(Kind::responseTooLarge);
+        return metadataFailure(Kind::responseTooLarge);
     if (body.size() != metadata.sizeBytes)
-        return failure(Kind::sizeMismatch);
+        return metadataFailure(Kind::sizeMismatch);
     const QString digest = lowerHexDigest(body);
     if (digest != metadata.sha256)
-        return failure(Kind::hashMismatch);
+        return metadataFailure(Kind::hashMismatch);
     if (const auto announced = reply.header("X-Content-SHA256")) {
         const QString text = QString::fromUtf8(*announced);
         if (!isDigestOfEitherCase(text) || text.toLower() != digest)
-            return failure(Kind::hashMismatch);
+            return metadataFailure(Kind::hashMismatch);
     }
     return {};
 }

@@ -159,7 +159,7 @@ strippingValidatedDoctype(QByteArrayView text, QByteArrayView expectedRoot)
     return std::pair{text.first(declaration.begin), text.sliced(declaration.end)};
 }
 
-std::optional<QString> percentDecoded(const QString &text)
+std::optional<QString> screeningPercentDecoded(const QString &text)
 {
     if (!text.contains(u'%'))
         return text;
@@ -231,7 +231,7 @@ QByteArrayView localName(QByteArrayView name)
     return colon < 0 ? name : name.sliced(colon + 1);
 }
 
-QByteArrayView bytesOf(const xmlChar *text)
+QByteArrayView screeningBytesOf(const xmlChar *text)
 {
     return text ? QByteArrayView(reinterpret_cast<const char *>(text)) : QByteArrayView();
 }
@@ -311,23 +311,23 @@ private:
                                int namespaceCount, const xmlChar **namespaces, int attributeCount, int,
                                const xmlChar **attributes)
     {
-        self(context)->startElement(localName(bytesOf(name)), namespaceCount, namespaces, attributeCount,
+        self(context)->startElement(localName(screeningBytesOf(name)), namespaceCount, namespaces, attributeCount,
                                     attributes);
     }
     static void onEndElement(void *context, const xmlChar *name, const xmlChar *, const xmlChar *)
     {
-        self(context)->endElement(localName(bytesOf(name)));
+        self(context)->endElement(localName(screeningBytesOf(name)));
     }
     static void onText(void *context, const xmlChar *text, int length)
     {
         self(context)->appendText(QByteArrayView(reinterpret_cast<const char *>(text), length));
     }
-    static void onComment(void *context, const xmlChar *text) { self(context)->scan(bytesOf(text)); }
+    static void onComment(void *context, const xmlChar *text) { self(context)->scan(screeningBytesOf(text)); }
     static void onInstruction(void *context, const xmlChar *target, const xmlChar *data)
     {
-        self(context)->scan(bytesOf(target));
+        self(context)->scan(screeningBytesOf(target));
         if (data)
-            self(context)->scan(bytesOf(data));
+            self(context)->scan(screeningBytesOf(data));
     }
     static xmlParserInputPtr onResolveEntity(void *context, const xmlChar *, const xmlChar *)
     {
@@ -375,14 +375,14 @@ private:
         }
         // Namespace declarations are attributes of the document too.
         for (int index = 0; index < namespaceCount; ++index)
-            scan(bytesOf(namespaces[2 * index + 1]));
+            scan(screeningBytesOf(namespaces[2 * index + 1]));
         const bool carriesSource = m_fcpxml && (name == "asset" || name == "media-rep");
         for (int index = 0; index < attributeCount; ++index) {
             const xmlChar **attribute = attributes + 5 * index;
             const QString value = attributeText(attribute[3], attribute[4]);
             if (!textPassesPrivacyScan(value))
                 m_privacyViolation = true;
-            if (carriesSource && localName(bytesOf(attribute[0])) == "src")
+            if (carriesSource && localName(screeningBytesOf(attribute[0])) == "src")
                 checkLocator(value);
         }
         if (m_xmeml && name == "pathurl") {
@@ -482,7 +482,7 @@ QStringList decodedVariants(const QString &text)
 {
     QStringList variants{text.normalized(QString::NormalizationForm_KC)};
     for (int round = 0; round < 5; ++round) {
-        const auto decoded = percentDecoded(variants.last());
+        const auto decoded = screeningPercentDecoded(variants.last());
         if (!decoded || *decoded == variants.last())
             break;
         variants.append(decoded->normalized(QString::NormalizationForm_KC));

@@ -13,7 +13,7 @@ namespace tavlin {
 
 namespace {
 
-using Error = AudioProcessingIdentityStoreError;
+using BindingStoreError = AudioProcessingIdentityStoreError;
 
 const QString &projectKey = bindingkeys::project;
 const QString &fileKey = bindingkeys::file;
@@ -23,50 +23,50 @@ const QString &sizeKey = bindingkeys::size;
 const QString &digestKey = bindingkeys::digest;
 const QString &revisionKey = bindingkeys::revision;
 
-std::expected<QUuid, Error> requiredUUID(const QJsonObject &object, const QString &key)
+std::expected<QUuid, BindingStoreError> requiredUUID(const QJsonObject &object, const QString &key)
 {
     const QJsonValue value = object.value(key);
     if (!value.isString())
-        return std::unexpected(Error::invalidData());
+        return std::unexpected(BindingStoreError::invalidData());
     const auto id = artifactRecordUUID(value.toString());
     if (!id)
-        return std::unexpected(Error::invalidData());
+        return std::unexpected(BindingStoreError::invalidData());
     return *id;
 }
 
 // Absent or null: none; present with the wrong type: invalidData.
-std::expected<std::optional<QUuid>, Error> optionalUUID(const QJsonObject &object, const QString &key)
+std::expected<std::optional<QUuid>, BindingStoreError> optionalUUID(const QJsonObject &object, const QString &key)
 {
     const QJsonValue value = object.value(key);
     if (value.isUndefined() || value.isNull())
         return std::nullopt;
     const auto id = value.isString() ? artifactRecordUUID(value.toString()) : std::nullopt;
     if (!id)
-        return std::unexpected(Error::invalidData());
+        return std::unexpected(BindingStoreError::invalidData());
     return id;
 }
 
-std::expected<std::optional<qint64>, Error> optionalInteger(const QJsonObject &object, const QString &key)
+std::expected<std::optional<qint64>, BindingStoreError> optionalInteger(const QJsonObject &object, const QString &key)
 {
     const QJsonValue value = object.value(key);
     if (value.isUndefined() || value.isNull())
         return std::nullopt;
     if (!value.isDouble())
-        return std::unexpected(Error::invalidData());
+        return std::unexpected(BindingStoreError::invalidData());
     constexpr qint64 sentinel = std::numeric_limits<qint64>::min();
     const qint64 integer = value.toInteger(sentinel);
     if (integer == sentinel && value.toDouble() != static_cast<double>(sentinel))
-        return std::unexpected(Error::invalidData());
+        return std::unexpected(BindingStoreError::invalidData());
     return integer;
 }
 
-std::expected<std::optional<QString>, Error> optionalText(const QJsonObject &object, const QString &key)
+std::expected<std::optional<QString>, BindingStoreError> optionalText(const QJsonObject &object, const QString &key)
 {
     const QJsonValue value = object.value(key);
     if (value.isUndefined() || value.isNull())
         return std::nullopt;
     if (!value.isString())
-        return std::unexpected(Error::invalidData());
+        return std::unexpected(BindingStoreError::invalidData());
     return value.toString();
 }
 
@@ -109,7 +109,7 @@ QJsonObject ProjectAudioArtifactBinding::toJSONObject() const
 }
 
 auto ProjectAudioArtifactBinding::fromJSONObject(const QJsonObject &object)
-    -> std::expected<ProjectAudioArtifactBinding, Error>
+    -> std::expected<ProjectAudioArtifactBinding, BindingStoreError>
 {
     const auto project = requiredUUID(object, projectKey);
     const auto file = requiredUUID(object, fileKey);
@@ -119,7 +119,7 @@ auto ProjectAudioArtifactBinding::fromJSONObject(const QJsonObject &object)
     const auto digest = optionalText(object, digestKey);
     const auto revision = optionalInteger(object, revisionKey);
     if (!project || !file || !artifact || !owner || !size || !digest || !revision)
-        return std::unexpected(Error::invalidData());
+        return std::unexpected(BindingStoreError::invalidData());
     return ProjectAudioArtifactBinding{*project, *file, *artifact, *owner, *size, *digest, *revision};
 }
 
@@ -133,13 +133,13 @@ QJsonObject AudioProcessingIdentity::toJSONObject() const
 }
 
 auto AudioProcessingIdentity::fromJSONObject(const QJsonObject &object)
-    -> std::expected<AudioProcessingIdentity, Error>
+    -> std::expected<AudioProcessingIdentity, BindingStoreError>
 {
     const auto project = requiredUUID(object, projectKey);
     const auto file = requiredUUID(object, fileKey);
     const auto artifact = optionalUUID(object, artifactKey);
     if (!project || !file || !artifact)
-        return std::unexpected(Error::invalidData());
+        return std::unexpected(BindingStoreError::invalidData());
     return AudioProcessingIdentity{*project, *file, *artifact};
 }
 

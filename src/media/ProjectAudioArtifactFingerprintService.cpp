@@ -18,7 +18,7 @@ namespace tavlin {
 
 namespace {
 
-using Error = AudioProcessingIdentityStoreError;
+using FingerprintStoreError = AudioProcessingIdentityStoreError;
 
 bool isUsableArtifactStatus(const struct stat &status)
 {
@@ -38,10 +38,10 @@ bool onMainThread()
 }
 
 // Closes the descriptor however the run ends.
-struct Descriptor
+struct FingerprintDescriptor
 {
     int fd = -1;
-    ~Descriptor()
+    ~FingerprintDescriptor()
     {
         if (fd >= 0)
             ::close(fd);
@@ -68,29 +68,29 @@ auto ProjectAudioArtifactFingerprintService::stableIdentity(const QUrl &url)
     -> Result<ProjectAudioArtifactStableIdentity>
 {
     if (!url.isLocalFile())
-        return std::unexpected(Error::invalidData());
+        return std::unexpected(FingerprintStoreError::invalidData());
     struct stat status
     {
     };
     if (::lstat(QFile::encodeName(url.toLocalFile()).constData(), &status) != 0 ||
         !isUsableArtifactStatus(status))
-        return std::unexpected(Error::invalidData());
+        return std::unexpected(FingerprintStoreError::invalidData());
     return tavlin::stableIdentity(status);
 }
 
 auto ProjectAudioArtifactFingerprintService::readSecureFingerprint(const QUrl &url) -> Result<WorkResult>
 {
     if (!url.isLocalFile())
-        return std::unexpected(Error::invalidData());
+        return std::unexpected(FingerprintStoreError::invalidData());
     const QByteArray path = QFile::encodeName(url.toLocalFile());
-    Descriptor file{::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    FingerprintDescriptor file{::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
     if (file.fd < 0)
-        return std::unexpected(Error::invalidData());
+        return std::unexpected(FingerprintStoreError::invalidData());
     struct stat before
     {
     };
     if (::fstat(file.fd, &before) != 0 || !isUsableArtifactStatus(before))
-        return std::unexpected(Error::invalidData());
+        return std::unexpected(FingerprintStoreError::invalidData());
 
     SHA256Digest digest;
     QByteArray buffer(chunkSize, '\0');
@@ -101,7 +101,7 @@ auto ProjectAudioArtifactFingerprintService::readSecureFingerprint(const QUrl &u
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)
-            return std::unexpected(Error::invalidData());
+            return std::unexpected(FingerprintStoreError::invalidData());
         digest.update(QByteArrayView(buffer.constData(), count));
         missing -= count;
     }
@@ -111,7 +111,7 @@ auto ProjectAudioArtifactFingerprintService::readSecureFingerprint(const QUrl &u
         if (count < 0 && errno == EINTR)
             continue;
         if (count != 0)
-            return std::unexpected(Error::invalidData());
+            return std::unexpected(FingerprintStoreError::invalidData());
         break;
     }
 
@@ -122,11 +122,11 @@ auto ProjectAudioArtifactFingerprintService::readSecureFingerprint(const QUrl &u
     {
     };
     if (::lstat(path.constData(), &byName) != 0 || ::fstat(file.fd, &after) != 0)
-        return std::unexpected(Error::invalidData());
+        return std::unexpected(FingerprintStoreError::invalidData());
     const auto identity = tavlin::stableIdentity(after);
     if (tavlin::stableIdentity(before) != identity || tavlin::stableIdentity(byName) != identity ||
         !S_ISREG(byName.st_mode))
-        return std::unexpected(Error::invalidData());
+        return std::unexpected(FingerprintStoreError::invalidData());
     return WorkResult{{static_cast<qint64>(before.st_size), sha256HexString(digest.finish())},
                       identity};
 }
@@ -135,7 +135,7 @@ QCoro::Task<ProjectAudioArtifactFingerprintService::Result<ProjectAudioArtifactS
 ProjectAudioArtifactFingerprintService::fingerprint(QUrl url)
 {
     if (!url.isLocalFile())
-        co_return std::unexpected(Error::invalidData());
+        co_return std::unexpected(FingerprintStoreError::invalidData());
     const QUrl key = standardizedFileURL(url);
     const Result<ProjectAudioArtifactStableIdentity> identity = stableIdentity(key);
     if (!identity)

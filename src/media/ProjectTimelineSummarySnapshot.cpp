@@ -11,7 +11,7 @@ namespace {
 
 constexpr qsizetype longestDisplayName = 160;
 // Seconds whose milliseconds still fit a signed 64-bit integer.
-constexpr double durationLimitSeconds = 9'223'372'036'854'776.0;
+constexpr double summaryDurationLimitSeconds = 9'223'372'036'854'776.0;
 constexpr double highestFrameRate = 1000.0;
 
 } // namespace
@@ -28,7 +28,7 @@ bool ProjectTimelineSummarySnapshot::isValid() const
 {
     if (formatVersion != 1 || !isValidDisplayName(displayName) || !isValidDisplayName(dialect))
         return false;
-    if (!std::isfinite(durationSeconds) || durationSeconds < 0 || durationSeconds >= durationLimitSeconds)
+    if (!std::isfinite(durationSeconds) || durationSeconds < 0 || durationSeconds >= summaryDurationLimitSeconds)
         return false;
     if (!std::isfinite(framesPerSecond) || framesPerSecond <= 0 || framesPerSecond > highestFrameRate)
         return false;

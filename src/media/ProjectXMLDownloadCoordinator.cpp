@@ -18,7 +18,7 @@ namespace tavlin {
 
 namespace {
 
-using Coordinator = ProjectXMLDownloadCoordinator;
+using DownloadCoordinator = ProjectXMLDownloadCoordinator;
 using DownloadError = ProjectXMLDownloadError::Kind;
 
 template<class T> using Result = std::expected<T, PortableXMLError>;
@@ -32,7 +32,7 @@ PortableXMLError downloadError(DownloadError kind)
 // coroutine's result in optimised builds; it is always constructed.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-QCoro::Task<Result<Coordinator::ValidatedMetadata>> fetchValidatedMetadata(Coordinator coordinator,
+QCoro::Task<Result<DownloadCoordinator::ValidatedMetadata>> fetchValidatedMetadata(DownloadCoordinator coordinator,
                                                                            PortableXMLIdentity identity,
                                                                            QString token,
                                                                            std::stop_token stop)
@@ -116,7 +116,7 @@ private:
 // thread over a read-only mapping of the downloaded body.
 PortableXMLFileResult<void> checkAndPublish(QString bodyPath, qint64 bodyBytes,
                                             PortableXMLDownloadReply reply,
-                                            Coordinator::ValidatedMetadata metadata, QUrl destination,
+                                            DownloadCoordinator::ValidatedMetadata metadata, QUrl destination,
                                             QUrl directory, PortableXMLPostRenameHook hook,
                                             PortableXMLPublication &publication, std::stop_token stop)
 {
@@ -141,7 +141,7 @@ PortableXMLFileResult<void> checkAndPublish(QString bodyPath, qint64 bodyBytes,
     return publishArtifact(bytes, destination, directory, publication, stop, hook);
 }
 
-QCoro::Task<Result<void>> check(Coordinator coordinator, PortableXMLIdentity identity, QString token,
+QCoro::Task<Result<void>> check(DownloadCoordinator coordinator, PortableXMLIdentity identity, QString token,
                                 std::stop_token stop)
 {
     auto metadata = co_await fetchValidatedMetadata(coordinator, identity, token, stop);
@@ -152,7 +152,7 @@ QCoro::Task<Result<void>> check(Coordinator coordinator, PortableXMLIdentity ide
     co_return {};
 }
 
-QCoro::Task<Result<PortableXMLArtifact>> download(Coordinator coordinator, PortableXMLIdentity identity,
+QCoro::Task<Result<PortableXMLArtifact>> download(DownloadCoordinator coordinator, PortableXMLIdentity identity,
                                                   QString token, std::stop_token stop)
 {
     auto metadata = co_await fetchValidatedMetadata(coordinator, identity, token, stop);
@@ -179,7 +179,7 @@ QCoro::Task<Result<PortableXMLArtifact>> download(Coordinator coordinator, Porta
     HTTPRequest request;
     request.url = metadata->url;
     request.method = QByteArrayLiteral("GET");
-    request.timeout = Coordinator::downloadTimeout;
+    request.timeout = DownloadCoordinator::downloadTimeout;
     request.headers = {{QByteArrayLiteral("Accept"), QByteArrayLiteral("application/xml")},
                        {QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + token.toUtf8()}};
 

@@ -18,9 +18,9 @@ namespace tavlin {
 namespace {
 
 using Coordinator = ProjectXMLUploadCoordinator;
-using Outcome = Coordinator::Outcome;
+using UploadOutcome = Coordinator::Outcome;
 using StoreError = ProjectXMLUploadReceiptStoreError;
-using RunResult = std::expected<Outcome, ProjectXMLUploadError>;
+using RunResult = std::expected<UploadOutcome, ProjectXMLUploadError>;
 
 const QString xmlContentType = QStringLiteral("application/xml");
 
@@ -130,14 +130,14 @@ QCoro::Task<RunResult> runUpload(Coordinator coordinator, Coordinator::Request r
 
     if (stored && !request.requiresVerifiedReceipt && stored->schemaVersion == 1 &&
         stored->sha256 == read.sha256)
-        co_return Outcome::reused({stored->projectID, stored->fileID});
+        co_return UploadOutcome::reused({stored->projectID, stored->fileID});
     if (stored && request.requiresVerifiedReceipt && request.currentFileID && request.currentStorageSHA256 &&
         stored->schemaVersion == 2 && stored->projectID == projectID &&
         stored->fileID == *request.currentFileID && stored->inputSHA256 == request.inputSHA256->toLower() &&
         stored->serverStorageSHA256 == request.currentStorageSHA256->toLower() && stored->isValid()) {
         if (request.isStillCurrent && !request.isStillCurrent())
             co_return std::unexpected(ProjectXMLUploadError(cancelled));
-        co_return Outcome::reused({projectID, stored->fileID});
+        co_return UploadOutcome::reused({projectID, stored->fileID});
     }
 
     auto probing = QtConcurrent::run(
@@ -186,7 +186,7 @@ QCoro::Task<RunResult> runUpload(Coordinator coordinator, Coordinator::Request r
     }
     if (auto saved = persisted(coordinator, request, receipt); !saved)
         co_return std::unexpected(std::move(saved.error()));
-    co_return Outcome::uploaded({projectID, confirmed->fileID});
+    co_return UploadOutcome::uploaded({projectID, confirmed->fileID});
 }
 
 } // namespace
@@ -229,7 +229,7 @@ ProjectXMLUploadCoordinator::ProjectXMLUploadCoordinator(
 {
 }
 
-QCoro::Task<std::expected<Outcome, ProjectXMLUploadError>>
+QCoro::Task<std::expected<UploadOutcome, ProjectXMLUploadError>>
 ProjectXMLUploadCoordinator::upload(Request request, std::stop_token stop) const
 {
     // The run holds its own copy, so the caller may let go of this coordinator.

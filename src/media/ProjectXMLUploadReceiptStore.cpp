@@ -18,8 +18,8 @@ namespace tavlin {
 
 namespace {
 
-using Error = ProjectXMLUploadReceiptStoreError;
-template<class T> using Result = ProjectXMLUploadReceiptStore::Result<T>;
+using ReceiptStoreError = ProjectXMLUploadReceiptStoreError;
+template<class T> using ReceiptResult = ProjectXMLUploadReceiptStore::Result<T>;
 
 const QString schemaVersionKey = QStringLiteral("schema_version");
 const QString projectIDKey = QStringLiteral("project_id");
@@ -106,11 +106,11 @@ FileProjectXMLUploadReceiptStore::FileProjectXMLUploadReceiptStore(const QString
 {
 }
 
-Result<std::unique_ptr<FileProjectXMLUploadReceiptStore>> FileProjectXMLUploadReceiptStore::make()
+ReceiptResult<std::unique_ptr<FileProjectXMLUploadReceiptStore>> FileProjectXMLUploadReceiptStore::make()
 {
     const std::optional<QString> applicationSupport = applicationSupportFolder();
     if (!applicationSupport)
-        return std::unexpected(Error::persistenceFailed);
+        return std::unexpected(ReceiptStoreError::persistenceFailed);
     return std::make_unique<FileProjectXMLUploadReceiptStore>(QFileInfo(*applicationSupport).path());
 }
 
@@ -120,23 +120,23 @@ QString FileProjectXMLUploadReceiptStore::receiptFilePath(QUuid projectID) const
            fileName;
 }
 
-Result<std::optional<ProjectXMLUploadReceipt>> FileProjectXMLUploadReceiptStore::receipt(QUuid projectID)
+ReceiptResult<std::optional<ProjectXMLUploadReceipt>> FileProjectXMLUploadReceiptStore::receipt(QUuid projectID)
 {
     std::lock_guard lock(m_lock);
     const auto bytes = readPrivateFile(receiptFilePath(projectID), m_applicationSupportRoot);
     if (!bytes)
-        return std::unexpected(Error::persistenceFailed);
+        return std::unexpected(ReceiptStoreError::persistenceFailed);
     if (!*bytes)
         return std::optional<ProjectXMLUploadReceipt>();
     if ((*bytes)->size() > largestDocument)
-        return std::unexpected(Error::invalidData);
+        return std::unexpected(ReceiptStoreError::invalidData);
     std::optional<ProjectXMLUploadReceipt> decoded = decodeProjectXMLUploadReceipt(**bytes);
     if (!decoded || decoded->projectID != projectID || !decoded->isValid())
-        return std::unexpected(Error::invalidData);
+        return std::unexpected(ReceiptStoreError::invalidData);
     return decoded;
 }
 
-Result<void> FileProjectXMLUploadReceiptStore::checkWritable(QUuid projectID)
+ReceiptResult<void> FileProjectXMLUploadReceiptStore::checkWritable(QUuid projectID)
 {
     std::lock_guard lock(m_lock);
     const QString folder = QFileInfo(receiptFilePath(projectID)).path();
@@ -147,27 +147,27 @@ Result<void> FileProjectXMLUploadReceiptStore::checkWritable(QUuid projectID)
                          writePrivateFileAtomically(QByteArray(1, '\0'), probe, folder).has_value();
     const bool removed = ::unlink(QFile::encodeName(probe).constData()) == 0;
     if (!written || !removed)
-        return std::unexpected(Error::persistenceFailed);
+        return std::unexpected(ReceiptStoreError::persistenceFailed);
     return {};
 }
 
-Result<void> FileProjectXMLUploadReceiptStore::save(const ProjectXMLUploadReceipt &receipt)
+ReceiptResult<void> FileProjectXMLUploadReceiptStore::save(const ProjectXMLUploadReceipt &receipt)
 {
     std::lock_guard lock(m_lock);
     if (!receipt.isValid())
-        return std::unexpected(Error::invalidData);
+        return std::unexpected(ReceiptStoreError::invalidData);
     const QByteArray document = encodeProjectXMLUploadReceipt(receipt);
     if (document.isEmpty() || document.size() > largestDocument)
-        return std::unexpected(Error::invalidData);
+        return std::unexpected(ReceiptStoreError::invalidData);
     const QString filePath = receiptFilePath(receipt.projectID);
     const QString folder = QFileInfo(filePath).path();
     if (!ensurePrivateDirectory(folder, m_applicationSupportRoot) ||
         !writePrivateFileAtomically(document, filePath, folder))
-        return std::unexpected(Error::persistenceFailed);
+        return std::unexpected(ReceiptStoreError::persistenceFailed);
     return {};
 }
 
-Result<std::optional<ProjectXMLUploadReceipt>> VolatileProjectXMLUploadReceiptStore::receipt(QUuid projectID)
+ReceiptResult<std::optional<ProjectXMLUploadReceipt>> VolatileProjectXMLUploadReceiptStore::receipt(QUuid projectID)
 {
     std::lock_guard lock(m_lock);
     const auto found = m_receipts.constFind(projectID);
@@ -176,15 +176,15 @@ Result<std::optional<ProjectXMLUploadReceipt>> VolatileProjectXMLUploadReceiptSt
     return std::optional(*found);
 }
 
-Result<void> VolatileProjectXMLUploadReceiptStore::checkWritable(QUuid)
+ReceiptResult<void> VolatileProjectXMLUploadReceiptStore::checkWritable(QUuid)
 {
     return {};
 }
 
-Result<void> VolatileProjectXMLUploadReceiptStore::save(const ProjectXMLUploadReceipt &receipt)
+ReceiptResult<void> VolatileProjectXMLUploadReceiptStore::save(const ProjectXMLUploadReceipt &receipt)
 {
     if (!receipt.isValid())
-        return std::unexpected(Error::invalidData);
+        return std::unexpected(ReceiptStoreError::invalidData);
     std::lock_guard lock(m_lock);
     m_receipts.insert(receipt.projectID, receipt);
     return {};

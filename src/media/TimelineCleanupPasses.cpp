@@ -100,7 +100,7 @@ void detach(xmlNodePtr node)
 }
 
 // The string value of a node as the walks see it; an element's is the text of its descendants.
-QString stringValue(const WalkItem &item)
+QString walkStringValue(const WalkItem &item)
 {
     switch (item.kind) {
     case WalkItem::Kind::nameSpace:
@@ -231,7 +231,7 @@ std::expected<bool, TimelineSanitizerError> subtreeContainsLocalLocator(_xmlNode
     while (!stack.empty()) {
         const WalkItem item = stack.back();
         stack.pop_back();
-        const QString value = stringValue(item);
+        const QString value = walkStringValue(item);
         if (!value.isEmpty()) {
             const auto found = containsLocalLocator(value);
             if (!found || *found)
@@ -261,7 +261,7 @@ std::expected<void, TimelineSanitizerError> verifyNoResidualLocators(TimelineXML
         }
         if (!isExaminedLeaf(item))
             continue;
-        const QString value = stringValue(item);
+        const QString value = walkStringValue(item);
         if (value.isEmpty())
             continue;
         if (const auto identity = replacing.constFind(value); identity != replacing.constEnd()) {

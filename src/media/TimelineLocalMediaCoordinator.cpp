@@ -22,20 +22,20 @@ using Passed = std::expected<References, LocalMediaFailure>;
 using SearchResult = LocalMediaRecursiveSearchResult;
 
 constexpr auto invalidLocator = LocalMediaResolutionError::invalidLocator;
-constexpr auto fileUnavailable = LocalMediaResolutionError::fileUnavailable;
+constexpr auto coordinatorFileUnavailable = LocalMediaResolutionError::fileUnavailable;
 
-std::unexpected<LocalMediaFailure> failure(LocalMediaFailure value)
+std::unexpected<LocalMediaFailure> coordinatorFailure(LocalMediaFailure value)
 {
     return std::unexpected(std::move(value));
 }
 
-bool failedWith(const LocalMediaFailure &failure, LocalMediaResolutionError error)
+bool failedWith(const LocalMediaFailure &coordinatorFailure, LocalMediaResolutionError error)
 {
-    return failure.error() == error;
+    return coordinatorFailure.error() == error;
 }
 
 // "X:/" followed by anything but another slash.
-bool isDrivePath(const QString &text)
+bool isCoordinatorDrivePath(const QString &text)
 {
     return text.size() >= 4 && text[0].isLetter() && text[0].unicode() < 0x80 && text[1] == u':' &&
            text[2] == u'/' && text[3] != u'/';
@@ -86,7 +86,7 @@ storedReference(LocalMediaResolver resolver, TimelineAssetID assetID, std::stop_
     co_await resolver.publicationGate->acquire(assetID);
     const LocalMediaPublicationHold hold(resolver.publicationGate, assetID);
     if (stop.stop_requested())
-        co_return failure(cancelled);
+        co_return coordinatorFailure(cancelled);
     auto resolving = resolver.resolveStoredBookmark(assetID, stop);
     co_return co_await std::move(resolving);
 }
@@ -96,9 +96,9 @@ bindAtLocator(LocalMediaResolver resolver, QString locator, TimelineAssetID asse
 {
     const auto url = LocalMediaResolver::fileURL(locator, true);
     if (!url)
-        co_return failure(url.error());
+        co_return coordinatorFailure(url.error());
     if (!isRegularFileURL(*url))
-        co_return failure(fileUnavailable);
+        co_return coordinatorFailure(coordinatorFileUnavailable);
     auto binding = resolver.bindChosenFile(*url, std::move(assetID), stop);
     co_return co_await std::move(binding);
 }
@@ -111,13 +111,13 @@ QCoro::Task<Passed> exactPaths(TimelineLocalMediaCoordinator coordinator, std::s
         const TimelineAssetID &assetID = source.key();
         const LocalMediaReference unbound{assetID, *source, LocalMediaAvailability::needsRelink};
         if (stop.stop_requested())
-            co_return failure(cancelled);
+            co_return coordinatorFailure(cancelled);
 
         auto reading = storedReference(coordinator.resolver, assetID, stop);
         const auto stored = co_await std::move(reading);
         if (!stored) {
             if (!failedWith(stored.error(), LocalMediaResolutionError::bookmarkResolutionFailed))
-                co_return failure(stored.error());
+                co_return coordinatorFailure(stored.error());
             references.append(unbound);
             continue;
         }
@@ -138,10 +138,10 @@ QCoro::Task<Passed> exactPaths(TimelineLocalMediaCoordinator coordinator, std::s
             continue;
         }
         const auto error = bound.error().error();
-        if (!error || (*error != invalidLocator && *error != fileUnavailable &&
+        if (!error || (*error != invalidLocator && *error != coordinatorFileUnavailable &&
                        *error != LocalMediaResolutionError::bookmarkCreationFailed &&
                        *error != LocalMediaResolutionError::bookmarkResolutionFailed))
-            co_return failure(bound.error());
+            co_return coordinatorFailure(bound.error());
         references.append(unbound);
     }
     TimelineLocalMediaCoordinator::sortReferences(references);
@@ -154,7 +154,7 @@ QCoro::Task<Passed> inMediaRoots(TimelineLocalMediaCoordinator coordinator,
     auto resolving = exactPaths(coordinator, stop);
     auto exact = co_await std::move(resolving);
     if (!exact)
-        co_return failure(exact.error());
+        co_return coordinatorFailure(exact.error());
     References references = std::move(*exact);
 
     QList<TimelineAssetLocator> locators;
@@ -173,7 +173,7 @@ QCoro::Task<Passed> inMediaRoots(TimelineLocalMediaCoordinator coordinator,
     auto listing = coordinator.resolver.mediaRootReferences(stop);
     const auto roots = co_await std::move(listing);
     if (!roots)
-        co_return failure(roots.error());
+        co_return coordinatorFailure(roots.error());
     if (roots->isEmpty())
         co_return references;
 
@@ -187,7 +187,7 @@ QCoro::Task<Passed> inMediaRoots(TimelineLocalMediaCoordinator coordinator,
                                               coordinator.ambiguousFilenames(), std::move(reporter), stop);
     const auto results = co_await std::move(searching);
     if (!results)
-        co_return failure(results.error());
+        co_return coordinatorFailure(results.error());
     for (LocalMediaReference &reference : references) {
         if (isResolved(reference))
             continue;
@@ -215,7 +215,7 @@ QCoro::Task<SourceSearch> searchFolderForSource(LocalMediaResolver resolver, Loc
     auto searching = resolver.searchRoot(reference.filename, folder, std::move(nameProgress), stop);
     const auto searched = co_await std::move(searching);
     if (!searched)
-        co_return searched.error().isCancelled() ? SourceSearch(failure(cancelled))
+        co_return searched.error().isCancelled() ? SourceSearch(coordinatorFailure(cancelled))
                                                  : SourceSearch(sourceFailed);
     SearchResult result = *searched;
     if (result.kind == SearchResult::Kind::unique && ambiguousName) {
@@ -226,8 +226,8 @@ QCoro::Task<SourceSearch> searchFolderForSource(LocalMediaResolver resolver, Loc
         if (published && published->state != LocalMediaAvailability::available)
             result = SearchResult::candidateChanged();
         else if (!published && published.error().isCancelled())
-            co_return failure(cancelled);
-        else if (!published && failedWith(published.error(), fileUnavailable))
+            co_return coordinatorFailure(cancelled);
+        else if (!published && failedWith(published.error(), coordinatorFileUnavailable))
             result = SearchResult::candidateChanged();
         else if (!published)
             co_return sourceFailed;
@@ -238,7 +238,7 @@ QCoro::Task<SourceSearch> searchFolderForSource(LocalMediaResolver resolver, Loc
     auto matching = resolver.storedIdentityMatch(assetID, folder, std::move(progress), stop);
     const auto matched = co_await std::move(matching);
     if (!matched)
-        co_return matched.error().isCancelled() ? SourceSearch(failure(cancelled))
+        co_return matched.error().isCancelled() ? SourceSearch(coordinatorFailure(cancelled))
                                                 : SourceSearch(sourceFailed);
     if (matched->kind != SearchResult::Kind::unique)
         co_return *matched;
@@ -247,8 +247,8 @@ QCoro::Task<SourceSearch> searchFolderForSource(LocalMediaResolver resolver, Loc
     if (published)
         co_return *matched;
     if (published.error().isCancelled())
-        co_return failure(cancelled);
-    if (failedWith(published.error(), fileUnavailable))
+        co_return coordinatorFailure(cancelled);
+    if (failedWith(published.error(), coordinatorFileUnavailable))
         co_return SearchResult::candidateChanged();
     co_return sourceFailed;
 }
@@ -259,7 +259,7 @@ QCoro::Task<Passed> inTimelineFolder(TimelineLocalMediaCoordinator coordinator, 
     auto resolving = exactPaths(coordinator, stop);
     auto exact = co_await std::move(resolving);
     if (!exact)
-        co_return failure(exact.error());
+        co_return coordinatorFailure(exact.error());
     References references = std::move(*exact);
 
     const std::int64_t totalSources = std::count_if(
@@ -270,7 +270,7 @@ QCoro::Task<Passed> inTimelineFolder(TimelineLocalMediaCoordinator coordinator, 
         if (isResolved(reference))
             continue;
         if (stop.stop_requested())
-            co_return failure(cancelled);
+            co_return coordinatorFailure(cancelled);
         ++currentSource;
         if (progress)
             progress({currentSource, totalSources, 0});
@@ -280,10 +280,10 @@ QCoro::Task<Passed> inTimelineFolder(TimelineLocalMediaCoordinator coordinator, 
 
         // Media that moved with the timeline keeps the tail of its old path below the folder.
         if (stop.stop_requested())
-            co_return failure(cancelled);
+            co_return coordinatorFailure(cancelled);
         const auto candidates = LocalMediaResolver::relativeLocatorCandidates(locator->locator, folder, stop);
         if (!candidates && candidates.error().isCancelled())
-            co_return failure(cancelled);
+            co_return coordinatorFailure(cancelled);
         if (candidates && candidates->size() == 1) {
             auto publishing = coordinator.resolver.publishResolution(*candidates->cbegin(), folder,
                                                                      reference.assetID, stop);
@@ -293,7 +293,7 @@ QCoro::Task<Passed> inTimelineFolder(TimelineLocalMediaCoordinator coordinator, 
                 continue;
             }
             if (published.error().isCancelled())
-                co_return failure(cancelled);
+                co_return coordinatorFailure(cancelled);
         }
 
         LocalMediaResolver::SearchProgress folderProgress = [progress, currentSource,
@@ -306,7 +306,7 @@ QCoro::Task<Passed> inTimelineFolder(TimelineLocalMediaCoordinator coordinator, 
                                                std::move(folderProgress), stop);
         const auto searched = co_await std::move(searching);
         if (!searched)
-            co_return failure(searched.error());
+            co_return coordinatorFailure(searched.error());
         if (*searched)
             reference = settled(std::move(reference), **searched);
         else
@@ -317,18 +317,18 @@ QCoro::Task<Passed> inTimelineFolder(TimelineLocalMediaCoordinator coordinator, 
 }
 
 // Stops a granted security-scoped access when it goes out of scope.
-struct ScopedAccess
+struct CoordinatorScopedAccess
 {
     std::shared_ptr<const SecurityScopedBookmarkClient> bookmarks;
     QUrl url;
 
-    ScopedAccess(std::shared_ptr<const SecurityScopedBookmarkClient> client, QUrl accessed)
+    CoordinatorScopedAccess(std::shared_ptr<const SecurityScopedBookmarkClient> client, QUrl accessed)
         : bookmarks(std::move(client)), url(std::move(accessed))
     {
     }
-    ScopedAccess(const ScopedAccess &) = delete;
-    ScopedAccess &operator=(const ScopedAccess &) = delete;
-    ~ScopedAccess() { bookmarks->stopAccessing(url); }
+    CoordinatorScopedAccess(const CoordinatorScopedAccess &) = delete;
+    CoordinatorScopedAccess &operator=(const CoordinatorScopedAccess &) = delete;
+    ~CoordinatorScopedAccess() { bookmarks->stopAccessing(url); }
 };
 
 QCoro::Task<Passed> timelineNeighbors(TimelineLocalMediaCoordinator coordinator, QUrl timeline,
@@ -337,20 +337,20 @@ QCoro::Task<Passed> timelineNeighbors(TimelineLocalMediaCoordinator coordinator,
     // A bundle may be named with a trailing slash; its folder is still the one holding it.
     const QUrl folder = timeline.adjusted(QUrl::StripTrailingSlash).adjusted(QUrl::RemoveFilename);
     if (stop.stop_requested())
-        co_return failure(cancelled);
+        co_return coordinatorFailure(cancelled);
     if (!folder.isLocalFile())
-        co_return failure(invalidLocator);
+        co_return coordinatorFailure(invalidLocator);
     if (!coordinator.resolver.bookmarks->startAccessing(folder))
-        co_return failure(LocalMediaResolutionError::accessDenied);
-    const ScopedAccess access(coordinator.resolver.bookmarks, folder);
+        co_return coordinatorFailure(LocalMediaResolutionError::accessDenied);
+    const CoordinatorScopedAccess access(coordinator.resolver.bookmarks, folder);
     if (stop.stop_requested())
-        co_return failure(cancelled);
+        co_return coordinatorFailure(cancelled);
     const QUrl standardized = FoundationLocalMediaFileInspection::standardizedFileURL(folder);
     if (!isDirectoryURL(standardized))
-        co_return failure(fileUnavailable);
+        co_return coordinatorFailure(coordinatorFileUnavailable);
     const auto resolved = normalizedMediaRootPath(standardized);
     if (!resolved)
-        co_return failure(fileUnavailable);
+        co_return coordinatorFailure(coordinatorFileUnavailable);
     auto searching = inTimelineFolder(std::move(coordinator),
                                       FoundationLocalMediaFileInspection::fileURLFromPath(*resolved),
                                       std::move(progress), stop);
@@ -387,7 +387,7 @@ TimelineLocalMediaCoordinator::sourceFilename(const QString &locator)
 
     QString slashed = trimmed;
     slashed.replace(u'\\', u'/');
-    if (isDrivePath(slashed) || slashed.startsWith(QStringLiteral("//"))) {
+    if (isCoordinatorDrivePath(slashed) || slashed.startsWith(QStringLiteral("//"))) {
         const QStringList pieces = slashed.split(u'/', Qt::SkipEmptyParts);
         if (pieces.isEmpty())
             return std::unexpected(invalidLocator);

@@ -21,7 +21,7 @@ namespace tavlin {
 
 namespace {
 
-using Error = TimelineLocatorRederivationError;
+using RederivationError = TimelineLocatorRederivationError;
 using RehydrationError = TimelineLocatorRehydrationError;
 
 const QString identityPrefix = QStringLiteral("asset://");
@@ -32,7 +32,7 @@ bool isStorableBookmark(const QByteArray &bookmark)
     return !bookmark.isEmpty() && bookmark.size() <= TimelineLocatorRederiver::largestBookmark;
 }
 
-QString ownedText(xmlChar *text)
+QString rederiverOwnedText(xmlChar *text)
 {
     const QString result = QString::fromUtf8(reinterpret_cast<const char *>(text));
     xmlFree(text);
@@ -49,29 +49,29 @@ struct XPathObjectDeleter
 };
 
 // Stops the access it was given on every path out.
-class ScopedAccess
+class RederiverScopedAccess
 {
 public:
-    ScopedAccess(const SecurityScopedBookmarkClient &client, QUrl url)
+    RederiverScopedAccess(const SecurityScopedBookmarkClient &client, QUrl url)
         : m_client(client), m_url(std::move(url))
     {
     }
-    ~ScopedAccess() { m_client.stopAccessing(m_url); }
-    ScopedAccess(const ScopedAccess &) = delete;
-    ScopedAccess &operator=(const ScopedAccess &) = delete;
+    ~RederiverScopedAccess() { m_client.stopAccessing(m_url); }
+    RederiverScopedAccess(const RederiverScopedAccess &) = delete;
+    RederiverScopedAccess &operator=(const RederiverScopedAccess &) = delete;
 
 private:
     const SecurityScopedBookmarkClient &m_client;
     QUrl m_url;
 };
 
-struct Replacement
+struct LocatorReplacement
 {
     xmlNodePtr node;
     QByteArray locator;
 };
 
-void replaceValue(const Replacement &replacement)
+void replaceValue(const LocatorReplacement &replacement)
 {
     xmlNodePtr node = replacement.node;
     const auto *text = reinterpret_cast<const xmlChar *>(replacement.locator.constData());
@@ -89,11 +89,11 @@ void replaceValue(const Replacement &replacement)
 auto TimelineLocatorRederiver::prepareSource(const QUrl &url) const -> Result<PreparedSource>
 {
     if (!bookmarks || !url.isLocalFile() || !QDir::isAbsolutePath(url.toLocalFile()))
-        return std::unexpected(Error::persistenceFailed);
+        return std::unexpected(RederivationError::persistenceFailed);
     const QString standardised = u'/' + resolvedPathComponents(url.toLocalFile()).join(u'/');
     auto bookmark = bookmarks->makeBookmark(QUrl::fromLocalFile(standardised));
     if (!bookmark || !isStorableBookmark(*bookmark))
-        return std::unexpected(Error::persistenceFailed);
+        return std::unexpected(RederivationError::persistenceFailed);
     return PreparedSource{std::move(*bookmark)};
 }
 
@@ -102,7 +102,7 @@ TimelineLocatorRederiver::loadSourceBookmark() const
 {
     const std::shared_ptr<TimelineSourceBookmarkStore> held = store;
     if (!held)
-        co_return std::unexpected(Error::persistenceFailed);
+        co_return std::unexpected(RederivationError::persistenceFailed);
     co_return co_await held->load();
 }
 
@@ -115,7 +115,7 @@ TimelineLocatorRederiver::reopenSource(std::stop_token stop) const
     if (!stored)
         co_return std::unexpected(stored.error());
     if (!*stored)
-        co_return std::unexpected(Error::bookmarkMissing);
+        co_return std::unexpected(RederivationError::bookmarkMissing);
     if (stop.stop_requested())
         co_return std::unexpected(cancelled);
     const QByteArray bookmark = **stored;
@@ -127,15 +127,15 @@ std::expected<SanitizedTimeline, TimelineLocatorRederivationFailure>
 TimelineLocatorRederiver::reopenSource(const QByteArray &bookmark, std::stop_token stop) const
 {
     if (!isStorableBookmark(bookmark) || !bookmarks)
-        return std::unexpected(Error::persistenceFailed);
+        return std::unexpected(RederivationError::persistenceFailed);
     const auto resolution = bookmarks->resolveBookmarkData(bookmark);
     if (!resolution || !resolution->url.isLocalFile())
-        return std::unexpected(Error::sourceUnavailable);
+        return std::unexpected(RederivationError::sourceUnavailable);
     if (resolution->isStale)
-        return std::unexpected(Error::bookmarkStale);
+        return std::unexpected(RederivationError::bookmarkStale);
     if (!bookmarks->startAccessing(resolution->url))
-        return std::unexpected(Error::accessDenied);
-    const ScopedAccess access(*bookmarks, resolution->url);
+        return std::unexpected(RederivationError::accessDenied);
+    const RederiverScopedAccess access(*bookmarks, resolution->url);
 
     if (stop.stop_requested())
         return std::unexpected(cancelled);
@@ -143,7 +143,7 @@ TimelineLocatorRederiver::reopenSource(const QByteArray &bookmark, std::stop_tok
     if (stop.stop_requested() || (!sanitized && sanitized.error().isCancelled()))
         return std::unexpected(cancelled);
     if (!sanitized)
-        return std::unexpected(Error::sourceUnavailable);
+        return std::unexpected(RederivationError::sourceUnavailable);
     return std::move(*sanitized);
 }
 
@@ -180,7 +180,7 @@ TimelineLocatorRederiver::rehydrateLocators(const QByteArray &document,
 
     // Every value is checked before the first is changed: replacing a pathurl's content frees
     // whatever it held, so nodes are rewritten last to first, inner ones before their holders.
-    std::vector<Replacement> replacements;
+    std::vector<LocatorReplacement> replacements;
     const xmlNodeSetPtr nodes = result->nodesetval;
     const int count = nodes ? nodes->nodeNr : 0;
     for (int index = 0; index < count; ++index) {
@@ -188,7 +188,7 @@ TimelineLocatorRederiver::rehydrateLocators(const QByteArray &document,
         xmlChar *raw = xmlNodeGetContent(node);
         if (!raw)
             continue;
-        const QString value = ownedText(raw);
+        const QString value = rederiverOwnedText(raw);
         if (!value.startsWith(identityPrefix))
             continue;
         const auto found = locatorByAssetID.constFind(value);

@@ -37,7 +37,7 @@ bool is(QStringView cluster, char16_t c)
     return cluster.size() == 1 && cluster.front() == c;
 }
 
-bool isBoundary(QStringView cluster)
+bool isRedactionBoundary(QStringView cluster)
 {
     if (isWhitespace(cluster))
         return true;
@@ -83,7 +83,7 @@ QString redactLocalPaths(QStringView text)
 {
     const std::vector<Cluster> clusters = clustersOf(text);
     for (size_t i = 0; i < clusters.size(); ++i) {
-        if (i > 0 && !isBoundary(clusters[i - 1].text))
+        if (i > 0 && !isRedactionBoundary(clusters[i - 1].text))
             continue;
         if (!startsPath(clusters, i))
             continue;

@@ -6,18 +6,18 @@ namespace tavlin {
 
 namespace {
 
-constexpr qint64 highestTimebase = 1'000'000;
-constexpr double highestFrameRate = 1000.0;
+constexpr qint64 mixdownHighestTimebase = 1'000'000;
+constexpr double mixdownHighestFrameRate = 1000.0;
 
 } // namespace
 
 std::optional<double> framesPerSecond(const TimelinePreviewResponse &response)
 {
-    if (response.timebase < 1 || response.timebase > highestTimebase)
+    if (response.timebase < 1 || response.timebase > mixdownHighestTimebase)
         return std::nullopt;
     if (response.fps) {
         const double fps = *response.fps;
-        if (std::isfinite(fps) && fps > 0 && fps <= highestFrameRate)
+        if (std::isfinite(fps) && fps > 0 && fps <= mixdownHighestFrameRate)
             return fps;
         return std::nullopt;
     }

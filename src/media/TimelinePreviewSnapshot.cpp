@@ -21,9 +21,9 @@ constexpr qsizetype mostSourceFiles = 2048;
 constexpr qsizetype mostParseWarnings = 512;
 constexpr qsizetype mostAudioBlocks = 512;
 constexpr qsizetype longestToken = 128;
-constexpr qint64 highestTimebase = 1'000'000;
+constexpr qint64 snapshotHighestTimebase = 1'000'000;
 constexpr double longestDurationSeconds = 31'536'000.0;
-constexpr double highestFrameRate = 1000.0;
+constexpr double snapshotHighestFrameRate = 1000.0;
 
 qsizetype utf8Size(const QString &text)
 {
@@ -64,7 +64,7 @@ bool isValidSourceFile(const TimelinePreviewSnapshotSourceFile &source)
     if (!isNotNegative(source.durationFrames) || !isNotNegative(source.sourceTimecodeFrame) ||
         !isNotNegative(source.videoWidth) || !isNotNegative(source.videoHeight))
         return false;
-    if (source.videoTimebase && (*source.videoTimebase < 1 || *source.videoTimebase > highestTimebase))
+    if (source.videoTimebase && (*source.videoTimebase < 1 || *source.videoTimebase > snapshotHighestTimebase))
         return false;
     if (source.audioChannelCount < 0 || source.audioSampleRate < 0 || source.audioDepth < 0)
         return false;
@@ -83,13 +83,13 @@ bool isValidContent(const TimelinePreviewSnapshotResponse &response)
 {
     if (response.sourceFiles.size() > mostSourceFiles || response.parseWarnings.size() > mostParseWarnings)
         return false;
-    if (response.timebase < 1 || response.timebase > highestTimebase || response.durationFrames < 0)
+    if (response.timebase < 1 || response.timebase > snapshotHighestTimebase || response.durationFrames < 0)
         return false;
     const double seconds = response.durationSeconds;
     if (!std::isfinite(seconds) || seconds < 0 || seconds > longestDurationSeconds)
         return false;
     if (response.fps &&
-        (!std::isfinite(*response.fps) || *response.fps <= 0 || *response.fps > highestFrameRate))
+        (!std::isfinite(*response.fps) || *response.fps <= 0 || *response.fps > snapshotHighestFrameRate))
         return false;
     if (!isToken(response.dialect) || !isSafeSnapshotText(response.sequenceName))
         return false;

@@ -11,7 +11,7 @@ namespace {
 using Availability = ScenarioGenerationAvailabilityState;
 using Resolution = ProjectAudioMaterialResolution::Kind;
 
-ExistingAudioRecoveryState recoveryState(ExistingAudioRecoveryState::Kind kind)
+ExistingAudioRecoveryState existingAudioRecovery(ExistingAudioRecoveryState::Kind kind)
 {
     ExistingAudioRecoveryState state;
     state.kind = kind;
@@ -23,12 +23,12 @@ ExistingAudioRecoveryState recoveryState(ExistingAudioRecoveryState::Kind kind)
 void AppModel::closeExistingAudioRecovery()
 {
     stopExistingAudioRecoveryTask();
-    publishExistingAudioRecoveryState(recoveryState(ExistingAudioRecoveryState::Kind::unavailable));
+    publishExistingAudioRecoveryState(existingAudioRecovery(ExistingAudioRecoveryState::Kind::unavailable));
 }
 
 void AppModel::offerExistingAudioRecovery()
 {
-    publishExistingAudioRecoveryState(recoveryState(m_existingAudio.api
+    publishExistingAudioRecoveryState(existingAudioRecovery(m_existingAudio.api
                                                         ? ExistingAudioRecoveryState::Kind::available
                                                         : ExistingAudioRecoveryState::Kind::unavailable));
 }
@@ -193,7 +193,7 @@ void AppModel::applyCurrentMaterialsProjectMismatch(const AudioCloudHydrationRun
                                                            *run.refreshAttemptID, 0,
                                                            AudioCloudHydrationFailure::invalidServerState});
     resetHydrationXMLAndSummary(run.inPlaceRefresh);
-    publishExistingAudioRecoveryState(recoveryState(ExistingAudioRecoveryState::Kind::unavailable));
+    publishExistingAudioRecoveryState(existingAudioRecovery(ExistingAudioRecoveryState::Kind::unavailable));
     publishMaterials([](ProjectMaterialsState::Draft &draft) {
         draft.scenarioGenerationAvailability = Availability::of(Availability::Kind::invalidServerState);
     });

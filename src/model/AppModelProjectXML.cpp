@@ -7,7 +7,7 @@ namespace tavlin {
 
 namespace {
 
-bool isResolvedFor(const CurrentXMLMaterialHydrationState &xml, QUuid projectID)
+bool isXMLResolvedFor(const CurrentXMLMaterialHydrationState &xml, QUuid projectID)
 {
     return xml.kind == CurrentXMLMaterialHydrationState::Kind::resolved && xml.projectID == projectID;
 }
@@ -74,7 +74,7 @@ AppModel::xmlUploadReceiptMatchesMaterials(QUuid projectID, QUuid fileID,
                                            const std::optional<ProjectMaterialsState> &materials) const
 {
     const ProjectMaterialsState &m = materials ? *materials : m_materials.committed;
-    if (!isResolvedFor(m.xml, projectID) || m.xml.fileID != fileID)
+    if (!isXMLResolvedFor(m.xml, projectID) || m.xml.fileID != fileID)
         return std::nullopt;
     if (!m.xmlStorageSHA256 || !isHexDigest(*m.xmlStorageSHA256))
         return std::nullopt;
@@ -129,7 +129,7 @@ bool AppModel::hasExactLocalTimelineContinuity() const
     if (!m.revision || m.revision->projectID != s)
         return false;
     const qint64 revision = m.revision->revision;
-    if (!isResolvedFor(m.xml, s))
+    if (!isXMLResolvedFor(m.xml, s))
         return false;
     const QUuid f = m.xml.fileID;
     const QUuid c = m.xml.contextID;
@@ -155,7 +155,7 @@ bool AppModel::timelineVerifiedForExport() const
         return false;
     const QUuid s = *m_projects.selectedProjectID;
     const auto &m = m_materials.committed;
-    const bool resolved = isResolvedFor(m.xml, s);
+    const bool resolved = isXMLResolvedFor(m.xml, s);
     const bool receiptMatches = resolved && uploadReceiptMatchesCurrentXML(s, m.xml.fileID);
     if (preparedProjectXML(s) && !receiptMatches)
         return false;

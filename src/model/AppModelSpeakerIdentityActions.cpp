@@ -18,7 +18,7 @@ using Proposals = AudioSpeakerIdentityProposals;
 using ActionError = AudioSpeakerIdentityActionError;
 template<class T> using ActionResult = AudioSpeakerIdentityActionResult<T>;
 
-ActionError cancellation()
+ActionError actionCancelled()
 {
     return ActionError(Cancelled{});
 }
@@ -112,7 +112,7 @@ QCoro::Task<ActionResult<Envelope>> readThrough(QPointer<AppModel> model, AudioS
                                                 std::stop_token stop)
 {
     if (!model)
-        co_return failedWith<Envelope>(cancellation());
+        co_return failedWith<Envelope>(actionCancelled());
     QCoro::Task<ActionResult<Envelope>> read = model->readSpeakerIdentities(context, stop);
     co_return co_await std::move(read);
 }
@@ -122,7 +122,7 @@ QCoro::Task<ActionResult<Proposals>> identifyThrough(QPointer<AppModel> model,
                                                      qint64 sourceRevision, std::stop_token stop)
 {
     if (!model)
-        co_return failedWith<Proposals>(cancellation());
+        co_return failedWith<Proposals>(actionCancelled());
     QCoro::Task<ActionResult<Proposals>> identify = model->identifySpeakers(context, sourceRevision, stop);
     co_return co_await std::move(identify);
 }
@@ -133,7 +133,7 @@ QCoro::Task<ActionResult<Envelope>> saveThrough(QPointer<AppModel> model, AudioS
                                                 std::optional<QString> sourceToken)
 {
     if (!model)
-        co_return failedWith<Envelope>(cancellation());
+        co_return failedWith<Envelope>(actionCancelled());
     QCoro::Task<ActionResult<Envelope>> save =
         model->saveSpeakerIdentities(context, sourceRevision, std::move(changes), std::move(sourceToken));
     co_return co_await std::move(save);
@@ -147,7 +147,7 @@ QCoro::Task<ActionResult<Envelope>> AppModel::readSpeakerIdentities(AudioSpeaker
     const std::shared_ptr<AudioSpeakerIdentityAPI> api = m_storyGuard.speakerIdentityAPI;
     // A request for what is no longer on screen never reaches the service.
     if (!api || speakerIdentityContext() != context)
-        co_return failedWith<Envelope>(cancellation());
+        co_return failedWith<Envelope>(actionCancelled());
     RevisionGuardedReadOperation<Envelope> operation = [api, context](QUuid projectID, QString token,
                                                                       std::stop_token stop) {
         AudioSpeakerIdentityContext asked = context;
@@ -167,7 +167,7 @@ QCoro::Task<ActionResult<Proposals>> AppModel::identifySpeakers(AudioSpeakerIden
 {
     const std::shared_ptr<AudioSpeakerIdentityAPI> api = m_storyGuard.speakerIdentityAPI;
     if (!api || speakerIdentityContext() != context)
-        co_return failedWith<Proposals>(cancellation());
+        co_return failedWith<Proposals>(actionCancelled());
     RevisionGuardedReadOperation<Proposals> operation =
         [api, context, sourceRevision](QUuid projectID, QString token, std::stop_token stop) {
             AudioSpeakerIdentityContext asked = context;
@@ -218,7 +218,7 @@ QCoro::Task<ActionResult<Envelope>> AppModel::saveSpeakerIdentities(AudioSpeaker
         co_return envelope;
     }
     if (!self)
-        co_return failedWith<Envelope>(cancellation());
+        co_return failedWith<Envelope>(actionCancelled());
     if (context.sessionGeneration != m_session.generation)
         co_return failedWith<Envelope>(APIError::unauthorized);
     if (written)
@@ -239,7 +239,7 @@ QCoro::Task<ActionResult<Envelope>> AppModel::saveSpeakerIdentities(AudioSpeaker
     case Failure::cancelled:
         break;
     }
-    co_return failedWith<Envelope>(cancellation());
+    co_return failedWith<Envelope>(actionCancelled());
 }
 
 AudioSpeakerIdentityActions AppModel::makeAudioSpeakerIdentityActions()

@@ -16,7 +16,7 @@ namespace {
 using Failure = AudioStoryMutationFailure;
 using Result = AppModel::StoryMutationResult;
 
-Result failed(Failure failure)
+Result mutationFailed(Failure failure)
 {
     return Result(std::unexpect, failure);
 }
@@ -29,7 +29,7 @@ Result reloadedResult()
 QCoro::Task<Result> applyThrough(QPointer<AppModel> model, AudioStoryMutation mutation)
 {
     if (!model)
-        co_return failed(Failure::cancelled);
+        co_return mutationFailed(Failure::cancelled);
     QCoro::Task<Result> applying = model->applyStoryMutation(std::move(mutation));
     co_return co_await std::move(applying);
 }
@@ -43,21 +43,21 @@ QCoro::Task<AppModel::StoryMutationResult> AppModel::applyStoryMutation(AudioSto
 
     // Admission and the taking of the token happen in one step: a second edit finds it taken.
     if (m_content.storyMutationOwner)
-        co_return failed(Failure::writeInProgress);
+        co_return mutationFailed(Failure::writeInProgress);
     const std::shared_ptr<AudioStoryMutationAPI> api = m_storyMutation.api;
     const std::optional<QUuid> selected = m_projects.selectedProjectID;
     const std::optional<AudioStoryRevisionEvidence> evidence = m_refresh.storyRevisionEvidence;
     if (!api || !selected || !evidence || evidence->projectID != *selected)
-        co_return failed(Failure::guardUnavailable);
+        co_return mutationFailed(Failure::guardUnavailable);
     const QUuid projectID = *selected;
     const QUuid fileID = mutation.fileID();
     const qint64 revision = evidence->revision;
     if (m_refresh.storyRevisionGuardState != AudioStoryRevisionGuardState::available(projectID, revision))
-        co_return failed(Failure::guardUnavailable);
+        co_return mutationFailed(Failure::guardUnavailable);
     const std::optional<AudioStoryMutationMaterialOwner> found =
         currentStoryMutationMaterialOwner(projectID, fileID, revision);
     if (!found)
-        co_return failed(Failure::guardUnavailable);
+        co_return mutationFailed(Failure::guardUnavailable);
     const AudioStoryMutationMaterialOwner materialOwner = *found;
 
     const StoryMutationOwnership taken = takeStoryMutationOwner(revision, materialOwner);
@@ -105,76 +105,76 @@ QCoro::Task<AppModel::StoryMutationResult> AppModel::applyStoryMutation(AudioSto
         case Outcome::reloaded:
             co_return end(reloadedResult());
         case Outcome::authenticationRequired:
-            co_return end(failed(Failure::authenticationRequired));
+            co_return end(mutationFailed(Failure::authenticationRequired));
         case Outcome::unavailable:
-            co_return end(failed(Failure::conflict));
+            co_return end(mutationFailed(Failure::conflict));
         case Outcome::cancelled:
             break;
         }
-        co_return end(failed(Failure::cancelled));
+        co_return end(mutationFailed(Failure::cancelled));
     };
     // The service refused the write because the materials moved on: never a success.
     const auto settleConflict = [&](qint64 currentRevision) -> QCoro::Task<Result> {
         if (!isLive())
-            co_return end(failed(Failure::cancelled));
+            co_return end(mutationFailed(Failure::cancelled));
         QCoro::Task<TokenStoreResult<std::optional<QString>>> rereading = tokenStore->read();
         const TokenStoreResult<std::optional<QString>> fresh = co_await std::move(rereading);
         if (!self)
-            co_return failed(Failure::cancelled);
+            co_return mutationFailed(Failure::cancelled);
         if (!fresh || !fresh->has_value() || (*fresh)->isEmpty()) {
             makeUnavailable();
-            co_return end(failed(Failure::conflict));
+            co_return end(mutationFailed(Failure::conflict));
         }
         if (!isLive())
-            co_return end(failed(Failure::cancelled));
+            co_return end(mutationFailed(Failure::cancelled));
         QCoro::Task<Outcome> reading = reload(**fresh, currentRevision, true);
         const Outcome outcome = co_await std::move(reading);
         switch (outcome) {
         case Outcome::authenticationRequired:
-            co_return end(failed(Failure::authenticationRequired));
+            co_return end(mutationFailed(Failure::authenticationRequired));
         case Outcome::cancelled:
-            co_return end(failed(Failure::cancelled));
+            co_return end(mutationFailed(Failure::cancelled));
         case Outcome::reloaded:
         case Outcome::unavailable:
             break;
         }
-        co_return end(failed(Failure::conflict));
+        co_return end(mutationFailed(Failure::conflict));
     };
     const auto settleFailure = [&](const APICallError &error) -> QCoro::Task<Result> {
         if (error.isCancelled()) {
             makeUnavailable();
-            co_return end(failed(Failure::cancelled));
+            co_return end(mutationFailed(Failure::cancelled));
         }
         const APIError *apiError = error.apiError();
         if (!apiError || *apiError == APIError::transport) {
             makeUnavailable();
-            co_return end(failed(Failure::connectionUnavailable));
+            co_return end(mutationFailed(Failure::connectionUnavailable));
         }
         if (*apiError == APIError::unauthorized) {
             if (!isLive())
-                co_return end(failed(Failure::cancelled));
+                co_return end(mutationFailed(Failure::cancelled));
             co_await scheduleUnauthorizedSessionClear(sessionGeneration, false);
-            co_return end(failed(Failure::authenticationRequired));
+            co_return end(mutationFailed(Failure::authenticationRequired));
         }
         // The service answered and refused: the revision it stood on is still the known one.
         if (!stop.stop_requested() && isCurrentForFallback())
             recordMaterialRevisionEvidence(projectID, revision, true);
-        co_return end(failed(Failure::invalidServerState));
+        co_return end(mutationFailed(Failure::invalidServerState));
     };
 
     QCoro::Task<TokenStoreResult<std::optional<QString>>> reading = tokenStore->read();
     const TokenStoreResult<std::optional<QString>> stored = co_await std::move(reading);
     if (!self)
-        co_return failed(Failure::cancelled);
+        co_return mutationFailed(Failure::cancelled);
     if (!stored) {
         makeUnavailable();
-        co_return end(failed(Failure::connectionUnavailable));
+        co_return end(mutationFailed(Failure::connectionUnavailable));
     }
     if (!stored->has_value() || (*stored)->isEmpty()) {
         if (!isLive())
-            co_return end(failed(Failure::cancelled));
+            co_return end(mutationFailed(Failure::cancelled));
         recordMaterialRevisionEvidence(projectID, revision, true);
-        co_return end(failed(Failure::authenticationRequired));
+        co_return end(mutationFailed(Failure::authenticationRequired));
     }
     sessionToken = **stored;
 
@@ -182,7 +182,7 @@ QCoro::Task<AppModel::StoryMutationResult> AppModel::applyStoryMutation(AudioSto
         api->mutateStory(projectID, mutation, revision, sessionToken, stop);
     const APICallOutcome<AudioStoryMutationResponse> written = co_await std::move(sending);
     if (!self)
-        co_return failed(Failure::cancelled);
+        co_return mutationFailed(Failure::cancelled);
     if (!written) {
         if (const auto *conflict = written.error().get<MaterialRevisionConflict>()) {
             const qint64 currentRevision = conflict->currentRevision;

@@ -10,7 +10,7 @@ namespace tavlin {
 
 namespace {
 
-const QString importedTimelineName = QStringLiteral("Imported timeline");
+const QString summaryDraftTimelineName = QStringLiteral("Imported timeline");
 const QString timelineDialectName = QStringLiteral("Timeline");
 
 // The trimmed text when it is a displayable name.
@@ -48,7 +48,7 @@ void AppModel::makeProjectTimelineSummaryDraft(const TimelinePreviewResponse &re
         return;
     }
 
-    QString name = displayName(filename).value_or(importedTimelineName);
+    QString name = displayName(filename).value_or(summaryDraftTimelineName);
     if (response.sequenceName) {
         if (auto sequence = displayName(*response.sequenceName))
             name = std::move(*sequence);

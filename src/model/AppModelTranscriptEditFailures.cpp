@@ -1,4 +1,4 @@
-// How a transcript edit ends when one of its awaits fails, and what a failed edit request leaves
+// How a transcript edit ends when one of its awaits fails, and what a editFailed edit request leaves
 // for the refresh that still follows it.
 #include "model/AppModel.h"
 
@@ -10,7 +10,7 @@ namespace {
 
 using Failure = AudioStoryMutationFailure;
 
-TranscriptEditResult failed(Failure failure)
+TranscriptEditResult editFailed(Failure failure)
 {
     return TranscriptEditResult(std::unexpect, failure);
 }
@@ -30,14 +30,14 @@ AppModel::failTranscriptEdit(TranscriptEditRun run, std::optional<APICallError> 
         // A sign-out alone still leaves the guard to this edit; a newer owner settles it itself.
         if (isTranscriptEditCurrentInSession(run))
             publishTranscriptEditUnavailable(run);
-        co_return endTranscriptEdit(run, failed(Failure::cancelled));
+        co_return endTranscriptEdit(run, editFailed(Failure::cancelled));
     }
     if (isAPIError(error, APIError::unauthorized)) {
         QPointer<AppModel> self(this);
         co_await scheduleUnauthorizedSessionClear(run.sessionGeneration, false);
         if (!self)
-            co_return failed(Failure::authenticationRequired);
-        co_return endTranscriptEdit(run, failed(Failure::authenticationRequired));
+            co_return editFailed(Failure::authenticationRequired);
+        co_return endTranscriptEdit(run, editFailed(Failure::authenticationRequired));
     }
     publishTranscriptEditUnavailable(run);
     Failure failure = Failure::connectionUnavailable;
@@ -45,7 +45,7 @@ AppModel::failTranscriptEdit(TranscriptEditRun run, std::optional<APICallError> 
         failure = Failure::guardUnavailable;
     else if (isAPIError(error, APIError::invalidResponse))
         failure = Failure::invalidServerState;
-    co_return endTranscriptEdit(run, failed(failure));
+    co_return endTranscriptEdit(run, editFailed(failure));
 }
 
 QCoro::Task<TranscriptEditResult>
@@ -53,7 +53,7 @@ AppModel::classifyTranscriptEditFailure(TranscriptEditRun run, APICallError erro
 {
     // Whatever the service did with the edit, a superseded edit publishes nothing.
     if (!isTranscriptEditCurrent(run, stop))
-        co_return endTranscriptEdit(run, failed(Failure::cancelled));
+        co_return endTranscriptEdit(run, editFailed(Failure::cancelled));
     const std::optional<APICallError> reported = error;
     if (isAPIError(reported, APIError::unauthorized) || isAPIError(reported, APIError::forbidden) ||
         error.isCancelled())

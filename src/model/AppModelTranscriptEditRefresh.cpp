@@ -17,7 +17,7 @@ namespace {
 
 using Failure = AudioStoryMutationFailure;
 
-TranscriptEditResult failed(Failure failure)
+TranscriptEditResult refreshFailed(Failure failure)
 {
     return TranscriptEditResult(std::unexpect, failure);
 }
@@ -106,7 +106,7 @@ QCoro::Task<TranscriptEditResult> AppModel::refreshAfterTranscriptEdit(Transcrip
     co_await materialsRead.finish();
     co_await transcriptRead.finish();
     if (!self)
-        co_return failed(Failure::cancelled);
+        co_return refreshFailed(Failure::cancelled);
     if (failure)
         co_return co_await failTranscriptEdit(std::move(run), std::move(failure), stop);
     co_return co_await publishTranscriptEditRefresh(std::move(run), outcome, std::move(reads), stop);
@@ -119,7 +119,7 @@ AppModel::publishTranscriptEditRefresh(TranscriptEditRun run, TranscriptEditOutc
     QPointer<AppModel> self(this);
     const APICallError invalid{APIError::invalidResponse};
     if (!isTranscriptEditCurrent(run, stop))
-        co_return endTranscriptEdit(run, failed(Failure::cancelled));
+        co_return endTranscriptEdit(run, refreshFailed(Failure::cancelled));
     const ProjectCurrentMaterials &materials = reads->materials;
     if (reads->transcript.fileID != run.fileID || materials.projectID != run.projectID ||
         materials.revision < run.expectedRevision ||
@@ -133,13 +133,13 @@ AppModel::publishTranscriptEditRefresh(TranscriptEditRun run, TranscriptEditOutc
             summaryAPI->storySummary(run.projectID, run.fileID, run.token, stop);
         APICallOutcome<std::optional<AudioMaterialSummary>> answered = co_await std::move(read);
         if (!self)
-            co_return failed(Failure::cancelled);
+            co_return refreshFailed(Failure::cancelled);
         if (!answered)
             co_return co_await failTranscriptEdit(std::move(run), answered.error(), stop);
         summary = std::move(*answered);
     }
     if (!isTranscriptEditCurrent(run, stop))
-        co_return endTranscriptEdit(run, failed(Failure::cancelled));
+        co_return endTranscriptEdit(run, refreshFailed(Failure::cancelled));
 
     // The story on screen is read again only while it is still listed; a read that fails after the
     // user picked another story no longer matters.
@@ -158,14 +158,14 @@ AppModel::publishTranscriptEditRefresh(TranscriptEditRun run, TranscriptEditOutc
             storiesAPI->storyDetail(run.projectID, run.fileID, *storyID, run.token, stop);
         APICallOutcome<AudioStoryDetail> answered = co_await std::move(read);
         if (!self)
-            co_return failed(Failure::cancelled);
+            co_return refreshFailed(Failure::cancelled);
         if (answered)
             detail = std::move(*answered);
         else if (selectionHeld())
             co_return co_await failTranscriptEdit(std::move(run), answered.error(), stop);
     }
     if (!isTranscriptEditCurrent(run, stop))
-        co_return endTranscriptEdit(run, failed(Failure::cancelled));
+        co_return endTranscriptEdit(run, refreshFailed(Failure::cancelled));
     if ((summary && summary->fileID != run.fileID) ||
         (detail && (detail->fileID != run.fileID || detail->id != *storyID)))
         co_return co_await failTranscriptEdit(std::move(run), invalid, stop);
@@ -194,9 +194,9 @@ AppModel::publishTranscriptEditRefresh(TranscriptEditRun run, TranscriptEditOutc
         run.projectID, run.fileID, approval, run.sessionGeneration, std::nullopt, std::nullopt, stop);
     co_await std::move(evaluation);
     if (!self)
-        co_return failed(Failure::cancelled);
+        co_return refreshFailed(Failure::cancelled);
     if (!isTranscriptEditCurrent(run, stop))
-        co_return endTranscriptEdit(run, failed(Failure::cancelled));
+        co_return endTranscriptEdit(run, refreshFailed(Failure::cancelled));
 
     const qint64 revision = materials.revision;
     m_refresh.storyRevisionEvidence = AudioStoryRevisionEvidence{run.projectID, revision};
@@ -214,7 +214,7 @@ TranscriptEditResult AppModel::transcriptEditVerdict(const TranscriptEditRun &ru
                                                      const AudioTranscript &refreshed) const
 {
     if (!outcome.accepted)
-        return failed(outcome.failure.value_or(Failure::connectionUnavailable));
+        return refreshFailed(outcome.failure.value_or(Failure::connectionUnavailable));
     if (run.write)
         return refreshed;
     if (run.editSpeaker && run.segments) {
@@ -223,7 +223,7 @@ TranscriptEditResult AppModel::transcriptEditVerdict(const TranscriptEditRun &ru
             ids.insert(segment.id);
         if (speakerReassignmentConfirmed(refreshed, run.baseline, ids, *run.editSpeaker))
             return refreshed;
-        return failed(Failure::invalidServerState);
+        return refreshFailed(Failure::invalidServerState);
     }
     if (run.textEdit) {
         // The service must show the new words on the same segment and change nothing else of it.
@@ -236,7 +236,7 @@ TranscriptEditResult AppModel::transcriptEditVerdict(const TranscriptEditRun &ru
             edited->endTime == original.endTime)
             return refreshed;
     }
-    return failed(Failure::invalidServerState);
+    return refreshFailed(Failure::invalidServerState);
 }
 
 } // namespace tavlin

@@ -6,9 +6,9 @@ namespace tavlin {
 
 namespace {
 
-using Availability = LocalMediaAvailability;
+using MediaAvailability = LocalMediaAvailability;
 
-bool anySource(const QList<LocalMediaReference> &sources, Availability state)
+bool anySource(const QList<LocalMediaReference> &sources, MediaAvailability state)
 {
     return std::ranges::any_of(sources, [state](const LocalMediaReference &s) { return s.state == state; });
 }
@@ -76,9 +76,9 @@ CrossDeviceContinuityState continuityState(const CrossDeviceContinuityInput &inp
     const bool hasSources = !sources.isEmpty();
     const bool exact = input.hasExactLocalTimelineContinuity;
 
-    if (anySource(sources, Availability::recursiveAmbiguous))
+    if (anySource(sources, MediaAvailability::recursiveAmbiguous))
         return State::ambiguousMatch;
-    if (anySource(sources, Availability::recursiveFailed))
+    if (anySource(sources, MediaAvailability::recursiveFailed))
         return State::localMediaChanged;
     if (!hasSources && input.hasKnownLocalTimelineBinding && !exact)
         return State::relinkRequired;
@@ -86,9 +86,9 @@ CrossDeviceContinuityState continuityState(const CrossDeviceContinuityInput &inp
         return State::ambiguousMatch;
     if (failedRecovery(input, LocalAudioPlaybackRecoveryFailure::timelineReconnectFailed))
         return State::relinkRequired;
-    const bool anyAvailable = anySource(sources, Availability::available);
+    const bool anyAvailable = anySource(sources, MediaAvailability::available);
     const bool allAvailable = std::ranges::all_of(
-        sources, [](const LocalMediaReference &s) { return s.state == Availability::available; });
+        sources, [](const LocalMediaReference &s) { return s.state == MediaAvailability::available; });
     if (!allAvailable)
         return anyAvailable ? State::partiallyLinked : State::relinkRequired;
 

@@ -11,7 +11,7 @@ using Role = ProjectMaterialActionRole;
 using AudioNeed = ProjectMaterialFactsAudioNeed;
 using XMLNeed = ProjectMaterialFactsXMLNeed;
 using Action = ProjectMaterialFactsAction;
-using Availability = ProjectTimelineLocalAvailability;
+using TimelineAvailability = ProjectTimelineLocalAvailability;
 using Audio = ProjectMaterialAudioFact::Kind;
 
 bool isOneOf(Audio kind, std::initializer_list<Audio> kinds)
@@ -84,16 +84,16 @@ ProjectMaterialActionRole ProjectMaterialFacts::timelineRole() const
     if (!timeline.knownLocal)
         return Role::repairLocalMediaOrReconnectTimeline;
     switch (*timeline.knownLocal) {
-    case Availability::canonical:
+    case TimelineAvailability::canonical:
         return localTimelineLoaded && localMediaNeedsRelink ? Role::repairLocalMediaOrReconnectTimeline
                                                             : Role::continueCloudWorkspace;
-    case Availability::localReceipt:
-    case Availability::ambiguous:
+    case TimelineAvailability::localReceipt:
+    case TimelineAvailability::ambiguous:
         return Role::continueCloudWorkspace;
-    case Availability::selectedLocally:
-    case Availability::relinkRequired:
+    case TimelineAvailability::selectedLocally:
+    case TimelineAvailability::relinkRequired:
         return Role::repairLocalMediaOrReconnectTimeline;
-    case Availability::changed:
+    case TimelineAvailability::changed:
         return Role::reconnectChangedTimeline;
     }
     return Role::continueCloudWorkspace;
@@ -143,7 +143,7 @@ ProjectMaterialFactsAudioNeed ProjectMaterialFacts::audioNeed(bool canStartAudio
 ProjectMaterialFactsXMLNeed ProjectMaterialFacts::portableXMLNeed() const
 {
     using XML = ProjectPortableXMLFact::Kind;
-    if (timeline.knownLocal && *timeline.knownLocal != Availability::relinkRequired)
+    if (timeline.knownLocal && *timeline.knownLocal != TimelineAvailability::relinkRequired)
         return XMLNeed::none;
     const bool failed = portableXML.kind == XML::failed && portableXML.failure;
     if (failed && needsAnotherTimeline(portableXML.failure->kind))
@@ -172,7 +172,7 @@ ProjectMaterialFactsAction ProjectMaterialFacts::primaryAction(ProjectMaterialAc
     using Verification = ProjectMaterialsLocalTimelineReceipt::CloudVerification::Kind;
     if (refreshActive || localTimelineRestorationPending)
         return Action::none;
-    if (canUploadPreparedTimeline && timeline.isKnownLocal(Availability::localReceipt) &&
+    if (canUploadPreparedTimeline && timeline.isKnownLocal(TimelineAvailability::localReceipt) &&
         localTimelineCloudVerification &&
         (localTimelineCloudVerification->kind == Verification::failed ||
          localTimelineCloudVerification->kind == Verification::unconfirmed))
@@ -192,14 +192,14 @@ ProjectMaterialFactsAction ProjectMaterialFacts::primaryAction(ProjectMaterialAc
         if (!timeline.knownLocal)
             return std::nullopt;
         switch (*timeline.knownLocal) {
-        case Availability::selectedLocally:
-        case Availability::relinkRequired:
+        case TimelineAvailability::selectedLocally:
+        case TimelineAvailability::relinkRequired:
             return relinkingLoadedTimeline ? Action::none : Action::reconnectTimeline;
-        case Availability::changed:
+        case TimelineAvailability::changed:
             return Action::reconnectChangedTimeline;
-        case Availability::canonical:
-        case Availability::localReceipt:
-        case Availability::ambiguous:
+        case TimelineAvailability::canonical:
+        case TimelineAvailability::localReceipt:
+        case TimelineAvailability::ambiguous:
             return Action::none;
         }
         return Action::none;
@@ -262,8 +262,8 @@ ProjectMaterialFactsAction ProjectMaterialFacts::primaryAction(ProjectMaterialAc
             return Action::openTranscript;
         if (!timeline.knownLocal)
             return audio.kind == Audio::exactLocal ? Action::reconnectTimeline : Action::openTranscript;
-        if (timeline.isKnownLocal(Availability::canonical) ||
-            timeline.isKnownLocal(Availability::localReceipt))
+        if (timeline.isKnownLocal(TimelineAvailability::canonical) ||
+            timeline.isKnownLocal(TimelineAvailability::localReceipt))
             return Action::openTranscript;
         return *byLocalTimeline();
     case Role::repairLocalMediaOrReconnectTimeline:
@@ -271,9 +271,9 @@ ProjectMaterialFactsAction ProjectMaterialFacts::primaryAction(ProjectMaterialAc
     case Role::resolveAmbiguousLocalMatch:
         return Action::none;
     case Role::reconnectChangedTimeline:
-        if (!timeline.knownLocal || timeline.isKnownLocal(Availability::selectedLocally) ||
-            timeline.isKnownLocal(Availability::relinkRequired) ||
-            timeline.isKnownLocal(Availability::changed))
+        if (!timeline.knownLocal || timeline.isKnownLocal(TimelineAvailability::selectedLocally) ||
+            timeline.isKnownLocal(TimelineAvailability::relinkRequired) ||
+            timeline.isKnownLocal(TimelineAvailability::changed))
             return Action::reconnectChangedTimeline;
         return Action::none;
     case Role::retryCloudWorkspace:

@@ -12,11 +12,11 @@ namespace tavlin {
 
 namespace {
 
-const QString archivedStatus = QStringLiteral("archived");
+const QString archivedProjectStatus = QStringLiteral("archived");
 
 bool isArchived(const GeneratedAPI::ProjectResponse &project)
 {
-    return project.status == archivedStatus;
+    return project.status == archivedProjectStatus;
 }
 
 bool passesFolderTest(const GeneratedAPI::ProjectResponse &project,

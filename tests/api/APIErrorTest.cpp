@@ -6,6 +6,8 @@
 
 using namespace tavlin;
 
+namespace api_error_test {
+
 class APIErrorTest : public QObject
 {
     Q_OBJECT
@@ -85,4 +87,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(APIErrorTest)
+
+} // namespace api_error_test
+
 #include "APIErrorTest.moc"

@@ -13,6 +13,8 @@
 
 using namespace tavlin;
 
+namespace api_request_builder_test {
+
 using Parameters = QMap<QString, QString>;
 
 namespace {
@@ -219,4 +221,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(APIRequestBuilderTest)
+
+} // namespace api_request_builder_test
+
 #include "APIRequestBuilderTest.moc"

@@ -7,6 +7,8 @@
 
 using namespace tavlin;
 
+namespace api_request_frame_test {
+
 namespace {
 
 class CountingTransport final : public HTTPTransport
@@ -159,4 +161,7 @@ private slots:
 };
 
 TAVLIN_TEST(APIRequestFrameTest)
+
+} // namespace api_request_frame_test
+
 #include "APIRequestFrameTest.moc"

@@ -17,6 +17,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace audio_export_side_files_dev_cloud_test {
+
 namespace {
 
 class FixedTokenStore final : public TokenStore
@@ -133,4 +135,7 @@ private slots:
 };
 
 TAVLIN_TEST(AudioExportSideFilesDevCloudTest)
+
+} // namespace audio_export_side_files_dev_cloud_test
+
 #include "AudioExportSideFilesDevCloudTest.moc"

@@ -11,6 +11,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace audio_transcript_text_edit_dev_cloud_test {
+
 // One segment text edit over real HTTP against the stand-in service: the editor store saves
 // through a write that sends the edit and reads the transcript back, as the model's flow does.
 class AudioTranscriptTextEditDevCloudTest : public QObject
@@ -134,4 +136,7 @@ private slots:
 };
 
 TAVLIN_TEST(AudioTranscriptTextEditDevCloudTest)
+
+} // namespace audio_transcript_text_edit_dev_cloud_test
+
 #include "AudioTranscriptTextEditDevCloudTest.moc"

@@ -5,6 +5,8 @@
 
 using namespace tavlin;
 
+namespace content_disposition_test {
+
 class ContentDispositionTest : public QObject
 {
     Q_OBJECT
@@ -172,4 +174,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(ContentDispositionTest)
+
+} // namespace content_disposition_test
+
 #include "ContentDispositionTest.moc"

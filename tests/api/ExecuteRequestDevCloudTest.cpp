@@ -16,6 +16,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace execute_request_dev_cloud_test {
+
 namespace {
 
 const QString projectID = QStringLiteral("0b0d7f62-2b0e-4f52-9d41-6a5d8a7c1e11");
@@ -236,4 +238,7 @@ private slots:
 };
 
 TAVLIN_TEST(ExecuteRequestDevCloudTest)
+
+} // namespace execute_request_dev_cloud_test
+
 #include "ExecuteRequestDevCloudTest.moc"

@@ -9,6 +9,9 @@
 #include <QTest>
 
 using namespace tavlin;
+
+namespace execute_request_test {
+
 using tavlin::test::ScriptedTransport;
 
 namespace {
@@ -453,4 +456,7 @@ private slots:
 };
 
 TAVLIN_TEST(ExecuteRequestTest)
+
+} // namespace execute_request_test
+
 #include "ExecuteRequestTest.moc"

@@ -8,6 +8,8 @@
 
 using namespace tavlin;
 
+namespace existing_audio_recovery_values_test {
+
 namespace {
 
 ExistingAudioRecoveryCandidate candidate(QString filename, std::optional<QString> originalName = {})
@@ -94,4 +96,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(ExistingAudioRecoveryValuesTest)
+
+} // namespace existing_audio_recovery_values_test
+
 #include "ExistingAudioRecoveryValuesTest.moc"

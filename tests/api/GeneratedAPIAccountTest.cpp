@@ -12,6 +12,8 @@ using namespace Qt::StringLiterals;
 
 using namespace tavlin::test;
 
+namespace generated_api_account_test {
+
 namespace {
 
 const QUuid userID = QUuid::fromString(u"5f0c1c3e-8a4b-4c2d-9e1f-0a1b2c3d4e5f");
@@ -305,4 +307,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(GeneratedAPIAccountTest)
+
+} // namespace generated_api_account_test
+
 #include "GeneratedAPIAccountTest.moc"

@@ -15,6 +15,8 @@ using namespace Qt::StringLiterals;
 
 using namespace tavlin::test;
 
+namespace generated_api_files_test {
+
 namespace {
 
 const QUuid fileID = QUuid::fromString(u"c0ffee00-1234-4abc-9def-0123456789ab");
@@ -327,4 +329,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(GeneratedAPIFilesTest)
+
+} // namespace generated_api_files_test
+
 #include "GeneratedAPIFilesTest.moc"

@@ -14,6 +14,8 @@ using namespace Qt::StringLiterals;
 
 using namespace tavlin::test;
 
+namespace generated_api_generation_test {
+
 namespace {
 
 const QUuid segmentID = QUuid::fromString(u"5f0c1c3e-8a4b-4c2d-9e1f-0a1b2c3d4e5f");
@@ -470,4 +472,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(GeneratedAPIGenerationTest)
+
+} // namespace generated_api_generation_test
+
 #include "GeneratedAPIGenerationTest.moc"

@@ -15,6 +15,8 @@ using namespace Qt::StringLiterals;
 
 using namespace tavlin::test;
 
+namespace generated_api_stories_test {
+
 namespace {
 
 const QUuid storyID = QUuid::fromString(u"0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d");
@@ -419,4 +421,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(GeneratedAPIStoriesTest)
+
+} // namespace generated_api_stories_test
+
 #include "GeneratedAPIStoriesTest.moc"

@@ -15,6 +15,8 @@ using namespace Qt::StringLiterals;
 
 using namespace tavlin::test;
 
+namespace generated_api_summaries_test {
+
 namespace {
 
 const QUuid quoteID = QUuid::fromString(u"5f0c1c3e-8a4b-4c2d-9e1f-0a1b2c3d4e5f");
@@ -308,4 +310,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(GeneratedAPISummariesTest)
+
+} // namespace generated_api_summaries_test
+
 #include "GeneratedAPISummariesTest.moc"

@@ -14,6 +14,8 @@ using namespace Qt::StringLiterals;
 
 using namespace tavlin::test;
 
+namespace generated_api_timeline_test {
+
 namespace {
 
 JSONValue::Object audioBlockObject()
@@ -271,4 +273,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(GeneratedAPITimelineTest)
+
+} // namespace generated_api_timeline_test
+
 #include "GeneratedAPITimelineTest.moc"

@@ -16,6 +16,8 @@ using namespace Qt::StringLiterals;
 
 using namespace tavlin::test;
 
+namespace generated_api_workspace_test {
+
 namespace {
 
 const QUuid projectID = QUuid::fromString(u"0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d");
@@ -334,4 +336,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(GeneratedAPIWorkspaceTest)
+
+} // namespace generated_api_workspace_test
+
 #include "GeneratedAPIWorkspaceTest.moc"

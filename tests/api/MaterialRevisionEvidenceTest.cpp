@@ -15,6 +15,8 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(std::optional<qint64>)
 Q_DECLARE_METATYPE(std::optional<tavlin::MaterialRevisionConflict>)
 
+namespace material_revision_evidence_test {
+
 namespace {
 
 const std::optional<QString> noHeader;
@@ -171,4 +173,7 @@ private slots:
 };
 
 TAVLIN_TEST(MaterialRevisionEvidenceTest)
+
+} // namespace material_revision_evidence_test
+
 #include "MaterialRevisionEvidenceTest.moc"

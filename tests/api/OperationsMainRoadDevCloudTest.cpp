@@ -17,6 +17,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace operations_main_road_dev_cloud_test {
+
 // The main road of the cloud operations over real HTTPS against the stand-in service: sign in,
 // create a project, reserve an upload, PUT the bytes to the presigned address, confirm, wait for
 // processing, read the transcript and the stories, export a story as a timeline, and move two
@@ -119,4 +121,7 @@ private slots:
 };
 
 TAVLIN_TEST(OperationsMainRoadDevCloudTest)
+
+} // namespace operations_main_road_dev_cloud_test
+
 #include "OperationsMainRoadDevCloudTest.moc"

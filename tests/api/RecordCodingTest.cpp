@@ -9,6 +9,8 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
+namespace record_coding_test {
+
 namespace {
 
 // A record shaped like the later ones: a double, an untyped member and a map.
@@ -180,4 +182,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(RecordCodingTest)
+
+} // namespace record_coding_test
+
 #include "RecordCodingTest.moc"

@@ -5,6 +5,8 @@
 
 using namespace tavlin;
 
+namespace server_text_test {
+
 class ServerTextTest : public QObject
 {
     Q_OBJECT
@@ -76,4 +78,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(ServerTextTest)
+
+} // namespace server_text_test
+
 #include "ServerTextTest.moc"

@@ -11,6 +11,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace story_alternative_dev_cloud_test {
+
 // The alternative search over real HTTP against the stand-in service: a stale revision is
 // refused with the service's conflict, the current one finds a quote the story does not use and
 // reports the revision back without raising it.
@@ -81,4 +83,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(StoryAlternativeDevCloudTest)
+
+} // namespace story_alternative_dev_cloud_test
+
 #include "StoryAlternativeDevCloudTest.moc"

@@ -11,6 +11,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace story_plan_dev_cloud_test {
+
 // The story plan over real HTTP against the stand-in service: the preview, a version's plan and
 // its drop journal pass the client's checks, and the guarded writes are refused at a stale
 // revision and each raise the revision by one at the current one.
@@ -125,4 +127,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(StoryPlanDevCloudTest)
+
+} // namespace story_plan_dev_cloud_test
+
 #include "StoryPlanDevCloudTest.moc"

@@ -12,6 +12,8 @@
 
 using namespace tavlin;
 
+namespace story_reply_metadata_test {
+
 namespace {
 
 std::optional<AudioStoryDegradationMetadata> degradation(const QByteArray &json)
@@ -199,4 +201,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(StoryReplyMetadataTest)
+
+} // namespace story_reply_metadata_test
+
 #include "StoryReplyMetadataTest.moc"

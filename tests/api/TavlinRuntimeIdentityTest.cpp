@@ -12,6 +12,8 @@
 
 using namespace tavlin;
 
+namespace tavlin_runtime_identity_test {
+
 namespace {
 
 const QUrl productionURL(QStringLiteral("https://api.example.test/api"));
@@ -20,8 +22,11 @@ enum class Executable { regularFile, symlink, directory, missing };
 
 } // namespace
 
-Q_DECLARE_METATYPE(Executable)
+} // namespace tavlin_runtime_identity_test
+Q_DECLARE_METATYPE(tavlin_runtime_identity_test::Executable)
 Q_DECLARE_METATYPE(std::optional<QByteArray>)
+
+namespace tavlin_runtime_identity_test {
 
 class TavlinRuntimeIdentityTest : public QObject
 {
@@ -218,4 +223,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(TavlinRuntimeIdentityTest)
+
+} // namespace tavlin_runtime_identity_test
+
 #include "TavlinRuntimeIdentityTest.moc"

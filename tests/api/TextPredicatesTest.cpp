@@ -5,6 +5,8 @@
 
 using namespace tavlin;
 
+namespace text_predicates_test {
+
 namespace {
 
 QString scalar(char32_t c)
@@ -157,4 +159,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(TextPredicatesTest)
+
+} // namespace text_predicates_test
+
 #include "TextPredicatesTest.moc"

@@ -20,6 +20,8 @@ using namespace tavlin;
 using namespace tavlin::test;
 using namespace std::chrono_literals;
 
+namespace url_session_transport_test {
+
 namespace {
 
 // Answers every request with one canned raw reply (or never, when silent) and keeps the
@@ -432,4 +434,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(URLSessionTransportTest)
+
+} // namespace url_session_transport_test
+
 #include "URLSessionTransportTest.moc"

@@ -21,6 +21,8 @@
 
 using namespace tavlin;
 
+namespace app_composition_test {
+
 class AppCompositionTest : public QObject
 {
     Q_OBJECT
@@ -177,4 +179,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppCompositionTest)
+
+} // namespace app_composition_test
+
 #include "AppCompositionTest.moc"

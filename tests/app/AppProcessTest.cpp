@@ -7,6 +7,8 @@
 
 #include <csignal>
 
+namespace app_process_test {
+
 namespace {
 
 // The processes whose parent is `parent`, from /proc.
@@ -75,4 +77,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppProcessTest)
+
+} // namespace app_process_test
+
 #include "AppProcessTest.moc"

@@ -28,6 +28,9 @@
 
 using namespace tavlin;
 using namespace Qt::StringLiterals;
+
+namespace app_walk_dev_cloud_test {
+
 using tavlin::test::DevCloudProcess;
 
 namespace {
@@ -272,4 +275,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppWalkDevCloudTest)
+
+} // namespace app_walk_dev_cloud_test
+
 #include "AppWalkDevCloudTest.moc"

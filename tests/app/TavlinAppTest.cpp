@@ -21,6 +21,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace tavlin_app_test {
+
 namespace {
 
 // An engine whose ping waits for its gate.
@@ -457,4 +459,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(TavlinAppTest)
+
+} // namespace tavlin_app_test
+
 #include "TavlinAppTest.moc"

@@ -24,6 +24,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace tavlin_update_safety_registration_test {
+
 namespace {
 
 using Key = TavlinUpdateSafety::Key;
@@ -120,5 +122,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(TavlinUpdateSafetyRegistrationTest)
+
+} // namespace tavlin_update_safety_registration_test
 
 #include "TavlinUpdateSafetyRegistrationTest.moc"

@@ -15,6 +15,8 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 
+namespace connector_editor_detection_test {
+
 namespace {
 
 using Text = std::optional<QString>;
@@ -367,4 +369,7 @@ private slots:
 };
 
 TAVLIN_TEST(ConnectorEditorDetectionTest)
+
+} // namespace connector_editor_detection_test
+
 #include "ConnectorEditorDetectionTest.moc"

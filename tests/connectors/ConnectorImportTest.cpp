@@ -19,6 +19,8 @@ using namespace tavlin;
 using namespace tavlin::test;
 using namespace Qt::StringLiterals;
 
+namespace connector_import_test {
+
 namespace {
 
 const QString notAcceptedText =
@@ -255,4 +257,7 @@ private slots:
 };
 
 TAVLIN_TEST(ConnectorImportTest)
+
+} // namespace connector_import_test
+
 #include "ConnectorImportTest.moc"

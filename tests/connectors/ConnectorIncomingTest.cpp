@@ -20,9 +20,15 @@ using namespace tavlin;
 using namespace tavlin::test;
 using namespace Qt::StringLiterals;
 
+namespace connector_incoming_test {
+
 using FolderChange = std::function<void(ExchangeFolder &)>;
-Q_DECLARE_METATYPE(FolderChange)
+
+} // namespace connector_incoming_test
+Q_DECLARE_METATYPE(connector_incoming_test::FolderChange)
 Q_DECLARE_METATYPE(LocalConnectorJobError)
+
+namespace connector_incoming_test {
 
 namespace {
 
@@ -470,4 +476,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(ConnectorIncomingTest)
+
+} // namespace connector_incoming_test
+
 #include "ConnectorIncomingTest.moc"

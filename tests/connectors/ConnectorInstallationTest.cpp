@@ -21,6 +21,8 @@ using namespace tavlin;
 using namespace tavlin::test;
 using namespace Qt::StringLiterals;
 
+namespace connector_installation_test {
+
 namespace {
 
 using enum LocalConnectorInstallationError;
@@ -482,4 +484,7 @@ private slots:
 };
 
 TAVLIN_TEST(ConnectorInstallationTest)
+
+} // namespace connector_installation_test
+
 #include "ConnectorInstallationTest.moc"

@@ -19,12 +19,18 @@ using namespace tavlin;
 using namespace tavlin::test;
 using namespace Qt::StringLiterals;
 
+namespace connector_job_files_test {
+
 using FolderChange = std::function<void(ExchangeFolder &)>;
 using JobChange = std::function<void(const ExchangeFolder &, LocalConnectorRequest &)>;
-Q_DECLARE_METATYPE(FolderChange)
-Q_DECLARE_METATYPE(JobChange)
+
+} // namespace connector_job_files_test
+Q_DECLARE_METATYPE(connector_job_files_test::FolderChange)
+Q_DECLARE_METATYPE(connector_job_files_test::JobChange)
 Q_DECLARE_METATYPE(LocalConnectorJobError)
 Q_DECLARE_METATYPE(LocalConnectorHost)
+
+namespace connector_job_files_test {
 
 namespace {
 
@@ -559,4 +565,7 @@ private slots:
 };
 
 TAVLIN_TEST(ConnectorJobFilesTest)
+
+} // namespace connector_job_files_test
+
 #include "ConnectorJobFilesTest.moc"

@@ -15,9 +15,15 @@ using namespace tavlin;
 using namespace tavlin::test;
 using namespace Qt::StringLiterals;
 
+namespace connector_job_maintenance_test {
+
 // Makes one job folder (or something in its place) and gives its name.
 using JobSetup = std::function<QString(ExchangeFolder &, QSet<QString> &protectedJobs)>;
-Q_DECLARE_METATYPE(JobSetup)
+
+} // namespace connector_job_maintenance_test
+Q_DECLARE_METATYPE(connector_job_maintenance_test::JobSetup)
+
+namespace connector_job_maintenance_test {
 
 namespace {
 
@@ -252,4 +258,7 @@ private:
 };
 
 TAVLIN_TEST(ConnectorJobMaintenanceTest)
+
+} // namespace connector_job_maintenance_test
+
 #include "ConnectorJobMaintenanceTest.moc"

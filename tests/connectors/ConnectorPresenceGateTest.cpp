@@ -7,6 +7,8 @@ using namespace tavlin;
 
 Q_DECLARE_METATYPE(QSet<QString>)
 
+namespace connector_presence_gate_test {
+
 namespace {
 
 QSet<QString> jobs(std::initializer_list<const char *> names)
@@ -128,4 +130,7 @@ private slots:
 };
 
 TAVLIN_TEST(ConnectorPresenceGateTest)
+
+} // namespace connector_presence_gate_test
+
 #include "ConnectorPresenceGateTest.moc"

@@ -17,6 +17,8 @@ using namespace tavlin;
 
 Q_DECLARE_METATYPE(LocalConnectorChallenge)
 
+namespace connector_presence_test {
+
 namespace {
 
 constexpr std::int64_t now = 1800000000;
@@ -403,4 +405,7 @@ private slots:
 };
 
 TAVLIN_TEST(ConnectorPresenceTest)
+
+} // namespace connector_presence_test
+
 #include "ConnectorPresenceTest.moc"

@@ -24,6 +24,8 @@ using namespace tavlin;
 using namespace tavlin::test;
 using namespace Qt::StringLiterals;
 
+namespace connector_refresh_test {
+
 namespace {
 
 const QString failureText = connectorConnectionFailureText.toString();
@@ -134,7 +136,10 @@ enum class Breakage { missingBookmark, staleBookmark, otherConnection, managedFo
 
 } // namespace
 
-Q_DECLARE_METATYPE(Breakage)
+} // namespace connector_refresh_test
+Q_DECLARE_METATYPE(connector_refresh_test::Breakage)
+
+namespace connector_refresh_test {
 
 class ConnectorRefreshTest : public QObject
 {
@@ -535,4 +540,7 @@ private slots:
 };
 
 TAVLIN_TEST(ConnectorRefreshTest)
+
+} // namespace connector_refresh_test
+
 #include "ConnectorRefreshTest.moc"

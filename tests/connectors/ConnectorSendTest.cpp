@@ -21,6 +21,8 @@ using namespace tavlin;
 using namespace tavlin::test;
 using namespace Qt::StringLiterals;
 
+namespace connector_send_test {
+
 namespace {
 
 const QString sentText =
@@ -365,4 +367,7 @@ private slots:
 };
 
 TAVLIN_TEST(ConnectorSendTest)
+
+} // namespace connector_send_test
+
 #include "ConnectorSendTest.moc"

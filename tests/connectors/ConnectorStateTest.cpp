@@ -19,6 +19,8 @@ using namespace tavlin;
 Q_DECLARE_METATYPE(tavlin::ConnectorStateFile)
 Q_DECLARE_METATYPE(tavlin::ConnectorStateFailure::Kind)
 
+namespace connector_state_test {
+
 namespace {
 
 const QString instance = QStringLiteral("2f1c7a4e-9b3d-4c1a-8e6f-0a1b2c3d4e5f");
@@ -360,4 +362,7 @@ private slots:
 };
 
 TAVLIN_TEST(ConnectorStateTest)
+
+} // namespace connector_state_test
+
 #include "ConnectorStateTest.moc"

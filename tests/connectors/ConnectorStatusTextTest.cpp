@@ -11,11 +11,13 @@ using namespace tavlin;
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(LocalConnectorHost)
-Q_DECLARE_METATYPE(LocalConnectorHostStatus)
+Q_DECLARE_METATYPE(connector_status_text_test::LocalConnectorHostStatus)
 Q_DECLARE_METATYPE(LocalConnectorHostState)
 Q_DECLARE_METATYPE(LocalConnectorVersionEvidence)
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(std::optional<LocalConnectorAdapterVersion>)
+
+namespace connector_status_text_test {
 
 namespace {
 
@@ -331,4 +333,7 @@ private slots:
 };
 
 TAVLIN_TEST(ConnectorStatusTextTest)
+
+} // namespace connector_status_text_test
+
 #include "ConnectorStatusTextTest.moc"

@@ -24,6 +24,8 @@ using namespace tavlin;
 using namespace tavlin::test;
 using namespace Qt::StringLiterals;
 
+namespace connector_workspace_test {
+
 namespace {
 
 QJsonObject readObject(const QString &path)
@@ -531,4 +533,7 @@ private slots:
 };
 
 TAVLIN_TEST(ConnectorWorkspaceTest)
+
+} // namespace connector_workspace_test
+
 #include "ConnectorWorkspaceTest.moc"

@@ -9,9 +9,11 @@ using namespace tavlin;
 using namespace tavlin::test;
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(TimelineDeliveryTarget)
+Q_DECLARE_METATYPE(desktop_connector_detection_test::TimelineDeliveryTarget)
 Q_DECLARE_METATYPE(DesktopEditorConnectorStatus)
 Q_DECLARE_METATYPE(DesktopConnectorArtifactInspection)
+
+namespace desktop_connector_detection_test {
 
 namespace {
 
@@ -182,4 +184,7 @@ private slots:
 };
 
 TAVLIN_TEST(DesktopConnectorDetectionTest)
+
+} // namespace desktop_connector_detection_test
+
 #include "DesktopConnectorDetectionTest.moc"

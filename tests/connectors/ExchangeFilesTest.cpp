@@ -16,6 +16,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace exchange_files_test {
+
 namespace {
 
 constexpr std::int64_t recordLimit = 65536;
@@ -325,4 +327,7 @@ private slots:
 };
 
 TAVLIN_TEST(ExchangeFilesTest)
+
+} // namespace exchange_files_test
+
 #include "ExchangeFilesTest.moc"

@@ -11,6 +11,8 @@
 
 using namespace tavlin;
 
+namespace exchange_rules_test {
+
 namespace {
 
 const QString instance = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
@@ -530,4 +532,7 @@ private slots:
 };
 
 TAVLIN_TEST(ExchangeRulesTest)
+
+} // namespace exchange_rules_test
+
 #include "ExchangeRulesTest.moc"

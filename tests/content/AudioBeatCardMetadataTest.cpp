@@ -8,6 +8,8 @@
 
 using namespace tavlin;
 
+namespace audio_beat_card_metadata_test {
+
 namespace {
 
 using Emotion = AudioBeatCardMetadata::Emotion;
@@ -69,11 +71,14 @@ GeneratedAPI::StoryPlanResponse plan(QList<GeneratedAPI::StoryPlanItemResponse> 
 
 } // namespace
 
+} // namespace audio_beat_card_metadata_test
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(std::optional<double>)
 Q_DECLARE_METATYPE(std::optional<AudioBeatCardMetadata::Emotion>)
 Q_DECLARE_METATYPE(tavlin::Locale)
 Q_DECLARE_METATYPE(tavlin::GeneratedAPI::StoryPlanItemResponse)
+
+namespace audio_beat_card_metadata_test {
 
 class AudioBeatCardMetadataTest : public QObject
 {
@@ -312,4 +317,7 @@ private slots:
 };
 
 TAVLIN_TEST(AudioBeatCardMetadataTest)
+
+} // namespace audio_beat_card_metadata_test
+
 #include "AudioBeatCardMetadataTest.moc"

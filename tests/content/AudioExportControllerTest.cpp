@@ -12,12 +12,18 @@
 #include <limits>
 
 using namespace tavlin;
+
+namespace audio_export_controller_test {
+
 using LoadOutcome = AudioExportSettingsLoadOutcome;
 using Resolution = AudioExportSettingsResolutionState;
 
+} // namespace audio_export_controller_test
 Q_DECLARE_METATYPE(std::optional<QUuid>)
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(AudioExportSettingsResolutionState)
+
+namespace audio_export_controller_test {
 
 namespace {
 
@@ -395,4 +401,7 @@ private slots:
 };
 
 TAVLIN_TEST(AudioExportControllerTest)
+
+} // namespace audio_export_controller_test
+
 #include "AudioExportControllerTest.moc"

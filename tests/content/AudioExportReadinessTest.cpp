@@ -16,6 +16,8 @@ Q_DECLARE_METATYPE(std::optional<ProjectTimelineSummarySnapshot>)
 Q_DECLARE_METATYPE(std::optional<QUuid>)
 Q_DECLARE_METATYPE(ExportFrameRateOrigin)
 
+namespace audio_export_readiness_test {
+
 namespace {
 
 const QUuid fileID = QUuid::fromString(QStringLiteral("0a0a0a0a-0000-4000-8000-00000000000f"));
@@ -233,4 +235,7 @@ private slots:
 };
 
 TAVLIN_TEST(AudioExportReadinessTest)
+
+} // namespace audio_export_readiness_test
+
 #include "AudioExportReadinessTest.moc"

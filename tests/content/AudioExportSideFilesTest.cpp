@@ -15,12 +15,18 @@
 #include <atomic>
 
 using namespace tavlin;
+
+namespace audio_export_side_files_test {
+
 using Kind = AudioExportAdditionalFile;
 using State = AudioExportOperationState;
 using Outcome = AudioExportLocalDeliveryOutcome;
 
+} // namespace audio_export_side_files_test
 Q_DECLARE_METATYPE(AudioExportAdditionalFile)
 Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace audio_export_side_files_test {
 
 namespace {
 
@@ -472,4 +478,7 @@ private slots:
 };
 
 TAVLIN_TEST(AudioExportSideFilesTest)
+
+} // namespace audio_export_side_files_test
+
 #include "AudioExportSideFilesTest.moc"

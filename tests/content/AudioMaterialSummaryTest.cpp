@@ -10,6 +10,8 @@ using namespace tavlin;
 Q_DECLARE_METATYPE(tavlin::AudioMaterialSummary)
 Q_DECLARE_METATYPE(std::optional<QString>)
 
+namespace audio_material_summary_test {
+
 namespace {
 
 const QUuid idA(QStringLiteral("11111111-1111-4111-8111-111111111111"));
@@ -458,4 +460,7 @@ private slots:
 };
 
 TAVLIN_TEST(AudioMaterialSummaryTest)
+
+} // namespace audio_material_summary_test
+
 #include "AudioMaterialSummaryTest.moc"

@@ -9,15 +9,21 @@
 #include <QTimer>
 
 using namespace tavlin;
+
+namespace audio_short_generation_store_test {
+
 using tavlin::test::FakeAudioShortGenerationAPI;
 using Store = AudioShortGenerationStore;
 using State = AudioShortGenerationStore::State;
 using FailureKind = ScenarioGenerationFailure::Kind;
 using Event = ScenarioGenerationEvent;
 
+} // namespace audio_short_generation_store_test
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(std::optional<QUuid>)
 Q_DECLARE_METATYPE(AudioShortGenerationStore::State)
+
+namespace audio_short_generation_store_test {
 
 namespace {
 
@@ -158,7 +164,10 @@ struct Fixture
 
 } // namespace
 
-Q_DECLARE_METATYPE(Script)
+} // namespace audio_short_generation_store_test
+Q_DECLARE_METATYPE(audio_short_generation_store_test::Script)
+
+namespace audio_short_generation_store_test {
 
 // The Short candidates read from the summary's loose list, and how the store takes up a moment.
 class AudioShortGenerationStoreTest : public QObject
@@ -549,4 +558,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioShortGenerationStoreTest)
+
+} // namespace audio_short_generation_store_test
+
 #include "AudioShortGenerationStoreTest.moc"

@@ -8,6 +8,8 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
+namespace audio_short_generation_test {
+
 namespace {
 
 using Change = std::function<void(AudioShortGenerationRequest &)>;
@@ -42,7 +44,10 @@ AudioShortGenerationRequest sendable()
 
 } // namespace
 
-Q_DECLARE_METATYPE(Change)
+} // namespace audio_short_generation_test
+Q_DECLARE_METATYPE(audio_short_generation_test::Change)
+
+namespace audio_short_generation_test {
 
 // When a Short request may be sent.
 class AudioShortGenerationTest : public QObject
@@ -113,4 +118,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioShortGenerationTest)
+
+} // namespace audio_short_generation_test
+
 #include "AudioShortGenerationTest.moc"

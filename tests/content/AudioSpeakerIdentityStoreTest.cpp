@@ -10,6 +10,8 @@
 
 using namespace tavlin;
 
+namespace audio_speaker_identity_store_test {
+
 namespace {
 
 const QUuid project = QUuid::fromString(u"bbbbbbbb-0000-4000-8000-000000000001");
@@ -443,4 +445,7 @@ private slots:
 };
 
 TAVLIN_TEST(AudioSpeakerIdentityStoreTest)
+
+} // namespace audio_speaker_identity_store_test
+
 #include "AudioSpeakerIdentityStoreTest.moc"

@@ -13,6 +13,8 @@
 
 using namespace tavlin;
 
+namespace audio_speaker_identity_test {
+
 namespace {
 
 const QUuid file = QUuid::fromString(u"0b0d7f62-2b0e-4f52-9d41-6a5d8a7c1e11");
@@ -409,4 +411,7 @@ private slots:
 };
 
 TAVLIN_TEST(AudioSpeakerIdentityTest)
+
+} // namespace audio_speaker_identity_test
+
 #include "AudioSpeakerIdentityTest.moc"

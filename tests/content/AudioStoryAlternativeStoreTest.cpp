@@ -8,6 +8,9 @@
 #include <memory>
 
 using namespace tavlin;
+
+namespace audio_story_alternative_store_test {
+
 using tavlin::test::AlternativeSearchRequest;
 using tavlin::test::ScriptedAlternativeSearch;
 using tavlin::test::ScriptedAlternativeWrite;
@@ -98,8 +101,11 @@ void openWithCandidate(AudioStoryAlternativeStore &store)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Observed)
-Q_DECLARE_METATYPE(Outcome)
+} // namespace audio_story_alternative_store_test
+Q_DECLARE_METATYPE(audio_story_alternative_store_test::Observed)
+Q_DECLARE_METATYPE(audio_story_alternative_store_test::Outcome)
+
+namespace audio_story_alternative_store_test {
 
 class AudioStoryAlternativeStoreTest : public QObject
 {
@@ -351,4 +357,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioStoryAlternativeStoreTest)
+
+} // namespace audio_story_alternative_store_test
+
 #include "AudioStoryAlternativeStoreTest.moc"

@@ -9,6 +9,8 @@
 
 using namespace tavlin;
 
+namespace audio_story_arc_hover_test {
+
 namespace {
 
 using Slot = AudioStoryArcInteractionStore::Slot;
@@ -107,8 +109,11 @@ AudioStoryArcModel readyModel(const QString &names)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Events)
+} // namespace audio_story_arc_hover_test
+Q_DECLARE_METATYPE(audio_story_arc_hover_test::Events)
 Q_DECLARE_METATYPE(tavlin::AudioStoryArcModel)
+
+namespace audio_story_arc_hover_test {
 
 class AudioStoryArcHoverTest : public QObject
 {
@@ -302,4 +307,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioStoryArcHoverTest)
+
+} // namespace audio_story_arc_hover_test
+
 #include "AudioStoryArcHoverTest.moc"

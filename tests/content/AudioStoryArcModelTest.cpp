@@ -11,6 +11,8 @@
 
 using namespace tavlin;
 
+namespace audio_story_arc_model_test {
+
 namespace {
 
 const QUuid file = QUuid::fromString(u"bbbbbbbb-0000-4000-8000-000000000001");
@@ -99,11 +101,14 @@ AudioStoryDetailState loadedState(const AudioStoryDetail &detail)
 
 } // namespace
 
+} // namespace audio_story_arc_model_test
 Q_DECLARE_METATYPE(AudioStoryDetail)
 Q_DECLARE_METATYPE(AudioStoryBeat)
-Q_DECLARE_METATYPE(Phase)
-Q_DECLARE_METATYPE(Category)
+Q_DECLARE_METATYPE(audio_story_arc_model_test::Phase)
+Q_DECLARE_METATYPE(audio_story_arc_model_test::Category)
 Q_DECLARE_METATYPE(std::optional<QUuid>)
+
+namespace audio_story_arc_model_test {
 
 class AudioStoryArcModelTest : public QObject
 {
@@ -415,4 +420,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioStoryArcModelTest)
+
+} // namespace audio_story_arc_model_test
+
 #include "AudioStoryArcModelTest.moc"

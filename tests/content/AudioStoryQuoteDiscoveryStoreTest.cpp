@@ -11,6 +11,9 @@
 #include <utility>
 
 using namespace tavlin;
+
+namespace audio_story_quote_discovery_store_test {
+
 using Phase = AudioStoryQuoteDiscoveryPhase;
 using Feedback = AudioStoryQuoteDiscoveryFeedback;
 
@@ -103,14 +106,17 @@ bool submitNow(AudioStoryQuoteDiscoveryStore &store, ScriptedStoryWrite &write,
 
 } // namespace
 
+} // namespace audio_story_quote_discovery_store_test
 Q_DECLARE_METATYPE(QList<QUuid>)
 Q_DECLARE_METATYPE(QList<AudioQuote>)
 Q_DECLARE_METATYPE(AudioStoryMutationFailure)
-Q_DECLARE_METATYPE(std::optional<Feedback>)
+Q_DECLARE_METATYPE(std::optional<audio_story_quote_discovery_store_test::Feedback>)
 Q_DECLARE_METATYPE(AudioStoryRevisionGuardState)
 Q_DECLARE_METATYPE(AudioStoryQuoteEditIntent)
 Q_DECLARE_METATYPE(AudioStoryMutation)
 Q_DECLARE_METATYPE(AudioStoryQuoteDiscoveryPhase)
+
+namespace audio_story_quote_discovery_store_test {
 
 class AudioStoryQuoteDiscoveryStoreTest : public QObject
 {
@@ -501,4 +507,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioStoryQuoteDiscoveryStoreTest)
+
+} // namespace audio_story_quote_discovery_store_test
+
 #include "AudioStoryQuoteDiscoveryStoreTest.moc"

@@ -12,6 +12,8 @@
 
 using namespace tavlin;
 
+namespace audio_story_values_test {
+
 namespace {
 
 const QUuid story(QStringLiteral("3f2504e0-4f89-11d3-9a0c-0305e82c3301"));
@@ -108,4 +110,7 @@ private slots:
 };
 
 TAVLIN_TEST(AudioStoryValuesTest)
+
+} // namespace audio_story_values_test
+
 #include "AudioStoryValuesTest.moc"

@@ -9,6 +9,8 @@
 
 using namespace tavlin;
 
+namespace audio_transcript_review_receipt_store_test {
+
 namespace {
 
 using namespace tavlin::test::receipts;
@@ -99,4 +101,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioTranscriptReviewReceiptStoreTest)
+
+} // namespace audio_transcript_review_receipt_store_test
+
 #include "AudioTranscriptReviewReceiptStoreTest.moc"

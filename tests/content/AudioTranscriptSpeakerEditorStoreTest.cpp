@@ -9,6 +9,9 @@
 #include <algorithm>
 
 using namespace tavlin;
+
+namespace audio_transcript_speaker_editor_store_test {
+
 using tavlin::test::ScriptedSpeakerWrite;
 
 namespace {
@@ -448,4 +451,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioTranscriptSpeakerEditorStoreTest)
+
+} // namespace audio_transcript_speaker_editor_store_test
+
 #include "AudioTranscriptSpeakerEditorStoreTest.moc"

@@ -10,6 +10,8 @@
 
 using namespace tavlin;
 
+namespace audio_transcript_speaker_selection_test {
+
 namespace {
 
 const QUuid file = QUuid::fromString(u"aaaaaaaa-0000-4000-8000-000000000001");
@@ -200,4 +202,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioTranscriptSpeakerSelectionTest)
+
+} // namespace audio_transcript_speaker_selection_test
+
 #include "AudioTranscriptSpeakerSelectionTest.moc"

@@ -12,6 +12,8 @@
 
 using namespace tavlin;
 
+namespace audio_transcript_studio_model_test {
+
 namespace {
 
 const QUuid file = QUuid::fromString(u"aaaaaaaa-0000-4000-8000-000000000001");
@@ -99,10 +101,13 @@ qsizetype height(const AudioTranscriptIntervalIndex &index, std::optional<qsizet
 
 } // namespace
 
-Q_DECLARE_METATYPE(Segs)
-Q_DECLARE_METATYPE(Indexes)
-Q_DECLARE_METATYPE(OptionalDouble)
-Q_DECLARE_METATYPE(Phase)
+} // namespace audio_transcript_studio_model_test
+Q_DECLARE_METATYPE(audio_transcript_studio_model_test::Segs)
+Q_DECLARE_METATYPE(audio_transcript_studio_model_test::Indexes)
+Q_DECLARE_METATYPE(audio_transcript_studio_model_test::OptionalDouble)
+Q_DECLARE_METATYPE(audio_transcript_studio_model_test::Phase)
+
+namespace audio_transcript_studio_model_test {
 
 class AudioTranscriptStudioModelTest : public QObject
 {
@@ -418,4 +423,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioTranscriptStudioModelTest)
+
+} // namespace audio_transcript_studio_model_test
+
 #include "AudioTranscriptStudioModelTest.moc"

@@ -8,6 +8,8 @@
 
 using namespace tavlin;
 
+namespace audio_transcript_test {
+
 namespace {
 
 using Labels = QList<std::optional<QString>>; // one entry per segment; nullopt: no speaker
@@ -155,4 +157,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioTranscriptTest)
+
+} // namespace audio_transcript_test
+
 #include "AudioTranscriptTest.moc"

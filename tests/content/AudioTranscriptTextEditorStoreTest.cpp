@@ -8,6 +8,9 @@
 #include <functional>
 
 using namespace tavlin;
+
+namespace audio_transcript_text_editor_store_test {
+
 using tavlin::test::ScriptedTextWrite;
 using tavlin::test::withText;
 
@@ -53,8 +56,11 @@ QCoro::Task<bool> startHeldSave(AudioTranscriptTextEditorStore &store, ScriptedT
 
 } // namespace
 
-Q_DECLARE_METATYPE(AudioStoryMutationFailure)
+} // namespace audio_transcript_text_editor_store_test
+Q_DECLARE_METATYPE(audio_transcript_text_editor_store_test::AudioStoryMutationFailure)
 Q_DECLARE_METATYPE(std::function<void(AudioTranscript &)>)
+
+namespace audio_transcript_text_editor_store_test {
 
 class AudioTranscriptTextEditorStoreTest : public QObject
 {
@@ -376,4 +382,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioTranscriptTextEditorStoreTest)
+
+} // namespace audio_transcript_text_editor_store_test
+
 #include "AudioTranscriptTextEditorStoreTest.moc"

@@ -8,6 +8,8 @@
 
 using namespace tavlin;
 
+namespace audio_workspace_export_operation_identity_test {
+
 namespace {
 
 using Identity = AudioWorkspaceExportOperationIdentity;
@@ -78,8 +80,11 @@ AudioWorkspaceSnapshot changed(AudioWorkspaceSnapshot s, const Mutation &change)
 
 } // namespace
 
+} // namespace audio_workspace_export_operation_identity_test
 Q_DECLARE_METATYPE(AudioWorkspaceSnapshot)
-Q_DECLARE_METATYPE(Mutation)
+Q_DECLARE_METATYPE(audio_workspace_export_operation_identity_test::Mutation)
+
+namespace audio_workspace_export_operation_identity_test {
 
 class AudioWorkspaceExportOperationIdentityTest : public QObject
 {
@@ -216,4 +221,7 @@ private slots:
 };
 
 TAVLIN_TEST(AudioWorkspaceExportOperationIdentityTest)
+
+} // namespace audio_workspace_export_operation_identity_test
+
 #include "AudioWorkspaceExportOperationIdentityTest.moc"

@@ -7,6 +7,8 @@
 
 using namespace tavlin;
 
+namespace audio_workspace_presentation_lifecycle_identity_test {
+
 namespace {
 
 using Stage = AudioWorkspaceStage;
@@ -78,11 +80,14 @@ AudioWorkspaceSnapshot changed(AudioWorkspaceSnapshot s, const Mutation &change)
 
 } // namespace
 
+} // namespace audio_workspace_presentation_lifecycle_identity_test
 Q_DECLARE_METATYPE(AudioWorkspaceSnapshot)
-Q_DECLARE_METATYPE(Mutation)
+Q_DECLARE_METATYPE(audio_workspace_presentation_lifecycle_identity_test::Mutation)
 Q_DECLARE_METATYPE(std::optional<QUuid>)
 Q_DECLARE_METATYPE(ProjectMaterialsAudioReadDisposition)
 Q_DECLARE_METATYPE(AudioWorkspaceStage)
+
+namespace audio_workspace_presentation_lifecycle_identity_test {
 
 class AudioWorkspacePresentationLifecycleIdentityTest : public QObject
 {
@@ -274,4 +279,7 @@ private slots:
 };
 
 TAVLIN_TEST(AudioWorkspacePresentationLifecycleIdentityTest)
+
+} // namespace audio_workspace_presentation_lifecycle_identity_test
+
 #include "AudioWorkspacePresentationLifecycleIdentityTest.moc"

@@ -11,6 +11,8 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
+namespace audio_workspace_snapshot_test {
+
 namespace {
 
 using Stage = AudioWorkspaceStage;
@@ -137,11 +139,14 @@ ProjectMaterialsLocalTimelineReceipt receiptOf(QUuid projectID)
 
 } // namespace
 
+} // namespace audio_workspace_snapshot_test
 Q_DECLARE_METATYPE(AudioWorkspaceSnapshot)
 Q_DECLARE_METATYPE(ProjectMaterialsTransactionSnapshot)
-Q_DECLARE_METATYPE(Statuses)
-Q_DECLARE_METATYPE(Mutation)
+Q_DECLARE_METATYPE(audio_workspace_snapshot_test::Statuses)
+Q_DECLARE_METATYPE(audio_workspace_snapshot_test::Mutation)
 Q_DECLARE_METATYPE(std::optional<QUuid>)
+
+namespace audio_workspace_snapshot_test {
 
 class AudioWorkspaceSnapshotTest : public QObject
 {
@@ -563,4 +568,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioWorkspaceSnapshotTest)
+
+} // namespace audio_workspace_snapshot_test
+
 #include "AudioWorkspaceSnapshotTest.moc"

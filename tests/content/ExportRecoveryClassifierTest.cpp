@@ -8,6 +8,8 @@ using namespace tavlin;
 
 Q_DECLARE_METATYPE(std::optional<QByteArray>)
 
+namespace export_recovery_classifier_test {
+
 namespace {
 
 const QString xmlPath = QStringLiteral("/projects/{project_id}/files/{file_id}/export/narrative-xml");
@@ -343,4 +345,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(ExportRecoveryClassifierTest)
+
+} // namespace export_recovery_classifier_test
+
 #include "ExportRecoveryClassifierTest.moc"

@@ -10,6 +10,8 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(AudioStoryBeat)
 
+namespace export_timecode_text_test {
+
 namespace {
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
@@ -137,4 +139,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(ExportTimecodeTextTest)
+
+} // namespace export_timecode_text_test
+
 #include "ExportTimecodeTextTest.moc"

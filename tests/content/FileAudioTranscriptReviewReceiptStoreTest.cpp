@@ -22,6 +22,8 @@
 
 using namespace tavlin;
 
+namespace file_audio_transcript_review_receipt_store_test {
+
 namespace {
 
 using namespace tavlin::test::receipts;
@@ -366,4 +368,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(FileAudioTranscriptReviewReceiptStoreTest)
+
+} // namespace file_audio_transcript_review_receipt_store_test
+
 #include "FileAudioTranscriptReviewReceiptStoreTest.moc"

@@ -7,6 +7,8 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
+namespace problem_report_test {
+
 namespace {
 
 using Event = DesktopProblemDiagnosticEvent;
@@ -294,4 +296,7 @@ private slots:
 };
 
 TAVLIN_TEST(ProblemReportTest)
+
+} // namespace problem_report_test
+
 #include "ProblemReportTest.moc"

@@ -10,6 +10,8 @@
 using namespace tavlin;
 using namespace tavlin::composertest;
 
+namespace scenario_composer_draft_test {
+
 namespace {
 
 using Kind = ScenarioComposerState::Kind;
@@ -39,7 +41,10 @@ void open(ComposerFixture &f, bool withSummary = true)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Mutation)
+} // namespace scenario_composer_draft_test
+Q_DECLARE_METATYPE(scenario_composer_draft_test::Mutation)
+
+namespace scenario_composer_draft_test {
 
 class ScenarioComposerDraftTest : public QObject
 {
@@ -356,4 +361,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(ScenarioComposerDraftTest)
+
+} // namespace scenario_composer_draft_test
+
 #include "ScenarioComposerDraftTest.moc"

@@ -9,6 +9,8 @@
 using namespace tavlin;
 using namespace tavlin::composertest;
 
+namespace scenario_composer_generation_test {
+
 namespace {
 
 using Kind = ScenarioComposerState::Kind;
@@ -60,11 +62,14 @@ ScenarioGenerationFailure failureOf(FailureKind kind)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Setup)
-Q_DECLARE_METATYPE(Script)
+} // namespace scenario_composer_generation_test
+Q_DECLARE_METATYPE(scenario_composer_generation_test::Setup)
+Q_DECLARE_METATYPE(scenario_composer_generation_test::Script)
 Q_DECLARE_METATYPE(ScenarioComposerState)
 Q_DECLARE_METATYPE(ScenarioGenerationFailure)
 Q_DECLARE_METATYPE(std::optional<ScenarioGenerationEventErrorCategory>)
+
+namespace scenario_composer_generation_test {
 
 class ScenarioComposerGenerationTest : public QObject
 {
@@ -528,4 +533,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(ScenarioComposerGenerationTest)
+
+} // namespace scenario_composer_generation_test
+
 #include "ScenarioComposerGenerationTest.moc"

@@ -8,6 +8,8 @@
 using namespace tavlin;
 using namespace tavlin::composertest;
 
+namespace scenario_composer_test {
+
 namespace {
 
 using Policy = ScenarioComposer::MissingAuthoritativeRefreshCompletionPolicy;
@@ -52,7 +54,10 @@ const AudioMaterialSummary materialF = summaryOf(fileF, {QStringLiteral("love")}
 
 } // namespace
 
-Q_DECLARE_METATYPE(Policy)
+} // namespace scenario_composer_test
+Q_DECLARE_METATYPE(scenario_composer_test::Policy)
+
+namespace scenario_composer_test {
 
 class ScenarioComposerTest : public QObject
 {
@@ -395,4 +400,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(ScenarioComposerTest)
+
+} // namespace scenario_composer_test
+
 #include "ScenarioComposerTest.moc"

@@ -10,6 +10,8 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
+namespace scenario_draft_test {
+
 namespace {
 
 const QUuid projectID{u"6f1c33c8-46b5-4c16-9f0a-53c1b43b5d22"_s};
@@ -121,4 +123,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(ScenarioDraftTest)
+
+} // namespace scenario_draft_test
+
 #include "ScenarioDraftTest.moc"

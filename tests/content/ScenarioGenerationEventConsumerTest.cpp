@@ -10,6 +10,8 @@
 using namespace tavlin;
 using namespace tavlin::runtest;
 
+namespace scenario_generation_event_consumer_test {
+
 namespace {
 
 using Edit = std::function<void(Progress &)>;
@@ -474,4 +476,7 @@ private slots:
 };
 
 TAVLIN_TEST(ScenarioGenerationEventConsumerTest)
+
+} // namespace scenario_generation_event_consumer_test
+
 #include "ScenarioGenerationEventConsumerTest.moc"

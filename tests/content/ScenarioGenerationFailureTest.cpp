@@ -10,6 +10,8 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
+namespace scenario_generation_failure_test {
+
 namespace {
 
 using Failure = ScenarioGenerationFailure;
@@ -17,11 +19,14 @@ using Kind = ScenarioGenerationFailure::Kind;
 
 } // namespace
 
-Q_DECLARE_METATYPE(Kind)
+} // namespace scenario_generation_failure_test
+Q_DECLARE_METATYPE(scenario_generation_failure_test::Kind)
 Q_DECLARE_METATYPE(APIError)
 Q_DECLARE_METATYPE(ScenarioEventStreamError)
 Q_DECLARE_METATYPE(ScenarioGenerationEventErrorCategory)
 Q_DECLARE_METATYPE(ScenarioGenerationEventKind)
+
+namespace scenario_generation_failure_test {
 
 class ScenarioGenerationFailureTest : public QObject
 {
@@ -238,4 +243,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(ScenarioGenerationFailureTest)
+
+} // namespace scenario_generation_failure_test
+
 #include "ScenarioGenerationFailureTest.moc"

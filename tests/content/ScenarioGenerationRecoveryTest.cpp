@@ -11,6 +11,8 @@
 using namespace tavlin;
 using namespace tavlin::runtest;
 
+namespace scenario_generation_recovery_test {
+
 namespace {
 
 using Service = ScriptedGenerationService;
@@ -486,4 +488,7 @@ private slots:
 };
 
 TAVLIN_TEST(ScenarioGenerationRecoveryTest)
+
+} // namespace scenario_generation_recovery_test
+
 #include "ScenarioGenerationRecoveryTest.moc"

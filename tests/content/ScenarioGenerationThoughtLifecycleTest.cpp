@@ -6,6 +6,8 @@
 
 using namespace tavlin;
 
+namespace scenario_generation_thought_lifecycle_test {
+
 namespace {
 
 using Entry = ScenarioGenerationThoughtQueueEntry;
@@ -188,4 +190,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(ScenarioGenerationThoughtLifecycleTest)
+
+} // namespace scenario_generation_thought_lifecycle_test
+
 #include "ScenarioGenerationThoughtLifecycleTest.moc"

@@ -9,6 +9,8 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
+namespace scenario_vocabulary_test {
+
 namespace {
 
 // Every case's raw value parses back to it, in declaration order, and the values are distinct.
@@ -26,7 +28,10 @@ template<class Cases, class Parse> QStringList roundTrip(const Cases &cases, Par
 
 } // namespace
 
+} // namespace scenario_vocabulary_test
 Q_DECLARE_METATYPE(ScenarioProjectType)
+
+namespace scenario_vocabulary_test {
 
 class ScenarioVocabularyTest : public QObject
 {
@@ -192,4 +197,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(ScenarioVocabularyTest)
+
+} // namespace scenario_vocabulary_test
+
 #include "ScenarioVocabularyTest.moc"

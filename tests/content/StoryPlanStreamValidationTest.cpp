@@ -10,6 +10,8 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
+namespace story_plan_stream_validation_test {
+
 namespace {
 
 using Change = std::function<void(GeneratedAPI::StoryPlanStreamItem &)>;
@@ -35,7 +37,10 @@ QString decomposed(int count)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Change)
+} // namespace story_plan_stream_validation_test
+Q_DECLARE_METATYPE(story_plan_stream_validation_test::Change)
+
+namespace story_plan_stream_validation_test {
 
 // The parser's tests cover a plan's shape; these are the limits and character classes.
 class StoryPlanStreamValidationTest : public QObject
@@ -126,4 +131,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(StoryPlanStreamValidationTest)
+
+} // namespace story_plan_stream_validation_test
+
 #include "StoryPlanStreamValidationTest.moc"

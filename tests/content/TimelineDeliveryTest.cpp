@@ -19,8 +19,10 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(TimelineDeliveryTarget)
+Q_DECLARE_METATYPE(timeline_delivery_test::TimelineDeliveryTarget)
 Q_DECLARE_METATYPE(FCPXMLDeliveryError)
+
+namespace timeline_delivery_test {
 
 namespace {
 
@@ -456,4 +458,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(TimelineDeliveryTest)
+
+} // namespace timeline_delivery_test
+
 #include "TimelineDeliveryTest.moc"

@@ -5,7 +5,9 @@
 
 using namespace tavlin;
 
-Q_DECLARE_METATYPE(TimelineDeliveryTarget)
+Q_DECLARE_METATYPE(timeline_filename_test::TimelineDeliveryTarget)
+
+namespace timeline_filename_test {
 
 class TimelineFilenameTest : public QObject
 {
@@ -86,4 +88,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(TimelineFilenameTest)
+
+} // namespace timeline_filename_test
+
 #include "TimelineFilenameTest.moc"

@@ -8,7 +8,9 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(TimelineDeliveryTarget)
+Q_DECLARE_METATYPE(timeline_structure_validation_test::TimelineDeliveryTarget)
+
+namespace timeline_structure_validation_test {
 
 namespace {
 
@@ -319,4 +321,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(TimelineStructureValidationTest)
+
+} // namespace timeline_structure_validation_test
+
 #include "TimelineStructureValidationTest.moc"

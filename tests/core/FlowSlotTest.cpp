@@ -13,6 +13,8 @@
 using namespace tavlin;
 using namespace std::chrono_literals;
 
+namespace flow_slot_test {
+
 class FlowSlotTest : public QObject
 {
     Q_OBJECT
@@ -81,4 +83,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(FlowSlotTest)
+
+} // namespace flow_slot_test
+
 #include "FlowSlotTest.moc"

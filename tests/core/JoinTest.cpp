@@ -14,6 +14,8 @@
 using namespace tavlin;
 using namespace std::chrono_literals;
 
+namespace join_test {
+
 namespace {
 
 using Child = std::function<QCoro::Task<int>(std::stop_token)>;
@@ -124,4 +126,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(JoinTest)
+
+} // namespace join_test
+
 #include "JoinTest.moc"

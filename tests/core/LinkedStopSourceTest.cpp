@@ -8,6 +8,8 @@
 
 using namespace tavlin;
 
+namespace linked_stop_source_test {
+
 class LinkedStopSourceTest : public QObject
 {
     Q_OBJECT
@@ -52,4 +54,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(LinkedStopSourceTest)
+
+} // namespace linked_stop_source_test
+
 #include "LinkedStopSourceTest.moc"

@@ -16,6 +16,8 @@
 using namespace tavlin;
 using namespace std::chrono_literals;
 
+namespace network_reply_test {
+
 namespace {
 
 // Answers every request after answerDelayMs, or never when it is negative, and counts the
@@ -123,4 +125,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(NetworkReplyTest)
+
+} // namespace network_reply_test
+
 #include "NetworkReplyTest.moc"

@@ -12,6 +12,8 @@
 
 using namespace tavlin;
 
+namespace one_shot_test {
+
 namespace {
 
 struct Resumed
@@ -73,4 +75,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(OneShotTest)
+
+} // namespace one_shot_test
+
 #include "OneShotTest.moc"

@@ -10,6 +10,8 @@
 using namespace tavlin;
 using namespace std::chrono_literals;
 
+namespace sleep_test {
+
 class SleepTest : public QObject
 {
     Q_OBJECT
@@ -51,4 +53,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(SleepTest)
+
+} // namespace sleep_test
+
 #include "SleepTest.moc"

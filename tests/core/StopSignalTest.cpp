@@ -11,6 +11,8 @@
 
 using namespace tavlin;
 
+namespace stop_signal_test {
+
 enum class StopFrom { beforeConstruction, sameThread, otherThread };
 
 class StopSignalTest : public QObject
@@ -78,4 +80,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(StopSignalTest)
+
+} // namespace stop_signal_test
+
 #include "StopSignalTest.moc"

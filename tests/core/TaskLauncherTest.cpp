@@ -19,6 +19,8 @@
 using namespace tavlin;
 using namespace std::chrono_literals;
 
+namespace task_launcher_test {
+
 namespace {
 
 struct Probe
@@ -199,4 +201,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(TaskLauncherTest)
+
+} // namespace task_launcher_test
+
 #include "TaskLauncherTest.moc"

@@ -15,6 +15,8 @@
 using namespace tavlin;
 using namespace std::chrono_literals;
 
+namespace timeout_race_test {
+
 namespace {
 
 enum class TimeoutKind { sleeps, endsAtOnce, failsCancelledAtOnce };
@@ -147,4 +149,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(TimeoutRaceTest)
+
+} // namespace timeout_race_test
+
 #include "TimeoutRaceTest.moc"

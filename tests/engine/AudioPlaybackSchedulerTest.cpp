@@ -10,6 +10,9 @@
 
 using namespace tavlin;
 using namespace std::chrono_literals;
+
+namespace audio_playback_scheduler_test {
+
 using Seconds = AudioPlaybackScheduler::Seconds;
 
 class AudioPlaybackSchedulerTest : public QObject
@@ -57,4 +60,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioPlaybackSchedulerTest)
+
+} // namespace audio_playback_scheduler_test
+
 #include "AudioPlaybackSchedulerTest.moc"

@@ -13,6 +13,9 @@
 #include <limits>
 
 using namespace tavlin;
+
+namespace audio_playback_transition_policy_test {
+
 using Stop = AudioPlaybackTransitionPolicy::Stop;
 
 namespace {
@@ -289,4 +292,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioPlaybackTransitionPolicyTest)
+
+} // namespace audio_playback_transition_policy_test
+
 #include "AudioPlaybackTransitionPolicyTest.moc"

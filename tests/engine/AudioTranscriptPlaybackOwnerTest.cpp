@@ -24,6 +24,9 @@
 #include <vector>
 
 using namespace tavlin;
+
+namespace audio_transcript_playback_owner_test {
+
 using LoadState = AudioTranscriptPlaybackOwner::LoadState;
 
 namespace {
@@ -898,4 +901,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioTranscriptPlaybackOwnerTest)
+
+} // namespace audio_transcript_playback_owner_test
+
 #include "AudioTranscriptPlaybackOwnerTest.moc"

@@ -16,6 +16,9 @@
 
 using namespace tavlin;
 using namespace Qt::StringLiterals;
+
+namespace bundled_toolchain_resolver_test {
+
 namespace Resolver = tavlin::BundledToolchainResolver;
 
 namespace {
@@ -149,7 +152,10 @@ QString otherArchitecture()
 
 } // namespace
 
-Q_DECLARE_METATYPE(FolderChange)
+} // namespace bundled_toolchain_resolver_test
+Q_DECLARE_METATYPE(bundled_toolchain_resolver_test::FolderChange)
+
+namespace bundled_toolchain_resolver_test {
 
 class BundledToolchainResolverTest : public QObject
 {
@@ -421,4 +427,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(BundledToolchainResolverTest)
+
+} // namespace bundled_toolchain_resolver_test
+
 #include "BundledToolchainResolverTest.moc"

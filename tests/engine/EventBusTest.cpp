@@ -10,6 +10,8 @@
 
 using namespace tavlin;
 
+namespace event_bus_test {
+
 namespace {
 
 SidecarEvent numbered(int n)
@@ -94,4 +96,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(EventBusTest)
+
+} // namespace event_bus_test
+
 #include "EventBusTest.moc"

@@ -12,6 +12,8 @@
 
 using namespace tavlin;
 
+namespace exact_local_audio_waveform_cache_test {
+
 namespace {
 
 using Peaks = std::vector<float>;
@@ -335,4 +337,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(ExactLocalAudioWaveformCacheTest)
+
+} // namespace exact_local_audio_waveform_cache_test
+
 #include "ExactLocalAudioWaveformCacheTest.moc"

@@ -10,6 +10,8 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
+namespace json_value_test {
+
 namespace {
 
 JSONValue parsed(const QByteArray &text)
@@ -272,4 +274,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(JSONValueTest)
+
+} // namespace json_value_test
+
 #include "JSONValueTest.moc"

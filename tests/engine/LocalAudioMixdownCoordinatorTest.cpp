@@ -27,6 +27,8 @@
 using namespace tavlin;
 using namespace std::chrono_literals;
 
+namespace local_audio_mixdown_coordinator_test {
+
 namespace {
 
 const QUuid runID = QUuid::fromString(QStringLiteral("{6F1C0B0E-8A1E-4F3B-9C55-2D7A1C9E0B42}"));
@@ -527,4 +529,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(LocalAudioMixdownCoordinatorTest)
+
+} // namespace local_audio_mixdown_coordinator_test
+
 #include "LocalAudioMixdownCoordinatorTest.moc"

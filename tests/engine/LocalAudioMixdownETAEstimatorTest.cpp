@@ -10,6 +10,8 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
+namespace local_audio_mixdown_eta_estimator_test {
+
 namespace {
 
 using Outcome = LocalAudioMixdownETAEstimator::Outcome;
@@ -56,8 +58,11 @@ LocalAudioMixdownETAEstimator armed()
 
 } // namespace
 
-Q_DECLARE_METATYPE(Sample)
-Q_DECLARE_METATYPE(QList<Sample>)
+} // namespace local_audio_mixdown_eta_estimator_test
+Q_DECLARE_METATYPE(local_audio_mixdown_eta_estimator_test::Sample)
+Q_DECLARE_METATYPE(QList<local_audio_mixdown_eta_estimator_test::Sample>)
+
+namespace local_audio_mixdown_eta_estimator_test {
 
 class LocalAudioMixdownETAEstimatorTest : public QObject
 {
@@ -138,4 +143,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(LocalAudioMixdownETAEstimatorTest)
+
+} // namespace local_audio_mixdown_eta_estimator_test
+
 #include "LocalAudioMixdownETAEstimatorTest.moc"

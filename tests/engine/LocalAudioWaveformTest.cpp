@@ -16,6 +16,8 @@ using namespace tavlin;
 
 Q_DECLARE_METATYPE(LocalAudioWaveformFailure)
 
+namespace local_audio_waveform_test {
+
 namespace {
 
 using Peaks = std::vector<float>;
@@ -292,4 +294,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(LocalAudioWaveformTest)
+
+} // namespace local_audio_waveform_test
+
 #include "LocalAudioWaveformTest.moc"

@@ -17,6 +17,9 @@
 #include <vector>
 
 using namespace tavlin;
+
+namespace materials_audio_playback_owner_test {
+
 using LoadState = MaterialsAudioPlaybackOwner::LoadState;
 
 namespace {
@@ -620,4 +623,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(MaterialsAudioPlaybackOwnerTest)
+
+} // namespace materials_audio_playback_owner_test
+
 #include "MaterialsAudioPlaybackOwnerTest.moc"

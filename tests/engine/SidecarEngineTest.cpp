@@ -12,6 +12,8 @@
 using namespace tavlin;
 using namespace std::chrono_literals;
 
+namespace sidecar_engine_test {
+
 // The client against the real engine from the build's resource folder.
 class SidecarEngineTest : public QObject
 {
@@ -63,4 +65,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(SidecarEngineTest)
+
+} // namespace sidecar_engine_test
+
 #include "SidecarEngineTest.moc"

@@ -17,6 +17,8 @@
 using namespace tavlin;
 using namespace std::chrono_literals;
 
+namespace sidecar_test {
+
 namespace {
 
 QString fakeEngine()
@@ -324,4 +326,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(SidecarTest)
+
+} // namespace sidecar_test
+
 #include "SidecarTest.moc"

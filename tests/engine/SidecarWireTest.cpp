@@ -12,6 +12,8 @@
 
 using namespace tavlin;
 
+namespace sidecar_wire_test {
+
 namespace {
 
 SidecarEvent engineEvent(JSONValue::Object payload, SidecarEvent::Type type = SidecarEvent::Type::event)
@@ -228,4 +230,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(SidecarWireTest)
+
+} // namespace sidecar_wire_test
+
 #include "SidecarWireTest.moc"

@@ -10,6 +10,8 @@
 
 using namespace tavlin;
 
+namespace system_audio_transcript_player_test {
+
 namespace {
 
 AudioTranscriptPlayerResult make(const QString &path, std::stop_token stop = {})
@@ -94,4 +96,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(SystemAudioTranscriptPlayerTest)
+
+} // namespace system_audio_transcript_player_test
+
 #include "SystemAudioTranscriptPlayerTest.moc"

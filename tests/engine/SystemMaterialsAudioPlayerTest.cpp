@@ -16,6 +16,8 @@
 
 using namespace tavlin;
 
+namespace system_materials_audio_player_test {
+
 namespace {
 
 MaterialsAudioPlayerResult make(const QUrl &fileURL, std::optional<bool> *observedMainThread = nullptr)
@@ -121,4 +123,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(SystemMaterialsAudioPlayerTest)
+
+} // namespace system_materials_audio_player_test
+
 #include "SystemMaterialsAudioPlayerTest.moc"

@@ -9,6 +9,8 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
+namespace timeline_audio_mixdown_clip_test {
+
 namespace {
 
 using Descriptors = QList<TimelineAudioClipDescriptor>;
@@ -40,7 +42,10 @@ const TimelineAudioMixdownFailure invalidAssetID = LocalMediaResolutionError::in
 
 } // namespace
 
+} // namespace timeline_audio_mixdown_clip_test
 Q_DECLARE_METATYPE(TimelineAudioMixdownFailure)
+
+namespace timeline_audio_mixdown_clip_test {
 
 class TimelineAudioMixdownClipTest : public QObject
 {
@@ -153,4 +158,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(TimelineAudioMixdownClipTest)
+
+} // namespace timeline_audio_mixdown_clip_test
+
 #include "TimelineAudioMixdownClipTest.moc"

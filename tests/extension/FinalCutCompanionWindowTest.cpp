@@ -13,6 +13,9 @@
 
 using namespace tavlin;
 using namespace tavlin::fcp;
+
+namespace final_cut_companion_window_test {
+
 using tavlin::test::findQuickItem;
 
 namespace {
@@ -131,4 +134,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(FinalCutCompanionWindowTest)
+
+} // namespace final_cut_companion_window_test
+
 #include "FinalCutCompanionWindowTest.moc"

@@ -10,6 +10,8 @@
 
 using namespace tavlin::fcp;
 
+namespace final_cut_drop_view_test {
+
 namespace {
 
 std::unique_ptr<QMimeData> offering(const QList<std::pair<QString, QByteArray>> &entries)
@@ -124,4 +126,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(FinalCutDropViewTest)
+
+} // namespace final_cut_drop_view_test
+
 #include "FinalCutDropViewTest.moc"

@@ -14,6 +14,8 @@ using namespace tavlin;
 using namespace tavlin::fcp;
 using namespace tavlin::fcp::test;
 
+namespace final_cut_exchange_files_test {
+
 namespace {
 
 constexpr std::int64_t recordLimit = 65'536;
@@ -166,4 +168,7 @@ private slots:
 };
 
 TAVLIN_TEST(FinalCutExchangeFilesTest)
+
+} // namespace final_cut_exchange_files_test
+
 #include "FinalCutExchangeFilesTest.moc"

@@ -15,6 +15,8 @@ using namespace tavlin;
 using namespace tavlin::fcp;
 using namespace tavlin::fcp::test;
 
+namespace final_cut_exchange_test {
+
 namespace {
 
 using Setup = std::function<void(ExchangeContainer &)>;
@@ -295,4 +297,7 @@ private slots:
 };
 
 TAVLIN_TEST(FinalCutExchangeTest)
+
+} // namespace final_cut_exchange_test
+
 #include "FinalCutExchangeTest.moc"

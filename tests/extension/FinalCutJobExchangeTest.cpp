@@ -14,6 +14,8 @@ using namespace tavlin;
 using namespace tavlin::fcp;
 using namespace tavlin::fcp::test;
 
+namespace final_cut_job_exchange_test {
+
 namespace {
 
 // A connected exchange and one project this panel sent through it.
@@ -375,4 +377,7 @@ private slots:
 };
 
 TAVLIN_TEST(FinalCutJobExchangeTest)
+
+} // namespace final_cut_job_exchange_test
+
 #include "FinalCutJobExchangeTest.moc"

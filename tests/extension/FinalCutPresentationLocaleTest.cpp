@@ -9,6 +9,8 @@
 using namespace tavlin::fcp;
 using namespace tavlin::fcp::test;
 
+namespace final_cut_presentation_locale_test {
+
 namespace {
 
 // How the two records lie in the exchange folder.
@@ -30,7 +32,10 @@ QByteArray paddedUI(const QString &instanceID, qsizetype size)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Layout)
+} // namespace final_cut_presentation_locale_test
+Q_DECLARE_METATYPE(final_cut_presentation_locale_test::Layout)
+
+namespace final_cut_presentation_locale_test {
 
 class FinalCutPresentationLocaleTest : public QObject
 {
@@ -148,4 +153,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(FinalCutPresentationLocaleTest)
+
+} // namespace final_cut_presentation_locale_test
+
 #include "FinalCutPresentationLocaleTest.moc"

@@ -12,6 +12,8 @@ using namespace tavlin;
 using namespace tavlin::fcp;
 using namespace tavlin::fcp::test;
 
+namespace final_cut_records_test {
+
 namespace {
 
 using JobChange = std::function<void(FinalCutJob &)>;
@@ -208,4 +210,7 @@ private slots:
 };
 
 TAVLIN_TEST(FinalCutRecordsTest)
+
+} // namespace final_cut_records_test
+
 #include "FinalCutRecordsTest.moc"

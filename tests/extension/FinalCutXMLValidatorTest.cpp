@@ -9,6 +9,8 @@ using namespace tavlin;
 using namespace tavlin::fcp;
 using namespace tavlin::fcp::test;
 
+namespace final_cut_xml_validator_test {
+
 namespace {
 
 // An fcpxml document whose library holds `body`.
@@ -146,4 +148,7 @@ private slots:
 };
 
 TAVLIN_TEST(FinalCutXMLValidatorTest)
+
+} // namespace final_cut_xml_validator_test
+
 #include "FinalCutXMLValidatorTest.moc"

@@ -14,6 +14,9 @@
 #include <memory>
 
 using namespace tavlin;
+
+namespace tavlin_final_cut_connector_plugin_test {
+
 using tavlin::test::findQuickItem;
 
 // The plug-in file as the build wrote it, loaded the way the editor's host loads it.
@@ -86,4 +89,7 @@ private:
 };
 
 TAVLIN_TEST(TavlinFinalCutConnectorPluginTest)
+
+} // namespace tavlin_final_cut_connector_plugin_test
+
 #include "TavlinFinalCutConnectorPluginTest.moc"

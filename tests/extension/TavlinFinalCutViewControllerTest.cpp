@@ -12,6 +12,9 @@
 using namespace std::chrono_literals;
 using namespace tavlin::fcp;
 using namespace tavlin::fcp::test;
+
+namespace tavlin_final_cut_view_controller_test {
+
 using Texts = FinalCutPanelTexts;
 
 namespace {
@@ -396,4 +399,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(TavlinFinalCutViewControllerTest)
+
+} // namespace tavlin_final_cut_view_controller_test
+
 #include "TavlinFinalCutViewControllerTest.moc"

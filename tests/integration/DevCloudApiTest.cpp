@@ -12,6 +12,8 @@
 
 using namespace tavlin::test;
 
+namespace dev_cloud_api_test {
+
 namespace {
 
 const QString otherEmail = QStringLiteral("second@example.test");
@@ -278,4 +280,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(DevCloudApiTest)
+
+} // namespace dev_cloud_api_test
+
 #include "DevCloudApiTest.moc"

@@ -9,6 +9,8 @@
 
 using namespace tavlin::test;
 
+namespace dev_cloud_faults_test {
+
 class DevCloudFaultsTest : public QObject
 {
     Q_OBJECT
@@ -157,4 +159,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(DevCloudFaultsTest)
+
+} // namespace dev_cloud_faults_test
+
 #include "DevCloudFaultsTest.moc"

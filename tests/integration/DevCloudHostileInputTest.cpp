@@ -10,6 +10,8 @@
 
 using namespace tavlin::test;
 
+namespace dev_cloud_hostile_input_test {
+
 namespace {
 
 QByteArray garbage(const QString &kind)
@@ -151,4 +153,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(DevCloudHostileInputTest)
+
+} // namespace dev_cloud_hostile_input_test
+
 #include "DevCloudHostileInputTest.moc"

@@ -14,6 +14,8 @@
 
 using namespace tavlin::test;
 
+namespace dev_cloud_lifecycle_test {
+
 namespace {
 
 QByteArray readFile(const QString &path)
@@ -171,4 +173,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(DevCloudLifecycleTest)
+
+} // namespace dev_cloud_lifecycle_test
+
 #include "DevCloudLifecycleTest.moc"

@@ -14,6 +14,8 @@
 
 using namespace tavlin::test;
 
+namespace dev_cloud_materials_test {
+
 namespace {
 
 const QString otherEmail = QStringLiteral("second@example.test");
@@ -275,4 +277,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(DevCloudMaterialsTest)
+
+} // namespace dev_cloud_materials_test
+
 #include "DevCloudMaterialsTest.moc"

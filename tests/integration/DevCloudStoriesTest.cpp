@@ -14,6 +14,8 @@
 
 using namespace tavlin::test;
 
+namespace dev_cloud_stories_test {
+
 namespace {
 
 QByteArray jsonBytes(const QJsonObject &object)
@@ -428,4 +430,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(DevCloudStoriesTest)
+
+} // namespace dev_cloud_stories_test
+
 #include "DevCloudStoriesTest.moc"

@@ -14,6 +14,8 @@
 
 using namespace tavlin::test;
 
+namespace dev_cloud_upload_test {
+
 namespace {
 
 const QString otherEmail = QStringLiteral("second@example.test");
@@ -332,4 +334,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(DevCloudUploadTest)
+
+} // namespace dev_cloud_upload_test
+
 #include "DevCloudUploadTest.moc"

@@ -15,6 +15,8 @@
 #include <sys/resource.h>
 #include <vector>
 
+namespace engine_mixdown_test {
+
 namespace {
 
 const QString artifact = QStringLiteral("artifact://mixdown/6f1c0b0e-8a1e-4f3b-9c55-2d7a1c9e0b42");
@@ -483,4 +485,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(EngineMixdownTest)
+
+} // namespace engine_mixdown_test
+
 #include "EngineMixdownTest.moc"

@@ -8,6 +8,8 @@
 #include <csignal>
 #include <unistd.h>
 
+namespace engine_process_test {
+
 // The real engine from the application's resource folder, spoken to over its standard streams.
 class EngineProcessTest : public QObject
 {
@@ -180,4 +182,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(EngineProcessTest)
+
+} // namespace engine_process_test
+
 #include "EngineProcessTest.moc"

@@ -18,6 +18,8 @@
 
 using namespace tavlin;
 
+namespace audio_upload_coordinator_test {
+
 namespace {
 
 const QUuid projectID = QUuid::fromString(QStringLiteral("6f2c1b7e-0d4a-4b8e-9a51-3c7d2e1f0a99"));
@@ -84,7 +86,10 @@ using ConfirmationOutcomes = QList<APICallOutcome<AudioUploadConfirmation>>;
 
 } // namespace
 
-Q_DECLARE_METATYPE(ConfirmationOutcomes)
+} // namespace audio_upload_coordinator_test
+Q_DECLARE_METATYPE(audio_upload_coordinator_test::ConfirmationOutcomes)
+
+namespace audio_upload_coordinator_test {
 
 class AudioUploadCoordinatorTest : public QObject
 {
@@ -374,4 +379,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioUploadCoordinatorTest)
+
+} // namespace audio_upload_coordinator_test
+
 #include "AudioUploadCoordinatorTest.moc"

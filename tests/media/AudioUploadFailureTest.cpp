@@ -9,6 +9,8 @@ using namespace tavlin;
 Q_DECLARE_METATYPE(tavlin::APIError)
 Q_DECLARE_METATYPE(tavlin::AudioUploadFailureReason)
 
+namespace audio_upload_failure_test {
+
 class AudioUploadFailureTest : public QObject
 {
     Q_OBJECT
@@ -51,4 +53,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioUploadFailureTest)
+
+} // namespace audio_upload_failure_test
+
 #include "AudioUploadFailureTest.moc"

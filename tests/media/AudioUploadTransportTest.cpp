@@ -12,6 +12,9 @@
 #include <QTest>
 
 using namespace tavlin;
+
+namespace audio_upload_transport_test {
+
 using tavlin::test::DevCloudProcess;
 
 namespace {
@@ -167,4 +170,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioUploadTransportTest)
+
+} // namespace audio_upload_transport_test
+
 #include "AudioUploadTransportTest.moc"

@@ -13,6 +13,8 @@
 
 using namespace tavlin;
 
+namespace keychain_audio_processing_identity_store_test {
+
 namespace {
 
 using Error = AudioProcessingIdentityStoreError;
@@ -34,7 +36,10 @@ template<class T> T run(QCoro::Task<T> task)
 
 } // namespace
 
+} // namespace keychain_audio_processing_identity_store_test
 Q_DECLARE_METATYPE(tavlin::AudioProcessingIdentityStoreError)
+
+namespace keychain_audio_processing_identity_store_test {
 
 class KeychainAudioProcessingIdentityStoreTest : public QObject
 {
@@ -148,4 +153,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(KeychainAudioProcessingIdentityStoreTest)
+
+} // namespace keychain_audio_processing_identity_store_test
+
 #include "KeychainAudioProcessingIdentityStoreTest.moc"

@@ -12,6 +12,8 @@
 
 using namespace tavlin;
 
+namespace keychain_project_audio_artifact_binding_store_test {
+
 namespace {
 
 using Binding = ProjectAudioArtifactBinding;
@@ -233,4 +235,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(KeychainProjectAudioArtifactBindingStoreTest)
+
+} // namespace keychain_project_audio_artifact_binding_store_test
+
 #include "KeychainProjectAudioArtifactBindingStoreTest.moc"

@@ -8,6 +8,8 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
+namespace local_locator_recognition_test {
+
 namespace {
 
 using Found = std::expected<std::optional<QString>, TimelineSanitizerError>;
@@ -169,4 +171,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(LocalLocatorRecognitionTest)
+
+} // namespace local_locator_recognition_test
+
 #include "LocalLocatorRecognitionTest.moc"

@@ -13,6 +13,8 @@
 
 using namespace tavlin;
 
+namespace local_media_binding_test {
+
 namespace {
 
 using namespace tavlin::test;
@@ -309,4 +311,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(LocalMediaBindingTest)
+
+} // namespace local_media_binding_test
+
 #include "LocalMediaBindingTest.moc"

@@ -12,6 +12,8 @@
 
 using namespace tavlin;
 
+namespace local_media_file_checks_test {
+
 namespace {
 
 constexpr auto invalidLocator = LocalMediaResolutionError::invalidLocator;
@@ -189,4 +191,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(LocalMediaFileChecksTest)
+
+} // namespace local_media_file_checks_test
+
 #include "LocalMediaFileChecksTest.moc"

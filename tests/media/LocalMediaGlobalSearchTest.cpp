@@ -7,6 +7,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace local_media_global_search_test {
+
 namespace {
 
 const TimelineAssetID first{QStringLiteral("asset://11111111-1111-5111-8111-111111111111")};
@@ -260,4 +262,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(LocalMediaGlobalSearchTest)
+
+} // namespace local_media_global_search_test
+
 #include "LocalMediaGlobalSearchTest.moc"

@@ -19,6 +19,8 @@
 
 using namespace tavlin;
 
+namespace local_media_identity_and_gates_test {
+
 namespace {
 
 const TimelineAssetID asset{QStringLiteral("asset://a")};
@@ -254,5 +256,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(LocalMediaIdentityAndGatesTest)
+
+} // namespace local_media_identity_and_gates_test
 
 #include "LocalMediaIdentityAndGatesTest.moc"

@@ -7,6 +7,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace local_media_identity_search_test {
+
 namespace {
 
 const TimelineAssetID asset = bindingTestAsset;
@@ -129,4 +131,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(LocalMediaIdentitySearchTest)
+
+} // namespace local_media_identity_search_test
+
 #include "LocalMediaIdentitySearchTest.moc"

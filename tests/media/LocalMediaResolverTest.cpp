@@ -13,6 +13,8 @@
 
 using namespace tavlin;
 
+namespace local_media_resolver_test {
+
 namespace {
 
 constexpr auto failed = LocalMediaResolutionError::persistenceFailed;
@@ -174,4 +176,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(LocalMediaResolverTest)
+
+} // namespace local_media_resolver_test
+
 #include "LocalMediaResolverTest.moc"

@@ -15,6 +15,8 @@
 
 using namespace tavlin;
 
+namespace local_media_root_search_test {
+
 namespace {
 
 using Result = std::expected<LocalMediaRecursiveSearchResult, LocalMediaFailure>;
@@ -258,4 +260,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(LocalMediaRootSearchTest)
+
+} // namespace local_media_root_search_test
+
 #include "LocalMediaRootSearchTest.moc"

@@ -13,6 +13,8 @@
 
 using namespace tavlin;
 
+namespace local_media_roots_test {
+
 namespace {
 
 using Records = std::optional<QList<LocalMediaRootRecord>>;
@@ -309,4 +311,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(LocalMediaRootsTest)
+
+} // namespace local_media_roots_test
+
 #include "LocalMediaRootsTest.moc"

@@ -16,6 +16,8 @@
 
 using namespace tavlin;
 
+namespace local_media_stores_test {
+
 namespace {
 
 constexpr auto failed = LocalMediaResolutionError::persistenceFailed;
@@ -396,5 +398,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(LocalMediaStoresTest)
+
+} // namespace local_media_stores_test
 
 #include "LocalMediaStoresTest.moc"

@@ -18,6 +18,8 @@
 
 using namespace tavlin;
 
+namespace managed_artifact_deduplication_test {
+
 namespace {
 
 using Store = FileProjectAudioArtifactBindingStore;
@@ -280,4 +282,7 @@ private slots:
 };
 
 TAVLIN_TEST(ManagedArtifactDeduplicationTest)
+
+} // namespace managed_artifact_deduplication_test
+
 #include "ManagedArtifactDeduplicationTest.moc"

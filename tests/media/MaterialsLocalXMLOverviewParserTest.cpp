@@ -16,6 +16,8 @@ using namespace tavlin;
 using namespace tavlin::MaterialsLocalXMLOverviewParser;
 using namespace Qt::StringLiterals;
 
+namespace materials_local_xml_overview_parser_test {
+
 namespace {
 
 constexpr int accepted = -1;
@@ -591,4 +593,7 @@ private slots:
 };
 
 TAVLIN_TEST(MaterialsLocalXMLOverviewParserTest)
+
+} // namespace materials_local_xml_overview_parser_test
+
 #include "MaterialsLocalXMLOverviewParserTest.moc"

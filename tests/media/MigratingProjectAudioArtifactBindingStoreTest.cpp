@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace migrating_project_audio_artifact_binding_store_test {
+
 // GCC 12 reports parts of optional texts as maybe-uninitialized when they are moved through
 // coroutine results in optimised builds; they are always constructed.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -152,4 +154,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(MigratingProjectAudioArtifactBindingStoreTest)
+
+} // namespace migrating_project_audio_artifact_binding_store_test
+
 #include "MigratingProjectAudioArtifactBindingStoreTest.moc"

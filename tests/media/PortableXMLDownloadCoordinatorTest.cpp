@@ -16,6 +16,9 @@
 #include <sys/stat.h>
 
 using namespace tavlin;
+
+namespace portable_xml_download_coordinator_test {
+
 using tavlin::test::DevCloudProcess;
 
 namespace {
@@ -37,7 +40,10 @@ int modeOf(const QString &path)
 
 } // namespace
 
+} // namespace portable_xml_download_coordinator_test
 Q_DECLARE_METATYPE(tavlin::PortableXMLError)
+
+namespace portable_xml_download_coordinator_test {
 
 class PortableXMLDownloadCoordinatorTest : public QObject
 {
@@ -227,4 +233,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(PortableXMLDownloadCoordinatorTest)
+
+} // namespace portable_xml_download_coordinator_test
+
 #include "PortableXMLDownloadCoordinatorTest.moc"

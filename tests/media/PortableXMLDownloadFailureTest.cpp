@@ -6,6 +6,8 @@
 
 using namespace tavlin;
 
+namespace portable_xml_download_failure_test {
+
 namespace {
 
 using Failure = PortableXMLArtifactFailure;
@@ -19,8 +21,11 @@ PortableXMLMetadataFailure metadata(PortableXMLMetadataFailureCode code, std::op
 
 } // namespace
 
+} // namespace portable_xml_download_failure_test
 Q_DECLARE_METATYPE(tavlin::PortableXMLError)
 Q_DECLARE_METATYPE(tavlin::PortableXMLArtifactFailure)
+
+namespace portable_xml_download_failure_test {
 
 class PortableXMLDownloadFailureTest : public QObject
 {
@@ -96,4 +101,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(PortableXMLDownloadFailureTest)
+
+} // namespace portable_xml_download_failure_test
+
 #include "PortableXMLDownloadFailureTest.moc"

@@ -14,6 +14,8 @@
 
 using namespace tavlin;
 
+namespace portable_xml_files_test {
+
 namespace {
 
 using Kind = ProjectXMLDownloadError::Kind;
@@ -295,4 +297,7 @@ private slots:
 };
 
 TAVLIN_TEST(PortableXMLFilesTest)
+
+} // namespace portable_xml_files_test
+
 #include "PortableXMLFilesTest.moc"

@@ -9,6 +9,8 @@
 
 using namespace tavlin;
 
+namespace portable_xml_metadata_test {
+
 namespace {
 
 using Kind = ProjectXMLDownloadError::Kind;
@@ -57,9 +59,12 @@ PortableXMLDownloadReply okReply(const QUrl &url)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Change)
+} // namespace portable_xml_metadata_test
+Q_DECLARE_METATYPE(portable_xml_metadata_test::Change)
 Q_DECLARE_METATYPE(tavlin::PortableXMLDownloadReply)
 Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace portable_xml_metadata_test {
 
 class PortableXMLMetadataTest : public QObject
 {
@@ -297,4 +302,7 @@ private slots:
 };
 
 TAVLIN_TEST(PortableXMLMetadataTest)
+
+} // namespace portable_xml_metadata_test
+
 #include "PortableXMLMetadataTest.moc"

@@ -12,6 +12,8 @@
 
 using namespace tavlin;
 
+namespace portable_xml_records_test {
+
 namespace {
 
 using Kind = ProjectXMLDownloadError::Kind;
@@ -68,7 +70,10 @@ QByteArray recordJSON(const PortableXMLArtifactRecord &record)
 
 } // namespace
 
+} // namespace portable_xml_records_test
 Q_DECLARE_METATYPE(tavlin::PortableXMLArtifactRecord)
+
+namespace portable_xml_records_test {
 
 class PortableXMLRecordsTest : public QObject
 {
@@ -303,4 +308,7 @@ private slots:
 };
 
 TAVLIN_TEST(PortableXMLRecordsTest)
+
+} // namespace portable_xml_records_test
+
 #include "PortableXMLRecordsTest.moc"

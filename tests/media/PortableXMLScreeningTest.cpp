@@ -8,6 +8,8 @@
 
 using namespace tavlin;
 
+namespace portable_xml_screening_test {
+
 namespace {
 
 using Kind = ProjectXMLDownloadError::Kind;
@@ -209,4 +211,7 @@ private slots:
 };
 
 TAVLIN_TEST(PortableXMLScreeningTest)
+
+} // namespace portable_xml_screening_test
+
 #include "PortableXMLScreeningTest.moc"

@@ -11,6 +11,8 @@
 
 using namespace tavlin;
 
+namespace portable_xml_session_test {
+
 namespace {
 
 using State = PortableXMLDownloadSessionState;
@@ -339,4 +341,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(PortableXMLSessionTest)
+
+} // namespace portable_xml_session_test
+
 #include "PortableXMLSessionTest.moc"

@@ -11,6 +11,9 @@
 #include <QTimer>
 
 using namespace tavlin;
+
+namespace portable_xml_transport_test {
+
 using tavlin::test::DevCloudProcess;
 
 namespace {
@@ -152,4 +155,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(PortableXMLTransportTest)
+
+} // namespace portable_xml_transport_test
+
 #include "PortableXMLTransportTest.moc"

@@ -17,6 +17,8 @@
 
 using namespace tavlin;
 
+namespace private_files_test {
+
 namespace {
 
 constexpr auto failed = LocalMediaResolutionError::persistenceFailed;
@@ -318,5 +320,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(PrivateFilesTest)
+
+} // namespace private_files_test
 
 #include "PrivateFilesTest.moc"

@@ -16,6 +16,8 @@
 
 using namespace tavlin;
 
+namespace project_audio_artifact_binding_store_test {
+
 namespace {
 
 using Store = FileProjectAudioArtifactBindingStore;
@@ -366,4 +368,7 @@ private slots:
 };
 
 TAVLIN_TEST(ProjectAudioArtifactBindingStoreTest)
+
+} // namespace project_audio_artifact_binding_store_test
+
 #include "ProjectAudioArtifactBindingStoreTest.moc"

@@ -24,6 +24,8 @@
 
 using namespace tavlin;
 
+namespace project_audio_artifact_fingerprint_test {
+
 namespace {
 
 using Service = ProjectAudioArtifactFingerprintService;
@@ -300,4 +302,7 @@ private slots:
 };
 
 TAVLIN_TEST(ProjectAudioArtifactFingerprintTest)
+
+} // namespace project_audio_artifact_fingerprint_test
+
 #include "ProjectAudioArtifactFingerprintTest.moc"

@@ -11,6 +11,8 @@
 
 using namespace tavlin;
 
+namespace project_audio_download_range_test {
+
 namespace {
 
 const QUuid projectID = QUuid::fromString(QStringLiteral("6f2c1b7e-0d4a-4b8e-9a51-3c7d2e1f0a99"));
@@ -54,8 +56,11 @@ using Failure = std::optional<PresignedTransferError>;
 
 } // namespace
 
-Q_DECLARE_METATYPE(Failure)
+} // namespace project_audio_download_range_test
+Q_DECLARE_METATYPE(project_audio_download_range_test::Failure)
 Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace project_audio_download_range_test {
 
 class ProjectAudioDownloadRangeTest : public QObject
 {
@@ -190,4 +195,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(ProjectAudioDownloadRangeTest)
+
+} // namespace project_audio_download_range_test
+
 #include "ProjectAudioDownloadRangeTest.moc"

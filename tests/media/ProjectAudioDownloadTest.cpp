@@ -17,6 +17,9 @@
 #include <unistd.h>
 
 using namespace tavlin;
+
+namespace project_audio_download_test {
+
 using tavlin::test::DevCloudProcess;
 
 namespace {
@@ -285,4 +288,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(ProjectAudioDownloadTest)
+
+} // namespace project_audio_download_test
+
 #include "ProjectAudioDownloadTest.moc"

@@ -15,6 +15,8 @@
 
 using namespace tavlin;
 
+namespace project_timeline_summary_store_test {
+
 namespace {
 
 using Error = AudioProcessingIdentityStoreError;
@@ -301,5 +303,7 @@ private slots:
 };
 
 TAVLIN_TEST(ProjectTimelineSummaryStoreTest)
+
+} // namespace project_timeline_summary_store_test
 
 #include "ProjectTimelineSummaryStoreTest.moc"

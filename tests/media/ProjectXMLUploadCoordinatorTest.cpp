@@ -18,6 +18,9 @@
 #include <QTest>
 
 using namespace tavlin;
+
+namespace project_xml_upload_coordinator_test {
+
 using tavlin::test::DevCloudProcess;
 
 namespace {
@@ -366,5 +369,7 @@ private slots:
 };
 
 TAVLIN_TEST(ProjectXMLUploadCoordinatorTest)
+
+} // namespace project_xml_upload_coordinator_test
 
 #include "ProjectXMLUploadCoordinatorTest.moc"

@@ -7,6 +7,8 @@
 
 using namespace tavlin;
 
+namespace project_xml_upload_operation_gate_test {
+
 namespace {
 
 // Takes the project's turn, notes it, and keeps the turn.
@@ -77,5 +79,7 @@ private slots:
 };
 
 TAVLIN_TEST(ProjectXMLUploadOperationGateTest)
+
+} // namespace project_xml_upload_operation_gate_test
 
 #include "ProjectXMLUploadOperationGateTest.moc"

@@ -12,6 +12,8 @@
 
 using namespace tavlin;
 
+namespace project_xml_upload_receipt_store_test {
+
 namespace {
 
 using Error = ProjectXMLUploadReceiptStoreError;
@@ -57,7 +59,10 @@ struct Fixture
 
 } // namespace
 
+} // namespace project_xml_upload_receipt_store_test
 Q_DECLARE_METATYPE(tavlin::ProjectXMLUploadReceiptStoreError)
+
+namespace project_xml_upload_receipt_store_test {
 
 class ProjectXMLUploadReceiptStoreTest : public QObject
 {
@@ -252,5 +257,7 @@ private slots:
 };
 
 TAVLIN_TEST(ProjectXMLUploadReceiptStoreTest)
+
+} // namespace project_xml_upload_receipt_store_test
 
 #include "ProjectXMLUploadReceiptStoreTest.moc"

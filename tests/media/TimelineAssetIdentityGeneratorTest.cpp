@@ -18,6 +18,8 @@
 
 using namespace tavlin;
 
+namespace timeline_asset_identity_generator_test {
+
 namespace {
 
 const QUuid fixedScope(QStringLiteral("6f1c2d3e-4a5b-4c6d-8e7f-0123456789ab"));
@@ -318,5 +320,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(TimelineAssetIdentityGeneratorTest)
+
+} // namespace timeline_asset_identity_generator_test
 
 #include "TimelineAssetIdentityGeneratorTest.moc"

@@ -14,6 +14,8 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
+namespace timeline_cleanup_passes_test {
+
 namespace {
 
 using Passed = std::expected<void, TimelineSanitizerError>;
@@ -283,4 +285,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(TimelineCleanupPassesTest)
+
+} // namespace timeline_cleanup_passes_test
+
 #include "TimelineCleanupPassesTest.moc"

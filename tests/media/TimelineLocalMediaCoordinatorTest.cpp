@@ -13,6 +13,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace timeline_local_media_coordinator_test {
+
 namespace {
 
 using Coordinator = TimelineLocalMediaCoordinator;
@@ -476,4 +478,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(TimelineLocalMediaCoordinatorTest)
+
+} // namespace timeline_local_media_coordinator_test
+
 #include "TimelineLocalMediaCoordinatorTest.moc"

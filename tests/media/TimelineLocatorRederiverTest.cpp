@@ -16,6 +16,8 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
+namespace timeline_locator_rederiver_test {
+
 namespace {
 
 using Error = TimelineLocatorRederivationError;
@@ -286,5 +288,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(TimelineLocatorRederiverTest)
+
+} // namespace timeline_locator_rederiver_test
 
 #include "TimelineLocatorRederiverTest.moc"

@@ -11,6 +11,8 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
+namespace timeline_markup_screen_test {
+
 namespace {
 
 using Screened = std::expected<std::optional<QString>, TimelineSanitizerError>;
@@ -223,4 +225,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(TimelineMarkupScreenTest)
+
+} // namespace timeline_markup_screen_test
+
 #include "TimelineMarkupScreenTest.moc"

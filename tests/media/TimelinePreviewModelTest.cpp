@@ -9,6 +9,8 @@
 
 using namespace tavlin;
 
+namespace timeline_preview_model_test {
+
 namespace {
 
 const QString assetA = QStringLiteral("asset://0b7c1c2e-4c0e-5a4b-9c1d-2f3e4a5b6c7d");
@@ -162,5 +164,7 @@ private slots:
 };
 
 TAVLIN_TEST(TimelinePreviewModelTest)
+
+} // namespace timeline_preview_model_test
 
 #include "TimelinePreviewModelTest.moc"

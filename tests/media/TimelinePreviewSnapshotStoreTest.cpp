@@ -15,6 +15,8 @@
 
 using namespace tavlin;
 
+namespace timeline_preview_snapshot_store_test {
+
 namespace {
 
 constexpr auto invalidData = TimelinePreviewSnapshotStoreError::invalidData;
@@ -159,5 +161,7 @@ private slots:
 };
 
 TAVLIN_TEST(TimelinePreviewSnapshotStoreTest)
+
+} // namespace timeline_preview_snapshot_store_test
 
 #include "TimelinePreviewSnapshotStoreTest.moc"

@@ -9,6 +9,8 @@
 
 using namespace tavlin;
 
+namespace timeline_preview_snapshot_test {
+
 namespace {
 
 using Change = std::function<void(TimelinePreviewSnapshotPayload &)>;
@@ -284,5 +286,7 @@ private slots:
 };
 
 TAVLIN_TEST(TimelinePreviewSnapshotTest)
+
+} // namespace timeline_preview_snapshot_test
 
 #include "TimelinePreviewSnapshotTest.moc"

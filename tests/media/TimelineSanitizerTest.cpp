@@ -21,6 +21,8 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
+namespace timeline_sanitizer_test {
+
 namespace {
 
 using Outcome = std::optional<TimelineSanitizerError>; // nothing: sanitized
@@ -527,5 +529,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(TimelineSanitizerTest)
+
+} // namespace timeline_sanitizer_test
 
 #include "TimelineSanitizerTest.moc"

@@ -14,6 +14,8 @@
 
 using namespace tavlin;
 
+namespace timeline_source_bookmark_store_test {
+
 namespace {
 
 using Loaded = TimelineSourceBookmarkStore::Result<std::optional<QByteArray>>;
@@ -162,5 +164,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(TimelineSourceBookmarkStoreTest)
+
+} // namespace timeline_source_bookmark_store_test
 
 #include "TimelineSourceBookmarkStoreTest.moc"

@@ -15,6 +15,8 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
+namespace timeline_source_reading_test {
+
 namespace {
 
 using Outcome = std::optional<TimelineSanitizerError>; // nothing: the bytes are read
@@ -318,4 +320,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(TimelineSourceReadingTest)
+
+} // namespace timeline_source_reading_test
+
 #include "TimelineSourceReadingTest.moc"

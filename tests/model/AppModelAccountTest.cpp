@@ -8,6 +8,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_account_test {
+
 namespace {
 
 template<class T> T wait(QCoro::Task<T> task)
@@ -127,4 +129,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelAccountTest)
+
+} // namespace app_model_account_test
+
 #include "AppModelAccountTest.moc"

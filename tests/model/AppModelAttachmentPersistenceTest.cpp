@@ -11,6 +11,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_attachment_persistence_test {
+
 namespace {
 
 using SummaryKind = ProjectTimelineSummaryState::Kind;
@@ -70,8 +72,11 @@ enum class Stored { nothing, readFails, matching, otherFile, otherProject, inval
 
 } // namespace
 
-Q_DECLARE_METATYPE(Stored)
-Q_DECLARE_METATYPE(SummaryKind)
+} // namespace app_model_attachment_persistence_test
+Q_DECLARE_METATYPE(app_model_attachment_persistence_test::Stored)
+Q_DECLARE_METATYPE(app_model_attachment_persistence_test::SummaryKind)
+
+namespace app_model_attachment_persistence_test {
 
 // The timeline summary, the preview snapshot, the upload state with its receipt and the pending
 // reconnect, kept in step with the cloud's view of the project.
@@ -433,4 +438,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelAttachmentPersistenceTest)
+
+} // namespace app_model_attachment_persistence_test
+
 #include "AppModelAttachmentPersistenceTest.moc"

@@ -9,6 +9,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_attachment_state_test {
+
 // The published values that every timeline flow writes: their equality and replacement.
 class AppModelAttachmentStateTest : public QObject
 {
@@ -80,4 +82,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelAttachmentStateTest)
+
+} // namespace app_model_attachment_state_test
+
 #include "AppModelAttachmentStateTest.moc"

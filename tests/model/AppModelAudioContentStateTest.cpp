@@ -10,6 +10,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_audio_content_state_test {
+
 namespace {
 
 using Access = AppModelTestAccess;
@@ -55,8 +57,11 @@ const ScenarioGenerationPins pins{QUuid::createUuid(), QUuid::createUuid(), 4, Q
 
 } // namespace
 
-Q_DECLARE_METATYPE(TypeTexts)
-Q_DECLARE_METATYPE(ScenarioProjectType)
+} // namespace app_model_audio_content_state_test
+Q_DECLARE_METATYPE(app_model_audio_content_state_test::TypeTexts)
+Q_DECLARE_METATYPE(app_model_audio_content_state_test::ScenarioProjectType)
+
+namespace app_model_audio_content_state_test {
 
 // What the composer receives when the model rebuilds its transcript context.
 class AppModelAudioContentStateTest : public QObject
@@ -285,4 +290,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelAudioContentStateTest)
+
+} // namespace app_model_audio_content_state_test
+
 #include "AppModelAudioContentStateTest.moc"

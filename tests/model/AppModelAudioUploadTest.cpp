@@ -12,6 +12,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_audio_upload_test {
+
 namespace {
 
 const QUuid mixID = QUuid::fromString(QStringLiteral("A1B2C3D4-E5F6-4711-8899-AABBCCDDEEFF"));
@@ -67,7 +69,10 @@ using Reason = AudioUploadFailureReason;
 
 } // namespace
 
+} // namespace app_model_audio_upload_test
 Q_DECLARE_METATYPE(tavlin::APIError)
+
+namespace app_model_audio_upload_test {
 
 // Start, resume and reset of the upload of a ready local mix.
 class AppModelAudioUploadTest : public QObject
@@ -401,4 +406,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelAudioUploadTest)
+
+} // namespace app_model_audio_upload_test
+
 #include "AppModelAudioUploadTest.moc"

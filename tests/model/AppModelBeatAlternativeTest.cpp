@@ -12,6 +12,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_beat_alternative_test {
+
 namespace {
 
 using Access = AppModelTestAccess;
@@ -151,4 +153,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelBeatAlternativeTest)
+
+} // namespace app_model_beat_alternative_test
+
 #include "AppModelBeatAlternativeTest.moc"

@@ -22,6 +22,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_canonical_download_test {
+
 namespace {
 
 using Access = AppModelCanonicalDownloadTestAccess;
@@ -42,13 +44,16 @@ enum class Intervention { none, holdToken, holdSave };
 
 } // namespace
 
-Q_DECLARE_METATYPE(DownloadState)
-Q_DECLARE_METATYPE(DownloadFailure)
+} // namespace app_model_canonical_download_test
+Q_DECLARE_METATYPE(app_model_canonical_download_test::DownloadState)
+Q_DECLARE_METATYPE(app_model_canonical_download_test::DownloadFailure)
 Q_DECLARE_METATYPE(std::optional<bool>)
-Q_DECLARE_METATYPE(Intervention)
+Q_DECLARE_METATYPE(app_model_canonical_download_test::Intervention)
 Q_DECLARE_METATYPE(std::function<void(AppModel &)>)
 Q_DECLARE_METATYPE(std::optional<FileLifecycleStatus>)
 Q_DECLARE_METATYPE(AudioCloudHydrationState)
+
+namespace app_model_canonical_download_test {
 
 // The download of the resolved cloud audio against the stand-in service, into a temporary
 // managed folder, with the file binding store and the fingerprint service.
@@ -494,4 +499,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelCanonicalDownloadTest)
+
+} // namespace app_model_canonical_download_test
+
 #include "AppModelCanonicalDownloadTest.moc"

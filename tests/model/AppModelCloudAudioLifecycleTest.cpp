@@ -13,6 +13,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_cloud_audio_lifecycle_test {
+
 namespace {
 
 using Access = AppModelCloudAudioLifecycleTestAccess;
@@ -27,12 +29,15 @@ const ScenarioGenerationPins pins{QUuid::createUuid(), QUuid::createUuid(), 4, Q
 
 } // namespace
 
+} // namespace app_model_cloud_audio_lifecycle_test
 Q_DECLARE_METATYPE(tavlin::FileLifecycleStatus)
 Q_DECLARE_METATYPE(tavlin::AudioProcessingState)
 Q_DECLARE_METATYPE(tavlin::AudioCloudHydrationState)
 Q_DECLARE_METATYPE(tavlin::ScenarioGenerationAvailabilityState::Kind)
 Q_DECLARE_METATYPE(std::optional<tavlin::ScenarioGenerationAvailabilityState::Kind>)
-Q_DECLARE_METATYPE(Change)
+Q_DECLARE_METATYPE(app_model_cloud_audio_lifecycle_test::Change)
+
+namespace app_model_cloud_audio_lifecycle_test {
 
 // What the service's lifecycle of the project's cloud audio does to the materials, and the
 // settlement of a generator availability still loading.
@@ -311,4 +316,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelCloudAudioLifecycleTest)
+
+} // namespace app_model_cloud_audio_lifecycle_test
+
 #include "AppModelCloudAudioLifecycleTest.moc"

@@ -18,6 +18,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_cloud_hydration_test {
+
 namespace {
 
 using Access = AppModelCloudHydrationTestAccess;
@@ -41,10 +43,13 @@ QString failureLine(const char *reason)
 
 } // namespace
 
+} // namespace app_model_cloud_hydration_test
 Q_DECLARE_METATYPE(tavlin::APICallError)
 Q_DECLARE_METATYPE(tavlin::AudioCloudHydrationFailure)
 Q_DECLARE_METATYPE(std::optional<tavlin::AudioCloudHydrationFailure>)
 Q_DECLARE_METATYPE(tavlin::ScenarioGenerationAvailabilityState::Kind)
+
+namespace app_model_cloud_hydration_test {
 
 // The cloud audio hydration run up to its hand-over, its failures and the refresh receipts.
 class AppModelCloudHydrationTest : public QObject
@@ -443,4 +448,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelCloudHydrationTest)
+
+} // namespace app_model_cloud_hydration_test
+
 #include "AppModelCloudHydrationTest.moc"

@@ -13,6 +13,8 @@
 
 using namespace tavlin;
 
+namespace app_model_content_reads_dev_cloud_test {
+
 // The transcript and summary reads against the stand-in service.
 class AppModelContentReadsDevCloudTest : public QObject
 {
@@ -84,4 +86,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelContentReadsDevCloudTest)
+
+} // namespace app_model_content_reads_dev_cloud_test
+
 #include "AppModelContentReadsDevCloudTest.moc"

@@ -17,6 +17,8 @@ Q_DECLARE_METATYPE(tavlin::ScenarioGenerationAvailabilityState)
 Q_DECLARE_METATYPE(std::optional<tavlin::AudioStoryRevisionEvidence>)
 Q_DECLARE_METATYPE(std::optional<qint64>)
 
+namespace app_model_content_reads_test {
+
 namespace {
 
 template<class T> struct Reply
@@ -452,4 +454,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelContentReadsTest)
+
+} // namespace app_model_content_reads_test
+
 #include "AppModelContentReadsTest.moc"

@@ -20,6 +20,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_current_materials_application_test {
+
 namespace {
 
 using Access = AppModelCurrentMaterialsApplicationTestAccess;
@@ -96,9 +98,12 @@ const QString invalidLine =
 
 } // namespace
 
+} // namespace app_model_current_materials_application_test
 Q_DECLARE_METATYPE(tavlin::CurrentAudioMaterialIdentity)
 Q_DECLARE_METATYPE(tavlin::AudioCloudHydrationState)
 Q_DECLARE_METATYPE(tavlin::ExistingAudioRecoveryState::Kind)
+
+namespace app_model_current_materials_application_test {
 
 // How a hydration run folds the service's current materials into the project and how it ends.
 class AppModelCurrentMaterialsApplicationTest : public QObject
@@ -558,4 +563,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelCurrentMaterialsApplicationTest)
+
+} // namespace app_model_current_materials_application_test
+
 #include "AppModelCurrentMaterialsApplicationTest.moc"

@@ -16,6 +16,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_deduplication_reconciliation_test {
+
 namespace {
 
 using Access = AppModelInPlaceRefreshAudioTestAccess;
@@ -40,8 +42,11 @@ enum class Identity { none, olderSession };
 
 } // namespace
 
-Q_DECLARE_METATYPE(Identity)
-Q_DECLARE_METATYPE(Provenance)
+} // namespace app_model_deduplication_reconciliation_test
+Q_DECLARE_METATYPE(app_model_deduplication_reconciliation_test::Identity)
+Q_DECLARE_METATYPE(app_model_deduplication_reconciliation_test::Provenance)
+
+namespace app_model_deduplication_reconciliation_test {
 
 // The re-examination of the ready local mixdown after a deduplication or a hydration, with real
 // files, the file binding store and the fingerprint service.
@@ -366,4 +371,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelDeduplicationReconciliationTest)
+
+} // namespace app_model_deduplication_reconciliation_test
+
 #include "AppModelDeduplicationReconciliationTest.moc"

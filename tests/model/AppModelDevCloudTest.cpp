@@ -15,6 +15,9 @@
 #include <QTest>
 
 using namespace tavlin;
+
+namespace app_model_dev_cloud_test {
+
 using tavlin::test::DevCloudProcess;
 
 // The model against the stand-in service, with the session token in the keychain (the
@@ -129,4 +132,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelDevCloudTest)
+
+} // namespace app_model_dev_cloud_test
+
 #include "AppModelDevCloudTest.moc"

@@ -16,6 +16,8 @@ using namespace tavlin;
 using namespace tavlin::test;
 using namespace std::chrono_literals;
 
+namespace app_model_engine_test {
+
 namespace {
 
 // An engine client whose start and ping answer as scripted.
@@ -278,4 +280,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelEngineTest)
+
+} // namespace app_model_engine_test
+
 #include "AppModelEngineTest.moc"

@@ -19,6 +19,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_existing_audio_recovery_test {
+
 namespace {
 
 using Candidates = QList<ExistingAudioRecoveryCandidate>;
@@ -524,4 +526,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelExistingAudioRecoveryTest)
+
+} // namespace app_model_existing_audio_recovery_test
+
 #include "AppModelExistingAudioRecoveryTest.moc"

@@ -7,6 +7,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_export_story_selection_test {
+
 namespace {
 
 using Access = AppModelTestAccess;
@@ -21,9 +23,12 @@ AudioStoryDetailState loadedState(QUuid story, QUuid file = fileF)
 
 } // namespace
 
-Q_DECLARE_METATYPE(ModelChange)
+} // namespace app_model_export_story_selection_test
+Q_DECLARE_METATYPE(app_model_export_story_selection_test::ModelChange)
 Q_DECLARE_METATYPE(tavlin::AudioStoryDetailState)
 Q_DECLARE_METATYPE(std::optional<QUuid>)
+
+namespace app_model_export_story_selection_test {
 
 // The export stage's version: picked from the loaded list, picked again on retry, and the list
 // read again when it failed.
@@ -295,4 +300,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelExportStorySelectionTest)
+
+} // namespace app_model_export_story_selection_test
+
 #include "AppModelExportStorySelectionTest.moc"

@@ -16,6 +16,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_hydration_side_steps_test {
+
 namespace {
 
 using Access = AppModelCloudAudioLifecycleTestAccess;
@@ -120,13 +122,16 @@ void reselect(AppModel &model)
 
 } // namespace
 
+} // namespace app_model_hydration_side_steps_test
 Q_DECLARE_METATYPE(tavlin::ProjectTimelineSummaryState)
 Q_DECLARE_METATYPE(tavlin::CurrentXMLMaterialIdentity)
 Q_DECLARE_METATYPE(tavlin::APICallOutcome<tavlin::ProjectTimelineSummarySnapshot>)
 Q_DECLARE_METATYPE(tavlin::APICallError)
 Q_DECLARE_METATYPE(std::optional<tavlin::AudioCloudHydrationState>)
-Q_DECLARE_METATYPE(StoreOutcome)
-Q_DECLARE_METATYPE(ModelEdit)
+Q_DECLARE_METATYPE(app_model_hydration_side_steps_test::StoreOutcome)
+Q_DECLARE_METATYPE(app_model_hydration_side_steps_test::ModelEdit)
+
+namespace app_model_hydration_side_steps_test {
 
 // The timeline summary kept for the current XML and the processing job check of a stored identity.
 class AppModelHydrationSideStepsTest : public QObject
@@ -449,4 +454,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelHydrationSideStepsTest)
+
+} // namespace app_model_hydration_side_steps_test
+
 #include "AppModelHydrationSideStepsTest.moc"

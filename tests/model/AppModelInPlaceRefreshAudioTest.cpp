@@ -13,6 +13,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_in_place_refresh_audio_test {
+
 namespace {
 
 using Access = AppModelInPlaceRefreshAudioTestAccess;
@@ -67,10 +69,13 @@ enum class Stored { none, sameProject, otherProject };
 
 } // namespace
 
-Q_DECLARE_METATYPE(Resolution)
-Q_DECLARE_METATYPE(Stored)
+} // namespace app_model_in_place_refresh_audio_test
+Q_DECLARE_METATYPE(app_model_in_place_refresh_audio_test::Resolution)
+Q_DECLARE_METATYPE(app_model_in_place_refresh_audio_test::Stored)
 Q_DECLARE_METATYPE(tavlin::FileLifecycleStatus)
 Q_DECLARE_METATYPE(tavlin::AudioCloudHydrationState)
+
+namespace app_model_in_place_refresh_audio_test {
 
 // What an in-place refresh does when the service names no usable audio, and how a resolved
 // material is followed up: processing readiness and the scenario identity.
@@ -325,4 +330,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelInPlaceRefreshAudioTest)
+
+} // namespace app_model_in_place_refresh_audio_test
+
 #include "AppModelInPlaceRefreshAudioTest.moc"

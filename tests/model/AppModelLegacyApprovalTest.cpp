@@ -11,6 +11,8 @@
 
 #include <limits>
 
+namespace app_model_legacy_approval_test {
+
 // GCC 12 takes the error variants copied into std::unexpected in these tables for possibly
 // uninitialised (a false positive of its variant inlining).
 #if defined(__GNUC__) && !defined(__clang__)
@@ -111,8 +113,11 @@ public:
 
 } // namespace
 
+} // namespace app_model_legacy_approval_test
 Q_DECLARE_METATYPE(tavlin::LegacyAudioApprovalState)
 Q_DECLARE_METATYPE(tavlin::ScenarioGenerationAvailabilityState)
+
+namespace app_model_legacy_approval_test {
 
 // The legacy approval evaluation and request as the model runs them.
 class AppModelLegacyApprovalTest : public QObject
@@ -829,4 +834,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelLegacyApprovalTest)
+
+} // namespace app_model_legacy_approval_test
+
 #include "AppModelLegacyApprovalTest.moc"

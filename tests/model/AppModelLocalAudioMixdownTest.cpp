@@ -23,6 +23,9 @@
 using namespace tavlin;
 using namespace tavlin::test;
 using namespace std::chrono_literals;
+
+namespace app_model_local_audio_mixdown_test {
+
 using Access = AppModelTestAccess;
 using MixKind = LocalAudioMixdownState::Kind;
 
@@ -119,11 +122,14 @@ enum class ReconnectEnd { bound, hydrationRereading, engineFailure };
 
 } // namespace
 
-Q_DECLARE_METATYPE(QList<Sample>)
-Q_DECLARE_METATYPE(Refusal)
-Q_DECLARE_METATYPE(ReconnectEnd)
+} // namespace app_model_local_audio_mixdown_test
+Q_DECLARE_METATYPE(QList<app_model_local_audio_mixdown_test::Sample>)
+Q_DECLARE_METATYPE(app_model_local_audio_mixdown_test::Refusal)
+Q_DECLARE_METATYPE(app_model_local_audio_mixdown_test::ReconnectEnd)
 Q_DECLARE_METATYPE(std::optional<qint64>)
 Q_DECLARE_METATYPE(tavlin::LocalAudioMixdownState)
+
+namespace app_model_local_audio_mixdown_test {
 
 // The local mixdown of the selected project's timeline: start, run, progress and end.
 class AppModelLocalAudioMixdownTest : public QObject
@@ -607,4 +613,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelLocalAudioMixdownTest)
+
+} // namespace app_model_local_audio_mixdown_test
+
 #include "AppModelLocalAudioMixdownTest.moc"

@@ -11,6 +11,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_local_audio_mutation_test {
+
 namespace {
 
 using Access = AppModelMaterialsTestAccess;
@@ -21,8 +23,11 @@ enum class Change { session, upload, hydration, mixdown, download, recovery, pro
 
 } // namespace
 
-Q_DECLARE_METATYPE(Change)
+} // namespace app_model_local_audio_mutation_test
+Q_DECLARE_METATYPE(app_model_local_audio_mutation_test::Change)
 Q_DECLARE_METATYPE(std::optional<QUuid>)
+
+namespace app_model_local_audio_mutation_test {
 
 class AppModelLocalAudioMutationTest : public QObject
 {
@@ -187,4 +192,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelLocalAudioMutationTest)
+
+} // namespace app_model_local_audio_mutation_test
+
 #include "AppModelLocalAudioMutationTest.moc"

@@ -19,6 +19,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_local_audio_verification_test {
+
 namespace {
 
 using Access = AppModelLocalAudioVerificationTestAccess;
@@ -34,12 +36,15 @@ enum class FileDamage { missing, empty, directory, link, secondLink, differentSi
 
 } // namespace
 
-Q_DECLARE_METATYPE(FileDamage)
-Q_DECLARE_METATYPE(Failure)
-Q_DECLARE_METATYPE(std::optional<Binding>)
+} // namespace app_model_local_audio_verification_test
+Q_DECLARE_METATYPE(app_model_local_audio_verification_test::FileDamage)
+Q_DECLARE_METATYPE(app_model_local_audio_verification_test::Failure)
+Q_DECLARE_METATYPE(std::optional<app_model_local_audio_verification_test::Binding>)
 Q_DECLARE_METATYPE(std::optional<qint64>)
 Q_DECLARE_METATYPE(std::optional<AudioProcessingIdentity>)
 Q_DECLARE_METATYPE(std::function<void(AppModel &)>)
+
+namespace app_model_local_audio_verification_test {
 
 // The check of a bound local file before it is played again, with real files, the file binding
 // store and the fingerprint service.
@@ -503,4 +508,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelLocalAudioVerificationTest)
+
+} // namespace app_model_local_audio_verification_test
+
 #include "AppModelLocalAudioVerificationTest.moc"

@@ -9,6 +9,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_local_media_mapping_test {
+
 namespace {
 
 using Availability = LocalMediaAvailability;
@@ -268,4 +270,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelLocalMediaMappingTest)
+
+} // namespace app_model_local_media_mapping_test
+
 #include "AppModelLocalMediaMappingTest.moc"

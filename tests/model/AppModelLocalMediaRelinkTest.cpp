@@ -10,6 +10,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_local_media_relink_test {
+
 namespace {
 
 using Availability = LocalMediaAvailability;
@@ -61,9 +63,12 @@ TimelinePreviewResponse previewResponse()
 
 } // namespace
 
-Q_DECLARE_METATYPE(SearchAnswer)
+} // namespace app_model_local_media_relink_test
+Q_DECLARE_METATYPE(app_model_local_media_relink_test::SearchAnswer)
 Q_DECLARE_METATYPE(tavlin::LocalMediaSearchState)
 Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace app_model_local_media_relink_test {
 
 // Relinking one source to a chosen file and the folder searches for the missing ones.
 class AppModelLocalMediaRelinkTest : public QObject
@@ -396,4 +401,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelLocalMediaRelinkTest)
+
+} // namespace app_model_local_media_relink_test
+
 #include "AppModelLocalMediaRelinkTest.moc"

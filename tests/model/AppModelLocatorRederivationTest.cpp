@@ -14,6 +14,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_locator_rederivation_test {
+
 namespace {
 
 using Access = AppModelTestAccess;
@@ -52,7 +54,10 @@ public:
 
 } // namespace
 
-Q_DECLARE_METATYPE(ModelChange)
+} // namespace app_model_locator_rederivation_test
+Q_DECLARE_METATYPE(app_model_locator_rederivation_test::ModelChange)
+
+namespace app_model_locator_rederivation_test {
 
 // Local media locators go back into an export only while the source is still the project's
 // confirmed timeline.
@@ -246,4 +251,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelLocatorRederivationTest)
+
+} // namespace app_model_locator_rederivation_test
+
 #include "AppModelLocatorRederivationTest.moc"

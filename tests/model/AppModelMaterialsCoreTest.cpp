@@ -11,6 +11,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_materials_core_test {
+
 namespace {
 
 using Access = AppModelMaterialsTestAccess;
@@ -25,7 +27,10 @@ struct MutationCase
 
 } // namespace
 
-Q_DECLARE_METATYPE(MutationCase)
+} // namespace app_model_materials_core_test
+Q_DECLARE_METATYPE(app_model_materials_core_test::MutationCase)
+
+namespace app_model_materials_core_test {
 
 class AppModelMaterialsCoreTest : public QObject
 {
@@ -162,4 +167,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelMaterialsCoreTest)
+
+} // namespace app_model_materials_core_test
+
 #include "AppModelMaterialsCoreTest.moc"

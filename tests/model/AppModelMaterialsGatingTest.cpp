@@ -11,6 +11,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_materials_gating_test {
+
 namespace {
 
 using Access = AppModelMaterialsTestAccess;
@@ -257,4 +259,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelMaterialsGatingTest)
+
+} // namespace app_model_materials_gating_test
+
 #include "AppModelMaterialsGatingTest.moc"

@@ -12,6 +12,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_materials_recovery_test {
+
 namespace {
 
 using Access = AppModelMaterialsTestAccess;
@@ -122,4 +124,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelMaterialsRecoveryTest)
+
+} // namespace app_model_materials_recovery_test
+
 #include "AppModelMaterialsRecoveryTest.moc"

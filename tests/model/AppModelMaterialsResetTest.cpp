@@ -11,6 +11,8 @@ using namespace tavlin;
 using namespace tavlin::test;
 using namespace std::chrono_literals;
 
+namespace app_model_materials_reset_test {
+
 namespace {
 
 using Access = AppModelMaterialsTestAccess;
@@ -208,4 +210,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelMaterialsResetTest)
+
+} // namespace app_model_materials_reset_test
+
 #include "AppModelMaterialsResetTest.moc"

@@ -9,6 +9,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_materials_waveform_test {
+
 namespace {
 
 using Access = AppModelMaterialsTestAccess;
@@ -162,4 +164,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelMaterialsWaveformTest)
+
+} // namespace app_model_materials_waveform_test
+
 #include "AppModelMaterialsWaveformTest.moc"

@@ -10,6 +10,8 @@ using namespace tavlin;
 using namespace tavlin::test;
 using namespace Qt::StringLiterals;
 
+namespace app_model_narrative_export_test {
+
 namespace {
 
 using Access = AppModelTestAccess;
@@ -102,9 +104,13 @@ AudioExportMulticamFailure multicamFailure(bool partial)
 } // namespace
 
 using ModelChange = std::function<void(AppModel &)>;
-Q_DECLARE_METATYPE(ModelChange)
+
+} // namespace app_model_narrative_export_test
+Q_DECLARE_METATYPE(app_model_narrative_export_test::ModelChange)
 Q_DECLARE_METATYPE(std::optional<double>)
 Q_DECLARE_METATYPE(tavlin::TimelineDeliveryTarget)
+
+namespace app_model_narrative_export_test {
 
 // The narrative timeline export: what it asks the service for, what it publishes, and what a
 // change of the model while it runs does to its result.
@@ -451,4 +457,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelNarrativeExportTest)
+
+} // namespace app_model_narrative_export_test
+
 #include "AppModelNarrativeExportTest.moc"

@@ -10,6 +10,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_playback_recovery_test {
+
 namespace {
 
 using Access = AppModelLocalAudioVerificationTestAccess;
@@ -21,7 +23,10 @@ const QUrl examined = QUrl::fromLocalFile(QStringLiteral("/tmp/tavlin-managed/a/
 
 } // namespace
 
-Q_DECLARE_METATYPE(ModelEdit)
+} // namespace app_model_playback_recovery_test
+Q_DECLARE_METATYPE(app_model_playback_recovery_test::ModelEdit)
+
+namespace app_model_playback_recovery_test {
 
 // The user's recovery of local playback and the invalidation that makes it necessary.
 class AppModelPlaybackRecoveryTest : public QObject
@@ -251,4 +256,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelPlaybackRecoveryTest)
+
+} // namespace app_model_playback_recovery_test
+
 #include "AppModelPlaybackRecoveryTest.moc"

@@ -8,6 +8,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_portable_xml_test {
+
 namespace {
 
 using State = PortableXMLDownloadSessionState;
@@ -208,4 +210,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelPortableXMLTest)
+
+} // namespace app_model_portable_xml_test
+
 #include "AppModelPortableXMLTest.moc"

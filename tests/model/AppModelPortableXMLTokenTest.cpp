@@ -8,6 +8,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_portable_xml_token_test {
+
 namespace {
 
 using State = PortableXMLDownloadSessionState;
@@ -232,4 +234,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelPortableXMLTokenTest)
+
+} // namespace app_model_portable_xml_token_test
+
 #include "AppModelPortableXMLTokenTest.moc"

@@ -17,6 +17,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_post_upload_identity_test {
+
 namespace {
 
 using IdentityError = AudioProcessingIdentityStoreError;
@@ -359,4 +361,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelPostUploadIdentityTest)
+
+} // namespace app_model_post_upload_identity_test
+
 #include "AppModelPostUploadIdentityTest.moc"

@@ -12,6 +12,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_processing_identity_restore_test {
+
 namespace {
 
 using Access = AppModelTestAccess;
@@ -139,4 +141,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelProcessingIdentityRestoreTest)
+
+} // namespace app_model_processing_identity_restore_test
+
 #include "AppModelProcessingIdentityRestoreTest.moc"

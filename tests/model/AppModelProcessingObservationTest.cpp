@@ -21,6 +21,8 @@ using namespace tavlin::test;
 Q_DECLARE_METATYPE(tavlin::AudioCloudHydrationState)
 Q_DECLARE_METATYPE(std::optional<tavlin::AudioProcessingIdentity>)
 
+namespace app_model_processing_observation_test {
+
 namespace {
 
 using Access = AppModelProcessingObservationTestAccess;
@@ -672,4 +674,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelProcessingObservationTest)
+
+} // namespace app_model_processing_observation_test
+
 #include "AppModelProcessingObservationTest.moc"

@@ -13,6 +13,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_processing_status_test {
+
 namespace {
 
 using Access = AppModelProcessingStatusTestAccess;
@@ -40,11 +42,14 @@ const char *const tooLittle = "Not enough usable speech was found.";
 
 } // namespace
 
+} // namespace app_model_processing_status_test
 Q_DECLARE_METATYPE(tavlin::AudioProcessingState)
 Q_DECLARE_METATYPE(tavlin::FileLifecycleStatus)
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(tavlin::APICallError)
 Q_DECLARE_METATYPE(std::optional<tavlin::AudioCloudHydrationFailure>)
+
+namespace app_model_processing_status_test {
 
 // The processing state of a job or a file lifecycle, the stored processing identity, and the
 // currency and revision of a processed file.
@@ -451,4 +456,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelProcessingStatusTest)
+
+} // namespace app_model_processing_status_test
+
 #include "AppModelProcessingStatusTest.moc"

@@ -8,6 +8,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_project_xml_test {
+
 namespace {
 
 const QString inputDigest = QString(64, u'1');
@@ -250,4 +252,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelProjectXMLTest)
+
+} // namespace app_model_project_xml_test
+
 #include "AppModelProjectXMLTest.moc"

@@ -19,6 +19,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_project_xml_upload_test {
+
 namespace {
 
 const QString inputDigest = QString(64, u'd');
@@ -90,8 +92,11 @@ private:
 
 } // namespace
 
+} // namespace app_model_project_xml_upload_test
 Q_DECLARE_METATYPE(tavlin::ProjectXMLUploadState)
 Q_DECLARE_METATYPE(tavlin::ProjectXMLUploadFailure)
+
+namespace app_model_project_xml_upload_test {
 
 // The model's upload of the open project's XML against the stand-in service.
 class AppModelProjectXMLUploadTest : public QObject
@@ -585,4 +590,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelProjectXMLUploadTest)
+
+} // namespace app_model_project_xml_upload_test
+
 #include "AppModelProjectXMLUploadTest.moc"

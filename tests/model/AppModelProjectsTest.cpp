@@ -10,6 +10,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_projects_test {
+
 namespace {
 
 using Deleted = std::expected<QUuid, WebsiteHomeFailure>;
@@ -453,4 +455,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelProjectsTest)
+
+} // namespace app_model_projects_test
+
 #include "AppModelProjectsTest.moc"

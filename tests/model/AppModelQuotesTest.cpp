@@ -7,6 +7,8 @@ using namespace tavlin::test;
 
 Q_DECLARE_METATYPE(tavlin::test::ReadMutation)
 
+namespace app_model_quotes_test {
+
 namespace {
 
 class FakeQuotes final : public AudioQuotesAPI
@@ -155,4 +157,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelQuotesTest)
+
+} // namespace app_model_quotes_test
+
 #include "AppModelQuotesTest.moc"

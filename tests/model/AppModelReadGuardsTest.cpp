@@ -8,6 +8,8 @@ using namespace tavlin::test;
 Q_DECLARE_METATYPE(tavlin::ProjectMaterialsState)
 Q_DECLARE_METATYPE(tavlin::ScenarioGenerationAvailabilityState::Kind)
 
+namespace app_model_read_guards_test {
+
 namespace {
 
 using Identity = ProjectMaterialsAudioReadIdentity;
@@ -196,4 +198,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelReadGuardsTest)
+
+} // namespace app_model_read_guards_test
+
 #include "AppModelReadGuardsTest.moc"

@@ -13,6 +13,8 @@ using namespace tavlin;
 using namespace tavlin::test;
 using namespace std::chrono_literals;
 
+namespace app_model_reconnect_test {
+
 namespace {
 
 using Access = AppModelMaterialsTestAccess;
@@ -148,4 +150,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelReconnectTest)
+
+} // namespace app_model_reconnect_test
+
 #include "AppModelReconnectTest.moc"

@@ -9,6 +9,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_reconnected_content_test {
+
 namespace {
 
 using Access = AppModelTestAccess;
@@ -123,4 +125,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelReconnectedContentTest)
+
+} // namespace app_model_reconnected_content_test
+
 #include "AppModelReconnectedContentTest.moc"

@@ -13,6 +13,8 @@
 
 using namespace tavlin;
 
+namespace app_model_records_test {
+
 namespace {
 
 const QUuid projectA{QStringLiteral("{aaaaaaaa-0000-4000-8000-000000000001}")};
@@ -140,4 +142,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelRecordsTest)
+
+} // namespace app_model_records_test
+
 #include "AppModelRecordsTest.moc"

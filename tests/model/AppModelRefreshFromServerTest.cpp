@@ -10,6 +10,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_refresh_from_server_test {
+
 namespace {
 
 using Access = AppModelRefreshFromServerTestAccess;
@@ -53,12 +55,15 @@ enum class Read { sameBaseline, higherRevision, transcriptNotLoaded, noRevision 
 
 } // namespace
 
-Q_DECLARE_METATYPE(Start)
-Q_DECLARE_METATYPE(Carried)
-Q_DECLARE_METATYPE(Read)
+} // namespace app_model_refresh_from_server_test
+Q_DECLARE_METATYPE(app_model_refresh_from_server_test::Start)
+Q_DECLARE_METATYPE(app_model_refresh_from_server_test::Carried)
+Q_DECLARE_METATYPE(app_model_refresh_from_server_test::Read)
 Q_DECLARE_METATYPE(tavlin::ProjectMaterialsGeneratorRecheckProvenance)
 Q_DECLARE_METATYPE(tavlin::AudioUploadState)
 Q_DECLARE_METATYPE(tavlin::AudioProcessingState)
+
+namespace app_model_refresh_from_server_test {
 
 // The user's refresh from the server, the generator availability recheck with its outcome, and
 // the reconcile of an upload that a refresh makes untrustworthy.
@@ -481,4 +486,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelRefreshFromServerTest)
+
+} // namespace app_model_refresh_from_server_test
+
 #include "AppModelRefreshFromServerTest.moc"

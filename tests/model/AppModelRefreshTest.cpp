@@ -11,6 +11,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_refresh_test {
+
 namespace {
 
 class NoCurrentMaterials final : public ProjectCurrentMaterialsAPI
@@ -187,4 +189,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelRefreshTest)
+
+} // namespace app_model_refresh_test
+
 #include "AppModelRefreshTest.moc"

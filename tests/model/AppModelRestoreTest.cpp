@@ -16,6 +16,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_restore_test {
+
 namespace {
 
 using Access = AppModelMaterialsTestAccess;
@@ -32,7 +34,10 @@ ProjectAudioArtifactBinding bindingOf(QUuid project, QUuid file)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Identity)
+} // namespace app_model_restore_test
+Q_DECLARE_METATYPE(app_model_restore_test::Identity)
+
+namespace app_model_restore_test {
 
 class AppModelRestoreTest : public QObject
 {
@@ -164,4 +169,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelRestoreTest)
+
+} // namespace app_model_restore_test
+
 #include "AppModelRestoreTest.moc"

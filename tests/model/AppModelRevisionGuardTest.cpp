@@ -16,6 +16,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_revision_guard_test {
+
 namespace {
 
 using Access = AppModelTestAccess;
@@ -71,8 +73,11 @@ ProjectCurrentMaterials currentMaterials(qint64 revision, QUuid project = projec
 
 } // namespace
 
+} // namespace app_model_revision_guard_test
 Q_DECLARE_METATYPE(tavlin::AudioCloudHydrationState::Kind)
 Q_DECLARE_METATYPE(std::optional<tavlin::AudioStoryMutationMaterialOwner>)
+
+namespace app_model_revision_guard_test {
 
 // The story revision guard: who may write, against which material, and how a write or a read
 // under it ends.
@@ -643,4 +648,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelRevisionGuardTest)
+
+} // namespace app_model_revision_guard_test
+
 #include "AppModelRevisionGuardTest.moc"

@@ -13,6 +13,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_scenario_completion_test {
+
 namespace {
 
 using Access = AppModelTestAccess;
@@ -39,9 +41,12 @@ AudioTranscriptState transcriptOf(QUuid file = fileF)
 
 } // namespace
 
-Q_DECLARE_METATYPE(ModelChange)
-Q_DECLARE_METATYPE(ServiceScript)
+} // namespace app_model_scenario_completion_test
+Q_DECLARE_METATYPE(app_model_scenario_completion_test::ModelChange)
+Q_DECLARE_METATYPE(app_model_scenario_completion_test::ServiceScript)
 Q_DECLARE_METATYPE(tavlin::AudioStoriesState)
+
+namespace app_model_scenario_completion_test {
 
 // The story list refresh after a generation finished, and the composer handlers that drive it.
 class AppModelScenarioCompletionTest : public QObject
@@ -418,4 +423,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelScenarioCompletionTest)
+
+} // namespace app_model_scenario_completion_test
+
 #include "AppModelScenarioCompletionTest.moc"

@@ -10,6 +10,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_scenario_identity_test {
+
 namespace {
 
 using Availability = ScenarioGenerationAvailabilityState;
@@ -54,9 +56,12 @@ public:
 
 } // namespace
 
-Q_DECLARE_METATYPE(Outcome)
+} // namespace app_model_scenario_identity_test
+Q_DECLARE_METATYPE(app_model_scenario_identity_test::Outcome)
 Q_DECLARE_METATYPE(std::optional<tavlin::ScenarioGenerationPins>)
 Q_DECLARE_METATYPE(tavlin::ScenarioGenerationAvailabilityState)
+
+namespace app_model_scenario_identity_test {
 
 // The workspace summary read: pins and availability of the current audio, applied only while
 // the read is current.
@@ -342,4 +347,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelScenarioIdentityTest)
+
+} // namespace app_model_scenario_identity_test
+
 #include "AppModelScenarioIdentityTest.moc"

@@ -9,6 +9,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_selection_evidence_test {
+
 namespace {
 
 using Evidence = ProjectTimelineSelectionEvidence;
@@ -35,8 +37,11 @@ enum class ReadBack { error, nothing, otherFingerprint, saveFails };
 
 } // namespace
 
-Q_DECLARE_METATYPE(ReadBack)
-Q_DECLARE_METATYPE(OptionalFailure)
+} // namespace app_model_selection_evidence_test
+Q_DECLARE_METATYPE(app_model_selection_evidence_test::ReadBack)
+Q_DECLARE_METATYPE(app_model_selection_evidence_test::OptionalFailure)
+
+namespace app_model_selection_evidence_test {
 
 // Recording the loaded preview as the project's evidence and demoting canonical evidence, each
 // written and read back before it is kept.
@@ -263,4 +268,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelSelectionEvidenceTest)
+
+} // namespace app_model_selection_evidence_test
+
 #include "AppModelSelectionEvidenceTest.moc"

@@ -15,6 +15,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_session_test {
+
 namespace {
 
 template<class T> T wait(QCoro::Task<T> task)
@@ -477,4 +479,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelSessionTest)
+
+} // namespace app_model_session_test
+
 #include "AppModelSessionTest.moc"

@@ -13,6 +13,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_short_generation_test {
+
 namespace {
 
 using Access = AppModelTestAccess;
@@ -79,8 +81,11 @@ AudioStoryDetail shortDetail(QUuid id = storyA, QUuid file = fileF)
 
 } // namespace
 
-Q_DECLARE_METATYPE(ModelChange)
-Q_DECLARE_METATYPE(ServiceScript)
+} // namespace app_model_short_generation_test
+Q_DECLARE_METATYPE(app_model_short_generation_test::ModelChange)
+Q_DECLARE_METATYPE(app_model_short_generation_test::ServiceScript)
+
+namespace app_model_short_generation_test {
 
 // Who a Short belongs to, the choice of its moment, and the calls the Shorts store makes back.
 class AppModelShortGenerationTest : public QObject
@@ -455,4 +460,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelShortGenerationTest)
+
+} // namespace app_model_short_generation_test
+
 #include "AppModelShortGenerationTest.moc"

@@ -12,6 +12,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_shorts_candidates_test {
+
 namespace {
 
 using State = AudioShortsGenerationState;
@@ -77,8 +79,11 @@ public:
 
 } // namespace
 
-Q_DECLARE_METATYPE(Accepted)
-Q_DECLARE_METATYPE(Receipt)
+} // namespace app_model_shorts_candidates_test
+Q_DECLARE_METATYPE(app_model_shorts_candidates_test::Accepted)
+Q_DECLARE_METATYPE(app_model_shorts_candidates_test::Receipt)
+
+namespace app_model_shorts_candidates_test {
 
 // The Shorts candidates request: start checks, polling, merge, and requests that were superseded.
 class AppModelShortsCandidatesTest : public QObject
@@ -305,4 +310,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelShortsCandidatesTest)
+
+} // namespace app_model_shorts_candidates_test
+
 #include "AppModelShortsCandidatesTest.moc"

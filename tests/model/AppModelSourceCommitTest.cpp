@@ -11,6 +11,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_source_commit_test {
+
 namespace {
 
 using RecoveryKind = LocalAudioPlaybackRecoveryState::Kind;
@@ -235,4 +237,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelSourceCommitTest)
+
+} // namespace app_model_source_commit_test
+
 #include "AppModelSourceCommitTest.moc"

@@ -12,6 +12,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_speaker_identity_actions_test {
+
 namespace {
 
 using Access = AppModelTestAccess;
@@ -91,8 +93,11 @@ public:
 
 } // namespace
 
+} // namespace app_model_speaker_identity_actions_test
 Q_DECLARE_METATYPE(tavlin::AudioStoryRevisionGuardState)
 Q_DECLARE_METATYPE(QList<tavlin::AudioSpeakerIdentityChange>)
+
+namespace app_model_speaker_identity_actions_test {
 
 // The speaker identity review's calls into the model.
 class AppModelSpeakerIdentityActionsTest : public QObject
@@ -230,4 +235,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelSpeakerIdentityActionsTest)
+
+} // namespace app_model_speaker_identity_actions_test
+
 #include "AppModelSpeakerIdentityActionsTest.moc"

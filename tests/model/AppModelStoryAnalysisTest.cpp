@@ -7,6 +7,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_story_analysis_test {
+
 namespace {
 
 using Access = AppModelTestAccess;
@@ -24,9 +26,12 @@ void showDetail(AppModel &model, AudioStoryDetail detail)
 
 } // namespace
 
-Q_DECLARE_METATYPE(ModelChange)
+} // namespace app_model_story_analysis_test
+Q_DECLARE_METATYPE(app_model_story_analysis_test::ModelChange)
 Q_DECLARE_METATYPE(tavlin::APICallOutcome<tavlin::AudioStoryAnalysisResult>)
 Q_DECLARE_METATYPE(tavlin::AudioStoryAnalysisState)
+
+namespace app_model_story_analysis_test {
 
 // The analysis panel: the detail's own insights, or one current answer of the service.
 class AppModelStoryAnalysisTest : public QObject
@@ -230,4 +235,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelStoryAnalysisTest)
+
+} // namespace app_model_story_analysis_test
+
 #include "AppModelStoryAnalysisTest.moc"

@@ -13,6 +13,8 @@
 
 using namespace tavlin;
 
+namespace app_model_story_flows_dev_cloud_test {
+
 // The export stage's story list, the selected version and its analysis against the stand-in.
 class AppModelStoryFlowsDevCloudTest : public QObject
 {
@@ -67,4 +69,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelStoryFlowsDevCloudTest)
+
+} // namespace app_model_story_flows_dev_cloud_test
+
 #include "AppModelStoryFlowsDevCloudTest.moc"

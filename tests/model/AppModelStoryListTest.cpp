@@ -8,6 +8,8 @@ using namespace tavlin::test;
 
 Q_DECLARE_METATYPE(tavlin::test::ReadMutation)
 
+namespace app_model_story_list_test {
+
 namespace {
 
 class FakeStories final : public AudioStoriesAPI
@@ -198,4 +200,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelStoryListTest)
+
+} // namespace app_model_story_list_test
+
 #include "AppModelStoryListTest.moc"

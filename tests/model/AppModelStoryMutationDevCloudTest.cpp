@@ -19,6 +19,8 @@
 
 using namespace tavlin;
 
+namespace app_model_story_mutation_dev_cloud_test {
+
 namespace {
 
 using Guard = AudioStoryRevisionGuardState;
@@ -147,4 +149,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelStoryMutationDevCloudTest)
+
+} // namespace app_model_story_mutation_dev_cloud_test
+
 #include "AppModelStoryMutationDevCloudTest.moc"

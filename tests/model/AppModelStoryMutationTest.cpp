@@ -16,6 +16,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_story_mutation_test {
+
 namespace {
 
 using Access = AppModelTestAccess;
@@ -628,4 +630,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelStoryMutationTest)
+
+} // namespace app_model_story_mutation_test
+
 #include "AppModelStoryMutationTest.moc"

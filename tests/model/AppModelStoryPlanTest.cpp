@@ -13,6 +13,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_story_plan_test {
+
 namespace {
 
 using Access = AppModelTestAccess;
@@ -268,4 +270,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelStoryPlanTest)
+
+} // namespace app_model_story_plan_test
+
 #include "AppModelStoryPlanTest.moc"

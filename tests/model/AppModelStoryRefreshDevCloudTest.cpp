@@ -16,6 +16,8 @@
 
 using namespace tavlin;
 
+namespace app_model_story_refresh_dev_cloud_test {
+
 // The revision refresh and the list refresh after a generation, against the stand-in.
 class AppModelStoryRefreshDevCloudTest : public QObject
 {
@@ -154,4 +156,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelStoryRefreshDevCloudTest)
+
+} // namespace app_model_story_refresh_dev_cloud_test
+
 #include "AppModelStoryRefreshDevCloudTest.moc"

@@ -14,6 +14,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_story_revision_refresh_test {
+
 namespace {
 
 using Access = AppModelTestAccess;
@@ -41,11 +43,14 @@ AudioStoryDetail titled(AudioStoryDetail detail, QString title)
 
 } // namespace
 
-Q_DECLARE_METATYPE(ModelChange)
-Q_DECLARE_METATYPE(ServiceScript)
+} // namespace app_model_story_revision_refresh_test
+Q_DECLARE_METATYPE(app_model_story_revision_refresh_test::ModelChange)
+Q_DECLARE_METATYPE(app_model_story_revision_refresh_test::ServiceScript)
 Q_DECLARE_METATYPE(std::optional<tavlin::AudioStoryRevisionEvidence>)
 Q_DECLARE_METATYPE(tavlin::AudioUploadState)
 Q_DECLARE_METATYPE(QList<tavlin::AudioStorySummary>)
+
+namespace app_model_story_revision_refresh_test {
 
 // The user's re-read of the story revision from the scripts stage.
 class AppModelStoryRevisionRefreshTest : public QObject
@@ -439,4 +444,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelStoryRevisionRefreshTest)
+
+} // namespace app_model_story_revision_refresh_test
+
 #include "AppModelStoryRevisionRefreshTest.moc"

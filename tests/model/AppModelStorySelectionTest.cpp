@@ -8,6 +8,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_story_selection_test {
+
 namespace {
 
 using Access = AppModelTestAccess;
@@ -24,8 +26,11 @@ const NarrativeFCPXMLExportState exportingA{NarrativeFCPXMLExportState::Kind::lo
 
 } // namespace
 
-Q_DECLARE_METATYPE(ModelChange)
-Q_DECLARE_METATYPE(ServiceScript)
+} // namespace app_model_story_selection_test
+Q_DECLARE_METATYPE(app_model_story_selection_test::ModelChange)
+Q_DECLARE_METATYPE(app_model_story_selection_test::ServiceScript)
+
+namespace app_model_story_selection_test {
 
 // Choosing the shown story version and reading its detail: only the latest selection publishes.
 class AppModelStorySelectionTest : public QObject
@@ -264,4 +269,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelStorySelectionTest)
+
+} // namespace app_model_story_selection_test
+
 #include "AppModelStorySelectionTest.moc"

@@ -9,6 +9,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_story_state_reset_test {
+
 namespace {
 
 using Access = AppModelTestAccess;
@@ -157,4 +159,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelStoryStateResetTest)
+
+} // namespace app_model_story_state_reset_test
+
 #include "AppModelStoryStateResetTest.moc"

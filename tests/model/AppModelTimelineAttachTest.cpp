@@ -13,6 +13,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_timeline_attach_test {
+
 namespace {
 
 using AttachmentKind = LocalTimelineAttachmentState::Kind;
@@ -368,4 +370,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelTimelineAttachTest)
+
+} // namespace app_model_timeline_attach_test
+
 #include "AppModelTimelineAttachTest.moc"

@@ -13,6 +13,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_timeline_choice_test {
+
 namespace {
 
 using Access = AppModelMaterialsTestAccess;
@@ -242,4 +244,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelTimelineChoiceTest)
+
+} // namespace app_model_timeline_choice_test
+
 #include "AppModelTimelineChoiceTest.moc"

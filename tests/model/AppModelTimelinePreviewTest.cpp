@@ -13,6 +13,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_timeline_preview_test {
+
 namespace {
 
 using AttachmentKind = LocalTimelineAttachmentState::Kind;
@@ -324,4 +326,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelTimelinePreviewTest)
+
+} // namespace app_model_timeline_preview_test
+
 #include "AppModelTimelinePreviewTest.moc"

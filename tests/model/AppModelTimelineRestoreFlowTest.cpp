@@ -21,6 +21,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_timeline_restore_flow_test {
+
 namespace {
 
 using Access = AppModelTestAccess;
@@ -83,9 +85,12 @@ TimelinePreviewSnapshotResponse responseWith(const QStringList &fileIDs)
 
 } // namespace
 
+} // namespace app_model_timeline_restore_flow_test
 Q_DECLARE_METATYPE(std::optional<QString>)
-Q_DECLARE_METATYPE(Restoration::Kind)
-Q_DECLARE_METATYPE(Failure)
+Q_DECLARE_METATYPE(app_model_timeline_restore_flow_test::Restoration::Kind)
+Q_DECLARE_METATYPE(app_model_timeline_restore_flow_test::Failure)
+
+namespace app_model_timeline_restore_flow_test {
 
 // The timeline of a project comes back after a relaunch from the snapshot, the evidence or the
 // source bookmark kept in the project's folder.
@@ -527,4 +532,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelTimelineRestoreFlowTest)
+
+} // namespace app_model_timeline_restore_flow_test
+
 #include "AppModelTimelineRestoreFlowTest.moc"

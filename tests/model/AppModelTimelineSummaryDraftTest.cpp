@@ -10,6 +10,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_timeline_summary_draft_test {
+
 namespace {
 
 TimelinePreviewResponse response(qsizetype sources = 4)
@@ -174,4 +176,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelTimelineSummaryDraftTest)
+
+} // namespace app_model_timeline_summary_draft_test
+
 #include "AppModelTimelineSummaryDraftTest.moc"

@@ -9,6 +9,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_timeline_test {
+
 namespace {
 
 using Kind = LocalTimelineAttachmentState::Kind;
@@ -166,4 +168,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelTimelineTest)
+
+} // namespace app_model_timeline_test
+
 #include "AppModelTimelineTest.moc"

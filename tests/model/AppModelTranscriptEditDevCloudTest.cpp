@@ -17,6 +17,8 @@
 
 using namespace tavlin;
 
+namespace app_model_transcript_edit_dev_cloud_test {
+
 // A text edit and a speaker reassignment sent through the live services to the stand-in, each
 // followed by the refresh that republishes the transcript and the revision read back.
 class AppModelTranscriptEditDevCloudTest : public QObject
@@ -108,4 +110,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelTranscriptEditDevCloudTest)
+
+} // namespace app_model_transcript_edit_dev_cloud_test
+
 #include "AppModelTranscriptEditDevCloudTest.moc"

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+namespace app_model_transcript_edit_test {
+
 namespace tavlin {
 
 struct AppModelTranscriptEditTestAccess
@@ -69,11 +71,14 @@ AudioTranscript withSegment(int index, std::function<void(AudioTranscriptSegment
 
 } // namespace
 
-Q_DECLARE_METATYPE(Submission)
-Q_DECLARE_METATYPE(Arrangement)
+} // namespace app_model_transcript_edit_test
+Q_DECLARE_METATYPE(app_model_transcript_edit_test::Submission)
+Q_DECLARE_METATYPE(app_model_transcript_edit_test::Arrangement)
 Q_DECLARE_METATYPE(tavlin::AudioTranscript)
 Q_DECLARE_METATYPE(tavlin::AudioStoryRevisionGuardState)
 Q_DECLARE_METATYPE(tavlin::APIError)
+
+namespace app_model_transcript_edit_test {
 
 // A transcript edit sent under the story revision guard, and the story material read again after it.
 class AppModelTranscriptEditTest : public QObject
@@ -524,4 +529,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelTranscriptEditTest)
+
+} // namespace app_model_transcript_edit_test
+
 #include "AppModelTranscriptEditTest.moc"

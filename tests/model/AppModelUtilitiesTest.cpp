@@ -7,6 +7,8 @@
 
 using namespace tavlin;
 
+namespace app_model_utilities_test {
+
 class AppModelUtilitiesTest : public QObject
 {
     Q_OBJECT
@@ -58,4 +60,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelUtilitiesTest)
+
+} // namespace app_model_utilities_test
+
 #include "AppModelUtilitiesTest.moc"

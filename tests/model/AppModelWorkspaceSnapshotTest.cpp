@@ -8,6 +8,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_workspace_snapshot_test {
+
 namespace {
 
 using Capability = AudioWorkspaceGeneratorCapability;
@@ -245,4 +247,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelWorkspaceSnapshotTest)
+
+} // namespace app_model_workspace_snapshot_test
+
 #include "AppModelWorkspaceSnapshotTest.moc"

@@ -8,6 +8,8 @@
 #include <QCoro/QCoroTask>
 #include <QTest>
 
+namespace app_model_xml_material_hydration_test {
+
 namespace tavlin {
 
 struct AppModelXMLHydrationTestAccess
@@ -73,18 +75,21 @@ enum class Before {
 
 } // namespace
 
-Q_DECLARE_METATYPE(IdentityState)
-Q_DECLARE_METATYPE(XMLKind)
-Q_DECLARE_METATYPE(SummaryKind)
-Q_DECLARE_METATYPE(UploadKind)
-Q_DECLARE_METATYPE(Shown)
-Q_DECLARE_METATYPE(Before)
-Q_DECLARE_METATYPE(OptionalFailure)
-Q_DECLARE_METATYPE(OptionalStatus)
-Q_DECLARE_METATYPE(OptionalRevision)
+} // namespace app_model_xml_material_hydration_test
+Q_DECLARE_METATYPE(app_model_xml_material_hydration_test::IdentityState)
+Q_DECLARE_METATYPE(app_model_xml_material_hydration_test::XMLKind)
+Q_DECLARE_METATYPE(app_model_xml_material_hydration_test::SummaryKind)
+Q_DECLARE_METATYPE(app_model_xml_material_hydration_test::UploadKind)
+Q_DECLARE_METATYPE(app_model_xml_material_hydration_test::Shown)
+Q_DECLARE_METATYPE(app_model_xml_material_hydration_test::Before)
+Q_DECLARE_METATYPE(app_model_xml_material_hydration_test::OptionalFailure)
+Q_DECLARE_METATYPE(app_model_xml_material_hydration_test::OptionalStatus)
+Q_DECLARE_METATYPE(app_model_xml_material_hydration_test::OptionalRevision)
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(std::optional<QUuid>)
 Q_DECLARE_METATYPE(CurrentXMLMaterialIdentity)
+
+namespace app_model_xml_material_hydration_test {
 
 // The service's current XML applied to the open project: the XML facet, the upload state, the
 // attached timeline's evidence and the timeline summary follow it; a stale call writes nothing.
@@ -598,4 +603,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelXMLMaterialHydrationTest)
+
+} // namespace app_model_xml_material_hydration_test
+
 #include "AppModelXMLMaterialHydrationTest.moc"

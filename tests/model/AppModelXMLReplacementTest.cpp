@@ -9,6 +9,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace app_model_xml_replacement_test {
+
 namespace {
 
 const QString inputDigest = QString(64, u'1');
@@ -323,4 +325,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppModelXMLReplacementTest)
+
+} // namespace app_model_xml_replacement_test
+
 #include "AppModelXMLReplacementTest.moc"

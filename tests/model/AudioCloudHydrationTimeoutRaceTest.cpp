@@ -13,6 +13,8 @@
 using namespace tavlin;
 using namespace std::chrono_literals;
 
+namespace audio_cloud_hydration_timeout_race_test {
+
 namespace {
 
 using Outcome = std::expected<int, TimelineOperationTimeoutError>;
@@ -271,4 +273,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioCloudHydrationTimeoutRaceTest)
+
+} // namespace audio_cloud_hydration_timeout_race_test
+
 #include "AudioCloudHydrationTimeoutRaceTest.moc"

@@ -9,6 +9,8 @@
 
 using namespace tavlin;
 
+namespace cross_device_continuity_test {
+
 using State = CrossDeviceContinuityState;
 using Availability = LocalMediaAvailability;
 using Edit = std::function<void(CrossDeviceContinuityInput &)>;
@@ -422,4 +424,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(CrossDeviceContinuityTest)
+
+} // namespace cross_device_continuity_test
+
 #include "CrossDeviceContinuityTest.moc"

@@ -8,6 +8,8 @@
 
 using namespace tavlin;
 
+namespace current_materials_model_test {
+
 namespace {
 
 using State = CurrentMaterialIdentityState;
@@ -151,4 +153,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(CurrentMaterialsModelTest)
+
+} // namespace current_materials_model_test
+
 #include "CurrentMaterialsModelTest.moc"

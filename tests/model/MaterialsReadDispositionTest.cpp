@@ -8,6 +8,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace materials_read_disposition_test {
+
 using Disposition = ProjectMaterialsAudioReadDisposition;
 using Identity = ProjectMaterialsAudioReadIdentity;
 using Terminal = ProjectMaterialsAudioReadTerminal;
@@ -209,4 +211,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(MaterialsReadDispositionTest)
+
+} // namespace materials_read_disposition_test
+
 #include "MaterialsReadDispositionTest.moc"

@@ -8,6 +8,8 @@
 
 using namespace tavlin;
 
+namespace project_material_facts_test {
+
 namespace {
 
 using Facts = ProjectMaterialFacts;
@@ -335,4 +337,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(ProjectMaterialFactsTest)
+
+} // namespace project_material_facts_test
+
 #include "ProjectMaterialFactsTest.moc"

@@ -7,6 +7,9 @@
 
 using namespace tavlin;
 using namespace tavlin::test;
+
+namespace project_materials_publication_test {
+
 namespace Publication = tavlin::ProjectMaterialsPublication;
 
 namespace {
@@ -211,4 +214,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(ProjectMaterialsPublicationTest)
+
+} // namespace project_materials_publication_test
+
 #include "ProjectMaterialsPublicationTest.moc"

@@ -10,6 +10,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace project_materials_state_test {
+
 using Violation = std::optional<ProjectMaterialsInvariantViolation>;
 using Recovery = LocalAudioPlaybackRecoveryState;
 
@@ -304,4 +306,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(ProjectMaterialsStateTest)
+
+} // namespace project_materials_state_test
+
 #include "ProjectMaterialsStateTest.moc"

@@ -11,6 +11,8 @@
 
 using namespace tavlin;
 
+namespace project_storage_hygiene_test {
+
 namespace {
 
 ProjectStorageHygieneReport report(std::int64_t protectedCount, std::int64_t ignored, std::int64_t failed)
@@ -89,4 +91,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(ProjectStorageHygieneTest)
+
+} // namespace project_storage_hygiene_test
+
 #include "ProjectStorageHygieneTest.moc"

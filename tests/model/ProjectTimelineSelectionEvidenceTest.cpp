@@ -19,6 +19,8 @@
 
 using namespace tavlin;
 
+namespace project_timeline_selection_evidence_test {
+
 namespace {
 
 using Status = ProjectTimelineSelectionEvidenceStatus;
@@ -380,5 +382,7 @@ private slots:
 };
 
 TAVLIN_TEST(ProjectTimelineSelectionEvidenceTest)
+
+} // namespace project_timeline_selection_evidence_test
 
 #include "ProjectTimelineSelectionEvidenceTest.moc"

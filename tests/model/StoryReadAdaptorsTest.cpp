@@ -13,6 +13,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace story_read_adaptors_test {
+
 namespace {
 
 using Access = AppModelTestAccess;
@@ -40,7 +42,10 @@ CurrentAudioMaterialIdentity audio(CurrentMaterialIdentityState state, std::opti
 
 } // namespace
 
+} // namespace story_read_adaptors_test
 Q_DECLARE_METATYPE(tavlin::CurrentAudioMaterialIdentity)
+
+namespace story_read_adaptors_test {
 
 // The reads a story flow runs side by side, the test that fresh materials still describe a flow's
 // file, and the stop of the Shorts request.
@@ -162,4 +167,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(StoryReadAdaptorsTest)
+
+} // namespace story_read_adaptors_test
+
 #include "StoryReadAdaptorsTest.moc"

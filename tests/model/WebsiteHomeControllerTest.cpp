@@ -12,6 +12,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace website_home_controller_test {
+
 namespace {
 
 using State = WebsiteHomeLoadState;
@@ -683,4 +685,7 @@ private slots:
 };
 
 TAVLIN_TEST(WebsiteHomeControllerTest)
+
+} // namespace website_home_controller_test
+
 #include "WebsiteHomeControllerTest.moc"

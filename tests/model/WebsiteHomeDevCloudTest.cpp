@@ -14,6 +14,9 @@
 #include <QTest>
 
 using namespace tavlin;
+
+namespace website_home_dev_cloud_test {
+
 using tavlin::test::DevCloudProcess;
 
 // The home controller and the model's sign-in against the stand-in service over real HTTP.
@@ -162,4 +165,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(WebsiteHomeDevCloudTest)
+
+} // namespace website_home_dev_cloud_test
+
 #include "WebsiteHomeDevCloudTest.moc"

@@ -11,6 +11,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace website_home_records_test {
+
 namespace {
 
 const QUuid projectA = QUuid::fromString(dashboardProjectA);
@@ -185,4 +187,7 @@ private slots:
 };
 
 TAVLIN_TEST(WebsiteHomeRecordsTest)
+
+} // namespace website_home_records_test
+
 #include "WebsiteHomeRecordsTest.moc"

@@ -6,6 +6,8 @@
 
 using namespace tavlin;
 
+namespace website_home_visible_projects_test {
+
 namespace {
 
 using Projects = QList<GeneratedAPI::ProjectResponse>;
@@ -165,4 +167,7 @@ private slots:
 };
 
 TAVLIN_TEST(WebsiteHomeVisibleProjectsTest)
+
+} // namespace website_home_visible_projects_test
+
 #include "WebsiteHomeVisibleProjectsTest.moc"

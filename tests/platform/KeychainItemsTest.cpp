@@ -9,6 +9,8 @@
 
 using namespace tavlin;
 
+namespace keychain_items_test {
+
 class KeychainItemsTest : public QObject
 {
     Q_OBJECT
@@ -66,4 +68,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(KeychainItemsTest)
+
+} // namespace keychain_items_test
+
 #include "KeychainItemsTest.moc"

@@ -7,6 +7,8 @@
 
 using namespace tavlin;
 
+namespace user_defaults_test {
+
 class UserDefaultsTest : public QObject
 {
     Q_OBJECT
@@ -48,4 +50,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(UserDefaultsTest)
+
+} // namespace user_defaults_test
+
 #include "UserDefaultsTest.moc"

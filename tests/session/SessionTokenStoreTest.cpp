@@ -8,6 +8,8 @@
 
 using namespace tavlin;
 
+namespace session_token_store_test {
+
 namespace {
 
 const QString service = QStringLiteral("pro.tavlin.Tavlin.Signed.v1");
@@ -152,4 +154,7 @@ private slots:
 };
 
 TAVLIN_TEST(SessionTokenStoreTest)
+
+} // namespace session_token_store_test
+
 #include "SessionTokenStoreTest.moc"

@@ -1,5 +1,7 @@
 #include "Store.h"
 
+#include "Reply.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -18,16 +20,6 @@
 namespace tavlin::devcloud {
 
 namespace {
-
-QString now()
-{
-    return QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
-}
-
-QString newId()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
 
 QString systemError(const QString &what)
 {

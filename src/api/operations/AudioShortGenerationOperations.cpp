@@ -13,7 +13,7 @@ namespace {
 const QString generateShortStreamPath =
     u"/projects/{project_id}/files/{file_id}/stories/generate-short-stream"_s;
 
-AudioShortGenerationStreamResult failWith(AudioShortGenerationOpenFailure failure)
+AudioShortGenerationStreamResult shortFailWith(AudioShortGenerationOpenFailure failure)
 {
     return std::unexpected(std::move(failure));
 }
@@ -23,9 +23,9 @@ QCoro::Task<AudioShortGenerationStreamResult> open(ScenarioEventStreamClient cli
                                                    std::optional<QString> token, std::stop_token stop)
 {
     if (const auto valid = request.validate(); !valid)
-        co_return failWith(valid.error());
+        co_return shortFailWith(valid.error());
     if (stop.stop_requested())
-        co_return failWith(cancelled);
+        co_return shortFailWith(cancelled);
 
     const AudioShortGenerationOwner &owner = request.selection.owner;
     const ScenarioGenerationPins &pins = owner.generationPins;
@@ -35,10 +35,10 @@ QCoro::Task<AudioShortGenerationStreamResult> open(ScenarioEventStreamClient cli
         target.pathParameters, pins.identityFields(), target.identity, false, stop);
     auto opened = co_await std::move(opening);
     if (!opened)
-        co_return failWith(std::move(opened.error()));
+        co_return shortFailWith(std::move(opened.error()));
     auto *events = std::get_if<ScenarioEventStreamOpenResult::Events>(&opened->value);
     if (!events) // only a read 409 defers, and a Short opening never reads one
-        co_return failWith(ScenarioEventStreamError::invalidResponse);
+        co_return shortFailWith(ScenarioEventStreamError::invalidResponse);
     AudioShortGenerationStreamResult stream{std::move(events->stream)};
     co_return stream;
 }

@@ -15,7 +15,7 @@ namespace {
 using Registry = ScenarioGenerationContinuationRegistry;
 using FailureKind = ScenarioGenerationFailure::Kind;
 
-ScenarioGenerationStreamResult failWith(ScenarioGenerationServiceError error)
+ScenarioGenerationStreamResult serviceFailWith(ScenarioGenerationServiceError error)
 {
     return std::unexpected(std::move(error));
 }
@@ -138,7 +138,7 @@ QCoro::Task<ScenarioGenerationStreamResult> openStream(LiveScenarioGenerationSer
                                              pins.identityFields(), target.identity, stop);
     auto opened = co_await std::move(opening);
     if (!opened)
-        co_return failWith(translateOpenFailure(opened.error(), isResume));
+        co_return serviceFailWith(translateOpenFailure(opened.error(), isResume));
 
     if (auto *events = std::get_if<ScenarioEventStreamOpenResult::Events>(&opened->value)) {
         ScenarioGenerationStream stream{
@@ -156,11 +156,11 @@ QCoro::Task<ScenarioGenerationStreamResult> start(LiveScenarioGenerationService 
     auto reading = service.tokenStore->read();
     const TokenStoreResult<std::optional<QString>> token = co_await std::move(reading);
     if (!token)
-        co_return failWith(token.error());
+        co_return serviceFailWith(token.error());
     if (!*token || (*token)->isEmpty())
-        co_return failWith(ScenarioGenerationFailure::of(FailureKind::authorization));
+        co_return serviceFailWith(ScenarioGenerationFailure::of(FailureKind::authorization));
     if (stop.stop_requested())
-        co_return failWith(cancelled);
+        co_return serviceFailWith(cancelled);
 
     const ScenarioGenerationContinuationHandle continuation{QUuid::createUuid()};
     service.registry->store({request, LiveScenarioGenerationService::tokenFingerprint(**token)},
@@ -178,20 +178,20 @@ QCoro::Task<ScenarioGenerationStreamResult> resume(LiveScenarioGenerationService
 {
     const std::optional<Registry::Entry> entry = service.registry->entry(continuation);
     if (!entry)
-        co_return failWith(ScenarioGenerationFailure::of(FailureKind::unavailable));
+        co_return serviceFailWith(ScenarioGenerationFailure::of(FailureKind::unavailable));
     auto reading = service.tokenStore->read();
     const TokenStoreResult<std::optional<QString>> token = co_await std::move(reading);
     if (!token)
-        co_return failWith(token.error());
+        co_return serviceFailWith(token.error());
 
     // The stored request is never sent under another session.
     if (!*token || (*token)->isEmpty() ||
         LiveScenarioGenerationService::tokenFingerprint(**token) != entry->tokenFingerprint) {
         service.registry->remove(continuation);
-        co_return failWith(ScenarioGenerationFailure::of(FailureKind::unavailable));
+        co_return serviceFailWith(ScenarioGenerationFailure::of(FailureKind::unavailable));
     }
     if (stop.stop_requested())
-        co_return failWith(cancelled);
+        co_return serviceFailWith(cancelled);
     auto opening = openStream(service, entry->request, continuation, **token, true, stop);
     ScenarioGenerationStreamResult opened = co_await std::move(opening);
     co_return opened;

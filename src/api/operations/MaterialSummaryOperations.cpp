@@ -9,7 +9,7 @@ namespace {
 
 const QString shortsType = QStringLiteral("shorts");
 
-std::unexpected<APICallError> failure(APIError error)
+std::unexpected<APICallError> summaryFailure(APIError error)
 {
     return std::unexpected(APICallError(error));
 }
@@ -50,7 +50,7 @@ storySummary(APIClient client, QUuid projectID, QUuid fileID, QString token, std
     if (!reply->body)
         co_return std::optional<AudioMaterialSummary>{};
     if (reply->body->fileId != fileID)
-        co_return failure(APIError::invalidResponse);
+        co_return summaryFailure(APIError::invalidResponse);
     co_return std::optional<AudioMaterialSummary>{materialSummary(*reply->body)};
 }
 
@@ -60,7 +60,7 @@ QCoro::Task<APICallOutcome<AudioStorySummaryAccepted>> requestStorySummary(APICl
                                                                            std::stop_token stop)
 {
     if (type != shortsType)
-        co_return failure(APIError::validation);
+        co_return summaryFailure(APIError::validation);
     APIRequestSpec spec{};
     spec.operation = APIOperation::requestStorySummary;
     spec.pathParameters = fileParameters(projectID, fileID);
@@ -73,7 +73,7 @@ QCoro::Task<APICallOutcome<AudioStorySummaryAccepted>> requestStorySummary(APICl
         co_return std::unexpected(std::move(reply.error()));
     GeneratedAPI::StorySummaryAcceptedResponse &accepted = reply->body;
     if (accepted.type != type)
-        co_return failure(APIError::invalidResponse);
+        co_return summaryFailure(APIError::invalidResponse);
     co_return AudioStorySummaryAccepted{safeServerText(accepted.status).value_or(QStringLiteral("unknown")),
                                         std::move(accepted.type), accepted.requestId};
 }
@@ -94,15 +94,15 @@ storySummaryRequest(APIClient client, QUuid projectID, QUuid fileID, QUuid reque
         co_return std::unexpected(std::move(reply.error()));
     const GeneratedAPI::SummaryRequestResponse &record = reply->body;
     if (record.requestId != requestID || record.type != shortsType || record.sourceRevision <= 0)
-        co_return failure(APIError::invalidResponse);
+        co_return summaryFailure(APIError::invalidResponse);
     const std::optional<AudioStorySummaryRequestStatus> status =
         audioStorySummaryRequestStatus(record.status);
     if (!status)
-        co_return failure(APIError::invalidResponse);
+        co_return summaryFailure(APIError::invalidResponse);
     if (record.summary && record.summary->fileId != fileID)
-        co_return failure(APIError::invalidResponse);
+        co_return summaryFailure(APIError::invalidResponse);
     if (*status == AudioStorySummaryRequestStatus::completed && !record.summary)
-        co_return failure(APIError::invalidResponse);
+        co_return summaryFailure(APIError::invalidResponse);
 
     AudioStorySummaryRequestReceipt receipt;
     receipt.requestID = record.requestId;

@@ -12,12 +12,12 @@ namespace tavlin {
 
 namespace {
 
-std::unexpected<APICallError> failure(APIError error)
+std::unexpected<APICallError> planFailure(APIError error)
 {
     return std::unexpected(APICallError(error));
 }
 
-QMap<QString, QString> storyParameters(const QUuid &projectID, const QUuid &fileID, const QUuid &storyID)
+QMap<QString, QString> planStoryParameters(const QUuid &projectID, const QUuid &fileID, const QUuid &storyID)
 {
     QMap<QString, QString> parameters = fileParameters(projectID, fileID);
     parameters.insert(QStringLiteral("story_id"), pathUUID(storyID));
@@ -53,7 +53,7 @@ template<class Item> bool isValidPlanItem(const Item &item)
     return !item.window || isValidWindow(*item.window);
 }
 
-template<class Item> bool hasDistinctIDs(const QList<Item> &items)
+template<class Item> bool hasDistinctPlanIDs(const QList<Item> &items)
 {
     QSet<QString> ids;
     ids.reserve(items.size());
@@ -71,7 +71,7 @@ bool isValidStoryPlanPreview(const GeneratedAPI::StoryPlanPreviewResponse &reply
     if (!reply.plan || !reply.plan->items)
         return true;
     const QList<GeneratedAPI::StoryPlanPreviewItemResponse> &items = *reply.plan->items;
-    return hasDistinctIDs(items) && std::all_of(items.cbegin(), items.cend(),
+    return hasDistinctPlanIDs(items) && std::all_of(items.cbegin(), items.cend(),
                                                 isValidPlanItem<GeneratedAPI::StoryPlanPreviewItemResponse>);
 }
 
@@ -84,7 +84,7 @@ bool isValidStoryPlan(const GeneratedAPI::StoryPlanResponse &reply, const QUuid 
     if (!reply.items)
         return true;
     const QList<GeneratedAPI::StoryPlanItemResponse> &items = *reply.items;
-    return hasDistinctIDs(items) &&
+    return hasDistinctPlanIDs(items) &&
            std::all_of(items.cbegin(), items.cend(), [](const GeneratedAPI::StoryPlanItemResponse &item) {
                return isValidPlanItem(item) && item.windowMissingSegments >= 0;
            });
@@ -109,7 +109,7 @@ storyPlanPreview(APIClient client, QUuid projectID, QUuid fileID, bool build, QS
     if (!reply)
         co_return std::unexpected(std::move(reply.error()));
     if (!isValidStoryPlanPreview(reply->body))
-        co_return failure(APIError::invalidResponse);
+        co_return planFailure(APIError::invalidResponse);
     GeneratedAPI::StoryPlanPreviewResponse preview = std::move(reply->body);
     co_return preview;
 }
@@ -120,10 +120,10 @@ saveStoryPlanPrefs(APIClient client, QUuid projectID, QUuid fileID,
                    std::stop_token stop)
 {
     if (expectedRevision < 0)
-        co_return failure(APIError::validation);
+        co_return planFailure(APIError::validation);
     auto encoded = encodeRequestBody(prefs);
     if (!encoded)
-        co_return failure(encoded.error());
+        co_return planFailure(encoded.error());
     APIRequestSpec spec(APIOperation::saveStoryPlanPrefs);
     spec.pathParameters = fileParameters(projectID, fileID);
     spec.extraHeaders = guardHeader(expectedRevision);
@@ -135,7 +135,7 @@ saveStoryPlanPrefs(APIClient client, QUuid projectID, QUuid fileID,
     if (!reply)
         co_return std::unexpected(materialRevisionConflict(std::move(reply.error()), expectedRevision));
     if (!isValidStoryPlanPreview(reply->body))
-        co_return failure(APIError::invalidResponse);
+        co_return planFailure(APIError::invalidResponse);
     const MaterialRevisionEvidence evidence =
         materialRevisionEvidence(reply->responseHeaders, reply->body.materialRevision);
     co_return AudioStoryPlanPreviewMutationResponse{std::move(reply->body), evidence};
@@ -145,7 +145,7 @@ QCoro::Task<APICallOutcome<GeneratedAPI::StoryPlanResponse>>
 storyPlan(APIClient client, QUuid projectID, QUuid fileID, QUuid storyID, QString token, std::stop_token stop)
 {
     APIRequestSpec spec(APIOperation::storyPlan);
-    spec.pathParameters = storyParameters(projectID, fileID, storyID);
+    spec.pathParameters = planStoryParameters(projectID, fileID, storyID);
     spec.token = std::move(token);
     auto sending =
         performRequest<GeneratedAPI::StoryPlanResponse>(std::move(client), std::move(spec), std::move(stop));
@@ -153,7 +153,7 @@ storyPlan(APIClient client, QUuid projectID, QUuid fileID, QUuid storyID, QStrin
     if (!reply)
         co_return std::unexpected(std::move(reply.error()));
     if (!isValidStoryPlan(reply->body, storyID))
-        co_return failure(APIError::invalidResponse);
+        co_return planFailure(APIError::invalidResponse);
     GeneratedAPI::StoryPlanResponse plan = std::move(reply->body);
     co_return plan;
 }
@@ -164,7 +164,7 @@ QCoro::Task<APICallOutcome<GeneratedAPI::PreLlmDropsResponse>> preLlmDrops(APICl
                                                                            std::stop_token stop)
 {
     APIRequestSpec spec(APIOperation::preLlmDrops);
-    spec.pathParameters = storyParameters(projectID, fileID, storyID);
+    spec.pathParameters = planStoryParameters(projectID, fileID, storyID);
     spec.token = std::move(token);
     auto sending = performRequest<GeneratedAPI::PreLlmDropsResponse>(std::move(client), std::move(spec),
                                                                      std::move(stop));
@@ -172,7 +172,7 @@ QCoro::Task<APICallOutcome<GeneratedAPI::PreLlmDropsResponse>> preLlmDrops(APICl
     if (!reply)
         co_return std::unexpected(std::move(reply.error()));
     if (!isValidPreLlmDrops(reply->body, storyID))
-        co_return failure(APIError::invalidResponse);
+        co_return planFailure(APIError::invalidResponse);
     GeneratedAPI::PreLlmDropsResponse drops = std::move(reply->body);
     co_return drops;
 }
@@ -183,7 +183,7 @@ setIncludeOverride(APIClient client, QUuid projectID, QUuid fileID, QUuid segmen
                    QString token, std::stop_token stop)
 {
     if (expectedRevision < 0)
-        co_return failure(APIError::validation);
+        co_return planFailure(APIError::validation);
 
     if (!included) {
         RequestFunctionInputs inputs;
@@ -201,7 +201,7 @@ setIncludeOverride(APIClient client, QUuid projectID, QUuid fileID, QUuid segmen
     auto encoded =
         encodeRequestBody(GeneratedAPI::IncludeOverrideCreateRequest{segmentID, std::move(sourceReasonKey)});
     if (!encoded)
-        co_return failure(encoded.error());
+        co_return planFailure(encoded.error());
     APIRequestSpec spec(APIOperation::setIncludeOverride);
     spec.pathParameters = fileParameters(projectID, fileID);
     spec.extraHeaders = guardHeader(expectedRevision);
@@ -213,7 +213,7 @@ setIncludeOverride(APIClient client, QUuid projectID, QUuid fileID, QUuid segmen
     if (!reply)
         co_return std::unexpected(materialRevisionConflict(std::move(reply.error()), expectedRevision));
     if (reply->body.segmentId != segmentID)
-        co_return failure(APIError::invalidResponse);
+        co_return planFailure(APIError::invalidResponse);
     co_return materialRevisionEvidence(reply->responseHeaders, std::nullopt);
 }
 

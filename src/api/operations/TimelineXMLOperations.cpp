@@ -15,7 +15,7 @@ namespace tavlin {
 namespace {
 
 // A call of the operation with nothing filled in yet.
-APIRequestSpec requestFor(APIOperation operation)
+APIRequestSpec timelineXMLRequestFor(APIOperation operation)
 {
     APIRequestSpec spec{};
     spec.operation = operation;
@@ -142,7 +142,7 @@ parseTimelinePreview(APIClient client, QByteArray xml, QString filename, QString
     // The boundary must not occur anywhere in what the parts carry.
     const QByteArray boundary = multipartBoundary({xml, safeName}, [] { return QUuid::createUuid(); });
 
-    APIRequestSpec spec = requestFor(APIOperation::parseTimelinePreview);
+    APIRequestSpec spec = timelineXMLRequestFor(APIOperation::parseTimelinePreview);
     spec.token = std::move(token);
     auto request = makeRequest(client, spec);
     if (!request)
@@ -254,7 +254,7 @@ QCoro::Task<APICallOutcome<ProjectTimelineSummarySnapshot>> timelineSummary(APIC
                                                                             QString token,
                                                                             std::stop_token stop)
 {
-    APIRequestSpec spec = requestFor(APIOperation::timelineContext);
+    APIRequestSpec spec = timelineXMLRequestFor(APIOperation::timelineContext);
     spec.pathParameters = {{QStringLiteral("project_id"), pathUUID(projectID)},
                            {QStringLiteral("ctx_id"), pathUUID(contextID)}};
     spec.token = std::move(token);

@@ -13,6 +13,8 @@
 #include <limits>
 #include <memory>
 
+namespace audio_scrubber_control_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -137,4 +139,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioScrubberControlTest)
+
+} // namespace audio_scrubber_control_test
+
 #include "AudioScrubberControlTest.moc"

@@ -12,6 +12,8 @@
 
 using namespace tavlin;
 
+namespace materials_adaptive_row_test {
+
 namespace {
 
 using Layout = MaterialsAdaptiveRowLayout;
@@ -128,4 +130,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(MaterialsAdaptiveRowTest)
+
+} // namespace materials_adaptive_row_test
+
 #include "MaterialsAdaptiveRowTest.moc"

@@ -13,6 +13,8 @@
 
 #include <limits>
 
+namespace materials_audio_waveform_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -343,4 +345,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(MaterialsAudioWaveformTest)
+
+} // namespace materials_audio_waveform_test
+
 #include "MaterialsAudioWaveformTest.moc"

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+namespace materials_button_controls_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -216,4 +218,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(MaterialsButtonControlsTest)
+
+} // namespace materials_button_controls_test
+
 #include "MaterialsButtonControlsTest.moc"

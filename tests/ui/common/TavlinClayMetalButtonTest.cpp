@@ -6,6 +6,8 @@
 
 using namespace tavlin;
 
+namespace tavlin_clay_metal_button_test {
+
 class TavlinClayMetalButtonTest : public QObject
 {
     Q_OBJECT
@@ -32,4 +34,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(TavlinClayMetalButtonTest)
+
+} // namespace tavlin_clay_metal_button_test
+
 #include "TavlinClayMetalButtonTest.moc"

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace tavlin_logo_mark_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -75,4 +77,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(TavlinLogoMarkTest)
+
+} // namespace tavlin_logo_mark_test
+
 #include "TavlinLogoMarkTest.moc"

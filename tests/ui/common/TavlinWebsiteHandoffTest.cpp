@@ -8,6 +8,8 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
+namespace tavlin_website_handoff_test {
+
 class TavlinWebsiteHandoffTest : public QObject
 {
     Q_OBJECT
@@ -75,4 +77,7 @@ private slots:
 };
 
 TAVLIN_TEST(TavlinWebsiteHandoffTest)
+
+} // namespace tavlin_website_handoff_test
+
 #include "TavlinWebsiteHandoffTest.moc"

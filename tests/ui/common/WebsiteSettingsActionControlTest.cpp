@@ -5,6 +5,8 @@
 
 using namespace tavlin;
 
+namespace website_settings_action_control_test {
+
 class WebsiteSettingsActionControlTest : public QObject
 {
     Q_OBJECT
@@ -81,4 +83,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(WebsiteSettingsActionControlTest)
+
+} // namespace website_settings_action_control_test
+
 #include "WebsiteSettingsActionControlTest.moc"

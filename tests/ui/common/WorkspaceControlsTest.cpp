@@ -16,6 +16,8 @@
 #include <limits>
 #include <memory>
 
+namespace workspace_controls_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -76,8 +78,11 @@ bool pressTab(QQuickItem *item)
 
 } // namespace
 
+} // namespace workspace_controls_test
 Q_DECLARE_METATYPE(std::optional<double>)
 Q_DECLARE_METATYPE(AudioWorkspaceGridColumns)
+
+namespace workspace_controls_test {
 
 class WorkspaceControlsTest : public test::QmlTestCase
 {
@@ -531,4 +536,7 @@ Flickable {
 };
 
 TAVLIN_TEST(WorkspaceControlsTest)
+
+} // namespace workspace_controls_test
+
 #include "WorkspaceControlsTest.moc"

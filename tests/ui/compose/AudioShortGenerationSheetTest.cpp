@@ -21,6 +21,8 @@
 #include <limits>
 #include <memory>
 
+namespace audio_short_generation_sheet_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -30,8 +32,11 @@ using Status = AudioShortGenerationSheetStatus;
 using FailureKind = ScenarioGenerationFailure::Kind;
 using Event = ScenarioGenerationEvent;
 
-Q_DECLARE_METATYPE(Status)
+} // namespace audio_short_generation_sheet_test
+Q_DECLARE_METATYPE(audio_short_generation_sheet_test::Status)
 Q_DECLARE_METATYPE(std::optional<qint64>)
+
+namespace audio_short_generation_sheet_test {
 
 namespace {
 
@@ -603,4 +608,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioShortGenerationSheetTest)
+
+} // namespace audio_short_generation_sheet_test
+
 #include "AudioShortGenerationSheetTest.moc"

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+namespace generator_layouts_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -45,7 +47,10 @@ Subviews fixedHeights(QList<double> heights)
 
 } // namespace
 
+} // namespace generator_layouts_test
 Q_DECLARE_METATYPE(std::optional<double>)
+
+namespace generator_layouts_test {
 
 class GeneratorLayoutsTest : public test::QmlTestCase
 {
@@ -150,4 +155,7 @@ Flickable {
 };
 
 TAVLIN_TEST(GeneratorLayoutsTest)
+
+} // namespace generator_layouts_test
+
 #include "GeneratorLayoutsTest.moc"

@@ -9,6 +9,8 @@
 using namespace tavlin;
 using namespace tavlin::composertest;
 
+namespace scenario_compose_presentation_test {
+
 namespace {
 
 using Kind = ScenarioComposerState::Kind;
@@ -276,4 +278,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(ScenarioComposePresentationTest)
+
+} // namespace scenario_compose_presentation_test
+
 #include "ScenarioComposePresentationTest.moc"

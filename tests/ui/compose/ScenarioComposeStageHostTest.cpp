@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+namespace scenario_compose_stage_host_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -196,8 +198,11 @@ bool isValidationRefusal(const AudioStoryPlanPreviewResult &result)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Setup)
+} // namespace scenario_compose_stage_host_test
+Q_DECLARE_METATYPE(scenario_compose_stage_host_test::Setup)
 Q_DECLARE_METATYPE(ScenarioComposeStageBody::Kind)
+
+namespace scenario_compose_stage_host_test {
 
 class ScenarioComposeStageHostTest : public test::QmlTestCase
 {
@@ -607,4 +612,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(ScenarioComposeStageHostTest)
+
+} // namespace scenario_compose_stage_host_test
+
 #include "ScenarioComposeStageHostTest.moc"

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+namespace scenario_compose_stage_view_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -657,4 +659,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(ScenarioComposeStageViewTest)
+
+} // namespace scenario_compose_stage_view_test
+
 #include "ScenarioComposeStageViewTest.moc"

@@ -9,6 +9,8 @@ using namespace tavlin;
 using namespace tavlin::test;
 using namespace Qt::StringLiterals;
 
+namespace audio_export_delivery_action_test {
+
 namespace {
 
 using Target = TimelineDeliveryTarget;
@@ -236,4 +238,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioExportDeliveryActionTest)
+
+} // namespace audio_export_delivery_action_test
+
 #include "AudioExportDeliveryActionTest.moc"

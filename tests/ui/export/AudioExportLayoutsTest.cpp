@@ -11,6 +11,8 @@
 
 using namespace tavlin;
 
+namespace audio_export_layouts_test {
+
 namespace {
 
 using Subviews = std::vector<AudioWorkspaceLayoutSubview>;
@@ -184,4 +186,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioExportLayoutsTest)
+
+} // namespace audio_export_layouts_test
+
 #include "AudioExportLayoutsTest.moc"

@@ -12,6 +12,8 @@ using namespace tavlin;
 using namespace tavlin::test;
 using namespace Qt::StringLiterals;
 
+namespace audio_export_presentation_test {
+
 namespace {
 
 using Target = TimelineDeliveryTarget;
@@ -409,4 +411,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioExportPresentationTest)
+
+} // namespace audio_export_presentation_test
+
 #include "AudioExportPresentationTest.moc"

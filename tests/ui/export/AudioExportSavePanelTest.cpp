@@ -11,6 +11,8 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
+namespace audio_export_save_panel_test {
+
 // The side-file save panel starts with the payload's name, offers only the kind's files, may
 // create folders and answers the chosen file, or none when cancelled.
 class AudioExportSavePanelTest : public QObject
@@ -60,4 +62,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioExportSavePanelTest)
+
+} // namespace audio_export_save_panel_test
+
 #include "AudioExportSavePanelTest.moc"

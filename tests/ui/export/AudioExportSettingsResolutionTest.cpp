@@ -14,6 +14,8 @@ using namespace Qt::StringLiterals;
 Q_DECLARE_METATYPE(AudioExportDestination)
 Q_DECLARE_METATYPE(ExportFrameRateOrigin)
 
+namespace audio_export_settings_resolution_test {
+
 namespace {
 
 using Target = TimelineDeliveryTarget;
@@ -304,4 +306,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioExportSettingsResolutionTest)
+
+} // namespace audio_export_settings_resolution_test
+
 #include "AudioExportSettingsResolutionTest.moc"

@@ -13,6 +13,8 @@
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 
+namespace audio_export_stage_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -414,4 +416,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioExportStageTest)
+
+} // namespace audio_export_stage_test
+
 #include "AudioExportStageTest.moc"

@@ -12,6 +12,8 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
+namespace timeline_save_panel_test {
+
 class TimelineSavePanelTest : public QObject
 {
     Q_OBJECT
@@ -61,4 +63,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(TimelineSavePanelTest)
+
+} // namespace timeline_save_panel_test
+
 #include "TimelineSavePanelTest.moc"

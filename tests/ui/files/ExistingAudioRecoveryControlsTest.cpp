@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <memory>
 
+namespace existing_audio_recovery_controls_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -113,4 +115,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(ExistingAudioRecoveryControlsTest)
+
+} // namespace existing_audio_recovery_controls_test
+
 #include "ExistingAudioRecoveryControlsTest.moc"

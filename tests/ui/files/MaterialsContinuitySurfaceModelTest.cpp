@@ -6,6 +6,8 @@
 
 using namespace tavlin;
 
+namespace materials_continuity_surface_model_test {
+
 using L = TavlinPresentationLocale;
 using State = CrossDeviceContinuityState;
 using D = ProjectMaterialsAudioReadDisposition;
@@ -354,4 +356,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(MaterialsContinuitySurfaceModelTest)
+
+} // namespace materials_continuity_surface_model_test
+
 #include "MaterialsContinuitySurfaceModelTest.moc"

@@ -12,6 +12,8 @@
 
 using namespace tavlin;
 
+namespace materials_local_timeline_overview_test {
+
 namespace {
 
 using Store = MaterialsLocalTimelineOverviewStore;
@@ -282,4 +284,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(MaterialsLocalTimelineOverviewTest)
+
+} // namespace materials_local_timeline_overview_test
+
 #include "MaterialsLocalTimelineOverviewTest.moc"

@@ -13,6 +13,8 @@
 
 using namespace tavlin;
 
+namespace materials_stage_host_test {
+
 // The files stage bound to a real model: what the model publishes reaches the stage, and the
 // stage's controls reach the model.
 class MaterialsStageHostTest : public QObject
@@ -74,4 +76,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(MaterialsStageHostTest)
+
+} // namespace materials_stage_host_test
+
 #include "MaterialsStageHostTest.moc"

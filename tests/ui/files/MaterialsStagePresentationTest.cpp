@@ -13,6 +13,8 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
+namespace materials_stage_presentation_test {
+
 using L = TavlinPresentationLocale;
 using Phase = MaterialsWorkflowPhase;
 using Section = MaterialsStageSection;
@@ -381,4 +383,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(MaterialsStagePresentationTest)
+
+} // namespace materials_stage_presentation_test
+
 #include "MaterialsStagePresentationTest.moc"

@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 
+namespace materials_stage_view_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -460,4 +462,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(MaterialsStageViewTest)
+
+} // namespace materials_stage_view_test
+
 #include "MaterialsStageViewTest.moc"

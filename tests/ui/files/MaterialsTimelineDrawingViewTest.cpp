@@ -9,6 +9,8 @@
 
 using namespace tavlin;
 
+namespace materials_timeline_drawing_view_test {
+
 namespace {
 
 using Model = MaterialsTimelineOverviewModel;
@@ -211,4 +213,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(MaterialsTimelineDrawingViewTest)
+
+} // namespace materials_timeline_drawing_view_test
+
 #include "MaterialsTimelineDrawingViewTest.moc"

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+namespace materials_timeline_overview_card_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -195,4 +197,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(MaterialsTimelineOverviewCardTest)
+
+} // namespace materials_timeline_overview_card_test
+
 #include "MaterialsTimelineOverviewCardTest.moc"

@@ -8,6 +8,8 @@
 
 using namespace tavlin;
 
+namespace materials_timeline_overview_model_test {
+
 namespace {
 
 using Model = MaterialsTimelineOverviewModel;
@@ -226,4 +228,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(MaterialsTimelineOverviewModelTest)
+
+} // namespace materials_timeline_overview_model_test
+
 #include "MaterialsTimelineOverviewModelTest.moc"

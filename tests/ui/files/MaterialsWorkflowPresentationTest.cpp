@@ -11,6 +11,8 @@
 
 using namespace tavlin;
 
+namespace materials_workflow_presentation_test {
+
 using Phase = MaterialsWorkflowPhase;
 using Action = MaterialsWorkflowAction;
 using Edit = std::function<void(MaterialsWorkflowInputs &)>;
@@ -385,4 +387,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(MaterialsWorkflowPresentationTest)
+
+} // namespace materials_workflow_presentation_test
+
 #include "MaterialsWorkflowPresentationTest.moc"

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+namespace scenario_generation_overlay_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -337,4 +339,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(ScenarioGenerationOverlayTest)
+
+} // namespace scenario_generation_overlay_test
+
 #include "ScenarioGenerationOverlayTest.moc"

@@ -8,6 +8,8 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(tavlin::ScenarioGenerationFailureDiagnostic)
 
+namespace scenario_generation_status_texts_test {
+
 namespace {
 
 using Stage = ScenarioGenerationProgressStage;
@@ -139,4 +141,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(ScenarioGenerationStatusTextsTest)
+
+} // namespace scenario_generation_status_texts_test
+
 #include "ScenarioGenerationStatusTextsTest.moc"

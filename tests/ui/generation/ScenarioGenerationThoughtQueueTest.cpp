@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+namespace scenario_generation_thought_queue_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -160,4 +162,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(ScenarioGenerationThoughtQueueTest)
+
+} // namespace scenario_generation_thought_queue_test
+
 #include "ScenarioGenerationThoughtQueueTest.moc"

@@ -14,6 +14,8 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
+namespace scenario_xml_timeline_canvas_test {
+
 namespace {
 
 TimelinePreviewClip clip(qint64 index, QString type, qint64 start, qint64 end)
@@ -203,4 +205,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(ScenarioXMLTimelineCanvasTest)
+
+} // namespace scenario_xml_timeline_canvas_test
+
 #include "ScenarioXMLTimelineCanvasTest.moc"

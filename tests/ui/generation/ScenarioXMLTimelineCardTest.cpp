@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+namespace scenario_xml_timeline_card_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -285,4 +287,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(ScenarioXMLTimelineCardTest)
+
+} // namespace scenario_xml_timeline_card_test
+
 #include "ScenarioXMLTimelineCardTest.moc"

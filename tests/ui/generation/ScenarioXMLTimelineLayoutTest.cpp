@@ -10,6 +10,8 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
+namespace scenario_xml_timeline_layout_test {
+
 namespace {
 
 using test::timelineClip;
@@ -214,4 +216,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(ScenarioXMLTimelineLayoutTest)
+
+} // namespace scenario_xml_timeline_layout_test
+
 #include "ScenarioXMLTimelineLayoutTest.moc"

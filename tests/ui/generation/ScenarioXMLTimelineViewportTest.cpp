@@ -10,6 +10,8 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
+namespace scenario_xml_timeline_viewport_test {
+
 namespace {
 
 TimelinePreviewClip clip(qint64 index, QString type, qint64 track, qint64 start, qint64 end,
@@ -212,4 +214,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(ScenarioXMLTimelineViewportTest)
+
+} // namespace scenario_xml_timeline_viewport_test
+
 #include "ScenarioXMLTimelineViewportTest.moc"

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+namespace help_screen_controls_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -418,4 +420,7 @@ Column {
 };
 
 TAVLIN_TEST(HelpScreenControlsTest)
+
+} // namespace help_screen_controls_test
+
 #include "HelpScreenControlsTest.moc"

@@ -23,6 +23,8 @@ Q_DECLARE_METATYPE(std::optional<WebsiteHelpLinkTarget>)
 Q_DECLARE_METATYPE(TavlinHelpCategory)
 Q_DECLARE_METATYPE(TavlinHelpGuideBlock)
 
+namespace tavlin_help_library_test {
+
 namespace {
 
 using Library = TavlinHelpLibrary;
@@ -563,4 +565,7 @@ private slots:
 };
 
 TAVLIN_TEST(TavlinHelpLibraryTest)
+
+} // namespace tavlin_help_library_test
+
 #include "TavlinHelpLibraryTest.moc"

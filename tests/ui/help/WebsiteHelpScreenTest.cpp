@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+namespace website_help_screen_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -625,4 +627,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(WebsiteHelpScreenTest)
+
+} // namespace website_help_screen_test
+
 #include "WebsiteHelpScreenTest.moc"

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+namespace project_creation_overlay_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -301,4 +303,7 @@ Item {
 };
 
 TAVLIN_TEST(ProjectCreationOverlayTest)
+
+} // namespace project_creation_overlay_test
+
 #include "ProjectCreationOverlayTest.moc"

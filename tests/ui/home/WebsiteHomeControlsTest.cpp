@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace website_home_controls_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace Qt::StringLiterals;
@@ -211,4 +213,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(WebsiteHomeControlsTest)
+
+} // namespace website_home_controls_test
+
 #include "WebsiteHomeControlsTest.moc"

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+namespace website_home_view_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -615,4 +617,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(WebsiteHomeViewTest)
+
+} // namespace website_home_view_test
+
 #include "WebsiteHomeViewTest.moc"

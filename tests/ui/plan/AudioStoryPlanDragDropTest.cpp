@@ -19,6 +19,8 @@
 
 #include <memory>
 
+namespace audio_story_plan_drag_drop_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -596,4 +598,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioStoryPlanDragDropTest)
+
+} // namespace audio_story_plan_drag_drop_test
+
 #include "AudioStoryPlanDragDropTest.moc"

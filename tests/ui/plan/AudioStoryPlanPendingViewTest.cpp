@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 
+namespace audio_story_plan_pending_view_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -68,8 +70,11 @@ QList<GeneratedAPI::StoryPlanStreamItem> threeItems()
 
 } // namespace
 
-Q_DECLARE_METATYPE(Times)
+} // namespace audio_story_plan_pending_view_test
+Q_DECLARE_METATYPE(audio_story_plan_pending_view_test::Times)
 Q_DECLARE_METATYPE(TavlinPresentationLocale)
+
+namespace audio_story_plan_pending_view_test {
 
 class AudioStoryPlanPendingViewTest : public test::QmlTestCase
 {
@@ -278,4 +283,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioStoryPlanPendingViewTest)
+
+} // namespace audio_story_plan_pending_view_test
+
 #include "AudioStoryPlanPendingViewTest.moc"

@@ -18,6 +18,8 @@
 using namespace tavlin;
 using namespace std::chrono_literals;
 
+namespace audio_story_plan_studio_store_test {
+
 using tavlin::test::FakePlanService;
 
 namespace {
@@ -528,4 +530,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioStoryPlanStudioStoreTest)
+
+} // namespace audio_story_plan_studio_store_test
+
 #include "AudioStoryPlanStudioStoreTest.moc"

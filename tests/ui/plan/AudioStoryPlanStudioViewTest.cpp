@@ -22,6 +22,8 @@
 #include <deque>
 #include <memory>
 
+namespace audio_story_plan_studio_view_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -134,9 +136,12 @@ Request ordering(QList<QUuid> ids)
 
 } // namespace
 
+} // namespace audio_story_plan_studio_view_test
 Q_DECLARE_METATYPE(TavlinPresentationLocale)
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(std::optional<GeneratedAPI::StoryPlanWindow>)
+
+namespace audio_story_plan_studio_view_test {
 
 class AudioStoryPlanStudioViewTest : public test::QmlTestCase
 {
@@ -718,4 +723,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioStoryPlanStudioViewTest)
+
+} // namespace audio_story_plan_studio_view_test
+
 #include "AudioStoryPlanStudioViewTest.moc"

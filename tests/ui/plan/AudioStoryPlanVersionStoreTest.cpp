@@ -11,6 +11,8 @@
 
 using namespace tavlin;
 
+namespace audio_story_plan_version_store_test {
+
 namespace {
 
 using Store = AudioStoryPlanVersionStore;
@@ -404,4 +406,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioStoryPlanVersionStoreTest)
+
+} // namespace audio_story_plan_version_store_test
+
 #include "AudioStoryPlanVersionStoreTest.moc"

@@ -19,6 +19,8 @@
 #include <memory>
 #include <optional>
 
+namespace audio_story_plan_version_view_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -249,10 +251,13 @@ QStringList column(const AudioStoryPlanVersionRowListModel &model, const QString
 
 } // namespace
 
-Q_DECLARE_METATYPE(Times)
-Q_DECLARE_METATYPE(QList<Times>)
-Q_DECLARE_METATYPE(AudioStoryPlanItemAction)
+} // namespace audio_story_plan_version_view_test
+Q_DECLARE_METATYPE(audio_story_plan_version_view_test::Times)
+Q_DECLARE_METATYPE(QList<audio_story_plan_version_view_test::Times>)
+Q_DECLARE_METATYPE(audio_story_plan_version_view_test::AudioStoryPlanItemAction)
 Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace audio_story_plan_version_view_test {
 
 class AudioStoryPlanVersionViewTest : public test::QmlTestCase
 {
@@ -826,4 +831,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioStoryPlanVersionViewTest)
+
+} // namespace audio_story_plan_version_view_test
+
 #include "AudioStoryPlanVersionViewTest.moc"

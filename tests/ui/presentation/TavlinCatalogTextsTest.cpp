@@ -14,6 +14,8 @@ using namespace Qt::StringLiterals;
 Q_DECLARE_METATYPE(tavlin::ScenarioProjectType)
 Q_DECLARE_METATYPE(tavlin::ScenarioFilmLength)
 
+namespace tavlin_catalog_texts_test {
+
 namespace {
 
 // Every text field of each catalog, in declaration order.
@@ -924,4 +926,7 @@ private slots:
 };
 
 TAVLIN_TEST(TavlinCatalogTextsTest)
+
+} // namespace tavlin_catalog_texts_test
+
 #include "TavlinCatalogTextsTest.moc"

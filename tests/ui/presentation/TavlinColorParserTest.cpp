@@ -7,6 +7,8 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
+namespace tavlin_color_parser_test {
+
 namespace {
 
 QStringList paletteTexts(const TavlinThemePalette &p)
@@ -91,4 +93,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(TavlinColorParserTest)
+
+} // namespace tavlin_color_parser_test
+
 #include "TavlinColorParserTest.moc"

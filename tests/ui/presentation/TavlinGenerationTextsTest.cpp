@@ -8,6 +8,8 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
+namespace tavlin_generation_texts_test {
+
 using UiLocale = TavlinPresentationLocale;
 using Failure = ScenarioGenerationFailure;
 using Constraint = ScenarioPreviewConstraint;
@@ -45,10 +47,13 @@ QString shown(const std::optional<QString> &text)
 
 } // namespace
 
+} // namespace tavlin_generation_texts_test
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(std::optional<ScenarioGenerationFailure>)
 Q_DECLARE_METATYPE(ScenarioGenerationFailure)
 Q_DECLARE_METATYPE(ScenarioPreview)
+
+namespace tavlin_generation_texts_test {
 
 class TavlinGenerationTextsTest : public QObject
 {
@@ -453,4 +458,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(TavlinGenerationTextsTest)
+
+} // namespace tavlin_generation_texts_test
+
 #include "TavlinGenerationTextsTest.moc"

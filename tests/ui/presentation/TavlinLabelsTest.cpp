@@ -12,6 +12,8 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
+namespace tavlin_labels_test {
+
 using UiLocale = TavlinPresentationLocale;
 
 namespace {
@@ -34,10 +36,13 @@ const QDateTime now = QDateTime::fromString(u"2025-03-01T12:00:00Z"_s, Qt::ISODa
 
 } // namespace
 
+} // namespace tavlin_labels_test
 Q_DECLARE_METATYPE(TavlinPresentationLocale)
-Q_DECLARE_METATYPE(CountPhraseKind)
-Q_DECLARE_METATYPE(ScenarioProjectType)
+Q_DECLARE_METATYPE(tavlin_labels_test::CountPhraseKind)
+Q_DECLARE_METATYPE(tavlin_labels_test::ScenarioProjectType)
 Q_DECLARE_METATYPE(std::optional<double>)
+
+namespace tavlin_labels_test {
 
 class TavlinLabelsTest : public QObject
 {
@@ -253,4 +258,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(TavlinLabelsTest)
+
+} // namespace tavlin_labels_test
+
 #include "TavlinLabelsTest.moc"

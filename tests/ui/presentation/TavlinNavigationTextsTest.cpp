@@ -11,6 +11,8 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
+namespace tavlin_navigation_texts_test {
+
 namespace {
 
 const TavlinPresentationStrings &table(bool russian)
@@ -258,4 +260,7 @@ private slots:
 };
 
 TAVLIN_TEST(TavlinNavigationTextsTest)
+
+} // namespace tavlin_navigation_texts_test
+
 #include "TavlinNavigationTextsTest.moc"

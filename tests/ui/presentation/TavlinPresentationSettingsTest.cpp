@@ -13,6 +13,8 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
+namespace tavlin_presentation_settings_test {
+
 namespace {
 
 using Settings = TavlinPresentationSettings;
@@ -223,4 +225,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(TavlinPresentationSettingsTest)
+
+} // namespace tavlin_presentation_settings_test
+
 #include "TavlinPresentationSettingsTest.moc"

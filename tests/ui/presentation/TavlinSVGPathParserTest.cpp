@@ -9,6 +9,8 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
+namespace tavlin_svg_path_parser_test {
+
 using Token = TavlinSVGPathParser::Token;
 using Tokens = std::vector<Token>;
 
@@ -231,4 +233,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(TavlinSVGPathParserTest)
+
+} // namespace tavlin_svg_path_parser_test
+
 #include "TavlinSVGPathParserTest.moc"

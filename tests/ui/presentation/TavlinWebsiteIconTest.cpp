@@ -15,6 +15,8 @@
 
 #include <memory>
 
+namespace tavlin_website_icon_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -80,7 +82,10 @@ QList<QPointF> points(const QPainterPath &path)
 
 } // namespace
 
+} // namespace tavlin_website_icon_test
 Q_DECLARE_METATYPE(TavlinIconNode)
+
+namespace tavlin_website_icon_test {
 
 class TavlinWebsiteIconTest : public test::QmlTestCase
 {
@@ -394,4 +399,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(TavlinWebsiteIconTest)
+
+} // namespace tavlin_website_icon_test
+
 #include "TavlinWebsiteIconTest.moc"

@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+namespace audio_beat_metadata_flow_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -172,4 +174,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioBeatMetadataFlowTest)
+
+} // namespace audio_beat_metadata_flow_test
+
 #include "AudioBeatMetadataFlowTest.moc"

@@ -10,6 +10,8 @@ using namespace tavlin::test::scripts;
 
 Q_DECLARE_METATYPE(AudioStoryRevisionGuardState)
 
+namespace audio_scripts_stage_host_test {
+
 namespace {
 
 TimelinePreviewState loadedTimeline(int timebase)
@@ -162,4 +164,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioScriptsStageHostTest)
+
+} // namespace audio_scripts_stage_host_test
+
 #include "AudioScriptsStageHostTest.moc"

@@ -11,6 +11,8 @@
 using namespace tavlin;
 using namespace tavlin::test::scripts;
 
+namespace audio_scripts_stage_panels_test {
+
 namespace {
 
 using Style = AudioStoryQualityBanner::Style;
@@ -262,4 +264,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioScriptsStagePanelsTest)
+
+} // namespace audio_scripts_stage_panels_test
+
 #include "AudioScriptsStagePanelsTest.moc"

@@ -8,6 +8,9 @@
 
 using namespace tavlin;
 using namespace tavlin::test::scripts;
+
+namespace audio_scripts_stage_test {
+
 using MainArea = AudioScriptsStageViewPresenter::MainArea;
 using StoryEditFocus = AudioScriptsStageViewPresenter::StoryEditFocus;
 
@@ -30,11 +33,14 @@ QList<QUuid> draftIDs(const AudioScriptsStageViewPresenter &stage)
 
 } // namespace
 
+} // namespace audio_scripts_stage_test
 Q_DECLARE_METATYPE(AudioStoriesState::Kind)
 Q_DECLARE_METATYPE(ScenarioComposerState::Kind)
 Q_DECLARE_METATYPE(AudioStoryCompletionRefreshState::Kind)
 Q_DECLARE_METATYPE(AudioStoryMutationFailure)
 Q_DECLARE_METATYPE(AudioStoryRevisionGuardState)
+
+namespace audio_scripts_stage_test {
 
 class AudioScriptsStageTest : public QObject
 {
@@ -675,4 +681,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioScriptsStageTest)
+
+} // namespace audio_scripts_stage_test
+
 #include "AudioScriptsStageTest.moc"

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+namespace audio_scripts_stage_view_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -205,4 +207,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioScriptsStageViewTest)
+
+} // namespace audio_scripts_stage_view_test
+
 #include "AudioScriptsStageViewTest.moc"

@@ -17,6 +17,8 @@
 #include <memory>
 #include <string_view>
 
+namespace audio_story_alternative_sheet_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -91,7 +93,10 @@ struct Stage
 
 } // namespace
 
-Q_DECLARE_METATYPE(AudioStoryMutationFailure)
+} // namespace audio_story_alternative_sheet_test
+Q_DECLARE_METATYPE(audio_story_alternative_sheet_test::AudioStoryMutationFailure)
+
+namespace audio_story_alternative_sheet_test {
 
 class AudioStoryAlternativeSheetTest : public test::QmlTestCase
 {
@@ -353,4 +358,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioStoryAlternativeSheetTest)
+
+} // namespace audio_story_alternative_sheet_test
+
 #include "AudioStoryAlternativeSheetTest.moc"

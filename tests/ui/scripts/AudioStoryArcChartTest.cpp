@@ -16,6 +16,8 @@
 #include <limits>
 #include <optional>
 
+namespace audio_story_arc_chart_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -65,8 +67,11 @@ QList<double> xs(const QList<QPointF> &points)
 
 } // namespace
 
+} // namespace audio_story_arc_chart_test
 Q_DECLARE_METATYPE(TavlinPresentationLocale)
 Q_DECLARE_METATYPE(CountPhraseKind)
+
+namespace audio_story_arc_chart_test {
 
 class AudioStoryArcChartTest : public test::QmlTestCase
 {
@@ -362,4 +367,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioStoryArcChartTest)
+
+} // namespace audio_story_arc_chart_test
+
 #include "AudioStoryArcChartTest.moc"

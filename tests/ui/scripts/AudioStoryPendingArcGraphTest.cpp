@@ -16,6 +16,8 @@
 #include <limits>
 #include <optional>
 
+namespace audio_story_pending_arc_graph_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -89,11 +91,14 @@ QString describe(const QList<double> &values)
 
 } // namespace
 
+} // namespace audio_story_pending_arc_graph_test
 Q_DECLARE_METATYPE(ScenarioGenerationBeat)
 Q_DECLARE_METATYPE(std::optional<double>)
 Q_DECLARE_METATYPE(std::optional<ScenarioGenerationProgressStage>)
 Q_DECLARE_METATYPE(AudioTranscriptState)
-Q_DECLARE_METATYPE(Phase)
+Q_DECLARE_METATYPE(audio_story_pending_arc_graph_test::Phase)
+
+namespace audio_story_pending_arc_graph_test {
 
 class AudioStoryPendingArcGraphTest : public test::QmlTestCase
 {
@@ -456,4 +461,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioStoryPendingArcGraphTest)
+
+} // namespace audio_story_pending_arc_graph_test
+
 #include "AudioStoryPendingArcGraphTest.moc"

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <utility>
 
+namespace audio_story_quote_discovery_sheet_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -107,8 +109,11 @@ struct Stage
 
 } // namespace
 
+} // namespace audio_story_quote_discovery_sheet_test
 Q_DECLARE_METATYPE(AudioStoryQuoteDiscoveryFeedback)
 Q_DECLARE_METATYPE(AudioStoryQuoteDiscoveryPhase)
+
+namespace audio_story_quote_discovery_sheet_test {
 
 class AudioStoryQuoteDiscoverySheetTest : public test::QmlTestCase
 {
@@ -450,4 +455,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioStoryQuoteDiscoverySheetTest)
+
+} // namespace audio_story_quote_discovery_sheet_test
+
 #include "AudioStoryQuoteDiscoverySheetTest.moc"

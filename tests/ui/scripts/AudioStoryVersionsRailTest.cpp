@@ -16,6 +16,8 @@ using namespace tavlin::test::scripts;
 Q_DECLARE_METATYPE(AudioVersionsCardInteraction)
 Q_DECLARE_METATYPE(AudioVersionsCardAppearance)
 
+namespace audio_story_versions_rail_test {
+
 namespace {
 
 QUuid id(int n)
@@ -272,4 +274,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioStoryVersionsRailTest)
+
+} // namespace audio_story_versions_rail_test
+
 #include "AudioStoryVersionsRailTest.moc"

@@ -10,6 +10,8 @@ using namespace tavlin::test::scripts;
 
 Q_DECLARE_METATYPE(AudioStoryRevisionGuardState)
 
+namespace audio_versions_beat_row_test {
+
 namespace {
 
 AudioVersionsBeatRowContext context(TavlinPresentationLocale locale = TavlinPresentationLocale::en)
@@ -207,4 +209,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioVersionsBeatRowTest)
+
+} // namespace audio_versions_beat_row_test
+
 #include "AudioVersionsBeatRowTest.moc"

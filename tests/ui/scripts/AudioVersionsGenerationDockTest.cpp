@@ -10,6 +10,8 @@
 using namespace tavlin;
 using namespace tavlin::test::scripts;
 
+namespace audio_versions_generation_dock_test {
+
 namespace {
 
 ScenarioGenerationBeat received(int position, std::optional<double> start, std::optional<double> end,
@@ -201,4 +203,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioVersionsGenerationDockTest)
+
+} // namespace audio_versions_generation_dock_test
+
 #include "AudioVersionsGenerationDockTest.moc"

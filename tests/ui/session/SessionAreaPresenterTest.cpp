@@ -11,6 +11,8 @@
 
 using namespace tavlin;
 
+namespace session_area_presenter_test {
+
 namespace {
 
 // Lets a test decide when a fake model operation returns.
@@ -71,8 +73,11 @@ struct Fixture
 
 } // namespace
 
+} // namespace session_area_presenter_test
 Q_DECLARE_METATYPE(tavlin::SessionState)
 Q_DECLARE_METATYPE(tavlin::EngineState)
+
+namespace session_area_presenter_test {
 
 class SessionAreaPresenterTest : public QObject
 {
@@ -316,4 +321,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(SessionAreaPresenterTest)
+
+} // namespace session_area_presenter_test
+
 #include "SessionAreaPresenterTest.moc"

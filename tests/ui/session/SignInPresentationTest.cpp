@@ -9,10 +9,16 @@
 #include <QTest>
 
 using namespace tavlin;
+
+namespace sign_in_presentation_test {
+
 using Error = TavlinSignInValidationError;
 using OptionalError = std::optional<TavlinSignInValidationError>;
 
-Q_DECLARE_METATYPE(OptionalError)
+} // namespace sign_in_presentation_test
+Q_DECLARE_METATYPE(sign_in_presentation_test::OptionalError)
+
+namespace sign_in_presentation_test {
 
 class SignInPresentationTest : public QObject
 {
@@ -158,4 +164,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(SignInPresentationTest)
+
+} // namespace sign_in_presentation_test
+
 #include "SignInPresentationTest.moc"

@@ -14,6 +14,8 @@
 #include <limits>
 #include <memory>
 
+namespace connector_sheet_sizing_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -48,7 +50,10 @@ double screenHeight()
 
 } // namespace
 
+} // namespace connector_sheet_sizing_test
 Q_DECLARE_METATYPE(LocalConnectorSheetLimits)
+
+namespace connector_sheet_sizing_test {
 
 class ConnectorSheetSizingTest : public test::QmlTestCase
 {
@@ -236,4 +241,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(ConnectorSheetSizingTest)
+
+} // namespace connector_sheet_sizing_test
+
 #include "ConnectorSheetSizingTest.moc"

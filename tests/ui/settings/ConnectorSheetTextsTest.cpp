@@ -8,6 +8,8 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
+namespace connector_sheet_texts_test {
+
 using L = TavlinPresentationLocale;
 
 class ConnectorSheetTextsTest : public QObject
@@ -156,4 +158,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(ConnectorSheetTextsTest)
+
+} // namespace connector_sheet_texts_test
+
 #include "ConnectorSheetTextsTest.moc"

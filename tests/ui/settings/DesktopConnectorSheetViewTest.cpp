@@ -12,6 +12,8 @@
 #include <map>
 #include <memory>
 
+namespace desktop_connector_sheet_view_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -74,7 +76,10 @@ struct Stage
 
 } // namespace
 
+} // namespace desktop_connector_sheet_view_test
 Q_DECLARE_METATYPE(DesktopEditorConnectorStatus)
+
+namespace desktop_connector_sheet_view_test {
 
 class DesktopConnectorSheetViewTest : public test::QmlTestCase
 {
@@ -169,4 +174,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(DesktopConnectorSheetViewTest)
+
+} // namespace desktop_connector_sheet_view_test
+
 #include "DesktopConnectorSheetViewTest.moc"

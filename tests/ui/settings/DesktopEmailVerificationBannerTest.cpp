@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+namespace desktop_email_verification_banner_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -52,7 +54,10 @@ struct Fixture
 
 } // namespace
 
+} // namespace desktop_email_verification_banner_test
 Q_DECLARE_METATYPE(DesktopEmailVerificationRequest)
+
+namespace desktop_email_verification_banner_test {
 
 class DesktopEmailVerificationBannerTest : public test::QmlTestCase
 {
@@ -224,4 +229,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(DesktopEmailVerificationBannerTest)
+
+} // namespace desktop_email_verification_banner_test
+
 #include "DesktopEmailVerificationBannerTest.moc"

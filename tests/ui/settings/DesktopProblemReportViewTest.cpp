@@ -14,6 +14,8 @@
 
 #include <memory>
 
+namespace desktop_problem_report_view_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -119,7 +121,10 @@ struct Stage
 
 } // namespace
 
+} // namespace desktop_problem_report_view_test
 Q_DECLARE_METATYPE(std::optional<bool>)
+
+namespace desktop_problem_report_view_test {
 
 class DesktopProblemReportViewTest : public test::QmlTestCase
 {
@@ -339,4 +344,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(DesktopProblemReportViewTest)
+
+} // namespace desktop_problem_report_view_test
+
 #include "DesktopProblemReportViewTest.moc"

@@ -21,6 +21,8 @@
 
 #include <memory>
 
+namespace desktop_settings_runtime_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -89,9 +91,12 @@ using SettingsText = QString DesktopSettingsStrings::*;
 
 } // namespace
 
+} // namespace desktop_settings_runtime_test
 Q_DECLARE_METATYPE(DesktopUpdateState)
 Q_DECLARE_METATYPE(DesktopApplicationBundle)
 Q_DECLARE_METATYPE(DesktopUpdateChecker)
+
+namespace desktop_settings_runtime_test {
 
 class DesktopSettingsRuntimeTest : public test::QmlTestCase
 {
@@ -457,4 +462,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(DesktopSettingsRuntimeTest)
+
+} // namespace desktop_settings_runtime_test
+
 #include "DesktopSettingsRuntimeTest.moc"

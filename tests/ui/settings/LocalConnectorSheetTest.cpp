@@ -18,6 +18,8 @@
 #include <memory>
 #include <optional>
 
+namespace local_connector_sheet_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -30,8 +32,11 @@ using Tint = LocalConnectorStatusTint;
 using OptionalText = std::optional<QString>;
 using OptionalProject = std::optional<QUuid>;
 
-Q_DECLARE_METATYPE(OptionalText)
-Q_DECLARE_METATYPE(OptionalProject)
+} // namespace local_connector_sheet_test
+Q_DECLARE_METATYPE(local_connector_sheet_test::OptionalText)
+Q_DECLARE_METATYPE(local_connector_sheet_test::OptionalProject)
+
+namespace local_connector_sheet_test {
 
 namespace {
 
@@ -547,4 +552,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(LocalConnectorSheetTest)
+
+} // namespace local_connector_sheet_test
+
 #include "LocalConnectorSheetTest.moc"

@@ -21,6 +21,8 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
+namespace problem_report_delivery_test {
+
 using Handoff = DesktopDiagnosticTelegramHandoff;
 
 // A save panel that stays open until the test answers it.
@@ -342,4 +344,7 @@ private slots:
 };
 
 TAVLIN_TEST(ProblemReportDeliveryTest)
+
+} // namespace problem_report_delivery_test
+
 #include "ProblemReportDeliveryTest.moc"

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+namespace website_settings_view_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -114,9 +116,12 @@ struct Stage
 
 } // namespace
 
+} // namespace website_settings_view_test
 Q_DECLARE_METATYPE(DesktopUpdateState)
 Q_DECLARE_METATYPE(TavlinWebsiteHandoff)
 Q_DECLARE_METATYPE(TavlinPresentationLocale)
+
+namespace website_settings_view_test {
 
 class WebsiteSettingsViewTest : public test::QmlTestCase
 {
@@ -389,4 +394,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(WebsiteSettingsViewTest)
+
+} // namespace website_settings_view_test
+
 #include "WebsiteSettingsViewTest.moc"

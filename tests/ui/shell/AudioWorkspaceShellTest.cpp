@@ -40,6 +40,8 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
+namespace audio_workspace_shell_test {
+
 namespace {
 
 using Stage = AudioWorkspaceStage;
@@ -147,8 +149,11 @@ struct Window
 
 } // namespace
 
-Q_DECLARE_METATYPE(Overlay)
-Q_DECLARE_METATYPE(std::optional<Target>)
+} // namespace audio_workspace_shell_test
+Q_DECLARE_METATYPE(audio_workspace_shell_test::Overlay)
+Q_DECLARE_METATYPE(std::optional<audio_workspace_shell_test::Target>)
+
+namespace audio_workspace_shell_test {
 
 class AudioWorkspaceShellTest : public test::QmlTestCase
 {
@@ -493,5 +498,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioWorkspaceShellTest)
+
+} // namespace audio_workspace_shell_test
 
 #include "AudioWorkspaceShellTest.moc"

@@ -22,6 +22,8 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
+namespace content_view_handlers_test {
+
 namespace {
 
 using Stage = AudioWorkspaceStage;
@@ -144,7 +146,10 @@ QUrl file(const QString &name)
 
 } // namespace
 
+} // namespace content_view_handlers_test
 Q_DECLARE_METATYPE(TimelineImporterResult)
+
+namespace content_view_handlers_test {
 
 class ContentViewHandlersTest : public QObject
 {
@@ -613,5 +618,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(ContentViewHandlersTest)
+
+} // namespace content_view_handlers_test
 
 #include "ContentViewHandlersTest.moc"

@@ -15,6 +15,8 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
+namespace content_view_test {
+
 namespace {
 
 // Keeps every panel up until the test ends.
@@ -110,11 +112,14 @@ struct Fixture
 
 } // namespace
 
+} // namespace content_view_test
 Q_DECLARE_METATYPE(tavlin::SessionState)
 Q_DECLARE_METATYPE(tavlin::EngineState)
 Q_DECLARE_METATYPE(tavlin::TavlinWebsiteRoute)
 Q_DECLARE_METATYPE(std::optional<tavlin::AudioUploadFailureReason>)
 Q_DECLARE_METATYPE(std::optional<tavlin::DesktopProblemAudioState>)
+
+namespace content_view_test {
 
 class ContentViewTest : public QObject
 {
@@ -499,4 +504,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(ContentViewTest)
+
+} // namespace content_view_test
+
 #include "ContentViewTest.moc"

@@ -19,6 +19,8 @@
 
 using namespace tavlin;
 
+namespace main_window_test {
+
 class MainWindowTest : public test::QmlTestCase
 {
     Q_OBJECT
@@ -90,4 +92,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(MainWindowTest)
+
+} // namespace main_window_test
+
 #include "MainWindowTest.moc"

@@ -12,6 +12,8 @@
 #include <chrono>
 #include <memory>
 
+namespace project_header_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -609,4 +611,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(ProjectHeaderTest)
+
+} // namespace project_header_test
+
 #include "ProjectHeaderTest.moc"

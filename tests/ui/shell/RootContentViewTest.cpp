@@ -19,6 +19,8 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
+namespace root_content_view_test {
+
 namespace {
 
 struct Window
@@ -152,4 +154,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(RootContentViewTest)
+
+} // namespace root_content_view_test
+
 #include "RootContentViewTest.moc"

@@ -13,6 +13,8 @@
 
 using namespace tavlin;
 
+namespace session_area_view_test {
+
 namespace {
 
 struct View
@@ -142,4 +144,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(SessionAreaViewTest)
+
+} // namespace session_area_view_test
+
 #include "SessionAreaViewTest.moc"

@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <memory>
 
+namespace tavlin_shell_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -586,4 +588,7 @@ TavlinWebsiteShell {
 };
 
 TAVLIN_TEST(TavlinShellTest)
+
+} // namespace tavlin_shell_test
+
 #include "TavlinShellTest.moc"

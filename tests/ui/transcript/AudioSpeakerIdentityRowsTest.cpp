@@ -7,6 +7,8 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
+namespace audio_speaker_identity_rows_test {
+
 namespace {
 
 const QUuid anna = QUuid::fromString(u"11111111-aaaa-4000-8000-000000000001");
@@ -312,4 +314,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioSpeakerIdentityRowsTest)
+
+} // namespace audio_speaker_identity_rows_test
+
 #include "AudioSpeakerIdentityRowsTest.moc"

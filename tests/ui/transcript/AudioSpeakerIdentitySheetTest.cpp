@@ -16,6 +16,8 @@
 #include <memory>
 #include <utility>
 
+namespace audio_speaker_identity_sheet_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -382,4 +384,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioSpeakerIdentitySheetTest)
+
+} // namespace audio_speaker_identity_sheet_test
+
 #include "AudioSpeakerIdentitySheetTest.moc"

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+namespace audio_transcript_keyboard_shortcut_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -126,7 +128,10 @@ struct Playback
 
 } // namespace
 
-Q_DECLARE_METATYPE(Shortcut)
+} // namespace audio_transcript_keyboard_shortcut_test
+Q_DECLARE_METATYPE(audio_transcript_keyboard_shortcut_test::Shortcut)
+
+namespace audio_transcript_keyboard_shortcut_test {
 
 class AudioTranscriptKeyboardShortcutTest : public test::QmlTestCase
 {
@@ -300,4 +305,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioTranscriptKeyboardShortcutTest)
+
+} // namespace audio_transcript_keyboard_shortcut_test
+
 #include "AudioTranscriptKeyboardShortcutTest.moc"

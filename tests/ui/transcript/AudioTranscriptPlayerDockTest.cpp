@@ -13,6 +13,9 @@
 
 using namespace tavlin;
 using namespace tavlin::test;
+
+namespace audio_transcript_player_dock_test {
+
 using Dock = AudioTranscriptPlayerDock;
 
 namespace {
@@ -281,4 +284,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioTranscriptPlayerDockTest)
+
+} // namespace audio_transcript_player_dock_test
+
 #include "AudioTranscriptPlayerDockTest.moc"

@@ -20,17 +20,23 @@
 #include <cmath>
 #include <limits>
 
+namespace audio_transcript_reader_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
 
 using Rule = WholeSecondsRoundingRule;
 using ScrollEvent = AudioTranscriptManualScrollEvent;
+
+} // namespace audio_transcript_reader_test
 Q_DECLARE_METATYPE(std::optional<qint64>)
 Q_DECLARE_METATYPE(std::optional<bool>)
 Q_DECLARE_METATYPE(std::optional<QUuid>)
 Q_DECLARE_METATYPE(WholeSecondsRoundingRule)
 Q_DECLARE_METATYPE(AudioTranscriptManualScrollEvent)
+
+namespace audio_transcript_reader_test {
 
 namespace {
 
@@ -671,4 +677,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioTranscriptReaderTest)
+
+} // namespace audio_transcript_reader_test
+
 #include "AudioTranscriptReaderTest.moc"

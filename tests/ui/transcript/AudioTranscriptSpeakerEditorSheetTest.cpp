@@ -13,6 +13,8 @@
 
 #include <memory>
 
+namespace audio_transcript_speaker_editor_sheet_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -70,7 +72,10 @@ struct Stage
 
 } // namespace
 
-Q_DECLARE_METATYPE(AudioStoryMutationFailure)
+} // namespace audio_transcript_speaker_editor_sheet_test
+Q_DECLARE_METATYPE(audio_transcript_speaker_editor_sheet_test::AudioStoryMutationFailure)
+
+namespace audio_transcript_speaker_editor_sheet_test {
 
 class AudioTranscriptSpeakerEditorSheetTest : public test::QmlTestCase
 {
@@ -351,4 +356,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioTranscriptSpeakerEditorSheetTest)
+
+} // namespace audio_transcript_speaker_editor_sheet_test
+
 #include "AudioTranscriptSpeakerEditorSheetTest.moc"

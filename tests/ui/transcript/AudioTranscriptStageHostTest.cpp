@@ -10,6 +10,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace audio_transcript_stage_host_test {
+
 namespace {
 
 template<class T> std::optional<T> settled(QCoro::Task<T> task)
@@ -169,4 +171,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioTranscriptStageHostTest)
+
+} // namespace audio_transcript_stage_host_test
+
 #include "AudioTranscriptStageHostTest.moc"

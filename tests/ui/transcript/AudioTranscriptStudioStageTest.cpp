@@ -12,6 +12,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 
+namespace audio_transcript_studio_stage_test {
+
 namespace {
 
 const auto available = AudioStoryRevisionGuardState::available(stageProject, 7);
@@ -672,4 +674,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioTranscriptStudioStageTest)
+
+} // namespace audio_transcript_studio_stage_test
+
 #include "AudioTranscriptStudioStageTest.moc"

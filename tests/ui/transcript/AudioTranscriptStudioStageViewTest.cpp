@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+namespace audio_transcript_studio_stage_view_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -136,4 +138,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioTranscriptStudioStageViewTest)
+
+} // namespace audio_transcript_studio_stage_view_test
+
 #include "AudioTranscriptStudioStageViewTest.moc"

@@ -14,6 +14,8 @@
 #include <memory>
 #include <string_view>
 
+namespace audio_transcript_text_editor_sheet_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -95,7 +97,10 @@ struct SheetView
 
 } // namespace
 
-Q_DECLARE_METATYPE(AudioStoryMutationFailure)
+} // namespace audio_transcript_text_editor_sheet_test
+Q_DECLARE_METATYPE(audio_transcript_text_editor_sheet_test::AudioStoryMutationFailure)
+
+namespace audio_transcript_text_editor_sheet_test {
 
 class AudioTranscriptTextEditorSheetTest : public test::QmlTestCase
 {
@@ -324,4 +329,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioTranscriptTextEditorSheetTest)
+
+} // namespace audio_transcript_text_editor_sheet_test
+
 #include "AudioTranscriptTextEditorSheetTest.moc"

@@ -7,6 +7,8 @@
 
 using namespace tavlin;
 
+namespace transcript_editor_unsaved_changes_test {
+
 namespace {
 
 const QUuid file = QUuid::fromString(u"aaaaaaaa-0000-4000-8000-000000000001");
@@ -105,4 +107,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(TranscriptEditorUnsavedChangesTest)
+
+} // namespace transcript_editor_unsaved_changes_test
+
 #include "TranscriptEditorUnsavedChangesTest.moc"

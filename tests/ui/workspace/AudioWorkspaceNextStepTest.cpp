@@ -10,6 +10,8 @@
 
 using namespace tavlin;
 
+namespace audio_workspace_next_step_test {
+
 using Stage = AudioWorkspaceStage;
 using Edit = std::function<void(AudioWorkspaceSnapshot &)>;
 
@@ -135,4 +137,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioWorkspaceNextStepTest)
+
+} // namespace audio_workspace_next_step_test
+
 #include "AudioWorkspaceNextStepTest.moc"

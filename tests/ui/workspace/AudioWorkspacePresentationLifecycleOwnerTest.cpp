@@ -14,6 +14,8 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
+namespace audio_workspace_presentation_lifecycle_owner_test {
+
 namespace {
 
 using Stage = AudioWorkspaceStage;
@@ -151,10 +153,13 @@ using Interlude = std::function<void(Window &)>;
 
 } // namespace
 
+} // namespace audio_workspace_presentation_lifecycle_owner_test
 Q_DECLARE_METATYPE(AudioWorkspaceSnapshot)
 Q_DECLARE_METATYPE(tavlin::AudioWorkspaceStage)
 Q_DECLARE_METATYPE(tavlin::AudioWorkspaceRouteController::SelectionOrigin)
-Q_DECLARE_METATYPE(Interlude)
+Q_DECLARE_METATYPE(audio_workspace_presentation_lifecycle_owner_test::Interlude)
+
+namespace audio_workspace_presentation_lifecycle_owner_test {
 
 class AudioWorkspacePresentationLifecycleOwnerTest : public QObject
 {
@@ -521,4 +526,7 @@ private slots:
 };
 
 TAVLIN_TEST(AudioWorkspacePresentationLifecycleOwnerTest)
+
+} // namespace audio_workspace_presentation_lifecycle_owner_test
+
 #include "AudioWorkspacePresentationLifecycleOwnerTest.moc"

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+namespace audio_workspace_route_controller_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -105,4 +107,7 @@ private slots:
 };
 
 TAVLIN_TEST(AudioWorkspaceRouteControllerTest)
+
+} // namespace audio_workspace_route_controller_test
+
 #include "AudioWorkspaceRouteControllerTest.moc"

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <limits>
 
+namespace audio_workspace_stage_picker_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -92,8 +94,11 @@ const QColor clear(Qt::transparent);
 
 } // namespace
 
+} // namespace audio_workspace_stage_picker_test
 Q_DECLARE_METATYPE(tavlin::AudioWorkspaceSnapshot)
 Q_DECLARE_METATYPE(tavlin::AudioWorkspaceStage)
+
+namespace audio_workspace_stage_picker_test {
 
 class AudioWorkspaceStagePickerTest : public test::QmlTestCase
 {
@@ -370,4 +375,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioWorkspaceStagePickerTest)
+
+} // namespace audio_workspace_stage_picker_test
+
 #include "AudioWorkspaceStagePickerTest.moc"

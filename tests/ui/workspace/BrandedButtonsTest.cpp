@@ -16,6 +16,8 @@
 #include <limits>
 #include <memory>
 
+namespace branded_buttons_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -300,4 +302,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(BrandedButtonsTest)
+
+} // namespace branded_buttons_test
+
 #include "BrandedButtonsTest.moc"

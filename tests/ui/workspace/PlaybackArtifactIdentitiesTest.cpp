@@ -8,6 +8,8 @@
 
 using namespace tavlin;
 
+namespace playback_artifact_identities_test {
+
 namespace {
 
 using Disposition = ProjectMaterialsAudioReadDisposition;
@@ -63,10 +65,13 @@ AudioStoryDetailState loadedStory(QUuid storyID, QString title)
 
 } // namespace
 
+} // namespace playback_artifact_identities_test
 Q_DECLARE_METATYPE(AudioWorkspaceSnapshot)
-Q_DECLARE_METATYPE(OptionalID)
+Q_DECLARE_METATYPE(playback_artifact_identities_test::OptionalID)
 Q_DECLARE_METATYPE(std::optional<LocalAudioMixdownArtifact>)
 Q_DECLARE_METATYPE(LocalAudioPlaybackRecoveryState)
+
+namespace playback_artifact_identities_test {
 
 class PlaybackArtifactIdentitiesTest : public QObject
 {
@@ -278,4 +283,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(PlaybackArtifactIdentitiesTest)
+
+} // namespace playback_artifact_identities_test
+
 #include "PlaybackArtifactIdentitiesTest.moc"

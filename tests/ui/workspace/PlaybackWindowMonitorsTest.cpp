@@ -14,6 +14,8 @@
 
 using namespace tavlin;
 
+namespace playback_window_monitors_test {
+
 namespace {
 
 using EligibilityObserver = MaterialsPlaybackWindowLifecycleMonitor::ObserverView;
@@ -302,4 +304,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(PlaybackWindowMonitorsTest)
+
+} // namespace playback_window_monitors_test
+
 #include "PlaybackWindowMonitorsTest.moc"

@@ -7,6 +7,8 @@
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
+namespace tavlin_website_route_test {
+
 class TavlinWebsiteRouteTest : public QObject
 {
     Q_OBJECT
@@ -75,4 +77,7 @@ private slots:
 };
 
 TAVLIN_TEST(TavlinWebsiteRouteTest)
+
+} // namespace tavlin_website_route_test
+
 #include "TavlinWebsiteRouteTest.moc"

@@ -13,6 +13,8 @@
 
 using namespace tavlin;
 
+namespace timeline_import_owner_test {
+
 namespace {
 
 // Records every panel and answers it when the test says so.
@@ -257,4 +259,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(TimelineImportOwnerTest)
+
+} // namespace timeline_import_owner_test
+
 #include "TimelineImportOwnerTest.moc"

@@ -12,6 +12,8 @@
 
 using namespace tavlin;
 
+namespace timeline_import_rules_test {
+
 namespace {
 
 const QString exactlyOne = QStringLiteral("Drop exactly one .fcpxml, .fcpxmld, or .xml timeline.");
@@ -252,4 +254,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(TimelineImportRulesTest)
+
+} // namespace timeline_import_rules_test
+
 #include "TimelineImportRulesTest.moc"

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+namespace timeline_import_view_test {
+
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 using namespace tavlin;
@@ -54,4 +56,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(TimelineImportViewTest)
+
+} // namespace timeline_import_view_test
+
 #include "TimelineImportViewTest.moc"

@@ -1,0 +1,57 @@
+# What a build costs: the CI build type, unity batches and the linker.
+#
+# CI is the build type scripts/test makes: it builds only to run the tests, so it compiles
+# without optimisation and without debug information, and NDEBUG and QT_NO_DEBUG stay defined as
+# in the release types so the tests check the same code. The benchmarks and the engine they
+# measure keep -O2 (bench/), the fuzz targets their own -O1 and sanitizers (fuzz/).
+add_compile_options($<$<CONFIG:CI>:-O0>)
+add_compile_definitions($<$<CONFIG:CI>:NDEBUG>)
+set(CMAKE_MAP_IMPORTED_CONFIG_CI Release RelWithDebInfo None "")
+# For what must stay optimised in the CI build type: the benchmarks and the engine they measure.
+set(TAVLIN_OPTIMISED_FLAGS "$<$<CONFIG:CI>:-O2>")
+
+# Unity batches: most of a translation unit's time is reading the same Qt and standard headers,
+# so a batch of sources read them once. auto means on in the CI build type.
+set(TAVLIN_UNITY_BUILD "auto" CACHE STRING "Compile each target's sources in batches: ON, OFF or auto")
+set_property(CACHE TAVLIN_UNITY_BUILD PROPERTY STRINGS auto ON OFF)
+if(TAVLIN_UNITY_BUILD STREQUAL "auto")
+  if(CMAKE_BUILD_TYPE STREQUAL "CI")
+    set(CMAKE_UNITY_BUILD ON)
+  else()
+    set(CMAKE_UNITY_BUILD OFF)
+  endif()
+else()
+  set(CMAKE_UNITY_BUILD ${TAVLIN_UNITY_BUILD})
+endif()
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # A batch includes its sources, so GCC takes their file-local types for types of a header.
+  add_compile_options(-Wno-subobject-linkage)
+endif()
+
+# tavlin_unity_by_folder(<target> <size>): batches of <size> sources that never mix folders, so
+# a helper name needs to be unique only among the sources of its own folder.
+function(tavlin_unity_by_folder target size)
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    if(NOT source MATCHES "\\.cpp$")
+      continue()
+    endif()
+    get_filename_component(folder "${source}" DIRECTORY)
+    string(MAKE_C_IDENTIFIER "${folder}" key)
+    if(NOT DEFINED count_${key})
+      set(count_${key} 0)
+    endif()
+    math(EXPR batch "${count_${key}} / ${size}")
+    set_source_files_properties("${source}" PROPERTIES UNITY_GROUP "${key}_${batch}")
+    math(EXPR count_${key} "${count_${key}} + 1")
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
+endfunction()
+
+# lld links the test executables against the big static core library several times faster.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=lld" TAVLIN_HAVE_LLD)
+if(TAVLIN_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
