@@ -29,12 +29,19 @@ if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(-Wno-subobject-linkage)
 endif()
 
-# tavlin_unity_by_folder(<target> <size>): batches of <size> sources that never mix folders, so
-# a helper name needs to be unique only among the sources of its own folder.
+# tavlin_unity_by_folder(<target> <size> [ALONE <regex>]): batches of <size> sources that never
+# mix folders, so a file-local name needs to be unique only among the sources of its own folder.
+# Sources whose path matches ALONE compile one by one.
 function(tavlin_unity_by_folder target size)
+  cmake_parse_arguments(U "" "ALONE" "" ${ARGN})
   get_target_property(sources ${target} SOURCES)
   foreach(source IN LISTS sources)
     if(NOT source MATCHES "\\.cpp$")
+      continue()
+    endif()
+    if(U_ALONE AND source MATCHES "${U_ALONE}")
+      set_source_files_properties("${source}" TARGET_DIRECTORY ${target}
+        PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
       continue()
     endif()
     get_filename_component(folder "${source}" DIRECTORY)
@@ -43,7 +50,8 @@ function(tavlin_unity_by_folder target size)
       set(count_${key} 0)
     endif()
     math(EXPR batch "${count_${key}} / ${size}")
-    set_source_files_properties("${source}" PROPERTIES UNITY_GROUP "${key}_${batch}")
+    set_source_files_properties("${source}" TARGET_DIRECTORY ${target}
+      PROPERTIES UNITY_GROUP "${key}_${batch}")
     math(EXPR count_${key} "${count_${key}} + 1")
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
