@@ -4,9 +4,9 @@
 
 #include <QTest>
 
-using namespace tavlin;
-
 namespace api_error_test {
+
+using namespace tavlin;
 
 class APIErrorTest : public QObject
 {

@@ -11,9 +11,9 @@
 
 #include <memory>
 
-using namespace tavlin;
-
 namespace api_request_builder_test {
+
+using namespace tavlin;
 
 using Parameters = QMap<QString, QString>;
 

@@ -5,9 +5,9 @@
 
 #include <QTest>
 
-using namespace tavlin;
-
 namespace api_request_frame_test {
+
+using namespace tavlin;
 
 namespace {
 

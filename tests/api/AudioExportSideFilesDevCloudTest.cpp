@@ -14,10 +14,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace audio_export_side_files_dev_cloud_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace audio_export_side_files_dev_cloud_test {
 
 namespace {
 

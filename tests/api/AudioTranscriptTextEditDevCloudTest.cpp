@@ -8,10 +8,10 @@
 
 #include <QTest>
 
+namespace audio_transcript_text_edit_dev_cloud_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace audio_transcript_text_edit_dev_cloud_test {
 
 // One segment text edit over real HTTP against the stand-in service: the editor store saves
 // through a write that sends the edit and reads the transcript back, as the model's flow does.

@@ -3,9 +3,9 @@
 
 #include <QTest>
 
-using namespace tavlin;
-
 namespace content_disposition_test {
+
+using namespace tavlin;
 
 class ContentDispositionTest : public QObject
 {

@@ -13,10 +13,10 @@
 #include <QTest>
 #include <QTimer>
 
+namespace execute_request_dev_cloud_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace execute_request_dev_cloud_test {
 
 namespace {
 

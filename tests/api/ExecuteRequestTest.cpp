@@ -8,9 +8,9 @@
 
 #include <QTest>
 
-using namespace tavlin;
-
 namespace execute_request_test {
+
+using namespace tavlin;
 
 using tavlin::test::ScriptedTransport;
 

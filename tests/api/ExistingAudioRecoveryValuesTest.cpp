@@ -6,9 +6,9 @@
 
 #include <optional>
 
-using namespace tavlin;
-
 namespace existing_audio_recovery_values_test {
+
+using namespace tavlin;
 
 namespace {
 

@@ -6,13 +6,12 @@
 #include <QHash>
 #include <QTest>
 
+namespace generated_api_account_test {
+
 using namespace tavlin;
 using namespace tavlin::GeneratedAPI;
 using namespace Qt::StringLiterals;
-
 using namespace tavlin::test;
-
-namespace generated_api_account_test {
 
 namespace {
 

@@ -8,13 +8,12 @@
 
 #include <limits>
 
+namespace generated_api_plans_test {
+
 using namespace tavlin;
 using namespace tavlin::GeneratedAPI;
 using namespace Qt::StringLiterals;
-
 using namespace tavlin::test;
-
-namespace generated_api_plans_test {
 
 namespace {
 

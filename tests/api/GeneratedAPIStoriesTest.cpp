@@ -9,13 +9,12 @@
 #include <cmath>
 #include <limits>
 
+namespace generated_api_stories_test {
+
 using namespace tavlin;
 using namespace tavlin::GeneratedAPI;
 using namespace Qt::StringLiterals;
-
 using namespace tavlin::test;
-
-namespace generated_api_stories_test {
 
 namespace {
 

@@ -10,13 +10,12 @@
 #include <type_traits>
 #include <utility>
 
+namespace generated_api_workspace_test {
+
 using namespace tavlin;
 using namespace tavlin::GeneratedAPI;
 using namespace Qt::StringLiterals;
-
 using namespace tavlin::test;
-
-namespace generated_api_workspace_test {
 
 namespace {
 

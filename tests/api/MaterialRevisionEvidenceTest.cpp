@@ -8,14 +8,9 @@
 
 #include <limits>
 
-using namespace tavlin;
-
-Q_DECLARE_METATYPE(tavlin::MaterialRevisionEvidence)
-Q_DECLARE_METATYPE(std::optional<QString>)
-Q_DECLARE_METATYPE(std::optional<qint64>)
-Q_DECLARE_METATYPE(std::optional<tavlin::MaterialRevisionConflict>)
-
 namespace material_revision_evidence_test {
+
+using namespace tavlin;
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <QSslCertificate>
 #include <QTest>
 
+namespace operations_main_road_dev_cloud_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace operations_main_road_dev_cloud_test {
 
 // The main road of the cloud operations over real HTTPS against the stand-in service: sign in,
 // create a project, reserve an upload, PUT the bytes to the presigned address, confirm, wait for

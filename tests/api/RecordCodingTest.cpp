@@ -6,10 +6,10 @@
 
 #include <limits>
 
+namespace record_coding_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace record_coding_test {
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <QTest>
 
-using namespace tavlin;
-
 namespace server_text_test {
+
+using namespace tavlin;
 
 class ServerTextTest : public QObject
 {

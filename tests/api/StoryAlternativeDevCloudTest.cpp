@@ -8,10 +8,10 @@
 
 #include <QTest>
 
+namespace story_alternative_dev_cloud_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace story_alternative_dev_cloud_test {
 
 // The alternative search over real HTTP against the stand-in service: a stale revision is
 // refused with the service's conflict, the current one finds a quote the story does not use and

@@ -8,10 +8,10 @@
 
 #include <QTest>
 
+namespace story_plan_dev_cloud_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace story_plan_dev_cloud_test {
 
 // The story plan over real HTTP against the stand-in service: the preview, a version's plan and
 // its drop journal pass the client's checks, and the guarded writes are refused at a stale

@@ -10,9 +10,9 @@
 #include <QTest>
 #include <QTimeZone>
 
-using namespace tavlin;
-
 namespace story_reply_metadata_test {
+
+using namespace tavlin;
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 #include <QTest>
 
+namespace story_writes_dev_cloud_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace story_writes_dev_cloud_test {
 
 // The seven story writes over real HTTP against the stand-in service, each sent with the revision
 // the previous one reported, and the service's refusals of a write prepared against an older

@@ -10,9 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace tavlin;
-
 namespace tavlin_runtime_identity_test {
+
+using namespace tavlin;
 
 namespace {
 
@@ -24,7 +24,6 @@ enum class Executable { regularFile, symlink, directory, missing };
 
 } // namespace tavlin_runtime_identity_test
 Q_DECLARE_METATYPE(tavlin_runtime_identity_test::Executable)
-Q_DECLARE_METATYPE(std::optional<QByteArray>)
 
 namespace tavlin_runtime_identity_test {
 

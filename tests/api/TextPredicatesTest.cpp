@@ -3,9 +3,9 @@
 
 #include <QTest>
 
-using namespace tavlin;
-
 namespace text_predicates_test {
+
+using namespace tavlin;
 
 namespace {
 

@@ -16,11 +16,11 @@
 
 #include <memory>
 
+namespace url_session_transport_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
 using namespace std::chrono_literals;
-
-namespace url_session_transport_test {
 
 namespace {
 

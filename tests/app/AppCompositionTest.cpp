@@ -19,9 +19,9 @@
 #include <QRegularExpression>
 #include <QTest>
 
-using namespace tavlin;
-
 namespace app_composition_test {
+
+using namespace tavlin;
 
 class AppCompositionTest : public QObject
 {

@@ -26,10 +26,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace app_walk_dev_cloud_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace app_walk_dev_cloud_test {
 
 using tavlin::test::DevCloudProcess;
 

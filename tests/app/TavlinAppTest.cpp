@@ -18,10 +18,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace tavlin_app_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace tavlin_app_test {
 
 namespace {
 

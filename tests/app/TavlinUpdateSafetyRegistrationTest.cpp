@@ -21,10 +21,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace tavlin_update_safety_registration_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace tavlin_update_safety_registration_test {
 
 namespace {
 

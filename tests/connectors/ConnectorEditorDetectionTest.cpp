@@ -9,13 +9,11 @@
 
 #include <optional>
 
+namespace connector_editor_detection_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
 using namespace Qt::StringLiterals;
-
-Q_DECLARE_METATYPE(std::optional<QString>)
-
-namespace connector_editor_detection_test {
 
 namespace {
 

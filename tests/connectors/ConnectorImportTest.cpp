@@ -15,11 +15,11 @@
 #include <algorithm>
 #include <memory>
 
+namespace connector_import_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
 using namespace Qt::StringLiterals;
-
-namespace connector_import_test {
 
 namespace {
 

@@ -16,19 +16,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace connector_incoming_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
 using namespace Qt::StringLiterals;
 
-namespace connector_incoming_test {
-
 using FolderChange = std::function<void(ExchangeFolder &)>;
-
-} // namespace connector_incoming_test
-Q_DECLARE_METATYPE(connector_incoming_test::FolderChange)
-Q_DECLARE_METATYPE(LocalConnectorJobError)
-
-namespace connector_incoming_test {
 
 namespace {
 

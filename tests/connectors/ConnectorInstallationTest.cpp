@@ -17,11 +17,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace connector_installation_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
 using namespace Qt::StringLiterals;
-
-namespace connector_installation_test {
 
 namespace {
 

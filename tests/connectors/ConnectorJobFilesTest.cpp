@@ -15,22 +15,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace connector_job_files_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
 using namespace Qt::StringLiterals;
 
-namespace connector_job_files_test {
-
 using FolderChange = std::function<void(ExchangeFolder &)>;
 using JobChange = std::function<void(const ExchangeFolder &, LocalConnectorRequest &)>;
-
-} // namespace connector_job_files_test
-Q_DECLARE_METATYPE(connector_job_files_test::FolderChange)
-Q_DECLARE_METATYPE(connector_job_files_test::JobChange)
-Q_DECLARE_METATYPE(LocalConnectorJobError)
-Q_DECLARE_METATYPE(LocalConnectorHost)
-
-namespace connector_job_files_test {
 
 namespace {
 

@@ -11,19 +11,14 @@
 
 #include <unistd.h>
 
+namespace connector_job_maintenance_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
 using namespace Qt::StringLiterals;
 
-namespace connector_job_maintenance_test {
-
 // Makes one job folder (or something in its place) and gives its name.
 using JobSetup = std::function<QString(ExchangeFolder &, QSet<QString> &protectedJobs)>;
-
-} // namespace connector_job_maintenance_test
-Q_DECLARE_METATYPE(connector_job_maintenance_test::JobSetup)
-
-namespace connector_job_maintenance_test {
 
 namespace {
 

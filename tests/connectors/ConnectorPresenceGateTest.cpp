@@ -3,11 +3,9 @@
 
 #include <QTest>
 
-using namespace tavlin;
-
-Q_DECLARE_METATYPE(QSet<QString>)
-
 namespace connector_presence_gate_test {
+
+using namespace tavlin;
 
 namespace {
 

@@ -13,11 +13,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace tavlin;
-
-Q_DECLARE_METATYPE(LocalConnectorChallenge)
-
 namespace connector_presence_test {
+
+using namespace tavlin;
 
 namespace {
 

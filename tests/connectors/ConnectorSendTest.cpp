@@ -17,11 +17,11 @@
 #include <algorithm>
 #include <memory>
 
+namespace connector_send_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
 using namespace Qt::StringLiterals;
-
-namespace connector_send_test {
 
 namespace {
 

@@ -14,12 +14,9 @@
 
 #include <sys/stat.h>
 
-using namespace tavlin;
-
-Q_DECLARE_METATYPE(tavlin::ConnectorStateFile)
-Q_DECLARE_METATYPE(tavlin::ConnectorStateFailure::Kind)
-
 namespace connector_state_test {
+
+using namespace tavlin;
 
 namespace {
 

@@ -7,17 +7,10 @@
 #include <limits>
 #include <optional>
 
+namespace connector_status_text_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-Q_DECLARE_METATYPE(LocalConnectorHost)
-Q_DECLARE_METATYPE(connector_status_text_test::LocalConnectorHostStatus)
-Q_DECLARE_METATYPE(LocalConnectorHostState)
-Q_DECLARE_METATYPE(LocalConnectorVersionEvidence)
-Q_DECLARE_METATYPE(std::optional<QString>)
-Q_DECLARE_METATYPE(std::optional<LocalConnectorAdapterVersion>)
-
-namespace connector_status_text_test {
 
 namespace {
 

@@ -20,11 +20,11 @@
 
 #include <sys/stat.h>
 
+namespace connector_workspace_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
 using namespace Qt::StringLiterals;
-
-namespace connector_workspace_test {
 
 namespace {
 

@@ -5,15 +5,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace desktop_connector_detection_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
 using namespace Qt::StringLiterals;
-
-Q_DECLARE_METATYPE(desktop_connector_detection_test::TimelineDeliveryTarget)
-Q_DECLARE_METATYPE(DesktopEditorConnectorStatus)
-Q_DECLARE_METATYPE(DesktopConnectorArtifactInspection)
-
-namespace desktop_connector_detection_test {
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace exchange_files_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace exchange_files_test {
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <limits>
 #include <vector>
 
-using namespace tavlin;
-
 namespace exchange_rules_test {
+
+using namespace tavlin;
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <limits>
 #include <optional>
 
-using namespace tavlin;
-
 namespace audio_beat_card_metadata_test {
+
+using namespace tavlin;
 
 namespace {
 
@@ -70,15 +70,6 @@ GeneratedAPI::StoryPlanResponse plan(QList<GeneratedAPI::StoryPlanItemResponse> 
 }
 
 } // namespace
-
-} // namespace audio_beat_card_metadata_test
-Q_DECLARE_METATYPE(std::optional<QString>)
-Q_DECLARE_METATYPE(std::optional<double>)
-Q_DECLARE_METATYPE(std::optional<AudioBeatCardMetadata::Emotion>)
-Q_DECLARE_METATYPE(tavlin::Locale)
-Q_DECLARE_METATYPE(tavlin::GeneratedAPI::StoryPlanItemResponse)
-
-namespace audio_beat_card_metadata_test {
 
 class AudioBeatCardMetadataTest : public QObject
 {

@@ -11,19 +11,12 @@
 #include <cmath>
 #include <limits>
 
-using namespace tavlin;
-
 namespace audio_export_controller_test {
+
+using namespace tavlin;
 
 using LoadOutcome = AudioExportSettingsLoadOutcome;
 using Resolution = AudioExportSettingsResolutionState;
-
-} // namespace audio_export_controller_test
-Q_DECLARE_METATYPE(std::optional<QUuid>)
-Q_DECLARE_METATYPE(std::optional<QString>)
-Q_DECLARE_METATYPE(AudioExportSettingsResolutionState)
-
-namespace audio_export_controller_test {
 
 namespace {
 

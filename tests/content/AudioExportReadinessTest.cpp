@@ -6,17 +6,9 @@
 
 #include <limits>
 
-using namespace tavlin;
-
-Q_DECLARE_METATYPE(AudioStoriesState)
-Q_DECLARE_METATYPE(AudioStoryDetailState)
-Q_DECLARE_METATYPE(AudioExportStoryReadiness)
-Q_DECLARE_METATYPE(std::optional<double>)
-Q_DECLARE_METATYPE(std::optional<ProjectTimelineSummarySnapshot>)
-Q_DECLARE_METATYPE(std::optional<QUuid>)
-Q_DECLARE_METATYPE(ExportFrameRateOrigin)
-
 namespace audio_export_readiness_test {
+
+using namespace tavlin;
 
 namespace {
 

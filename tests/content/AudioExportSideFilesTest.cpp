@@ -14,19 +14,13 @@
 
 #include <atomic>
 
-using namespace tavlin;
-
 namespace audio_export_side_files_test {
+
+using namespace tavlin;
 
 using Kind = AudioExportAdditionalFile;
 using State = AudioExportOperationState;
 using Outcome = AudioExportLocalDeliveryOutcome;
-
-} // namespace audio_export_side_files_test
-Q_DECLARE_METATYPE(AudioExportAdditionalFile)
-Q_DECLARE_METATYPE(std::optional<QString>)
-
-namespace audio_export_side_files_test {
 
 namespace {
 

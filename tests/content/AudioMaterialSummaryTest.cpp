@@ -5,12 +5,9 @@
 
 #include <optional>
 
-using namespace tavlin;
-
-Q_DECLARE_METATYPE(tavlin::AudioMaterialSummary)
-Q_DECLARE_METATYPE(std::optional<QString>)
-
 namespace audio_material_summary_test {
+
+using namespace tavlin;
 
 namespace {
 

@@ -8,22 +8,15 @@
 #include <QTest>
 #include <QTimer>
 
-using namespace tavlin;
-
 namespace audio_short_generation_store_test {
+
+using namespace tavlin;
 
 using tavlin::test::FakeAudioShortGenerationAPI;
 using Store = AudioShortGenerationStore;
 using State = AudioShortGenerationStore::State;
 using FailureKind = ScenarioGenerationFailure::Kind;
 using Event = ScenarioGenerationEvent;
-
-} // namespace audio_short_generation_store_test
-Q_DECLARE_METATYPE(std::optional<QString>)
-Q_DECLARE_METATYPE(std::optional<QUuid>)
-Q_DECLARE_METATYPE(AudioShortGenerationStore::State)
-
-namespace audio_short_generation_store_test {
 
 namespace {
 

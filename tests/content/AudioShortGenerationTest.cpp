@@ -5,10 +5,10 @@
 
 #include <functional>
 
+namespace audio_short_generation_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace audio_short_generation_test {
 
 namespace {
 
@@ -43,11 +43,6 @@ AudioShortGenerationRequest sendable()
 }
 
 } // namespace
-
-} // namespace audio_short_generation_test
-Q_DECLARE_METATYPE(audio_short_generation_test::Change)
-
-namespace audio_short_generation_test {
 
 // When a Short request may be sent.
 class AudioShortGenerationTest : public QObject
@@ -108,7 +103,7 @@ private Q_SLOTS:
     {
         QFETCH(Change, change);
         QFETCH(bool, sendable);
-        AudioShortGenerationRequest request = ::sendable();
+        AudioShortGenerationRequest request = audio_short_generation_test::sendable();
         change(request);
         const std::expected<void, APIError> valid = request.validate();
         QCOMPARE(valid.has_value(), sendable);

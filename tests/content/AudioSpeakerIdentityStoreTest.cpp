@@ -8,9 +8,9 @@
 #include <coroutine>
 #include <utility>
 
-using namespace tavlin;
-
 namespace audio_speaker_identity_store_test {
+
+using namespace tavlin;
 
 namespace {
 

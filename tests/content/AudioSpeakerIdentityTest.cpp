@@ -11,9 +11,9 @@
 #include <functional>
 #include <limits>
 
-using namespace tavlin;
-
 namespace audio_speaker_identity_test {
+
+using namespace tavlin;
 
 namespace {
 

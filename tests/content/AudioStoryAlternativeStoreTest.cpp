@@ -7,9 +7,9 @@
 
 #include <memory>
 
-using namespace tavlin;
-
 namespace audio_story_alternative_store_test {
+
+using namespace tavlin;
 
 using tavlin::test::AlternativeSearchRequest;
 using tavlin::test::ScriptedAlternativeSearch;

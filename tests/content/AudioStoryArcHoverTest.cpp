@@ -7,9 +7,9 @@
 
 #include <optional>
 
-using namespace tavlin;
-
 namespace audio_story_arc_hover_test {
+
+using namespace tavlin;
 
 namespace {
 
@@ -108,12 +108,6 @@ AudioStoryArcModel readyModel(const QString &names)
 }
 
 } // namespace
-
-} // namespace audio_story_arc_hover_test
-Q_DECLARE_METATYPE(audio_story_arc_hover_test::Events)
-Q_DECLARE_METATYPE(tavlin::AudioStoryArcModel)
-
-namespace audio_story_arc_hover_test {
 
 class AudioStoryArcHoverTest : public QObject
 {

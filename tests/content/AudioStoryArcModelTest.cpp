@@ -9,9 +9,9 @@
 #include <limits>
 #include <optional>
 
-using namespace tavlin;
-
 namespace audio_story_arc_model_test {
+
+using namespace tavlin;
 
 namespace {
 
@@ -100,15 +100,6 @@ AudioStoryDetailState loadedState(const AudioStoryDetail &detail)
 }
 
 } // namespace
-
-} // namespace audio_story_arc_model_test
-Q_DECLARE_METATYPE(AudioStoryDetail)
-Q_DECLARE_METATYPE(AudioStoryBeat)
-Q_DECLARE_METATYPE(audio_story_arc_model_test::Phase)
-Q_DECLARE_METATYPE(audio_story_arc_model_test::Category)
-Q_DECLARE_METATYPE(std::optional<QUuid>)
-
-namespace audio_story_arc_model_test {
 
 class AudioStoryArcModelTest : public QObject
 {

@@ -10,9 +10,9 @@
 #include <limits>
 #include <utility>
 
-using namespace tavlin;
-
 namespace audio_story_quote_discovery_store_test {
+
+using namespace tavlin;
 
 using Phase = AudioStoryQuoteDiscoveryPhase;
 using Feedback = AudioStoryQuoteDiscoveryFeedback;
@@ -105,18 +105,6 @@ bool submitNow(AudioStoryQuoteDiscoveryStore &store, ScriptedStoryWrite &write,
 }
 
 } // namespace
-
-} // namespace audio_story_quote_discovery_store_test
-Q_DECLARE_METATYPE(QList<QUuid>)
-Q_DECLARE_METATYPE(QList<AudioQuote>)
-Q_DECLARE_METATYPE(AudioStoryMutationFailure)
-Q_DECLARE_METATYPE(std::optional<audio_story_quote_discovery_store_test::Feedback>)
-Q_DECLARE_METATYPE(AudioStoryRevisionGuardState)
-Q_DECLARE_METATYPE(AudioStoryQuoteEditIntent)
-Q_DECLARE_METATYPE(AudioStoryMutation)
-Q_DECLARE_METATYPE(AudioStoryQuoteDiscoveryPhase)
-
-namespace audio_story_quote_discovery_store_test {
 
 class AudioStoryQuoteDiscoveryStoreTest : public QObject
 {

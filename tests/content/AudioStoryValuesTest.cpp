@@ -10,9 +10,9 @@
 
 #include <limits>
 
-using namespace tavlin;
-
 namespace audio_story_values_test {
+
+using namespace tavlin;
 
 namespace {
 

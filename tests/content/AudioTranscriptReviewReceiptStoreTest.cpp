@@ -7,9 +7,9 @@
 #include <QCoro/QCoroTask>
 #include <QTest>
 
-using namespace tavlin;
-
 namespace audio_transcript_review_receipt_store_test {
+
+using namespace tavlin;
 
 namespace {
 

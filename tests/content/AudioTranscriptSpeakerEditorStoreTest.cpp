@@ -8,9 +8,9 @@
 
 #include <algorithm>
 
-using namespace tavlin;
-
 namespace audio_transcript_speaker_editor_store_test {
+
+using namespace tavlin;
 
 using tavlin::test::ScriptedSpeakerWrite;
 

@@ -8,9 +8,9 @@
 #include <limits>
 #include <map>
 
-using namespace tavlin;
-
 namespace audio_transcript_speaker_selection_test {
+
+using namespace tavlin;
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <limits>
 #include <optional>
 
-using namespace tavlin;
-
 namespace audio_transcript_studio_model_test {
+
+using namespace tavlin;
 
 namespace {
 
@@ -100,14 +100,6 @@ qsizetype height(const AudioTranscriptIntervalIndex &index, std::optional<qsizet
 }
 
 } // namespace
-
-} // namespace audio_transcript_studio_model_test
-Q_DECLARE_METATYPE(audio_transcript_studio_model_test::Segs)
-Q_DECLARE_METATYPE(audio_transcript_studio_model_test::Indexes)
-Q_DECLARE_METATYPE(audio_transcript_studio_model_test::OptionalDouble)
-Q_DECLARE_METATYPE(audio_transcript_studio_model_test::Phase)
-
-namespace audio_transcript_studio_model_test {
 
 class AudioTranscriptStudioModelTest : public QObject
 {

@@ -6,9 +6,9 @@
 
 #include <optional>
 
-using namespace tavlin;
-
 namespace audio_transcript_test {
+
+using namespace tavlin;
 
 namespace {
 

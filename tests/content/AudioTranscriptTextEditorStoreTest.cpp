@@ -7,9 +7,9 @@
 
 #include <functional>
 
-using namespace tavlin;
-
 namespace audio_transcript_text_editor_store_test {
+
+using namespace tavlin;
 
 using tavlin::test::ScriptedTextWrite;
 using tavlin::test::withText;
@@ -55,12 +55,6 @@ QCoro::Task<bool> startHeldSave(AudioTranscriptTextEditorStore &store, ScriptedT
 }
 
 } // namespace
-
-} // namespace audio_transcript_text_editor_store_test
-Q_DECLARE_METATYPE(audio_transcript_text_editor_store_test::AudioStoryMutationFailure)
-Q_DECLARE_METATYPE(std::function<void(AudioTranscript &)>)
-
-namespace audio_transcript_text_editor_store_test {
 
 class AudioTranscriptTextEditorStoreTest : public QObject
 {

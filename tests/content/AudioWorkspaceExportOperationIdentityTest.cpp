@@ -6,9 +6,9 @@
 
 #include <functional>
 
-using namespace tavlin;
-
 namespace audio_workspace_export_operation_identity_test {
+
+using namespace tavlin;
 
 namespace {
 
@@ -79,12 +79,6 @@ AudioWorkspaceSnapshot changed(AudioWorkspaceSnapshot s, const Mutation &change)
 }
 
 } // namespace
-
-} // namespace audio_workspace_export_operation_identity_test
-Q_DECLARE_METATYPE(AudioWorkspaceSnapshot)
-Q_DECLARE_METATYPE(audio_workspace_export_operation_identity_test::Mutation)
-
-namespace audio_workspace_export_operation_identity_test {
 
 class AudioWorkspaceExportOperationIdentityTest : public QObject
 {

@@ -5,9 +5,9 @@
 
 #include <functional>
 
-using namespace tavlin;
-
 namespace audio_workspace_presentation_lifecycle_identity_test {
+
+using namespace tavlin;
 
 namespace {
 
@@ -79,15 +79,6 @@ AudioWorkspaceSnapshot changed(AudioWorkspaceSnapshot s, const Mutation &change)
 }
 
 } // namespace
-
-} // namespace audio_workspace_presentation_lifecycle_identity_test
-Q_DECLARE_METATYPE(AudioWorkspaceSnapshot)
-Q_DECLARE_METATYPE(audio_workspace_presentation_lifecycle_identity_test::Mutation)
-Q_DECLARE_METATYPE(std::optional<QUuid>)
-Q_DECLARE_METATYPE(ProjectMaterialsAudioReadDisposition)
-Q_DECLARE_METATYPE(AudioWorkspaceStage)
-
-namespace audio_workspace_presentation_lifecycle_identity_test {
 
 class AudioWorkspacePresentationLifecycleIdentityTest : public QObject
 {

@@ -8,10 +8,10 @@
 
 #include <functional>
 
+namespace audio_workspace_snapshot_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace audio_workspace_snapshot_test {
 
 namespace {
 
@@ -138,15 +138,6 @@ ProjectMaterialsLocalTimelineReceipt receiptOf(QUuid projectID)
 }
 
 } // namespace
-
-} // namespace audio_workspace_snapshot_test
-Q_DECLARE_METATYPE(AudioWorkspaceSnapshot)
-Q_DECLARE_METATYPE(ProjectMaterialsTransactionSnapshot)
-Q_DECLARE_METATYPE(audio_workspace_snapshot_test::Statuses)
-Q_DECLARE_METATYPE(audio_workspace_snapshot_test::Mutation)
-Q_DECLARE_METATYPE(std::optional<QUuid>)
-
-namespace audio_workspace_snapshot_test {
 
 class AudioWorkspaceSnapshotTest : public QObject
 {

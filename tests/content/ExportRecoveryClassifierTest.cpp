@@ -4,11 +4,9 @@
 #include <QStringList>
 #include <QTest>
 
-using namespace tavlin;
-
-Q_DECLARE_METATYPE(std::optional<QByteArray>)
-
 namespace export_recovery_classifier_test {
+
+using namespace tavlin;
 
 namespace {
 

@@ -5,12 +5,10 @@
 
 #include <limits>
 
+namespace export_timecode_text_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-Q_DECLARE_METATYPE(AudioStoryBeat)
-
-namespace export_timecode_text_test {
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace tavlin;
-
 namespace file_audio_transcript_review_receipt_store_test {
+
+using namespace tavlin;
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <QStringDecoder>
 #include <QTest>
 
+namespace problem_report_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace problem_report_test {
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include <functional>
 
+namespace scenario_composer_draft_test {
+
 using namespace tavlin;
 using namespace tavlin::composertest;
-
-namespace scenario_composer_draft_test {
 
 namespace {
 
@@ -40,11 +40,6 @@ void open(ComposerFixture &f, bool withSummary = true)
 }
 
 } // namespace
-
-} // namespace scenario_composer_draft_test
-Q_DECLARE_METATYPE(scenario_composer_draft_test::Mutation)
-
-namespace scenario_composer_draft_test {
 
 class ScenarioComposerDraftTest : public QObject
 {

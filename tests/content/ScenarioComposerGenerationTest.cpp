@@ -6,10 +6,10 @@
 
 #include <functional>
 
+namespace scenario_composer_generation_test {
+
 using namespace tavlin;
 using namespace tavlin::composertest;
-
-namespace scenario_composer_generation_test {
 
 namespace {
 
@@ -61,15 +61,6 @@ ScenarioGenerationFailure failureOf(FailureKind kind)
 }
 
 } // namespace
-
-} // namespace scenario_composer_generation_test
-Q_DECLARE_METATYPE(scenario_composer_generation_test::Setup)
-Q_DECLARE_METATYPE(scenario_composer_generation_test::Script)
-Q_DECLARE_METATYPE(ScenarioComposerState)
-Q_DECLARE_METATYPE(ScenarioGenerationFailure)
-Q_DECLARE_METATYPE(std::optional<ScenarioGenerationEventErrorCategory>)
-
-namespace scenario_composer_generation_test {
 
 class ScenarioComposerGenerationTest : public QObject
 {

@@ -5,10 +5,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace scenario_composer_test {
+
 using namespace tavlin;
 using namespace tavlin::composertest;
-
-namespace scenario_composer_test {
 
 namespace {
 
@@ -53,11 +53,6 @@ const AudioMaterialSummary materialF = summaryOf(fileF, {QStringLiteral("love")}
                                                  {QStringLiteral("first look"), QStringLiteral("toast")});
 
 } // namespace
-
-} // namespace scenario_composer_test
-Q_DECLARE_METATYPE(scenario_composer_test::Policy)
-
-namespace scenario_composer_test {
 
 class ScenarioComposerTest : public QObject
 {

@@ -7,10 +7,10 @@
 
 #include <QTest>
 
+namespace scenario_draft_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace scenario_draft_test {
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <functional>
 #include <limits>
 
+namespace scenario_generation_event_consumer_test {
+
 using namespace tavlin;
 using namespace tavlin::runtest;
-
-namespace scenario_generation_event_consumer_test {
 
 namespace {
 

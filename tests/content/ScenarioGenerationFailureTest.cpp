@@ -7,10 +7,10 @@
 #include <QRegularExpression>
 #include <QTest>
 
+namespace scenario_generation_failure_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace scenario_generation_failure_test {
 
 namespace {
 
@@ -18,15 +18,6 @@ using Failure = ScenarioGenerationFailure;
 using Kind = ScenarioGenerationFailure::Kind;
 
 } // namespace
-
-} // namespace scenario_generation_failure_test
-Q_DECLARE_METATYPE(scenario_generation_failure_test::Kind)
-Q_DECLARE_METATYPE(APIError)
-Q_DECLARE_METATYPE(ScenarioEventStreamError)
-Q_DECLARE_METATYPE(ScenarioGenerationEventErrorCategory)
-Q_DECLARE_METATYPE(ScenarioGenerationEventKind)
-
-namespace scenario_generation_failure_test {
 
 class ScenarioGenerationFailureTest : public QObject
 {

@@ -8,10 +8,10 @@
 #include <functional>
 #include <numeric>
 
+namespace scenario_generation_recovery_test {
+
 using namespace tavlin;
 using namespace tavlin::runtest;
-
-namespace scenario_generation_recovery_test {
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-using namespace tavlin;
-
 namespace scenario_generation_thought_lifecycle_test {
+
+using namespace tavlin;
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <QSet>
 #include <QTest>
 
+namespace scenario_vocabulary_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace scenario_vocabulary_test {
 
 namespace {
 
@@ -27,11 +27,6 @@ template<class Cases, class Parse> QStringList roundTrip(const Cases &cases, Par
 }
 
 } // namespace
-
-} // namespace scenario_vocabulary_test
-Q_DECLARE_METATYPE(ScenarioProjectType)
-
-namespace scenario_vocabulary_test {
 
 class ScenarioVocabularyTest : public QObject
 {

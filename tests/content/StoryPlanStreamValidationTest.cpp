@@ -7,10 +7,10 @@
 #include <functional>
 #include <limits>
 
+namespace story_plan_stream_validation_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace story_plan_stream_validation_test {
 
 namespace {
 
@@ -36,11 +36,6 @@ QString decomposed(int count)
 }
 
 } // namespace
-
-} // namespace story_plan_stream_validation_test
-Q_DECLARE_METATYPE(story_plan_stream_validation_test::Change)
-
-namespace story_plan_stream_validation_test {
 
 // The parser's tests cover a plan's shape; these are the limits and character classes.
 class StoryPlanStreamValidationTest : public QObject
@@ -122,8 +117,8 @@ private Q_SLOTS:
     void lists()
     {
         QVERIFY(isValidStoryPlanStream({}));
-        QVERIFY(isValidStoryPlanStream(::items(200)));
-        QVERIFY(!isValidStoryPlanStream(::items(201)));
+        QVERIFY(isValidStoryPlanStream(story_plan_stream_validation_test::items(200)));
+        QVERIFY(!isValidStoryPlanStream(story_plan_stream_validation_test::items(201)));
         QVERIFY(!isValidStoryPlanStream({validItem(u"a"_s), validItem(u"b"_s), validItem(u"a"_s)}));
         // Ids compare exactly.
         QVERIFY(isValidStoryPlanStream({validItem(u"a"_s), validItem(u"A"_s)}));

@@ -16,13 +16,10 @@
 
 #include <sys/stat.h>
 
+namespace timeline_delivery_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-Q_DECLARE_METATYPE(timeline_delivery_test::TimelineDeliveryTarget)
-Q_DECLARE_METATYPE(FCPXMLDeliveryError)
-
-namespace timeline_delivery_test {
 
 namespace {
 

@@ -3,11 +3,9 @@
 
 #include <QTest>
 
-using namespace tavlin;
-
-Q_DECLARE_METATYPE(timeline_filename_test::TimelineDeliveryTarget)
-
 namespace timeline_filename_test {
+
+using namespace tavlin;
 
 class TimelineFilenameTest : public QObject
 {

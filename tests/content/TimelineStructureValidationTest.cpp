@@ -5,12 +5,10 @@
 #include <QFile>
 #include <QTest>
 
+namespace timeline_structure_validation_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-Q_DECLARE_METATYPE(timeline_structure_validation_test::TimelineDeliveryTarget)
-
-namespace timeline_structure_validation_test {
 
 namespace {
 

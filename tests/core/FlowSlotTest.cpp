@@ -10,10 +10,10 @@
 #include <memory>
 #include <optional>
 
+namespace flow_slot_test {
+
 using namespace tavlin;
 using namespace std::chrono_literals;
-
-namespace flow_slot_test {
 
 class FlowSlotTest : public QObject
 {

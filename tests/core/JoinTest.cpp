@@ -11,10 +11,10 @@
 #include <memory>
 #include <stdexcept>
 
+namespace join_test {
+
 using namespace tavlin;
 using namespace std::chrono_literals;
-
-namespace join_test {
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include <optional>
 
-using namespace tavlin;
-
 namespace linked_stop_source_test {
+
+using namespace tavlin;
 
 class LinkedStopSourceTest : public QObject
 {

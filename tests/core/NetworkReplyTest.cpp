@@ -13,10 +13,10 @@
 #include <memory>
 #include <thread>
 
+namespace network_reply_test {
+
 using namespace tavlin;
 using namespace std::chrono_literals;
-
-namespace network_reply_test {
 
 namespace {
 

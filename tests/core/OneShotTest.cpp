@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-using namespace tavlin;
-
 namespace one_shot_test {
+
+using namespace tavlin;
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include <thread>
 
+namespace sleep_test {
+
 using namespace tavlin;
 using namespace std::chrono_literals;
-
-namespace sleep_test {
 
 class SleepTest : public QObject
 {

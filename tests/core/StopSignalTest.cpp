@@ -9,9 +9,9 @@
 #include <memory>
 #include <thread>
 
-using namespace tavlin;
-
 namespace stop_signal_test {
+
+using namespace tavlin;
 
 enum class StopFrom { beforeConstruction, sameThread, otherThread };
 

@@ -16,10 +16,10 @@
 #include <stdexcept>
 #include <thread>
 
+namespace task_launcher_test {
+
 using namespace tavlin;
 using namespace std::chrono_literals;
-
-namespace task_launcher_test {
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <stdexcept>
 #include <thread>
 
+namespace timeout_race_test {
+
 using namespace tavlin;
 using namespace std::chrono_literals;
-
-namespace timeout_race_test {
 
 namespace {
 

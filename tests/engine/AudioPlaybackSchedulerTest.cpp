@@ -8,10 +8,10 @@
 #include <limits>
 #include <thread>
 
+namespace audio_playback_scheduler_test {
+
 using namespace tavlin;
 using namespace std::chrono_literals;
-
-namespace audio_playback_scheduler_test {
 
 using Seconds = AudioPlaybackScheduler::Seconds;
 

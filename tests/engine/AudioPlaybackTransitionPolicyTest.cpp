@@ -12,9 +12,9 @@
 #include <cmath>
 #include <limits>
 
-using namespace tavlin;
-
 namespace audio_playback_transition_policy_test {
+
+using namespace tavlin;
 
 using Stop = AudioPlaybackTransitionPolicy::Stop;
 

@@ -23,9 +23,9 @@
 #include <optional>
 #include <vector>
 
-using namespace tavlin;
-
 namespace audio_transcript_playback_owner_test {
+
+using namespace tavlin;
 
 using LoadState = AudioTranscriptPlaybackOwner::LoadState;
 

@@ -14,10 +14,10 @@
 
 #include <functional>
 
+namespace bundled_toolchain_resolver_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace bundled_toolchain_resolver_test {
 
 namespace Resolver = tavlin::BundledToolchainResolver;
 
@@ -151,11 +151,6 @@ QString otherArchitecture()
 }
 
 } // namespace
-
-} // namespace bundled_toolchain_resolver_test
-Q_DECLARE_METATYPE(bundled_toolchain_resolver_test::FolderChange)
-
-namespace bundled_toolchain_resolver_test {
 
 class BundledToolchainResolverTest : public QObject
 {

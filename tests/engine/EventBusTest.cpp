@@ -8,9 +8,9 @@
 
 #include <thread>
 
-using namespace tavlin;
-
 namespace event_bus_test {
+
+using namespace tavlin;
 
 namespace {
 

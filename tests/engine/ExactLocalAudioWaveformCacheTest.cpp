@@ -10,9 +10,9 @@
 #include <optional>
 #include <vector>
 
-using namespace tavlin;
-
 namespace exact_local_audio_waveform_cache_test {
+
+using namespace tavlin;
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <limits>
 
+namespace json_value_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace json_value_test {
 
 namespace {
 

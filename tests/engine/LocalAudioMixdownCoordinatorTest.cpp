@@ -24,10 +24,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace local_audio_mixdown_coordinator_test {
+
 using namespace tavlin;
 using namespace std::chrono_literals;
-
-namespace local_audio_mixdown_coordinator_test {
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <limits>
 
+namespace local_audio_mixdown_eta_estimator_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace local_audio_mixdown_eta_estimator_test {
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr quint64 generation = 7;
 struct Sample
 {
     ArtifactRef artifact = run;
-    quint64 generation = ::generation;
+    quint64 generation = local_audio_mixdown_eta_estimator_test::generation;
     double progress = 0;
     double now = 0;
 };
@@ -60,7 +60,6 @@ LocalAudioMixdownETAEstimator armed()
 
 } // namespace local_audio_mixdown_eta_estimator_test
 Q_DECLARE_METATYPE(local_audio_mixdown_eta_estimator_test::Sample)
-Q_DECLARE_METATYPE(QList<local_audio_mixdown_eta_estimator_test::Sample>)
 
 namespace local_audio_mixdown_eta_estimator_test {
 

@@ -12,11 +12,9 @@
 #include <cmath>
 #include <limits>
 
-using namespace tavlin;
-
-Q_DECLARE_METATYPE(LocalAudioWaveformFailure)
-
 namespace local_audio_waveform_test {
+
+using namespace tavlin;
 
 namespace {
 

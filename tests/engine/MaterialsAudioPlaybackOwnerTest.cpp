@@ -16,9 +16,9 @@
 #include <optional>
 #include <vector>
 
-using namespace tavlin;
-
 namespace materials_audio_playback_owner_test {
+
+using namespace tavlin;
 
 using LoadState = MaterialsAudioPlaybackOwner::LoadState;
 

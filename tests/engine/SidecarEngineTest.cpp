@@ -9,10 +9,10 @@
 #include <cerrno>
 #include <csignal>
 
+namespace sidecar_engine_test {
+
 using namespace tavlin;
 using namespace std::chrono_literals;
-
-namespace sidecar_engine_test {
 
 // The client against the real engine from the build's resource folder.
 class SidecarEngineTest : public QObject

@@ -14,10 +14,10 @@
 #include <cerrno>
 #include <csignal>
 
+namespace sidecar_test {
+
 using namespace tavlin;
 using namespace std::chrono_literals;
-
-namespace sidecar_test {
 
 namespace {
 

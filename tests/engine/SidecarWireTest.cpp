@@ -10,9 +10,9 @@
 
 #include <limits>
 
-using namespace tavlin;
-
 namespace sidecar_wire_test {
+
+using namespace tavlin;
 
 namespace {
 

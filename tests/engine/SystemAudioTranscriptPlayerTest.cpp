@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace tavlin;
-
 namespace system_audio_transcript_player_test {
+
+using namespace tavlin;
 
 namespace {
 

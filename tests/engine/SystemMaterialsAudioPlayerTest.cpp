@@ -14,9 +14,9 @@
 #include <algorithm>
 #include <optional>
 
-using namespace tavlin;
-
 namespace system_materials_audio_player_test {
+
+using namespace tavlin;
 
 namespace {
 

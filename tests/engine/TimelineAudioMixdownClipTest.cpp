@@ -6,10 +6,10 @@
 
 #include <limits>
 
+namespace timeline_audio_mixdown_clip_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace timeline_audio_mixdown_clip_test {
 
 namespace {
 
@@ -41,11 +41,6 @@ const TimelineAudioMixdownFailure invalidTimeline = LocalAudioMixdownError::inva
 const TimelineAudioMixdownFailure invalidAssetID = LocalMediaResolutionError::invalidAssetID;
 
 } // namespace
-
-} // namespace timeline_audio_mixdown_clip_test
-Q_DECLARE_METATYPE(TimelineAudioMixdownFailure)
-
-namespace timeline_audio_mixdown_clip_test {
 
 class TimelineAudioMixdownClipTest : public QObject
 {

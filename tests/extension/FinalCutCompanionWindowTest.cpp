@@ -11,10 +11,10 @@
 
 #include <memory>
 
+namespace final_cut_companion_window_test {
+
 using namespace tavlin;
 using namespace tavlin::fcp;
-
-namespace final_cut_companion_window_test {
 
 using tavlin::test::findQuickItem;
 
@@ -60,7 +60,7 @@ struct HelperWindow
 
 } // namespace
 
-class FinalCutCompanionWindowTest : public test::QmlTestCase
+class FinalCutCompanionWindowTest : public tavlin::test::QmlTestCase
 {
     Q_OBJECT
 private Q_SLOTS:

@@ -8,9 +8,9 @@
 
 #include <memory>
 
-using namespace tavlin::fcp;
-
 namespace final_cut_drop_view_test {
+
+using namespace tavlin::fcp;
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace final_cut_exchange_files_test {
+
 using namespace tavlin;
 using namespace tavlin::fcp;
 using namespace tavlin::fcp::test;
-
-namespace final_cut_exchange_files_test {
 
 namespace {
 

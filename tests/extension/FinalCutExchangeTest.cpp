@@ -11,11 +11,11 @@
 
 #include <sys/stat.h>
 
+namespace final_cut_exchange_test {
+
 using namespace tavlin;
 using namespace tavlin::fcp;
 using namespace tavlin::fcp::test;
-
-namespace final_cut_exchange_test {
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include <unistd.h>
 
+namespace final_cut_presentation_locale_test {
+
 using namespace tavlin::fcp;
 using namespace tavlin::fcp::test;
-
-namespace final_cut_presentation_locale_test {
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include <functional>
 
+namespace final_cut_records_test {
+
 using namespace tavlin;
 using namespace tavlin::fcp;
 using namespace tavlin::fcp::test;
-
-namespace final_cut_records_test {
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <QStringEncoder>
 #include <QTest>
 
+namespace final_cut_xml_validator_test {
+
 using namespace tavlin;
 using namespace tavlin::fcp;
 using namespace tavlin::fcp::test;
-
-namespace final_cut_xml_validator_test {
 
 namespace {
 

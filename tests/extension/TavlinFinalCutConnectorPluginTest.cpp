@@ -13,9 +13,9 @@
 
 #include <memory>
 
-using namespace tavlin;
-
 namespace tavlin_final_cut_connector_plugin_test {
+
+using namespace tavlin;
 
 using tavlin::test::findQuickItem;
 

@@ -9,11 +9,11 @@
 #include <QTest>
 #include <QThread>
 
+namespace tavlin_final_cut_view_controller_test {
+
 using namespace std::chrono_literals;
 using namespace tavlin::fcp;
 using namespace tavlin::fcp::test;
-
-namespace tavlin_final_cut_view_controller_test {
 
 using Texts = FinalCutPanelTexts;
 

@@ -10,9 +10,9 @@
 #include <QTest>
 #include <QUuid>
 
-using namespace tavlin::test;
-
 namespace dev_cloud_api_test {
+
+using namespace tavlin::test;
 
 namespace {
 

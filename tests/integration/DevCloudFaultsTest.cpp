@@ -7,9 +7,9 @@
 #include <QJsonObject>
 #include <QTest>
 
-using namespace tavlin::test;
-
 namespace dev_cloud_faults_test {
+
+using namespace tavlin::test;
 
 class DevCloudFaultsTest : public QObject
 {

@@ -8,9 +8,9 @@
 #include <QTest>
 #include <QUuid>
 
-using namespace tavlin::test;
-
 namespace dev_cloud_hostile_input_test {
+
+using namespace tavlin::test;
 
 namespace {
 

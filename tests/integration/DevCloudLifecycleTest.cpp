@@ -12,9 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace tavlin::test;
-
 namespace dev_cloud_lifecycle_test {
+
+using namespace tavlin::test;
 
 namespace {
 

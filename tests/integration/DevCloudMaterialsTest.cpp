@@ -12,9 +12,9 @@
 #include <QTest>
 #include <QUuid>
 
-using namespace tavlin::test;
-
 namespace dev_cloud_materials_test {
+
+using namespace tavlin::test;
 
 namespace {
 

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QUrlQuery>
 
+namespace dev_cloud_processing_test {
+
 using namespace tavlin::test;
 using namespace Qt::StringLiterals;
 
@@ -387,4 +389,7 @@ private slots:
 };
 
 TAVLIN_TEST(DevCloudProcessingTest)
+
+} // namespace dev_cloud_processing_test
+
 #include "DevCloudProcessingTest.moc"

@@ -35,6 +35,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace dev_cloud_road_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
 using namespace Qt::StringLiterals;
@@ -482,4 +484,7 @@ private slots:
 };
 
 TAVLIN_TEST(DevCloudRoadTest)
+
+} // namespace dev_cloud_road_test
+
 #include "DevCloudRoadTest.moc"

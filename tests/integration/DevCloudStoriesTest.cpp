@@ -12,9 +12,9 @@
 #include <QUrlQuery>
 #include <QUuid>
 
-using namespace tavlin::test;
-
 namespace dev_cloud_stories_test {
+
+using namespace tavlin::test;
 
 namespace {
 

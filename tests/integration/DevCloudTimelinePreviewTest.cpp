@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QUuid>
 
+namespace dev_cloud_timeline_preview_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
 using namespace Qt::StringLiterals;
@@ -349,4 +351,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(DevCloudTimelinePreviewTest)
+
+} // namespace dev_cloud_timeline_preview_test
+
 #include "DevCloudTimelinePreviewTest.moc"

@@ -387,7 +387,7 @@ private Q_SLOTS:
         engine.send(command(3, QStringLiteral("audio.mixdown"), payload));
         const QJsonObject reply = engine.reply(3);
         QCOMPARE(reply.value(QStringLiteral("type")).toString(), QStringLiteral("error"));
-        QCOMPARE(::code(reply), code);
+        QCOMPARE(engine_mixdown_test::code(reply), code);
         QVERIFY(leftovers(path(QStringLiteral("out"))).isEmpty());
         engine.send(command(4, QStringLiteral("ping"), {}));
         QCOMPARE(engine.reply(4).value(QStringLiteral("type")).toString(), QStringLiteral("result"));

@@ -16,9 +16,9 @@
 
 #include <unistd.h>
 
-using namespace tavlin;
-
 namespace audio_upload_coordinator_test {
+
+using namespace tavlin;
 
 namespace {
 
@@ -85,11 +85,6 @@ bool isAPIError(const PresignedTransferError &error, APIError expected)
 using ConfirmationOutcomes = QList<APICallOutcome<AudioUploadConfirmation>>;
 
 } // namespace
-
-} // namespace audio_upload_coordinator_test
-Q_DECLARE_METATYPE(audio_upload_coordinator_test::ConfirmationOutcomes)
-
-namespace audio_upload_coordinator_test {
 
 class AudioUploadCoordinatorTest : public QObject
 {

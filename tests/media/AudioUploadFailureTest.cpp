@@ -4,12 +4,9 @@
 
 #include <QTest>
 
-using namespace tavlin;
-
-Q_DECLARE_METATYPE(tavlin::APIError)
-Q_DECLARE_METATYPE(tavlin::AudioUploadFailureReason)
-
 namespace audio_upload_failure_test {
+
+using namespace tavlin;
 
 class AudioUploadFailureTest : public QObject
 {

@@ -11,9 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace tavlin;
-
 namespace audio_upload_transport_test {
+
+using namespace tavlin;
 
 using tavlin::test::DevCloudProcess;
 

@@ -11,9 +11,9 @@
 
 #include <memory>
 
-using namespace tavlin;
-
 namespace keychain_audio_processing_identity_store_test {
+
+using namespace tavlin;
 
 namespace {
 
@@ -35,11 +35,6 @@ template<class T> T run(QCoro::Task<T> task)
 }
 
 } // namespace
-
-} // namespace keychain_audio_processing_identity_store_test
-Q_DECLARE_METATYPE(tavlin::AudioProcessingIdentityStoreError)
-
-namespace keychain_audio_processing_identity_store_test {
 
 class KeychainAudioProcessingIdentityStoreTest : public QObject
 {

@@ -10,9 +10,9 @@
 
 #include <memory>
 
-using namespace tavlin;
-
 namespace keychain_project_audio_artifact_binding_store_test {
+
+using namespace tavlin;
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <QTest>
 #include <QUrl>
 
+namespace local_locator_recognition_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace local_locator_recognition_test {
 
 namespace {
 

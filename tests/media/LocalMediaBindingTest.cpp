@@ -11,9 +11,9 @@
 #include <functional>
 #include <mutex>
 
-using namespace tavlin;
-
 namespace local_media_binding_test {
+
+using namespace tavlin;
 
 namespace {
 

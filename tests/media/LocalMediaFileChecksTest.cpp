@@ -10,9 +10,9 @@
 
 #include <unistd.h>
 
-using namespace tavlin;
-
 namespace local_media_file_checks_test {
+
+using namespace tavlin;
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace tavlin;
-
 namespace local_media_identity_and_gates_test {
+
+using namespace tavlin;
 
 namespace {
 

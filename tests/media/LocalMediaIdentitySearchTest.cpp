@@ -4,10 +4,10 @@
 
 #include <QTest>
 
+namespace local_media_identity_search_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace local_media_identity_search_test {
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace tavlin;
-
 namespace local_media_resolver_test {
+
+using namespace tavlin;
 
 namespace {
 

@@ -13,9 +13,9 @@
 
 #include <unistd.h>
 
-using namespace tavlin;
-
 namespace local_media_root_search_test {
+
+using namespace tavlin;
 
 namespace {
 

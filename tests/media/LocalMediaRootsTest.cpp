@@ -11,9 +11,9 @@
 
 #include <functional>
 
-using namespace tavlin;
-
 namespace local_media_roots_test {
+
+using namespace tavlin;
 
 namespace {
 

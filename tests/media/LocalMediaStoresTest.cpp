@@ -14,9 +14,9 @@
 
 #include <sys/stat.h>
 
-using namespace tavlin;
-
 namespace local_media_stores_test {
+
+using namespace tavlin;
 
 namespace {
 

@@ -16,9 +16,9 @@
 
 #include <unistd.h>
 
-using namespace tavlin;
-
 namespace managed_artifact_deduplication_test {
+
+using namespace tavlin;
 
 namespace {
 

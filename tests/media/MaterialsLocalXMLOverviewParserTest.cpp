@@ -12,11 +12,11 @@
 
 #include <cmath>
 
+namespace materials_local_xml_overview_parser_test {
+
 using namespace tavlin;
 using namespace tavlin::MaterialsLocalXMLOverviewParser;
 using namespace Qt::StringLiterals;
-
-namespace materials_local_xml_overview_parser_test {
 
 namespace {
 

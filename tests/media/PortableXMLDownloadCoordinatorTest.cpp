@@ -15,9 +15,9 @@
 
 #include <sys/stat.h>
 
-using namespace tavlin;
-
 namespace portable_xml_download_coordinator_test {
+
+using namespace tavlin;
 
 using tavlin::test::DevCloudProcess;
 
@@ -39,11 +39,6 @@ int modeOf(const QString &path)
 }
 
 } // namespace
-
-} // namespace portable_xml_download_coordinator_test
-Q_DECLARE_METATYPE(tavlin::PortableXMLError)
-
-namespace portable_xml_download_coordinator_test {
 
 class PortableXMLDownloadCoordinatorTest : public QObject
 {

@@ -4,9 +4,9 @@
 
 #include <QTest>
 
-using namespace tavlin;
-
 namespace portable_xml_download_failure_test {
+
+using namespace tavlin;
 
 namespace {
 
@@ -20,12 +20,6 @@ PortableXMLMetadataFailure metadata(PortableXMLMetadataFailureCode code, std::op
 }
 
 } // namespace
-
-} // namespace portable_xml_download_failure_test
-Q_DECLARE_METATYPE(tavlin::PortableXMLError)
-Q_DECLARE_METATYPE(tavlin::PortableXMLArtifactFailure)
-
-namespace portable_xml_download_failure_test {
 
 class PortableXMLDownloadFailureTest : public QObject
 {

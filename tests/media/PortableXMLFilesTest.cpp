@@ -12,9 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace tavlin;
-
 namespace portable_xml_files_test {
+
+using namespace tavlin;
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include <functional>
 
-using namespace tavlin;
-
 namespace portable_xml_metadata_test {
+
+using namespace tavlin;
 
 namespace {
 
@@ -58,13 +58,6 @@ PortableXMLDownloadReply okReply(const QUrl &url)
 }
 
 } // namespace
-
-} // namespace portable_xml_metadata_test
-Q_DECLARE_METATYPE(portable_xml_metadata_test::Change)
-Q_DECLARE_METATYPE(tavlin::PortableXMLDownloadReply)
-Q_DECLARE_METATYPE(std::optional<QString>)
-
-namespace portable_xml_metadata_test {
 
 class PortableXMLMetadataTest : public QObject
 {

@@ -10,9 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace tavlin;
-
 namespace portable_xml_records_test {
+
+using namespace tavlin;
 
 namespace {
 
@@ -69,11 +69,6 @@ QByteArray recordJSON(const PortableXMLArtifactRecord &record)
 }
 
 } // namespace
-
-} // namespace portable_xml_records_test
-Q_DECLARE_METATYPE(tavlin::PortableXMLArtifactRecord)
-
-namespace portable_xml_records_test {
 
 class PortableXMLRecordsTest : public QObject
 {

@@ -6,9 +6,9 @@
 #include <QTest>
 #include <QUrl>
 
-using namespace tavlin;
-
 namespace portable_xml_screening_test {
+
+using namespace tavlin;
 
 namespace {
 

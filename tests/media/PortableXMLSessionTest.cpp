@@ -9,9 +9,9 @@
 #include <condition_variable>
 #include <mutex>
 
-using namespace tavlin;
-
 namespace portable_xml_session_test {
+
+using namespace tavlin;
 
 namespace {
 

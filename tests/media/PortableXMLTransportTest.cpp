@@ -10,9 +10,9 @@
 #include <QTest>
 #include <QTimer>
 
-using namespace tavlin;
-
 namespace portable_xml_transport_test {
+
+using namespace tavlin;
 
 using tavlin::test::DevCloudProcess;
 

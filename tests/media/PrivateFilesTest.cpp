@@ -15,9 +15,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using namespace tavlin;
-
 namespace private_files_test {
+
+using namespace tavlin;
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace tavlin;
-
 namespace project_audio_artifact_binding_store_test {
+
+using namespace tavlin;
 
 namespace {
 

@@ -22,9 +22,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace tavlin;
-
 namespace project_audio_artifact_fingerprint_test {
+
+using namespace tavlin;
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace tavlin;
-
 namespace project_audio_download_range_test {
+
+using namespace tavlin;
 
 namespace {
 
@@ -55,12 +55,6 @@ public:
 using Failure = std::optional<PresignedTransferError>;
 
 } // namespace
-
-} // namespace project_audio_download_range_test
-Q_DECLARE_METATYPE(project_audio_download_range_test::Failure)
-Q_DECLARE_METATYPE(std::optional<QString>)
-
-namespace project_audio_download_range_test {
 
 class ProjectAudioDownloadRangeTest : public QObject
 {

@@ -16,9 +16,9 @@
 
 #include <unistd.h>
 
-using namespace tavlin;
-
 namespace project_audio_download_test {
+
+using namespace tavlin;
 
 using tavlin::test::DevCloudProcess;
 

@@ -13,9 +13,9 @@
 #include <limits>
 #include <memory>
 
-using namespace tavlin;
-
 namespace project_timeline_summary_store_test {
+
+using namespace tavlin;
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace tavlin;
-
 namespace project_xml_upload_coordinator_test {
+
+using namespace tavlin;
 
 using tavlin::test::DevCloudProcess;
 

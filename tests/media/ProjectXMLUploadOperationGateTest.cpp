@@ -5,9 +5,9 @@
 #include <QCoro/QCoroTask>
 #include <QTest>
 
-using namespace tavlin;
-
 namespace project_xml_upload_operation_gate_test {
+
+using namespace tavlin;
 
 namespace {
 

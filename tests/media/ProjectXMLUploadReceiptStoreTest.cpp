@@ -10,9 +10,9 @@
 
 #include <sys/stat.h>
 
-using namespace tavlin;
-
 namespace project_xml_upload_receipt_store_test {
+
+using namespace tavlin;
 
 namespace {
 
@@ -58,11 +58,6 @@ struct Fixture
 };
 
 } // namespace
-
-} // namespace project_xml_upload_receipt_store_test
-Q_DECLARE_METATYPE(tavlin::ProjectXMLUploadReceiptStoreError)
-
-namespace project_xml_upload_receipt_store_test {
 
 class ProjectXMLUploadReceiptStoreTest : public QObject
 {

@@ -16,9 +16,9 @@
 #include <thread>
 #include <unistd.h>
 
-using namespace tavlin;
-
 namespace timeline_asset_identity_generator_test {
+
+using namespace tavlin;
 
 namespace {
 

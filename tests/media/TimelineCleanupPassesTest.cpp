@@ -11,10 +11,10 @@
 #include <QTest>
 #include <QUuid>
 
+namespace timeline_cleanup_passes_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace timeline_cleanup_passes_test {
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include <mutex>
 
+namespace timeline_local_media_coordinator_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace timeline_local_media_coordinator_test {
 
 namespace {
 

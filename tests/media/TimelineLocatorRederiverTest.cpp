@@ -13,10 +13,10 @@
 
 #include <sys/stat.h>
 
+namespace timeline_locator_rederiver_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace timeline_locator_rederiver_test {
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <QStringEncoder>
 #include <QTest>
 
+namespace timeline_markup_screen_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace timeline_markup_screen_test {
 
 namespace {
 

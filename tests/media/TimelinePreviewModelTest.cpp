@@ -7,9 +7,9 @@
 
 #include <cmath>
 
-using namespace tavlin;
-
 namespace timeline_preview_model_test {
+
+using namespace tavlin;
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace tavlin;
-
 namespace timeline_preview_snapshot_store_test {
+
+using namespace tavlin;
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include <functional>
 
-using namespace tavlin;
-
 namespace timeline_preview_snapshot_test {
+
+using namespace tavlin;
 
 namespace {
 

@@ -18,10 +18,10 @@
 
 #include <stop_token>
 
+namespace timeline_sanitizer_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace timeline_sanitizer_test {
 
 namespace {
 

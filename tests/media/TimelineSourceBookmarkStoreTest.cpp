@@ -12,9 +12,9 @@
 
 #include <sys/stat.h>
 
-using namespace tavlin;
-
 namespace timeline_source_bookmark_store_test {
+
+using namespace tavlin;
 
 namespace {
 

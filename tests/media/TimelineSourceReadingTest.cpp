@@ -12,10 +12,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace timeline_source_reading_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace timeline_source_reading_test {
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <QTest>
 
+namespace app_model_account_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_account_test {
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <QCoro/QCoroTask>
 #include <QTest>
 
+namespace app_model_attachment_persistence_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_attachment_persistence_test {
 
 namespace {
 
@@ -74,7 +74,6 @@ enum class Stored { nothing, readFails, matching, otherFile, otherProject, inval
 
 } // namespace app_model_attachment_persistence_test
 Q_DECLARE_METATYPE(app_model_attachment_persistence_test::Stored)
-Q_DECLARE_METATYPE(app_model_attachment_persistence_test::SummaryKind)
 
 namespace app_model_attachment_persistence_test {
 

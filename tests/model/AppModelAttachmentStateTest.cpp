@@ -6,10 +6,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace app_model_attachment_state_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_attachment_state_test {
 
 // The published values that every timeline flow writes: their equality and replacement.
 class AppModelAttachmentStateTest : public QObject

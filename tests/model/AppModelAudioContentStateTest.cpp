@@ -7,10 +7,10 @@
 
 #include <QTest>
 
+namespace app_model_audio_content_state_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_audio_content_state_test {
 
 namespace {
 
@@ -58,8 +58,6 @@ const ScenarioGenerationPins pins{QUuid::createUuid(), QUuid::createUuid(), 4, Q
 } // namespace
 
 } // namespace app_model_audio_content_state_test
-Q_DECLARE_METATYPE(app_model_audio_content_state_test::TypeTexts)
-Q_DECLARE_METATYPE(app_model_audio_content_state_test::ScenarioProjectType)
 
 namespace app_model_audio_content_state_test {
 

@@ -9,10 +9,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace app_model_audio_upload_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_audio_upload_test {
 
 namespace {
 
@@ -68,11 +68,6 @@ using UploadKind = AudioUploadState::Kind;
 using Reason = AudioUploadFailureReason;
 
 } // namespace
-
-} // namespace app_model_audio_upload_test
-Q_DECLARE_METATYPE(tavlin::APIError)
-
-namespace app_model_audio_upload_test {
 
 // Start, resume and reset of the upload of a ready local mix.
 class AppModelAudioUploadTest : public QObject

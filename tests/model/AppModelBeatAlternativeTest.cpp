@@ -9,10 +9,10 @@
 #include <QCoro/QCoroTask>
 #include <QTest>
 
+namespace app_model_beat_alternative_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_beat_alternative_test {
 
 namespace {
 

@@ -19,10 +19,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace app_model_canonical_download_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_canonical_download_test {
 
 namespace {
 
@@ -45,13 +45,7 @@ enum class Intervention { none, holdToken, holdSave };
 } // namespace
 
 } // namespace app_model_canonical_download_test
-Q_DECLARE_METATYPE(app_model_canonical_download_test::DownloadState)
-Q_DECLARE_METATYPE(app_model_canonical_download_test::DownloadFailure)
-Q_DECLARE_METATYPE(std::optional<bool>)
 Q_DECLARE_METATYPE(app_model_canonical_download_test::Intervention)
-Q_DECLARE_METATYPE(std::function<void(AppModel &)>)
-Q_DECLARE_METATYPE(std::optional<FileLifecycleStatus>)
-Q_DECLARE_METATYPE(AudioCloudHydrationState)
 
 namespace app_model_canonical_download_test {
 

@@ -10,10 +10,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace app_model_cloud_audio_lifecycle_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_cloud_audio_lifecycle_test {
 
 namespace {
 
@@ -30,11 +30,6 @@ const ScenarioGenerationPins pins{QUuid::createUuid(), QUuid::createUuid(), 4, Q
 } // namespace
 
 } // namespace app_model_cloud_audio_lifecycle_test
-Q_DECLARE_METATYPE(tavlin::FileLifecycleStatus)
-Q_DECLARE_METATYPE(tavlin::AudioProcessingState)
-Q_DECLARE_METATYPE(tavlin::AudioCloudHydrationState)
-Q_DECLARE_METATYPE(tavlin::ScenarioGenerationAvailabilityState::Kind)
-Q_DECLARE_METATYPE(std::optional<tavlin::ScenarioGenerationAvailabilityState::Kind>)
 Q_DECLARE_METATYPE(app_model_cloud_audio_lifecycle_test::Change)
 
 namespace app_model_cloud_audio_lifecycle_test {

@@ -15,10 +15,10 @@
 #include <QSslCertificate>
 #include <QTest>
 
+namespace app_model_cloud_hydration_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_cloud_hydration_test {
 
 namespace {
 
@@ -42,14 +42,6 @@ QString failureLine(const char *reason)
 }
 
 } // namespace
-
-} // namespace app_model_cloud_hydration_test
-Q_DECLARE_METATYPE(tavlin::APICallError)
-Q_DECLARE_METATYPE(tavlin::AudioCloudHydrationFailure)
-Q_DECLARE_METATYPE(std::optional<tavlin::AudioCloudHydrationFailure>)
-Q_DECLARE_METATYPE(tavlin::ScenarioGenerationAvailabilityState::Kind)
-
-namespace app_model_cloud_hydration_test {
 
 // The cloud audio hydration run up to its hand-over, its failures and the refresh receipts.
 class AppModelCloudHydrationTest : public QObject

@@ -11,9 +11,9 @@
 
 #include <QTest>
 
-using namespace tavlin;
-
 namespace app_model_content_reads_dev_cloud_test {
+
+using namespace tavlin;
 
 // The transcript and summary reads against the stand-in service.
 class AppModelContentReadsDevCloudTest : public QObject

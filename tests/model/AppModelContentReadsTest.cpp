@@ -8,16 +8,10 @@
 
 #include <QTest>
 
+namespace app_model_content_reads_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-Q_DECLARE_METATYPE(tavlin::APICallError)
-Q_DECLARE_METATYPE(tavlin::AudioCloudHydrationState)
-Q_DECLARE_METATYPE(tavlin::ScenarioGenerationAvailabilityState)
-Q_DECLARE_METATYPE(std::optional<tavlin::AudioStoryRevisionEvidence>)
-Q_DECLARE_METATYPE(std::optional<qint64>)
-
-namespace app_model_content_reads_test {
 
 namespace {
 

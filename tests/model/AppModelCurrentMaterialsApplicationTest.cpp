@@ -17,10 +17,10 @@
 #include <QSslCertificate>
 #include <QTest>
 
+namespace app_model_current_materials_application_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_current_materials_application_test {
 
 namespace {
 
@@ -97,13 +97,6 @@ const QString invalidLine =
     QStringLiteral("current-materials classification state=failed,reason=invalidServerState");
 
 } // namespace
-
-} // namespace app_model_current_materials_application_test
-Q_DECLARE_METATYPE(tavlin::CurrentAudioMaterialIdentity)
-Q_DECLARE_METATYPE(tavlin::AudioCloudHydrationState)
-Q_DECLARE_METATYPE(tavlin::ExistingAudioRecoveryState::Kind)
-
-namespace app_model_current_materials_application_test {
 
 // How a hydration run folds the service's current materials into the project and how it ends.
 class AppModelCurrentMaterialsApplicationTest : public QObject

@@ -13,10 +13,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace app_model_deduplication_reconciliation_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_deduplication_reconciliation_test {
 
 namespace {
 
@@ -44,7 +44,6 @@ enum class Identity { none, olderSession };
 
 } // namespace app_model_deduplication_reconciliation_test
 Q_DECLARE_METATYPE(app_model_deduplication_reconciliation_test::Identity)
-Q_DECLARE_METATYPE(app_model_deduplication_reconciliation_test::Provenance)
 
 namespace app_model_deduplication_reconciliation_test {
 

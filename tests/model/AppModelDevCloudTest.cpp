@@ -14,9 +14,9 @@
 #include <QSslCertificate>
 #include <QTest>
 
-using namespace tavlin;
-
 namespace app_model_dev_cloud_test {
+
+using namespace tavlin;
 
 using tavlin::test::DevCloudProcess;
 

@@ -12,11 +12,11 @@
 
 #include <QTest>
 
+namespace app_model_engine_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
 using namespace std::chrono_literals;
-
-namespace app_model_engine_test {
 
 namespace {
 

@@ -16,10 +16,10 @@
 
 #include <limits>
 
+namespace app_model_existing_audio_recovery_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_existing_audio_recovery_test {
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include "support/TestRegistry.h"
 
+namespace app_model_export_story_selection_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_export_story_selection_test {
 
 namespace {
 
@@ -22,13 +22,6 @@ AudioStoryDetailState loadedState(QUuid story, QUuid file = fileF)
 }
 
 } // namespace
-
-} // namespace app_model_export_story_selection_test
-Q_DECLARE_METATYPE(app_model_export_story_selection_test::ModelChange)
-Q_DECLARE_METATYPE(tavlin::AudioStoryDetailState)
-Q_DECLARE_METATYPE(std::optional<QUuid>)
-
-namespace app_model_export_story_selection_test {
 
 // The export stage's version: picked from the loaded list, picked again on retry, and the list
 // read again when it failed.

@@ -13,10 +13,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace app_model_hydration_side_steps_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_hydration_side_steps_test {
 
 namespace {
 
@@ -123,13 +123,7 @@ void reselect(AppModel &model)
 } // namespace
 
 } // namespace app_model_hydration_side_steps_test
-Q_DECLARE_METATYPE(tavlin::ProjectTimelineSummaryState)
-Q_DECLARE_METATYPE(tavlin::CurrentXMLMaterialIdentity)
-Q_DECLARE_METATYPE(tavlin::APICallOutcome<tavlin::ProjectTimelineSummarySnapshot>)
-Q_DECLARE_METATYPE(tavlin::APICallError)
-Q_DECLARE_METATYPE(std::optional<tavlin::AudioCloudHydrationState>)
 Q_DECLARE_METATYPE(app_model_hydration_side_steps_test::StoreOutcome)
-Q_DECLARE_METATYPE(app_model_hydration_side_steps_test::ModelEdit)
 
 namespace app_model_hydration_side_steps_test {
 

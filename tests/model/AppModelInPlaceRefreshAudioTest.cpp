@@ -10,10 +10,10 @@
 
 #include <QTest>
 
+namespace app_model_in_place_refresh_audio_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_in_place_refresh_audio_test {
 
 namespace {
 
@@ -70,10 +70,7 @@ enum class Stored { none, sameProject, otherProject };
 } // namespace
 
 } // namespace app_model_in_place_refresh_audio_test
-Q_DECLARE_METATYPE(app_model_in_place_refresh_audio_test::Resolution)
 Q_DECLARE_METATYPE(app_model_in_place_refresh_audio_test::Stored)
-Q_DECLARE_METATYPE(tavlin::FileLifecycleStatus)
-Q_DECLARE_METATYPE(tavlin::AudioCloudHydrationState)
 
 namespace app_model_in_place_refresh_audio_test {
 

@@ -113,12 +113,6 @@ public:
 
 } // namespace
 
-} // namespace app_model_legacy_approval_test
-Q_DECLARE_METATYPE(tavlin::LegacyAudioApprovalState)
-Q_DECLARE_METATYPE(tavlin::ScenarioGenerationAvailabilityState)
-
-namespace app_model_legacy_approval_test {
-
 // The legacy approval evaluation and request as the model runs them.
 class AppModelLegacyApprovalTest : public QObject
 {

@@ -20,11 +20,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace app_model_local_audio_mixdown_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
 using namespace std::chrono_literals;
-
-namespace app_model_local_audio_mixdown_test {
 
 using Access = AppModelTestAccess;
 using MixKind = LocalAudioMixdownState::Kind;
@@ -123,11 +123,8 @@ enum class ReconnectEnd { bound, hydrationRereading, engineFailure };
 } // namespace
 
 } // namespace app_model_local_audio_mixdown_test
-Q_DECLARE_METATYPE(QList<app_model_local_audio_mixdown_test::Sample>)
 Q_DECLARE_METATYPE(app_model_local_audio_mixdown_test::Refusal)
 Q_DECLARE_METATYPE(app_model_local_audio_mixdown_test::ReconnectEnd)
-Q_DECLARE_METATYPE(std::optional<qint64>)
-Q_DECLARE_METATYPE(tavlin::LocalAudioMixdownState)
 
 namespace app_model_local_audio_mixdown_test {
 

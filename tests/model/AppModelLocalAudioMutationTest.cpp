@@ -8,10 +8,10 @@
 
 #include <QTest>
 
+namespace app_model_local_audio_mutation_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_local_audio_mutation_test {
 
 namespace {
 
@@ -25,7 +25,6 @@ enum class Change { session, upload, hydration, mixdown, download, recovery, pro
 
 } // namespace app_model_local_audio_mutation_test
 Q_DECLARE_METATYPE(app_model_local_audio_mutation_test::Change)
-Q_DECLARE_METATYPE(std::optional<QUuid>)
 
 namespace app_model_local_audio_mutation_test {
 

@@ -16,10 +16,10 @@
 
 #include <unistd.h>
 
+namespace app_model_local_audio_verification_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_local_audio_verification_test {
 
 namespace {
 
@@ -38,11 +38,6 @@ enum class FileDamage { missing, empty, directory, link, secondLink, differentSi
 
 } // namespace app_model_local_audio_verification_test
 Q_DECLARE_METATYPE(app_model_local_audio_verification_test::FileDamage)
-Q_DECLARE_METATYPE(app_model_local_audio_verification_test::Failure)
-Q_DECLARE_METATYPE(std::optional<app_model_local_audio_verification_test::Binding>)
-Q_DECLARE_METATYPE(std::optional<qint64>)
-Q_DECLARE_METATYPE(std::optional<AudioProcessingIdentity>)
-Q_DECLARE_METATYPE(std::function<void(AppModel &)>)
 
 namespace app_model_local_audio_verification_test {
 

@@ -6,10 +6,10 @@
 
 #include <QTest>
 
+namespace app_model_local_media_mapping_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_local_media_mapping_test {
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <QCoreApplication>
 #include <QTest>
 
+namespace app_model_local_media_relink_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_local_media_relink_test {
 
 namespace {
 
@@ -62,13 +62,6 @@ TimelinePreviewResponse previewResponse()
 }
 
 } // namespace
-
-} // namespace app_model_local_media_relink_test
-Q_DECLARE_METATYPE(app_model_local_media_relink_test::SearchAnswer)
-Q_DECLARE_METATYPE(tavlin::LocalMediaSearchState)
-Q_DECLARE_METATYPE(std::optional<QString>)
-
-namespace app_model_local_media_relink_test {
 
 // Relinking one source to a chosen file and the folder searches for the missing ones.
 class AppModelLocalMediaRelinkTest : public QObject

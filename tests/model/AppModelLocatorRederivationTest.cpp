@@ -11,10 +11,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace app_model_locator_rederivation_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_locator_rederivation_test {
 
 namespace {
 
@@ -53,11 +53,6 @@ public:
 };
 
 } // namespace
-
-} // namespace app_model_locator_rederivation_test
-Q_DECLARE_METATYPE(app_model_locator_rederivation_test::ModelChange)
-
-namespace app_model_locator_rederivation_test {
 
 // Local media locators go back into an export only while the source is still the project's
 // confirmed timeline.

@@ -8,10 +8,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace app_model_materials_core_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_materials_core_test {
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace app_model_materials_gating_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_materials_gating_test {
 
 namespace {
 

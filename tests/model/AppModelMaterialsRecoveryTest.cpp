@@ -9,10 +9,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace app_model_materials_recovery_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_materials_recovery_test {
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include <QTest>
 
+namespace app_model_materials_reset_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
 using namespace std::chrono_literals;
-
-namespace app_model_materials_reset_test {
 
 namespace {
 

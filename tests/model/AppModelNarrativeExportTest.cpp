@@ -6,11 +6,11 @@
 #include "content/AudioExportController.h"
 #include "support/TestRegistry.h"
 
+namespace app_model_narrative_export_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
 using namespace Qt::StringLiterals;
-
-namespace app_model_narrative_export_test {
 
 namespace {
 
@@ -104,13 +104,6 @@ AudioExportMulticamFailure multicamFailure(bool partial)
 } // namespace
 
 using ModelChange = std::function<void(AppModel &)>;
-
-} // namespace app_model_narrative_export_test
-Q_DECLARE_METATYPE(app_model_narrative_export_test::ModelChange)
-Q_DECLARE_METATYPE(std::optional<double>)
-Q_DECLARE_METATYPE(tavlin::TimelineDeliveryTarget)
-
-namespace app_model_narrative_export_test {
 
 // The narrative timeline export: what it asks the service for, what it publishes, and what a
 // change of the model while it runs does to its result.

@@ -7,10 +7,10 @@
 
 #include <QTest>
 
+namespace app_model_playback_recovery_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_playback_recovery_test {
 
 namespace {
 
@@ -22,11 +22,6 @@ using ModelEdit = std::function<void(AppModel &)>;
 const QUrl examined = QUrl::fromLocalFile(QStringLiteral("/tmp/tavlin-managed/a/examined.m4a"));
 
 } // namespace
-
-} // namespace app_model_playback_recovery_test
-Q_DECLARE_METATYPE(app_model_playback_recovery_test::ModelEdit)
-
-namespace app_model_playback_recovery_test {
 
 // The user's recovery of local playback and the invalidation that makes it necessary.
 class AppModelPlaybackRecoveryTest : public QObject

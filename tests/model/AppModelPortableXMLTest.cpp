@@ -5,10 +5,10 @@
 
 #include <QTest>
 
+namespace app_model_portable_xml_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_portable_xml_test {
 
 namespace {
 

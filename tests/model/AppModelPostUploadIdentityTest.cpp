@@ -14,10 +14,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace app_model_post_upload_identity_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_post_upload_identity_test {
 
 namespace {
 

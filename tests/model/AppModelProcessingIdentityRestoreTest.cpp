@@ -9,10 +9,10 @@
 
 #include <QTest>
 
+namespace app_model_processing_identity_restore_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_processing_identity_restore_test {
 
 namespace {
 

@@ -15,13 +15,10 @@
 
 #include <QTest>
 
+namespace app_model_processing_observation_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-Q_DECLARE_METATYPE(tavlin::AudioCloudHydrationState)
-Q_DECLARE_METATYPE(std::optional<tavlin::AudioProcessingIdentity>)
-
-namespace app_model_processing_observation_test {
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include <QTest>
 
+namespace app_model_processing_status_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_processing_status_test {
 
 namespace {
 
@@ -41,15 +41,6 @@ const char *const noSpeech = "No speech was detected in the audio.";
 const char *const tooLittle = "Not enough usable speech was found.";
 
 } // namespace
-
-} // namespace app_model_processing_status_test
-Q_DECLARE_METATYPE(tavlin::AudioProcessingState)
-Q_DECLARE_METATYPE(tavlin::FileLifecycleStatus)
-Q_DECLARE_METATYPE(std::optional<QString>)
-Q_DECLARE_METATYPE(tavlin::APICallError)
-Q_DECLARE_METATYPE(std::optional<tavlin::AudioCloudHydrationFailure>)
-
-namespace app_model_processing_status_test {
 
 // The processing state of a job or a file lifecycle, the stored processing identity, and the
 // currency and revision of a processed file.

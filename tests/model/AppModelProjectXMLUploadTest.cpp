@@ -16,10 +16,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace app_model_project_xml_upload_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_project_xml_upload_test {
 
 namespace {
 
@@ -91,12 +91,6 @@ private:
 };
 
 } // namespace
-
-} // namespace app_model_project_xml_upload_test
-Q_DECLARE_METATYPE(tavlin::ProjectXMLUploadState)
-Q_DECLARE_METATYPE(tavlin::ProjectXMLUploadFailure)
-
-namespace app_model_project_xml_upload_test {
 
 // The model's upload of the open project's XML against the stand-in service.
 class AppModelProjectXMLUploadTest : public QObject

@@ -7,10 +7,10 @@
 
 #include <QTest>
 
+namespace app_model_projects_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_projects_test {
 
 namespace {
 

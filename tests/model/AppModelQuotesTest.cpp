@@ -2,12 +2,10 @@
 
 #include "support/TestRegistry.h"
 
+namespace app_model_quotes_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-Q_DECLARE_METATYPE(tavlin::test::ReadMutation)
-
-namespace app_model_quotes_test {
 
 namespace {
 

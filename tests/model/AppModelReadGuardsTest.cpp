@@ -2,13 +2,10 @@
 
 #include "support/TestRegistry.h"
 
+namespace app_model_read_guards_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-Q_DECLARE_METATYPE(tavlin::ProjectMaterialsState)
-Q_DECLARE_METATYPE(tavlin::ScenarioGenerationAvailabilityState::Kind)
-
-namespace app_model_read_guards_test {
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace app_model_reconnect_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
 using namespace std::chrono_literals;
-
-namespace app_model_reconnect_test {
 
 namespace {
 

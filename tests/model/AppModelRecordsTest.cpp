@@ -11,9 +11,9 @@
 #include <cmath>
 #include <limits>
 
-using namespace tavlin;
-
 namespace app_model_records_test {
+
+using namespace tavlin;
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include <QTest>
 
+namespace app_model_refresh_from_server_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_refresh_from_server_test {
 
 namespace {
 
@@ -59,9 +59,6 @@ enum class Read { sameBaseline, higherRevision, transcriptNotLoaded, noRevision 
 Q_DECLARE_METATYPE(app_model_refresh_from_server_test::Start)
 Q_DECLARE_METATYPE(app_model_refresh_from_server_test::Carried)
 Q_DECLARE_METATYPE(app_model_refresh_from_server_test::Read)
-Q_DECLARE_METATYPE(tavlin::ProjectMaterialsGeneratorRecheckProvenance)
-Q_DECLARE_METATYPE(tavlin::AudioUploadState)
-Q_DECLARE_METATYPE(tavlin::AudioProcessingState)
 
 namespace app_model_refresh_from_server_test {
 

@@ -8,10 +8,10 @@
 
 #include <QTest>
 
+namespace app_model_refresh_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_refresh_test {
 
 namespace {
 

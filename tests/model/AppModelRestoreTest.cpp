@@ -13,10 +13,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace app_model_restore_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_restore_test {
 
 namespace {
 
@@ -33,11 +33,6 @@ ProjectAudioArtifactBinding bindingOf(QUuid project, QUuid file)
 }
 
 } // namespace
-
-} // namespace app_model_restore_test
-Q_DECLARE_METATYPE(app_model_restore_test::Identity)
-
-namespace app_model_restore_test {
 
 class AppModelRestoreTest : public QObject
 {

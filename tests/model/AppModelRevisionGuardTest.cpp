@@ -13,10 +13,10 @@
 
 #include <limits>
 
+namespace app_model_revision_guard_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_revision_guard_test {
 
 namespace {
 
@@ -72,12 +72,6 @@ ProjectCurrentMaterials currentMaterials(qint64 revision, QUuid project = projec
 }
 
 } // namespace
-
-} // namespace app_model_revision_guard_test
-Q_DECLARE_METATYPE(tavlin::AudioCloudHydrationState::Kind)
-Q_DECLARE_METATYPE(std::optional<tavlin::AudioStoryMutationMaterialOwner>)
-
-namespace app_model_revision_guard_test {
 
 // The story revision guard: who may write, against which material, and how a write or a read
 // under it ends.

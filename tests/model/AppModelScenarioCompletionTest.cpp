@@ -10,10 +10,10 @@
 
 #include <functional>
 
+namespace app_model_scenario_completion_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_scenario_completion_test {
 
 namespace {
 
@@ -40,13 +40,6 @@ AudioTranscriptState transcriptOf(QUuid file = fileF)
 }
 
 } // namespace
-
-} // namespace app_model_scenario_completion_test
-Q_DECLARE_METATYPE(app_model_scenario_completion_test::ModelChange)
-Q_DECLARE_METATYPE(app_model_scenario_completion_test::ServiceScript)
-Q_DECLARE_METATYPE(tavlin::AudioStoriesState)
-
-namespace app_model_scenario_completion_test {
 
 // The story list refresh after a generation finished, and the composer handlers that drive it.
 class AppModelScenarioCompletionTest : public QObject

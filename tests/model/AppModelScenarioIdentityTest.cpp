@@ -7,10 +7,10 @@
 
 #include <QTest>
 
+namespace app_model_scenario_identity_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_scenario_identity_test {
 
 namespace {
 
@@ -55,13 +55,6 @@ public:
 };
 
 } // namespace
-
-} // namespace app_model_scenario_identity_test
-Q_DECLARE_METATYPE(app_model_scenario_identity_test::Outcome)
-Q_DECLARE_METATYPE(std::optional<tavlin::ScenarioGenerationPins>)
-Q_DECLARE_METATYPE(tavlin::ScenarioGenerationAvailabilityState)
-
-namespace app_model_scenario_identity_test {
 
 // The workspace summary read: pins and availability of the current audio, applied only while
 // the read is current.

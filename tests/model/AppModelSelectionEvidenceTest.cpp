@@ -6,10 +6,10 @@
 
 #include <QTest>
 
+namespace app_model_selection_evidence_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_selection_evidence_test {
 
 namespace {
 
@@ -39,7 +39,6 @@ enum class ReadBack { error, nothing, otherFingerprint, saveFails };
 
 } // namespace app_model_selection_evidence_test
 Q_DECLARE_METATYPE(app_model_selection_evidence_test::ReadBack)
-Q_DECLARE_METATYPE(app_model_selection_evidence_test::OptionalFailure)
 
 namespace app_model_selection_evidence_test {
 

@@ -12,10 +12,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace app_model_session_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_session_test {
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <QCoro/QCoroTask>
 #include <QTest>
 
+namespace app_model_short_generation_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_short_generation_test {
 
 namespace {
 
@@ -80,12 +80,6 @@ AudioStoryDetail shortDetail(QUuid id = storyA, QUuid file = fileF)
 }
 
 } // namespace
-
-} // namespace app_model_short_generation_test
-Q_DECLARE_METATYPE(app_model_short_generation_test::ModelChange)
-Q_DECLARE_METATYPE(app_model_short_generation_test::ServiceScript)
-
-namespace app_model_short_generation_test {
 
 // Who a Short belongs to, the choice of its moment, and the calls the Shorts store makes back.
 class AppModelShortGenerationTest : public QObject

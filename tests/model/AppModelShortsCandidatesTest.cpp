@@ -9,10 +9,10 @@
 
 #include <deque>
 
+namespace app_model_shorts_candidates_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_shorts_candidates_test {
 
 namespace {
 
@@ -78,12 +78,6 @@ public:
 };
 
 } // namespace
-
-} // namespace app_model_shorts_candidates_test
-Q_DECLARE_METATYPE(app_model_shorts_candidates_test::Accepted)
-Q_DECLARE_METATYPE(app_model_shorts_candidates_test::Receipt)
-
-namespace app_model_shorts_candidates_test {
 
 // The Shorts candidates request: start checks, polling, merge, and requests that were superseded.
 class AppModelShortsCandidatesTest : public QObject

@@ -8,10 +8,10 @@
 #include <QCoro/QCoroTask>
 #include <QTest>
 
+namespace app_model_source_commit_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_source_commit_test {
 
 namespace {
 

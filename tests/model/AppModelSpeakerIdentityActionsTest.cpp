@@ -9,10 +9,10 @@
 #include <QCoro/QCoroTask>
 #include <QTest>
 
+namespace app_model_speaker_identity_actions_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_speaker_identity_actions_test {
 
 namespace {
 
@@ -92,12 +92,6 @@ public:
 };
 
 } // namespace
-
-} // namespace app_model_speaker_identity_actions_test
-Q_DECLARE_METATYPE(tavlin::AudioStoryRevisionGuardState)
-Q_DECLARE_METATYPE(QList<tavlin::AudioSpeakerIdentityChange>)
-
-namespace app_model_speaker_identity_actions_test {
 
 // The speaker identity review's calls into the model.
 class AppModelSpeakerIdentityActionsTest : public QObject

@@ -4,10 +4,10 @@
 
 #include "support/TestRegistry.h"
 
+namespace app_model_story_analysis_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_story_analysis_test {
 
 namespace {
 
@@ -25,13 +25,6 @@ void showDetail(AppModel &model, AudioStoryDetail detail)
 }
 
 } // namespace
-
-} // namespace app_model_story_analysis_test
-Q_DECLARE_METATYPE(app_model_story_analysis_test::ModelChange)
-Q_DECLARE_METATYPE(tavlin::APICallOutcome<tavlin::AudioStoryAnalysisResult>)
-Q_DECLARE_METATYPE(tavlin::AudioStoryAnalysisState)
-
-namespace app_model_story_analysis_test {
 
 // The analysis panel: the detail's own insights, or one current answer of the service.
 class AppModelStoryAnalysisTest : public QObject

@@ -11,9 +11,9 @@
 
 #include <QTest>
 
-using namespace tavlin;
-
 namespace app_model_story_flows_dev_cloud_test {
+
+using namespace tavlin;
 
 // The export stage's story list, the selected version and its analysis against the stand-in.
 class AppModelStoryFlowsDevCloudTest : public QObject

@@ -3,12 +3,10 @@
 
 #include "support/TestRegistry.h"
 
+namespace app_model_story_list_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-Q_DECLARE_METATYPE(tavlin::test::ReadMutation)
-
-namespace app_model_story_list_test {
 
 namespace {
 

@@ -17,9 +17,9 @@
 
 #include <algorithm>
 
-using namespace tavlin;
-
 namespace app_model_story_mutation_dev_cloud_test {
+
+using namespace tavlin;
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <functional>
 #include <limits>
 
+namespace app_model_story_mutation_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_story_mutation_test {
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <QCoro/QCoroTask>
 #include <QTest>
 
+namespace app_model_story_plan_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_story_plan_test {
 
 namespace {
 

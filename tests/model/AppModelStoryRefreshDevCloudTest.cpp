@@ -14,9 +14,9 @@
 
 #include <algorithm>
 
-using namespace tavlin;
-
 namespace app_model_story_refresh_dev_cloud_test {
+
+using namespace tavlin;
 
 // The revision refresh and the list refresh after a generation, against the stand-in.
 class AppModelStoryRefreshDevCloudTest : public QObject

@@ -11,10 +11,10 @@
 
 #include <functional>
 
+namespace app_model_story_revision_refresh_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_story_revision_refresh_test {
 
 namespace {
 
@@ -42,15 +42,6 @@ AudioStoryDetail titled(AudioStoryDetail detail, QString title)
 }
 
 } // namespace
-
-} // namespace app_model_story_revision_refresh_test
-Q_DECLARE_METATYPE(app_model_story_revision_refresh_test::ModelChange)
-Q_DECLARE_METATYPE(app_model_story_revision_refresh_test::ServiceScript)
-Q_DECLARE_METATYPE(std::optional<tavlin::AudioStoryRevisionEvidence>)
-Q_DECLARE_METATYPE(tavlin::AudioUploadState)
-Q_DECLARE_METATYPE(QList<tavlin::AudioStorySummary>)
-
-namespace app_model_story_revision_refresh_test {
 
 // The user's re-read of the story revision from the scripts stage.
 class AppModelStoryRevisionRefreshTest : public QObject

@@ -5,10 +5,10 @@
 
 #include "support/TestRegistry.h"
 
+namespace app_model_story_selection_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_story_selection_test {
 
 namespace {
 
@@ -25,12 +25,6 @@ AudioStoryDetailState loadingState(QUuid story)
 const NarrativeFCPXMLExportState exportingA{NarrativeFCPXMLExportState::Kind::loading, storyA, {}, {}};
 
 } // namespace
-
-} // namespace app_model_story_selection_test
-Q_DECLARE_METATYPE(app_model_story_selection_test::ModelChange)
-Q_DECLARE_METATYPE(app_model_story_selection_test::ServiceScript)
-
-namespace app_model_story_selection_test {
 
 // Choosing the shown story version and reading its detail: only the latest selection publishes.
 class AppModelStorySelectionTest : public QObject

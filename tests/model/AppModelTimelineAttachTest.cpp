@@ -10,10 +10,10 @@
 
 #include <QTest>
 
+namespace app_model_timeline_attach_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_timeline_attach_test {
 
 namespace {
 

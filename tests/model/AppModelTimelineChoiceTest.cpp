@@ -10,10 +10,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace app_model_timeline_choice_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_timeline_choice_test {
 
 namespace {
 

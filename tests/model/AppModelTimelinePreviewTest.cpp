@@ -10,10 +10,10 @@
 
 #include <array>
 
+namespace app_model_timeline_preview_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_timeline_preview_test {
 
 namespace {
 

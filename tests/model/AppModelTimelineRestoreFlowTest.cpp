@@ -18,10 +18,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace app_model_timeline_restore_flow_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_timeline_restore_flow_test {
 
 namespace {
 
@@ -84,13 +84,6 @@ TimelinePreviewSnapshotResponse responseWith(const QStringList &fileIDs)
 }
 
 } // namespace
-
-} // namespace app_model_timeline_restore_flow_test
-Q_DECLARE_METATYPE(std::optional<QString>)
-Q_DECLARE_METATYPE(app_model_timeline_restore_flow_test::Restoration::Kind)
-Q_DECLARE_METATYPE(app_model_timeline_restore_flow_test::Failure)
-
-namespace app_model_timeline_restore_flow_test {
 
 // The timeline of a project comes back after a relaunch from the snapshot, the evidence or the
 // source bookmark kept in the project's folder.

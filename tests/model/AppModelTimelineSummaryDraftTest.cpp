@@ -7,10 +7,10 @@
 
 #include <limits>
 
+namespace app_model_timeline_summary_draft_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_timeline_summary_draft_test {
 
 namespace {
 

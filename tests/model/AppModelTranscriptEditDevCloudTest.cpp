@@ -15,9 +15,9 @@
 #include <QCoro/QCoroTask>
 #include <QTest>
 
-using namespace tavlin;
-
 namespace app_model_transcript_edit_dev_cloud_test {
+
+using namespace tavlin;
 
 // A text edit and a speaker reassignment sent through the live services to the stand-in, each
 // followed by the refresh that republishes the transcript and the revision read back.

@@ -12,8 +12,6 @@
 
 #include <functional>
 
-namespace app_model_transcript_edit_test {
-
 namespace tavlin {
 
 struct AppModelTranscriptEditTestAccess
@@ -23,6 +21,8 @@ struct AppModelTranscriptEditTestAccess
 };
 
 } // namespace tavlin
+
+namespace app_model_transcript_edit_test {
 
 using namespace tavlin;
 using namespace tavlin::test;
@@ -70,15 +70,6 @@ AudioTranscript withSegment(int index, std::function<void(AudioTranscriptSegment
 }
 
 } // namespace
-
-} // namespace app_model_transcript_edit_test
-Q_DECLARE_METATYPE(app_model_transcript_edit_test::Submission)
-Q_DECLARE_METATYPE(app_model_transcript_edit_test::Arrangement)
-Q_DECLARE_METATYPE(tavlin::AudioTranscript)
-Q_DECLARE_METATYPE(tavlin::AudioStoryRevisionGuardState)
-Q_DECLARE_METATYPE(tavlin::APIError)
-
-namespace app_model_transcript_edit_test {
 
 // A transcript edit sent under the story revision guard, and the story material read again after it.
 class AppModelTranscriptEditTest : public QObject

@@ -5,9 +5,9 @@
 
 #include <QTest>
 
-using namespace tavlin;
-
 namespace app_model_utilities_test {
+
+using namespace tavlin;
 
 class AppModelUtilitiesTest : public QObject
 {

@@ -8,8 +8,6 @@
 #include <QCoro/QCoroTask>
 #include <QTest>
 
-namespace app_model_xml_material_hydration_test {
-
 namespace tavlin {
 
 struct AppModelXMLHydrationTestAccess
@@ -25,6 +23,8 @@ struct AppModelXMLHydrationTestAccess
 };
 
 } // namespace tavlin
+
+namespace app_model_xml_material_hydration_test {
 
 using namespace tavlin;
 using namespace tavlin::test;
@@ -76,18 +76,8 @@ enum class Before {
 } // namespace
 
 } // namespace app_model_xml_material_hydration_test
-Q_DECLARE_METATYPE(app_model_xml_material_hydration_test::IdentityState)
-Q_DECLARE_METATYPE(app_model_xml_material_hydration_test::XMLKind)
-Q_DECLARE_METATYPE(app_model_xml_material_hydration_test::SummaryKind)
-Q_DECLARE_METATYPE(app_model_xml_material_hydration_test::UploadKind)
 Q_DECLARE_METATYPE(app_model_xml_material_hydration_test::Shown)
 Q_DECLARE_METATYPE(app_model_xml_material_hydration_test::Before)
-Q_DECLARE_METATYPE(app_model_xml_material_hydration_test::OptionalFailure)
-Q_DECLARE_METATYPE(app_model_xml_material_hydration_test::OptionalStatus)
-Q_DECLARE_METATYPE(app_model_xml_material_hydration_test::OptionalRevision)
-Q_DECLARE_METATYPE(std::optional<QString>)
-Q_DECLARE_METATYPE(std::optional<QUuid>)
-Q_DECLARE_METATYPE(CurrentXMLMaterialIdentity)
 
 namespace app_model_xml_material_hydration_test {
 

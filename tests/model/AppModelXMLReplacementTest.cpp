@@ -6,10 +6,10 @@
 
 #include <QTest>
 
+namespace app_model_xml_replacement_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace app_model_xml_replacement_test {
 
 namespace {
 

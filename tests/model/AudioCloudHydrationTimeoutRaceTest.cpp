@@ -10,10 +10,10 @@
 #include <atomic>
 #include <thread>
 
+namespace audio_cloud_hydration_timeout_race_test {
+
 using namespace tavlin;
 using namespace std::chrono_literals;
-
-namespace audio_cloud_hydration_timeout_race_test {
 
 namespace {
 

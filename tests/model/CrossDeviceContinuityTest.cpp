@@ -7,9 +7,9 @@
 
 #include <functional>
 
-using namespace tavlin;
-
 namespace cross_device_continuity_test {
+
+using namespace tavlin;
 
 using State = CrossDeviceContinuityState;
 using Availability = LocalMediaAvailability;

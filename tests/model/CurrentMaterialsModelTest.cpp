@@ -6,9 +6,9 @@
 
 #include <QTest>
 
-using namespace tavlin;
-
 namespace current_materials_model_test {
+
+using namespace tavlin;
 
 namespace {
 

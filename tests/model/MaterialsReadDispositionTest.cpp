@@ -5,10 +5,10 @@
 
 #include <QTest>
 
+namespace materials_read_disposition_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace materials_read_disposition_test {
 
 using Disposition = ProjectMaterialsAudioReadDisposition;
 using Identity = ProjectMaterialsAudioReadIdentity;

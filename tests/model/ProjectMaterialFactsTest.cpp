@@ -6,9 +6,9 @@
 
 #include <functional>
 
-using namespace tavlin;
-
 namespace project_material_facts_test {
+
+using namespace tavlin;
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <QTest>
 
+namespace project_materials_publication_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace project_materials_publication_test {
 
 namespace Publication = tavlin::ProjectMaterialsPublication;
 

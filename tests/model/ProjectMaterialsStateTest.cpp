@@ -7,10 +7,10 @@
 
 #include <QTest>
 
+namespace project_materials_state_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace project_materials_state_test {
 
 using Violation = std::optional<ProjectMaterialsInvariantViolation>;
 using Recovery = LocalAudioPlaybackRecoveryState;

@@ -9,9 +9,9 @@
 
 #include <sys/stat.h>
 
-using namespace tavlin;
-
 namespace project_storage_hygiene_test {
+
+using namespace tavlin;
 
 namespace {
 

@@ -17,10 +17,12 @@
 
 #include <sys/stat.h>
 
-using namespace tavlin;
-
 namespace project_timeline_selection_evidence_test {
 
+using namespace tavlin;
+
+// moc misreads the raw string literals of these helpers, and needs none of them.
+#ifndef Q_MOC_RUN
 namespace {
 
 using Status = ProjectTimelineSelectionEvidenceStatus;
@@ -112,6 +114,7 @@ struct Fixture
 };
 
 } // namespace
+#endif
 
 class ProjectTimelineSelectionEvidenceTest : public QObject
 {

@@ -10,10 +10,10 @@
 #include <QCoro/QCoroTask>
 #include <QTest>
 
+namespace story_read_adaptors_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace story_read_adaptors_test {
 
 namespace {
 
@@ -41,11 +41,6 @@ CurrentAudioMaterialIdentity audio(CurrentMaterialIdentityState state, std::opti
 }
 
 } // namespace
-
-} // namespace story_read_adaptors_test
-Q_DECLARE_METATYPE(tavlin::CurrentAudioMaterialIdentity)
-
-namespace story_read_adaptors_test {
 
 // The reads a story flow runs side by side, the test that fresh materials still describe a flow's
 // file, and the stop of the Shorts request.

@@ -9,10 +9,10 @@
 
 #include <limits>
 
+namespace website_home_controller_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace website_home_controller_test {
 
 namespace {
 

@@ -13,9 +13,9 @@
 
 #include <QTest>
 
-using namespace tavlin;
-
 namespace website_home_dev_cloud_test {
+
+using namespace tavlin;
 
 using tavlin::test::DevCloudProcess;
 

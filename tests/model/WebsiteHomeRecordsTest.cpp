@@ -8,10 +8,10 @@
 
 #include <QTest>
 
+namespace website_home_records_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace website_home_records_test {
 
 namespace {
 

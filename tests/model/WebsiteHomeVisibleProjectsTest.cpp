@@ -4,9 +4,9 @@
 
 #include <QTest>
 
-using namespace tavlin;
-
 namespace website_home_visible_projects_test {
+
+using namespace tavlin;
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include <memory>
 
-using namespace tavlin;
-
 namespace keychain_items_test {
+
+using namespace tavlin;
 
 class KeychainItemsTest : public QObject
 {

@@ -5,9 +5,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace tavlin;
-
 namespace user_defaults_test {
+
+using namespace tavlin;
 
 class UserDefaultsTest : public QObject
 {

@@ -6,9 +6,9 @@
 
 #include <QTest>
 
-using namespace tavlin;
-
 namespace session_token_store_test {
+
+using namespace tavlin;
 
 namespace {
 

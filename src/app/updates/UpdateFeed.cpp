@@ -13,7 +13,7 @@
 namespace tavlin {
 namespace {
 
-std::unexpected<UpdateFeedError> fail(UpdateFeedError::Kind kind, QString detail)
+std::unexpected<UpdateFeedError> feedFailure(UpdateFeedError::Kind kind, QString detail)
 {
     return std::unexpected(UpdateFeedError{kind, std::move(detail)});
 }
@@ -78,43 +78,43 @@ std::expected<UpdateAnnouncement, UpdateFeedError> readUpdateFeed(const QByteArr
 {
     using Kind = UpdateFeedError::Kind;
     if (feed.size() > maximumUpdateFeedBytes)
-        return fail(Kind::tooLarge, QStringLiteral("%1 bytes").arg(feed.size()));
+        return feedFailure(Kind::tooLarge, QStringLiteral("%1 bytes").arg(feed.size()));
     const auto key = decodeUpdatePublicKey(publicKeyBase64);
     if (!key)
-        return fail(Kind::badKey, QStringLiteral("the public key is not 32 bytes of Base64"));
+        return feedFailure(Kind::badKey, QStringLiteral("the public key is not 32 bytes of Base64"));
 
     QJsonParseError parseError;
     const auto document = QJsonDocument::fromJson(feed, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject())
-        return fail(Kind::malformed, QStringLiteral("the feed is not a JSON object"));
+        return feedFailure(Kind::malformed, QStringLiteral("the feed is not a JSON object"));
     const auto outer = document.object();
     const auto announcement = strictBase64(outer.value(QStringLiteral("announcement")));
     const auto signature = strictBase64(outer.value(QStringLiteral("signature")));
     if (!announcement || !signature || announcement->isEmpty() || signature->size() != 64)
-        return fail(Kind::malformed, QStringLiteral("announcement or signature missing"));
+        return feedFailure(Kind::malformed, QStringLiteral("announcement or signature missing"));
     if (!verifyEd25519(*key, *announcement, *signature))
-        return fail(Kind::badSignature, QStringLiteral("the signature does not hold"));
+        return feedFailure(Kind::badSignature, QStringLiteral("the signature does not hold"));
 
     const auto inner = QJsonDocument::fromJson(*announcement, &parseError);
     if (parseError.error != QJsonParseError::NoError || !inner.isObject())
-        return fail(Kind::malformed, QStringLiteral("the announcement is not a JSON object"));
+        return feedFailure(Kind::malformed, QStringLiteral("the announcement is not a JSON object"));
     const auto fields = inner.object();
     const auto version = fields.value(QStringLiteral("version"));
     const auto shortVersion = fields.value(QStringLiteral("shortVersion"));
     const auto page = fields.value(QStringLiteral("downloadPage"));
     if (!version.isString() || !dottedVersion(version.toString()))
-        return fail(Kind::malformed, QStringLiteral("no dotted version"));
+        return feedFailure(Kind::malformed, QStringLiteral("no dotted version"));
     static const QRegularExpression shown(QStringLiteral("^[\\w.+~ -]{1,64}$"),
                                           QRegularExpression::UseUnicodePropertiesOption);
     if (!shortVersion.isString() || !shown.match(shortVersion.toString()).hasMatch())
-        return fail(Kind::malformed, QStringLiteral("no short version"));
+        return feedFailure(Kind::malformed, QStringLiteral("no short version"));
     if (!page.isString())
-        return fail(Kind::malformed, QStringLiteral("no download page"));
+        return feedFailure(Kind::malformed, QStringLiteral("no download page"));
     const QUrl downloadPage(page.toString(), QUrl::StrictMode);
     if (!downloadPage.isValid())
-        return fail(Kind::malformed, QStringLiteral("the download page is not an address"));
+        return feedFailure(Kind::malformed, QStringLiteral("the download page is not an address"));
     if (downloadPage.scheme() != u"https" || downloadPage.host().isEmpty())
-        return fail(Kind::insecureAddress, QStringLiteral("the download page is not an https address"));
+        return feedFailure(Kind::insecureAddress, QStringLiteral("the download page is not an https address"));
     return UpdateAnnouncement{version.toString(), shortVersion.toString(), downloadPage};
 }
 

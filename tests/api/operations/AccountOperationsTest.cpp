@@ -8,7 +8,10 @@
 #include <QJsonObject>
 #include <QTest>
 
+namespace account_operations_test {
+
 using namespace tavlin;
+
 using tavlin::test::ScriptedTransport;
 
 namespace {
@@ -290,4 +293,7 @@ private slots:
 };
 
 TAVLIN_TEST(AccountOperationsTest)
+
+} // namespace account_operations_test
+
 #include "AccountOperationsTest.moc"

@@ -12,6 +12,8 @@
 #include <QSslCertificate>
 #include <QTest>
 
+namespace audio_export_settings_dev_cloud_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
 
@@ -79,4 +81,7 @@ private slots:
 };
 
 TAVLIN_TEST(AudioExportSettingsDevCloudTest)
+
+} // namespace audio_export_settings_dev_cloud_test
+
 #include "AudioExportSettingsDevCloudTest.moc"

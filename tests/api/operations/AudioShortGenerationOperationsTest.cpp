@@ -11,7 +11,10 @@
 
 #include <memory>
 
+namespace audio_short_generation_operations_test {
+
 using namespace tavlin;
+
 using tavlin::test::apiErrorText;
 using namespace Qt::StringLiterals;
 
@@ -68,8 +71,6 @@ using Change = std::function<void(AudioShortGenerationRequest &)>;
 
 } // namespace
 
-Q_DECLARE_METATYPE(Change)
-
 // The Short stream opening against a local server: what it sends, what it refuses, and the
 // stream it hands back.
 class AudioShortGenerationOperationsTest : public QObject
@@ -85,7 +86,7 @@ class AudioShortGenerationOperationsTest : public QObject
     }
 
     static AudioShortGenerationStreamResult open(LiveAudioShortGenerationAPI &api,
-                                                 AudioShortGenerationRequest request = ::request(),
+                                                 AudioShortGenerationRequest request = audio_short_generation_operations_test::request(),
                                                  std::optional<QString> token = u"tok-1"_s,
                                                  std::stop_token stop = {})
     {
@@ -303,4 +304,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AudioShortGenerationOperationsTest)
+
+} // namespace audio_short_generation_operations_test
+
 #include "AudioShortGenerationOperationsTest.moc"

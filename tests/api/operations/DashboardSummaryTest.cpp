@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+namespace dashboard_summary_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
 
@@ -183,4 +185,7 @@ private slots:
 };
 
 TAVLIN_TEST(DashboardSummaryTest)
+
+} // namespace dashboard_summary_test
+
 #include "DashboardSummaryTest.moc"

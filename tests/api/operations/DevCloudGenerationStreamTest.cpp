@@ -18,6 +18,8 @@
 
 #include <memory>
 
+namespace dev_cloud_generation_stream_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
 using namespace Qt::StringLiterals;
@@ -350,4 +352,7 @@ private slots:
 };
 
 TAVLIN_TEST(DevCloudGenerationStreamTest)
+
+} // namespace dev_cloud_generation_stream_test
+
 #include "DevCloudGenerationStreamTest.moc"

@@ -15,6 +15,8 @@
 
 #include <memory>
 
+namespace dev_cloud_short_generation_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
 using namespace Qt::StringLiterals;
@@ -172,4 +174,7 @@ private slots:
 };
 
 TAVLIN_TEST(DevCloudShortGenerationTest)
+
+} // namespace dev_cloud_short_generation_test
+
 #include "DevCloudShortGenerationTest.moc"

@@ -11,7 +11,10 @@
 #include <cmath>
 #include <limits>
 
+namespace export_operations_test {
+
 using namespace tavlin;
+
 using tavlin::test::ScriptedTransport;
 
 namespace {
@@ -378,7 +381,7 @@ private slots:
         QFETCH(bool, allowStale);
         QFETCH(QString, url);
         respond(200, "1\n00:00:01:00", {{"content-disposition", "attachment; filename=\"markers.edl\""}});
-        const auto result = QCoro::waitFor(exportAdditionalFile(client_, project, file, ::story,
+        const auto result = QCoro::waitFor(exportAdditionalFile(client_, project, file, export_operations_test::story,
                                                                 AudioExportAdditionalFile(kind), fps,
                                                                 allowStale, QStringLiteral("secret"), {}));
         if (url.isEmpty()) {
@@ -437,5 +440,7 @@ private slots:
 };
 
 TAVLIN_TEST(ExportOperationsTest)
+
+} // namespace export_operations_test
 
 #include "ExportOperationsTest.moc"

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+namespace generated_api_approval_test {
+
 using namespace tavlin;
 using namespace tavlin::GeneratedAPI;
 using namespace tavlin::test;
@@ -170,4 +172,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(GeneratedAPIApprovalTest)
+
+} // namespace generated_api_approval_test
+
 #include "GeneratedAPIApprovalTest.moc"

@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QTest>
 
+namespace generation_request_body_test {
+
 using namespace tavlin;
 
 namespace {
@@ -233,5 +235,7 @@ private slots:
 };
 
 TAVLIN_TEST(GenerationRequestBodyTest)
+
+} // namespace generation_request_body_test
 
 #include "GenerationRequestBodyTest.moc"

@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+namespace legacy_audio_approval_operations_test {
+
 // GCC 12 takes the error variants copied into std::unexpected in these tables for possibly
 // uninitialised (a false positive of its variant inlining).
 #if defined(__GNUC__) && !defined(__clang__)
@@ -234,7 +236,7 @@ struct Scenario
     int filesStatus = 200;
     QByteArray files = listOf({fileObject(otherFile), fileObject()});
     int summaryStatus = 200;
-    QByteArray summary = ::summary();
+    QByteArray summary = legacy_audio_approval_operations_test::summary();
     bool receipt = false;
     bool storeUnavailable = false;
     int preflightStatus = 200;
@@ -658,4 +660,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(LegacyAudioApprovalOperationsTest)
+
+} // namespace legacy_audio_approval_operations_test
+
 #include "LegacyAudioApprovalOperationsTest.moc"

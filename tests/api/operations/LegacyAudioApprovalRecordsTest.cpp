@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QTest>
 
+namespace legacy_audio_approval_records_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
@@ -27,9 +29,6 @@ QList<Error> allErrors()
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(tavlin::LegacyAudioApprovalServiceError)
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 class LegacyAudioApprovalRecordsTest : public QObject
 {
@@ -239,4 +238,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(LegacyAudioApprovalRecordsTest)
+
+} // namespace legacy_audio_approval_records_test
+
 #include "LegacyAudioApprovalRecordsTest.moc"

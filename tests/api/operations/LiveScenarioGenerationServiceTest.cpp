@@ -17,6 +17,8 @@
 #include <array>
 #include <memory>
 
+namespace live_scenario_generation_service_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
@@ -496,4 +498,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(LiveScenarioGenerationServiceTest)
+
+} // namespace live_scenario_generation_service_test
+
 #include "LiveScenarioGenerationServiceTest.moc"

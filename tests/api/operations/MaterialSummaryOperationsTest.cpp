@@ -7,7 +7,10 @@
 
 #include <map>
 
+namespace material_summary_operations_test {
+
 using namespace tavlin;
+
 using tavlin::test::ScriptedTransport;
 
 namespace {
@@ -462,4 +465,7 @@ private slots:
 };
 
 TAVLIN_TEST(MaterialSummaryOperationsTest)
+
+} // namespace material_summary_operations_test
+
 #include "MaterialSummaryOperationsTest.moc"

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+namespace materials_operations_test {
+
 // GCC 12 takes the error variants copied into std::unexpected in these tables for possibly
 // uninitialised (a false positive of its variant inlining).
 #if defined(__GNUC__) && !defined(__clang__)
@@ -365,4 +367,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(MaterialsOperationsTest)
+
+} // namespace materials_operations_test
+
 #include "MaterialsOperationsTest.moc"

@@ -11,7 +11,10 @@
 
 #include <functional>
 
+namespace project_operations_test {
+
 using namespace tavlin;
+
 using tavlin::test::ScriptedTransport;
 
 namespace {
@@ -607,4 +610,7 @@ private slots:
 };
 
 TAVLIN_TEST(ProjectOperationsTest)
+
+} // namespace project_operations_test
+
 #include "ProjectOperationsTest.moc"

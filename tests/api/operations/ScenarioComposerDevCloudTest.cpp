@@ -14,6 +14,8 @@
 
 #include <memory>
 
+namespace scenario_composer_dev_cloud_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
 using namespace Qt::StringLiterals;
@@ -224,4 +226,7 @@ private slots:
 };
 
 TAVLIN_TEST(ScenarioComposerDevCloudTest)
+
+} // namespace scenario_composer_dev_cloud_test
+
 #include "ScenarioComposerDevCloudTest.moc"

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+namespace scenario_event_stream_pump_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
@@ -301,4 +303,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(ScenarioEventStreamPumpTest)
+
+} // namespace scenario_event_stream_pump_test
+
 #include "ScenarioEventStreamPumpTest.moc"

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+namespace scenario_generation_event_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
@@ -76,9 +78,6 @@ QString planItemsJSON(int count, bool repeatFirstID = false)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(Outcome)
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 class ScenarioGenerationEventTest : public QObject
 {
@@ -469,4 +468,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(ScenarioGenerationEventTest)
+
+} // namespace scenario_generation_event_test
+
 #include "ScenarioGenerationEventTest.moc"

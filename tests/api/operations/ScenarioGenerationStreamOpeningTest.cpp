@@ -15,10 +15,15 @@
 
 #include <memory>
 
+namespace scenario_generation_stream_opening_test {
+
 using namespace tavlin;
+
 using tavlin::test::apiErrorText;
 using namespace Qt::StringLiterals;
 
+// moc misreads the raw string literals of these helpers, and needs none of them.
+#ifndef Q_MOC_RUN
 namespace {
 
 const QByteArray donePayload =
@@ -90,6 +95,7 @@ QMap<QString, QString> pins()
 }
 
 } // namespace
+#endif
 
 class ScenarioGenerationStreamOpeningTest : public QObject
 {
@@ -333,4 +339,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(ScenarioGenerationStreamOpeningTest)
+
+} // namespace scenario_generation_stream_opening_test
+
 #include "ScenarioGenerationStreamOpeningTest.moc"

@@ -13,6 +13,8 @@
 #include <QSslCertificate>
 #include <QTest>
 
+namespace speaker_identity_dev_cloud_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
 
@@ -125,4 +127,7 @@ private slots:
 };
 
 TAVLIN_TEST(SpeakerIdentityDevCloudTest)
+
+} // namespace speaker_identity_dev_cloud_test
+
 #include "SpeakerIdentityDevCloudTest.moc"

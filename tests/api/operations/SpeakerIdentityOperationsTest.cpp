@@ -9,7 +9,10 @@
 
 #include <map>
 
+namespace speaker_identity_operations_test {
+
 using namespace tavlin;
+
 using tavlin::test::ScriptedTransport;
 
 namespace {
@@ -312,4 +315,7 @@ private slots:
 };
 
 TAVLIN_TEST(SpeakerIdentityOperationsTest)
+
+} // namespace speaker_identity_operations_test
+
 #include "SpeakerIdentityOperationsTest.moc"

@@ -10,7 +10,10 @@
 #include <cmath>
 #include <limits>
 
+namespace story_alternative_operations_test {
+
 using namespace tavlin;
+
 using tavlin::test::ScriptedTransport;
 
 namespace {
@@ -70,8 +73,6 @@ QString api(APIError error)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(MaterialRevisionEvidence)
 
 class StoryAlternativeOperationsTest : public QObject
 {
@@ -272,4 +273,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(StoryAlternativeOperationsTest)
+
+} // namespace story_alternative_operations_test
+
 #include "StoryAlternativeOperationsTest.moc"

@@ -10,7 +10,10 @@
 #include <QTest>
 #include <QTimeZone>
 
+namespace story_operations_test {
+
 using namespace tavlin;
+
 using tavlin::test::ScriptedTransport;
 
 namespace {
@@ -654,5 +657,7 @@ private slots:
 };
 
 TAVLIN_TEST(StoryOperationsTest)
+
+} // namespace story_operations_test
 
 #include "StoryOperationsTest.moc"

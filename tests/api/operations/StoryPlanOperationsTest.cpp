@@ -10,7 +10,10 @@
 
 #include <limits>
 
+namespace story_plan_operations_test {
+
 using namespace tavlin;
+
 using tavlin::test::ScriptedTransport;
 
 namespace {
@@ -548,4 +551,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(StoryPlanOperationsTest)
+
+} // namespace story_plan_operations_test
+
 #include "StoryPlanOperationsTest.moc"

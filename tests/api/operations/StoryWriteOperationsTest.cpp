@@ -8,10 +8,11 @@
 #include <QJsonObject>
 #include <QTest>
 
-using namespace tavlin;
-using tavlin::test::ScriptedTransport;
+namespace story_write_operations_test {
 
-Q_DECLARE_METATYPE(tavlin::AudioStoryMutation)
+using namespace tavlin;
+
+using tavlin::test::ScriptedTransport;
 
 namespace {
 
@@ -361,4 +362,7 @@ private slots:
 };
 
 TAVLIN_TEST(StoryWriteOperationsTest)
+
+} // namespace story_write_operations_test
+
 #include "StoryWriteOperationsTest.moc"

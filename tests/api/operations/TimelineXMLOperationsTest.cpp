@@ -11,7 +11,10 @@
 
 #include <cmath>
 
+namespace timeline_xml_operations_test {
+
 using namespace tavlin;
+
 using tavlin::test::ScriptedTransport;
 
 namespace {
@@ -731,4 +734,7 @@ private slots:
 };
 
 TAVLIN_TEST(TimelineXMLOperationsTest)
+
+} // namespace timeline_xml_operations_test
+
 #include "TimelineXMLOperationsTest.moc"

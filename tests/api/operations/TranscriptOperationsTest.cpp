@@ -10,6 +10,8 @@
 #include <functional>
 #include <map>
 
+namespace transcript_operations_test {
+
 // GCC 12 takes the error variants copied into std::unexpected in these tables for possibly
 // uninitialised (a false positive of its variant inlining).
 #if defined(__GNUC__) && !defined(__clang__)
@@ -633,4 +635,7 @@ private slots:
 };
 
 TAVLIN_TEST(TranscriptOperationsTest)
+
+} // namespace transcript_operations_test
+
 #include "TranscriptOperationsTest.moc"

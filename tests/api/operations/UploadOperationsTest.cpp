@@ -8,7 +8,10 @@
 #include <QJsonObject>
 #include <QTest>
 
+namespace upload_operations_test {
+
 using namespace tavlin;
+
 using tavlin::test::ScriptedTransport;
 
 namespace {
@@ -68,9 +71,6 @@ template<class T> std::optional<APIError> apiError(const APICallOutcome<T> &outc
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(tavlin::JobRunStatus)
-Q_DECLARE_METATYPE(std::optional<double>)
 
 class UploadOperationsTest : public QObject
 {
@@ -416,4 +416,7 @@ private slots:
 };
 
 TAVLIN_TEST(UploadOperationsTest)
+
+} // namespace upload_operations_test
+
 #include "UploadOperationsTest.moc"

@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+namespace workspace_operations_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
 using namespace Qt::StringLiterals;
@@ -281,4 +283,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(WorkspaceOperationsTest)
+
+} // namespace workspace_operations_test
+
 #include "WorkspaceOperationsTest.moc"

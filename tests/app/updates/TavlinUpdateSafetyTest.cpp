@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+namespace tavlin_update_safety_test {
+
 using namespace tavlin;
 
 namespace {
@@ -151,4 +153,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(TavlinUpdateSafetyTest)
+
+} // namespace tavlin_update_safety_test
+
 #include "TavlinUpdateSafetyTest.moc"

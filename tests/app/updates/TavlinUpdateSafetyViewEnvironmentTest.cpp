@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace tavlin_update_safety_view_environment_test {
+
 using namespace tavlin;
 
 namespace {
@@ -70,4 +72,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(TavlinUpdateSafetyViewEnvironmentTest)
+
+} // namespace tavlin_update_safety_view_environment_test
+
 #include "TavlinUpdateSafetyViewEnvironmentTest.moc"

@@ -14,6 +14,8 @@
 
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
+namespace tavlin_update_views_test {
+
 using namespace tavlin;
 
 namespace {
@@ -170,4 +172,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(TavlinUpdateViewsTest)
+
+} // namespace tavlin_update_views_test
+
 #include "TavlinUpdateViewsTest.moc"

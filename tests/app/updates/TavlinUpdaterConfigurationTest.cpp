@@ -4,6 +4,8 @@
 #include <QNetworkAccessManager>
 #include <QTest>
 
+namespace tavlin_updater_configuration_test {
+
 using namespace tavlin;
 
 namespace {
@@ -135,4 +137,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(TavlinUpdaterConfigurationTest)
+
+} // namespace tavlin_updater_configuration_test
+
 #include "TavlinUpdaterConfigurationTest.moc"

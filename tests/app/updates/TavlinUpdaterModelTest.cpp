@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+namespace tavlin_updater_model_test {
+
 using namespace tavlin;
 
 namespace {
@@ -420,4 +422,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(TavlinUpdaterModelTest)
+
+} // namespace tavlin_updater_model_test
+
 #include "TavlinUpdaterModelTest.moc"

@@ -12,6 +12,8 @@
 
 #include <openssl/evp.h>
 
+namespace update_feed_test {
+
 using namespace tavlin;
 using namespace std::chrono_literals;
 
@@ -323,4 +325,7 @@ private:
 };
 
 TAVLIN_TEST(UpdateFeedTest)
+
+} // namespace update_feed_test
+
 #include "UpdateFeedTest.moc"

@@ -13,9 +13,9 @@
 #include <limits>
 #include <memory>
 
-namespace audio_scrubber_control_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace audio_scrubber_control_test {
 
 using namespace tavlin;
 

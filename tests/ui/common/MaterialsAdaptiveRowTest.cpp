@@ -10,9 +10,9 @@
 #include <cmath>
 #include <limits>
 
-using namespace tavlin;
-
 namespace materials_adaptive_row_test {
+
+using namespace tavlin;
 
 namespace {
 

@@ -13,9 +13,9 @@
 
 #include <limits>
 
-namespace materials_audio_waveform_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace materials_audio_waveform_test {
 
 using namespace tavlin;
 

@@ -13,9 +13,9 @@
 
 #include <memory>
 
-namespace materials_button_controls_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace materials_button_controls_test {
 
 using namespace tavlin;
 

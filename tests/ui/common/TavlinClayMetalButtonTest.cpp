@@ -4,9 +4,9 @@
 #include <QTest>
 #include <QTimeZone>
 
-using namespace tavlin;
-
 namespace tavlin_clay_metal_button_test {
+
+using namespace tavlin;
 
 class TavlinClayMetalButtonTest : public QObject
 {

@@ -11,9 +11,9 @@
 
 #include <memory>
 
-namespace tavlin_logo_mark_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace tavlin_logo_mark_test {
 
 using namespace tavlin;
 

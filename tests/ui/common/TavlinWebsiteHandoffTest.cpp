@@ -5,10 +5,10 @@
 
 #include <QTest>
 
+namespace tavlin_website_handoff_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace tavlin_website_handoff_test {
 
 class TavlinWebsiteHandoffTest : public QObject
 {

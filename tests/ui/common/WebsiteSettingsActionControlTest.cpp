@@ -3,9 +3,9 @@
 
 #include <QTest>
 
-using namespace tavlin;
-
 namespace website_settings_action_control_test {
+
+using namespace tavlin;
 
 class WebsiteSettingsActionControlTest : public QObject
 {

@@ -16,9 +16,9 @@
 #include <limits>
 #include <memory>
 
-namespace workspace_controls_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace workspace_controls_test {
 
 using namespace tavlin;
 using namespace Qt::StringLiterals;
@@ -77,12 +77,6 @@ bool pressTab(QQuickItem *item)
 }
 
 } // namespace
-
-} // namespace workspace_controls_test
-Q_DECLARE_METATYPE(std::optional<double>)
-Q_DECLARE_METATYPE(AudioWorkspaceGridColumns)
-
-namespace workspace_controls_test {
 
 class WorkspaceControlsTest : public test::QmlTestCase
 {

@@ -21,9 +21,9 @@
 #include <limits>
 #include <memory>
 
-namespace audio_short_generation_sheet_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace audio_short_generation_sheet_test {
 
 using namespace tavlin;
 using namespace Qt::StringLiterals;
@@ -31,12 +31,6 @@ using State = AudioShortGenerationStore::State;
 using Status = AudioShortGenerationSheetStatus;
 using FailureKind = ScenarioGenerationFailure::Kind;
 using Event = ScenarioGenerationEvent;
-
-} // namespace audio_short_generation_sheet_test
-Q_DECLARE_METATYPE(audio_short_generation_sheet_test::Status)
-Q_DECLARE_METATYPE(std::optional<qint64>)
-
-namespace audio_short_generation_sheet_test {
 
 namespace {
 
@@ -318,7 +312,7 @@ private Q_SLOTS:
         QFETCH(bool, primaryEnabled);
         QFETCH(bool, locked);
 
-        const AudioShortGenerationSheetValues values = ::situation(situation);
+        const AudioShortGenerationSheetValues values = audio_short_generation_sheet_test::situation(situation);
         const auto shown = presentAudioShortGenerationSheet(values, localeOf(locale));
         QCOMPARE(shown.status, status);
         QCOMPARE(shown.progressText, texts[0]);

@@ -13,9 +13,9 @@
 
 #include <memory>
 
-namespace generator_layouts_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace generator_layouts_test {
 
 using namespace tavlin;
 
@@ -46,11 +46,6 @@ Subviews fixedHeights(QList<double> heights)
 }
 
 } // namespace
-
-} // namespace generator_layouts_test
-Q_DECLARE_METATYPE(std::optional<double>)
-
-namespace generator_layouts_test {
 
 class GeneratorLayoutsTest : public test::QmlTestCase
 {

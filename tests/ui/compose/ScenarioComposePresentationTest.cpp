@@ -6,10 +6,10 @@
 
 #include <QTest>
 
+namespace scenario_compose_presentation_test {
+
 using namespace tavlin;
 using namespace tavlin::composertest;
-
-namespace scenario_compose_presentation_test {
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
-namespace scenario_compose_stage_host_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace scenario_compose_stage_host_test {
 
 using namespace tavlin;
 using namespace tavlin::composertest;
@@ -197,12 +197,6 @@ bool isValidationRefusal(const AudioStoryPlanPreviewResult &result)
 }
 
 } // namespace
-
-} // namespace scenario_compose_stage_host_test
-Q_DECLARE_METATYPE(scenario_compose_stage_host_test::Setup)
-Q_DECLARE_METATYPE(ScenarioComposeStageBody::Kind)
-
-namespace scenario_compose_stage_host_test {
 
 class ScenarioComposeStageHostTest : public test::QmlTestCase
 {

@@ -16,9 +16,9 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
-namespace scenario_compose_stage_view_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace scenario_compose_stage_view_test {
 
 using namespace tavlin;
 using namespace tavlin::composertest;

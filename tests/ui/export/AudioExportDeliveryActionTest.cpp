@@ -5,11 +5,11 @@
 
 #include <QFile>
 
+namespace audio_export_delivery_action_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
 using namespace Qt::StringLiterals;
-
-namespace audio_export_delivery_action_test {
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include <limits>
 
-using namespace tavlin;
-
 namespace audio_export_layouts_test {
+
+using namespace tavlin;
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "ui/export/AudioExportStorySelection.h"
 #include "ui/export/AudioExportSummaryPresentation.h"
 
+namespace audio_export_presentation_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
 using namespace Qt::StringLiterals;
-
-namespace audio_export_presentation_test {
 
 namespace {
 

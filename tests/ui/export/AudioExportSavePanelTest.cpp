@@ -8,10 +8,10 @@
 #include <QTest>
 #include <QTimer>
 
+namespace audio_export_save_panel_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace audio_export_save_panel_test {
 
 // The side-file save panel starts with the payload's name, offers only the kind's files, may
 // create folders and answers the chosen file, or none when cancelled.

@@ -7,14 +7,11 @@
 
 #include <limits>
 
+namespace audio_export_settings_resolution_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
 using namespace Qt::StringLiterals;
-
-Q_DECLARE_METATYPE(AudioExportDestination)
-Q_DECLARE_METATYPE(ExportFrameRateOrigin)
-
-namespace audio_export_settings_resolution_test {
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 
-namespace audio_export_stage_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace audio_export_stage_test {
 
 using namespace tavlin;
 using namespace tavlin::test;

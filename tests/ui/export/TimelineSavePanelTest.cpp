@@ -9,10 +9,10 @@
 #include <QTimeZone>
 #include <QTimer>
 
+namespace timeline_save_panel_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace timeline_save_panel_test {
 
 class TimelineSavePanelTest : public QObject
 {

@@ -14,9 +14,9 @@
 #include <algorithm>
 #include <memory>
 
-namespace existing_audio_recovery_controls_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace existing_audio_recovery_controls_test {
 
 using namespace tavlin;
 

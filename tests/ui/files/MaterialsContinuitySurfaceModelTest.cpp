@@ -4,9 +4,9 @@
 
 #include <QTest>
 
-using namespace tavlin;
-
 namespace materials_continuity_surface_model_test {
+
+using namespace tavlin;
 
 using L = TavlinPresentationLocale;
 using State = CrossDeviceContinuityState;

@@ -10,9 +10,9 @@
 
 #include <QCoro/QCoroSignal>
 
-using namespace tavlin;
-
 namespace materials_local_timeline_overview_test {
+
+using namespace tavlin;
 
 namespace {
 

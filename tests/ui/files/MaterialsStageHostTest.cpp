@@ -11,9 +11,9 @@
 
 #include <memory>
 
-using namespace tavlin;
-
 namespace materials_stage_host_test {
+
+using namespace tavlin;
 
 // The files stage bound to a real model: what the model publishes reaches the stage, and the
 // stage's controls reach the model.

@@ -10,10 +10,10 @@
 #include <cmath>
 #include <limits>
 
+namespace materials_stage_presentation_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace materials_stage_presentation_test {
 
 using L = TavlinPresentationLocale;
 using Phase = MaterialsWorkflowPhase;

@@ -15,9 +15,9 @@
 #include <functional>
 #include <memory>
 
-namespace materials_stage_view_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace materials_stage_view_test {
 
 using namespace tavlin;
 

@@ -7,9 +7,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-using namespace tavlin;
-
 namespace materials_timeline_drawing_view_test {
+
+using namespace tavlin;
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
-namespace materials_timeline_overview_card_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace materials_timeline_overview_card_test {
 
 using namespace tavlin;
 

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <limits>
 
-using namespace tavlin;
-
 namespace materials_timeline_overview_model_test {
+
+using namespace tavlin;
 
 namespace {
 

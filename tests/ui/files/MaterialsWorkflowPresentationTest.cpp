@@ -9,9 +9,9 @@
 #include <functional>
 #include <limits>
 
-using namespace tavlin;
-
 namespace materials_workflow_presentation_test {
+
+using namespace tavlin;
 
 using Phase = MaterialsWorkflowPhase;
 using Action = MaterialsWorkflowAction;

@@ -3,12 +3,10 @@
 
 #include <QTest>
 
+namespace scenario_generation_status_texts_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-Q_DECLARE_METATYPE(tavlin::ScenarioGenerationFailureDiagnostic)
-
-namespace scenario_generation_status_texts_test {
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
-namespace scenario_generation_thought_queue_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace scenario_generation_thought_queue_test {
 
 using namespace tavlin;
 using namespace Qt::StringLiterals;

@@ -11,10 +11,10 @@
 
 #include <cmath>
 
+namespace scenario_xml_timeline_canvas_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace scenario_xml_timeline_canvas_test {
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include <cmath>
 
-namespace scenario_xml_timeline_card_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace scenario_xml_timeline_card_test {
 
 using namespace tavlin;
 using namespace Qt::StringLiterals;

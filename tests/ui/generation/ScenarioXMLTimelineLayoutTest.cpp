@@ -7,10 +7,10 @@
 #include <cmath>
 #include <limits>
 
+namespace scenario_xml_timeline_layout_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace scenario_xml_timeline_layout_test {
 
 namespace {
 

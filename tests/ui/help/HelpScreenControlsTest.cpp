@@ -16,9 +16,9 @@
 
 #include <memory>
 
-namespace help_screen_controls_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace help_screen_controls_test {
 
 using namespace tavlin;
 using namespace Qt::StringLiterals;

@@ -16,14 +16,10 @@
 #include <functional>
 #include <optional>
 
+namespace tavlin_help_library_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-Q_DECLARE_METATYPE(std::optional<WebsiteHelpLinkTarget>)
-Q_DECLARE_METATYPE(TavlinHelpCategory)
-Q_DECLARE_METATYPE(TavlinHelpGuideBlock)
-
-namespace tavlin_help_library_test {
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
-namespace website_help_screen_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace website_help_screen_test {
 
 using namespace tavlin;
 using namespace Qt::StringLiterals;

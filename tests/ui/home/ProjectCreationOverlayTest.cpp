@@ -13,9 +13,9 @@
 
 #include <memory>
 
-namespace project_creation_overlay_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace project_creation_overlay_test {
 
 using namespace tavlin;
 using namespace Qt::StringLiterals;

@@ -11,9 +11,9 @@
 
 #include <memory>
 
-namespace website_home_controls_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace website_home_controls_test {
 
 using namespace Qt::StringLiterals;
 

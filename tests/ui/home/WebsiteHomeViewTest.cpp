@@ -16,9 +16,9 @@
 
 #include <memory>
 
-namespace website_home_view_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace website_home_view_test {
 
 using namespace tavlin;
 using namespace tavlin::test;

@@ -19,9 +19,9 @@
 
 #include <memory>
 
-namespace audio_story_plan_drag_drop_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace audio_story_plan_drag_drop_test {
 
 using namespace tavlin;
 

@@ -16,9 +16,9 @@
 #include <memory>
 #include <optional>
 
-namespace audio_story_plan_pending_view_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace audio_story_plan_pending_view_test {
 
 using namespace tavlin;
 using namespace Qt::StringLiterals;
@@ -70,12 +70,6 @@ QList<GeneratedAPI::StoryPlanStreamItem> threeItems()
 
 } // namespace
 
-} // namespace audio_story_plan_pending_view_test
-Q_DECLARE_METATYPE(audio_story_plan_pending_view_test::Times)
-Q_DECLARE_METATYPE(TavlinPresentationLocale)
-
-namespace audio_story_plan_pending_view_test {
-
 class AudioStoryPlanPendingViewTest : public test::QmlTestCase
 {
     Q_OBJECT
@@ -114,7 +108,7 @@ private Q_SLOTS:
         QFETCH(bool, covered);
         const QList items{planItem(u"a"_s, item), planItem(u"b"_s)};
         const QSet<QString> expected = covered ? QSet{u"a"_s} : QSet<QString>{};
-        QCOMPARE(coveredItemIDs(items, ::beats(beats)), expected);
+        QCOMPARE(coveredItemIDs(items, audio_story_plan_pending_view_test::beats(beats)), expected);
     }
 
     void rowsAndTexts_data()

@@ -15,10 +15,10 @@
 #include <deque>
 #include <memory>
 
+namespace audio_story_plan_studio_store_test {
+
 using namespace tavlin;
 using namespace std::chrono_literals;
-
-namespace audio_story_plan_studio_store_test {
 
 using tavlin::test::FakePlanService;
 

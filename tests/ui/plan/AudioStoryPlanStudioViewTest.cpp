@@ -22,9 +22,9 @@
 #include <deque>
 #include <memory>
 
-namespace audio_story_plan_studio_view_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace audio_story_plan_studio_view_test {
 
 using namespace tavlin;
 using namespace Qt::StringLiterals;
@@ -135,13 +135,6 @@ Request ordering(QList<QUuid> ids)
 }
 
 } // namespace
-
-} // namespace audio_story_plan_studio_view_test
-Q_DECLARE_METATYPE(TavlinPresentationLocale)
-Q_DECLARE_METATYPE(std::optional<QString>)
-Q_DECLARE_METATYPE(std::optional<GeneratedAPI::StoryPlanWindow>)
-
-namespace audio_story_plan_studio_view_test {
 
 class AudioStoryPlanStudioViewTest : public test::QmlTestCase
 {

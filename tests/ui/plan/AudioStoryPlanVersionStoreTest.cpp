@@ -9,9 +9,9 @@
 
 #include <memory>
 
-using namespace tavlin;
-
 namespace audio_story_plan_version_store_test {
+
+using namespace tavlin;
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include <memory>
 #include <optional>
 
-namespace audio_story_plan_version_view_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace audio_story_plan_version_view_test {
 
 using namespace tavlin;
 using namespace Qt::StringLiterals;
@@ -251,14 +251,6 @@ QStringList column(const AudioStoryPlanVersionRowListModel &model, const QString
 
 } // namespace
 
-} // namespace audio_story_plan_version_view_test
-Q_DECLARE_METATYPE(audio_story_plan_version_view_test::Times)
-Q_DECLARE_METATYPE(QList<audio_story_plan_version_view_test::Times>)
-Q_DECLARE_METATYPE(audio_story_plan_version_view_test::AudioStoryPlanItemAction)
-Q_DECLARE_METATYPE(std::optional<QString>)
-
-namespace audio_story_plan_version_view_test {
-
 class AudioStoryPlanVersionViewTest : public test::QmlTestCase
 {
     Q_OBJECT
@@ -295,7 +287,7 @@ private Q_SLOTS:
         QList<AudioStoryBeat> storyBeats;
         for (const Times &times : beats)
             storyBeats.append(beat(*times.first, *times.second));
-        QCOMPARE(isStoryPlanItemCovered(::item(u"i"_s, item, flag), storyBeats), covered);
+        QCOMPARE(isStoryPlanItemCovered(audio_story_plan_version_view_test::item(u"i"_s, item, flag), storyBeats), covered);
     }
 
     void headerCount()

@@ -8,13 +8,10 @@
 #include <array>
 #include <optional>
 
+namespace tavlin_catalog_texts_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-Q_DECLARE_METATYPE(tavlin::ScenarioProjectType)
-Q_DECLARE_METATYPE(tavlin::ScenarioFilmLength)
-
-namespace tavlin_catalog_texts_test {
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <QRegularExpression>
 #include <QTest>
 
+namespace tavlin_color_parser_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace tavlin_color_parser_test {
 
 namespace {
 

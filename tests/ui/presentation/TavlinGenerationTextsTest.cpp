@@ -5,10 +5,10 @@
 #include <QLocale>
 #include <QTest>
 
+namespace tavlin_generation_texts_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace tavlin_generation_texts_test {
 
 using UiLocale = TavlinPresentationLocale;
 using Failure = ScenarioGenerationFailure;
@@ -46,14 +46,6 @@ QString shown(const std::optional<QString> &text)
 }
 
 } // namespace
-
-} // namespace tavlin_generation_texts_test
-Q_DECLARE_METATYPE(std::optional<QString>)
-Q_DECLARE_METATYPE(std::optional<ScenarioGenerationFailure>)
-Q_DECLARE_METATYPE(ScenarioGenerationFailure)
-Q_DECLARE_METATYPE(ScenarioPreview)
-
-namespace tavlin_generation_texts_test {
 
 class TavlinGenerationTextsTest : public QObject
 {

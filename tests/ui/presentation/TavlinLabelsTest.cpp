@@ -9,10 +9,10 @@
 
 #include <limits>
 
+namespace tavlin_labels_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace tavlin_labels_test {
 
 using UiLocale = TavlinPresentationLocale;
 
@@ -37,10 +37,6 @@ const QDateTime now = QDateTime::fromString(u"2025-03-01T12:00:00Z"_s, Qt::ISODa
 } // namespace
 
 } // namespace tavlin_labels_test
-Q_DECLARE_METATYPE(TavlinPresentationLocale)
-Q_DECLARE_METATYPE(tavlin_labels_test::CountPhraseKind)
-Q_DECLARE_METATYPE(tavlin_labels_test::ScenarioProjectType)
-Q_DECLARE_METATYPE(std::optional<double>)
 
 namespace tavlin_labels_test {
 

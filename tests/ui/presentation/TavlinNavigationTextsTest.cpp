@@ -8,10 +8,10 @@
 
 #include <vector>
 
+namespace tavlin_navigation_texts_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace tavlin_navigation_texts_test {
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include <thread>
 
+namespace tavlin_presentation_settings_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace tavlin_presentation_settings_test {
 
 namespace {
 

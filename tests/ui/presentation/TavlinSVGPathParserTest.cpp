@@ -6,10 +6,10 @@
 
 #include <cmath>
 
+namespace tavlin_svg_path_parser_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace tavlin_svg_path_parser_test {
 
 using Token = TavlinSVGPathParser::Token;
 using Tokens = std::vector<Token>;

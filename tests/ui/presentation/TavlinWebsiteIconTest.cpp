@@ -15,9 +15,9 @@
 
 #include <memory>
 
-namespace tavlin_website_icon_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace tavlin_website_icon_test {
 
 using namespace tavlin;
 using namespace Qt::StringLiterals;
@@ -81,11 +81,6 @@ QList<QPointF> points(const QPainterPath &path)
 }
 
 } // namespace
-
-} // namespace tavlin_website_icon_test
-Q_DECLARE_METATYPE(TavlinIconNode)
-
-namespace tavlin_website_icon_test {
 
 class TavlinWebsiteIconTest : public test::QmlTestCase
 {

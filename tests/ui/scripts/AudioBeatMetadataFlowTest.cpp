@@ -13,9 +13,9 @@
 #include <memory>
 #include <optional>
 
-namespace audio_beat_metadata_flow_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace audio_beat_metadata_flow_test {
 
 using namespace tavlin;
 

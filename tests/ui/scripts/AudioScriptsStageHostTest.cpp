@@ -5,12 +5,13 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace audio_scripts_stage_host_test {
+
 using namespace tavlin;
 using namespace tavlin::test::scripts;
 
-Q_DECLARE_METATYPE(AudioStoryRevisionGuardState)
-
-namespace audio_scripts_stage_host_test {
+// A batch of sources can also see the namespace tavlin::detail.
+using tavlin::test::scripts::detail;
 
 namespace {
 

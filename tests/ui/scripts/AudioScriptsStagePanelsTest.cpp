@@ -8,10 +8,13 @@
 
 #include <memory>
 
+namespace audio_scripts_stage_panels_test {
+
 using namespace tavlin;
 using namespace tavlin::test::scripts;
 
-namespace audio_scripts_stage_panels_test {
+// A batch of sources can also see the namespace tavlin::detail.
+using tavlin::test::scripts::detail;
 
 namespace {
 

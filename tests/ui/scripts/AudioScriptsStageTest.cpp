@@ -6,10 +6,13 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace audio_scripts_stage_test {
+
 using namespace tavlin;
 using namespace tavlin::test::scripts;
 
-namespace audio_scripts_stage_test {
+// A batch of sources can also see the namespace tavlin::detail.
+using tavlin::test::scripts::detail;
 
 using MainArea = AudioScriptsStageViewPresenter::MainArea;
 using StoryEditFocus = AudioScriptsStageViewPresenter::StoryEditFocus;
@@ -32,15 +35,6 @@ QList<QUuid> draftIDs(const AudioScriptsStageViewPresenter &stage)
 }
 
 } // namespace
-
-} // namespace audio_scripts_stage_test
-Q_DECLARE_METATYPE(AudioStoriesState::Kind)
-Q_DECLARE_METATYPE(ScenarioComposerState::Kind)
-Q_DECLARE_METATYPE(AudioStoryCompletionRefreshState::Kind)
-Q_DECLARE_METATYPE(AudioStoryMutationFailure)
-Q_DECLARE_METATYPE(AudioStoryRevisionGuardState)
-
-namespace audio_scripts_stage_test {
 
 class AudioScriptsStageTest : public QObject
 {

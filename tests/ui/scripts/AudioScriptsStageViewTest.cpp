@@ -10,9 +10,12 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
 namespace audio_scripts_stage_view_test {
 
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+// A batch of sources can also see the namespace tavlin::detail.
+using tavlin::test::scripts::detail;
 
 using namespace tavlin;
 using namespace tavlin::test::scripts;

@@ -17,9 +17,9 @@
 #include <memory>
 #include <string_view>
 
-namespace audio_story_alternative_sheet_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace audio_story_alternative_sheet_test {
 
 using namespace tavlin;
 using tavlin::test::ScriptedAlternativeSearch;
@@ -92,11 +92,6 @@ struct Stage
 };
 
 } // namespace
-
-} // namespace audio_story_alternative_sheet_test
-Q_DECLARE_METATYPE(audio_story_alternative_sheet_test::AudioStoryMutationFailure)
-
-namespace audio_story_alternative_sheet_test {
 
 class AudioStoryAlternativeSheetTest : public test::QmlTestCase
 {

@@ -16,9 +16,9 @@
 #include <limits>
 #include <optional>
 
-namespace audio_story_arc_chart_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace audio_story_arc_chart_test {
 
 using namespace tavlin;
 using namespace Qt::StringLiterals;
@@ -66,12 +66,6 @@ QList<double> xs(const QList<QPointF> &points)
 }
 
 } // namespace
-
-} // namespace audio_story_arc_chart_test
-Q_DECLARE_METATYPE(TavlinPresentationLocale)
-Q_DECLARE_METATYPE(CountPhraseKind)
-
-namespace audio_story_arc_chart_test {
 
 class AudioStoryArcChartTest : public test::QmlTestCase
 {

@@ -16,9 +16,9 @@
 #include <limits>
 #include <optional>
 
-namespace audio_story_pending_arc_graph_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace audio_story_pending_arc_graph_test {
 
 using namespace tavlin;
 using namespace Qt::StringLiterals;
@@ -90,15 +90,6 @@ QString describe(const QList<double> &values)
 }
 
 } // namespace
-
-} // namespace audio_story_pending_arc_graph_test
-Q_DECLARE_METATYPE(ScenarioGenerationBeat)
-Q_DECLARE_METATYPE(std::optional<double>)
-Q_DECLARE_METATYPE(std::optional<ScenarioGenerationProgressStage>)
-Q_DECLARE_METATYPE(AudioTranscriptState)
-Q_DECLARE_METATYPE(audio_story_pending_arc_graph_test::Phase)
-
-namespace audio_story_pending_arc_graph_test {
 
 class AudioStoryPendingArcGraphTest : public test::QmlTestCase
 {

@@ -16,9 +16,9 @@
 #include <string_view>
 #include <utility>
 
-namespace audio_story_quote_discovery_sheet_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace audio_story_quote_discovery_sheet_test {
 
 using namespace tavlin;
 using Phase = AudioStoryQuoteDiscoveryPhase;
@@ -108,12 +108,6 @@ struct Stage
 };
 
 } // namespace
-
-} // namespace audio_story_quote_discovery_sheet_test
-Q_DECLARE_METATYPE(AudioStoryQuoteDiscoveryFeedback)
-Q_DECLARE_METATYPE(AudioStoryQuoteDiscoveryPhase)
-
-namespace audio_story_quote_discovery_sheet_test {
 
 class AudioStoryQuoteDiscoverySheetTest : public test::QmlTestCase
 {

@@ -10,13 +10,10 @@
 #include <cmath>
 #include <limits>
 
+namespace audio_story_versions_rail_test {
+
 using namespace tavlin;
 using namespace tavlin::test::scripts;
-
-Q_DECLARE_METATYPE(AudioVersionsCardInteraction)
-Q_DECLARE_METATYPE(AudioVersionsCardAppearance)
-
-namespace audio_story_versions_rail_test {
 
 namespace {
 

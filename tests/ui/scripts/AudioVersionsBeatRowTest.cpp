@@ -5,12 +5,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace audio_versions_beat_row_test {
+
 using namespace tavlin;
 using namespace tavlin::test::scripts;
-
-Q_DECLARE_METATYPE(AudioStoryRevisionGuardState)
-
-namespace audio_versions_beat_row_test {
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace audio_versions_generation_dock_test {
+
 using namespace tavlin;
 using namespace tavlin::test::scripts;
-
-namespace audio_versions_generation_dock_test {
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-using namespace tavlin;
-
 namespace session_area_presenter_test {
+
+using namespace tavlin;
 
 namespace {
 
@@ -72,12 +72,6 @@ struct Fixture
 };
 
 } // namespace
-
-} // namespace session_area_presenter_test
-Q_DECLARE_METATYPE(tavlin::SessionState)
-Q_DECLARE_METATYPE(tavlin::EngineState)
-
-namespace session_area_presenter_test {
 
 class SessionAreaPresenterTest : public QObject
 {

@@ -8,17 +8,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
-using namespace tavlin;
-
 namespace sign_in_presentation_test {
+
+using namespace tavlin;
 
 using Error = TavlinSignInValidationError;
 using OptionalError = std::optional<TavlinSignInValidationError>;
-
-} // namespace sign_in_presentation_test
-Q_DECLARE_METATYPE(sign_in_presentation_test::OptionalError)
-
-namespace sign_in_presentation_test {
 
 class SignInPresentationTest : public QObject
 {

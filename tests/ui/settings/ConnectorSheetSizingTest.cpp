@@ -14,9 +14,9 @@
 #include <limits>
 #include <memory>
 
-namespace connector_sheet_sizing_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace connector_sheet_sizing_test {
 
 using namespace tavlin;
 
@@ -49,11 +49,6 @@ double screenHeight()
 }
 
 } // namespace
-
-} // namespace connector_sheet_sizing_test
-Q_DECLARE_METATYPE(LocalConnectorSheetLimits)
-
-namespace connector_sheet_sizing_test {
 
 class ConnectorSheetSizingTest : public test::QmlTestCase
 {

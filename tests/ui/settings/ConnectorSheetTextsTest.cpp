@@ -5,10 +5,10 @@
 
 #include <QTest>
 
+namespace connector_sheet_texts_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace connector_sheet_texts_test {
 
 using L = TavlinPresentationLocale;
 

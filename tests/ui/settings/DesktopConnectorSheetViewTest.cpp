@@ -12,9 +12,9 @@
 #include <map>
 #include <memory>
 
-namespace desktop_connector_sheet_view_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace desktop_connector_sheet_view_test {
 
 using namespace tavlin;
 using namespace Qt::StringLiterals;
@@ -75,11 +75,6 @@ struct Stage
 };
 
 } // namespace
-
-} // namespace desktop_connector_sheet_view_test
-Q_DECLARE_METATYPE(DesktopEditorConnectorStatus)
-
-namespace desktop_connector_sheet_view_test {
 
 class DesktopConnectorSheetViewTest : public test::QmlTestCase
 {

@@ -11,9 +11,9 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
-namespace desktop_email_verification_banner_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace desktop_email_verification_banner_test {
 
 using namespace tavlin;
 
@@ -53,11 +53,6 @@ struct Fixture
 };
 
 } // namespace
-
-} // namespace desktop_email_verification_banner_test
-Q_DECLARE_METATYPE(DesktopEmailVerificationRequest)
-
-namespace desktop_email_verification_banner_test {
 
 class DesktopEmailVerificationBannerTest : public test::QmlTestCase
 {

@@ -14,9 +14,9 @@
 
 #include <memory>
 
-namespace desktop_problem_report_view_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace desktop_problem_report_view_test {
 
 using namespace tavlin;
 using namespace Qt::StringLiterals;
@@ -120,11 +120,6 @@ struct Stage
 };
 
 } // namespace
-
-} // namespace desktop_problem_report_view_test
-Q_DECLARE_METATYPE(std::optional<bool>)
-
-namespace desktop_problem_report_view_test {
 
 class DesktopProblemReportViewTest : public test::QmlTestCase
 {

@@ -21,9 +21,9 @@
 
 #include <memory>
 
-namespace desktop_settings_runtime_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace desktop_settings_runtime_test {
 
 using namespace tavlin;
 using namespace Qt::StringLiterals;
@@ -90,13 +90,6 @@ DesktopUpdateChecker answering(std::expected<DesktopSignedUpdateResult, DesktopU
 using SettingsText = QString DesktopSettingsStrings::*;
 
 } // namespace
-
-} // namespace desktop_settings_runtime_test
-Q_DECLARE_METATYPE(DesktopUpdateState)
-Q_DECLARE_METATYPE(DesktopApplicationBundle)
-Q_DECLARE_METATYPE(DesktopUpdateChecker)
-
-namespace desktop_settings_runtime_test {
 
 class DesktopSettingsRuntimeTest : public test::QmlTestCase
 {

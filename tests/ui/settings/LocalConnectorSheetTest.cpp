@@ -18,9 +18,9 @@
 #include <memory>
 #include <optional>
 
-namespace local_connector_sheet_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace local_connector_sheet_test {
 
 using namespace tavlin;
 using namespace Qt::StringLiterals;
@@ -31,12 +31,6 @@ using Host = LocalConnectorHost;
 using Tint = LocalConnectorStatusTint;
 using OptionalText = std::optional<QString>;
 using OptionalProject = std::optional<QUuid>;
-
-} // namespace local_connector_sheet_test
-Q_DECLARE_METATYPE(local_connector_sheet_test::OptionalText)
-Q_DECLARE_METATYPE(local_connector_sheet_test::OptionalProject)
-
-namespace local_connector_sheet_test {
 
 namespace {
 

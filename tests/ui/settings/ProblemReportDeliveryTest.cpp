@@ -18,10 +18,10 @@
 
 #include <sys/stat.h>
 
+namespace problem_report_delivery_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace problem_report_delivery_test {
 
 using Handoff = DesktopDiagnosticTelegramHandoff;
 

@@ -14,9 +14,9 @@
 
 #include <memory>
 
-namespace website_settings_view_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace website_settings_view_test {
 
 using namespace tavlin;
 using namespace Qt::StringLiterals;
@@ -115,13 +115,6 @@ struct Stage
 };
 
 } // namespace
-
-} // namespace website_settings_view_test
-Q_DECLARE_METATYPE(DesktopUpdateState)
-Q_DECLARE_METATYPE(TavlinWebsiteHandoff)
-Q_DECLARE_METATYPE(TavlinPresentationLocale)
-
-namespace website_settings_view_test {
 
 class WebsiteSettingsViewTest : public test::QmlTestCase
 {

@@ -37,10 +37,10 @@
 #include <cmath>
 #include <limits>
 
+namespace audio_workspace_shell_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace audio_workspace_shell_test {
 
 namespace {
 
@@ -151,7 +151,6 @@ struct Window
 
 } // namespace audio_workspace_shell_test
 Q_DECLARE_METATYPE(audio_workspace_shell_test::Overlay)
-Q_DECLARE_METATYPE(std::optional<audio_workspace_shell_test::Target>)
 
 namespace audio_workspace_shell_test {
 

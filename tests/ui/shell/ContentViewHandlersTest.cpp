@@ -19,10 +19,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace content_view_handlers_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace content_view_handlers_test {
 
 namespace {
 
@@ -145,11 +145,6 @@ QUrl file(const QString &name)
 }
 
 } // namespace
-
-} // namespace content_view_handlers_test
-Q_DECLARE_METATYPE(TimelineImporterResult)
-
-namespace content_view_handlers_test {
 
 class ContentViewHandlersTest : public QObject
 {

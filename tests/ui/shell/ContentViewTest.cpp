@@ -12,10 +12,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace content_view_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace content_view_test {
 
 namespace {
 
@@ -111,15 +111,6 @@ struct Fixture
 };
 
 } // namespace
-
-} // namespace content_view_test
-Q_DECLARE_METATYPE(tavlin::SessionState)
-Q_DECLARE_METATYPE(tavlin::EngineState)
-Q_DECLARE_METATYPE(tavlin::TavlinWebsiteRoute)
-Q_DECLARE_METATYPE(std::optional<tavlin::AudioUploadFailureReason>)
-Q_DECLARE_METATYPE(std::optional<tavlin::DesktopProblemAudioState>)
-
-namespace content_view_test {
 
 class ContentViewTest : public QObject
 {

@@ -17,9 +17,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace tavlin;
-
 namespace main_window_test {
+
+using namespace tavlin;
 
 class MainWindowTest : public test::QmlTestCase
 {

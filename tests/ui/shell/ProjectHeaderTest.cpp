@@ -12,9 +12,9 @@
 #include <chrono>
 #include <memory>
 
-namespace project_header_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace project_header_test {
 
 using namespace tavlin;
 using namespace std::chrono_literals;

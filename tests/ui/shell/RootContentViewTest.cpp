@@ -16,10 +16,10 @@
 #include <QQuickWindow>
 #include <QTest>
 
+namespace root_content_view_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace root_content_view_test {
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <QQuickWindow>
 #include <QTest>
 
-using namespace tavlin;
-
 namespace session_area_view_test {
+
+using namespace tavlin;
 
 namespace {
 

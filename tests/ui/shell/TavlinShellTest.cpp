@@ -22,9 +22,9 @@
 #include <algorithm>
 #include <memory>
 
-namespace tavlin_shell_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace tavlin_shell_test {
 
 using namespace tavlin;
 using namespace Qt::StringLiterals;

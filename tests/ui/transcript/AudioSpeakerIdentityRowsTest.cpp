@@ -4,10 +4,10 @@
 
 #include <QTest>
 
+namespace audio_speaker_identity_rows_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace audio_speaker_identity_rows_test {
 
 namespace {
 

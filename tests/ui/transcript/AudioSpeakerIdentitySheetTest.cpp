@@ -16,9 +16,9 @@
 #include <memory>
 #include <utility>
 
-namespace audio_speaker_identity_sheet_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace audio_speaker_identity_sheet_test {
 
 using namespace tavlin;
 using namespace Qt::StringLiterals;

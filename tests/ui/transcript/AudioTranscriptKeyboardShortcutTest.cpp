@@ -13,9 +13,9 @@
 
 #include <memory>
 
-namespace audio_transcript_keyboard_shortcut_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace audio_transcript_keyboard_shortcut_test {
 
 using namespace tavlin;
 using Shortcut = AudioTranscriptKeyboardShortcut;
@@ -127,11 +127,6 @@ struct Playback
 };
 
 } // namespace
-
-} // namespace audio_transcript_keyboard_shortcut_test
-Q_DECLARE_METATYPE(audio_transcript_keyboard_shortcut_test::Shortcut)
-
-namespace audio_transcript_keyboard_shortcut_test {
 
 class AudioTranscriptKeyboardShortcutTest : public test::QmlTestCase
 {

@@ -11,10 +11,10 @@
 #include <cmath>
 #include <limits>
 
+namespace audio_transcript_player_dock_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace audio_transcript_player_dock_test {
 
 using Dock = AudioTranscriptPlayerDock;
 

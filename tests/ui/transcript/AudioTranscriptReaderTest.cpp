@@ -20,23 +20,14 @@
 #include <cmath>
 #include <limits>
 
-namespace audio_transcript_reader_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace audio_transcript_reader_test {
 
 using namespace tavlin;
 
 using Rule = WholeSecondsRoundingRule;
 using ScrollEvent = AudioTranscriptManualScrollEvent;
-
-} // namespace audio_transcript_reader_test
-Q_DECLARE_METATYPE(std::optional<qint64>)
-Q_DECLARE_METATYPE(std::optional<bool>)
-Q_DECLARE_METATYPE(std::optional<QUuid>)
-Q_DECLARE_METATYPE(WholeSecondsRoundingRule)
-Q_DECLARE_METATYPE(AudioTranscriptManualScrollEvent)
-
-namespace audio_transcript_reader_test {
 
 namespace {
 

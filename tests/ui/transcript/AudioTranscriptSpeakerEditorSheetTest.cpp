@@ -13,9 +13,9 @@
 
 #include <memory>
 
-namespace audio_transcript_speaker_editor_sheet_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace audio_transcript_speaker_editor_sheet_test {
 
 using namespace tavlin;
 using tavlin::test::ScriptedSpeakerWrite;
@@ -71,11 +71,6 @@ struct Stage
 };
 
 } // namespace
-
-} // namespace audio_transcript_speaker_editor_sheet_test
-Q_DECLARE_METATYPE(audio_transcript_speaker_editor_sheet_test::AudioStoryMutationFailure)
-
-namespace audio_transcript_speaker_editor_sheet_test {
 
 class AudioTranscriptSpeakerEditorSheetTest : public test::QmlTestCase
 {

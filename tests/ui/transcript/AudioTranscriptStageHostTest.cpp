@@ -7,10 +7,10 @@
 
 #include <memory>
 
+namespace audio_transcript_stage_host_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace audio_transcript_stage_host_test {
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 #include <memory>
 
+namespace audio_transcript_studio_stage_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
-
-namespace audio_transcript_studio_stage_test {
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
-namespace audio_transcript_studio_stage_view_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace audio_transcript_studio_stage_view_test {
 
 using namespace tavlin;
 using namespace tavlin::test;

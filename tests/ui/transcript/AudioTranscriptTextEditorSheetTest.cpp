@@ -14,9 +14,9 @@
 #include <memory>
 #include <string_view>
 
-namespace audio_transcript_text_editor_sheet_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace audio_transcript_text_editor_sheet_test {
 
 using namespace tavlin;
 using tavlin::test::ScriptedTextWrite;
@@ -96,11 +96,6 @@ struct SheetView
 };
 
 } // namespace
-
-} // namespace audio_transcript_text_editor_sheet_test
-Q_DECLARE_METATYPE(audio_transcript_text_editor_sheet_test::AudioStoryMutationFailure)
-
-namespace audio_transcript_text_editor_sheet_test {
 
 class AudioTranscriptTextEditorSheetTest : public test::QmlTestCase
 {

@@ -5,9 +5,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-using namespace tavlin;
-
 namespace transcript_editor_unsaved_changes_test {
+
+using namespace tavlin;
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include <functional>
 
-using namespace tavlin;
-
 namespace audio_workspace_next_step_test {
+
+using namespace tavlin;
 
 using Stage = AudioWorkspaceStage;
 using Edit = std::function<void(AudioWorkspaceSnapshot &)>;

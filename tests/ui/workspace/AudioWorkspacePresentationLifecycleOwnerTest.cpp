@@ -11,10 +11,10 @@
 #include <limits>
 #include <memory>
 
+namespace audio_workspace_presentation_lifecycle_owner_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace audio_workspace_presentation_lifecycle_owner_test {
 
 namespace {
 
@@ -152,14 +152,6 @@ struct Window
 using Interlude = std::function<void(Window &)>;
 
 } // namespace
-
-} // namespace audio_workspace_presentation_lifecycle_owner_test
-Q_DECLARE_METATYPE(AudioWorkspaceSnapshot)
-Q_DECLARE_METATYPE(tavlin::AudioWorkspaceStage)
-Q_DECLARE_METATYPE(tavlin::AudioWorkspaceRouteController::SelectionOrigin)
-Q_DECLARE_METATYPE(audio_workspace_presentation_lifecycle_owner_test::Interlude)
-
-namespace audio_workspace_presentation_lifecycle_owner_test {
 
 class AudioWorkspacePresentationLifecycleOwnerTest : public QObject
 {

@@ -10,9 +10,9 @@
 
 #include <memory>
 
-namespace audio_workspace_route_controller_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace audio_workspace_route_controller_test {
 
 using namespace tavlin;
 using namespace Qt::StringLiterals;

@@ -12,9 +12,9 @@
 #include <cmath>
 #include <limits>
 
-namespace audio_workspace_stage_picker_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace audio_workspace_stage_picker_test {
 
 using namespace tavlin;
 using namespace Qt::StringLiterals;
@@ -93,12 +93,6 @@ Metrics condensedMetrics()
 const QColor clear(Qt::transparent);
 
 } // namespace
-
-} // namespace audio_workspace_stage_picker_test
-Q_DECLARE_METATYPE(tavlin::AudioWorkspaceSnapshot)
-Q_DECLARE_METATYPE(tavlin::AudioWorkspaceStage)
-
-namespace audio_workspace_stage_picker_test {
 
 class AudioWorkspaceStagePickerTest : public test::QmlTestCase
 {

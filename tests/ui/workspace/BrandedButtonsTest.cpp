@@ -16,9 +16,9 @@
 #include <limits>
 #include <memory>
 
-namespace branded_buttons_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace branded_buttons_test {
 
 using namespace tavlin;
 using namespace Qt::StringLiterals;

@@ -6,9 +6,9 @@
 
 #include <QTest>
 
-using namespace tavlin;
-
 namespace playback_artifact_identities_test {
+
+using namespace tavlin;
 
 namespace {
 
@@ -64,14 +64,6 @@ AudioStoryDetailState loadedStory(QUuid storyID, QString title)
 }
 
 } // namespace
-
-} // namespace playback_artifact_identities_test
-Q_DECLARE_METATYPE(AudioWorkspaceSnapshot)
-Q_DECLARE_METATYPE(playback_artifact_identities_test::OptionalID)
-Q_DECLARE_METATYPE(std::optional<LocalAudioMixdownArtifact>)
-Q_DECLARE_METATYPE(LocalAudioPlaybackRecoveryState)
-
-namespace playback_artifact_identities_test {
 
 class PlaybackArtifactIdentitiesTest : public QObject
 {

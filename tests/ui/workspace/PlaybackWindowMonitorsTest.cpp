@@ -12,9 +12,9 @@
 
 #include <memory>
 
-using namespace tavlin;
-
 namespace playback_window_monitors_test {
+
+using namespace tavlin;
 
 namespace {
 

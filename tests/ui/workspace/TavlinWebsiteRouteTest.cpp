@@ -4,10 +4,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace tavlin_website_route_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
-
-namespace tavlin_website_route_test {
 
 class TavlinWebsiteRouteTest : public QObject
 {

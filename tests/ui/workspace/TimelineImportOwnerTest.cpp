@@ -11,9 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace tavlin;
-
 namespace timeline_import_owner_test {
+
+using namespace tavlin;
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace tavlin;
-
 namespace timeline_import_rules_test {
+
+using namespace tavlin;
 
 namespace {
 

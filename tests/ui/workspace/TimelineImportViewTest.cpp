@@ -11,9 +11,9 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
-namespace timeline_import_view_test {
-
 Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
+
+namespace timeline_import_view_test {
 
 using namespace tavlin;
 
