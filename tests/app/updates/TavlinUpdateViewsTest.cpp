@@ -2,6 +2,7 @@
 #include "platform/UserDefaults.h"
 #include "support/QmlWarningGuard.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/settings/TavlinUpdaterPresentation.h"
 
@@ -11,8 +12,6 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace tavlin_update_views_test {
 

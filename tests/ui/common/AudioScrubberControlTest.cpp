@@ -2,6 +2,7 @@
 
 #include "support/QmlWarningGuard.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -12,8 +13,6 @@
 
 #include <limits>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace audio_scrubber_control_test {
 

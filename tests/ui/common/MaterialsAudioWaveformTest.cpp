@@ -4,6 +4,7 @@
 #include "support/QmlWarningGuard.h"
 #include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 
 #include <QAccessible>
 #include <QImage>
@@ -12,8 +13,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <limits>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace materials_audio_waveform_test {
 

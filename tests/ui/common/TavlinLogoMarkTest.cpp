@@ -1,5 +1,6 @@
 #include "support/QmlWarningGuard.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 #include "ui/common/TavlinLogoMarkGeometry.h"
 
 #include <QQmlComponent>
@@ -10,8 +11,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace tavlin_logo_mark_test {
 

@@ -1,5 +1,6 @@
 #include "support/QmlWarningGuard.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 #include "ui/common/AudioWorkspaceControls.h"
 #include "ui/common/AudioWorkspaceLayouts.h"
 
@@ -15,8 +16,6 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace workspace_controls_test {
 

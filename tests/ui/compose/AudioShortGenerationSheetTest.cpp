@@ -4,6 +4,7 @@
 #include "support/QmlWarningGuard.h"
 #include "support/QuickItemSearch.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 #include "ui/common/TavlinUpdateSafetyEnvironment.h"
 #include "ui/compose/AudioShortGenerationCandidatesPanelPresenter.h"
 #include "ui/compose/AudioShortGenerationHostPresenter.h"
@@ -20,8 +21,6 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace audio_short_generation_sheet_test {
 

@@ -1,6 +1,7 @@
 #include "ui/compose/GeneratorLayouts.h"
 #include "support/QmlWarningGuard.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 #include "ui/common/AudioWorkspaceControls.h"
 #include "ui/compose/GeneratorLayoutItems.h"
 
@@ -12,8 +13,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace generator_layouts_test {
 

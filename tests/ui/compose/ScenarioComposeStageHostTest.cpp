@@ -5,6 +5,7 @@
 #include "support/QmlWarningGuard.h"
 #include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 #include "ui/compose/ScenarioComposeActionBarPresenter.h"
 #include "ui/compose/ScenarioComposeStageViewPresenter.h"
 #include "ui/plan/AudioStoryPlanStudioViewPresenter.h"
@@ -17,8 +18,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace scenario_compose_stage_host_test {
 

@@ -2,6 +2,7 @@
 #include "support/QmlWarningGuard.h"
 #include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 #include "ui/compose/ScenarioComposeFineTuningSection.h"
 #include "ui/compose/ScenarioComposeMaterialSection.h"
 #include "ui/compose/ScenarioComposeMomentsSection.h"
@@ -15,8 +16,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace scenario_compose_stage_view_test {
 

@@ -3,6 +3,7 @@
 #include "support/QmlWarningGuard.h"
 #include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 #include "ui/export/AudioExportStagePresenter.h"
 #include "ui/workspace/AudioWorkspaceRouteController.h"
 #include "ui/workspace/TimelineImportOwner.h"
@@ -12,8 +13,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace audio_export_stage_test {
 

@@ -3,6 +3,7 @@
 
 #include "support/QmlWarningGuard.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 
 #include <QFont>
 #include <QQmlComponent>
@@ -13,8 +14,6 @@
 
 #include <algorithm>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace existing_audio_recovery_controls_test {
 

@@ -1,6 +1,7 @@
 #include "ui/files/MaterialsTimelineOverviewCard.h"
 #include "support/QmlWarningGuard.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 #include "ui/files/MaterialsTimelineDrawingView.h"
 
 #include <QQmlComponent>
@@ -9,8 +10,6 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace materials_timeline_overview_card_test {
 

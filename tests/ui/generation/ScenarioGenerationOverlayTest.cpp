@@ -2,14 +2,13 @@
 #include "support/QmlWarningGuard.h"
 #include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 #include "ui/generation/ScenarioGenerationFailureInspection.h"
 #include "ui/generation/ScenarioGenerationOverlayPresenter.h"
 
 #include <QQuickItem>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace scenario_generation_overlay_test {
 

@@ -1,14 +1,13 @@
 #include "support/QmlWarningGuard.h"
 #include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 #include "ui/generation/ScenarioGenerationThoughtQueuePresenter.h"
 
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace scenario_generation_thought_queue_test {
 

@@ -2,6 +2,7 @@
 #include "support/QmlWarningGuard.h"
 #include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 #include "ui/generation/ScenarioXMLTimelineCardPresenter.h"
 
 #include <QQuickItem>
@@ -10,8 +11,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cmath>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace scenario_xml_timeline_card_test {
 

@@ -1,6 +1,7 @@
 #include "support/QmlWarningGuard.h"
 #include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 #include "ui/help/WebsiteHelpControls.h"
 #include "ui/help/WebsiteHelpGuideBlockPresentation.h"
 
@@ -15,8 +16,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace help_screen_controls_test {
 

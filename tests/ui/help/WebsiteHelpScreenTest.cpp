@@ -1,6 +1,7 @@
 #include "support/QmlWarningGuard.h"
 #include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 #include "ui/help/WebsiteHelpMarkdown.h"
 #include "ui/help/WebsiteHelpScreenPresenter.h"
 #include "ui/presentation/TavlinSettingsCatalog.h"
@@ -10,8 +11,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace website_help_screen_test {
 

@@ -1,6 +1,7 @@
 #include "support/QmlWarningGuard.h"
 #include "support/QuickItemSearch.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 #include "ui/home/ProjectCreationFocusRestoration.h"
 #include "ui/home/ProjectCreationOverlayPresenter.h"
 
@@ -12,8 +13,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace project_creation_overlay_test {
 

@@ -5,6 +5,7 @@
 #include "support/QmlWarningGuard.h"
 #include "support/QuickItemSearch.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 #include "ui/home/WebsiteHomeViewPresenter.h"
 
 #include <QQmlComponent>
@@ -15,8 +16,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace website_home_view_test {
 

@@ -1,6 +1,7 @@
 #include "support/QmlWarningGuard.h"
 #include "support/QuickItemSearch.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 #include "ui/plan/AudioStoryPlanDragPreview.h"
 #include "ui/plan/AudioStoryPlanDragView.h"
 #include "ui/plan/AudioStoryPlanInclusionButton.h"
@@ -18,8 +19,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace audio_story_plan_drag_drop_test {
 

@@ -2,6 +2,7 @@
 #include "support/QuickItemSearch.h"
 #include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 #include "ui/plan/AudioStoryPlanPendingPresenter.h"
 
 #include <QQmlComponent>
@@ -15,8 +16,6 @@
 #include <limits>
 #include <memory>
 #include <optional>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace audio_story_plan_pending_view_test {
 

@@ -2,6 +2,7 @@
 #include "support/QuickItemSearch.h"
 #include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 
 #include "FakeAudioStoryPlanService.h"
 #include "ui/plan/AudioStoryPlanDragView.h"
@@ -21,8 +22,6 @@
 
 #include <deque>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace audio_story_plan_studio_view_test {
 

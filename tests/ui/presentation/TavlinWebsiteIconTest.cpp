@@ -3,6 +3,7 @@
 
 #include "support/QmlWarningGuard.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -14,8 +15,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace tavlin_website_icon_test {
 

@@ -3,14 +3,13 @@
 #include "support/QuickItemSearch.h"
 #include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 #include "ui/scripts/AudioScriptsStageHost.h"
 #include "ui/scripts/AudioScriptsStageViewPresenter.h"
 
 #include <QQuickItem>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace audio_scripts_stage_view_test {
 

@@ -3,6 +3,7 @@
 #include "support/QuickItemSearch.h"
 #include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 #include "ui/scripts/AudioStoryAlternativeSheetPresenter.h"
 
 #include <QQmlComponent>
@@ -16,8 +17,6 @@
 #include <limits>
 #include <memory>
 #include <string_view>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace audio_story_alternative_sheet_test {
 

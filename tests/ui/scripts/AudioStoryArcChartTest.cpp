@@ -2,6 +2,7 @@
 #include "support/QmlWarningGuard.h"
 #include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 #include "ui/presentation/AudioStoryArcVersionsCatalog.h"
 #include "ui/scripts/AudioStoryArcDeckPresenter.h"
 
@@ -15,8 +16,6 @@
 #include <cmath>
 #include <limits>
 #include <optional>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace audio_story_arc_chart_test {
 

@@ -3,6 +3,7 @@
 #include "support/QmlWarningGuard.h"
 #include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 #include "ui/scripts/AudioStoryPendingArcGraphPresenter.h"
 
 #include <QImage>
@@ -15,8 +16,6 @@
 #include <cmath>
 #include <limits>
 #include <optional>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace audio_story_pending_arc_graph_test {
 

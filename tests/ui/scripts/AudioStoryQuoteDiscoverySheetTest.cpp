@@ -3,6 +3,7 @@
 #include "support/QuickViewWindow.h"
 #include "support/ScriptedStoryWrite.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 #include "ui/scripts/AudioStoryQuoteDiscoverySheetPresenter.h"
 
 #include <QCoro/QCoroTask>
@@ -15,8 +16,6 @@
 #include <memory>
 #include <string_view>
 #include <utility>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace audio_story_quote_discovery_sheet_test {
 

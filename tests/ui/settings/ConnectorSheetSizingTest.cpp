@@ -1,5 +1,6 @@
 #include "support/QmlWarningGuard.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 #include "ui/settings/LocalConnectorSheetSizing.h"
 
 #include <QGuiApplication>
@@ -13,8 +14,6 @@
 
 #include <limits>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace connector_sheet_sizing_test {
 

@@ -3,6 +3,7 @@
 #include "support/QmlWarningGuard.h"
 #include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 #include "ui/settings/DesktopConnectorSheetPresenter.h"
 
 #include <QQuickItem>
@@ -11,8 +12,6 @@
 
 #include <map>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace desktop_connector_sheet_view_test {
 

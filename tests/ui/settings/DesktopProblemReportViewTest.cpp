@@ -3,6 +3,7 @@
 #include "support/QmlWarningGuard.h"
 #include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 #include "ui/settings/DesktopProblemReportPresenter.h"
 #include "ui/settings/DesktopSupportContacts.h"
 
@@ -13,8 +14,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace desktop_problem_report_view_test {
 

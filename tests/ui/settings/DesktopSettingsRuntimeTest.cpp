@@ -3,6 +3,7 @@
 #include "support/QmlWarningGuard.h"
 #include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 #include "ui/settings/DesktopSettingsNativeButton.h"
 #include "ui/settings/DesktopSettingsStrings.h"
 #include "ui/settings/DesktopSupportContacts.h"
@@ -20,8 +21,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace desktop_settings_runtime_test {
 

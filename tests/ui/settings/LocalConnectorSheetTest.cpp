@@ -4,6 +4,7 @@
 #include "support/QmlWarningGuard.h"
 #include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 #include "ui/settings/LocalConnectorWorkspaceViewPresentation.h"
 #include "ui/settings/LocalConnectorWorkspaceViewPresenter.h"
 
@@ -17,8 +18,6 @@
 
 #include <memory>
 #include <optional>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace local_connector_sheet_test {
 

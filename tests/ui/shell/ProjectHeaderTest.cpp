@@ -1,6 +1,7 @@
 #include "support/QmlWarningGuard.h"
 #include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 #include "ui/shell/WebsiteAudioProjectHeader.h"
 
 #include <QCoro/QCoroTimer>
@@ -11,8 +12,6 @@
 
 #include <chrono>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace project_header_test {
 

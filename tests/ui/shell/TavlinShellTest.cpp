@@ -2,6 +2,7 @@
 #include "support/QmlWarningGuard.h"
 #include "support/QuickItemSearch.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 #include "ui/common/TavlinWebsiteReportFocusRestoration.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/presentation/TavlinPresentationStrings.h"
@@ -21,8 +22,6 @@
 
 #include <algorithm>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace tavlin_shell_test {
 

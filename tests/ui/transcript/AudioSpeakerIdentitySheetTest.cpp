@@ -2,6 +2,7 @@
 #include "support/QuickItemSearch.h"
 #include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 #include "ui/common/TavlinUpdateSafetyEnvironment.h"
 #include "ui/transcript/AudioSpeakerIdentitySheetPresenter.h"
 
@@ -15,8 +16,6 @@
 #include <coroutine>
 #include <memory>
 #include <utility>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace audio_speaker_identity_sheet_test {
 

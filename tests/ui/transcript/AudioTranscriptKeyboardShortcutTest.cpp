@@ -1,5 +1,6 @@
 #include "support/QmlWarningGuard.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 #include "ui/transcript/AudioTranscriptKeyboardShortcutMonitor.h"
 #include "ui/transcript/AudioTranscriptKeyboardShortcutTarget.h"
 
@@ -12,8 +13,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace audio_transcript_keyboard_shortcut_test {
 

@@ -2,6 +2,7 @@
 #include "support/QmlWarningGuard.h"
 #include "support/QuickItemSearch.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 #include "ui/presentation/SpeakerColor.h"
 #include "ui/transcript/AudioTranscriptDockLayout.h"
 #include "ui/transcript/AudioTranscriptManualScrollObserver.h"
@@ -19,8 +20,6 @@
 
 #include <cmath>
 #include <limits>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace audio_transcript_reader_test {
 

@@ -2,6 +2,7 @@
 #include "support/QmlWarningGuard.h"
 #include "support/QuickItemSearch.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 #include "ui/transcript/AudioTranscriptTextEditorSheetPresenter.h"
 
 #include <QQmlComponent>
@@ -13,8 +14,6 @@
 
 #include <memory>
 #include <string_view>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace audio_transcript_text_editor_sheet_test {
 

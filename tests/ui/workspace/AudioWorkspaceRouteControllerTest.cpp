@@ -1,6 +1,7 @@
 #include "ui/workspace/AudioWorkspaceRouteController.h"
 #include "support/QmlWarningGuard.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -9,8 +10,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace audio_workspace_route_controller_test {
 

@@ -2,6 +2,7 @@
 #include "support/QmlWarningGuard.h"
 #include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 #include "ui/workspace/AudioWorkspaceRouteController.h"
 #include "ui/workspace/AudioWorkspaceStagePickerPresenter.h"
 
@@ -11,8 +12,6 @@
 
 #include <cmath>
 #include <limits>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace audio_workspace_stage_picker_test {
 

@@ -1,6 +1,7 @@
 #include "support/QmlWarningGuard.h"
 #include "support/QuickItemSearch.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 #include "ui/common/TavlinAuthPrimaryButtonStyle.h"
 #include "ui/presentation/TavlinSharedFonts.h"
 #include "ui/workspace/WorkspaceBarHeightPreferenceKeys.h"
@@ -15,8 +16,6 @@
 
 #include <limits>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace branded_buttons_test {
 

@@ -1,6 +1,7 @@
 #include "platform/UserDefaults.h"
 #include "support/QmlWarningGuard.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/workspace/TimelineImportButtonControl.h"
 
@@ -10,8 +11,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace timeline_import_view_test {
 
