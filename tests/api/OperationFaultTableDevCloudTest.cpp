@@ -18,6 +18,8 @@
 
 #include <functional>
 
+namespace operation_fault_table_dev_cloud_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
 
@@ -121,8 +123,6 @@ QMap<QString, QByteArray> filesBelow(const QString &folder)
 
 } // namespace
 
-Q_DECLARE_METATYPE(tavlin::APIError)
-
 // Each cloud operation against the stand-in with each fault that applies to it: a typed
 // failure, nothing written on this machine, and a retry that succeeds once the fault is gone.
 class OperationFaultTableDevCloudTest : public QObject
@@ -218,4 +218,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(OperationFaultTableDevCloudTest)
+
+} // namespace operation_fault_table_dev_cloud_test
+
 #include "OperationFaultTableDevCloudTest.moc"

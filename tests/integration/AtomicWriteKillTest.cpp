@@ -20,6 +20,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace atomic_write_kill_test {
+
 using namespace tavlin;
 
 namespace {
@@ -200,5 +202,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AtomicWriteKillTest)
+
+} // namespace atomic_write_kill_test
 
 #include "AtomicWriteKillTest.moc"

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QUrlQuery>
 
+namespace dev_cloud_generation_test {
+
 using namespace tavlin::test;
 using namespace Qt::StringLiterals;
 
@@ -338,4 +340,7 @@ private slots:
 };
 
 TAVLIN_TEST(DevCloudGenerationTest)
+
+} // namespace dev_cloud_generation_test
+
 #include "DevCloudGenerationTest.moc"

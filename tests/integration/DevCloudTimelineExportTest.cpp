@@ -20,6 +20,8 @@
 
 #include <cmath>
 
+namespace dev_cloud_timeline_export_test {
+
 using namespace tavlin;
 using namespace tavlin::test;
 using namespace Qt::StringLiterals;
@@ -283,4 +285,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(DevCloudTimelineExportTest)
+
+} // namespace dev_cloud_timeline_export_test
+
 #include "DevCloudTimelineExportTest.moc"

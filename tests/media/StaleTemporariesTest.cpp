@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace stale_temporaries_test {
+
 using namespace tavlin;
 
 namespace {
@@ -170,5 +172,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(StaleTemporariesTest)
+
+} // namespace stale_temporaries_test
 
 #include "StaleTemporariesTest.moc"

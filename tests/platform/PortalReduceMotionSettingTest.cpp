@@ -12,6 +12,8 @@
 
 #include <memory>
 
+namespace portal_reduce_motion_setting_test {
+
 using namespace tavlin;
 
 namespace {
@@ -198,4 +200,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(PortalReduceMotionSettingTest)
+
+} // namespace portal_reduce_motion_setting_test
+
 #include "PortalReduceMotionSettingTest.moc"
