@@ -9,11 +9,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace floor_rules_test {
+
 using namespace tavlin::test;
 using namespace Qt::StringLiterals;
 
 using Files = QList<std::pair<QString, QByteArray>>;
-Q_DECLARE_METATYPE(Files)
 
 namespace {
 
@@ -121,4 +122,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(FloorRulesTest)
+
+} // namespace floor_rules_test
+
 #include "FloorRulesTest.moc"
