@@ -56,6 +56,13 @@ namespace tavlin {
 
 namespace {
 
+// The presigned transfers' transport over session, with the application's attempts and waits.
+std::shared_ptr<URLSessionPresignedAudioTransport> presignedTransport(std::shared_ptr<NetworkSession> session)
+{
+    return std::make_shared<URLSessionPresignedAudioTransport>(
+        std::move(session), 3, URLSessionPresignedAudioTransport::exponentialSleep());
+}
+
 // Creates the missing folders of an absolute path with mode 0700, as a data folder is made; an
 // existing folder is left as it is (the stores check it before use).
 void createAnchorFolder(const QString &path)
@@ -96,6 +103,8 @@ std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &id
         factories.tokenStore = [testStorage](QString service) {
             return makeTokenStore(service, testStorage);
         };
+    if (!factories.transferSession)
+        factories.transferSession = [] { return NetworkSession::forBuild(); };
     if (!factories.previewSnapshotStore)
         factories.previewSnapshotStore = [root](QUuid id) {
             return makeProjectTimelinePreviewSnapshotStore(id, root);
@@ -153,9 +162,10 @@ std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &id
     // One event-stream client for story and Short generations.
     ScenarioEventStreamClient eventStreamClient;
     eventStreamClient.baseURL = client.baseURL;
-    eventStreamClient.transport = factories.eventStreamTransport
-                                      ? std::move(factories.eventStreamTransport)
-                                      : URLSessionEventStreamByteTransport::forBuild();
+    eventStreamClient.transport =
+        factories.eventStreamTransport
+            ? std::move(factories.eventStreamTransport)
+            : std::make_shared<URLSessionEventStreamByteTransport>(factories.transferSession());
     dependencies.audioShortGenerationAPI = std::make_shared<LiveAudioShortGenerationAPI>(eventStreamClient);
     dependencies.scenarioGenerationService = std::make_shared<LiveScenarioGenerationService>(
         std::move(eventStreamClient), dependencies.tokenStore);
@@ -169,10 +179,10 @@ std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &id
     if (receiptStore)
         dependencies.projectXMLUploadCoordinator = std::make_shared<ProjectXMLUploadCoordinator>(
             std::make_shared<LiveProjectFileUploadAPI>(client),
-            URLSessionPresignedAudioTransport::makeDefault(), std::move(receiptStore),
+            presignedTransport(factories.transferSession()), std::move(receiptStore),
             ProjectXMLUploadOperationGate::shared());
     dependencies.audioUploadCoordinator = AudioUploadCoordinator::makeDefault(
-        std::make_shared<LiveAudioUploadAPI>(client), URLSessionPresignedAudioTransport::makeDefault());
+        std::make_shared<LiveAudioUploadAPI>(client), presignedTransport(factories.transferSession()));
     dependencies.audioProcessingAPI = std::make_shared<LiveAudioProcessingAPI>(client);
     // Downloads land in the projects' audio folders, checked from the storage base down.
     std::optional<QString> downloadAnchor = root;
@@ -181,7 +191,8 @@ std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &id
             downloadAnchor = QFileInfo(*applicationSupport).path();
     dependencies.projectAudioDownloadCoordinator = std::make_shared<ProjectAudioDownloadCoordinator>(
         std::make_shared<LiveProjectAudioDownloadAPI>(client),
-        URLSessionPresignedAudioDownloadTransport::makeDefault(), std::move(downloadAnchor));
+        std::make_shared<URLSessionPresignedAudioDownloadTransport>(factories.transferSession()),
+        std::move(downloadAnchor));
     dependencies.existingProjectAudioAPI = std::make_shared<LiveExistingProjectAudioAPI>(client);
     dependencies.projectTimelineSummaryAPI = std::make_shared<LiveProjectTimelineSummaryAPI>(client);
     dependencies.legacyAudioApprovalAPI = std::make_shared<LiveLegacyAudioApprovalAPI>(client);
@@ -190,7 +201,7 @@ std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &id
     // for each run, has none.
     if (!testStorage)
         dependencies.portableXMLDownloadSession =
-            makeDefaultPortableXMLDownloadSession(dependencies.apiClient);
+            makeDefaultPortableXMLDownloadSession(dependencies.apiClient, factories.transferSession());
     dependencies.projectStorageHygiene = makeProjectStorageHygiene(std::move(factories.storageHygiene), root);
     dependencies.projectTimelinePreviewSnapshotStore = std::move(factories.previewSnapshotStore);
     dependencies.projectTimelineSelectionEvidenceStore = [root](QUuid id) {

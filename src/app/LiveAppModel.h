@@ -14,6 +14,7 @@ namespace tavlin {
 
 class ContentView;
 class HTTPTransport;
+class NetworkSession;
 class SessionAreaPresenter;
 struct ContentViewActions;
 struct ContentViewModelState;
@@ -33,15 +34,17 @@ struct LiveAppModelFactories
     EngineSidecarFactory engineSidecarFactory;
     // The transport of the generation event streams; none: the build's own session.
     std::shared_ptr<APIEventStreamByteTransport> eventStreamTransport;
+    // Makes the session of each presigned transfer, event stream and portable XML fetch; none:
+    // sessions trusting what the build's API session trusts.
+    std::function<std::shared_ptr<NetworkSession>()> transferSession;
 };
 
 // The model of a real run: its storage root (a fresh temporary folder under a test harness),
 // every store, the API client over the request transport, and the engine client factory.
-std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &identity,
-                                           std::shared_ptr<HTTPTransport> requestTransport,
-                                           LiveAppModelFactories factories = {},
-                                           const QProcessEnvironment &environment =
-                                               QProcessEnvironment::systemEnvironment());
+std::unique_ptr<AppModel>
+makeLiveAppModel(const TavlinRuntimeIdentityPolicy &identity, std::shared_ptr<HTTPTransport> requestTransport,
+                 LiveAppModelFactories factories = {},
+                 const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
 
 struct AppModelFactoryResult
 {

@@ -69,6 +69,7 @@ bool TavlinApp::showWindow(QString *error)
     if (!m_window)
         return false;
     m_window->installEventFilter(this);
+    m_caretBlink.watch(m_window.get());
     m_window->show();
     m_rootView.appear();
     m_startUp =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CaretBlinkTimeout.h"
 #include "app/LiveAppModel.h"
 #include "platform/PortalReduceMotionSetting.h"
 #include "platform/UserDefaults.h"
@@ -84,6 +85,7 @@ private:
     ContentView m_rootView;
     TavlinAppUpdater m_updater;
     QQmlEngine m_engine;
+    CaretBlinkTimeout m_caretBlink;
     std::unique_ptr<QQuickWindow> m_window;
     TaskHandle m_startUp;
 };

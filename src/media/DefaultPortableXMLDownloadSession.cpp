@@ -569,7 +569,8 @@ makePortableXMLDownloadSession(APIClient client, QUrl artifactsDirectory,
 }
 
 std::shared_ptr<PortableXMLDownloadSession>
-makeDefaultPortableXMLDownloadSession(const std::shared_ptr<APIClientProtocol> &api)
+makeDefaultPortableXMLDownloadSession(const std::shared_ptr<APIClientProtocol> &api,
+                                      std::shared_ptr<NetworkSession> session)
 {
     const auto live = std::dynamic_pointer_cast<LiveAPIClientSignIn>(api);
     if (!live)
@@ -578,8 +579,10 @@ makeDefaultPortableXMLDownloadSession(const std::shared_ptr<APIClientProtocol> &
     if (support.isEmpty())
         return nullptr;
     const QUrl directory = QUrl::fromLocalFile(QDir(support).filePath(QStringLiteral("Tavlin/PortableXML")));
-    return makePortableXMLDownloadSession(live->client(), directory,
-                                          URLSessionPortableXMLRawTransport::makeDefault());
+    return makePortableXMLDownloadSession(
+        live->client(), directory,
+        session ? std::make_shared<URLSessionPortableXMLRawTransport>(std::move(session))
+                : URLSessionPortableXMLRawTransport::makeDefault());
 }
 
 } // namespace tavlin

@@ -20,6 +20,7 @@
 namespace tavlin {
 
 class APIClientProtocol;
+class NetworkSession;
 
 // What the check of a stored artifact found.
 struct PortableXMLRestoreVerificationResult
@@ -137,9 +138,11 @@ private:
 
 // The application's session: none unless api is the live cloud client and the user's
 // application data folder is known. Artifacts and records live in "Tavlin/PortableXML" there;
-// nothing is created until the first download.
+// nothing is created until the first download. The fetches go over session, or over one
+// trusting what the build's API session trusts.
 std::shared_ptr<PortableXMLDownloadSession>
-makeDefaultPortableXMLDownloadSession(const std::shared_ptr<APIClientProtocol> &api);
+makeDefaultPortableXMLDownloadSession(const std::shared_ptr<APIClientProtocol> &api,
+                                      std::shared_ptr<NetworkSession> session = nullptr);
 
 // The same session over a given client and artifacts folder.
 std::shared_ptr<DefaultPortableXMLDownloadSession>

@@ -6,6 +6,7 @@
 #include "engine/FoundationLocalAudioMixdownFiles.h"
 #include "engine/LocalAudioMixdownCoordinator.h"
 #include "engine/MixdownProgressEvent.h"
+#include "media/LocalAudioMixdownBlock.h"
 #include "media/TimelinePreviewMixdown.h"
 #include "platform/LogCategories.h"
 
@@ -75,27 +76,8 @@ bool AppModel::canStartLocalAudioMixdown(const QList<TimelineAudioMixdownClip> &
         return false;
     if (m_timeline.mediaSearchState.kind == LocalMediaSearchState::Kind::searching)
         return false;
-    QSet<TimelineAssetID> assets;
-    for (const TimelineAudioMixdownClip &clip : clips)
-        assets.insert(clip.assetID);
-    if (assets.isEmpty())
-        return false;
     // Every asset of the plan needs exactly one local source, and that one available.
-    QHash<TimelineAssetID, std::pair<int, LocalMediaAvailability>> entries;
-    for (const LocalMediaReference &source : m_timeline.mediaSources) {
-        if (!assets.contains(source.assetID))
-            continue;
-        auto &entry = entries[source.assetID];
-        ++entry.first;
-        entry.second = source.state;
-    }
-    for (const TimelineAssetID &asset : std::as_const(assets)) {
-        const auto entry = entries.constFind(asset);
-        if (entry == entries.cend() || entry->first != 1 ||
-            entry->second != LocalMediaAvailability::available)
-            return false;
-    }
-    return true;
+    return !mixdownSourcesBlock(clips, m_timeline.mediaSources);
 }
 
 std::optional<MaterialsReconnectMixdownOwner>

@@ -2,6 +2,7 @@
 // what both do after a success.
 #include "model/AppModel.h"
 
+#include "media/LocalAudioMixdownBlock.h"
 #include "media/TimelinePreviewMixdown.h"
 #include "platform/LogCategories.h"
 
@@ -346,10 +347,14 @@ void AppModel::startTimelineSummaryResolution(MaterialsReconnectIntent intent, b
 void AppModel::startReconnectMixdown(const TimelinePreview &preview)
 {
     const auto clips = audioMixdownClips(preview);
-    if (!clips)
+    if (!clips) {
+        qCInfo(lcApp) << "reconnected timeline has no usable mixdown plan";
         return;
+    }
     if (canStartLocalAudioMixdown(*clips))
         startTimelineAudioMixdown(preview);
+    else if (const auto block = mixdownSourcesBlock(*clips, m_timeline.mediaSources))
+        qCInfo(lcApp) << "reconnected timeline mixdown is blocked by its sources:" << int(*block);
 }
 
 void AppModel::reportLocalMediaPickerFailure(std::optional<TimelineAssetID> assetID, QString message)

@@ -1,13 +1,9 @@
 #include "../integration/DevCloudProcess.h"
-#include "api/NetworkSession.h"
-#include "api/URLSessionTransport.h"
+#include "AppWindowHarness.h"
 #include "app/LiveAppModel.h"
 #include "app/TavlinApp.h"
 #include "media/PrivateFiles.h"
-#include "platform/UserDefaults.h"
-#include "session/VolatileTokenStore.h"
 #include "support/QmlWarningGuard.h"
-#include "support/QuickItemSearch.h"
 #include "support/TestPaths.h"
 #include "support/TestRegistry.h"
 #include "ui/common/MaterialsButtonControls.h"
@@ -62,19 +58,6 @@ QString writeToneTimeline(const QString &folder)
     return path;
 }
 
-// A visible text item showing exactly this text, anywhere under root.
-bool showsText(QQuickItem *root, const QString &text)
-{
-    if (!root || !root->isVisible())
-        return false;
-    if (root->property("text").toString() == text)
-        return true;
-    for (QQuickItem *child : root->childItems())
-        if (showsText(child, text))
-            return true;
-    return false;
-}
-
 } // namespace
 
 // The whole application over the stand-in service, as an editor meets it: the home screen with the
@@ -92,41 +75,15 @@ class AppWalkDevCloudTest : public test::QmlTestCase
 
     std::unique_ptr<TavlinApp> launch(bool harness = true)
     {
-        TavlinRuntimeIdentityPolicy identity;
-        identity.build = TavlinRuntimeBuildIdentity::debug;
-        identity.apiEndpoint = TavlinRuntimeAPIEndpoint::loopback(cloud_->baseUrl());
-        LiveAppModelFactories factories;
-        factories.tokenStore = [](QString) { return std::make_shared<VolatileTokenStore>(); };
-        // A harness run: every store of the run lives under a fresh folder of the temporary folder.
-        QProcessEnvironment environment;
-        if (harness)
-            environment.insert(u"XCTestConfigurationFilePath"_s, QString());
-        auto model = makeLiveAppModel(
-            identity, std::make_shared<URLSessionTransport>(std::make_shared<NetworkSession>()),
-            std::move(factories), environment);
-        return std::make_unique<TavlinApp>(AppModelFactoryResult{std::move(model), true},
-                                           std::make_unique<VolatileUserDefaults>());
+        test::AppLaunch launch = test::debugLaunch(*cloud_);
+        launch.harness = harness;
+        return test::launchApp(std::move(launch));
     }
 
-    QQuickItem *item(TavlinApp &app, const QString &name) const
-    {
-        return test::findQuickItem(app.window()->contentItem(), name);
-    }
-    bool isShown(TavlinApp &app, const QString &name) const
-    {
-        QQuickItem *found = item(app, name);
-        return found && found->isVisible() && found->width() > 0;
-    }
-    // With TAVLIN_TEST_SHOTS set to a folder, each screen the walk reaches is saved there to look at.
-    void shoot(TavlinApp &app, const QString &name) const
-    {
-        const QString folder = qEnvironmentVariable("TAVLIN_TEST_SHOTS");
-        if (folder.isEmpty())
-            return;
-        QDir().mkpath(folder);
-        QTest::qWait(300);
-        app.window()->grabWindow().save(QDir(folder).filePath(name + u".png"_s));
-    }
+    QQuickItem *item(TavlinApp &app, const QString &name) const { return test::windowItem(app, name); }
+    bool isShown(TavlinApp &app, const QString &name) const { return test::isShown(app, name); }
+    void shoot(TavlinApp &app, const QString &name) const { test::saveShot(app, name); }
+    static bool showsText(QQuickItem *root, const QString &text) { return test::showsText(root, text); }
 
 private Q_SLOTS:
     void initTestCase()

@@ -6,8 +6,9 @@ import QtQuick.Shapes
 import Tavlin.Ui
 
 // The product's primary call to action: a dark face with a white title inside a multicoloured
-// metal ring whose colours turn once every 8 seconds. The invisible button on top is the real
-// control; probes behind the parts make their frames findable by identifier.
+// metal ring whose colours turn once every 8 seconds while the pointer is on it (a resting window
+// draws nothing). The invisible button on top is the real control; probes behind the parts make
+// their frames findable by identifier.
 Item {
     id: button
     required property string title
@@ -51,11 +52,12 @@ Item {
     Timer {
         interval: 33
         repeat: true
-        running: button.look.animates && button.visible
+        running: button.look.animates && button.visible && button.isHovered
         triggeredOnStart: true
         onTriggered: button.ringPhase = TavlinClayMetalButtonStyle.ringPhaseAt(Date.now(), button.isEnabled,
                                                                               button.reducesMotion)
-        onRunningChanged: if (!running) button.ringPhase = 0
+        // The ring rests where it stopped; a disabled or still button shows it at angle 0.
+        onRunningChanged: if (!running && !button.look.animates) button.ringPhase = 0
     }
 
     WebsiteProjectLayoutFrameProbe {

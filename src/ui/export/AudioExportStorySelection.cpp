@@ -113,8 +113,14 @@ AudioExportStorySelectionPresentation exportStorySelection(const AudioExportStag
         return selection;
     selection.showsStatusRow = true;
     selection.statusText = readiness.statusText(russian);
-    selection.statusShowsProgress =
-        readiness.kind == Readiness::Kind::loadingStory || readiness.kind == Readiness::Kind::loadingStories;
+    // The indicator turns only while a read runs; a list nobody has asked for yet says so instead.
+    const bool listIdle = values.stories.kind == AudioStoriesState::Kind::idle;
+    if (readiness.kind == Readiness::Kind::loadingStories && listIdle)
+        selection.statusText =
+            russian ? QStringLiteral("Версии сценария появятся здесь, когда будет готова расшифровка.")
+                    : QStringLiteral("Story versions appear here once the transcript is ready.");
+    selection.statusShowsProgress = readiness.kind == Readiness::Kind::loadingStory ||
+                                    (readiness.kind == Readiness::Kind::loadingStories && !listIdle);
     switch (readiness.kind) {
     case Readiness::Kind::storyFailed:
     case Readiness::Kind::storiesFailed:

@@ -56,6 +56,14 @@ MaterialsStageState MaterialsStageState::read(const AppModel &model)
     if (const TimelinePreview *preview = s.timelineState.loadedPreview()) {
         const auto clips = audioMixdownClips(*preview);
         s.canStartMixdownOfLoadedTimeline = clips && model.canStartLocalAudioMixdown(*clips);
+        // A running media search may still find what the plan lacks.
+        const bool searching = s.localMediaSearchState.kind == LocalMediaSearchState::Kind::searching;
+        if (!clips)
+            s.mixdownBlockOfLoadedTimeline = LocalAudioMixdownBlock::noUsableAudio;
+        else if (!s.canStartMixdownOfLoadedTimeline && !searching)
+            // Sources that serve the plan leave only the engine or the audio folder.
+            s.mixdownBlockOfLoadedTimeline = mixdownSourcesBlock(*clips, s.localMediaSources)
+                                                 .value_or(LocalAudioMixdownBlock::engineUnavailable);
     }
     s.hasExactLocalTimelineContinuity = model.hasExactLocalTimelineContinuity();
     s.selectedAudioUploadLanguage = model.selectedAudioUploadLanguage();

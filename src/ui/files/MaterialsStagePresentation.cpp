@@ -275,7 +275,9 @@ MaterialsWorkflowState materialsWorkflowState(const MaterialsStageState &state,
     in.unresolvedSources = result.media.unresolved;
     in.mediaSearch = state.localMediaSearchState;
     in.xmlUpload = state.projectXMLUploadState;
+    in.canUploadPreparedTimeline = c.canUploadPreparedTimeline;
     in.canStartMixdown = c.canStartMixdown;
+    in.mixdownBlock = state.mixdownBlockOfLoadedTimeline;
     in.mixdown = state.mixdown;
     in.upload = state.upload;
     in.processing = state.processing;
@@ -327,6 +329,7 @@ TavlinWebsiteIconRole materialsStepGlyph(const MaterialsWorkflowPhase &phase)
     case Kind::locatingMedia:
         return R::folderOpen;
     case Kind::preparingTimeline:
+    case Kind::timelineUploadNeeded:
     case Kind::timelinePreparationFailed:
         return R::fileCode;
     case Kind::uploadFailed:

@@ -6,6 +6,7 @@
 
 #include "content/MaterialsAudioArtifactIdentity.h"
 #include "media/AudioUploadFailure.h"
+#include "media/LocalAudioMixdownBlock.h"
 #include "media/LocalMediaReference.h"
 #include "media/LocalMediaSearchState.h"
 #include "media/PortableXMLArtifact.h"
@@ -62,6 +63,8 @@ struct MaterialsStageState
     bool canStartLocalAudioMixdown = false;
     // The mixdown clips of the loaded timeline can be built and the model may mix them now.
     bool canStartMixdownOfLoadedTimeline = false;
+    // Why the loaded timeline's mixdown cannot start, when nothing running will change that.
+    std::optional<LocalAudioMixdownBlock> mixdownBlockOfLoadedTimeline;
     bool hasExactLocalTimelineContinuity = false;
     std::optional<AudioUploadLanguage> selectedAudioUploadLanguage;
     // The ready local mix is still the project's current one and the cloud allows its upload.

@@ -189,6 +189,34 @@ QString recoveryFailureLine(LocalAudioPlaybackRecoveryFailure failure, L l)
                        "облачные материалы и локальные AAC не изменены."));
 }
 
+QString mixdownBlockLine(LocalAudioMixdownBlock block, L l)
+{
+    switch (block) {
+    case LocalAudioMixdownBlock::noUsableAudio:
+        return localized(
+            l,
+            QStringLiteral("The timeline has no clip whose audio Tavlin can mix. Replace the timeline with "
+                           "one that has audio clips, then try again."),
+            QStringLiteral("В таймлайне нет клипов со звуком, который Tavlin может свести. Замените "
+                           "таймлайн на такой, где есть аудиоклипы, и повторите попытку."));
+    case LocalAudioMixdownBlock::mediaUnavailable:
+        return localized(
+            l,
+            QStringLiteral("Some source files of the timeline are missing or found more than once on "
+                           "this computer. Choose the media folder, then try again."),
+            QStringLiteral("Часть исходников таймлайна не найдена на этом компьютере или найдена "
+                           "несколько раз. Выберите папку с медиа и повторите попытку."));
+    case LocalAudioMixdownBlock::engineUnavailable:
+        break;
+    }
+    return localized(
+        l,
+        QStringLiteral("The local audio engine is not available, so the audio cannot be mixed. Try again; "
+                       "if it keeps failing, restart Tavlin."),
+        QStringLiteral("Локальный аудиодвижок недоступен, поэтому свести аудио нельзя. Повторите "
+                       "попытку; если не получится, перезапустите Tavlin."));
+}
+
 } // namespace
 
 QString materialsStepTitle(const MaterialsWorkflowPhase &phase, TavlinPresentationLocale l)
@@ -225,6 +253,8 @@ QString materialsStepTitle(const MaterialsWorkflowPhase &phase, TavlinPresentati
     case Kind::preparingTimeline:
         return localized(l, QStringLiteral("Preparing your project"),
                          QStringLiteral("Подготавливаем проект"));
+    case Kind::timelineUploadNeeded:
+        return localized(l, QStringLiteral("Upload the timeline"), QStringLiteral("Загрузите таймлайн"));
     case Kind::timelinePreparationFailed:
         return localized(l, QStringLiteral("Project preparation failed"),
                          QStringLiteral("Не удалось подготовить проект"));
@@ -233,6 +263,9 @@ QString materialsStepTitle(const MaterialsWorkflowPhase &phase, TavlinPresentati
     case Kind::mixdownFailed:
         return localized(l, QStringLiteral("Audio mixdown failed"),
                          QStringLiteral("Не удалось свести аудио"));
+    case Kind::mixdownBlocked:
+        return localized(l, QStringLiteral("The audio cannot be mixed"),
+                         QStringLiteral("Аудио нельзя свести"));
     case Kind::readyToAnalyze:
         return localized(l, QStringLiteral("Start speech analysis"), QStringLiteral("Начните разбор речи"));
     case Kind::uploading:
@@ -312,6 +345,15 @@ QString materialsFailureMessage(const MaterialsWorkflowPhase &phase, TavlinPrese
             QStringLiteral("Checking the timeline and preparing it for the next step. No action is "
                            "needed."),
             QStringLiteral("Проверяем таймлайн и готовим его к работе. Ничего нажимать не нужно."));
+    case Kind::timelineUploadNeeded:
+        return localized(
+            l,
+            QStringLiteral("The timeline was read. Choose Upload XML on the timeline card to continue; "
+                           "only the edit is sent, never the media."),
+            QStringLiteral("Таймлайн прочитан. Чтобы продолжить, нажмите «Загрузить XML» на карточке "
+                           "таймлайна: отправляется только монтаж, без медиа."));
+    case Kind::mixdownBlocked:
+        return mixdownBlockLine(phase.mixdownBlock, l);
     case Kind::timelinePreparationFailed:
         return localized(
             l, QStringLiteral("The timeline was read, but preparation could not finish. Try again."),

@@ -51,6 +51,19 @@ Step needsMedia(const MaterialsWorkflowInputs &in)
     return step(Phase::needsMedia(found, found + missing, missing));
 }
 
+Step mixdownBlocked(LocalAudioMixdownBlock block)
+{
+    switch (block) {
+    case LocalAudioMixdownBlock::noUsableAudio:
+        return step(Phase::mixdownBlocked(block), Action::reconnectTimeline);
+    case LocalAudioMixdownBlock::mediaUnavailable:
+        return step(Phase::mixdownBlocked(block), Action::chooseMediaFolder);
+    case LocalAudioMixdownBlock::engineUnavailable:
+        break;
+    }
+    return step(Phase::mixdownBlocked(block), Action::refreshProjectMaterials);
+}
+
 // The mixdown's own state: what it asks for when no other rule has decided.
 Step byMixdown(const MaterialsWorkflowInputs &in, bool readyToMixWithoutStart)
 {
@@ -59,6 +72,9 @@ Step byMixdown(const MaterialsWorkflowInputs &in, bool readyToMixWithoutStart)
     case Mixdown::idle:
         if (in.canStartMixdown)
             return step(Phase::of(PhaseKind::readyToMix), Action::mixAudio);
+        // Nothing running will unblock it: say what is wrong and offer what mends it.
+        if (in.mixdownBlock)
+            return mixdownBlocked(*in.mixdownBlock);
         return step(Phase::of(readyToMixWithoutStart ? PhaseKind::readyToMix : PhaseKind::preparingTimeline));
     case Mixdown::preparing:
         return step(Phase::mixing(std::nullopt));
@@ -179,6 +195,9 @@ Step noCloudAudio(const MaterialsWorkflowInputs &in, bool localAudioComplete)
         using Upload = ProjectXMLUploadState::Kind;
         switch (in.xmlUpload.kind) {
         case Upload::idle:
+            if (in.canUploadPreparedTimeline)
+                return step(Phase::of(PhaseKind::timelineUploadNeeded));
+            return step(Phase::of(PhaseKind::preparingTimeline));
         case Upload::uploading:
             return step(Phase::of(PhaseKind::preparingTimeline));
         case Upload::failed:

@@ -7,6 +7,7 @@
 #include "content/AudioTranscript.h"
 #include "engine/LocalAudioMixdownArtifact.h"
 #include "media/AudioUploadFailure.h"
+#include "media/LocalAudioMixdownBlock.h"
 #include "media/LocalMediaReference.h"
 #include "media/LocalMediaSearchState.h"
 #include "media/ProjectXMLUpload.h"
@@ -39,8 +40,10 @@ struct MaterialsWorkflowPhase
         localPlaybackRecoveryFailed,
         syncingCloud,
         preparingTimeline,
+        timelineUploadNeeded,
         timelinePreparationFailed,
         readyToMix,
+        mixdownBlocked,
         mixdownFailed,
         readyToAnalyze,
         uploading,
@@ -62,6 +65,7 @@ struct MaterialsWorkflowPhase
                                                                       // localPlaybackRecoveryFailed
     ProjectAudioDownloadProgress downloadProgress;                    // downloadingCloudAudio
     ProjectAudioDownloadFailure downloadFailure{};                    // cloudAudioDownloadFailed
+    LocalAudioMixdownBlock mixdownBlock{};                            // mixdownBlocked
 
     static MaterialsWorkflowPhase of(Kind kind)
     {
@@ -88,6 +92,12 @@ struct MaterialsWorkflowPhase
         MaterialsWorkflowPhase phase = of(Kind::locatingMedia);
         phase.current = current;
         phase.total = total;
+        return phase;
+    }
+    static MaterialsWorkflowPhase mixdownBlocked(LocalAudioMixdownBlock block)
+    {
+        MaterialsWorkflowPhase phase = of(Kind::mixdownBlocked);
+        phase.mixdownBlock = block;
         return phase;
     }
     static MaterialsWorkflowPhase mixing(std::optional<double> progress)
@@ -194,7 +204,11 @@ struct MaterialsWorkflowInputs
     QList<LocalMediaReference> unresolvedSources;
     LocalMediaSearchState mediaSearch;
     ProjectXMLUploadState xmlUpload;
+    // The prepared XML waits for the user's upload (an idle upload is then not "preparing").
+    bool canUploadPreparedTimeline = false;
     bool canStartMixdown = false;
+    // Why an idle mixdown cannot start; none while it can, or while work that may change it runs.
+    std::optional<LocalAudioMixdownBlock> mixdownBlock;
     LocalAudioMixdownState mixdown;
     AudioUploadState upload;
     AudioProcessingState processing;

@@ -133,6 +133,8 @@ Item {
                             inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhEmailCharactersOnly
                             onTextEdited: page.presenter.email = text
                             onAccepted: page.presenter.focusPasswordField()
+                            // The password follows the e-mail, ahead of the links between them.
+                            KeyNavigation.tab: passwordField
                             onActiveFocusChanged: page.presenter.fieldFocusChanged("email", activeFocus)
                             background: Rectangle {
                                 implicitHeight: 40
@@ -195,6 +197,7 @@ Item {
                             inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
                             onTextEdited: page.presenter.password = text
                             onAccepted: page.presenter.submitSignIn()
+                            KeyNavigation.backtab: emailField
                             onActiveFocusChanged: page.presenter.fieldFocusChanged("password", activeFocus)
                             background: Rectangle {
                                 implicitHeight: 40

@@ -249,6 +249,27 @@ private Q_SLOTS:
         QVERIFY(selection.timecodesStatusIdentifier.isEmpty());
     }
 
+    // A list nobody has asked for (a project without a transcript) shows no indicator, so the stage
+    // neither promises a load that is not coming nor draws frames for it; a running read does.
+    void anUnrequestedStoryListIsNotShownAsLoading()
+    {
+        AudioExportStageValues v = readyValues();
+        v.stories = {};
+        v.readiness = exportStoryReadiness(v.stories, v.detail);
+        for (const bool russian : {false, true}) {
+            const auto idle = exportStorySelection(v, AudioExportMode::timecodes, english, russian);
+            QVERIFY(idle.showsStatusRow);
+            QVERIFY(!idle.statusShowsProgress);
+            QVERIFY(!idle.statusText.contains(russian ? u"Загружаем"_s : u"Loading"_s));
+            QCOMPARE(idle.timecodesStatusIdentifier, u"audio-export-timecodes-unavailable"_s);
+        }
+        v.stories.kind = AudioStoriesState::Kind::loading;
+        v.readiness = exportStoryReadiness(v.stories, v.detail);
+        const auto loading = exportStorySelection(v, AudioExportMode::montage, english, false);
+        QVERIFY(loading.statusShowsProgress);
+        QCOMPARE(loading.statusText, u"Loading story versions…"_s);
+    }
+
     void storyListStates_data()
     {
         QTest::addColumn<int>("list");

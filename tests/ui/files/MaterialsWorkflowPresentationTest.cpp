@@ -171,6 +171,36 @@ private Q_SLOTS:
         }) << Phase::of(Phase::Kind::readyToMix) << None(Action::mixAudio);
         QTest::newRow("mixdown cannot start yet") << Edit([](auto &in) { in.canStartMixdown = false; })
                                                   << Phase::of(Phase::Kind::preparingTimeline) << None();
+        // A mixdown that nothing running will unblock says what mends it, never "no action is needed".
+        using B = LocalAudioMixdownBlock;
+        const struct
+        {
+            const char *name;
+            B block;
+            Action action;
+        } blocks[] = {
+            {"no usable audio: replace the timeline", B::noUsableAudio, Action::reconnectTimeline},
+            {"media unavailable: choose the folder", B::mediaUnavailable, Action::chooseMediaFolder},
+            {"engine unavailable: retry", B::engineUnavailable, Action::refreshProjectMaterials},
+        };
+        for (const auto &[name, block, action] : blocks)
+            QTest::newRow(name) << Edit([block](auto &in) {
+                in.canStartMixdown = false;
+                in.mixdownBlock = block;
+            }) << Phase::mixdownBlocked(block)
+                                << None(action);
+        QTest::newRow("a block does not outrank a running mixdown") << Edit([](auto &in) {
+            in.canStartMixdown = false;
+            in.mixdownBlock = B::noUsableAudio;
+            in.mixdown = LocalAudioMixdownState::preparing();
+        }) << Phase::mixing(std::nullopt) << None();
+        QTest::newRow("steps panel, prepared XML waits for its upload") << Edit([](auto &in) {
+            in.xmlUpload = ProjectXMLUploadState{};
+            in.canUploadPreparedTimeline = true;
+        }) << Phase::of(Phase::Kind::timelineUploadNeeded) << None();
+        QTest::newRow("steps panel, XML not prepared yet")
+            << Edit([](auto &in) { in.xmlUpload = ProjectXMLUploadState{}; })
+            << Phase::of(Phase::Kind::preparingTimeline) << None();
         QTest::newRow("mixdown preparing")
             << Edit([](auto &in) { in.mixdown = LocalAudioMixdownState::preparing(); })
             << Phase::mixing(std::nullopt) << None();
@@ -378,6 +408,25 @@ private Q_SLOTS:
         QCOMPARE(
             materialsFailureMessage(Phase::uploadFailed(std::nullopt), L::ru),
             materialsFailureMessage(Phase::uploadFailed(AudioUploadFailureReason::serviceRejected), L::ru));
+        // What is wrong and what to do, in both languages, for every step that waits for the user.
+        for (const Phase &phase : {Phase::mixdownBlocked(LocalAudioMixdownBlock::noUsableAudio),
+                                   Phase::mixdownBlocked(LocalAudioMixdownBlock::mediaUnavailable),
+                                   Phase::mixdownBlocked(LocalAudioMixdownBlock::engineUnavailable),
+                                   Phase::of(Phase::Kind::timelineUploadNeeded)}) {
+            for (const L locale : {L::en, L::ru}) {
+                const QString line = materialsFailureMessage(phase, locale);
+                QVERIFY(!line.isEmpty());
+                QVERIFY(!line.contains(QStringLiteral("No action is needed")));
+                QVERIFY(!line.contains(QStringLiteral("Ничего нажимать не нужно")));
+                QVERIFY(!materialsStepTitle(phase, locale).isEmpty());
+            }
+            QVERIFY(materialsFailureMessage(phase, L::en) != materialsFailureMessage(phase, L::ru));
+        }
+        QVERIFY(materialsFailureMessage(Phase::mixdownBlocked(LocalAudioMixdownBlock::noUsableAudio), L::en)
+                    .contains(QStringLiteral("Replace the timeline")));
+        QVERIFY(
+            materialsFailureMessage(Phase::mixdownBlocked(LocalAudioMixdownBlock::mediaUnavailable), L::ru)
+                .contains(QStringLiteral("Выберите папку")));
         QCOMPARE(materialsActionTitle(Action::retryMixdown, L::ru),
                  materialsActionTitle(Action::mixAudio, L::ru));
         QCOMPARE(materialsActionTitle(Action::retryProcessing, L::en), QStringLiteral("Send again"));

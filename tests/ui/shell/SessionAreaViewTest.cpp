@@ -113,6 +113,24 @@ private Q_SLOTS:
         QVERIFY(view.item("auth-password-error")->isVisible());
     }
 
+    // Tab from the e-mail goes to the password, not to the links beside it, so typing both and
+    // pressing Return signs in; Shift+Tab goes back.
+    void tabGoesFromEmailToPassword()
+    {
+        View view;
+        view.presenter.setSessionTokenPersistence(SessionTokenPersistence::memoryOnly);
+        view.presenter.setSessionState(SessionState::unauthorized());
+        QVERIFY(view.open());
+        QTRY_VERIFY(view.item("auth-email")->hasActiveFocus());
+        QTest::keyClick(view.window.get(), Qt::Key_Tab);
+        QTRY_VERIFY(view.item("auth-password")->hasActiveFocus());
+        for (const char c : QByteArray("secret"))
+            QTest::keyClick(view.window.get(), c);
+        QCOMPARE(view.presenter.password(), QStringLiteral("secret"));
+        QTest::keyClick(view.window.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY(view.item("auth-email")->hasActiveFocus());
+    }
+
     void gateScreensAndRows()
     {
         View view;

@@ -1,0 +1,132 @@
+#include "../integration/DevCloudProcess.h"
+#include "AppWindowHarness.h"
+#include "app/CaretBlinkTimeout.h"
+#include "support/QmlWarningGuard.h"
+#include "support/TestRegistry.h"
+#include "ui/workspace/AudioWorkspaceRouteController.h"
+#include "ui/shell/ContentView.h"
+#include "ui/workspace/TavlinWebsiteRoute.h"
+
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QStyleHints>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tavlin;
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using tavlin::test::DevCloudProcess;
+
+// A window with nothing happening draws nothing: on every screen an editor rests on (sign-in,
+// home, each stage of a fresh and of a transcribed project), once it has settled, five seconds
+// pass without a single frame.
+class AppIdleFramesDevCloudTest : public test::QmlTestCase
+{
+    Q_OBJECT
+
+    std::unique_ptr<DevCloudProcess> cloud_;
+    QTemporaryDir temporary_;
+    QByteArray savedTemporaryFolder_;
+    QString freshProjectID_;
+    QString transcribedProjectID_;
+
+    // Lets the screen settle (its entrance animations end, a focused field's caret stops blinking as
+    // on the desktop), then counts five seconds of frames.
+    void verifyIdle(TavlinApp &app, const QString &screen)
+    {
+        QTest::qWait(1500);
+        const QQuickItem *focused = app.window()->activeFocusItem();
+        if (focused && (focused->inherits("QQuickTextInput") || focused->inherits("QQuickTextEdit")))
+            QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::styleHints()->cursorFlashTime() == 0,
+                                     int(CaretBlinkTimeout::defaultTimeout.count()) + 2000);
+        const int frames = test::framesDrawnOver(app.window(), 5s);
+        QVERIFY2(frames == 0,
+                 qPrintable(screen + u": "_s + QString::number(frames) + u" frames while idle; running: "_s +
+                            test::runningAnimations(app.window())));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(temporary_.isValid());
+        savedTemporaryFolder_ = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temporary_.path()));
+        cloud_ = std::make_unique<DevCloudProcess>();
+        QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
+        const QByteArray token = cloud_->accessToken();
+        freshProjectID_ = cloud_->createProject(token, u"Anna and Tom"_s);
+        QVERIFY(!freshProjectID_.isEmpty());
+        transcribedProjectID_ = cloud_->createProject(token, u"Harbour interview"_s);
+        const QString file = cloud_->uploadFile(token, transcribedProjectID_, u"mix.m4a"_s, u"audio/mp4"_s,
+                                                QByteArray(4096, 'w'));
+        QVERIFY(!file.isEmpty());
+        QVERIFY(cloud_->waitForProcessing(token, transcribedProjectID_, file));
+    }
+
+    void cleanupTestCase()
+    {
+        cloud_.reset();
+        if (savedTemporaryFolder_.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", savedTemporaryFolder_);
+    }
+
+    void everyRestingScreenDrawsNoFrames()
+    {
+        auto app = test::launchApp(test::debugLaunch(*cloud_));
+        QString error;
+        QVERIFY2(app->showWindow(&error), qPrintable(error));
+        QVERIFY(QTest::qWaitForWindowExposed(app->window()));
+        QTRY_VERIFY_WITH_TIMEOUT(app->model().didStart(), 20000);
+        QTRY_VERIFY(test::isShown(*app, u"auth-sign-in-page"_s));
+        verifyIdle(*app, u"sign-in"_s);
+        if (QTest::currentTestFailed())
+            return;
+
+        QCoro::waitFor(app->model().signIn(cloud_->email(), cloud_->password()));
+        ContentView &root = app->rootView();
+        QTRY_VERIFY(root.isSignedIn());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            test::showsText(test::windowItem(*app, u"website-home"_s), u"Anna and Tom"_s), 10000);
+        verifyIdle(*app, u"home"_s);
+        if (QTest::currentTestFailed())
+            return;
+
+        const struct
+        {
+            AudioWorkspaceStage stage;
+            const char16_t *body;
+        } stages[] = {
+            {AudioWorkspaceStage::files, u"audio-materials-stage"},
+            {AudioWorkspaceStage::transcript, u"audio-workspace-transcript-stage-body"},
+            {AudioWorkspaceStage::compose, u"audio-studio-compose-stage"},
+            {AudioWorkspaceStage::scripts, u"audio-workspace-stage-scroll-scripts"},
+            {AudioWorkspaceStage::export_, u"audio-export-loaded"},
+        };
+        for (const QString &project : {freshProjectID_, transcribedProjectID_}) {
+            root.openWebsiteProject(QUuid::fromString(project));
+            QTRY_VERIFY(root.isRouteProjectResolved());
+            using Restoration = LocalTimelineRestorationState::Kind;
+            QTRY_VERIFY(app->model().localTimelineRestorationState().kind != Restoration::restoring);
+            if (project == transcribedProjectID_)
+                QTRY_VERIFY_WITH_TIMEOUT(root.audioWorkspaceSnapshot().audioFileID.has_value(), 10000);
+            for (const auto &[stage, body] : stages) {
+                const QString name = QString::fromUtf16(body);
+                root.workspaceRoute()->selectExplicitly(stage);
+                QTRY_VERIFY2(test::isShown(*app, name), qPrintable(name));
+                if (project == transcribedProjectID_ && stage == AudioWorkspaceStage::transcript)
+                    QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-transcript-list"_s), 15000);
+                verifyIdle(*app, (project == freshProjectID_ ? u"fresh "_s : u"transcribed "_s) +
+                                     QString(rawValue(stage)));
+                if (QTest::currentTestFailed())
+                    return;
+            }
+        }
+        app->window()->close();
+    }
+};
+
+TAVLIN_TEST(AppIdleFramesDevCloudTest)
+#include "AppIdleFramesDevCloudTest.moc"

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "api/TavlinRuntimeIdentity.h"
+#include "app/LiveAppModel.h"
+#include "app/TavlinApp.h"
+
+#include <QQuickItem>
+#include <QString>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace tavlin::test {
+
+class DevCloudProcess;
+
+// How a window test starts the application over the stand-in service.
+struct AppLaunch
+{
+    TavlinRuntimeIdentityPolicy identity;
+    LiveAppModelFactories factories;
+    // A harness run keeps every store under a fresh folder of the temporary folder; a normal run
+    // keeps them where the application does (the test's own data folder).
+    bool harness = true;
+};
+
+// A debug build talking to the stand-in, its token in memory only.
+AppLaunch debugLaunch(const DevCloudProcess &cloud);
+std::unique_ptr<TavlinApp> launchApp(AppLaunch launch);
+
+// The item of that name under the window's content, a shown one where several share it.
+QQuickItem *windowItem(TavlinApp &app, const QString &name);
+// Visible, with a width, under the window's content.
+bool isShown(TavlinApp &app, const QString &name);
+// A visible text item showing exactly this text, anywhere under root.
+bool showsText(QQuickItem *root, const QString &text);
+// A visible text item whose text contains part, anywhere under root.
+bool showsTextContaining(QQuickItem *root, const QString &part);
+
+// Whether the named control is shown, enabled and inside the window (wait on this, never on
+// clickOn, which clicks each time it is asked).
+bool canClick(TavlinApp &app, const QString &name);
+// Clicks the middle of the named control with the mouse, as a user would: false when it cannot
+// take the click.
+bool clickOn(TavlinApp &app, const QString &name);
+// Gives the named field the keyboard focus and types text into it.
+bool typeInto(TavlinApp &app, const QString &name, const QString &text);
+
+// Answers the open panel the window has shown (waiting for it up to timeoutMs) by choosing path
+// in it and pressing Open; false when no panel came or it did not close on that choice.
+bool chooseInOpenPanel(const QString &path, int timeoutMs = 10000);
+
+// A small spoken interview made for the run: two speakers (espeak-ng voices) in one WAV file of
+// a whole number of seconds, and the timelines an editor would hand over for it.
+struct SpokenInterview
+{
+    QString audio;  // interview.wav, 48 kHz stereo
+    QString fcpxml; // Interview.fcpxml
+    QString bundle; // Interview.fcpxmld, holding Info.fcpxml
+    QString xmeml;  // Interview.xml
+    int seconds = 0;
+};
+// Empty when espeak-ng or the build's ffmpeg cannot make it; error says why.
+std::optional<SpokenInterview> makeSpokenInterview(const QString &folder, QString *error);
+
+// With TAVLIN_TEST_SHOTS set to a folder, saves the window there as name.png to look at.
+void saveShot(TavlinApp &app, const QString &name);
+
+// The frames the window draws while the event loop runs for the given time.
+int framesDrawnOver(QQuickWindow *window, std::chrono::milliseconds span);
+// What in the window could be animating now: running timers, indicators and animations, by object
+// name or class. Empty when nothing is; for a failing frame count's message.
+QString runningAnimations(QQuickWindow *window);
+
+} // namespace tavlin::test
