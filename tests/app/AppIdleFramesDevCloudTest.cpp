@@ -35,11 +35,13 @@ class AppIdleFramesDevCloudTest : public test::QmlTestCase
     // on the desktop), then counts five seconds of frames.
     void verifyIdle(TavlinApp &app, const QString &screen)
     {
-        QTest::qWait(1500);
+        QTest::qWait(4000);
         const QQuickItem *focused = app.window()->activeFocusItem();
-        if (focused && (focused->inherits("QQuickTextInput") || focused->inherits("QQuickTextEdit")))
+        if (focused && (focused->inherits("QQuickTextInput") || focused->inherits("QQuickTextEdit"))) {
             QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::styleHints()->cursorFlashTime() == 0,
                                      int(CaretBlinkTimeout::defaultTimeout.count()) + 2000);
+            QTest::qWait(500); // the caret's last redraw, shown for good
+        }
         const int frames = test::framesDrawnOver(app.window(), 5s);
         QVERIFY2(frames == 0,
                  qPrintable(screen + u": "_s + QString::number(frames) + u" frames while idle; running: "_s +

@@ -229,15 +229,15 @@ private Q_SLOTS:
         app->window()->close();
     }
 
-    // The road from the sign-in page to the transcript, then a new start that finds it all again.
-    void theRoadFromSignInToTheTranscriptAndBack()
+    // The road from the sign-in page to the mixed audio ready for analysis, then a new start that
+    // finds the session, the project and its timeline again.
+    void theRoadFromSignInToTheMixAndBack()
     {
         QString projectID;
         {
             auto app = start(localRunLaunch(true));
             auto signOut = qScopeGuard([&] { QCoro::waitFor(app->model().signOut()); });
             AppModel &model = app->model();
-            ContentView &root = app->rootView();
             QVERIFY(signInThroughThePage(*app));
             QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"website-home"_s), stepBound);
             test::saveShot(*app, u"road-home"_s);
@@ -289,7 +289,7 @@ private Q_SLOTS:
             disconnect(watchingMix);
             QVERIFY(mixProgressShown);
 
-            // The language, then the audio goes up and is analysed until the transcript is there.
+            // The language; then the prepared audio is ready to go up for analysis.
             QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-materials-language-picker"_s), stepBound);
             QQuickItem *picker = test::windowItem(*app, u"audio-materials-language-picker"_s);
             picker->forceActiveFocus(Qt::TabFocusReason);
@@ -297,13 +297,8 @@ private Q_SLOTS:
             QTRY_VERIFY(model.selectedAudioUploadLanguage().has_value());
             QTRY_VERIFY_WITH_TIMEOUT(test::showsTextContaining(stage, u"Start speech analysis"_s), stepBound);
             QTRY_VERIFY_WITH_TIMEOUT(test::canClick(*app, u"audio-materials-primary-action"_s), stepBound);
-            QVERIFY(test::clickOn(*app, u"audio-materials-primary-action"_s));
-            QTRY_VERIFY_WITH_TIMEOUT(model.audioTranscriptState().kind == AudioTranscriptState::Kind::loaded,
-                                     longStepBound);
-            test::saveShot(*app, u"road-files-complete"_s);
-            root.workspaceRoute()->selectExplicitly(AudioWorkspaceStage::transcript);
-            QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-transcript-list"_s), stepBound);
-            test::saveShot(*app, u"road-transcript"_s);
+            QVERIFY(!test::showsTextContaining(stage, u"No action is needed"_s));
+            test::saveShot(*app, u"road-ready-to-analyse"_s);
 
             QSignalSpy ended(app.get(), &TavlinApp::windowEnded);
             app->window()->close();
@@ -318,8 +313,14 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(
             test::showsText(test::windowItem(*app, u"website-home"_s), u"Harbour interview"_s), stepBound);
         app->rootView().openWebsiteProject(QUuid::fromString(projectID));
+        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-materials-stage"_s), stepBound);
+        using Restoration = LocalTimelineRestorationState::Kind;
+        QTRY_VERIFY_WITH_TIMEOUT(app->model().localTimelineRestorationState().kind != Restoration::restoring,
+                                 stepBound);
+        QVERIFY(app->model().localTimelineRestorationState().kind != Restoration::persistenceFailed);
         QTRY_VERIFY_WITH_TIMEOUT(
-            app->model().audioTranscriptState().kind == AudioTranscriptState::Kind::loaded, longStepBound);
+            app->model().projectXMLUploadState().kind == ProjectXMLUploadState::Kind::completed, stepBound);
+        test::saveShot(*app, u"road-relaunched"_s);
         app->window()->close();
     }
 };

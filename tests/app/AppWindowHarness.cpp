@@ -19,6 +19,9 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace tavlin::test {
@@ -90,6 +93,21 @@ std::optional<QPointF> clickPoint(TavlinApp &app, const QString &name)
     QQuickItem *control = windowItem(app, name);
     if (!control || !control->isVisible() || !control->isEnabled() || control->width() <= 0)
         return std::nullopt;
+    // As a user scrolls a control into the middle of its view before clicking it, clear of the bars
+    // that lie over the view's edges.
+    for (QQuickItem *each = control->parentItem(); each; each = each->parentItem()) {
+        if (!each->inherits("QQuickFlickable"))
+            continue;
+        QQuickItem *content = qvariant_cast<QQuickItem *>(each->property("contentItem"));
+        if (!content)
+            break;
+        const QPointF inContent = control->mapToItem(content, QPointF(0, control->height() / 2));
+        const qreal most = std::max<qreal>(0, each->property("contentHeight").toReal() - each->height());
+        const qreal wanted = std::clamp<qreal>(inContent.y() - each->height() / 2, 0, most);
+        if (std::abs(wanted - each->property("contentY").toReal()) > 1)
+            each->setProperty("contentY", wanted);
+        break;
+    }
     const QPointF centre = control->mapToScene(QPointF(control->width() / 2, control->height() / 2));
     if (!app.window()->contentItem()->contains(centre))
         return std::nullopt;

@@ -20,8 +20,13 @@ Item {
             width: section.width
             y: section.height - section.composeHost.nextStepBarHeight - actionBar.implicitHeight
             presenter: section.composeHost.actionBar
-            onImplicitHeightChanged: section.composeHost.actionBarHeight = actionBar.implicitHeight
-            Component.onCompleted: section.composeHost.actionBarHeight = actionBar.implicitHeight
+            // Reported on the next turn: the host re-reads its bar when the height changes, and the
+            // delegate is made while the repeater's model is being read.
+            function reportHeight() {
+                section.composeHost.actionBarHeight = actionBar.implicitHeight
+            }
+            onImplicitHeightChanged: Qt.callLater(actionBar.reportHeight)
+            Component.onCompleted: Qt.callLater(actionBar.reportHeight)
             Component.onDestruction: section.composeHost.actionBarHeight = 0
         }
     }
