@@ -22,11 +22,13 @@ Item {
             presenter: section.composeHost.actionBar
             // Reported on the next turn: the host re-reads its bar when the height changes, and the
             // delegate is made while the repeater's model is being read.
-            function reportHeight() {
-                section.composeHost.actionBarHeight = actionBar.implicitHeight
+            Timer {
+                id: heightReport
+                interval: 0
+                onTriggered: section.composeHost.actionBarHeight = actionBar.implicitHeight
             }
-            onImplicitHeightChanged: Qt.callLater(actionBar.reportHeight)
-            Component.onCompleted: Qt.callLater(actionBar.reportHeight)
+            onImplicitHeightChanged: heightReport.restart()
+            Component.onCompleted: heightReport.restart()
             Component.onDestruction: section.composeHost.actionBarHeight = 0
         }
     }
