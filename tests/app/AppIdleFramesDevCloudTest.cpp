@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace app_idle_frames_devcloud_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -131,4 +133,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppIdleFramesDevCloudTest)
+
+} // namespace app_idle_frames_devcloud_test
+
 #include "AppIdleFramesDevCloudTest.moc"

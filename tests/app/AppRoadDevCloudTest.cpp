@@ -20,6 +20,8 @@
 
 #include <algorithm>
 
+namespace app_road_devcloud_test {
+
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 using tavlin::test::DevCloudProcess;
@@ -326,4 +328,7 @@ private Q_SLOTS:
 };
 
 TAVLIN_TEST(AppRoadDevCloudTest)
+
+} // namespace app_road_devcloud_test
+
 #include "AppRoadDevCloudTest.moc"
