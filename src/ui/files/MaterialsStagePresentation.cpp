@@ -3,6 +3,7 @@
 #include "content/ProjectMaterialsPresence.h"
 #include "core/InternetDateTime.h"
 #include "media/TimelinePreviewMixdown.h"
+#include "ui/files/AudioUploadLanguageOption.h"
 #include "ui/files/MaterialsTexts.h"
 
 #include <QDateTime>

@@ -607,19 +607,6 @@ TavlinColorPair materialsCompleteMarkColors(TavlinTheme theme)
     return {QStringLiteral("#426b27"), QStringLiteral("#ecf2df")};
 }
 
-QList<AudioUploadLanguageOption> uploadLanguageOptions(const TavlinMaterialsCatalog &strings)
-{
-    using Language = AudioUploadLanguage;
-    return {
-        {Language::multi, strings.languageMulti}, {Language::ru, strings.languageRussian},
-        {Language::en, strings.languageEnglish},  {Language::es, strings.languageSpanish},
-        {Language::fr, strings.languageFrench},   {Language::de, strings.languageGerman},
-        {Language::it, strings.languageItalian},  {Language::pt, strings.languagePortuguese},
-        {Language::ja, strings.languageJapanese}, {Language::ko, strings.languageKorean},
-        {Language::zh, strings.languageChinese},
-    };
-}
-
 std::optional<QString> mixdownRemainingTimeText(qint64 seconds, const TavlinMaterialsCatalog &strings)
 {
     if (seconds < 1)

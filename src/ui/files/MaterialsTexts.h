@@ -4,14 +4,12 @@
 // their explanation lines, action titles, mixdown facts, clock texts, playback recovery and
 // download sentences. Every function is pure and total; numbers are plain decimal integers.
 
-#include "model/AppModel.h"
 #include "ui/files/MaterialsWorkflowPresentation.h"
 #include "ui/presentation/TavlinMaterialsCatalog.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 #include "ui/presentation/TavlinTheme.h"
 #include "ui/presentation/TavlinThemePalette.h"
 
-#include <QList>
 #include <QString>
 
 #include <optional>
@@ -50,16 +48,6 @@ QString materialRevisionConfirmedText(qint64 revision, TavlinPresentationLocale 
 // and gigabytes.
 QString byteCountText(qint64 bytes, TavlinPresentationLocale locale);
 
-struct AudioUploadLanguageOption
-{
-    AudioUploadLanguage language = AudioUploadLanguage::multi;
-    QString title;
-
-    bool operator==(const AudioUploadLanguageOption &) const = default;
-};
-
-// The eleven upload languages in their fixed order, titled from the catalog.
-QList<AudioUploadLanguageOption> uploadLanguageOptions(const TavlinMaterialsCatalog &strings);
 // "Approximately 2 minutes remaining"; none below one second. Hours and minutes round up.
 std::optional<QString> mixdownRemainingTimeText(qint64 seconds, const TavlinMaterialsCatalog &strings);
 

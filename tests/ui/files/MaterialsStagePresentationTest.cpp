@@ -1,5 +1,6 @@
 #include "ui/files/MaterialsStagePresentation.h"
 #include "ui/common/EqualHeightMaterialsCardsLayout.h"
+#include "ui/files/AudioUploadLanguageOption.h"
 #include "ui/files/MaterialsTexts.h"
 #include "ui/presentation/TavlinPresentationStrings.h"
 
