@@ -4,8 +4,8 @@
 #include "media/PrivateFiles.h"
 #include "support/QmlWarningGuard.h"
 #include "support/TestRegistry.h"
-#include "ui/workspace/AudioWorkspaceRouteController.h"
 #include "ui/shell/ContentView.h"
+#include "ui/workspace/AudioWorkspaceRouteController.h"
 #include "ui/workspace/TavlinWebsiteRoute.h"
 
 #include <QCoreApplication>
@@ -301,6 +301,20 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(test::canClick(*app, u"audio-materials-primary-action"_s), stepBound);
             QVERIFY(!test::showsTextContaining(stage, u"No action is needed"_s));
             test::saveShot(*app, u"road-ready-to-analyse"_s);
+
+            // The prepared audio goes up for analysis; once the transcript has arrived, the
+            // transcript stage opens over the local mix and prepares its playback.
+            QVERIFY(test::clickOn(*app, u"audio-materials-primary-action"_s));
+            QQuickItem *content = app->window()->contentItem();
+            QTRY_VERIFY_WITH_TIMEOUT(test::showsTextContaining(content, u"Review transcript"_s),
+                                     longStepBound);
+            QTRY_VERIFY_WITH_TIMEOUT(test::canClick(*app, u"audio-workspace-next-step-transcript-button"_s),
+                                     stepBound);
+            QVERIFY(test::clickOn(*app, u"audio-workspace-next-step-transcript-button"_s));
+            QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-workspace-transcript-stage"_s), stepBound);
+            QTest::qWait(2000);
+            QVERIFY(test::isShown(*app, u"audio-workspace-transcript-stage"_s));
+            test::saveShot(*app, u"road-transcript"_s);
 
             QSignalSpy ended(app.get(), &TavlinApp::windowEnded);
             app->window()->close();

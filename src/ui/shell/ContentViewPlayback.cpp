@@ -185,14 +185,20 @@ QCoro::Task<void> ContentView::preparePlayback(PlaybackPreparation preparation)
         if (waveform && preparation.projectID == waveform->projectID &&
             preparation.fileID == waveform->fileID && preparation.fileURL == waveform->fileURL) {
             const ExactLocalAudioWaveformIdentity held = *waveform;
-            co_await preparation.prepare(
-                held, [self, held] { return self && self->isExactWaveformIdentityCurrent(held); });
+            // Named arguments: GCC 12 destroys the temporaries of a co_await expression twice.
+            std::optional<ExactLocalAudioWaveformIdentity> requested = held;
+            std::function<bool()> isHeldCurrent = [self, held] {
+                return self && self->isExactWaveformIdentityCurrent(held);
+            };
+            QCoro::Task<void> prepared = preparation.prepare(std::move(requested), std::move(isHeldCurrent));
+            co_await prepared;
             co_return;
         }
         m_waveformCache->retainOnly(preparation.projectID, preparation.fileID);
         if (!preparation.isCurrent())
             co_return;
-        co_await preparation.prepare(std::nullopt, {});
+        QCoro::Task<void> prepared = preparation.prepare(std::nullopt, {});
+        co_await prepared;
         co_return;
     }
     if (preparation.isPresented) {
