@@ -32,9 +32,8 @@ std::optional<QUuid> fileOf(const std::optional<ProjectMaterialsAudioReadIdentit
     return identity ? std::optional(identity->fileID) : std::nullopt;
 }
 
-// The preparation closures hand their captures to the owners by value and return the owners'
-// tasks instead of awaiting them: a lambda coroutine reads its captures through the closure,
-// which GCC 12 does not keep valid across the owner's synchronous start.
+// The preparation closures are plain functions that return the owners' tasks: with GCC 12 a
+// lambda coroutine that awaits the owner with temporary arguments corrupted those arguments.
 QCoro::Task<void> finishedTask()
 {
     co_return;
