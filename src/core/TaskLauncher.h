@@ -15,8 +15,8 @@
 //   {
 //       if (!co_await sleepFor(300ms, stop)) // typing pause; fails with `cancelled`
 //           co_return;
-//       auto found = co_await raceTimeout<Cancellable<Results>>(stop, 10s,
-//           [api = m_api, text](std::stop_token s) { return api->find(text, s); });
+//       auto find = [api = m_api, text](std::stop_token s) { return api->find(text, s); };
+//       auto found = co_await raceTimeout<Cancellable<Results>>(stop, 10s, find); // named first
 //       // The slot cancels on destruction, so a stopped token is tested before `this`.
 //       if (stop.stop_requested() || !m_searchSlot.isCurrent(g))
 //           co_return;
