@@ -1,4 +1,5 @@
 #include "../integration/DevCloudProcess.h"
+#include "AppRoadSteps.h"
 #include "AppWindowHarness.h"
 #include "api/NetworkSession.h"
 #include "media/PrivateFiles.h"
@@ -25,17 +26,8 @@ namespace app_road_devcloud_test {
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 using tavlin::test::DevCloudProcess;
-
-namespace {
-
-// The team identifier of the local run's builds.
-constexpr std::string_view localTeam = "LOCALTEAM1";
-
-// How long one step of the road may take before the test calls it lost.
-constexpr int stepBound = 20000;
-constexpr int longStepBound = 60000;
-
-} // namespace
+using test::roadLongStepBound;
+using test::roadStepBound;
 
 // The road an editor walks in the window, each step through the window's own controls: sign in,
 // create a project, hand over a timeline of each kind, its media found, the sanitised XML uploaded,
@@ -53,65 +45,7 @@ class AppRoadDevCloudTest : public test::QmlTestCase
     std::optional<test::SpokenInterview> interview_;
     QStringList projectFolders_;
 
-    // A build of the local run: verified by its team identifier and executable (this test's own),
-    // over HTTPS to the stand-in with the run's certificate authority, its token in the keyring
-    // under a service of this test alone.
-    test::AppLaunch localRunLaunch(bool verified) const
-    {
-        test::AppLaunch launch;
-        const std::string_view team = verified ? localTeam : std::string_view();
-        launch.identity = makeRuntimeIdentityPolicy(
-            std::nullopt, [team] { return isUnverifiedBuild(team, QCoreApplication::applicationFilePath()); },
-            TavlinRuntimeAPIEndpoint::loopback(cloud_->baseUrl()));
-        if (launch.identity.keychainService)
-            *launch.identity.keychainService += u".road-test"_s;
-        const QByteArray ca = QFile::encodeName(cloud_->caCertificatePath());
-        launch.factories.transferSession = [ca] {
-            return std::make_shared<NetworkSession>(
-                extraCertificateAuthorities("loopback", ca.toStdString()));
-        };
-        launch.harness = false;
-        return launch;
-    }
-
-    std::unique_ptr<TavlinApp> start(test::AppLaunch launch)
-    {
-        auto app = test::launchApp(std::move(launch));
-        QString error;
-        if (!app->showWindow(&error))
-            qWarning() << error;
-        return app;
-    }
-
-    // Signs in through the page: the e-mail, Tab to the password, Return.
-    bool signInThroughThePage(TavlinApp &app)
-    {
-        if (!QTest::qWaitFor([&] { return test::isShown(app, u"auth-sign-in-page"_s); }, stepBound))
-            return false;
-        if (!test::typeInto(app, u"auth-email"_s, cloud_->email()))
-            return false;
-        QTest::keyClick(app.window(), Qt::Key_Tab);
-        if (!windowItemHasFocus(app, u"auth-password"_s))
-            return false;
-        for (const QChar c : cloud_->password())
-            QTest::keyClick(app.window(), char(c.unicode()));
-        QTest::keyClick(app.window(), Qt::Key_Return);
-        return QTest::qWaitFor([&] { return app.rootView().isSignedIn(); }, stepBound);
-    }
-
-    static bool windowItemHasFocus(TavlinApp &app, const QString &name)
-    {
-        QQuickItem *item = test::windowItem(app, name);
-        return item && item->hasActiveFocus();
-    }
-
-    static bool allSourcesFound(const AppModel &model)
-    {
-        const QList<LocalMediaReference> &sources = model.localMediaSources();
-        return !sources.isEmpty() && std::ranges::all_of(sources, [](const LocalMediaReference &source) {
-            return source.state == LocalMediaAvailability::available;
-        });
-    }
+    test::AppLaunch localRunLaunch(bool verified) const { return test::localRunLaunch(*cloud_, verified); }
 
     void forgetProjectFolder(const QString &projectID)
     {
@@ -160,16 +94,16 @@ private Q_SLOTS:
     {
         QFETCH(bool, verified);
         {
-            auto app = start(localRunLaunch(verified));
+            auto app = test::startShown(localRunLaunch(verified));
             QCOMPARE(app->model().sessionTokenPersistence(),
                      verified ? SessionTokenPersistence::keychain : SessionTokenPersistence::memoryOnly);
-            QVERIFY(signInThroughThePage(*app));
-            QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"website-home"_s), stepBound);
+            QVERIFY_ROAD_STEP(test::signInThroughThePage(*app, *cloud_));
+            QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"website-home"_s), roadStepBound);
             QSignalSpy ended(app.get(), &TavlinApp::windowEnded);
             app->window()->close();
-            QVERIFY(ended.wait(stepBound));
+            QVERIFY(ended.wait(roadStepBound));
         }
-        auto again = start(localRunLaunch(verified));
+        auto again = test::startShown(localRunLaunch(verified));
         const auto signOut = qScopeGuard([&] { QCoro::waitFor(again->model().signOut()); });
         // Watch every turn of the start: the sign-in page must not flash by on a verified build.
         bool signInShown = false;
@@ -178,11 +112,11 @@ private Q_SLOTS:
                          [&] { signInShown = signInShown || test::isShown(*again, u"auth-sign-in-page"_s); });
         watch.start(10);
         if (verified) {
-            QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*again, u"website-home"_s), stepBound);
+            QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*again, u"website-home"_s), roadStepBound);
             QVERIFY(again->rootView().isSignedIn());
             QVERIFY(!signInShown);
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*again, u"auth-sign-in-page"_s), stepBound);
+            QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*again, u"auth-sign-in-page"_s), roadStepBound);
             QVERIFY(!again->rootView().isSignedIn());
         }
         again->window()->close();
@@ -207,26 +141,12 @@ private Q_SLOTS:
         const QString projectID = cloud_->createProject(cloud_->accessToken(), u"Timeline "_s + kind);
         QVERIFY(!projectID.isEmpty());
         forgetProjectFolder(projectID);
-        auto app = start(localRunLaunch(false));
-        AppModel &model = app->model();
-        QVERIFY(signInThroughThePage(*app));
+        auto app = test::startShown(localRunLaunch(false));
+        QVERIFY_ROAD_STEP(test::signInThroughThePage(*app, *cloud_));
         app->rootView().openWebsiteProject(QUuid::fromString(projectID));
-        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-materials-stage"_s), stepBound);
-        QTRY_VERIFY_WITH_TIMEOUT(test::canClick(*app, u"timeline-import-empty-choose"_s), stepBound);
-        QVERIFY(test::clickOn(*app, u"timeline-import-empty-choose"_s));
-        QVERIFY(test::chooseInOpenPanel(timeline));
-        QTRY_COMPARE_WITH_TIMEOUT(model.timelineImportPhase(), TimelineImportPhase::ready, stepBound);
-        QTRY_VERIFY_WITH_TIMEOUT(allSourcesFound(model), stepBound);
-        QQuickItem *stage = test::windowItem(*app, u"audio-materials-stage"_s);
-        QTRY_VERIFY_WITH_TIMEOUT(test::showsTextContaining(stage, u"Upload XML"_s), stepBound);
-        QVERIFY(!test::showsTextContaining(stage, u"No action is needed"_s));
-        QTRY_VERIFY_WITH_TIMEOUT(test::canClick(*app, u"audio-materials-xml-action"_s), stepBound);
-        QVERIFY(test::clickOn(*app, u"audio-materials-xml-action"_s));
-        QTRY_COMPARE_WITH_TIMEOUT(model.projectXMLUploadState().kind, ProjectXMLUploadState::Kind::completed,
-                                  stepBound);
-        test::saveShot(*app, u"timeline-uploaded-"_s + kind);
-        QTRY_VERIFY_WITH_TIMEOUT(test::showsTextContaining(stage, u"Mix audio"_s), stepBound);
-        QVERIFY(!test::showsTextContaining(stage, u"No action is needed"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-materials-stage"_s), roadStepBound);
+        QVERIFY_ROAD_STEP(test::chooseTimeline(*app, timeline));
+        QVERIFY_ROAD_STEP(test::uploadXML(*app));
         test::saveShot(*app, u"timeline-"_s + kind);
         app->window()->close();
     }
@@ -237,105 +157,51 @@ private Q_SLOTS:
     {
         QString projectID;
         {
-            auto app = start(localRunLaunch(true));
+            auto app = test::startShown(localRunLaunch(true));
             auto signOut = qScopeGuard([&] { QCoro::waitFor(app->model().signOut()); });
-            AppModel &model = app->model();
-            QVERIFY(signInThroughThePage(*app));
-            QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"website-home"_s), stepBound);
+            QVERIFY_ROAD_STEP(test::signInThroughThePage(*app, *cloud_));
+            QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"website-home"_s), roadStepBound);
             test::saveShot(*app, u"road-home"_s);
 
             // A new project, named in its dialog; its workspace opens on the files stage.
-            QTRY_VERIFY(test::canClick(*app, u"home-new-project"_s));
-            QVERIFY(test::clickOn(*app, u"home-new-project"_s));
-            QTRY_VERIFY(test::isShown(*app, u"project-create-dialog"_s));
-            QVERIFY(test::typeInto(*app, u"project-create-title"_s, u"Harbour interview"_s));
-            QTRY_VERIFY(test::canClick(*app, u"project-type-documentary"_s));
-            QVERIFY(test::clickOn(*app, u"project-type-documentary"_s));
-            QTRY_VERIFY(test::canClick(*app, u"project-create-submit"_s));
-            QVERIFY(test::clickOn(*app, u"project-create-submit"_s));
-            QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-materials-stage"_s), stepBound);
-            QTRY_VERIFY(model.selectedProjectID().has_value());
-            projectID = model.selectedProjectID()->toString(QUuid::WithoutBraces);
+            QVERIFY_ROAD_STEP(test::createProjectThroughTheDialog(*app, u"Harbour interview"_s, &projectID));
             forgetProjectFolder(projectID);
-            QVERIFY(!test::windowItem(*app, u"project-create-dialog"_s) ||
-                    !test::isShown(*app, u"project-create-dialog"_s));
 
             // The timeline, chosen in the open panel; its one source is found beside it.
-            QTRY_VERIFY_WITH_TIMEOUT(test::canClick(*app, u"timeline-import-empty-choose"_s), stepBound);
-            QVERIFY(test::clickOn(*app, u"timeline-import-empty-choose"_s));
-            QVERIFY(test::chooseInOpenPanel(interview_->fcpxml));
-            QTRY_COMPARE_WITH_TIMEOUT(model.timelineImportPhase(), TimelineImportPhase::ready, stepBound);
-            QTRY_VERIFY_WITH_TIMEOUT(allSourcesFound(model), stepBound);
+            QVERIFY_ROAD_STEP(test::chooseTimeline(*app, interview_->fcpxml));
             test::saveShot(*app, u"road-timeline-read"_s);
 
-            // The sanitised XML goes up from its card.
-            QQuickItem *stage = test::windowItem(*app, u"audio-materials-stage"_s);
-            QTRY_VERIFY_WITH_TIMEOUT(test::showsTextContaining(stage, u"Upload XML"_s), stepBound);
-            QTRY_VERIFY_WITH_TIMEOUT(test::canClick(*app, u"audio-materials-xml-action"_s), stepBound);
-            QVERIFY(test::clickOn(*app, u"audio-materials-xml-action"_s));
-            QTRY_COMPARE_WITH_TIMEOUT(model.projectXMLUploadState().kind,
-                                      ProjectXMLUploadState::Kind::completed, stepBound);
+            // The sanitised XML goes up from its card; the mixdown with its progress, the language,
+            // and the prepared audio sent for analysis until the transcript has arrived.
+            QVERIFY_ROAD_STEP(test::uploadXML(*app));
+            QVERIFY_ROAD_STEP(test::mixAndAnalyse(*app));
 
-            // The mixdown, with its progress in the window.
-            QTRY_VERIFY_WITH_TIMEOUT(test::showsTextContaining(stage, u"Mix audio"_s), stepBound);
-            bool mixProgressShown = false;
-            const QMetaObject::Connection watchingMix = connect(&model, &AppModel::changed, this, [&] {
-                mixProgressShown = mixProgressShown ||
-                                   test::showsTextContaining(stage, u"Local mixdown: "_s) ||
-                                   test::showsTextContaining(stage, u"Preparing the audio"_s);
-            });
-            QTRY_VERIFY_WITH_TIMEOUT(test::canClick(*app, u"audio-materials-primary-action"_s), stepBound);
-            QVERIFY(test::clickOn(*app, u"audio-materials-primary-action"_s));
-            QTRY_COMPARE_WITH_TIMEOUT(model.materials().mixdown.kind, LocalAudioMixdownState::Kind::ready,
-                                      longStepBound);
-            disconnect(watchingMix);
-            QVERIFY(mixProgressShown);
-
-            // The language; then the prepared audio is ready to go up for analysis.
-            QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-materials-language-picker"_s), stepBound);
-            QQuickItem *picker = test::windowItem(*app, u"audio-materials-language-picker"_s);
-            picker->forceActiveFocus(Qt::TabFocusReason);
-            QTest::keyClick(app->window(), Qt::Key_Down);
-            QTRY_VERIFY(model.selectedAudioUploadLanguage().has_value());
-            QTRY_VERIFY_WITH_TIMEOUT(test::showsTextContaining(stage, u"Start speech analysis"_s), stepBound);
-            QTRY_VERIFY_WITH_TIMEOUT(test::canClick(*app, u"audio-materials-primary-action"_s), stepBound);
-            QVERIFY(!test::showsTextContaining(stage, u"No action is needed"_s));
-            test::saveShot(*app, u"road-ready-to-analyse"_s);
-
-            // The prepared audio goes up for analysis; once the transcript has arrived, the
-            // transcript stage opens over the local mix and prepares its playback.
-            QVERIFY(test::clickOn(*app, u"audio-materials-primary-action"_s));
-            QQuickItem *content = app->window()->contentItem();
-            QTRY_VERIFY_WITH_TIMEOUT(test::showsTextContaining(content, u"Review transcript"_s),
-                                     longStepBound);
-            QTRY_VERIFY_WITH_TIMEOUT(test::canClick(*app, u"audio-workspace-next-step-transcript-button"_s),
-                                     stepBound);
-            QVERIFY(test::clickOn(*app, u"audio-workspace-next-step-transcript-button"_s));
-            QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-workspace-transcript-stage"_s), stepBound);
-            QTest::qWait(2000);
-            QVERIFY(test::isShown(*app, u"audio-workspace-transcript-stage"_s));
+            // The transcript stage opens over the local mix and prepares its playback.
+            QVERIFY_ROAD_STEP(test::openTranscriptStage(*app));
             test::saveShot(*app, u"road-transcript"_s);
 
             QSignalSpy ended(app.get(), &TavlinApp::windowEnded);
             app->window()->close();
-            QVERIFY(ended.wait(stepBound));
+            QVERIFY(ended.wait(roadStepBound));
             signOut.dismiss();
         }
 
         // A new start: signed in, and the project with its materials as they were.
-        auto app = start(localRunLaunch(true));
+        auto app = test::startShown(localRunLaunch(true));
         const auto signOut = qScopeGuard([&] { QCoro::waitFor(app->model().signOut()); });
-        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"website-home"_s), stepBound);
+        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"website-home"_s), roadStepBound);
         QTRY_VERIFY_WITH_TIMEOUT(
-            test::showsText(test::windowItem(*app, u"website-home"_s), u"Harbour interview"_s), stepBound);
+            test::showsText(test::windowItem(*app, u"website-home"_s), u"Harbour interview"_s),
+            roadStepBound);
         app->rootView().openWebsiteProject(QUuid::fromString(projectID));
-        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-materials-stage"_s), stepBound);
+        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-materials-stage"_s), roadStepBound);
         using Restoration = LocalTimelineRestorationState::Kind;
         QTRY_VERIFY_WITH_TIMEOUT(app->model().localTimelineRestorationState().kind != Restoration::restoring,
-                                 stepBound);
+                                 roadStepBound);
         QVERIFY(app->model().localTimelineRestorationState().kind != Restoration::persistenceFailed);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            app->model().projectXMLUploadState().kind == ProjectXMLUploadState::Kind::completed, stepBound);
+        QTRY_VERIFY_WITH_TIMEOUT(app->model().projectXMLUploadState().kind ==
+                                     ProjectXMLUploadState::Kind::completed,
+                                 roadStepBound);
         test::saveShot(*app, u"road-relaunched"_s);
         app->window()->close();
     }

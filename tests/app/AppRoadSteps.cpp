@@ -1,0 +1,286 @@
+#include "AppRoadSteps.h"
+
+#include "../integration/DevCloudProcess.h"
+#include "api/NetworkSession.h"
+#include "ui/shell/ContentView.h"
+
+#include <QCoreApplication>
+#include <QQuickWindow>
+#include <QTest>
+#include <QUuid>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace tavlin::test {
+
+AppLaunch localRunLaunch(const DevCloudProcess &cloud, bool verified, const QString &keychainSuffix)
+{
+    AppLaunch launch;
+    const std::string_view team = verified ? localRunTeam : std::string_view();
+    launch.identity = makeRuntimeIdentityPolicy(
+        std::nullopt, [team] { return isUnverifiedBuild(team, QCoreApplication::applicationFilePath()); },
+        TavlinRuntimeAPIEndpoint::loopback(cloud.baseUrl()));
+    if (launch.identity.keychainService)
+        *launch.identity.keychainService += keychainSuffix;
+    const QByteArray ca = QFile::encodeName(cloud.caCertificatePath());
+    launch.factories.transferSession = [ca] {
+        return std::make_shared<NetworkSession>(extraCertificateAuthorities("loopback", ca.toStdString()));
+    };
+    launch.harness = false;
+    return launch;
+}
+
+std::unique_ptr<TavlinApp> startShown(AppLaunch launch)
+{
+    auto app = launchApp(std::move(launch));
+    QString error;
+    if (!app->showWindow(&error))
+        qWarning() << error;
+    return app;
+}
+
+namespace {
+
+void collectShownTexts(QQuickItem *root, QStringList &texts)
+{
+    if (!root || !root->isVisible())
+        return;
+    const QString text = root->property("text").toString().simplified();
+    if (!text.isEmpty() && !texts.contains(text))
+        texts.append(text);
+    for (QQuickItem *child : root->childItems())
+        collectShownTexts(child, texts);
+}
+
+bool itemHasActiveFocus(TavlinApp &app, const QString &name)
+{
+    QQuickItem *item = windowItem(app, name);
+    return item && item->hasActiveFocus();
+}
+
+bool everySourceFound(const AppModel &model)
+{
+    const QList<LocalMediaReference> &sources = model.localMediaSources();
+    return !sources.isEmpty() && std::ranges::all_of(sources, [](const LocalMediaReference &source) {
+        return source.state == LocalMediaAvailability::available;
+    });
+}
+
+// Fails a step at once, with what the window shows.
+RoadStepFailure stepFailed(TavlinApp &app, const QString &what)
+{
+    return what + u"; the window shows: "_s + shownTexts(app);
+}
+
+// Waits for the named control to take a click, then clicks it.
+RoadStepFailure clickWhenReady(TavlinApp &app, const QString &name, int boundMs = roadStepBound)
+{
+    if (RoadStepFailure failure = waitForStep(
+            app, [&] { return canClick(app, name); }, boundMs, name + u" could not be clicked"_s);
+        !failure.isEmpty())
+        return failure;
+    if (!clickOn(app, name))
+        return stepFailed(app, name + u" did not take the click"_s);
+    return {};
+}
+
+RoadStepFailure waitForStageText(TavlinApp &app, const QString &stageName, const QString &text,
+                                 int boundMs = roadStepBound)
+{
+    return waitForStep(
+        app, [&] { return showsTextContaining(windowItem(app, stageName), text); }, boundMs,
+        u"\""_s + text + u"\" did not show on "_s + stageName);
+}
+
+RoadStepFailure noActionIsNeededAbsent(TavlinApp &app)
+{
+    if (showsTextContaining(windowItem(app, u"audio-materials-stage"_s), u"No action is needed"_s))
+        return stepFailed(app, u"the files stage says \"No action is needed\""_s);
+    return {};
+}
+
+} // namespace
+
+QString shownTexts(TavlinApp &app)
+{
+    QStringList texts;
+    collectShownTexts(app.window() ? app.window()->contentItem() : nullptr, texts);
+    QString joined = texts.join(u" | "_s);
+    constexpr qsizetype most = 800;
+    if (joined.size() > most)
+        joined = joined.left(most) + u"…"_s;
+    return joined.isEmpty() ? u"nothing"_s : joined;
+}
+
+RoadStepFailure waitForStep(TavlinApp &app, const std::function<bool()> &arrived, int boundMs,
+                            const QString &what)
+{
+    if (QTest::qWaitFor(arrived, boundMs))
+        return {};
+    return stepFailed(app, what + u" within %1 s"_s.arg(boundMs / 1000));
+}
+
+RoadStepFailure signInThroughThePage(TavlinApp &app, const DevCloudProcess &cloud)
+{
+    if (RoadStepFailure failure = waitForStep(
+            app, [&] { return isShown(app, u"auth-sign-in-page"_s); }, roadStepBound,
+            u"the sign-in page did not show"_s);
+        !failure.isEmpty())
+        return failure;
+    if (!typeInto(app, u"auth-email"_s, cloud.email()))
+        return stepFailed(app, u"the e-mail field took no typing"_s);
+    QTest::keyClick(app.window(), Qt::Key_Tab);
+    if (!itemHasActiveFocus(app, u"auth-password"_s))
+        return stepFailed(app, u"Tab from the e-mail field did not reach the password field"_s);
+    for (const QChar c : cloud.password())
+        QTest::keyClick(app.window(), char(c.unicode()));
+    QTest::keyClick(app.window(), Qt::Key_Return);
+    return waitForStep(
+        app, [&] { return app.rootView().isSignedIn(); }, roadStepBound, u"Return did not sign in"_s);
+}
+
+RoadStepFailure createProjectThroughTheDialog(TavlinApp &app, const QString &title, QString *projectID)
+{
+    AppModel &model = app.model();
+    if (RoadStepFailure failure = clickWhenReady(app, u"home-new-project"_s); !failure.isEmpty())
+        return failure;
+    if (RoadStepFailure failure = waitForStep(
+            app, [&] { return isShown(app, u"project-create-dialog"_s); }, roadStepBound,
+            u"the new-project dialog did not open"_s);
+        !failure.isEmpty())
+        return failure;
+    if (!typeInto(app, u"project-create-title"_s, title))
+        return stepFailed(app, u"the project title took no typing"_s);
+    for (const QString &control : {u"project-type-documentary"_s, u"project-create-submit"_s})
+        if (RoadStepFailure failure = clickWhenReady(app, control); !failure.isEmpty())
+            return failure;
+    if (RoadStepFailure failure = waitForStep(
+            app, [&] { return isShown(app, u"audio-materials-stage"_s) && model.selectedProjectID(); },
+            roadStepBound, u"the new project's files stage did not open"_s);
+        !failure.isEmpty())
+        return failure;
+    if (projectID)
+        *projectID = model.selectedProjectID()->toString(QUuid::WithoutBraces);
+    if (windowItem(app, u"project-create-dialog"_s) && isShown(app, u"project-create-dialog"_s))
+        return stepFailed(app, u"the new-project dialog stayed open"_s);
+    return {};
+}
+
+RoadStepFailure chooseTimeline(TavlinApp &app, const QString &path)
+{
+    AppModel &model = app.model();
+    if (RoadStepFailure failure = clickWhenReady(app, u"timeline-import-empty-choose"_s); !failure.isEmpty())
+        return failure;
+    if (!chooseInOpenPanel(path))
+        return stepFailed(app, u"the open panel did not take the timeline"_s);
+    if (RoadStepFailure failure = waitForStep(
+            app, [&] { return model.timelineImportPhase() == TimelineImportPhase::ready; }, roadStepBound,
+            u"the timeline was not read"_s);
+        !failure.isEmpty())
+        return failure;
+    return waitForStep(
+        app, [&] { return everySourceFound(model); }, roadStepBound,
+        u"the timeline's sources were not found"_s);
+}
+
+RoadStepFailure uploadXML(TavlinApp &app)
+{
+    const QString stage = u"audio-materials-stage"_s;
+    if (RoadStepFailure failure = waitForStageText(app, stage, u"Upload XML"_s); !failure.isEmpty())
+        return failure;
+    if (RoadStepFailure failure = noActionIsNeededAbsent(app); !failure.isEmpty())
+        return failure;
+    if (RoadStepFailure failure = clickWhenReady(app, u"audio-materials-xml-action"_s); !failure.isEmpty())
+        return failure;
+    if (RoadStepFailure failure = waitForStep(
+            app,
+            [&] {
+                return app.model().projectXMLUploadState().kind == ProjectXMLUploadState::Kind::completed;
+            },
+            roadStepBound, u"the XML upload did not complete"_s);
+        !failure.isEmpty())
+        return failure;
+    if (RoadStepFailure failure = waitForStageText(app, stage, u"Mix audio"_s); !failure.isEmpty())
+        return failure;
+    return noActionIsNeededAbsent(app);
+}
+
+RoadStepFailure mixAndAnalyse(TavlinApp &app)
+{
+    AppModel &model = app.model();
+    const QString stageName = u"audio-materials-stage"_s;
+    QQuickItem *stage = windowItem(app, stageName);
+    if (RoadStepFailure failure = waitForStageText(app, stageName, u"Mix audio"_s); !failure.isEmpty())
+        return failure;
+
+    // The mixdown, with its progress in the window.
+    bool mixProgressShown = false;
+    const QMetaObject::Connection watchingMix = QObject::connect(&model, &AppModel::changed, &model, [&] {
+        mixProgressShown = mixProgressShown || showsTextContaining(stage, u"Local mixdown: "_s) ||
+                           showsTextContaining(stage, u"Preparing the audio"_s);
+    });
+    RoadStepFailure mixed = clickWhenReady(app, u"audio-materials-primary-action"_s);
+    if (mixed.isEmpty())
+        mixed = waitForStep(
+            app, [&] { return model.materials().mixdown.kind == LocalAudioMixdownState::Kind::ready; },
+            roadLongStepBound, u"the mixdown did not finish"_s);
+    QObject::disconnect(watchingMix);
+    if (!mixed.isEmpty())
+        return mixed;
+    if (!mixProgressShown)
+        return stepFailed(app, u"the mixdown ran without showing its progress"_s);
+
+    // The language; then the prepared audio is ready to go up for analysis.
+    if (RoadStepFailure failure = waitForStep(
+            app, [&] { return isShown(app, u"audio-materials-language-picker"_s); }, roadStepBound,
+            u"the language picker did not show"_s);
+        !failure.isEmpty())
+        return failure;
+    QQuickItem *picker = windowItem(app, u"audio-materials-language-picker"_s);
+    picker->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(app.window(), Qt::Key_Down);
+    if (RoadStepFailure failure = waitForStep(
+            app, [&] { return model.selectedAudioUploadLanguage().has_value(); }, roadStepBound,
+            u"the language picker chose no language"_s);
+        !failure.isEmpty())
+        return failure;
+    if (RoadStepFailure failure = waitForStageText(app, stageName, u"Start speech analysis"_s);
+        !failure.isEmpty())
+        return failure;
+    if (RoadStepFailure failure = waitForStep(
+            app, [&] { return canClick(app, u"audio-materials-primary-action"_s); }, roadStepBound,
+            u"\"Start speech analysis\" could not be clicked"_s);
+        !failure.isEmpty())
+        return failure;
+    if (RoadStepFailure failure = noActionIsNeededAbsent(app); !failure.isEmpty())
+        return failure;
+    saveShot(app, u"road-ready-to-analyse"_s);
+
+    // The prepared audio goes up for analysis until the transcript has arrived.
+    if (!clickOn(app, u"audio-materials-primary-action"_s))
+        return stepFailed(app, u"\"Start speech analysis\" did not take the click"_s);
+    return waitForStep(
+        app, [&] { return showsTextContaining(app.window()->contentItem(), u"Review transcript"_s); },
+        roadLongStepBound, u"\"Review transcript\" did not show"_s);
+}
+
+RoadStepFailure openTranscriptStage(TavlinApp &app)
+{
+    if (RoadStepFailure failure = clickWhenReady(app, u"audio-workspace-next-step-transcript-button"_s);
+        !failure.isEmpty())
+        return failure;
+    if (RoadStepFailure failure = waitForStep(
+            app, [&] { return isShown(app, u"audio-workspace-transcript-stage"_s); }, roadStepBound,
+            u"the transcript stage did not open"_s);
+        !failure.isEmpty())
+        return failure;
+    // It stays: preparing its playback over the local mix must not close it again.
+    QTest::qWait(2000);
+    if (!isShown(app, u"audio-workspace-transcript-stage"_s))
+        return stepFailed(app, u"the transcript stage closed again"_s);
+    return {};
+}
+
+} // namespace tavlin::test

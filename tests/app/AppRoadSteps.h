@@ -1,0 +1,65 @@
+#pragma once
+
+#include "AppWindowHarness.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+namespace tavlin::test {
+
+class DevCloudProcess;
+
+// The steps of the road an editor walks in the window, each through the window's own controls.
+// Each returns an empty text when it arrived, else what went wrong and what the window showed
+// instead, for QVERIFY_ROAD_STEP (or any other caller) to report.
+using RoadStepFailure = QString;
+
+// The team identifier of the local run's builds.
+inline constexpr std::string_view localRunTeam = "LOCALTEAM1";
+
+// How long one step of the road may take before it counts as lost; a long one holds real work
+// (a mixdown, an analysis).
+inline constexpr int roadStepBound = 20000;
+inline constexpr int roadLongStepBound = 60000;
+
+// A build of the local run: verified by its team identifier and executable (the running one),
+// over HTTPS to the stand-in with the run's certificate authority, its token in the keyring under
+// the run's service plus keychainSuffix (a suffix of its own for each test that may run at once).
+AppLaunch localRunLaunch(const DevCloudProcess &cloud, bool verified,
+                         const QString &keychainSuffix = QStringLiteral(".road-test"));
+// Launches and shows the window; a window that cannot show is logged, and the steps then fail.
+std::unique_ptr<TavlinApp> startShown(AppLaunch launch);
+
+// Waits up to boundMs for arrived; the failure names the step and what the window shows.
+RoadStepFailure waitForStep(TavlinApp &app, const std::function<bool()> &arrived, int boundMs,
+                            const QString &what);
+// The texts the window shows now, shortened, for a failure's message.
+QString shownTexts(TavlinApp &app);
+
+// The sign-in page: the e-mail, Tab to the password, its characters, Return; until signed in.
+RoadStepFailure signInThroughThePage(TavlinApp &app, const DevCloudProcess &cloud);
+// From the home screen: a new project named title, of the documentary type, created in its dialog
+// until its workspace opens on the files stage; projectID receives its identifier.
+RoadStepFailure createProjectThroughTheDialog(TavlinApp &app, const QString &title, QString *projectID);
+// On the files stage: the timeline at path chosen in the open panel, read, its sources all found.
+RoadStepFailure chooseTimeline(TavlinApp &app, const QString &path);
+// On the files stage: the sanitised XML sent up from its card, until the stage offers the mixdown;
+// never "No action is needed" on the way.
+RoadStepFailure uploadXML(TavlinApp &app);
+// On the files stage: the mixdown with its progress shown, the first upload language chosen, then
+// the prepared audio sent for analysis until the window offers "Review transcript".
+RoadStepFailure mixAndAnalyse(TavlinApp &app);
+// From the workspace's next-step bar: the transcript stage opened, still shown a moment later.
+RoadStepFailure openTranscriptStage(TavlinApp &app);
+
+} // namespace tavlin::test
+
+// Fails the running test with the step's own message when it did not arrive.
+#define QVERIFY_ROAD_STEP(step)                                                                              \
+    do {                                                                                                     \
+        const ::tavlin::test::RoadStepFailure roadStepFailure_ = (step);                                     \
+        QVERIFY2(roadStepFailure_.isEmpty(), qPrintable(roadStepFailure_));                                  \
+    } while (false)
