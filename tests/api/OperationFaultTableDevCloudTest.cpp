@@ -35,16 +35,30 @@ public:
                                      std::stop_token stop) override
     {
         request.timeout = std::chrono::milliseconds(1500);
-        return inner_->send(std::move(request), maximumBytes, unbounded, std::move(stop));
+        return keepBody(inner_->send(std::move(request), maximumBytes, unbounded, std::move(stop)));
     }
 
+    // The body of the last reply that arrived whole.
+    QByteArray lastBody() const { return *lastBody_; }
+
 private:
+    QCoro::Task<HTTPSendResult> keepBody(QCoro::Task<HTTPSendResult> sending)
+    {
+        const std::shared_ptr<QByteArray> kept = lastBody_;
+        HTTPSendResult sent = co_await std::move(sending);
+        if (sent)
+            *kept = sent->body;
+        co_return sent;
+    }
+
     std::shared_ptr<HTTPTransport> inner_;
+    std::shared_ptr<QByteArray> lastBody_ = std::make_shared<QByteArray>();
 };
 
 struct Context
 {
     APIClient client;
+    std::shared_ptr<ShortTimeoutTransport> transport; // the client's
     QString email;
     QString password;
     QString token;
@@ -66,6 +80,7 @@ struct Operation
 {
     QString pattern; // of the route the operation calls, for the stand-in's faults
     std::function<Failure(const Context &)> call;
+    qsizetype byteLimit = 0; // the most the operation reads of a reply; 0 when it reads any
 };
 
 const QMap<QString, Operation> &operations()
@@ -105,6 +120,15 @@ const QMap<QString, Operation> &operations()
           [](const Context &c) {
               return failureOf(storyPlanPreview(c.client, c.project, c.file, false, c.token, {}));
           }}},
+        {QStringLiteral("story analysis"),
+         {QStringLiteral("*/analyze"),
+          [](const Context &c) {
+              return failureOf(storyAnalysis(c.client, c.project, c.file, c.story, c.token, {}));
+          },
+          262'144}},
+        {QStringLiteral("dashboard summary"),
+         {QStringLiteral("/api/dashboard/summary"),
+          [](const Context &c) { return failureOf(dashboardSummary(c.client, c.token, {})); }, 1'048'576}},
     };
     return table;
 }
@@ -144,8 +168,9 @@ private Q_SLOTS:
         QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
         Context &c = context_;
         c.client.baseURL = cloud_->baseUrl();
-        c.client.transport = std::make_shared<ShortTimeoutTransport>(std::make_shared<URLSessionTransport>(
+        c.transport = std::make_shared<ShortTimeoutTransport>(std::make_shared<URLSessionTransport>(
             std::make_shared<NetworkSession>(QSslCertificate::fromPath(cloud_->caCertificatePath()))));
+        c.client.transport = c.transport;
         c.email = cloud_->email();
         c.password = cloud_->password();
         c.token = QString::fromLatin1(cloud_->accessToken());
@@ -172,7 +197,9 @@ private Q_SLOTS:
     void everyOperationUnderEveryFault_data()
     {
         QTest::addColumn<QString>("operation");
-        QTest::addColumn<QString>("fault"); // the stand-in's fault, or "malformed" for a canned reply
+        // The stand-in's fault, or a canned reply: "malformed" (a cut record) or "oversized" (one
+        // byte over what the operation reads).
+        QTest::addColumn<QString>("fault");
         QTest::addColumn<APIError>("failure");
 
         for (auto it = operations().cbegin(); it != operations().cend(); ++it) {
@@ -182,6 +209,9 @@ private Q_SLOTS:
             QTest::newRow(name + ", slow") << it.key() << QStringLiteral("delay:4000") << APIError::transport;
             QTest::newRow(name + ", malformed")
                 << it.key() << QStringLiteral("malformed") << APIError::decoding;
+            if (it->byteLimit > 0)
+                QTest::newRow(name + ", oversized")
+                    << it.key() << QStringLiteral("oversized") << APIError::invalidResponse;
         }
     }
 
@@ -197,6 +227,21 @@ private Q_SLOTS:
             const DevCloudProcess::CannedReply cut{
                 200, {{QStringLiteral("Content-Type"), QStringLiteral("application/json")}}, "{\"id\": ", 0};
             QVERIFY(cloud_->addReply(op.pattern, cut, 1));
+        } else if (fault == u"oversized") {
+            // The operation's own reply, padded with spaces: read whole at the limit, refused for
+            // its size one byte over it.
+            QVERIFY2(!op.call(context_), "the unfaulted call failed");
+            const QByteArray reply = context_.transport->lastBody();
+            QVERIFY(!reply.isEmpty() && reply.size() < op.byteLimit);
+            DevCloudProcess::CannedReply padded{
+                200,
+                {{QStringLiteral("Content-Type"), QStringLiteral("application/json")}},
+                reply,
+                op.byteLimit};
+            QVERIFY(cloud_->addReply(op.pattern, padded, 1));
+            QVERIFY2(!op.call(context_), "a reply of exactly the limit was refused");
+            padded.padTo = op.byteLimit + 1;
+            QVERIFY(cloud_->addReply(op.pattern, padded, 1));
         } else {
             QVERIFY(cloud_->addFault(op.pattern, fault, 1));
         }
