@@ -1,6 +1,8 @@
 // The generation event-stream reader on arbitrary bodies cut into arbitrary pieces: no crash,
-// the byte limits hold, and nothing is read after a failure or past the terminal event.
+// the byte limits hold, and nothing is read after a failure or past the terminal event. The body
+// read as one payload: whatever the flat reading takes, the JSON reader takes with the same members.
 
+#include "api/RecordCoding.h"
 #include "api/operations/ScenarioEventStreamParser.h"
 
 #include <QByteArrayView>
@@ -22,6 +24,24 @@ tavlin::ScenarioEventStreamIdentity identity()
             QUuid::fromString(u"4d5e6f7a-8b9c-4d0e-9f2a-3b4c5d6e7f80")};
 }
 
+void checkFlatReading(QByteArrayView text)
+{
+    tavlin::ScenarioEventPayload payload;
+    if (!payload.scanFlat(text))
+        return;
+    const auto parsed = tavlin::JSONValue::fromJson(text);
+    const tavlin::JSONValue::Object *tree = parsed ? parsed->asObject() : nullptr;
+    if (!tree || qsizetype(tree->size()) != payload.memberCount())
+        std::abort();
+    for (const auto &[key, value] : *tree) {
+        const tavlin::JSONValue *read = payload.member(key);
+        const QString *string = value.asString();
+        if (!read || !(*read == value) || payload.kindOf(key) != value.kind() ||
+            payload.uuidOf(key) != (string ? tavlin::coding::uuidFromText(*string) : std::nullopt))
+            std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -32,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // let the fuzzer reach every refusal.
     const std::uint8_t control = data[0];
     const QByteArrayView body(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
+    checkFlatReading(body);
     tavlin::ScenarioEventStreamParser parser;
     parser.limits = {512, 2048, 8192};
     if (control & 0x80)

@@ -60,7 +60,9 @@ LineOutcome ScenarioEventStreamParser::consumeLine(QByteArrayView text)
     if (name == "event") {
         if (value.isEmpty() || eventName)
             return std::unexpected(ScenarioEventStreamError::malformedEvent);
-        eventName = QString::fromUtf8(value);
+        // Names are short and almost always ASCII, which converts without decoding.
+        const bool ascii = std::all_of(value.begin(), value.end(), [](char c) { return quint8(c) < 0x80; });
+        eventName = ascii ? QString::fromLatin1(value) : QString::fromUtf8(value);
         return std::optional<ScenarioGenerationEvent>();
     }
     if (name == "id" || name == "retry")

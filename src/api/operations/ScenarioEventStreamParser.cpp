@@ -24,20 +24,14 @@ std::unexpected<ScenarioEventStreamError> malformed()
     return std::unexpected(ScenarioEventStreamError::malformedEvent);
 }
 
-const JSONValue *member(const JSONValue::Object &object, const QString &key)
+const JSONValue *member(const ScenarioEventPayload &payload, const char *key)
 {
-    const auto found = object.find(key);
-    return found == object.end() ? nullptr : &found->second;
+    return payload.member(QLatin1StringView(key));
 }
 
-const JSONValue *member(const JSONValue::Object &object, const char *key)
+const QString *stringMember(const ScenarioEventPayload &payload, const char *key)
 {
-    return member(object, QString::fromLatin1(key));
-}
-
-const QString *stringMember(const JSONValue::Object &object, const char *key)
-{
-    const JSONValue *value = member(object, key);
+    const JSONValue *value = member(payload, key);
     return value ? value->asString() : nullptr;
 }
 
@@ -50,7 +44,7 @@ std::optional<QUuid> uuidMember(const JSONValue &value)
 // Distinct codes in order from the first 50 elements of an array member; anything that is not
 // a known code becomes `other`.
 template<class Code, class Read>
-QList<Code> codesOf(const JSONValue::Object &payload, const char *key, Read read)
+QList<Code> codesOf(const ScenarioEventPayload &payload, const char *key, Read read)
 {
     QList<Code> codes;
     const JSONValue *value = member(payload, key);
@@ -66,7 +60,7 @@ QList<Code> codesOf(const JSONValue::Object &payload, const char *key, Read read
     return codes;
 }
 
-std::optional<double> nonNegativeSeconds(const JSONValue::Object &payload, const char *key)
+std::optional<double> nonNegativeSeconds(const ScenarioEventPayload &payload, const char *key)
 {
     const std::optional<double> seconds = eventJSONDouble(member(payload, key));
     if (seconds && *seconds >= 0)
@@ -74,7 +68,7 @@ std::optional<double> nonNegativeSeconds(const JSONValue::Object &payload, const
     return std::nullopt;
 }
 
-ScenarioGenerationFailure failureOfErrorEvent(const JSONValue::Object &payload,
+ScenarioGenerationFailure failureOfErrorEvent(const ScenarioEventPayload &payload,
                                               const std::optional<QString> &rawCode)
 {
     using Failure = ScenarioGenerationFailure;
@@ -85,7 +79,8 @@ ScenarioGenerationFailure failureOfErrorEvent(const JSONValue::Object &payload,
         QList<ScenarioRangeConstraint> constraints =
             codesOf<ScenarioRangeConstraint>(payload, "conflicts", [](const JSONValue &element) {
                 const JSONValue::Object *object = element.asObject();
-                const QString *name = object ? stringMember(*object, "constraint") : nullptr;
+                const QString *name =
+                    object ? stringMember(ScenarioEventPayload(*object), "constraint") : nullptr;
                 return name ? scenarioRangeConstraintFromRawValue(*name) : std::nullopt;
             });
         if (constraints.isEmpty())
@@ -108,7 +103,7 @@ ScenarioGenerationFailure failureOfErrorEvent(const JSONValue::Object &payload,
     return Failure::fromDownstreamCode(code).value_or(Failure::of(Failure::Kind::unavailable));
 }
 
-Decoded decodePoolWarning(const JSONValue::Object &payload)
+Decoded decodePoolWarning(const ScenarioEventPayload &payload)
 {
     const auto code = optionalEventString(payload, QStringLiteral("code"));
     const auto minutes =
@@ -124,7 +119,7 @@ Decoded decodePoolWarning(const JSONValue::Object &payload)
     return Event{Event::PoolWarning{ScenarioGenerationPoolWarning::limitedSourcePool}};
 }
 
-Decoded decodeBeat(const JSONValue::Object &payload)
+Decoded decodeBeat(const ScenarioEventPayload &payload)
 {
     const auto position = optionalEventNumber<qint64>(payload, QStringLiteral("position"), eventJSONInteger);
     if (!position)
@@ -150,7 +145,7 @@ Decoded decodeBeat(const JSONValue::Object &payload)
     return Event{beat};
 }
 
-Decoded decodeDone(const JSONValue::Object &payload)
+Decoded decodeDone(const ScenarioEventPayload &payload)
 {
     const JSONValue *storyID = member(payload, "story_id");
     if (!storyID || !uuidMember(*storyID))
@@ -161,18 +156,18 @@ Decoded decodeDone(const JSONValue::Object &payload)
     return Event{Event::Done{*storyID->asString(), *beatsCount}};
 }
 
-Decoded decodeStoryPlan(const JSONValue::Object &payload)
+Decoded decodeStoryPlan(const ScenarioEventPayload &payload)
 {
     // The plan record requires its own "type"; one named only by the "event" field is passed over.
     if (!stringMember(payload, "type"))
         return std::nullopt;
-    const auto plan = coding::decode<GeneratedAPI::StoryPlanStreamEvent>(JSONValue(payload));
+    const auto plan = coding::decode<GeneratedAPI::StoryPlanStreamEvent>(JSONValue(payload.object()));
     if (!plan || !plan->items || !isValidStoryPlanStream(*plan->items))
         return std::nullopt;
     return Event{Event::StoryPlan{*plan->items}};
 }
 
-Decoded decodePhase(const JSONValue::Object &payload)
+Decoded decodePhase(const ScenarioEventPayload &payload)
 {
     const auto name = optionalEventString(payload, QStringLiteral("name"));
     if (!name)
@@ -189,7 +184,7 @@ Decoded decodePhase(const JSONValue::Object &payload)
     return Event{Event::UnknownAdvisory{{QStringLiteral("phase"), **label}}};
 }
 
-Decoded decodeUnknown(const JSONValue::Object &payload, const QString &type)
+Decoded decodeUnknown(const ScenarioEventPayload &payload, const QString &type)
 {
     const auto typeLabel = validatedEventLabel(type);
     if (!typeLabel || !*typeLabel)
@@ -239,25 +234,37 @@ std::optional<bool> eventJSONBool(const JSONValue *value)
 }
 
 std::expected<std::optional<QString>, ScenarioEventStreamError>
+optionalEventString(const ScenarioEventPayload &payload, const QString &key)
+{
+    const JSONValue *value = payload.member(key);
+    if (!value || value->isNull())
+        return std::optional<QString>();
+    if (const QString *text = value->asString())
+        return std::optional<QString>(*text);
+    return malformed();
+}
+
+std::expected<std::optional<QString>, ScenarioEventStreamError>
 optionalEventString(const JSONValue::Object &object, const QString &key)
 {
-    const auto found = object.find(key);
-    if (found == object.end() || found->second.isNull())
-        return std::optional<QString>();
-    if (const QString *text = found->second.asString())
-        return std::optional<QString>(*text);
+    return optionalEventString(ScenarioEventPayload(object), key);
+}
+
+std::expected<std::optional<bool>, ScenarioEventStreamError>
+optionalEventBool(const ScenarioEventPayload &payload, const QString &key)
+{
+    const JSONValue *value = payload.member(key);
+    if (!value || value->isNull())
+        return std::optional<bool>();
+    if (const std::optional<bool> flag = value->asBool())
+        return flag;
     return malformed();
 }
 
 std::expected<std::optional<bool>, ScenarioEventStreamError>
 optionalEventBool(const JSONValue::Object &object, const QString &key)
 {
-    const auto found = object.find(key);
-    if (found == object.end() || found->second.isNull())
-        return std::optional<bool>();
-    if (const std::optional<bool> flag = found->second.asBool())
-        return flag;
-    return malformed();
+    return optionalEventBool(ScenarioEventPayload(object), key);
 }
 
 std::expected<std::optional<QString>, ScenarioEventStreamError> validatedEventLabel(const QString &text)
@@ -290,6 +297,12 @@ void ScenarioEventStreamParser::resetEvent()
 std::expected<void, ScenarioEventStreamError>
 ScenarioEventStreamParser::validateIdentity(const JSONValue::Object &payload, bool isTerminal) const
 {
+    return validateIdentity(ScenarioEventPayload(payload), isTerminal);
+}
+
+std::expected<void, ScenarioEventStreamError>
+ScenarioEventStreamParser::validateIdentity(const ScenarioEventPayload &payload, bool isTerminal) const
+{
     if (!expectedIdentity)
         return {};
     const ScenarioEventStreamIdentity &expected = *expectedIdentity;
@@ -306,33 +319,41 @@ ScenarioEventStreamParser::validateIdentity(const JSONValue::Object &payload, bo
         {&transcriptKey, &expected.projectTranscriptID},
         {&selectsKey, &expected.audioSelectsVersionID},
     };
-    const auto present =
-        [&](const QString &key) -> std::expected<const JSONValue *, ScenarioEventStreamError> {
-        const JSONValue *value = member(payload, key);
-        if (value && value->isNull()) {
+    static_assert(std::size(uuids) == std::tuple_size_v<decltype(confirmedIdentityTexts)>);
+    // Whether the member is to be checked: absent passes, null only on a terminal event.
+    const auto present = [&](const std::optional<ScenarioEventPayload::Raw> &raw)
+        -> std::expected<bool, ScenarioEventStreamError> {
+        if (raw && raw->kind == JSONValue::Kind::null) {
             if (!isTerminal)
                 return malformed();
-            return nullptr;
+            return false;
         }
-        return value;
+        return raw.has_value();
     };
-    for (const auto &[key, uuid] : uuids) {
-        const auto value = present(*key);
-        if (!value)
-            return std::unexpected(value.error());
-        if (!*value)
+    for (std::size_t i = 0; i < std::size(uuids); ++i) {
+        const auto &[key, uuid] = uuids[i];
+        const std::optional<ScenarioEventPayload::Raw> raw = payload.raw(*key);
+        const auto checked = present(raw);
+        if (!checked)
+            return std::unexpected(checked.error());
+        if (!*checked)
             continue;
-        const std::optional<QUuid> received = uuidMember(**value);
+        auto &[confirmedText, confirmedUUID] = confirmedIdentityTexts[i];
+        if (!raw->text.isEmpty() && raw->text == confirmedText && confirmedUUID == *uuid)
+            continue;
+        const std::optional<QUuid> received = payload.uuidOf(*key);
         if (!received)
             return malformed();
         if (*received != *uuid)
             return std::unexpected(ScenarioEventStreamError::identityMismatch);
+        confirmedText = raw->text.toByteArray();
+        confirmedUUID = *uuid;
     }
-    const auto revision = present(revisionKey);
+    const auto revision = present(payload.raw(revisionKey));
     if (!revision)
         return std::unexpected(revision.error());
     if (*revision) {
-        const std::optional<qint64> received = eventJSONInteger(*revision);
+        const std::optional<qint64> received = eventJSONInteger(payload.member(revisionKey));
         if (!received)
             return malformed();
         if (*received != expected.projectTranscriptRevision)
@@ -350,28 +371,26 @@ ScenarioEventStreamParser::decodeEvent()
     if (!text)
         return malformed();
 
-    const std::expected<JSONValue, JSONError> parsed = JSONValue::fromJson(*text);
-    const JSONValue::Object *payload = parsed ? parsed->asObject() : nullptr;
-    if (!payload)
+    ScenarioEventPayload payload;
+    if (!payload.read(*text))
         return malformed();
 
     static const QString typeKey = QStringLiteral("type");
-    const JSONValue *typeValue = member(*payload, typeKey);
-    const QString *typeMember = typeValue ? typeValue->asString() : nullptr;
+    const bool typeIsString = payload.kindOf(typeKey) == JSONValue::Kind::string;
     QString type;
-    if (typeMember && namedType) {
-        if (*typeMember != *namedType)
+    if (typeIsString && namedType) {
+        if (!payload.stringEquals(typeKey, *namedType))
             return malformed();
-        type = *typeMember;
-    } else if (typeMember) {
-        type = *typeMember;
+        type = *namedType;
+    } else if (typeIsString) {
+        type = *payload.member(typeKey)->asString();
     } else if (namedType) {
         type = *namedType;
     } else {
         return malformed();
     }
 
-    if (const auto identity = validateIdentity(*payload, type == u"done"); !identity)
+    if (const auto identity = validateIdentity(payload, type == u"done"); !identity)
         return std::unexpected(identity.error());
 
     if (type == u"heartbeat")
@@ -385,50 +404,50 @@ ScenarioEventStreamParser::decodeEvent()
     if (type == u"chunk")
         return Event{Event::Chunk{}};
     if (type == u"phase")
-        return decodePhase(*payload);
+        return decodePhase(payload);
     if (type == u"thinking") {
-        const QString *thinking = stringMember(*payload, "text");
+        const QString *thinking = stringMember(payload, "text");
         const QString trimmed = thinking ? thinking->trimmed() : QString();
         if (trimmed.isEmpty())
             return std::nullopt;
         return Event{Event::Thinking{trimmed}};
     }
     if (type == u"thinking_status") {
-        const auto on = optionalEventBool(*payload, QStringLiteral("on"));
+        const auto on = optionalEventBool(payload, QStringLiteral("on"));
         if (!on)
             return std::unexpected(on.error());
         return std::nullopt;
     }
     if (type == u"pool_warning")
-        return decodePoolWarning(*payload);
+        return decodePoolWarning(payload);
     if (type == u"story_plan")
-        return decodeStoryPlan(*payload);
+        return decodeStoryPlan(payload);
     if (type == u"beat")
-        return decodeBeat(*payload);
+        return decodeBeat(payload);
     if (type == u"done") {
-        Decoded done = decodeDone(*payload);
+        Decoded done = decodeDone(payload);
         if (done)
             sawTerminal = true;
         return done;
     }
     if (type == u"error") {
-        const auto code = optionalEventString(*payload, QStringLiteral("code"));
+        const auto code = optionalEventString(payload, QStringLiteral("code"));
         if (!code)
             return std::unexpected(code.error());
         sawTerminal = true;
-        return Event{Event::Error{failureOfErrorEvent(*payload, *code)}};
+        return Event{Event::Error{failureOfErrorEvent(payload, *code)}};
     }
     if (type == u"progress") {
-        const QString *stage = stringMember(*payload, "stage");
+        const QString *stage = stringMember(payload, "stage");
         if (stage && *stage == u"range_select") {
-            const std::optional<qint64> attempt = eventJSONInteger(member(*payload, "attempt"));
+            const std::optional<qint64> attempt = eventJSONInteger(member(payload, "attempt"));
             Event::RangeSelection selection;
             if (attempt && *attempt >= 1 && *attempt <= 99)
                 selection.attempt = int(*attempt);
             return Event{selection};
         }
     }
-    return decodeUnknown(*payload, type);
+    return decodeUnknown(payload, type);
 }
 
 } // namespace tavlin

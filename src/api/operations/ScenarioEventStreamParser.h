@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/operations/ScenarioEventPayload.h"
 #include "api/operations/ScenarioGenerationEvent.h"
 #include "content/ScenarioEventStreamError.h"
 #include "engine/JSONValue.h"
@@ -8,9 +9,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <expected>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace tavlin {
 
@@ -38,6 +41,9 @@ struct ScenarioEventStreamParser
     qint64 eventBytes = 0;
     qint64 totalBytes = 0;
     bool sawTerminal = false; // set by a done or error event, for the life of the stream
+    // The texts of the identity members last found equal to an expected UUID, in the order
+    // project, file, sync run, transcript, selects: the same bytes need no second reading.
+    mutable std::array<std::pair<QByteArray, QUuid>, 5> confirmedIdentityTexts;
 
     // Decodes the pending event and clears it, whatever the outcome. Fails only with
     // malformedEvent or identityMismatch, either of which ends the stream; none is an event
@@ -50,6 +56,8 @@ struct ScenarioEventStreamParser
     // Checks the identity members of one payload against expectedIdentity. A null member passes
     // only on a terminal (done) event.
     std::expected<void, ScenarioEventStreamError> validateIdentity(const JSONValue::Object &payload,
+                                                                   bool isTerminal) const;
+    std::expected<void, ScenarioEventStreamError> validateIdentity(const ScenarioEventPayload &payload,
                                                                    bool isTerminal) const;
 
     // Line framing: interprets the completed line (a trailing carriage return dropped) as a
@@ -78,21 +86,32 @@ std::optional<double> eventJSONDouble(const JSONValue *value);
 std::optional<bool> eventJSONBool(const JSONValue *value);
 // Absent or null give none; a value of another type is malformedEvent.
 std::expected<std::optional<QString>, ScenarioEventStreamError>
+optionalEventString(const ScenarioEventPayload &payload, const QString &key);
+std::expected<std::optional<QString>, ScenarioEventStreamError>
 optionalEventString(const JSONValue::Object &object, const QString &key);
+std::expected<std::optional<bool>, ScenarioEventStreamError>
+optionalEventBool(const ScenarioEventPayload &payload, const QString &key);
 std::expected<std::optional<bool>, ScenarioEventStreamError>
 optionalEventBool(const JSONValue::Object &object, const QString &key);
 // Absent or null give none; a value the converter refuses is malformedEvent.
 template<class T>
 std::expected<std::optional<T>, ScenarioEventStreamError>
+optionalEventNumber(const ScenarioEventPayload &payload, const QString &key,
+                    const std::function<std::optional<T>(const JSONValue *)> &convert)
+{
+    const JSONValue *value = payload.member(key);
+    if (!value || value->isNull())
+        return std::optional<T>();
+    if (std::optional<T> converted = convert(value))
+        return converted;
+    return std::unexpected(ScenarioEventStreamError::malformedEvent);
+}
+template<class T>
+std::expected<std::optional<T>, ScenarioEventStreamError>
 optionalEventNumber(const JSONValue::Object &object, const QString &key,
                     const std::function<std::optional<T>(const JSONValue *)> &convert)
 {
-    const auto found = object.find(key);
-    if (found == object.end() || found->second.isNull())
-        return std::optional<T>();
-    if (std::optional<T> converted = convert(&found->second))
-        return converted;
-    return std::unexpected(ScenarioEventStreamError::malformedEvent);
+    return optionalEventNumber<T>(ScenarioEventPayload(object), key, convert);
 }
 
 // A label chosen by the server (a phase name, an unknown type or name), taken whole or refused:

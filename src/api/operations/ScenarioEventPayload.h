@@ -1,0 +1,77 @@
+#pragma once
+
+#include "engine/JSONValue.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <QUuid>
+
+#include <array>
+#include <optional>
+
+namespace tavlin {
+
+// The members of one event payload, a JSON object. Most payloads are flat: scalar members under
+// plain ASCII names, each name once. Those are read straight from their bytes in one pass, and a
+// member's value is decoded only when it is asked for; any other text goes through the full
+// JSON reader, so both roads accept and refuse exactly the same texts.
+class ScenarioEventPayload
+{
+public:
+    static constexpr int maximumFlatMembers = 32;
+
+    // A payload over an object already parsed; the object must outlive it.
+    explicit ScenarioEventPayload(const JSONValue::Object &object) : m_object(&object) {}
+    ScenarioEventPayload() = default;
+    ScenarioEventPayload(const ScenarioEventPayload &) = delete;
+    ScenarioEventPayload &operator=(const ScenarioEventPayload &) = delete;
+
+    // Reads text, which must outlive the payload. False when it is not a JSON object.
+    bool read(QByteArrayView text);
+
+    // Whether the text was read as flat, and how many members it has.
+    bool isFlat() const { return m_object == nullptr && m_count >= 0; }
+    qsizetype memberCount() const { return m_object ? qsizetype(m_object->size()) : m_count; }
+
+    const JSONValue *member(const QString &key) const;
+    const JSONValue *member(QLatin1StringView key) const;
+    // The member's kind, without decoding it; none when absent.
+    std::optional<JSONValue::Kind> kindOf(const QString &key) const;
+    struct Raw
+    {
+        JSONValue::Kind kind;
+        QByteArrayView text; // the value's text as it stands; empty unless the payload is flat
+    };
+    std::optional<Raw> raw(const QString &key) const;
+    // The member's UUID when it is a string spelling one (36 characters, hyphens at 8, 13, 18 and
+    // 23, hex digits elsewhere).
+    std::optional<QUuid> uuidOf(const QString &key) const;
+    // Whether the member is a string equal to text.
+    bool stringEquals(const QString &key, const QString &text) const;
+    // The whole object; a flat payload parses it on first use.
+    const JSONValue::Object &object() const;
+
+    // Scans text as a flat payload: true and the members filled in when it is one. Never true
+    // for a text the JSON reader refuses.
+    bool scanFlat(QByteArrayView text);
+
+private:
+    struct Slot
+    {
+        QByteArrayView key;                           // between the quotes; plain ASCII, no escapes
+        QByteArrayView value;                         // the value's whole text
+        enum class Text { other, plain, plainASCII }; // plain: a string without escapes
+        Text text = Text::other;
+        mutable std::optional<JSONValue> decoded;
+    };
+    template<class Key> const Slot *slot(Key key) const;
+    template<class Key> const JSONValue *decodedMember(Key key) const;
+
+    QByteArrayView m_text;
+    const JSONValue::Object *m_object = nullptr;
+    mutable std::optional<JSONValue> m_tree;
+    std::array<Slot, maximumFlatMembers> m_slots;
+    int m_count = -1;
+};
+
+} // namespace tavlin

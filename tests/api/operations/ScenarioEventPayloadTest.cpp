@@ -1,0 +1,188 @@
+#include "api/operations/ScenarioEventPayload.h"
+
+#include "api/RecordCoding.h"
+#include "support/TestRegistry.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+namespace scenario_event_payload_test {
+
+using namespace tavlin;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray identityMembers =
+    R"("project_id":"6f1c33c8-46b5-4c16-9f0a-53c1b43b5d22","file_id":"0B0D7F62-2B0E-4F52-9D41-6A5D8A7C1E11",)"
+    R"("sync_run_id":"11111111-2222-4333-8444-555555555555","project_transcript_revision":7)";
+
+// The payload read from its bytes must say of every member what the parsed tree says, and the
+// bytes the JSON reader refuses must never be read as flat.
+QString mismatch(const QByteArray &text)
+{
+    ScenarioEventPayload payload;
+    const bool flat = payload.scanFlat(text);
+    const std::expected<JSONValue, JSONError> parsed = JSONValue::fromJson(text);
+    const JSONValue::Object *tree = parsed ? parsed->asObject() : nullptr;
+    if (!flat)
+        return {};
+    if (!tree)
+        return u"read as flat, but the JSON reader refuses it"_s;
+    if (payload.memberCount() != qsizetype(tree->size()))
+        return u"%1 members read, %2 parsed"_s.arg(payload.memberCount()).arg(tree->size());
+    for (const auto &[key, value] : *tree) {
+        const JSONValue *read = payload.member(key);
+        if (!read || !(*read == value))
+            return u"member %1 differs"_s.arg(key);
+        if (payload.kindOf(key) != value.kind())
+            return u"kind of %1 differs"_s.arg(key);
+        const QString *text = value.asString();
+        if (payload.uuidOf(key) != (text ? coding::uuidFromText(*text) : std::nullopt))
+            return u"UUID of %1 differs"_s.arg(key);
+    }
+    if (payload.member(u"absent"_s) || payload.kindOf(u"absent"_s) || payload.uuidOf(u"absent"_s))
+        return u"an absent member is found"_s;
+    if (!(JSONValue(payload.object()) == *parsed))
+        return u"the whole object differs"_s;
+    return {};
+}
+
+} // namespace
+
+class ScenarioEventPayloadTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void agreesWithTheJSONReader_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("flat");
+
+        // Read from the bytes
+        QTest::newRow("empty object") << QByteArray(" { } ") << true;
+        QTest::newRow("service event")
+            << "{\"type\":\"thinking\",\"text\":\"the harbour\"," + identityMembers + "}" << true;
+        QTest::newRow("spaces everywhere")
+            << QByteArray("\t{ \"type\" :\r\n\"beat\" , \"position\" : 4 }\n") << true;
+        QTest::newRow("numbers")
+            << QByteArray(R"({"a":0,"b":-0,"c":12.5e-3,"d":1E+99,"e":-7.25,"f":9223372036854775807,)"
+                          R"("g":9223372036854775808,"h":0.1e-99})")
+            << true;
+        QTest::newRow("literals") << QByteArray(R"({"a":true,"b":false,"c":null})") << true;
+        QTest::newRow("escapes") << QByteArray("{\"a\":\"\\\"\\\\\\/\\b\\f\\n\\r\\t\\u00e9\\uD83C\\uDDF7x\"}")
+                                 << true;
+        QTest::newRow("UTF-8 text") << QByteArray("{\"text\":\"кульминация 🇷🇺 \xEF\xBF\xBF\"}") << true;
+        QTest::newRow("long plain text")
+            << "{\"text\":\"" + QByteArray(4000, 'w') + "\",\"end\":\"" + QByteArray(7, 'x') + "\"}" << true;
+        QTest::newRow("escaped UUID")
+            << QByteArray(R"({"project_id":"6f1c33c8\u002d46b5-4c16-9f0a-53c1b43b5d22"})") << true;
+        QTest::newRow("UUID with braces")
+            << QByteArray(R"({"file_id":"{6f1c33c8-46b5-4c16-9f0a-53c1b43b5d}"})") << true;
+        QTest::newRow("UUID of 36 non-hex") << "{\"file_id\":\"" + QByteArray(36, 'z') + "\"}" << true;
+        QTest::newRow("UUID of Cyrillic")
+            << QByteArray("{\"file_id\":\"") + QByteArray("ж").repeated(18) + "\"}" << true;
+
+        // Left to the JSON reader, which accepts them
+        QTest::newRow("nested object") << QByteArray(R"({"a":{"b":1}})") << false;
+        QTest::newRow("array member") << QByteArray(R"({"items":[1,2]})") << false;
+        QTest::newRow("escaped name") << QByteArray(R"({"\u0074ype":"beat"})") << false;
+        QTest::newRow("Cyrillic name") << QByteArray(R"({"имя":"beat"})") << false;
+        QTest::newRow("huge exponent") << QByteArray(R"({"a":1e300})") << false;
+        QTest::newRow("201 digits") << "{\"a\":1" + QByteArray(200, '0') + "}" << false;
+        QTest::newRow("33 members") << [] {
+            QByteArray text = "{";
+            for (int i = 0; i < 33; ++i)
+                text += (i ? ",\"m" : "\"m") + QByteArray::number(i) + "\":1";
+            return text + "}";
+        }() << false;
+
+        // Refused by both
+        QTest::newRow("array") << QByteArray("[1]") << false;
+        QTest::newRow("string") << QByteArray(R"("x")") << false;
+        QTest::newRow("duplicate name") << QByteArray(R"({"a":1,"b":2,"a":1})") << false;
+        QTest::newRow("duplicate through an escape") << QByteArray(R"({"a":1,"\u0061":1})") << false;
+        QTest::newRow("trailing comma") << QByteArray(R"({"a":1,})") << false;
+        QTest::newRow("missing colon") << QByteArray(R"({"a" 1})") << false;
+        QTest::newRow("text after the object") << QByteArray(R"({"a":1} x)") << false;
+        QTest::newRow("two objects") << QByteArray(R"({"a":1}{"b":2})") << false;
+        QTest::newRow("unterminated") << QByteArray("{\"a\":\"x") << false;
+        QTest::newRow("leading zero") << QByteArray(R"({"a":01})") << false;
+        QTest::newRow("bare minus") << QByteArray(R"({"a":-})") << false;
+        QTest::newRow("fraction without digits") << QByteArray(R"({"a":1.})") << false;
+        QTest::newRow("exponent without digits") << QByteArray(R"({"a":1e+})") << false;
+        QTest::newRow("plus sign") << QByteArray(R"({"a":+1})") << false;
+        QTest::newRow("bad literal") << QByteArray(R"({"a":tru})") << false;
+        QTest::newRow("control character") << QByteArray("{\"a\":\"x\ty\"}") << false;
+        QTest::newRow("bad escape") << QByteArray(R"({"a":"\x"})") << false;
+        QTest::newRow("short unicode escape") << QByteArray(R"({"a":"\u12"})") << false;
+        QTest::newRow("lone low surrogate") << QByteArray(R"({"a":"\uDC00"})") << false;
+        QTest::newRow("lone high surrogate") << QByteArray(R"({"a":"\uD800x"})") << false;
+        QTest::newRow("high then high") << QByteArray(R"({"a":"\uD800\uD800"})") << false;
+        QTest::newRow("encoded surrogate") << QByteArray("{\"a\":\"\xED\xA0\x80\"}") << false;
+        QTest::newRow("overlong") << QByteArray("{\"a\":\"\xC0\x80\"}") << false;
+        QTest::newRow("above U+10FFFF") << QByteArray("{\"a\":\"\xF4\x90\x80\x80\"}") << false;
+        QTest::newRow("cut sequence") << QByteArray("{\"a\":\"\xE2\x82\"}") << false;
+        QTest::newRow("byte outside strings") << QByteArray("{\"a\":1\xC2\xA0}") << false;
+        QTest::newRow("NUL in a name") << QByteArray("{\"a\0b\":1}", 9) << false;
+    }
+
+    void agreesWithTheJSONReader()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, flat);
+        ScenarioEventPayload payload;
+        QCOMPARE(payload.scanFlat(text), flat);
+        QCOMPARE(mismatch(text), QString());
+        // Reading takes the flat road when it can and the JSON reader's verdict otherwise.
+        ScenarioEventPayload read;
+        const std::expected<JSONValue, JSONError> parsed = JSONValue::fromJson(text);
+        QCOMPARE(read.read(text), parsed && parsed->asObject());
+        QCOMPARE(read.isFlat(), flat);
+    }
+
+    // Random damage to real payloads: whatever is read as flat must match the parsed tree.
+    void agreesOnDamagedPayloads()
+    {
+        const QList<QByteArray> seeds = {
+            "{\"type\":\"beat\",\"position\":12,\"start_time\":1.5,\"end_time\":-2e-3,\"emotion_tier\":"
+            "\"warm\"," +
+                identityMembers + "}",
+            "{\"type\":\"thinking\",\"text\":\"a \\\"quoted\\\" \\u00e9 line\\n\",\"on\":true,\"x\":null}",
+            "{\"type\":\"phase\",\"name\":\"написание\",\"n\":0.5}",
+        };
+        QRandomGenerator random(20261219);
+        const QByteArray alphabet = "{}[]\":,\\u0123456789abcdefABCDEF.-+eE tnrfl\x80\xC2\xED\xF4\x01";
+        int flat = 0;
+        for (int round = 0; round < 30000; ++round) {
+            QByteArray text = seeds[round % seeds.size()];
+            for (int edits = 1 + int(random.bounded(3)); edits > 0; --edits) {
+                const qsizetype at = random.bounded(text.size());
+                const char byte = alphabet[random.bounded(alphabet.size())];
+                switch (random.bounded(3)) {
+                case 0:
+                    text[at] = byte;
+                    break;
+                case 1:
+                    text.insert(at, byte);
+                    break;
+                default:
+                    text.remove(at, 1);
+                }
+            }
+            const QString problem = mismatch(text);
+            if (!problem.isEmpty())
+                QFAIL(qPrintable(problem + u": "_s + QString::fromLatin1(text.toPercentEncoding(" {}\":,"))));
+            ScenarioEventPayload payload;
+            flat += payload.scanFlat(text) ? 1 : 0;
+        }
+        // The damage must leave enough payloads flat for the comparison to mean something.
+        QVERIFY2(flat > 3000, qPrintable(QString::number(flat)));
+    }
+};
+
+TAVLIN_TEST(ScenarioEventPayloadTest)
+
+} // namespace scenario_event_payload_test
+
+#include "ScenarioEventPayloadTest.moc"
