@@ -108,6 +108,9 @@ public:
     static constexpr QStringView resolveWorkflowFolder = u"ResolveWorkflow";
     static constexpr QStringView companionApplication = u"Tavlin Final Cut Connector.app";
     static constexpr QStringView companionBundleIdentifier = u"pro.tavlin.Tavlin.FinalCutBridge";
+    // Inside the companion: its program and the editor extension it carries.
+    static constexpr QStringView companionExecutable = u"bin/Tavlin_Final_Cut_Connector";
+    static constexpr QStringView companionPlugIn = u"PlugIns/TavlinFinalCutConnector.so";
     static constexpr QStringView resolvePluginIdentifier = u"pro.tavlin.resolve";
     static constexpr qint64 largestPackageReport = 65'536;
 

@@ -1,0 +1,28 @@
+# The connector packages in the application's resources (share/tavlin/Connectors), written after
+# the companion and the editor extension are built; `cmake --install` copies them as they are, so
+# the digests of the companion's manifest still hold.
+file(STRINGS "${PROJECT_SOURCE_DIR}/src/extension/FinalCutRecords.h" _tavlin_adapter_line
+  REGEX "adapterVersion = u\"[0-9.]+\"")
+string(REGEX REPLACE ".*adapterVersion = u\"([0-9.]+)\".*" "\\1" TAVLIN_CONNECTOR_VERSION "${_tavlin_adapter_line}")
+if(NOT TAVLIN_CONNECTOR_VERSION MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+$")
+  message(FATAL_ERROR "The extension's adapter version could not be read from FinalCutRecords.h")
+endif()
+
+set(_tavlin_packages_script "${PROJECT_SOURCE_DIR}/cmake/ConnectorPackages.cmake")
+set(_tavlin_package_report "${TAVLIN_RESOURCE_DIR}/Connectors/package-report.json")
+add_custom_command(
+  OUTPUT "${_tavlin_package_report}"
+  COMMAND "${CMAKE_COMMAND}"
+    "-DRESOURCE_DIR=${TAVLIN_RESOURCE_DIR}"
+    "-DCOMPANION=$<TARGET_FILE:Tavlin_Final_Cut_Connector>"
+    "-DPLUGIN=$<TARGET_FILE:TavlinFinalCutConnector>"
+    "-DCONNECTOR_VERSION=${TAVLIN_CONNECTOR_VERSION}"
+    -P "${_tavlin_packages_script}"
+  DEPENDS Tavlin_Final_Cut_Connector TavlinFinalCutConnector "${_tavlin_packages_script}"
+    "${PROJECT_SOURCE_DIR}/src/extension/FinalCutRecords.h"
+  COMMENT "Writing the connector packages"
+  VERBATIM)
+add_custom_target(connector-packages ALL DEPENDS "${_tavlin_package_report}")
+add_dependencies(Tavlin connector-packages)
+install(DIRECTORY "${TAVLIN_RESOURCE_DIR}/Connectors" DESTINATION "${TAVLIN_RESOURCE_SUBDIR}"
+  USE_SOURCE_PERMISSIONS COMPONENT connectors)
