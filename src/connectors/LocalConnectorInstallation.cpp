@@ -414,6 +414,32 @@ LocalConnectorCommand resolveInstallCommand(const QString &stagingFolder, const 
              owner}};
 }
 
+bool isUserWritableFolder(const QString &folder)
+{
+    QString path = QDir::cleanPath(folder);
+    for (;;) {
+        int error = 0;
+        if (const auto status = linkStatus(path, &error))
+            return S_ISDIR(status->st_mode) && ::access(encoded(path).constData(), W_OK | X_OK) == 0;
+        if (error != ENOENT)
+            return false;
+        const QString parent = QFileInfo(path).path();
+        if (parent == path)
+            return false;
+        path = parent;
+    }
+}
+
+LocalConnectorCommand resolveInstallCommandFor(const QString &stagingFolder, const QString &pluginFolder)
+{
+    if (!isUserWritableFolder(pluginFolder))
+        return resolveInstallCommand(stagingFolder, pluginFolder);
+    const QString owner = QString::number(::getuid()) + u':' + QString::number(::getgid());
+    LocalConnectorCommand command = resolveInstallCommand(stagingFolder, pluginFolder, owner);
+    command.executable = command.arguments.takeFirst();
+    return command;
+}
+
 std::expected<void, QString> copyTreeNoFollow(const QString &source, const QString &destination,
                                               unsigned topMode)
 {
@@ -585,7 +611,7 @@ QCoro::Task<LocalConnectorInstallResult> LocalConnectorInstaller::installResolve
         co_return staged;
     }
     const LocalConnectorCommand command =
-        resolveInstallCommand(staging, QDir::cleanPath(m_resolvePlugins.toLocalFile()));
+        resolveInstallCommandFor(staging, QDir::cleanPath(m_resolvePlugins.toLocalFile()));
     auto running = m_run(command.executable, command.arguments);
     const LocalConnectorInstallResult result = co_await std::move(running);
     removeItemQuietly(staging);

@@ -69,6 +69,12 @@ struct LocalConnectorCommand
 };
 LocalConnectorCommand resolveInstallCommand(const QString &stagingFolder, const QString &pluginFolder,
                                             const QString &owner = QStringLiteral("root:root"));
+// Whether this user may create or replace items in the folder: it, or the nearest folder above it
+// that exists, is a real folder the user can write to. Such a folder needs no administrator.
+bool isUserWritableFolder(const QString &folder);
+// The command for a staged plug-in: the administrator command for a system folder, and for a folder
+// the user may write to the same script run directly by the shell, the copy owned by the user.
+LocalConnectorCommand resolveInstallCommandFor(const QString &stagingFolder, const QString &pluginFolder);
 
 // Copies a folder tree without following any symbolic link (a link in the source is an error).
 // The destination must not exist; it is created with `topMode`.

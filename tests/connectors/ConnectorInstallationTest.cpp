@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -219,6 +220,17 @@ private slots:
     void resolveStagesThePluginForTheAdministratorScript()
     {
         Fixture fixture;
+        // A plug-in folder this user cannot create, as the system's is.
+        const QString system = fixture.root.filePath(u"System"_s);
+        QVERIFY(QDir().mkpath(system));
+        QVERIFY(QFile::setPermissions(system, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const auto writableAgain = qScopeGuard([&] {
+            QFile::setPermissions(system,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        });
+        fixture.plugins = system + u"/Plugins"_s;
+        // Only where even this folder is writable (a superuser) does the script run without pkexec.
+        const bool administrator = !isUserWritableFolder(fixture.plugins);
         fixture.editor(LocalConnectorHost::resolve, u"19.1"_s);
         const QString sample = fixture.sharedSDK + u"/Examples/SamplePlugin/WorkflowIntegration.node"_s;
         writeFile(sample, "node module");
@@ -232,9 +244,13 @@ private slots:
         writeFile(workflow + u"/manifest.xml"_s, resolveManifest("pro.tavlin.resolve"));
         writeFile(workflow + u"/js/panel.js"_s, "panel");
 
+        // The arguments after the shell's own path, which pkexec is given first.
+        const auto argument = [administrator](const Call &call, int index) {
+            return call.arguments.value(administrator ? index : index - 1);
+        };
         QString staging;
         fixture.duringRun = [&](const Call &call) {
-            staging = call.arguments.value(6);
+            staging = argument(call, 6);
             QCOMPARE(readFile(staging + u"/manifest.xml"_s), resolveManifest("pro.tavlin.resolve"));
             QCOMPARE(readFile(staging + u"/js/panel.js"_s), QByteArray("panel"));
             QCOMPARE(readFile(staging + u"/WorkflowIntegration.node"_s), QByteArray("node module"));
@@ -245,22 +261,81 @@ private slots:
         QCOMPARE(fixture.install(LocalConnectorHost::resolve), LocalConnectorInstallResult{});
         QCOMPARE(fixture.runs.size(), 1);
         const Call call = fixture.runs.first();
-        QCOMPARE(call.executable, u"/usr/bin/pkexec"_s);
-        QCOMPARE(call.arguments.mid(0, 4),
-                 (QStringList{u"/bin/sh"_s, u"-c"_s, resolveInstallScript(), u"tavlin-resolve-install"_s}));
-        QCOMPARE(call.arguments.value(4), fixture.plugins);
-        QCOMPARE(call.arguments.value(5), fixture.plugins + u"/pro.tavlin.resolve"_s);
+        QCOMPARE(call.executable, administrator ? u"/usr/bin/pkexec"_s : u"/bin/sh"_s);
+        QCOMPARE(call.arguments.mid(administrator ? 1 : 0, 3),
+                 (QStringList{u"-c"_s, resolveInstallScript(), u"tavlin-resolve-install"_s}));
+        if (administrator)
+            QCOMPARE(call.arguments.value(0), u"/bin/sh"_s);
+        QCOMPARE(argument(call, 4), fixture.plugins);
+        QCOMPARE(argument(call, 5), fixture.plugins + u"/pro.tavlin.resolve"_s);
         QVERIFY(QFileInfo(staging).fileName().startsWith(u"tavlin-resolve-install-"_s));
-        QVERIFY(QFileInfo(call.arguments.value(7)).fileName().startsWith(u".tavlin-"_s));
-        QVERIFY(QFileInfo(call.arguments.value(8)).fileName().startsWith(u".tavlin-"_s));
-        QVERIFY(call.arguments.value(7) != call.arguments.value(8));
-        QCOMPARE(call.arguments.value(9), u"root:root"_s);
+        QVERIFY(QFileInfo(argument(call, 7)).fileName().startsWith(u".tavlin-"_s));
+        QVERIFY(QFileInfo(argument(call, 8)).fileName().startsWith(u".tavlin-"_s));
+        QVERIFY(argument(call, 7) != argument(call, 8));
+        QCOMPARE(argument(call, 9), administrator
+                                        ? u"root:root"_s
+                                        : QString::number(::getuid()) + u':' + QString::number(::getgid()));
         QVERIFY(!QFileInfo::exists(staging));
 
         fixture.duringRun = {};
         fixture.runResult = failure(failed);
         QCOMPARE(fixture.install(LocalConnectorHost::resolve), failure(failed));
-        QVERIFY(!QFileInfo::exists(fixture.runs.last().arguments.value(6)));
+        QVERIFY(!QFileInfo::exists(argument(fixture.runs.last(), 6)));
+    }
+
+    // A plug-in folder the user may write to takes the plug-in without an administrator: the same
+    // script runs directly, and the editor's plug-in is detected there with its version.
+    void resolveInstallsIntoAUserFolderWithoutAdministrator()
+    {
+        Fixture fixture;
+        fixture.editor(LocalConnectorHost::resolve, u"19.1"_s);
+        writeFile(fixture.sharedSDK + u"/Examples/SamplePlugin/WorkflowIntegration.node"_s, "node module");
+        writeFile(fixture.resources + u"/ResolveWorkflow/manifest.xml"_s,
+                  resolveManifest("pro.tavlin.resolve"));
+        const QString target = fixture.plugins + u"/pro.tavlin.resolve"_s;
+
+        const LocalConnectorCommand command =
+            resolveInstallCommandFor(fixture.root.filePath(u"staged"_s), fixture.plugins);
+        QCOMPARE(command.executable, u"/bin/sh"_s);
+        QCOMPARE(command.arguments.mid(0, 3),
+                 (QStringList{u"-c"_s, resolveInstallScript(), u"tavlin-resolve-install"_s}));
+        QCOMPARE(command.arguments.value(8),
+                 QString::number(::getuid()) + u':' + QString::number(::getgid()));
+        // The system folder's form: the same arguments behind pkexec and the shell, owned by root.
+        const LocalConnectorCommand administrator =
+            resolveInstallCommand(fixture.root.filePath(u"staged"_s), fixture.plugins);
+        QCOMPARE(administrator.executable, u"/usr/bin/pkexec"_s);
+        QCOMPARE(administrator.arguments.value(0), u"/bin/sh"_s);
+        QCOMPARE(administrator.arguments.mid(1, 5), command.arguments.mid(0, 5));
+        QCOMPARE(administrator.arguments.value(9), u"root:root"_s);
+
+        LocalConnectorSystemLocations locations;
+        locations.resolveSharedSDKFolder = fixture.sharedSDK;
+        const QUrl editor = fixture.editors.value(LocalConnectorHost::resolve);
+        const LocalConnectorInstaller installer(
+            QUrl::fromLocalFile(fixture.resources), QUrl::fromLocalFile(fixture.applications),
+            QUrl::fromLocalFile(fixture.plugins),
+            [editor](LocalConnectorHost host) -> std::optional<QUrl> {
+                if (host == LocalConnectorHost::resolve)
+                    return editor;
+                return std::nullopt;
+            },
+            locations);
+        QCOMPARE(installer.installation(LocalConnectorHost::resolve).installedVersion, std::nullopt);
+        QCOMPARE(QCoro::waitFor(installer.installConnector(LocalConnectorHost::resolve)),
+                 LocalConnectorInstallResult{});
+        QCOMPARE(readFile(target + u"/manifest.xml"_s), resolveManifest("pro.tavlin.resolve"));
+        QCOMPARE(readFile(target + u"/WorkflowIntegration.node"_s), QByteArray("node module"));
+        QCOMPARE(installer.installation(LocalConnectorHost::resolve).installedVersion,
+                 std::optional(u"1.0.0"_s));
+        QVERIFY(hiddenEntries(fixture.plugins).isEmpty());
+
+        // Installing again replaces our own plug-in; a foreign one in its place stays.
+        QCOMPARE(QCoro::waitFor(installer.installConnector(LocalConnectorHost::resolve)),
+                 LocalConnectorInstallResult{});
+        writeFile(target + u"/manifest.xml"_s, resolveManifest("com.example.other"));
+        QCOMPARE(QCoro::waitFor(installer.installConnector(LocalConnectorHost::resolve)), failure(failed));
+        QCOMPARE(readFile(target + u"/manifest.xml"_s), resolveManifest("com.example.other"));
     }
 
     void sdkNodeMustBeOneSoundFile_data()
