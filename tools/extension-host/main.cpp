@@ -1,7 +1,9 @@
 // Plays the editor for the Final Cut Pro extension: loads the plug-in file named on the command
 // line, asks it for the principal view controller its metadata names, shows the panel in a
-// window and tells the controller when the panel appears and disappears.
+// window and tells the controller when the panel appears and disappears. With --commands it also
+// takes the user's part in the editor from its standard input (see HostCommands.h).
 
+#include "HostCommands.h"
 #include "extension/WorkflowExtensionHost.h"
 
 #include <QCommandLineParser>
@@ -43,6 +45,11 @@ int main(int argc, char **argv)
                                        QStringLiteral("Hide the panel and quit after <ms> milliseconds."),
                                        QStringLiteral("ms"));
     parser.addOption(quitAfter);
+    const QCommandLineOption commands(
+        QStringLiteral("commands"),
+        QStringLiteral("Read drops, clicks and reads from standard input, one a line, and answer each on "
+                       "standard output."));
+    parser.addOption(commands);
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);
@@ -82,6 +89,10 @@ int main(int argc, char **argv)
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
     window.show();
 
+    std::unique_ptr<HostCommands> commandReader;
+    if (parser.isSet(commands))
+        commandReader = std::make_unique<HostCommands>(*view);
+
     if (parser.isSet(quitAfter)) {
         QTimer::singleShot(parser.value(quitAfter).toInt(), &app, [&] {
             window.hide();
@@ -91,6 +102,7 @@ int main(int argc, char **argv)
     const int status = QGuiApplication::exec();
     if (window.isVisible())
         controller->viewDidDisappear();
+    commandReader.reset();
     view.reset();
     controller.reset();
     return status;
