@@ -7,6 +7,8 @@ string(REGEX REPLACE ".*adapterVersion = u\"([0-9.]+)\".*" "\\1" TAVLIN_CONNECTO
 if(NOT TAVLIN_CONNECTOR_VERSION MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+$")
   message(FATAL_ERROR "The extension's adapter version could not be read from FinalCutRecords.h")
 endif()
+# The exchange tests package their own builds of the connector programs with it.
+set(TAVLIN_CONNECTOR_VERSION "${TAVLIN_CONNECTOR_VERSION}" PARENT_SCOPE)
 
 set(_tavlin_packages_script "${PROJECT_SOURCE_DIR}/cmake/ConnectorPackages.cmake")
 set(_tavlin_package_report "${TAVLIN_RESOURCE_DIR}/Connectors/package-report.json")

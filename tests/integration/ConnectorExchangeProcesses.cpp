@@ -1,7 +1,6 @@
 #include "ConnectorExchangeProcesses.h"
 
 #include "connectors/ConnectorApplicationBundle.h"
-#include "connectors/ExchangeDigest.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -19,9 +18,7 @@ namespace tavlin::test {
 namespace {
 
 const QString companionFolder = LocalConnectorInstaller::companionApplication.toString();
-const QString companionExecutable = QStringLiteral("bin/Tavlin_Final_Cut_Connector");
 const QString pluginFile = QStringLiteral("PlugIns/TavlinFinalCutConnector.so");
-const QString packagedVersion = QStringLiteral("0.2.0");
 
 bool writeWhole(const QString &path, const QByteArray &bytes, QString *error)
 {
@@ -31,31 +28,6 @@ bool writeWhole(const QString &path, const QByteArray &bytes, QString *error)
         return true;
     *error = path + QStringLiteral(": ") + file.errorString();
     return false;
-}
-
-bool copyProgram(const QString &from, const QString &to, QString *error)
-{
-    QDir().mkpath(QFileInfo(to).path());
-    if (!QFile::copy(from, to)) {
-        *error = QStringLiteral("cannot copy %1 to %2").arg(from, to);
-        return false;
-    }
-    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                  QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
-    return true;
-}
-
-QString digestOf(const QByteArray &bytes)
-{
-    SHA256Digest digest;
-    digest.update(bytes);
-    return sha256HexString(digest.finish());
-}
-
-QByteArray readPackagedFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -103,37 +75,6 @@ QProcessEnvironment ConnectorSandbox::environment() const
     environment.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
     environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
     return environment;
-}
-
-bool ConnectorSandbox::writePackage(QString *error) const
-{
-    const QString bundle = resources() + u'/' + companionFolder;
-    const QByteArray plist =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n"
-        "<key>CFBundleIdentifier</key><string>pro.tavlin.Tavlin.FinalCutBridge</string>\n"
-        "<key>CFBundlePackageType</key><string>APPL</string>\n"
-        "<key>CFBundleExecutable</key><string>" +
-        companionExecutable.toUtf8() +
-        "</string>\n"
-        "<key>CFBundleShortVersionString</key><string>" +
-        packagedVersion.toUtf8() + "</string>\n</dict></plist>\n";
-    if (!writeWhole(bundle + QStringLiteral("/Info.plist"), plist, error) ||
-        !copyProgram(QStringLiteral(TAVLIN_TEAM_COMPANION_PATH), bundle + u'/' + companionExecutable,
-                     error) ||
-        !copyProgram(QStringLiteral(TAVLIN_TEAM_PLUGIN_PATH), bundle + u'/' + pluginFile, error))
-        return false;
-    QJsonObject files;
-    for (const QString &name : {QStringLiteral("Info.plist"), companionExecutable, pluginFile})
-        files.insert(name, digestOf(readPackagedFile(bundle + u'/' + name)));
-    const QByteArray manifest = QJsonDocument(QJsonObject{{QStringLiteral("files"), files}}).toJson();
-    if (!writeWhole(bundle + QStringLiteral("/tavlin-digests.json"), manifest, error))
-        return false;
-    const QJsonObject report{
-        {QStringLiteral("protocolVersion"), 1},
-        {QStringLiteral("adapterVersions"), QJsonObject{{QStringLiteral("finalCut"), packagedVersion}}},
-        {QStringLiteral("companionManifestSHA256"), digestOf(manifest)}};
-    return writeWhole(resources() + QStringLiteral("/package-report.json"), QJsonDocument(report).toJson(),
-                      error);
 }
 
 LocalConnectorInstaller ConnectorSandbox::installer(QProcess *companion) const

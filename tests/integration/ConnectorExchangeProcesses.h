@@ -16,7 +16,7 @@ namespace tavlin::test {
 // The folders of one exchange run, all below one temporary folder: the data folder that holds the
 // shared container, the user's runtime folder (where the running application listens for its
 // wake-up), the connector storage, the folder the companion is installed into, the editor's desktop
-// entry and the connector package the application carries.
+// entry.
 class ConnectorSandbox
 {
 public:
@@ -27,7 +27,8 @@ public:
     QString container() const;
     QString exchange() const { return container() + QStringLiteral("/FinalCutExchange"); }
     QString storage() const { return path(QStringLiteral("storage/Connectors")); }
-    QString resources() const { return path(QStringLiteral("resources/Connectors")); }
+    // The connector package folder the application carries for the test's team.
+    static QString resources() { return QStringLiteral(TAVLIN_CONNECTOR_TEST_RESOURCES); }
     QString applications() const { return path(QStringLiteral("applications")); }
     QString runtime() const { return path(QStringLiteral("runtime")); }
     // The installed companion, and the plug-in inside it that the editor loads.
@@ -36,10 +37,6 @@ public:
 
     // What every child process runs with: the sandbox's data, configuration and runtime folders.
     QProcessEnvironment environment() const;
-    // Writes the Final Cut connector package (the companion holding the plug-in, its digest manifest
-    // and the package report) from the programs built for the exchange tests; false says why in
-    // error.
-    bool writePackage(QString *error) const;
     // The installer over the sandbox: the editor is found through its desktop entry there, and
     // opening the installed companion starts `companion` (which the caller owns).
     LocalConnectorInstaller installer(QProcess *companion) const;

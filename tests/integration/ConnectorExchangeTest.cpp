@@ -224,8 +224,6 @@ struct Exchange
     void install()
     {
         QVERIFY(sandbox.isValid());
-        QString error;
-        QVERIFY2(sandbox.writePackage(&error), qPrintable(error));
 
         // Detection: the editor is there, the package carries the connector, nothing is installed.
         workspace->refreshInstallations();
@@ -233,12 +231,14 @@ struct Exchange
             workspace->installations().value(LocalConnectorHost::finalCut);
         QVERIFY(before.application.has_value());
         QCOMPARE(before.installedVersion, std::nullopt);
-        QCOMPARE(workspace->installer().packagedAdapterVersion(LocalConnectorHost::finalCut), u"0.2.0"_s);
+        QCOMPARE(workspace->installer().packagedAdapterVersion(LocalConnectorHost::finalCut),
+                 QStringLiteral(TAVLIN_CONNECTOR_VERSION));
         QCOMPARE(finalCutStatus(*workspace), LocalConnectorHostStatus::notInstalled);
 
         QCoro::waitFor(workspace->installEditorConnector(LocalConnectorHost::finalCut));
         QCOMPARE(workspace->message(), std::nullopt);
-        QCOMPARE(workspace->installations().value(LocalConnectorHost::finalCut).installedVersion, u"0.2.0"_s);
+        QCOMPARE(workspace->installations().value(LocalConnectorHost::finalCut).installedVersion,
+                 QStringLiteral(TAVLIN_CONNECTOR_VERSION));
         QVERIFY(QFileInfo(sandbox.installedPlugin()).isFile());
         QVERIFY(QFileInfo::exists(sandbox.exchange() + u"/connection.json"_s));
         // The installation opened the companion, which keeps its helper window up.
@@ -256,7 +256,7 @@ struct Exchange
         QTRY_COMPARE_WITH_TIMEOUT(panel->status(), panelListed, 10000);
         QVERIFY(refreshUntil([&] { return workspace->connected().contains(LocalConnectorHost::finalCut); }));
         const LocalConnectorHeartbeat heartbeat = workspace->connected().value(LocalConnectorHost::finalCut);
-        QCOMPARE(heartbeat.adapterVersion, u"0.2.0"_s);
+        QCOMPARE(heartbeat.adapterVersion, QStringLiteral(TAVLIN_CONNECTOR_VERSION));
         QCOMPARE(heartbeat.capabilities, (QStringList{u"receiveTimeline"_s, u"needsUserAction"_s}));
         // The heartbeat answers the challenge in force, the one in "challenge.json".
         const QJsonObject challenge =
