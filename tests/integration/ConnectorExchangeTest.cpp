@@ -135,15 +135,25 @@ std::optional<QString> awaitNewJobFolder(const QString &exchange, const QSet<QSt
     return std::nullopt;
 }
 
-// What a killed writer may leave in a job folder: no record under its final name, and a payload
-// only whole. Hidden temporary files are never read by either side.
-void verifyNoHalfWrittenJob(const QString &folder, const QByteArray &payload)
+// What a killed writer may leave in a job folder: a payload only whole, and a request only once
+// the payload is in place, naming it; `whole` tells whether the job was finished. A machine under
+// load may let the writer finish before the kill lands; the job must then be a sound one. Hidden
+// temporary files are never read by either side.
+void verifyNoHalfWrittenJob(const QString &folder, const QByteArray &payload, bool *whole)
 {
-    QVERIFY2(!QFileInfo::exists(folder + u"/request.json"_s), "the killed writer finished its job");
-    if (QFileInfo::exists(folder + u"/payload.fcpxml"_s))
-        QCOMPARE(digestText(readAll(folder + u"/payload.fcpxml"_s)), digestText(payload));
+    const QString payloadFile = folder + u"/payload.fcpxml"_s;
+    if (QFileInfo::exists(payloadFile))
+        QCOMPARE(digestText(readAll(payloadFile)), digestText(payload));
     for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
-        QVERIFY2(name == u"payload.fcpxml" || name.startsWith(u'.'), qPrintable(name));
+        QVERIFY2(name == u"payload.fcpxml" || name == u"request.json" || name.startsWith(u'.'),
+                 qPrintable(name));
+    *whole = QFileInfo::exists(folder + u"/request.json"_s);
+    if (!*whole)
+        return;
+    qInfo("the writer finished its job before the kill reached it");
+    QVERIFY(QFileInfo::exists(payloadFile));
+    const QJsonObject request = QJsonDocument::fromJson(readAll(folder + u"/request.json"_s)).object();
+    QCOMPARE(request.value(u"payloadSHA256"_s).toString(), digestText(payload));
 }
 
 using Damage = std::function<bool(const QString &job)>;
@@ -517,14 +527,15 @@ private slots:
         const std::optional<QString> job = awaitNewJobFolder(exchange.sandbox.exchange(), before, 30000);
         QVERIFY(job.has_value());
         exchange.panel->kill();
-        verifyNoHalfWrittenJob(exchange.sandbox.exchange() + u"/jobs/"_s + *job, project);
+        bool whole = false;
+        verifyNoHalfWrittenJob(exchange.sandbox.exchange() + u"/jobs/"_s + *job, project, &whole);
         if (QTest::currentTestFailed())
             return;
 
         QVERIFY(exchange.refreshUntil(
             [&] { return finalCutStatus(*exchange.workspace) == LocalConnectorHostStatus::panelStale; },
             30000));
-        QVERIFY(exchange.workspace->incoming().isEmpty());
+        QCOMPARE(incomingIDs(*exchange.workspace), whole ? QSet<QString>{*job} : QSet<QString>());
         QVERIFY(!exchange.workspace->connected().contains(LocalConnectorHost::finalCut));
         QVERIFY(!text(LocalConnectorHostStatus::panelStale, Locale::english).isEmpty());
     }
@@ -557,14 +568,16 @@ private slots:
         QVERIFY(job.has_value());
         ::kill(pid_t(side.processId()), SIGKILL);
         QVERIFY(side.waitForFinished(5000));
-        verifyNoHalfWrittenJob(exchange.sandbox.exchange() + u"/jobs/"_s + *job, story);
+        bool whole = false;
+        verifyNoHalfWrittenJob(exchange.sandbox.exchange() + u"/jobs/"_s + *job, story, &whole);
         if (QTest::currentTestFailed())
             return;
 
-        // The panel stays connected and offers nothing.
+        // The panel stays connected and offers nothing unfinished.
         exchange.panel->command(u"click fcp-connector-refresh"_s);
         QTRY_COMPARE_WITH_TIMEOUT(exchange.panel->status(), panelListed, 10000);
-        QVERIFY(!exchange.panel->command(u"read fcp-connector-prepare enabled"_s).value(u"value"_s).toBool());
+        QCOMPARE(exchange.panel->command(u"read fcp-connector-prepare enabled"_s).value(u"value"_s).toBool(),
+                 whole);
 
         // The application, started again, answers through the same folder.
         const QByteArray smaller = projectTimeline("Story again");
