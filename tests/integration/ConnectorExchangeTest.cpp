@@ -258,6 +258,13 @@ struct Exchange
         QCOMPARE(finalCutStatus(*workspace), LocalConnectorHostStatus::waitingForPanel);
     }
 
+    void installAndOpenPanel()
+    {
+        install();
+        if (!QTest::currentTestFailed())
+            openPanel();
+    }
+
     // The editor shows the installed plug-in's panel; it connects and answers the challenges.
     void openPanel()
     {
@@ -354,6 +361,18 @@ struct Exchange
         return panel->status();
     }
 
+    // What a drag from the panel's return card would carry now, as the editor would take it.
+    QByteArray preparedReturn()
+    {
+        const QString returned = sandbox.path(u"returned.fcpxml"_s);
+        QFile::remove(returned);
+        if (!panel->command(u"save %1 payload %2"_s.arg(returnView, quoted(returned)))
+                 .value(u"ok"_s)
+                 .toBool())
+            return {};
+        return readAll(returned);
+    }
+
     ConnectorSandbox sandbox;
     QProcess companion;
     std::unique_ptr<LocalConnectorWorkspace> workspace;
@@ -372,10 +391,7 @@ private slots:
     void installsDetectsAndCarriesATimelineBothWays()
     {
         Exchange exchange;
-        exchange.install();
-        if (QTest::currentTestFailed())
-            return;
-        exchange.openPanel();
+        exchange.installAndOpenPanel();
         if (QTest::currentTestFailed())
             return;
 
@@ -431,11 +447,7 @@ private slots:
         const LocalConnectorRequest answer = exchange.workspace->sent().constFirst();
         QCOMPARE(answer.sourceJobID, request.jobID);
         QCOMPARE(exchange.prepareNewest(), panelReady);
-        const QString returned = exchange.sandbox.path(u"returned.fcpxml"_s);
-        QVERIFY(exchange.panel->command(u"save %1 payload %2"_s.arg(returnView, quoted(returned)))
-                    .value(u"ok"_s)
-                    .toBool());
-        QCOMPARE(readAll(returned), story);
+        QCOMPARE(exchange.preparedReturn(), story);
         QVERIFY(exchange.refreshUntil(
             [&] { return exchange.workspace->receiptStates().value(answer.jobID) == u"needsUserAction"; }));
 
@@ -450,10 +462,7 @@ private slots:
     void refusesStaleTamperedAndOversizedJobs()
     {
         Exchange exchange;
-        exchange.install();
-        if (QTest::currentTestFailed())
-            return;
-        exchange.openPanel();
+        exchange.installAndOpenPanel();
         if (QTest::currentTestFailed())
             return;
         QVERIFY(exchange.receiveProject(projectTimeline("Interview")));
@@ -512,10 +521,7 @@ private slots:
     void aPanelKilledWhileSendingLeavesNoJob()
     {
         Exchange exchange;
-        exchange.install();
-        if (QTest::currentTestFailed())
-            return;
-        exchange.openPanel();
+        exchange.installAndOpenPanel();
         if (QTest::currentTestFailed())
             return;
 
@@ -545,10 +551,7 @@ private slots:
     void anApplicationKilledWhileAnsweringLeavesNoJob()
     {
         Exchange exchange;
-        exchange.install();
-        if (QTest::currentTestFailed())
-            return;
-        exchange.openPanel();
+        exchange.installAndOpenPanel();
         if (QTest::currentTestFailed())
             return;
         QVERIFY(exchange.receiveProject(projectTimeline("Interview")));
@@ -585,11 +588,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(exchange.prepareNewest(), panelReady);
-        const QString returned = exchange.sandbox.path(u"returned.fcpxml"_s);
-        QVERIFY(exchange.panel->command(u"save %1 payload %2"_s.arg(returnView, quoted(returned)))
-                    .value(u"ok"_s)
-                    .toBool());
-        QCOMPARE(readAll(returned), smaller);
+        QCOMPARE(exchange.preparedReturn(), smaller);
     }
 };
 
