@@ -7,6 +7,7 @@
 #include "connectors/LocalConnectorPresentationGate.h"
 #include "connectors/LocalConnectorWorkspace.h"
 #include "content/FCPXMLDeliveryPayload.h"
+#include "media/TimelineSanitizer.h"
 
 #include "support/TestRegistry.h"
 
@@ -309,16 +310,29 @@ struct Exchange
     }
 
     // The user gives the offered timeline to the open project; what the project was handed.
+    // The project takes the copy as the files stage does: through the timeline cleaning, whose
+    // digest of the raw input then stands for the project's source timeline.
     QByteArray importRequest(const LocalConnectorRequest &request)
     {
-        auto imported = std::make_shared<QByteArray>();
+        struct Taken
+        {
+            QByteArray bytes;
+            std::optional<QString> rawInputSHA256;
+        };
+        auto taken = std::make_shared<Taken>();
         QCoro::waitFor(workspace->importIncomingTimeline(
             request, projectID, [id = projectID] { return std::optional<QUuid>(id); },
-            [imported](QUrl copy) -> QCoro::Task<bool> {
-                *imported = readAll(copy.toLocalFile());
+            [taken](QUrl copy) -> QCoro::Task<bool> {
+                const auto cleaned = defaultTimelineSanitizer().sanitize(copy.toLocalFile());
+                if (!cleaned)
+                    co_return false;
+                taken->bytes = readAll(copy.toLocalFile());
+                taken->rawInputSHA256 = cleaned->rawInputSHA256;
                 co_return true;
             }));
-        return *imported;
+        if (taken->rawInputSHA256)
+            sourceTimelineDigest = taken->rawInputSHA256;
+        return taken->bytes;
     }
 
     bool receiveProject(const QByteArray &project)
@@ -339,7 +353,8 @@ struct Exchange
         QVERIFY(payload.has_value());
         AudioWorkspaceExportOperationIdentity operation;
         operation.projectID = projectID;
-        const QString source = binding->request.payloadSHA256;
+        QVERIFY(sourceTimelineDigest.has_value());
+        const QString source = *sourceTimelineDigest;
         QCoro::waitFor(workspace->sendTimelineToEditor(*payload, operation, source, [] { return true; }));
         QCOMPARE(workspace->message(), appSent);
     }
@@ -378,6 +393,8 @@ struct Exchange
     std::unique_ptr<LocalConnectorWorkspace> workspace;
     std::unique_ptr<PanelProcess> panel;
     QUuid projectID = QUuid::createUuid();
+    // What the export stage knows of the project's source timeline once it took one.
+    std::optional<QString> sourceTimelineDigest;
 };
 
 } // namespace
