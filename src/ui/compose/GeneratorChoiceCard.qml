@@ -40,7 +40,11 @@ Item {
                 Layout.fillWidth: true
                 text: card.choice.title
                 textFormat: Text.PlainText
-                wrapMode: Text.Wrap
+                // Lines break between words only; a word wider than the card ("Сбалансированная")
+                // takes a smaller size instead of being split.
+                wrapMode: Text.WordWrap
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 9
                 color: card.colors.primaryText
                 font.pixelSize: 13
                 font.weight: Font.DemiBold

@@ -12,7 +12,8 @@ Item {
     required property WebsiteHomeViewPresenter presenter
     property bool isHovered: false
     default property alias content: host.data
-    readonly property projectCardVisualState look: modifier.presenter.cardVisualState(modifier.isHovered)
+    readonly property projectCardVisualState look: modifier.isHovered ? modifier.presenter.hoveredCardLook
+                                                                          : modifier.presenter.restingCardLook
 
     property real lift: modifier.look.translationY
     property real shadowOpacity: modifier.look.shadowOpacity

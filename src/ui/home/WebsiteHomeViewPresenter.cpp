@@ -304,9 +304,14 @@ WebsiteHomeLayoutMetrics WebsiteHomeViewPresenter::layoutMetrics(qreal measuredW
     return WebsiteHomeLayoutMetrics::of(measuredWidth - 30);
 }
 
-TavlinWebsiteProjectCardVisualState WebsiteHomeViewPresenter::cardVisualState(bool hovered) const
+TavlinWebsiteProjectCardVisualState WebsiteHomeViewPresenter::restingCardLook() const
 {
-    return projectCardVisualState(hovered, palette());
+    return projectCardVisualState(false, palette());
+}
+
+TavlinWebsiteProjectCardVisualState WebsiteHomeViewPresenter::hoveredCardLook() const
+{
+    return projectCardVisualState(true, palette());
 }
 
 void WebsiteHomeViewPresenter::appear()

@@ -247,7 +247,13 @@ public:
     bool isOperationRunning() const;
 
     Q_INVOKABLE tavlin::WebsiteHomeLayoutMetrics layoutMetrics(qreal measuredWidth) const;
-    Q_INVOKABLE tavlin::TavlinWebsiteProjectCardVisualState cardVisualState(bool hovered) const;
+    // A card's surface at rest and under the pointer; properties, so that cards follow a theme change.
+    Q_PROPERTY(
+        tavlin::TavlinWebsiteProjectCardVisualState restingCardLook READ restingCardLook NOTIFY changed)
+    Q_PROPERTY(
+        tavlin::TavlinWebsiteProjectCardVisualState hoveredCardLook READ hoveredCardLook NOTIFY changed)
+    TavlinWebsiteProjectCardVisualState restingCardLook() const;
+    TavlinWebsiteProjectCardVisualState hoveredCardLook() const;
 
     // The page is shown or taken away.
     Q_INVOKABLE void appear();

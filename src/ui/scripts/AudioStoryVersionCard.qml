@@ -24,7 +24,9 @@ Item {
     property bool isHovered: false
 
     // The scheme is read first so that the colours follow it.
-    readonly property cardVisualRecipe recipe: (card.rail.theme, card.rail.cardRecipe(card.selected, card.isHovered))
+    readonly property cardVisualRecipe recipe: card.selected ? card.rail.selectedCardRecipe
+                                                             : card.isHovered ? card.rail.hoveredCardRecipe
+                                                                              : card.rail.idleCardRecipe
 
     implicitHeight: Math.max(72, content.implicitHeight + 24)
 

@@ -228,11 +228,9 @@ bool AudioStoryVersionsRailPresenter::showsEmptyFilter() const
     return m_cards.rows().isEmpty() && !m_values.stories.isEmpty();
 }
 
-AudioVersionsCardVisualRecipe AudioStoryVersionsRailPresenter::cardRecipe(bool selected, bool hovered) const
+AudioVersionsCardVisualRecipe
+AudioStoryVersionsRailPresenter::cardRecipe(AudioVersionsCardInteraction interaction) const
 {
-    const AudioVersionsCardInteraction interaction =
-        selected ? AudioVersionsCardInteraction::selected
-                 : (hovered ? AudioVersionsCardInteraction::hovered : AudioVersionsCardInteraction::idle);
     return AudioVersionsCardVisualRecipe::resolve(interaction, cardAppearance(m_theme));
 }
 

@@ -181,8 +181,25 @@ public:
     AudioStoryVersionCardListModel *cards() { return &m_cards; }
     const AudioStoryVersionCardListModel &cardRows() const { return m_cards; }
 
-    // The card colours of a selection and hover state in the current scheme.
-    Q_INVOKABLE tavlin::AudioVersionsCardVisualRecipe cardRecipe(bool selected, bool hovered) const;
+    // A card's look at rest, under the pointer and selected; properties, so that cards follow a theme
+    // change.
+    Q_PROPERTY(tavlin::AudioVersionsCardVisualRecipe idleCardRecipe READ idleCardRecipe NOTIFY changed)
+    Q_PROPERTY(tavlin::AudioVersionsCardVisualRecipe hoveredCardRecipe READ hoveredCardRecipe NOTIFY changed)
+    Q_PROPERTY(
+        tavlin::AudioVersionsCardVisualRecipe selectedCardRecipe READ selectedCardRecipe NOTIFY changed)
+    AudioVersionsCardVisualRecipe idleCardRecipe() const
+    {
+        return cardRecipe(AudioVersionsCardInteraction::idle);
+    }
+    AudioVersionsCardVisualRecipe hoveredCardRecipe() const
+    {
+        return cardRecipe(AudioVersionsCardInteraction::hovered);
+    }
+    AudioVersionsCardVisualRecipe selectedCardRecipe() const
+    {
+        return cardRecipe(AudioVersionsCardInteraction::selected);
+    }
+    AudioVersionsCardVisualRecipe cardRecipe(AudioVersionsCardInteraction interaction) const;
 
     Q_INVOKABLE void writeQuery(const QString &query);
     Q_INVOKABLE void chooseKindFilter(const QString &filter);

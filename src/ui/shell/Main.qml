@@ -16,6 +16,21 @@ ApplicationWindow {
     minimumHeight: window.rootView.minimumHeight
     title: "Tavlin"
     color: window.rootView.colors.canvas
+    // Controls the views leave to the style (pickers and their lists, tool tips, text fields) take
+    // the window's theme.
+    palette.window: window.rootView.colors.surface
+    palette.windowText: window.rootView.colors.primaryText
+    palette.base: window.rootView.colors.surface
+    palette.text: window.rootView.colors.primaryText
+    palette.button: window.rootView.colors.hover
+    palette.buttonText: window.rootView.colors.primaryText
+    palette.light: window.rootView.colors.hover
+    palette.midlight: window.rootView.colors.hover
+    palette.mid: window.rootView.colors.border
+    palette.dark: window.rootView.colors.secondaryText
+    palette.placeholderText: window.rootView.colors.placeholderText
+    palette.toolTipBase: window.rootView.colors.surface
+    palette.toolTipText: window.rootView.colors.primaryText
 
     // The menu bar and its menus take the window's theme.
     menuBar: MenuBar {
