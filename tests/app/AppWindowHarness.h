@@ -3,6 +3,7 @@
 #include "api/TavlinRuntimeIdentity.h"
 #include "app/LiveAppModel.h"
 #include "app/TavlinApp.h"
+#include "support/SpokenInterview.h"
 
 #include <QQuickItem>
 #include <QString>
@@ -38,6 +39,9 @@ bool showsText(QQuickItem *root, const QString &text);
 // A visible text item whose text contains part, anywhere under root.
 bool showsTextContaining(QQuickItem *root, const QString &part);
 
+// Scrolls the nearest view holding item so that item sits in its middle (as far as the view goes).
+void scrollIntoView(QQuickItem *item);
+
 // Whether the named control is shown, enabled and inside the window (wait on this, never on
 // clickOn, which clicks each time it is asked).
 bool canClick(TavlinApp &app, const QString &name);
@@ -50,19 +54,6 @@ bool typeInto(TavlinApp &app, const QString &name, const QString &text);
 // Answers the open panel the window has shown (waiting for it up to timeoutMs) by choosing path
 // in it and pressing Open; false when no panel came or it did not close on that choice.
 bool chooseInOpenPanel(const QString &path, int timeoutMs = 10000);
-
-// A small spoken interview made for the run: two speakers (espeak-ng voices) in one WAV file of
-// a whole number of seconds, and the timelines an editor would hand over for it.
-struct SpokenInterview
-{
-    QString audio;  // interview.wav, 48 kHz stereo
-    QString fcpxml; // Interview.fcpxml
-    QString bundle; // Interview.fcpxmld, holding Info.fcpxml
-    QString xmeml;  // Interview.xml
-    int seconds = 0;
-};
-// Empty when espeak-ng or the build's ffmpeg cannot make it; error says why.
-std::optional<SpokenInterview> makeSpokenInterview(const QString &folder, QString *error);
 
 // With TAVLIN_TEST_SHOTS set to a folder, saves the window there as name.png to look at.
 void saveShot(TavlinApp &app, const QString &name);

@@ -1,14 +1,15 @@
+#include "RoadShots.h"
 #include "platform/UserDefaults.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/session/SessionAreaPresenter.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/workspace/TavlinAppCommands.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QImage>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -80,9 +81,11 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    QGuiApplication app(argc, argv);
+    // Widgets: the walked window answers its open panel as a user would.
+    QApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Renders the session area's screens as PNG files."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Renders the session area's screens and every stage of a walked project as PNG files."));
     parser.addHelpOption();
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Folder for the images."),
                                  QStringLiteral("DIR"));
@@ -134,5 +137,5 @@ int main(int argc, char **argv)
         if (!render(directory, shot))
             return 1;
     }
-    return 0;
+    return screenshots::renderRoad(directory) ? 0 : 1;
 }
