@@ -74,8 +74,9 @@ RoadStepFailure stepFailed(TavlinApp &app, const QString &what)
     return what + u"; the window shows: "_s + shownTexts(app);
 }
 
-// Waits for the named control to take a click, then clicks it.
-RoadStepFailure clickWhenReady(TavlinApp &app, const QString &name, int boundMs = roadStepBound)
+} // namespace
+
+RoadStepFailure clickWhenReady(TavlinApp &app, const QString &name, int boundMs)
 {
     if (RoadStepFailure failure = waitForStep(
             app, [&] { return canClick(app, name); }, boundMs, name + u" could not be clicked"_s);
@@ -85,6 +86,8 @@ RoadStepFailure clickWhenReady(TavlinApp &app, const QString &name, int boundMs 
         return stepFailed(app, name + u" did not take the click"_s);
     return {};
 }
+
+namespace {
 
 RoadStepFailure waitForStageText(TavlinApp &app, const QString &stageName, const QString &text,
                                  int boundMs = roadStepBound)

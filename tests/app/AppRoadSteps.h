@@ -36,6 +36,8 @@ std::unique_ptr<TavlinApp> startShown(AppLaunch launch);
 // Waits up to boundMs for arrived; the failure names the step and what the window shows.
 RoadStepFailure waitForStep(TavlinApp &app, const std::function<bool()> &arrived, int boundMs,
                             const QString &what);
+// Waits for the named control to take a click, then clicks it.
+RoadStepFailure clickWhenReady(TavlinApp &app, const QString &name, int boundMs = roadStepBound);
 // The texts the window shows now, shortened, for a failure's message.
 QString shownTexts(TavlinApp &app);
 

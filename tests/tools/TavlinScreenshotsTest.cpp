@@ -84,7 +84,7 @@ class TavlinScreenshotsTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!test::haveSpeechSynthesis())
+        if (!tavlin::test::haveSpeechSynthesis())
             QSKIP("needs espeak-ng to speak the walked interview");
         QVERIFY(out_.isValid());
         QProcess tool;

@@ -89,16 +89,6 @@ RoadStepFailure selectStage(TavlinApp &app, AudioWorkspaceStage stage, const QSt
         u"the "_s + rawValue(stage) + u" stage"_s);
 }
 
-// Clicks the named control once it can take the click.
-RoadStepFailure clickWhenReady(TavlinApp &app, const QString &name, int boundMs = test::roadStepBound)
-{
-    if (RoadStepFailure failure = test::waitForStep(
-            app, [&] { return test::canClick(app, name); }, boundMs, name + u" to be clickable"_s);
-        !failure.isEmpty())
-        return failure;
-    return test::clickOn(app, name) ? RoadStepFailure() : name + u" did not take the click"_s;
-}
-
 // On the transcript stage: the transcript approved for generation, from its panel where the service
 // asks for a review.
 RoadStepFailure approveTranscript(TavlinApp &app)
@@ -151,7 +141,7 @@ RoadStepFailure walk(TavlinApp &app, const test::DevCloudProcess &cloud,
                 u"the composer's generate action"_s);
         },
         [&] { return camera.shoot(u"compose"_s); },
-        [&] { return clickWhenReady(app, u"audio-studio-generate"_s); },
+        [&] { return test::clickWhenReady(app, u"audio-studio-generate"_s); },
         [&] {
             // The overlay, once the stream has written its first lines.
             RoadStepFailure failure = test::waitForStep(
