@@ -612,6 +612,19 @@ private Q_SLOTS:
         QTRY_VERIFY(item(u"home-projects-stale-home.error.unavailable"_s));
         QVERIFY(item(u"home-project-aaaaaaaa-0000-4000-8000-000000000001"_s));
         QVERIFY(item(u"home-projects-retry"_s));
+
+        // A theme change while the cards are shown takes their surface along with their texts.
+        const auto restingLook = [&] {
+            QQuickItem *surface = item(u"home-project-hover-aaaaaaaa-0000-4000-8000-000000000001"_s);
+            return surface
+                       ? surface->parentItem()->property("look").value<TavlinWebsiteProjectCardVisualState>()
+                       : TavlinWebsiteProjectCardVisualState{};
+        };
+        QCOMPARE(restingLook(),
+                 projectCardVisualState(false, TavlinThemePalette::palette(TavlinTheme::light)));
+        view_->setTheme(u"dark"_s);
+        QTRY_COMPARE(restingLook(),
+                     projectCardVisualState(false, TavlinThemePalette::palette(TavlinTheme::dark)));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "ui/scripts/AudioStoryVersionCard.h"
 #include "ui/scripts/AudioVersionsRelativeDate.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <cmath>
@@ -263,7 +264,14 @@ private Q_SLOTS:
         Rail r;
         QCOMPARE(r.rail.selectedChipText(), colorFromHex(u"#FFFFFF"));
         QCOMPARE(r.rail.selectedChipBackground(), colorFromHex(u"#272727"));
+        QCOMPARE(r.rail.idleCardRecipe().surfaceHex, QStringLiteral("#FFFFFF"));
+        // The cards read their look from properties that announce the change.
+        QSignalSpy changed(&r.rail, &AudioStoryVersionsRailPresenter::changed);
         r.rail.setThemeRawValue(QStringLiteral("dark"));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(r.rail.idleCardRecipe().surfaceHex, QStringLiteral("#2C2C2A"));
+        QCOMPARE(r.rail.hoveredCardRecipe().surfaceHex, QStringLiteral("#34332F"));
+        QCOMPARE(r.rail.selectedCardRecipe().surfaceHex, QStringLiteral("#3A241C"));
         QCOMPARE(r.rail.selectedChipText(), colorFromHex(u"#272727"));
         QCOMPARE(r.rail.selectedChipBackground(), colorFromHex(u"#F8F8F4"));
         QCOMPARE(r.rail.accentWashColor(), colorFromHex(u"#4A2A22"));
