@@ -40,11 +40,8 @@ Item {
                 Layout.fillWidth: true
                 text: card.choice.title
                 textFormat: Text.PlainText
-                // Lines break between words only; a word wider than the card ("Сбалансированная")
-                // takes a smaller size instead of being split.
+                // Lines break between words only: a Russian word split in two reads as two words.
                 wrapMode: Text.WordWrap
-                fontSizeMode: Text.HorizontalFit
-                minimumPixelSize: 9
                 color: card.colors.primaryText
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
