@@ -79,10 +79,10 @@ Item {
     }
     Repeater {
         model: row.card.isSelected ? 1 : 0
+        // Placed on the card itself: a repeated item has no parent yet while its bindings first run.
         Rectangle {
-            anchors.top: parent.top
-            anchors.right: parent.right
-            anchors.margins: 6
+            x: row.width - width - 6
+            y: 6
             width: 20
             height: 20
             radius: 10
