@@ -81,7 +81,8 @@ bool isJobFormatName(QStringView name)
 {
     return name == ExchangeLayout::requestFile || name == ExchangeLayout::receiptFile ||
            name == ExchangeLayout::acceptedMarkerFile || name == ExchangeLayout::xmlPayloadFile ||
-           name == ExchangeLayout::fcpxmlPayloadFile || ExchangeLayout::isHiddenTemporaryName(name);
+           name == ExchangeLayout::fcpxmlPayloadFile || ExchangeLayout::isHiddenTemporaryName(name) ||
+           ExchangeLayout::isPanelTemporaryName(name);
 }
 
 // The candidate this job folder is, if any.

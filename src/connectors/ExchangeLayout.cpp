@@ -1,5 +1,7 @@
 #include "connectors/ExchangeLayout.h"
 
+#include "connectors/ExchangeRules.h"
+
 #include <QUuid>
 
 namespace tavlin {
@@ -13,6 +15,15 @@ QString ExchangeLayout::newTemporaryName(QStringView prefix)
 bool ExchangeLayout::isHiddenTemporaryName(QStringView name)
 {
     return name.startsWith(temporaryPrefix) && name.endsWith(temporarySuffix);
+}
+
+bool ExchangeLayout::isPanelTemporaryName(QStringView name)
+{
+    if (!name.startsWith(temporaryPrefix) || !name.endsWith(panelTemporarySuffix))
+        return false;
+    const QStringView identifier = name.sliced(temporaryPrefix.size(), name.size() - temporaryPrefix.size() -
+                                                                           panelTemporarySuffix.size());
+    return isCanonicalLowercaseUUID(identifier);
 }
 
 bool ExchangeLayout::isReceiptState(QStringView state)

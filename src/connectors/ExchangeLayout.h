@@ -29,6 +29,8 @@ struct ExchangeLayout
     static constexpr QStringView temporarySuffix = u".tmp";
     static constexpr QStringView presentationTemporaryPrefix = u"ui-";
     static constexpr QStringView challengeTemporaryPrefix = u"challenge-";
+    // The Final Cut panel's writer names its temporaries "." + lower-case UUID + ".part".
+    static constexpr QStringView panelTemporarySuffix = u".part";
 
     // Job operations.
     static constexpr QStringView receiveTimeline = u"receiveTimeline";
@@ -54,6 +56,8 @@ struct ExchangeLayout
     static QString newTemporaryName(QStringView prefix = temporaryPrefix);
     // A hidden ".tmp" leftover of the job-file writer: starts with "." and ends with ".tmp".
     static bool isHiddenTemporaryName(QStringView name);
+    // A leftover of the Final Cut panel's writer: "." + canonical lower-case UUID + ".part".
+    static bool isPanelTemporaryName(QStringView name);
     // Whether the text is one of the five receipt states.
     static bool isReceiptState(QStringView state);
 };

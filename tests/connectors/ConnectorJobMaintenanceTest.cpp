@@ -105,6 +105,16 @@ private slots:
         QTest::newRow("leftover temporary") << expiredWith([](const ExchangeFolder &f, const QString &name) {
             writeBytes(f.jobPath(name, u".5d0e1c2a.tmp"_s), "partial");
         }) << true;
+        QTest::newRow("leftover of the panel's writer")
+            << expiredWith([](const ExchangeFolder &f, const QString &name) {
+                   writeBytes(f.jobPath(name, u".8f1c0c8e-2b6a-4f4e-9a57-0d3c1e6b2f10.part"_s), "partial");
+               })
+            << true;
+        QTest::newRow("part file of another shape")
+            << expiredWith([](const ExchangeFolder &f, const QString &name) {
+                   writeBytes(f.jobPath(name, u".8F1C0C8E-2B6A-4F4E-9A57-0D3C1E6B2F10.part"_s), "keep me");
+               })
+            << false;
         QTest::newRow("accepted marker") << expiredWith([](const ExchangeFolder &f, const QString &name) {
             writeBytes(f.jobPath(name, u"accepted-by-tavlin"_s), {});
         }) << true;

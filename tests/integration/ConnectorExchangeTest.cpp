@@ -24,7 +24,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -559,6 +561,17 @@ private slots:
             [&] { return finalCutStatus(*exchange.workspace) == LocalConnectorHostStatus::panelStale; },
             30000));
         QCOMPARE(incomingIDs(*exchange.workspace), whole ? QSet<QString>{*job} : QSet<QString>());
+        if (whole)
+            return;
+
+        // A day later the application's job maintenance clears the unfinished job, the panel's
+        // leftover temporary with it.
+        const QString folder = exchange.sandbox.exchange() + u"/jobs/"_s + *job;
+        const qint64 dayAgo = localConnectorNow() - 86'401;
+        const struct timespec times[2] = {{dayAgo, 0}, {dayAgo, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+        exchange.workspace->lastJobMaintenance().clear();
+        QVERIFY(exchange.refreshUntil([&] { return !QFileInfo::exists(folder); }, 10000));
         QVERIFY(!exchange.workspace->connected().contains(LocalConnectorHost::finalCut));
         QVERIFY(!text(LocalConnectorHostStatus::panelStale, Locale::english).isEmpty());
     }
