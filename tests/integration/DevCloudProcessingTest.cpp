@@ -366,7 +366,8 @@ private slots:
         const auto transcript =
             http.get(cloud.url(QStringLiteral("/projects/%1/files/%2/transcript").arg(project, file)))
                 .object();
-        QVERIFY(transcript[u"duration_seconds"_s].toDouble() <= englishDuration_ + 0.01);
+        // As long as the audio, trailing silence included.
+        QVERIFY(qAbs(transcript[u"duration_seconds"_s].toDouble() - englishDuration_) < 0.05);
     }
 
     void helpNamesEveryOption()

@@ -15,10 +15,13 @@ namespace {
 
 constexpr qsizetype maxSegmentText = 10'000;
 
-QJsonObject transcriptRecord(const QString &fileId, const QJsonObject &content, const QByteArray &speaker)
+// The transcript lasts as long as the file's audio (silence after the last words included), else to
+// the end of its last segment.
+QJsonObject transcriptRecord(const QString &fileId, const QJsonObject &content, const QByteArray &speaker,
+                             double audioDuration)
 {
     QJsonArray segments;
-    double duration = 0;
+    double duration = audioDuration;
     for (const auto &value : content.value(QStringLiteral("segments")).toArray()) {
         const auto segment = value.toObject();
         duration = std::max(duration, segment.value(QStringLiteral("end_time")).toDouble());
@@ -133,7 +136,8 @@ HttpReply Api::transcript(Call &call)
     if (!content)
         return content.error();
     return json(200, transcriptRecord(call.id("file_id"), *content,
-                                      call.request.queryValue("speaker").value_or(QByteArray())));
+                                      call.request.queryValue("speaker").value_or(QByteArray()),
+                                      call.file.value(QStringLiteral("duration_seconds")).toDouble()));
 }
 
 HttpReply Api::reassignSpeaker(Call &call)
