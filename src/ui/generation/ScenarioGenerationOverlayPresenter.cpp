@@ -3,6 +3,7 @@
 #include "ui/generation/ScenarioGenerationStatusTexts.h"
 #include "ui/generation/ScenarioXMLTimelineViewport.h"
 
+#include <utility>
 #include <variant>
 
 namespace tavlin {
@@ -71,7 +72,7 @@ ScenarioGenerationOverlayPresenter::ScenarioGenerationOverlayPresenter(ScenarioG
     : QObject(parent), m_overlay(std::move(overlay)), m_thoughts(nullptr)
 {
     connect(&m_thoughts, &ScenarioGenerationThoughtQueuePresenter::changed, this,
-            &ScenarioGenerationOverlayPresenter::changed);
+            &ScenarioGenerationOverlayPresenter::relayQueueChange);
     sync();
 }
 
@@ -113,7 +114,23 @@ void ScenarioGenerationOverlayPresenter::followStore(ScenarioGenerationThoughtLi
     // Whether the model notes are shown can depend on the queue alone.
     if (store)
         connect(store, &ScenarioGenerationThoughtLifecycleStore::changed, this,
-                &ScenarioGenerationOverlayPresenter::changed);
+                &ScenarioGenerationOverlayPresenter::relayQueueChange);
+}
+
+// The queue changes while its view is being built (its first feed happens as it appears), and the
+// card decides from this presenter whether to build that view: the change reaches the card on the
+// next turn of the event loop, once for however many changes the turn held.
+void ScenarioGenerationOverlayPresenter::relayQueueChange()
+{
+    if (std::exchange(m_queueChangePending, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_queueChangePending = false;
+            emit changed();
+        },
+        Qt::QueuedConnection);
 }
 
 void ScenarioGenerationOverlayPresenter::sync()

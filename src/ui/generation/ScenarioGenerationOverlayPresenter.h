@@ -169,6 +169,7 @@ private:
     bool ru() const { return m_overlay.strings.locale == TavlinPresentationLocale::ru; }
     void sync();
     void followStore(ScenarioGenerationThoughtLifecycleStore *store);
+    void relayQueueChange();
 
     ScenarioGenerationOverlay m_overlay;
     bool m_reduceMotion = false;
@@ -178,6 +179,7 @@ private:
     QPointer<ScenarioGenerationThoughtLifecycleStore> m_followedStore;
     QPointer<ScenarioXMLTimelineCardPresenter> m_card;
     bool m_showsCard = false;
+    bool m_queueChangePending = false;
 };
 
 } // namespace tavlin

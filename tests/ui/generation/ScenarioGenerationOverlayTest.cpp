@@ -199,6 +199,28 @@ private Q_SLOTS:
         QCOMPARE(overlay.thoughts()->heading(), u"MODEL NOTES");
     }
 
+    // Notes that arrive while the card is shown bring the queue up once: its first feed must not
+    // re-enter the card's own decision to show it.
+    void modelNotesArrivingWhileShown()
+    {
+        ScenarioGenerationThoughtLifecycleStore store;
+        ScenarioGenerationOverlay value = running(&store);
+        ScenarioGenerationOverlayPresenter overlay(value);
+        test::QuickViewWindow window({640, 1000});
+        QVERIFY2(
+            window.show("ScenarioGenerationOverlay", {{"presenter", QVariant::fromValue(&overlay)}}, 640),
+            qPrintable(window.error()));
+        QVERIFY(!window.item(u"audio-studio-generation-model-notes"_s));
+        for (const QStringList &notes : {QStringList{u"Reading the transcript"_s},
+                                         QStringList{u"Reading the transcript"_s, u"Shaping the story"_s}}) {
+            value.progress.modelNotes = notes;
+            overlay.setOverlay(value);
+            QTRY_VERIFY(window.item(u"audio-studio-generation-model-notes"_s));
+        }
+        QVERIFY(overlay.thoughts()->isShown());
+        QCOMPARE(store.lifecycle().queue.activeEntry->text, u"Reading the transcript");
+    }
+
     void timelineArea()
     {
         ScenarioGenerationThoughtLifecycleStore store;
