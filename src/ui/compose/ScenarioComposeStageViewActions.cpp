@@ -334,12 +334,12 @@ void ScenarioComposeStageViewPresenter::tabFocusChanged(const QString &tab, bool
     const std::optional<GeneratorMaterialTab> parsed = generatorMaterialTabFromRawValue(tab);
     if (!parsed)
         return;
-    ScenarioComposeStageState view = m_view;
+    // The focus already is where the user put it: note it without rebuilding the tabs, which would
+    // replace the tab under a mouse press before its release and lose the click.
     if (focused)
-        view.focusedArea = *parsed;
-    else if (view.focusedArea == parsed)
-        view.focusedArea.reset();
-    setView(view);
+        m_view.focusedArea = *parsed;
+    else if (m_view.focusedArea == parsed)
+        m_view.focusedArea.reset();
 }
 
 } // namespace tavlin

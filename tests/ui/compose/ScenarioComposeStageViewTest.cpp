@@ -655,6 +655,27 @@ private Q_SLOTS:
         view.root->setWidth(900);
         QTRY_VERIFY(view.item(QStringLiteral("generator-jump-plan"))->isVisible());
     }
+
+    // One click of the mouse opens a material tab: the focus the press gives the tab must not
+    // rebuild the tabs under the pointer before the release.
+    void oneClickOpensEachMaterialTab()
+    {
+        Stage stage;
+        test::QuickViewWindow view({1300, 900});
+        QVERIFY2(view.show("ScenarioComposeStageView",
+                           {{QStringLiteral("presenter"), QVariant::fromValue(stage.presenter.get())}}, 1300),
+                 qPrintable(view.error()));
+        for (const QString &tab :
+             {QStringLiteral("speakers"), QStringLiteral("accents"), QStringLiteral("moments")}) {
+            QQuickItem *control = view.item(QStringLiteral("generator-tab-") + tab);
+            QVERIFY2(control && control->isVisible(), qPrintable(tab));
+            const QPointF centre = control->mapToScene(QPointF(control->width() / 2, control->height() / 2));
+            QTest::mouseClick(&view.window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+            QTRY_COMPARE(stage.presenter->materialTab(), tab);
+            QCOMPARE(stage.presenter->viewState().focusedArea, *generatorMaterialTabFromRawValue(tab));
+        }
+        QTRY_VERIFY(view.item(QStringLiteral("generator-moment-details-0")));
+    }
 };
 
 TAVLIN_TEST(ScenarioComposeStageViewTest)
