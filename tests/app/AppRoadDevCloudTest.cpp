@@ -31,9 +31,11 @@ using test::roadStepBound;
 
 // The road an editor walks in the window, each step through the window's own controls: sign in,
 // create a project, hand over a timeline of each kind, its media found, the sanitised XML uploaded,
-// the audio mixed and uploaded with progress, processed until the transcript shows, and the session
-// and project still there after a new start. Real engine and ffmpeg, real HTTPS to the stand-in
-// service (trusted the way the local run trusts it), a real keyring; any QML warning fails it.
+// the audio mixed and uploaded with progress, processed until the transcript shows, its speakers
+// named, the transcript approved, the generator set up, a generation cancelled and retried into a
+// new version, and the session, project and versions still there after a new start. Real engine and ffmpeg,
+// real HTTPS to the stand-in service (trusted the way the local run trusts it), a real keyring; any QML
+// warning fails it.
 class AppRoadDevCloudTest : public test::QmlTestCase
 {
     Q_OBJECT
@@ -63,6 +65,8 @@ private Q_SLOTS:
         qputenv("TMPDIR", QFile::encodeName(temporary_.path()));
         DevCloudProcess::Options options;
         options.tls = true;
+        // Slow enough for the window to show a generation at work and take its cancel.
+        options.streamPauseMs = 500;
         cloud_ = std::make_unique<DevCloudProcess>(options);
         QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
         QString error;
@@ -151,11 +155,13 @@ private Q_SLOTS:
         app->window()->close();
     }
 
-    // The road from the sign-in page to the mixed audio ready for analysis, then a new start that
-    // finds the session, the project and its timeline again.
-    void theRoadFromSignInToTheMixAndBack()
+    // The road from the sign-in page through the mix, the transcript and its speakers, the generator's
+    // settings and a cancelled and retried generation to a new version; then a new start that finds
+    // the session, the project, its timeline and its versions again.
+    void theRoadFromSignInToANewVersionAndBack()
     {
         QString projectID;
+        QString storyID;
         {
             auto app = test::startShown(localRunLaunch(true));
             auto signOut = qScopeGuard([&] { QCoro::waitFor(app->model().signOut()); });
@@ -180,6 +186,30 @@ private Q_SLOTS:
             QVERIFY_ROAD_STEP(test::openTranscriptStage(*app));
             test::saveShot(*app, u"road-transcript"_s);
 
+            // Who speaks: the two voices of the interview, named and confirmed in their sheet; then
+            // the reviewed transcript approved, which opens the generator.
+            QVERIFY_ROAD_STEP(test::confirmSpeakerNames(*app, {u"Anna"_s, u"Tom"_s}));
+            QVERIFY_ROAD_STEP(test::approveForGeneration(*app));
+            test::saveShot(*app, u"road-approved"_s);
+
+            // The generator's settings: length, amount of speech, direction, plan mode, speakers.
+            QVERIFY_ROAD_STEP(test::openComposeStage(*app));
+            QVERIFY_ROAD_STEP(test::chooseComposeSettings(
+                *app,
+                {u"generator-length-short"_s, u"generator-density-high"_s,
+                 u"audio-studio-direction-chronological"_s, u"audio-story-plan-mode-strict"_s},
+                u"Chronological · Short 6–8 min · Dense · Follow plan"_s));
+            QVERIFY_ROAD_STEP(test::guaranteeEverySpeaker(*app, 2));
+            test::saveShot(*app, u"road-compose"_s);
+
+            // A generation shown at work, cancelled, then retried into a new version that opens.
+            QVERIFY_ROAD_STEP(test::startGeneration(*app));
+            test::saveShot(*app, u"road-generating"_s);
+            QVERIFY_ROAD_STEP(test::cancelGeneration(*app));
+            test::saveShot(*app, u"road-cancelled"_s);
+            QVERIFY_ROAD_STEP(test::retryGenerationToANewVersion(*app, &storyID));
+            test::saveShot(*app, u"road-version"_s);
+
             QSignalSpy ended(app.get(), &TavlinApp::windowEnded);
             app->window()->close();
             QVERIFY(ended.wait(roadStepBound));
@@ -201,6 +231,10 @@ private Q_SLOTS:
         QVERIFY(app->model().localTimelineRestorationState().kind != Restoration::persistenceFailed);
         QTRY_VERIFY_WITH_TIMEOUT(app->model().projectXMLUploadState().kind ==
                                      ProjectXMLUploadState::Kind::completed,
+                                 roadStepBound);
+        QTRY_VERIFY_WITH_TIMEOUT(test::canClick(*app, u"audio-workspace-stage-scripts"_s), roadStepBound);
+        QVERIFY(test::clickOn(*app, u"audio-workspace-stage-scripts"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-versions-story-frame-"_s + storyID),
                                  roadStepBound);
         test::saveShot(*app, u"road-relaunched"_s);
         app->window()->close();

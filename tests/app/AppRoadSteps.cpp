@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTest>
 #include <QUuid>
 
@@ -42,6 +43,16 @@ std::unique_ptr<TavlinApp> startShown(AppLaunch launch)
 }
 
 namespace {
+
+void collectShownNames(QQuickItem *root, const QString &prefix, QStringList &names)
+{
+    if (!root || !root->isVisible())
+        return;
+    if (root->objectName().startsWith(prefix) && root->width() > 0 && !names.contains(root->objectName()))
+        names.append(root->objectName());
+    for (QQuickItem *child : root->childItems())
+        collectShownNames(child, prefix, names);
+}
 
 void collectShownTexts(QQuickItem *root, QStringList &texts)
 {
@@ -97,6 +108,16 @@ RoadStepFailure waitForStageText(TavlinApp &app, const QString &stageName, const
         u"\""_s + text + u"\" did not show on "_s + stageName);
 }
 
+// The versions the rail lists, by identifier.
+QStringList listedVersions(TavlinApp &app)
+{
+    const QString prefix = u"audio-versions-story-frame-"_s;
+    QStringList versions;
+    for (const QString &name : shownItemNames(app, prefix))
+        versions.append(name.mid(prefix.size()));
+    return versions;
+}
+
 RoadStepFailure noActionIsNeededAbsent(TavlinApp &app)
 {
     if (showsTextContaining(windowItem(app, u"audio-materials-stage"_s), u"No action is needed"_s))
@@ -115,6 +136,13 @@ QString shownTexts(TavlinApp &app)
     if (joined.size() > most)
         joined = joined.left(most) + u"…"_s;
     return joined.isEmpty() ? u"nothing"_s : joined;
+}
+
+QStringList shownItemNames(TavlinApp &app, const QString &prefix)
+{
+    QStringList names;
+    collectShownNames(app.window() ? app.window()->contentItem() : nullptr, prefix, names);
+    return names;
 }
 
 RoadStepFailure waitForStep(TavlinApp &app, const std::function<bool()> &arrived, int boundMs,
@@ -284,6 +312,236 @@ RoadStepFailure openTranscriptStage(TavlinApp &app)
     if (!isShown(app, u"audio-workspace-transcript-stage"_s))
         return stepFailed(app, u"the transcript stage closed again"_s);
     return {};
+}
+
+RoadStepFailure confirmSpeakerNames(TavlinApp &app, const QStringList &names)
+{
+    const QString stage = u"audio-workspace-transcript-stage"_s;
+    const QString count = names.size() == 1 ? u"1 speaker"_s : u"%1 speakers"_s.arg(names.size());
+    if (RoadStepFailure failure = waitForStageText(app, stage, count); !failure.isEmpty())
+        return failure;
+    if (RoadStepFailure failure = clickWhenReady(app, u"audio-transcript-review-identities"_s);
+        !failure.isEmpty())
+        return failure;
+    const QString namePrefix = u"audio-speaker-identity-name-"_s;
+    QStringList fields;
+    if (RoadStepFailure failure = waitForStep(
+            app,
+            [&] {
+                fields = shownItemNames(app, namePrefix);
+                return isShown(app, u"audio-speaker-identity-close"_s) && fields.size() == names.size() &&
+                       !isShown(app, u"audio-speaker-identity-busy"_s);
+            },
+            roadStepBound, u"the names and roles sheet did not list %1"_s.arg(count));
+        !failure.isEmpty())
+        return failure;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const QString speaker = fields[i].mid(namePrefix.size());
+        if (!typeInto(app, fields[i], names[i]))
+            return stepFailed(app, fields[i] + u" took no typing"_s);
+        if (RoadStepFailure failure =
+                clickWhenReady(app, u"audio-speaker-identity-confirm-name-"_s + speaker);
+            !failure.isEmpty())
+            return failure;
+    }
+    if (RoadStepFailure failure = clickWhenReady(app, u"audio-speaker-identity-save"_s); !failure.isEmpty())
+        return failure;
+    if (RoadStepFailure failure = waitForStep(
+            app, [&] { return !isShown(app, u"audio-speaker-identity-close"_s); }, roadStepBound,
+            u"the names and roles sheet did not close on saving"_s);
+        !failure.isEmpty())
+        return failure;
+    // Opened again, the sheet shows each name as kept and confirmed.
+    if (RoadStepFailure failure = clickWhenReady(app, u"audio-transcript-review-identities"_s);
+        !failure.isEmpty())
+        return failure;
+    if (RoadStepFailure failure = waitForStep(
+            app,
+            [&] {
+                if (!isShown(app, u"audio-speaker-identity-close"_s) ||
+                    isShown(app, u"audio-speaker-identity-busy"_s))
+                    return false;
+                QStringList shown;
+                for (const QString &field : shownItemNames(app, namePrefix))
+                    shown.append(windowItem(app, field)->property("text").toString());
+                return shown == names;
+            },
+            roadStepBound, u"the names and roles sheet did not show the saved names"_s);
+        !failure.isEmpty())
+        return failure;
+    for (const QString &field : fields) {
+        const QString toggle = u"audio-speaker-identity-confirm-name-"_s + field.mid(namePrefix.size());
+        if (!showsText(windowItem(app, toggle), u"Confirmed"_s))
+            return stepFailed(app, toggle + u" does not read \"Confirmed\""_s);
+    }
+    if (RoadStepFailure failure = clickWhenReady(app, u"audio-speaker-identity-close"_s); !failure.isEmpty())
+        return failure;
+    return waitForStep(
+        app, [&] { return !isShown(app, u"audio-speaker-identity-close"_s); }, roadStepBound,
+        u"the names and roles sheet did not close"_s);
+}
+
+RoadStepFailure approveForGeneration(TavlinApp &app)
+{
+    const QString stage = u"audio-workspace-transcript-stage"_s;
+    if (RoadStepFailure failure = waitForStageText(app, stage, u"Approve the reviewed transcript"_s);
+        !failure.isEmpty())
+        return failure;
+    if (RoadStepFailure failure = clickWhenReady(app, u"legacy-audio-approval-confirm"_s); !failure.isEmpty())
+        return failure;
+    if (RoadStepFailure failure = waitForStep(
+            app, [&] { return isShown(app, u"legacy-audio-approval-approved"_s); }, roadStepBound,
+            u"the transcript was not shown approved"_s);
+        !failure.isEmpty())
+        return failure;
+    if (isShown(app, u"legacy-audio-approval-review"_s) || isShown(app, u"legacy-audio-approval-blocked"_s))
+        return stepFailed(app, u"the approval panel stayed after the approval"_s);
+    return {};
+}
+
+RoadStepFailure openComposeStage(TavlinApp &app)
+{
+    if (RoadStepFailure failure = clickWhenReady(app, u"audio-workspace-next-step-compose-button"_s);
+        !failure.isEmpty())
+        return failure;
+    if (RoadStepFailure failure = waitForStep(
+            app, [&] { return isShown(app, u"audio-studio-compose-stage"_s); }, roadStepBound,
+            u"the compose stage did not open"_s);
+        !failure.isEmpty())
+        return failure;
+    return waitForStep(
+        app,
+        [&] {
+            return isShown(app, u"audio-studio-sticky-generate"_s) &&
+                   !isShown(app, u"audio-studio-unavailable"_s);
+        },
+        roadStepBound, u"the compose stage did not offer its generator"_s);
+}
+
+RoadStepFailure chooseComposeSettings(TavlinApp &app, const QStringList &controls, const QString &summary)
+{
+    for (const QString &control : controls) {
+        if (RoadStepFailure failure = clickWhenReady(app, control); !failure.isEmpty())
+            return failure;
+        // Each choice is written through the composer before the next one is made.
+        QTest::qWait(100);
+    }
+    return waitForStep(
+        app, [&] { return showsText(windowItem(app, u"generator-selection-summary"_s), summary); },
+        roadStepBound, u"the compose summary did not read \""_s + summary + u"\""_s);
+}
+
+RoadStepFailure guaranteeEverySpeaker(TavlinApp &app, int count)
+{
+    if (RoadStepFailure failure = clickWhenReady(app, u"generator-tab-speakers"_s); !failure.isEmpty())
+        return failure;
+    const QString chipPrefix = u"audio-studio-speaker-"_s;
+    if (RoadStepFailure failure = waitForStep(
+            app,
+            [&] {
+                return isShown(app, u"audio-studio-guarantee-speakers"_s) &&
+                       shownItemNames(app, chipPrefix).filter(QRegularExpression(u"-frame$"_s)).size() ==
+                           count;
+            },
+            roadStepBound, u"the speakers tab did not show %1 speakers"_s.arg(count));
+        !failure.isEmpty())
+        return failure;
+    QQuickItem *guarantee = windowItem(app, u"audio-studio-guarantee-speakers"_s);
+    const bool before = guarantee->property("isOn").toBool();
+    if (RoadStepFailure failure = clickWhenReady(app, u"audio-studio-guarantee-speakers"_s);
+        !failure.isEmpty())
+        return failure;
+    return waitForStep(
+        app,
+        [&] {
+            return windowItem(app, u"audio-studio-guarantee-speakers"_s)->property("isOn").toBool() != before;
+        },
+        roadStepBound, u"the speaker guarantee did not change"_s);
+}
+
+RoadStepFailure startGeneration(TavlinApp &app)
+{
+    if (RoadStepFailure failure = clickWhenReady(app, u"audio-studio-generate"_s); !failure.isEmpty())
+        return failure;
+    if (RoadStepFailure failure = waitForStep(
+            app,
+            [&] {
+                return isShown(app, u"audio-studio-generation-running-badge"_s) &&
+                       isShown(app, u"audio-versions-pending-item"_s);
+            },
+            roadStepBound, u"the versions stage did not show the generation running"_s);
+        !failure.isEmpty())
+        return failure;
+    if (RoadStepFailure failure = waitForStep(
+            app,
+            [&] {
+                // The count is the text behind its probe.
+                QQuickItem *probe = windowItem(app, u"audio-studio-generation-beats-received"_s);
+                return probe && probe->isVisible() &&
+                       probe->parentItem()->property("text").toString().startsWith(u"Story beats received"_s);
+            },
+            roadStepBound, u"the running generation received no beats"_s);
+        !failure.isEmpty())
+        return failure;
+    return waitForStep(
+        app, [&] { return canClick(app, u"audio-studio-generation-cancel"_s); }, roadStepBound,
+        u"the running generation offered no cancel"_s);
+}
+
+RoadStepFailure cancelGeneration(TavlinApp &app)
+{
+    const QStringList versionsBefore = listedVersions(app);
+    if (RoadStepFailure failure = clickWhenReady(app, u"audio-studio-generation-cancel"_s);
+        !failure.isEmpty())
+        return failure;
+    if (RoadStepFailure failure = waitForStep(
+            app,
+            [&] {
+                return isShown(app, u"audio-studio-generation-settled-badge"_s) &&
+                       showsText(windowItem(app, u"audio-versions-generation-failure-message"_s),
+                                 u"Generation was cancelled."_s) &&
+                       canClick(app, u"audio-versions-generation-retry-button"_s);
+            },
+            roadStepBound, u"the cancelled generation was not shown cancelled with a retry"_s);
+        !failure.isEmpty())
+        return failure;
+    // The stream may still finish on the service's side; the window keeps none of it.
+    QTest::qWait(1500);
+    if (listedVersions(app) != versionsBefore)
+        return stepFailed(app, u"a cancelled generation added a version"_s);
+    if (isShown(app, u"audio-studio-generation-running-badge"_s))
+        return stepFailed(app, u"the cancelled generation shows itself running again"_s);
+    return {};
+}
+
+RoadStepFailure retryGenerationToANewVersion(TavlinApp &app, QString *storyID)
+{
+    const QStringList versionsBefore = listedVersions(app);
+    if (RoadStepFailure failure = clickWhenReady(app, u"audio-versions-generation-retry-button"_s);
+        !failure.isEmpty())
+        return failure;
+    QString added;
+    if (RoadStepFailure failure = waitForStep(
+            app,
+            [&] {
+                for (const QString &version : listedVersions(app))
+                    if (!versionsBefore.contains(version))
+                        added = version;
+                return !added.isEmpty() && !isShown(app, u"audio-versions-pending-item"_s);
+            },
+            roadLongStepBound, u"the retried generation did not end in a new version"_s);
+        !failure.isEmpty())
+        return failure;
+    if (storyID)
+        *storyID = added;
+    return waitForStep(
+        app,
+        [&] {
+            QQuickItem *card = windowItem(app, u"audio-versions-story-"_s + added);
+            return card && card->property("isSelected").toBool() &&
+                   isShown(app, u"audio-versions-story-detail-title-frame"_s);
+        },
+        roadStepBound, u"the new version did not open"_s);
 }
 
 } // namespace tavlin::test

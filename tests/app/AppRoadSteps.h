@@ -57,6 +57,37 @@ RoadStepFailure mixAndAnalyse(TavlinApp &app);
 // From the workspace's next-step bar: the transcript stage opened, still shown a moment later.
 RoadStepFailure openTranscriptStage(TavlinApp &app);
 
+// On the transcript stage: as many speakers as names shown in its speaker list; the names and
+// roles sheet opened, each speaker named in turn and the name confirmed, then saved until the
+// sheet closes and the list shows the names.
+RoadStepFailure confirmSpeakerNames(TavlinApp &app, const QStringList &names);
+
+// On the transcript stage: the reviewed transcript approved for the generator from its panel, until
+// the stage shows it approved.
+RoadStepFailure approveForGeneration(TavlinApp &app);
+// From the transcript stage's dock: the compose stage opened with its generator settings.
+RoadStepFailure openComposeStage(TavlinApp &app);
+
+// On the compose stage: each control (a length, an amount of speech, a direction, a plan mode) clicked
+// in turn, until the action bar's summary reads summary.
+RoadStepFailure chooseComposeSettings(TavlinApp &app, const QStringList &controls, const QString &summary);
+// On the compose stage: the speakers tab opened, showing a chip for each of count speakers, and every
+// speaker guaranteed a place in the story.
+RoadStepFailure guaranteeEverySpeaker(TavlinApp &app, int count);
+// On the compose stage: "Create script" pressed until the versions stage shows the generation at
+// work, its status card running and its first beats received.
+RoadStepFailure startGeneration(TavlinApp &app);
+// While a generation runs: its cancel pressed until its card says so and offers a retry, with no
+// new version in the rail.
+RoadStepFailure cancelGeneration(TavlinApp &app);
+// After a stopped generation: its retry pressed until the generation ends in a new version, listed
+// in the rail and open on the versions stage; storyID receives the version's identifier.
+RoadStepFailure retryGenerationToANewVersion(TavlinApp &app, QString *storyID);
+
+// The object names of the shown items under the window's content that start with prefix, in the
+// order a user reads them.
+QStringList shownItemNames(TavlinApp &app, const QString &prefix);
+
 } // namespace tavlin::test
 
 // Fails the running test with the step's own message when it did not arrive.

@@ -80,6 +80,7 @@ std::optional<SpokenInterview> makeSpokenInterview(const QString &folder, QStrin
         {"en-us", "What do you remember about the old fish market?"},
         {"en-gb+m3", "It was loud and cold, and everyone knew each other by name."},
     };
+    QStringList padded;
     QStringList concat;
     QStringList inputs;
     const QDir dir(folder);
@@ -95,13 +96,17 @@ std::optional<SpokenInterview> makeSpokenInterview(const QString &folder, QStrin
             return std::nullopt;
         }
         inputs << u"-i"_s << part;
-        concat << u"[%1:a]"_s.arg(i);
+        // A turn ends in a pause, as it does when people talk: the answer does not start on the
+        // question's last syllable.
+        padded << u"[%1:a]apad=pad_dur=0.9[turn%1]"_s.arg(i);
+        concat << u"[turn%1]"_s.arg(i);
     }
     SpokenInterview interview;
     // The file runs a second past the clip, so sample rounding never leaves the clip short.
     interview.seconds = 20;
     interview.audio = dir.filePath(u"interview.wav"_s);
-    const QString filter = concat.join(QString()) + u"concat=n=%1:v=0:a=1,apad"_s.arg(std::size(lines));
+    const QString filter = padded.join(u';') + u';' + concat.join(QString()) +
+                           u"concat=n=%1:v=0:a=1,apad"_s.arg(std::size(lines));
     if (!runBuiltFFmpeg(inputs + QStringList{u"-filter_complex"_s, filter, u"-t"_s,
                                              QString::number(interview.seconds + 1), u"-ar"_s, u"48000"_s,
                                              u"-ac"_s, u"2"_s, u"-y"_s, interview.audio})) {
