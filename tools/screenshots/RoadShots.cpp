@@ -150,7 +150,11 @@ RoadStepFailure walk(TavlinApp &app, const test::DevCloudProcess &cloud,
             QTest::qWait(2 * generationPauseMs);
             return failure;
         },
-        [&] { return camera.shoot(u"generation"_s, [&] { return test::isShown(app, generationOverlay); }); },
+        [&] {
+            if (QQuickItem *overlay = test::windowItem(app, generationOverlay))
+                test::scrollIntoView(overlay);
+            return camera.shoot(u"generation"_s, [&] { return test::isShown(app, generationOverlay); });
+        },
         [&] {
             using Detail = AudioStoryDetailState::Kind;
             return test::waitForStep(
