@@ -100,6 +100,23 @@ RoadStepFailure clickWhenReady(TavlinApp &app, const QString &name, int boundMs)
 
 namespace {
 
+// Waits for the named item to be shown.
+RoadStepFailure waitUntilShown(TavlinApp &app, const QString &name, const QString &what,
+                               int boundMs = roadStepBound)
+{
+    return waitForStep(
+        app, [&] { return isShown(app, name); }, boundMs, what);
+}
+
+// Clicks the named control once it takes a click, then waits for the item it opens.
+RoadStepFailure clickUntilShown(TavlinApp &app, const QString &control, const QString &shown,
+                                const QString &what)
+{
+    if (RoadStepFailure failure = clickWhenReady(app, control); !failure.isEmpty())
+        return failure;
+    return waitUntilShown(app, shown, what);
+}
+
 RoadStepFailure waitForStageText(TavlinApp &app, const QString &stageName, const QString &text,
                                  int boundMs = roadStepBound)
 {
@@ -155,9 +172,8 @@ RoadStepFailure waitForStep(TavlinApp &app, const std::function<bool()> &arrived
 
 RoadStepFailure signInThroughThePage(TavlinApp &app, const DevCloudProcess &cloud)
 {
-    if (RoadStepFailure failure = waitForStep(
-            app, [&] { return isShown(app, u"auth-sign-in-page"_s); }, roadStepBound,
-            u"the sign-in page did not show"_s);
+    if (RoadStepFailure failure =
+            waitUntilShown(app, u"auth-sign-in-page"_s, u"the sign-in page did not show"_s);
         !failure.isEmpty())
         return failure;
     if (!typeInto(app, u"auth-email"_s, cloud.email()))
@@ -175,11 +191,8 @@ RoadStepFailure signInThroughThePage(TavlinApp &app, const DevCloudProcess &clou
 RoadStepFailure createProjectThroughTheDialog(TavlinApp &app, const QString &title, QString *projectID)
 {
     AppModel &model = app.model();
-    if (RoadStepFailure failure = clickWhenReady(app, u"home-new-project"_s); !failure.isEmpty())
-        return failure;
-    if (RoadStepFailure failure = waitForStep(
-            app, [&] { return isShown(app, u"project-create-dialog"_s); }, roadStepBound,
-            u"the new-project dialog did not open"_s);
+    if (RoadStepFailure failure = clickUntilShown(app, u"home-new-project"_s, u"project-create-dialog"_s,
+                                                  u"the new-project dialog did not open"_s);
         !failure.isEmpty())
         return failure;
     if (!typeInto(app, u"project-create-title"_s, title))
@@ -264,9 +277,8 @@ RoadStepFailure mixAndAnalyse(TavlinApp &app)
         return stepFailed(app, u"the mixdown ran without showing its progress"_s);
 
     // The language; then the prepared audio is ready to go up for analysis.
-    if (RoadStepFailure failure = waitForStep(
-            app, [&] { return isShown(app, u"audio-materials-language-picker"_s); }, roadStepBound,
-            u"the language picker did not show"_s);
+    if (RoadStepFailure failure =
+            waitUntilShown(app, u"audio-materials-language-picker"_s, u"the language picker did not show"_s);
         !failure.isEmpty())
         return failure;
     QQuickItem *picker = windowItem(app, u"audio-materials-language-picker"_s);
@@ -299,12 +311,9 @@ RoadStepFailure mixAndAnalyse(TavlinApp &app)
 
 RoadStepFailure openTranscriptStage(TavlinApp &app)
 {
-    if (RoadStepFailure failure = clickWhenReady(app, u"audio-workspace-next-step-transcript-button"_s);
-        !failure.isEmpty())
-        return failure;
-    if (RoadStepFailure failure = waitForStep(
-            app, [&] { return isShown(app, u"audio-workspace-transcript-stage"_s); }, roadStepBound,
-            u"the transcript stage did not open"_s);
+    if (RoadStepFailure failure =
+            clickUntilShown(app, u"audio-workspace-next-step-transcript-button"_s,
+                            u"audio-workspace-transcript-stage"_s, u"the transcript stage did not open"_s);
         !failure.isEmpty())
         return failure;
     // It stays: preparing its playback over the local mix must not close it again.
@@ -387,11 +396,9 @@ RoadStepFailure approveForGeneration(TavlinApp &app)
     if (RoadStepFailure failure = waitForStageText(app, stage, u"Approve the reviewed transcript"_s);
         !failure.isEmpty())
         return failure;
-    if (RoadStepFailure failure = clickWhenReady(app, u"legacy-audio-approval-confirm"_s); !failure.isEmpty())
-        return failure;
-    if (RoadStepFailure failure = waitForStep(
-            app, [&] { return isShown(app, u"legacy-audio-approval-approved"_s); }, roadStepBound,
-            u"the transcript was not shown approved"_s);
+    if (RoadStepFailure failure =
+            clickUntilShown(app, u"legacy-audio-approval-confirm"_s, u"legacy-audio-approval-approved"_s,
+                            u"the transcript was not shown approved"_s);
         !failure.isEmpty())
         return failure;
     if (isShown(app, u"legacy-audio-approval-review"_s) || isShown(app, u"legacy-audio-approval-blocked"_s))
@@ -401,12 +408,9 @@ RoadStepFailure approveForGeneration(TavlinApp &app)
 
 RoadStepFailure openComposeStage(TavlinApp &app)
 {
-    if (RoadStepFailure failure = clickWhenReady(app, u"audio-workspace-next-step-compose-button"_s);
-        !failure.isEmpty())
-        return failure;
-    if (RoadStepFailure failure = waitForStep(
-            app, [&] { return isShown(app, u"audio-studio-compose-stage"_s); }, roadStepBound,
-            u"the compose stage did not open"_s);
+    if (RoadStepFailure failure =
+            clickUntilShown(app, u"audio-workspace-next-step-compose-button"_s,
+                            u"audio-studio-compose-stage"_s, u"the compose stage did not open"_s);
         !failure.isEmpty())
         return failure;
     return waitForStep(
@@ -446,17 +450,15 @@ RoadStepFailure guaranteeEverySpeaker(TavlinApp &app, int count)
             roadStepBound, u"the speakers tab did not show %1 speakers"_s.arg(count));
         !failure.isEmpty())
         return failure;
-    QQuickItem *guarantee = windowItem(app, u"audio-studio-guarantee-speakers"_s);
-    const bool before = guarantee->property("isOn").toBool();
+    const auto guaranteed = [&] {
+        return windowItem(app, u"audio-studio-guarantee-speakers"_s)->property("isOn").toBool();
+    };
+    if (guaranteed())
+        return {};
     if (RoadStepFailure failure = clickWhenReady(app, u"audio-studio-guarantee-speakers"_s);
         !failure.isEmpty())
         return failure;
-    return waitForStep(
-        app,
-        [&] {
-            return windowItem(app, u"audio-studio-guarantee-speakers"_s)->property("isOn").toBool() != before;
-        },
-        roadStepBound, u"the speaker guarantee did not change"_s);
+    return waitForStep(app, guaranteed, roadStepBound, u"the speaker guarantee did not switch on"_s);
 }
 
 RoadStepFailure startGeneration(TavlinApp &app)

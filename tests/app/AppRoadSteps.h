@@ -59,7 +59,7 @@ RoadStepFailure openTranscriptStage(TavlinApp &app);
 
 // On the transcript stage: as many speakers as names shown in its speaker list; the names and
 // roles sheet opened, each speaker named in turn and the name confirmed, then saved until the
-// sheet closes and the list shows the names.
+// sheet closes; opened again, it shows each name kept and confirmed.
 RoadStepFailure confirmSpeakerNames(TavlinApp &app, const QStringList &names);
 
 // On the transcript stage: the reviewed transcript approved for the generator from its panel, until
@@ -71,8 +71,8 @@ RoadStepFailure openComposeStage(TavlinApp &app);
 // On the compose stage: each control (a length, an amount of speech, a direction, a plan mode) clicked
 // in turn, until the action bar's summary reads summary.
 RoadStepFailure chooseComposeSettings(TavlinApp &app, const QStringList &controls, const QString &summary);
-// On the compose stage: the speakers tab opened, showing a chip for each of count speakers, and every
-// speaker guaranteed a place in the story.
+// On the compose stage: the speakers tab opened, showing a chip for each of count speakers, and its
+// guarantee switched on, so every speaker has a place in the story.
 RoadStepFailure guaranteeEverySpeaker(TavlinApp &app, int count);
 // On the compose stage: "Create script" pressed until the versions stage shows the generation at
 // work, its status card running and its first beats received.
