@@ -17,13 +17,19 @@ TavlinApp::TavlinApp(const QProcessEnvironment &environment, std::unique_ptr<Use
 }
 
 TavlinApp::TavlinApp(AppModelFactoryResult made, std::unique_ptr<UserDefaults> defaults, QObject *parent)
+    : TavlinApp(std::move(made), std::move(defaults), nullptr, parent)
+{
+}
+
+TavlinApp::TavlinApp(AppModelFactoryResult made, std::unique_ptr<UserDefaults> defaults,
+                     LocalConnectorWorkspace *connectors, QObject *parent)
     : QObject(parent), m_defaults(std::move(defaults)), m_model(std::move(made.model)),
       m_startsModel(made.startsModel), m_settings(*m_defaults),
       m_presenter(m_settings, sessionActions(*m_model)), m_commands(m_settings),
       m_rootView(
           m_presenter, contentViewActions(*m_model),
           ContentView::initialWebsiteRoute(m_model->websiteHome() != nullptr, m_model->selectedProjectID()),
-          ContentViewOwners{.reduceMotion = &m_reduceMotion})
+          ContentViewOwners{.connectors = connectors, .reduceMotion = &m_reduceMotion})
 {
     bindSessionArea(*m_model, m_presenter);
     bindContentView(*m_model, m_rootView);

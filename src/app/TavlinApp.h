@@ -44,6 +44,10 @@ public:
                        QObject *parent = nullptr);
     // A model built elsewhere (tests).
     TavlinApp(AppModelFactoryResult made, std::unique_ptr<UserDefaults> defaults, QObject *parent = nullptr);
+    // With the connector workspace the window keeps instead of its own (tests); it must outlive
+    // the application.
+    TavlinApp(AppModelFactoryResult made, std::unique_ptr<UserDefaults> defaults,
+              LocalConnectorWorkspace *connectors, QObject *parent = nullptr);
     ~TavlinApp() override;
 
     AppModel &model() { return *m_model; }

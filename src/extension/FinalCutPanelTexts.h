@@ -2,6 +2,8 @@
 
 #include "extension/FinalCutExchangeError.h"
 
+#include <BuildInfo.h>
+
 #include <QStringView>
 
 namespace tavlin::fcp {
@@ -65,6 +67,13 @@ struct FinalCutPanelTexts
     static constexpr FinalCutTextPair reinstall{
         u"The panel could not connect. Reinstall the Final Cut Pro connector from Tavlin.",
         u"Не удалось подключить панель. Переустановите коннектор Final Cut Pro из Tavlin."};
+    // Without a team identifier there is no application group, so there never is a container.
+    static constexpr FinalCutTextPair noTeamIdentifier{
+        u"This build has no developer team identifier, so the panel has no folder shared with Tavlin. "
+        u"Install "
+        u"the connector from a Tavlin build made with a team identifier.",
+        u"У этой сборки нет идентификатора команды разработчика, поэтому у панели нет общей папки с Tavlin. "
+        u"Установите коннектор из сборки Tavlin с идентификатором команды."};
     static constexpr FinalCutTextPair unverified{
         u"The exchange could not be verified. Refresh the list or send the XML again.",
         u"Не удалось проверить обмен. Обновите список или отправьте XML снова."};
@@ -80,7 +89,7 @@ struct FinalCutPanelTexts
         case FinalCutExchangeError::unknownSource:
             return sourceMissing;
         case FinalCutExchangeError::sharedContainerUnavailable:
-            return reinstall;
+            return BuildInfo::teamIdentifier.empty() ? noTeamIdentifier : reinstall;
         case FinalCutExchangeError::invalidJob:
         case FinalCutExchangeError::invalidFile:
         case FinalCutExchangeError::alreadyExists:

@@ -47,7 +47,7 @@ std::unique_ptr<TavlinApp> launchApp(AppLaunch launch)
     auto model = makeLiveAppModel(launch.identity, std::make_shared<URLSessionTransport>(std::move(session)),
                                   std::move(launch.factories), environment);
     return std::make_unique<TavlinApp>(AppModelFactoryResult{std::move(model), true},
-                                       std::make_unique<VolatileUserDefaults>());
+                                       std::make_unique<VolatileUserDefaults>(), launch.connectors);
 }
 
 namespace {

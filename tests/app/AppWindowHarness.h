@@ -24,6 +24,9 @@ struct AppLaunch
     // A harness run keeps every store under a fresh folder of the temporary folder; a normal run
     // keeps them where the application does (the test's own data folder).
     bool harness = true;
+    // The connector workspace the window keeps instead of its own; launchApp hands it to the
+    // application, which must not outlive it.
+    LocalConnectorWorkspace *connectors = nullptr;
 };
 
 // A debug build talking to the stand-in, its token in memory only.

@@ -76,9 +76,13 @@ private Q_SLOTS:
         QTRY_COMPARE(receive->width(), scroll->width() - 48);
         QCOMPARE(status->width(), receive->width());
 
-        // This build has no team identifier, so there is no shared container to connect to.
+        // This build has no team identifier, so there is no shared container to connect to, and the
+        // panel says what the build lacks.
         controller->viewDidAppear();
-        QCOMPARE(status->property("text").toString(), fcp::FinalCutPanelTexts::reinstall.english.toString());
+        QCOMPARE(status->property("text").toString(),
+                 (tavlin::BuildInfo::teamIdentifier.empty() ? fcp::FinalCutPanelTexts::noTeamIdentifier
+                                                    : fcp::FinalCutPanelTexts::reinstall)
+                     .english.toString());
         controller->viewDidDisappear();
         view.reset();
     }

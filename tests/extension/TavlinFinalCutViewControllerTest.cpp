@@ -29,6 +29,13 @@ QString ru(const FinalCutTextPair &pair)
     return pair.russian.toString();
 }
 
+// Without a container the panel can only connect once it is reinstalled, unless the build has no team
+// identifier at all: then it says that is what is missing.
+const FinalCutTextPair &noContainerText()
+{
+    return tavlin::BuildInfo::teamIdentifier.empty() ? Texts::noTeamIdentifier : Texts::reinstall;
+}
+
 std::int64_t now()
 {
     return QDateTime::currentSecsSinceEpoch();
@@ -121,7 +128,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("status");
-        QTest::newRow("no container") << "none" << en(Texts::reinstall);
+        QTest::newRow("no container") << "none" << en(noContainerText());
         QTest::newRow("no exchange folder") << "no folder" << en(Texts::reconnectHint);
         QTest::newRow("another host")
             << R"({"protocolVersion":1,"instanceID":"{id}","host":"premiere"})" << en(Texts::reconnectHint);
@@ -385,7 +392,7 @@ private Q_SLOTS:
         panel.controller.setPollingInterval(20ms);
         panel.controller.viewDidAppear();
         QVERIFY(panel.controller.isPolling());
-        QCOMPARE(panel.controller.status(), en(Texts::reinstall));
+        QCOMPARE(panel.controller.status(), en(noContainerText()));
         available = true;
         QTRY_COMPARE(panel.controller.status(), en(Texts::listed));
         QVERIFY(panel.controller.isConnected());

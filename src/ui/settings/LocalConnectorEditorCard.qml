@@ -89,6 +89,16 @@ Rectangle {
             wrapMode: Text.Wrap
         }
         Text {
+            objectName: card.value.sharedFolderNotice.length > 0 ? "local-connector-shared-folder-" + card.value.host : ""
+            Accessible.name: objectName
+            Layout.fillWidth: true
+            visible: card.value.sharedFolderNotice.length > 0
+            text: card.value.sharedFolderNotice
+            color: card.sheet.warningColor
+            font.pixelSize: 12
+            wrapMode: Text.Wrap
+        }
+        Text {
             Layout.fillWidth: true
             visible: card.value.requirement.length > 0
             text: card.value.requirement

@@ -52,6 +52,9 @@ LocalConnectorWorkspaceViewCatalog english()
                        "merged. Replacing its cloud XML requires separate confirmation.");
     c.useTimeline = QStringLiteral("Use this timeline");
     c.afterAdding = QStringLiteral("After adding the timeline, prepare audio and start transcription.");
+    c.noSharedFolder = QStringLiteral(
+        "This Tavlin build has no developer team identifier, so it has no folder to share with the Final Cut "
+        "Pro panel and the connector cannot connect. Use a Tavlin build made with a team identifier.");
     return c;
 }
 
@@ -97,6 +100,10 @@ LocalConnectorWorkspaceViewCatalog russian()
                        "объединяются. Замена облачного XML подтверждается отдельно.");
     c.useTimeline = QStringLiteral("Использовать этот таймлайн");
     c.afterAdding = QStringLiteral("После добавления подготовьте аудио и запустите распознавание речи.");
+    c.noSharedFolder = QStringLiteral(
+        "У этой сборки Tavlin нет идентификатора команды разработчика, поэтому нет общей папки с панелью "
+        "Final Cut Pro и коннектор не сможет подключиться. Используйте сборку Tavlin с идентификатором "
+        "команды.");
     return c;
 }
 

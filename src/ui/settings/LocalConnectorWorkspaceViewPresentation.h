@@ -53,6 +53,7 @@ struct LocalConnectorWorkspaceViewCatalog
     QString replacementNote;
     QString useTimeline;
     QString afterAdding;
+    QString noSharedFolder;
 
     static const LocalConnectorWorkspaceViewCatalog &catalog(TavlinPresentationLocale locale);
 };
@@ -166,6 +167,7 @@ struct LocalConnectorEditorCard
     Q_PROPERTY(bool showsPanelVersion MEMBER showsPanelVersion CONSTANT)
     Q_PROPERTY(QString panelVersion MEMBER panelVersion CONSTANT)
     Q_PROPERTY(QString versionWarning MEMBER versionWarning CONSTANT)
+    Q_PROPERTY(QString sharedFolderNotice MEMBER sharedFolderNotice CONSTANT)
     Q_PROPERTY(QString requirement MEMBER requirement CONSTANT)
     Q_PROPERTY(QString manualRoute MEMBER manualRoute CONSTANT)
     Q_PROPERTY(QString steps MEMBER steps CONSTANT)
@@ -183,7 +185,9 @@ public:
     bool showsPanelVersion = false;
     QString panelVersion;
     QString versionWarning; // empty when none
-    QString requirement;    // with manualRoute; both empty unless the editor lacks something
+    // Final Cut only: why this build cannot reach the panel at all; empty when it can.
+    QString sharedFolderNotice;
+    QString requirement; // with manualRoute; both empty unless the editor lacks something
     QString manualRoute;
     QString steps; // empty when connected or when a requirement is shown
 

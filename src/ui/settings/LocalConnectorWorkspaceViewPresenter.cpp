@@ -178,6 +178,8 @@ LocalConnectorEditorCard LocalConnectorWorkspaceViewPresenter::editorCard(LocalC
         card.panelVersion = panelVersionLine(locale, versions.livePanelVersion, versions.packagedVersion);
         card.versionWarning = panelVersionWarning(locale, versions).value_or(QString());
     }
+    if (host == LocalConnectorHost::finalCut && !workspace.groupContainer())
+        card.sharedFolderNotice = texts().noSharedFolder;
     switch (guidanceKind(installation, isConnected)) {
     case LocalConnectorGuidance::requirement:
         card.requirement = *installation->requirement;

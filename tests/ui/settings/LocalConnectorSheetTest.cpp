@@ -9,6 +9,7 @@
 #include "ui/settings/LocalConnectorWorkspaceViewPresenter.h"
 
 #include <QCoro/QCoroTask>
+#include <QDir>
 #include <QFile>
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -83,7 +84,7 @@ struct Stage
             });
         workspace = std::make_unique<LocalConnectorWorkspace>(
             storage, LocalConnectorWorkspace::FolderChooser{}, std::move(installer),
-            []() -> std::optional<QString> { return std::nullopt; }, [this] { return clock; },
+            [this]() -> std::optional<QString> { return container; }, [this] { return clock; },
             std::make_shared<VolatileSecurityScopedBookmarkClient>());
 
         LocalConnectorWorkspaceViewPresenter::Inputs inputs;
@@ -113,6 +114,8 @@ struct Stage
     QTemporaryDir root;
     QString storage = root.filePath(u"Connectors"_s);
     QSet<Host> editors;
+    // The shared application-group container; none, as in a build without a team identifier.
+    std::optional<QString> container;
     std::int64_t clock = 1'800'000'000;
     std::unique_ptr<LocalConnectorWorkspace> workspace;
     QList<QUuid> selected;
@@ -342,6 +345,34 @@ private Q_SLOTS:
         QCOMPARE(missing[0].identifier, u"local-connector-host-finalCut"_s);
         QCOMPARE(missing[0].notFound, u"Не найден на этом Mac"_s);
         QCOMPARE(stage.sheet->editorsFound(), 2);
+    }
+
+    // Without a shared container the Final Cut panel can never connect: its card says what the build
+    // lacks, in the sheet's language; the other editors do not depend on it.
+    void finalCutCardNamesAMissingSharedFolder_data()
+    {
+        QTest::addColumn<L>("locale");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("en") << L::en << u"This Tavlin build has no developer team identifier"_s;
+        QTest::newRow("ru") << L::ru << u"У этой сборки Tavlin нет идентификатора команды разработчика"_s;
+    }
+
+    void finalCutCardNamesAMissingSharedFolder()
+    {
+        QFETCH(L, locale);
+        QFETCH(QString, start);
+        Stage stage(locale);
+        QVERIFY(QDir().mkpath(stage.root.filePath(u"premiere.app"_s)));
+        stage.find({Host::premiere, Host::finalCut});
+        auto cards = stage.sheet->editorCards();
+        QCOMPARE(cards.size(), 2);
+        QVERIFY(cards[0].sharedFolderNotice.isEmpty());
+        QVERIFY2(cards[1].sharedFolderNotice.startsWith(start), qPrintable(cards[1].sharedFolderNotice));
+        QVERIFY(cards[1].showsInstall);
+
+        stage.container = stage.root.filePath(u"TEAM.pro.tavlin.Connectors"_s);
+        cards = stage.sheet->editorCards();
+        QVERIFY(cards[1].sharedFolderNotice.isEmpty());
     }
 
     void heartbeatAgesWithoutWorkspaceChange()
