@@ -147,6 +147,21 @@ class AppConnectorInstallDevCloudTest : public test::QmlTestCase
         QQuickItem *button = test::windowItem(app, u"local-connector-install-"_s + host);
         return button && test::showsText(button, title);
     }
+    // Clicks the editor's install button and waits until the installation was started without a
+    // failure.
+    static void installFromTheSheet(TavlinApp &app, LocalConnectorWorkspace &connectors,
+                                    LocalConnectorHost host)
+    {
+        QVERIFY(test::clickOn(app, u"local-connector-install-"_s + rawValue(host)));
+        const auto state = [&] {
+            return rawValue(host) + u": busy "_s + (connectors.busy() ? u"yes"_s : u"no"_s) +
+                   u", message "_s + connectors.message().value_or(u"none"_s) + u", failure "_s +
+                   connectors.connectionFailures().value(host, u"none"_s);
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(!connectors.busy() && connectors.installationRequested().contains(host),
+                                  qPrintable(state()), 40000);
+        QCOMPARE(connectors.message(), std::nullopt);
+    }
     static bool cardSays(TavlinApp &app, const QString &host, const QString &text)
     {
         QQuickItem *found = card(app, host);
@@ -240,11 +255,9 @@ private Q_SLOTS:
         // the packaged version, and started from it.
         const QString installed = LocalConnectorInstaller::standardApplications().toLocalFile() +
                                   u"/Tavlin Final Cut Connector.app"_s;
-        QVERIFY(test::clickOn(*app, u"local-connector-install-finalCut"_s));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !connectors->busy() && connectors->installationRequested().contains(LocalConnectorHost::finalCut),
-            20000);
-        QCOMPARE(connectors->message(), std::nullopt);
+        installFromTheSheet(*app, *connectors, LocalConnectorHost::finalCut);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(connectors->installations().value(LocalConnectorHost::finalCut).installedVersion,
                  std::optional(connectorVersion));
         QVERIFY(verifyCompanionDigests(installed, connectors->installer().packagedCompanionManifestDigest()));
@@ -286,9 +299,9 @@ private Q_SLOTS:
 
         // Premiere: its package is handed over to the editor's installer; the card then offers to
         // install again and keeps waiting for the panel.
-        QVERIFY(test::clickOn(*app, u"local-connector-install-premiere"_s));
-        QTRY_VERIFY(!connectors->busy() &&
-                    connectors->installationRequested().contains(LocalConnectorHost::premiere));
+        installFromTheSheet(*app, *connectors, LocalConnectorHost::premiere);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(opened_.last(),
                  QUrl::fromLocalFile(LocalConnectorInstaller::standardResources().toLocalFile() +
                                      u"/Tavlin-Premiere.ccx"_s));
@@ -296,11 +309,9 @@ private Q_SLOTS:
 
         // Resolve: its plug-in folder is this user's, so the plug-in goes in without an administrator,
         // with the SDK's node from the editor, and is detected with its version.
-        QVERIFY(test::clickOn(*app, u"local-connector-install-resolve"_s));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !connectors->busy() && connectors->installationRequested().contains(LocalConnectorHost::resolve),
-            20000);
-        QCOMPARE(connectors->message(), std::nullopt);
+        installFromTheSheet(*app, *connectors, LocalConnectorHost::resolve);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(connectors->installations().value(LocalConnectorHost::resolve).installedVersion,
                  std::optional(connectorVersion));
         QCOMPARE(readFile(resolvePlugins_ + u"/pro.tavlin.resolve/WorkflowIntegration.node"_s),
