@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -117,6 +118,8 @@ class AppConnectorInstallDevCloudTest : public test::QmlTestCase
             [container]() -> std::optional<QString> { return container; }, localConnectorNow, {});
     }
 
+    // Signed in over the stand-in, the connector sheet opened from the sidebar; none (with the step
+    // that did not arrive logged) when the window did not get there.
     std::unique_ptr<TavlinApp> openSheet(LocalConnectorWorkspace *connectors)
     {
         test::AppLaunch launch = test::debugLaunch(*cloud_);
@@ -128,11 +131,21 @@ class AppConnectorInstallDevCloudTest : public test::QmlTestCase
             qWarning("%s", qPrintable(error));
             return nullptr;
         }
-        if (!QTest::qWaitForWindowExposed(app->window()))
-            return nullptr;
-        if (!QTest::qWaitFor([&] { return app->model().didStart(); }, 20000))
+        const auto arrives = [&](const char *step, const std::function<bool()> &arrived) {
+            if (QTest::qWaitFor(arrived, 20000))
+                return true;
+            qWarning("the window did not get there: %s", step);
+            return false;
+        };
+        if (!QTest::qWaitForWindowExposed(app->window()) ||
+            !arrives("started", [&] { return app->model().didStart(); }))
             return nullptr;
         QCoro::waitFor(app->model().signIn(cloud_->email(), cloud_->password()));
+        if (!arrives("signed in", [&] { return app->rootView().isSignedIn(); }) ||
+            !arrives("sidebar", [&] { return test::canClick(*app, u"tavlin-sidebar-connectors"_s); }) ||
+            !test::clickOn(*app, u"tavlin-sidebar-connectors"_s) ||
+            !arrives("sheet", [&] { return test::isShown(*app, u"local-connector-sheet"_s); }))
+            return nullptr;
         return app;
     }
 
@@ -228,10 +241,6 @@ private Q_SLOTS:
         LocalConnectorWorkspace *connectors = makeWorkspace();
         auto app = openSheet(connectors);
         QVERIFY(app);
-        QTRY_VERIFY(app->rootView().isSignedIn());
-        QTRY_VERIFY_WITH_TIMEOUT(test::canClick(*app, u"tavlin-sidebar-connectors"_s), 10000);
-        QVERIFY(test::clickOn(*app, u"tavlin-sidebar-connectors"_s));
-        QTRY_VERIFY(test::isShown(*app, u"local-connector-sheet"_s));
         QTRY_VERIFY(!connectors->busy());
 
         // Before: all three editors found with their versions, nothing installed, every card offers
@@ -335,10 +344,6 @@ private Q_SLOTS:
             new LocalConnectorWorkspace(std::nullopt, {}, std::nullopt, {}, localConnectorNow, {});
         auto app = openSheet(connectors);
         QVERIFY(app);
-        QTRY_VERIFY(app->rootView().isSignedIn());
-        QTRY_VERIFY_WITH_TIMEOUT(test::canClick(*app, u"tavlin-sidebar-connectors"_s), 10000);
-        QVERIFY(test::clickOn(*app, u"tavlin-sidebar-connectors"_s));
-        QTRY_VERIFY(test::isShown(*app, u"local-connector-sheet"_s));
         QTRY_VERIFY(test::isShown(*app, u"local-connector-shared-folder-finalCut"_s));
         QVERIFY(test::showsTextContaining(test::windowItem(*app, u"local-connector-shared-folder-finalCut"_s),
                                           u"no developer team identifier"_s));
