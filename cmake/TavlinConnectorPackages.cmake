@@ -4,6 +4,9 @@
 file(STRINGS "${PROJECT_SOURCE_DIR}/src/extension/FinalCutRecords.h" _tavlin_adapter_line
   REGEX "adapterVersion = u\"[0-9.]+\"")
 string(REGEX REPLACE ".*adapterVersion = u\"([0-9.]+)\".*" "\\1" TAVLIN_CONNECTOR_VERSION "${_tavlin_adapter_line}")
+# A new adapter version reconfigures, so the packages never carry the old one.
+set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  "${PROJECT_SOURCE_DIR}/src/extension/FinalCutRecords.h")
 if(NOT TAVLIN_CONNECTOR_VERSION MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+$")
   message(FATAL_ERROR "The extension's adapter version could not be read from FinalCutRecords.h")
 endif()
