@@ -2,7 +2,10 @@
 
 #include "engine/ArtifactRefText.h"
 
+#include "core/Sleep.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
@@ -105,6 +108,28 @@ QCoro::Task<EngineStep> mixWithOpenAccesses(LocalAudioMixdownCoordinator coordin
     co_return EngineStep{LocalAudioMixdownArtifact{*answered, QUrl::fromLocalFile(outputPath)}, true};
 }
 
+// Whether the run failed because the engine itself went away (killed, crashed) mid-command.
+bool engineEnded(const LocalAudioMixdownFailure &failure)
+{
+    const auto *sidecar = std::get_if<SidecarFailure>(&failure.value);
+    return sidecar &&
+           (sidecar->kind == SidecarFailure::Kind::eof || sidecar->kind == SidecarFailure::Kind::notRunning);
+}
+
+// A dead engine's output ends before the system has closed its other files, so its lock on the
+// run's partial file can outlive the end of its output by a moment: the sweep is tried again
+// until the partial file is gone, for at most a second.
+QCoro::Task<void> sweepAfterEngineExit(LocalAudioMixdownCoordinator coordinator, QString name)
+{
+    using namespace std::chrono_literals;
+    const QString partial =
+        QDir(coordinator.artifactDirectory).filePath(u'.' + name + QStringLiteral(".m4a.partial"));
+    for (int attempt = 0; attempt < 20 && QFileInfo::exists(partial); ++attempt) {
+        co_await sleepFor(50ms, std::stop_token());
+        coordinator.files->removeAbandonedPartialFiles(coordinator.artifactDirectory);
+    }
+}
+
 QCoro::Task<Outcome<LocalAudioMixdownArtifact>> runMixdown(LocalAudioMixdownCoordinator coordinator,
                                                            QList<TimelineAudioMixdownClip> clips,
                                                            std::optional<QUuid> artifactID,
@@ -171,8 +196,13 @@ QCoro::Task<Outcome<LocalAudioMixdownArtifact>> runMixdown(LocalAudioMixdownCoor
         // Nothing but this run's engine command can have written the output.
         if (!step.result.error().isCancelled() || step.commandSent) {
             coordinator.files->removeItemIfPresent(outputPath);
-            if (step.commandSent)
+            if (step.commandSent) {
                 coordinator.files->removeAbandonedPartialFiles(coordinator.artifactDirectory);
+                if (engineEnded(step.result.error())) {
+                    auto sweeping = sweepAfterEngineExit(coordinator, name);
+                    co_await std::move(sweeping);
+                }
+            }
         }
         if (step.result.error().isCancelled())
             co_return failure(cancelled);

@@ -435,7 +435,7 @@ private Q_SLOTS:
         QVERIFY(failure);
         QVERIFY(failure->kind == SidecarFailure::Kind::eof ||
                 failure->kind == SidecarFailure::Kind::notRunning);
-        QCOMPARE(folderEntries(), QStringList());
+        QVERIFY2(folderEntries().isEmpty(), qPrintable(folderEntries().join(u", ")));
         done.request_stop();
         QTest::qWait(20);
         Q_UNUSED(killing);
