@@ -300,8 +300,11 @@ QCoro::Task<void> AppModel::transferAndConfirmAudioUpload(QPointer<AppModel> mod
     const QUuid fileID = confirmed->fileID;
     setAudioUploadCapability(std::nullopt);
     m_audio.uploadNeedsConfirmation = false;
+    // The confirmed file is new material on the service, which moved the project's revision on: the
+    // one read before is no longer current, and the processed file's revision is read again.
     publishMaterials([fileID, projectID = capability.projectID](ProjectMaterialsState::Draft &draft) {
         draft.setUploadAndProcessingOwner(fileID, projectID, AudioProcessingState::processing());
+        draft.setRevision(std::nullopt);
     });
     publishAudioUploadFailure(std::nullopt);
     publishMaterials([fileID](ProjectMaterialsState::Draft &draft) {

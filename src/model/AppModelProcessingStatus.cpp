@@ -82,9 +82,11 @@ QCoro::Task<std::optional<qint64>> AppModel::resolveProcessedAudioIdentity(
         return isAudioProcessingStillCurrent(projectID, fileID, uploadGeneration, sessionGeneration,
                                              hydrationGeneration, ignoresHydrationGeneration, stop);
     };
+    // The story writes on the processed file stand on the revision it settles.
     const auto publishResolved = [&](qint64 revision) {
         const ResolvedCloudAudioIdentity identity{projectID, fileID, revision, sessionGeneration};
         publishMaterials([identity](ProjectMaterialsState::Draft &draft) { draft.resolvedAudio = identity; });
+        recordMaterialRevisionEvidence(projectID, revision, false);
     };
     if (!isCurrent())
         co_return std::nullopt;

@@ -227,6 +227,19 @@ private Q_SLOTS:
         QCOMPARE(api_->confirmCalls, 1);
     }
 
+    // The confirmed file moves the service's revision on: the one read before the upload must not
+    // be taken for the processed file's (a story write on it would be refused as a conflict).
+    void aConfirmedUploadForgetsTheRevisionReadBeforeIt()
+    {
+        model_->publishMaterials([project = project_](ProjectMaterialsState::Draft &draft) {
+            draft.setRevision(ProjectMaterialsRevision{project, 4});
+        });
+        QCOMPARE(model_->materials().revision, std::optional(ProjectMaterialsRevision{project_, 4}));
+        startAndWait();
+        QCOMPARE(model_->materials().upload, AudioUploadState::processing(api_->fileID));
+        QCOMPARE(model_->materials().revision, std::nullopt);
+    }
+
     void failuresBeforeTheTransferEndTheUpload_data()
     {
         QTest::addColumn<bool>("noToken");

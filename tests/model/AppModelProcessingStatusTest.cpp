@@ -306,6 +306,9 @@ private Q_SLOTS:
         QCOMPARE(materials().resolvedAudio,
                  std::optional(ResolvedCloudAudioIdentity{projectA, fileF, expected, 7}));
         QCOMPARE(materials().revision, std::optional(ProjectMaterialsRevision{projectA, expected}));
+        // Story writes on the processed file stand on that revision.
+        QCOMPARE(model_->audioStoryRevisionGuardState(),
+                 AudioStoryRevisionGuardState::available(projectA, expected));
     }
 
     void confirmedReplyPublishesRevisionLifecycleAndIdentity()
@@ -319,6 +322,8 @@ private Q_SLOTS:
         QCOMPARE(materials().lifecycle, std::optional(FileLifecycleStatus::degraded));
         QCOMPARE(materials().resolvedAudio, std::optional(ResolvedCloudAudioIdentity{projectA, fileF, 9, 7}));
         QCOMPARE(materials().cloudHydration, AudioCloudHydrationState::idle());
+        QCOMPARE(model_->audioStoryRevisionGuardState(),
+                 AudioStoryRevisionGuardState::available(projectA, 9));
     }
 
     void withoutServiceTheRevisionIsZero()
