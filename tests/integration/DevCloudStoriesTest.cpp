@@ -384,6 +384,9 @@ private Q_SLOTS:
         QCOMPARE(reply.status, status);
         for (const auto &key : keys)
             QVERIFY2(reply.object().contains(key), qPrintable(key));
+        // A search under the revision guard changes nothing and reports no revision of its own.
+        if (rest.endsWith(u"find-alternative"))
+            QVERIFY(reply.header("X-Material-Revision").isEmpty());
         if (rest.contains(u"markers")) {
             QVERIFY(reply.body.startsWith("position,"));
             QVERIFY(reply.header("Content-Disposition").startsWith("attachment;"));

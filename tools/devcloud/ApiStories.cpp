@@ -397,8 +397,8 @@ HttpReply Api::findAlternative(Call &call)
     if (!beat)
         return notFound("Beat");
     // The best quote that the story does not use yet: one matching the hint, else one of the
-    // beat's speaker, else any. A search changes nothing, so the reply reports the current
-    // material revision without raising it.
+    // beat's speaker, else any. A search changes nothing, so the reply carries no revision: the
+    // client keeps the one it sent (a reported revision must be the next one).
     QStringList used;
     for (const auto &b : beats)
         used.append(b.toObject().value(QStringLiteral("quote_id")).toString());
@@ -424,7 +424,7 @@ HttpReply Api::findAlternative(Call &call)
     if (best) {
         const auto &quote = *best;
         const auto quoteSpeaker = quote.value(QStringLiteral("speaker"));
-        auto reply = json(
+        return json(
             200,
             QJsonObject{
                 {QStringLiteral("quote_id"), quote.value(QStringLiteral("id"))},
@@ -440,9 +440,6 @@ HttpReply Api::findAlternative(Call &call)
                  : quoteSpeaker.toString() == speaker
                      ? QStringLiteral("the same voice's strongest unused line")
                      : QStringLiteral("the strongest unused line")}});
-        reply.headers.append(std::pair<QByteArray, QByteArray>(
-            "X-Material-Revision", QByteArray::number(materialRevision(call.project->id))));
-        return reply;
     }
     return notFound("Alternative");
 }
