@@ -29,4 +29,10 @@ bool canPrepareExport(const AudioExportStageValues &values)
            exportAvailability(values) == AudioExportAvailability::available;
 }
 
+bool isPreparedForAnotherEditor(const AudioExportStageValues &values)
+{
+    const FCPXMLDeliveryPayload *payload = values.readyPayload();
+    return payload && payload->target() != values.selectedDeliveryTarget;
+}
+
 } // namespace tavlin

@@ -30,4 +30,8 @@ AudioExportAvailability exportAvailability(const AudioExportStageValues &values)
 // The story is ready, an editor is chosen for this project and the export is available.
 bool canPrepareExport(const AudioExportStageValues &values);
 
+// The narrative timeline is ready for an editor other than the chosen one (the user chose another
+// after preparing it), so the chosen editor's timeline is still to be prepared.
+bool isPreparedForAnotherEditor(const AudioExportStageValues &values);
+
 } // namespace tavlin

@@ -261,8 +261,8 @@ void AudioExportStagePresenter::prepareExport()
     if (!detail || !canPrepareExport(values))
         return;
     const NarrativeFCPXMLExportState &state = values.narrativeExport;
-    const bool preparable =
-        state.kind == ExportKind::idle || (state.kind == ExportKind::failed && state.storyID == detail->id);
+    const bool preparable = state.kind == ExportKind::idle || isPreparedForAnotherEditor(values) ||
+                            (state.kind == ExportKind::failed && state.storyID == detail->id);
     if (preparable)
         prepareStoryExport(m_context, detail->id, values.selectedDeliveryTarget);
 }

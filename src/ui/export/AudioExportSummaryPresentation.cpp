@@ -82,7 +82,10 @@ void fillAction(AudioExportSummaryPresentation &summary, const AudioExportStageV
         summary.actionState = QStringLiteral("none");
         return;
     }
-    switch (state.kind) {
+    // A timeline prepared for another editor than the chosen one cannot be delivered to it: the
+    // chosen editor's own is offered instead.
+    const ExportKind kind = isPreparedForAnotherEditor(values) ? ExportKind::idle : state.kind;
+    switch (kind) {
     case ExportKind::idle:
         summary.actionState = QStringLiteral("idle");
         summary.primaryTitle = (russian ? QStringLiteral("Подготовить ") : QStringLiteral("Prepare ")) +

@@ -154,6 +154,41 @@ private Q_SLOTS:
         QVERIFY(!exportSummary(v, inputs, english, false).primaryEnabled);
     }
 
+    // After a timeline was prepared for one editor, choosing another offers that editor's own.
+    void aTimelineReadyForAnotherEditorOffersToPrepareTheChosenOne_data()
+    {
+        QTest::addColumn<int>("prepared");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("Final Cut, then Premiere")
+            << int(Target::finalCut) << int(Target::premiere) << u"Prepare XML"_s;
+        QTest::newRow("Resolve, then Final Cut")
+            << int(Target::resolve) << int(Target::finalCut) << u"Prepare FCPXML"_s;
+        QTest::newRow("Premiere, then Resolve")
+            << int(Target::premiere) << int(Target::resolve) << u"Prepare XML"_s;
+    }
+
+    void aTimelineReadyForAnotherEditorOffersToPrepareTheChosenOne()
+    {
+        QFETCH(int, prepared);
+        QFETCH(int, chosen);
+        QFETCH(QString, title);
+        AudioExportStageValues v = readyValues(Target(chosen));
+        v.narrativeExport = readyExport(storyA, Target(prepared));
+        QVERIFY(isPreparedForAnotherEditor(v));
+        const auto summary = exportSummary(v, {}, english, false);
+        QCOMPARE(summary.actionState, u"idle"_s);
+        QCOMPARE(summary.primaryTitle, title);
+        QVERIFY(summary.primaryEnabled);
+        QVERIFY(summary.readyText.isEmpty());
+
+        // Back on the editor it was prepared for, it is delivered as it is.
+        v.selectedDeliveryTarget = Target(prepared);
+        v.destination = AudioExportDestinationSelection::selected(Target(prepared));
+        QVERIFY(!isPreparedForAnotherEditor(v));
+        QCOMPARE(exportSummary(v, {}, english, false).actionState, u"ready"_s);
+    }
+
     void anExportOfAnotherStoryShowsNoAction()
     {
         AudioExportStageValues v = readyValues();

@@ -214,6 +214,31 @@ private Q_SLOTS:
         QCOMPARE(world.model.resetCalls, QList<bool>{true});
     }
 
+    // The prepared timeline belongs to the editor it was made for: once another is chosen, the
+    // primary button prepares that one's and never hands over the first.
+    void anotherEditorGetsItsOwnTimeline()
+    {
+        StageWorld world;
+        world.exportAPI->holdSettings = true;
+        world.readyToExport();
+        AudioExportStagePresenter &stage = world.open();
+        world.chooseEditor(Target::premiere);
+        world.panel->answer = std::optional<QUrl>();
+        world.publishExport(readyExport(storyA, Target::premiere));
+        world.settle();
+        const qsizetype panels = world.panel->requests.size();
+
+        world.chooseEditor(Target::finalCut);
+        QCOMPARE(stage.summary().actionState, u"idle"_s);
+        QCOMPARE(stage.summary().primaryTitle, u"Prepare FCPXML"_s);
+        stage.deliverPreparedExport();
+        world.settle();
+        QCOMPARE(world.panel->requests.size(), panels);
+        stage.prepareExport();
+        QCOMPARE(world.model.exportCalls.size(), 1);
+        QCOMPARE(world.model.exportCalls.first().target, Target::finalCut);
+    }
+
     void retryAndCreateStory()
     {
         StageWorld world;
