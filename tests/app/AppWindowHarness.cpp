@@ -87,19 +87,19 @@ bool isShown(TavlinApp &app, const QString &name)
 
 void scrollIntoView(QQuickItem *item)
 {
-    // Into the middle of its view, clear of the bars that lie over the view's edges.
+    // Into the middle of its view, clear of the bars that lie over the view's edges; a view inside
+    // a scrolled view first, then the outer one.
     for (QQuickItem *each = item->parentItem(); each; each = each->parentItem()) {
         if (!each->inherits("QQuickFlickable"))
             continue;
         QQuickItem *content = qvariant_cast<QQuickItem *>(each->property("contentItem"));
         if (!content)
-            break;
+            continue;
         const QPointF inContent = item->mapToItem(content, QPointF(0, item->height() / 2));
         const qreal most = std::max<qreal>(0, each->property("contentHeight").toReal() - each->height());
         const qreal wanted = std::clamp<qreal>(inContent.y() - each->height() / 2, 0, most);
         if (std::abs(wanted - each->property("contentY").toReal()) > 1)
             each->setProperty("contentY", wanted);
-        break;
     }
 }
 
@@ -152,21 +152,25 @@ bool typeInto(TavlinApp &app, const QString &name, const QString &text)
     return true;
 }
 
-bool chooseInOpenPanel(const QString &path, int timeoutMs)
+namespace {
+
+// Answers the file panel of that kind the window has shown, as a user types the path into the
+// panel's name field and presses its button.
+bool chooseInPanel(QFileDialog::AcceptMode mode, const QString &path, int timeoutMs)
 {
     QPointer<QFileDialog> panel;
     QElapsedTimer waited;
     waited.start();
     while (!panel && waited.elapsed() < timeoutMs) {
         for (QWidget *widget : QApplication::topLevelWidgets())
-            if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible())
+            if (auto *dialog = qobject_cast<QFileDialog *>(widget);
+                dialog && dialog->isVisible() && dialog->acceptMode() == mode)
                 panel = dialog;
         if (!panel)
             QTest::qWait(50);
     }
     if (!panel)
         return false;
-    // As a user types the path into the panel's name field and presses Open.
     const QFileInfo chosen(path);
     panel->setDirectory(chosen.absolutePath());
     auto *name = panel->findChild<QLineEdit *>(u"fileNameEdit"_s);
@@ -176,8 +180,20 @@ bool chooseInOpenPanel(const QString &path, int timeoutMs)
     QMetaObject::invokeMethod(panel, "accept");
     if (QTest::qWaitFor([&] { return !panel || !panel->isVisible(); }, timeoutMs))
         return true;
-    qWarning() << "the open panel stayed open with" << panel->selectedFiles();
+    qWarning() << "the file panel stayed open with" << panel->selectedFiles();
     return false;
+}
+
+} // namespace
+
+bool chooseInOpenPanel(const QString &path, int timeoutMs)
+{
+    return chooseInPanel(QFileDialog::AcceptOpen, path, timeoutMs);
+}
+
+bool chooseInSavePanel(const QString &path, int timeoutMs)
+{
+    return chooseInPanel(QFileDialog::AcceptSave, path, timeoutMs);
 }
 
 namespace {

@@ -57,6 +57,8 @@ bool typeInto(TavlinApp &app, const QString &name, const QString &text);
 // Answers the open panel the window has shown (waiting for it up to timeoutMs) by choosing path
 // in it and pressing Open; false when no panel came or it did not close on that choice.
 bool chooseInOpenPanel(const QString &path, int timeoutMs = 10000);
+// Answers the save panel the same way: path typed as the file's name, then Save.
+bool chooseInSavePanel(const QString &path, int timeoutMs = 10000);
 
 // With TAVLIN_TEST_SHOTS set to a folder, saves the window there as name.png to look at.
 void saveShot(TavlinApp &app, const QString &name);

@@ -1,0 +1,818 @@
+#include "../integration/DevCloudProcess.h"
+#include "AppRoadSteps.h"
+#include "AppWindowHarness.h"
+#include "content/FCPXMLStructureValidator.h"
+#include "content/TimelineEditorIdentity.h"
+#include "media/PrivateFiles.h"
+#include "support/QmlWarningGuard.h"
+#include "support/TestRegistry.h"
+#include "ui/shell/ContentView.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <QUuid>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+
+namespace app_road_story_devcloud_test {
+
+using namespace tavlin;
+using namespace Qt::StringLiterals;
+using tavlin::test::DevCloudProcess;
+using tavlin::test::RoadStepFailure;
+
+namespace {
+
+constexpr int stepBound = test::roadStepBound;
+constexpr int longStepBound = test::roadLongStepBound;
+
+const QString uuidPattern = u"([0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12})"_s;
+
+void collectShownMatching(QQuickItem *root, const QRegularExpression &name, QList<QQuickItem *> &found)
+{
+    if (!root || !root->isVisible())
+        return;
+    if (root->width() > 0 && name.match(root->objectName()).hasMatch())
+        found.append(root);
+    for (QQuickItem *child : root->childItems())
+        collectShownMatching(child, name, found);
+}
+
+// The shown items whose whole object name matches pattern, top to bottom as the user sees them.
+QList<QQuickItem *> shownItemsNamed(TavlinApp &app, const QString &pattern)
+{
+    QList<QQuickItem *> found;
+    collectShownMatching(app.window()->contentItem(),
+                         QRegularExpression(QRegularExpression::anchoredPattern(pattern)), found);
+    std::ranges::stable_sort(found, {}, [](QQuickItem *item) { return item->mapToScene(QPointF(0, 0)).y(); });
+    return found;
+}
+
+// The identifiers that end the names of the shown items prefix + identifier, top to bottom.
+QStringList shownIdentifiers(TavlinApp &app, const QString &prefix)
+{
+    QStringList identifiers;
+    const QRegularExpression tail(uuidPattern + u"$"_s);
+    for (QQuickItem *item : shownItemsNamed(app, QRegularExpression::escape(prefix) + uuidPattern)) {
+        const QString identifier = tail.match(item->objectName()).captured(1);
+        if (!identifiers.contains(identifier))
+            identifiers.append(identifier);
+    }
+    return identifiers;
+}
+
+// The version card of the rail whose title is title; empty when none shows.
+QString versionCardShowing(TavlinApp &app, const QString &title)
+{
+    const QRegularExpression tail(uuidPattern + u"$"_s);
+    for (QQuickItem *card : shownItemsNamed(app, u"audio-versions-story-"_s + uuidPattern))
+        if (card->property("text").toString().contains(title))
+            return tail.match(card->objectName()).captured(1);
+    return {};
+}
+
+// The beats of the open version as its beat list shows them, top to bottom: each row named by
+// the beat whose quote it shows ("?" for a row that shows none of the version's quotes).
+QStringList shownBeatOrder(TavlinApp &app)
+{
+    const std::optional<AudioStoryDetail> detail = app.model().loadedStoryDetail();
+    QStringList order;
+    for (QQuickItem *row : shownItemsNamed(app, u"audio-versions-beat-[0-9]+"_s)) {
+        QString shown = u"?"_s;
+        for (const AudioStoryBeat &beat : detail ? detail->beats : QList<AudioStoryBeat>{})
+            if (test::showsText(row, beat.text)) {
+                shown = beat.id.toString(QUuid::WithoutBraces);
+                break;
+            }
+        order.append(shown);
+    }
+    return order;
+}
+
+// The quote the open version's beat holds now; empty when it holds no such beat.
+QString beatQuote(TavlinApp &app, const QString &beatID)
+{
+    if (const std::optional<AudioStoryDetail> detail = app.model().loadedStoryDetail())
+        for (const AudioStoryBeat &beat : detail->beats)
+            if (beat.id.toString(QUuid::WithoutBraces) == beatID)
+                return beat.text;
+    return {};
+}
+
+QQuickItem *namedWithin(QQuickItem *root, const QString &prefix)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName().startsWith(prefix))
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = namedWithin(child, prefix))
+            return found;
+    return nullptr;
+}
+
+// The name of the replacement control on the lowest row of the beat list.
+QString lastRowReplaceControl(TavlinApp &app)
+{
+    const QList<QQuickItem *> rows = shownItemsNamed(app, u"audio-versions-beat-[0-9]+"_s);
+    QQuickItem *control =
+        rows.isEmpty() ? nullptr : namedWithin(rows.last(), u"audio-story-quote-replace-"_s);
+    return control ? control->objectName() : QString();
+}
+
+RoadStepFailure failedStep(TavlinApp &app, const QString &what)
+{
+    test::saveShot(app, u"story-failed"_s);
+    return what + u"; the window shows: "_s + test::shownTexts(app);
+}
+
+RoadStepFailure waitUntil(TavlinApp &app, const std::function<bool()> &arrived, const QString &what,
+                          int boundMs = stepBound)
+{
+    RoadStepFailure failure = test::waitForStep(app, arrived, boundMs, what);
+    if (!failure.isEmpty())
+        test::saveShot(app, u"story-failed"_s);
+    return failure;
+}
+
+RoadStepFailure clickOnceReady(TavlinApp &app, const QString &name, int boundMs = stepBound)
+{
+    RoadStepFailure failure = test::clickWhenReady(app, name, boundMs);
+    if (!failure.isEmpty())
+        test::saveShot(app, u"story-failed"_s);
+    return failure;
+}
+
+bool showsInWindow(TavlinApp &app, const QString &text)
+{
+    return test::showsTextContaining(app.window()->contentItem(), text);
+}
+
+// Replaces the text of the named field as a user does: select everything, then type.
+RoadStepFailure retype(TavlinApp &app, const QString &name, const QString &text)
+{
+    if (RoadStepFailure failure = waitUntil(
+            app, [&] { return test::isShown(app, name); }, name + u" never showed"_s);
+        !failure.isEmpty())
+        return failure;
+    QQuickItem *field = test::windowItem(app, name);
+    field->forceActiveFocus(Qt::MouseFocusReason);
+    QTest::keyClick(app.window(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(app.window(), Qt::Key_Backspace);
+    if (!test::typeInto(app, name, text))
+        return failedStep(app, u"could not type into "_s + name);
+    return {};
+}
+
+// Every media locator of a saved timeline: FCPXML media-rep sources, XMEML path URLs.
+QStringList timelineLocators(const QByteArray &document)
+{
+    QStringList locators;
+    QXmlStreamReader reader(document);
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.name() == u"media-rep"_s)
+            locators.append(reader.attributes().value(u"src"_s).toString());
+        else if (reader.name() == u"pathurl"_s)
+            locators.append(reader.readElementText());
+    }
+    return locators;
+}
+
+struct EditorTarget
+{
+    TimelineDeliveryTarget target;
+    QString suffix;   // of the target's controls: "final-cut", "premiere", "resolve"
+    QString name;     // as the messages name the editor
+    QString fileName; // the saved timeline
+};
+
+const EditorTarget editorTargets[] = {
+    {TimelineDeliveryTarget::finalCut, u"final-cut"_s, u"Final Cut Pro"_s, u"Harbour mornings.fcpxml"_s},
+    {TimelineDeliveryTarget::premiere, u"premiere"_s, u"Adobe Premiere Pro"_s,
+     u"Harbour mornings Premiere.xml"_s},
+    {TimelineDeliveryTarget::resolve, u"resolve"_s, u"DaVinci Resolve"_s, u"Harbour mornings Resolve.xml"_s},
+};
+
+} // namespace
+
+// From a processed interview's versions to the editor and back, through the window's own controls:
+// a beat edit with undo and redo, an alternative, a quote found in discovery, a rename, a Short,
+// each editor's timeline saved through the save panel and opened through the desktop's entry for
+// that editor, then a new start that finds it all again. Real engine and ffmpeg, real HTTPS to
+// the stand-in, a real keyring; any QML warning fails it.
+class AppRoadStoryDevCloudTest : public test::QmlTestCase
+{
+    Q_OBJECT
+
+    std::unique_ptr<DevCloudProcess> cloud_;
+    QTemporaryDir temporary_;
+    QTemporaryDir media_;
+    QTemporaryDir desktop_; // the desktop's data and configuration folders of this run
+    QTemporaryDir saved_;   // where the user saves the timelines
+    QHash<QByteArray, QByteArray> savedEnvironment_; // as it was before the run
+    std::optional<test::SpokenInterview> interview_;
+    QStringList projectFolders_;
+
+    QString openedRecord(const EditorTarget &editor) const
+    {
+        return desktop_.filePath(u"opened-"_s + editor.suffix + u".txt"_s);
+    }
+
+    void setEnvironment(const char *name, const QByteArray &value)
+    {
+        if (!savedEnvironment_.contains(name))
+            savedEnvironment_.insert(name, qgetenv(name));
+        qputenv(name, value);
+    }
+
+    // A desktop of the run's own: each editor an entry under its identifier whose command records
+    // the file it was asked to open, and the timeline types given to the entries.
+    bool makeEditorEntries(QString *error)
+    {
+        const QDir root(desktop_.path());
+        if (!root.mkpath(u"data/applications"_s) || !root.mkpath(u"config"_s)) {
+            *error = u"the desktop folders cannot be made"_s;
+            return false;
+        }
+        QString defaults = u"[Default Applications]\n"_s;
+        for (const EditorTarget &editor : editorTargets) {
+            const QString script = root.filePath(u"open-in-"_s + editor.suffix + u".sh"_s);
+            QFile recorder(script);
+            if (!recorder.open(QIODevice::WriteOnly) ||
+                recorder.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" +
+                               QFile::encodeName(openedRecord(editor)) + "'\n") < 0) {
+                *error = u"the editor stand-in cannot be written"_s;
+                return false;
+            }
+            recorder.close();
+            recorder.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            const QString entryName = QString(timelineBundleIdentifier(editor.target)) + u".desktop"_s;
+            QFile entry(root.filePath(u"data/applications/"_s + entryName));
+            const QByteArray text = "[Desktop Entry]\nType=Application\nName=" + editor.name.toUtf8() +
+                                    "\nExec=" + QFile::encodeName(script) +
+                                    " %f\nMimeType=application/xml;text/xml;\nNoDisplay=true\n";
+            if (!entry.open(QIODevice::WriteOnly) || entry.write(text) != text.size()) {
+                *error = u"the editor's desktop entry cannot be written"_s;
+                return false;
+            }
+            defaults += u"application/xml="_s + entryName + u"\n"_s;
+        }
+        QFile mimeApps(root.filePath(u"config/mimeapps.list"_s));
+        if (!mimeApps.open(QIODevice::WriteOnly) || mimeApps.write(defaults.toUtf8()) < 0) {
+            *error = u"mimeapps.list cannot be written"_s;
+            return false;
+        }
+        setEnvironment("XDG_DATA_HOME", QFile::encodeName(root.filePath(u"data"_s)));
+        setEnvironment("XDG_CONFIG_HOME", QFile::encodeName(root.filePath(u"config"_s)));
+        // Under Qt's test mode the user's own data folder is a fixed one; the shared folders still
+        // follow the environment.
+        const QByteArray shared = qgetenv("XDG_DATA_DIRS");
+        setEnvironment("XDG_DATA_DIRS", QFile::encodeName(root.filePath(u"data"_s)) + ':' +
+                                            (shared.isEmpty() ? "/usr/local/share:/usr/share" : shared));
+        for (const EditorTarget &editor : editorTargets) {
+            const QString name = QString(timelineBundleIdentifier(editor.target)) + u".desktop"_s;
+            if (!QStandardPaths::locate(QStandardPaths::ApplicationsLocation, name).startsWith(root.path())) {
+                *error = u"the desktop does not offer the run's entry "_s + name;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void forgetProjectFolder(const QString &projectID)
+    {
+        if (const std::optional<QString> support = applicationSupportFolder())
+            projectFolders_.append(projectFolderPath(*support, QUuid::fromString(projectID)));
+    }
+
+    // The scripts stage from the stage picker, its versions listed in the rail.
+    RoadStepFailure openVersionsStage(TavlinApp &app, const QStringList &titles)
+    {
+        if (RoadStepFailure failure = clickOnceReady(app, u"audio-workspace-stage-scripts"_s);
+            !failure.isEmpty())
+            return failure;
+        for (const QString &title : titles)
+            if (RoadStepFailure failure = waitUntil(
+                    app, [&] { return !versionCardShowing(app, title).isEmpty(); },
+                    u"the versions rail never listed \""_s + title + u"\""_s);
+                !failure.isEmpty())
+                return failure;
+        return {};
+    }
+
+    // The version of that title opened from its card, its beats listed; storyID receives its id.
+    RoadStepFailure openVersion(TavlinApp &app, const QString &title, QString *storyID)
+    {
+        *storyID = versionCardShowing(app, title);
+        if (storyID->isEmpty())
+            return failedStep(app, u"no card for \""_s + title + u"\""_s);
+        if (RoadStepFailure failure = clickOnceReady(app, u"audio-versions-story-"_s + *storyID);
+            !failure.isEmpty())
+            return failure;
+        if (RoadStepFailure failure = waitUntil(
+                app,
+                [&] { return test::showsText(test::windowItem(app, u"audio-versions-loaded"_s), title); },
+                u"the version \""_s + title + u"\" never opened"_s);
+            !failure.isEmpty())
+            return failure;
+        if (RoadStepFailure failure = waitUntil(
+                app, [&] { return !shownBeatOrder(app).isEmpty(); },
+                u"the version \""_s + title + u"\" never listed its beats"_s);
+            !failure.isEmpty())
+            return failure;
+        return waitUntil(
+            app, [&] { return test::canClick(app, u"audio-story-edit"_s); },
+            u"the version \""_s + title + u"\" never offered \"Edit script\""_s);
+    }
+
+    // Edit mode: the first beat moved down, undone (Save is off again), redone, saved. order
+    // receives the saved order.
+    RoadStepFailure editBeats(TavlinApp &app, QStringList *order)
+    {
+        const QStringList before = shownBeatOrder(app);
+        if (before.size() < 2)
+            return failedStep(app, u"the version has fewer than two beats to move"_s);
+        if (RoadStepFailure failure = clickOnceReady(app, u"audio-story-edit"_s); !failure.isEmpty())
+            return failure;
+        if (RoadStepFailure failure = waitUntil(
+                app, [&] { return shownIdentifiers(app, u"audio-story-beat-down-"_s) == before; },
+                u"the beat editor never showed the version's beats"_s);
+            !failure.isEmpty())
+            return failure;
+        if (test::canClick(app, u"audio-story-edit-undo"_s) ||
+            test::canClick(app, u"audio-story-edit-save"_s) ||
+            test::canClick(app, u"audio-story-beat-up-"_s + before[0]))
+            return failedStep(app, u"a fresh draft offers Undo, Save or moving the first beat up"_s);
+
+        QStringList moved = before;
+        moved.swapItemsAt(0, 1);
+        const auto draftIs = [&](const QStringList &expected) {
+            return shownIdentifiers(app, u"audio-story-beat-down-"_s) == expected;
+        };
+        if (RoadStepFailure failure = clickOnceReady(app, u"audio-story-beat-down-"_s + before[0]);
+            !failure.isEmpty())
+            return failure;
+        if (RoadStepFailure failure = waitUntil(
+                app, [&] { return draftIs(moved) && test::canClick(app, u"audio-story-edit-save"_s); },
+                u"moving the first beat down did not change the draft"_s);
+            !failure.isEmpty())
+            return failure;
+        if (RoadStepFailure failure = clickOnceReady(app, u"audio-story-edit-undo"_s); !failure.isEmpty())
+            return failure;
+        if (RoadStepFailure failure = waitUntil(
+                app,
+                [&] {
+                    return draftIs(before) && test::canClick(app, u"audio-story-edit-redo"_s) &&
+                           !test::canClick(app, u"audio-story-edit-save"_s);
+                },
+                u"Undo did not bring the order back with Redo on and Save off"_s);
+            !failure.isEmpty())
+            return failure;
+        // Redo from the keyboard, as the toolbar offers it.
+        QTest::keyClick(app.window(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        if (!QTest::qWaitFor([&] { return draftIs(moved); }, 2000))
+            if (RoadStepFailure failure = clickOnceReady(app, u"audio-story-edit-redo"_s); !failure.isEmpty())
+                return failure;
+        if (RoadStepFailure failure = waitUntil(
+                app, [&] { return draftIs(moved) && !test::canClick(app, u"audio-story-edit-redo"_s); },
+                u"Redo did not move the beat again"_s);
+            !failure.isEmpty())
+            return failure;
+        test::saveShot(app, u"story-beat-edit"_s);
+        if (RoadStepFailure failure = clickOnceReady(app, u"audio-story-edit-save"_s); !failure.isEmpty())
+            return failure;
+        if (RoadStepFailure failure = waitUntil(
+                app,
+                [&] {
+                    return !test::isShown(app, u"audio-story-beat-editor"_s) && shownBeatOrder(app) == moved;
+                },
+                u"the saved order never showed in the beat list"_s, longStepBound);
+            !failure.isEmpty())
+            return failure;
+        *order = moved;
+        return {};
+    }
+
+    // The last beat's alternative, asked for with a hint, found and put in its place.
+    RoadStepFailure applyAlternative(TavlinApp &app, QStringList *order)
+    {
+        const QString replaced = order->last();
+        const QString replacedQuote = beatQuote(app, replaced);
+        const QString control = lastRowReplaceControl(app);
+        if (control.isEmpty())
+            return failedStep(app, u"the last beat offers no replacement"_s);
+        if (RoadStepFailure failure = clickOnceReady(app, control); !failure.isEmpty())
+            return failure;
+        if (RoadStepFailure failure = waitUntil(
+                app, [&] { return test::isShown(app, u"audio-story-alternative-hint"_s); },
+                u"the alternative sheet never opened"_s);
+            !failure.isEmpty())
+            return failure;
+        if (!test::typeInto(app, u"audio-story-alternative-hint"_s, u"warmer and shorter"_s))
+            return failedStep(app, u"the hint field took no typing"_s);
+        if (RoadStepFailure failure = clickOnceReady(app, u"audio-story-alternative-search"_s);
+            !failure.isEmpty())
+            return failure;
+        if (RoadStepFailure failure = waitUntil(
+                app,
+                [&] {
+                    return test::isShown(app, u"audio-story-alternative-result"_s) &&
+                           test::canClick(app, u"audio-story-alternative-apply"_s);
+                },
+                u"no alternative was found"_s, longStepBound);
+            !failure.isEmpty())
+            return failure;
+        test::saveShot(app, u"story-alternative"_s);
+        if (!test::clickOn(app, u"audio-story-alternative-apply"_s))
+            return failedStep(app, u"Replace beat did not take the click"_s);
+        const QStringList before = *order;
+        if (RoadStepFailure failure = waitUntil(
+                app,
+                [&] {
+                    const QStringList now = shownBeatOrder(app);
+                    return !test::isShown(app, u"audio-story-alternative-hint"_s) && now == before &&
+                           beatQuote(app, replaced) != replacedQuote;
+                },
+                u"the alternative never took the last beat's place"_s, longStepBound);
+            !failure.isEmpty())
+            return failure;
+        *order = shownBeatOrder(app);
+        return {};
+    }
+
+    // "Discover more": a quote chosen in the discovery sheet goes to the end of the version.
+    RoadStepFailure insertDiscoveredQuote(TavlinApp &app, QStringList *order)
+    {
+        if (RoadStepFailure failure = clickOnceReady(app, u"audio-story-quote-append"_s); !failure.isEmpty())
+            return failure;
+        QString quote;
+        if (RoadStepFailure failure = waitUntil(
+                app,
+                [&] {
+                    const QStringList quotes = shownIdentifiers(app, u"audio-story-quote-"_s);
+                    quote = quotes.value(0);
+                    return !quote.isEmpty();
+                },
+                u"quote discovery never listed a quote"_s);
+            !failure.isEmpty())
+            return failure;
+        if (!test::clickOn(app, u"audio-story-quote-"_s + quote))
+            return failedStep(app, u"the quote did not take the click"_s);
+        if (RoadStepFailure failure = clickOnceReady(app, u"audio-story-quote-commit"_s); !failure.isEmpty())
+            return failure;
+        const QStringList before = *order;
+        if (RoadStepFailure failure = waitUntil(
+                app,
+                [&] {
+                    const QStringList now = shownBeatOrder(app);
+                    return !test::isShown(app, u"audio-story-quote-commit"_s) &&
+                           now.size() == before.size() + 1 && now.first(before.size()) == before;
+                },
+                u"the discovered quote never joined the end of the version"_s, longStepBound);
+            !failure.isEmpty())
+            return failure;
+        *order = shownBeatOrder(app);
+        return {};
+    }
+
+    // The version renamed from its card's actions menu.
+    RoadStepFailure renameVersion(TavlinApp &app, const QString &storyID, const QString &title)
+    {
+        if (RoadStepFailure failure = clickOnceReady(app, u"audio-versions-story-actions-"_s + storyID);
+            !failure.isEmpty())
+            return failure;
+        if (RoadStepFailure failure = clickOnceReady(app, u"audio-story-rename"_s); !failure.isEmpty())
+            return failure;
+        if (RoadStepFailure failure = retype(app, u"audio-story-title-field"_s, title); !failure.isEmpty())
+            return failure;
+        if (RoadStepFailure failure = clickOnceReady(app, u"audio-story-rename-save"_s); !failure.isEmpty())
+            return failure;
+        return waitUntil(
+            app,
+            [&] {
+                return !test::isShown(app, u"audio-story-rename-sheet"_s) &&
+                       versionCardShowing(app, title) == storyID &&
+                       test::showsText(test::windowItem(app, u"audio-versions-workspace"_s), title);
+            },
+            u"the new title never showed on the card and the detail"_s, longStepBound);
+    }
+
+    // A Short from the compose stage's hook clips: a moment chosen, generated in its sheet, then
+    // listed among the versions; shortID receives its identifier.
+    RoadStepFailure makeShort(TavlinApp &app, QString *shortID)
+    {
+        const QStringList versions = shownIdentifiers(app, u"audio-versions-story-"_s);
+        if (RoadStepFailure failure = clickOnceReady(app, u"audio-workspace-stage-compose"_s);
+            !failure.isEmpty())
+            return failure;
+        if (!test::isShown(app, u"audio-studio-advanced-shorts"_s))
+            if (RoadStepFailure failure = clickOnceReady(app, u"audio-studio-fine-tuning-toggle"_s);
+                !failure.isEmpty())
+                return failure;
+        if (RoadStepFailure failure = clickOnceReady(app, u"audio-studio-advanced-shorts"_s);
+            !failure.isEmpty())
+            return failure;
+        // The moments are collected once: the row lists them, or offers to collect them.
+        const auto firstMoment = [&] {
+            const QList<QQuickItem *> found = shownItemsNamed(app, u"audio-short-candidate-[0-9]+"_s);
+            return found.isEmpty() ? QString() : found.first()->objectName();
+        };
+        if (RoadStepFailure failure = waitUntil(
+                app,
+                [&] {
+                    return !firstMoment().isEmpty() || test::canClick(app, u"audio-studio-generate-shorts"_s);
+                },
+                u"the hook clips neither listed moments nor offered to collect them"_s);
+            !failure.isEmpty())
+            return failure;
+        if (firstMoment().isEmpty() && !test::clickOn(app, u"audio-studio-generate-shorts"_s))
+            return failedStep(app, u"collecting the hook clips did not take the click"_s);
+        QString candidate;
+        if (RoadStepFailure failure = waitUntil(
+                app,
+                [&] {
+                    candidate = firstMoment();
+                    return !candidate.isEmpty() && test::canClick(app, candidate);
+                },
+                u"the hook clips never offered a moment"_s, longStepBound);
+            !failure.isEmpty())
+            return failure;
+        test::saveShot(app, u"story-short-moments"_s);
+        if (!test::clickOn(app, candidate))
+            return failedStep(app, u"the moment did not take the click"_s);
+        if (RoadStepFailure failure = waitUntil(
+                app, [&] { return test::isShown(app, u"audio-short-sheet"_s); },
+                u"the Short sheet never opened"_s);
+            !failure.isEmpty())
+            return failure;
+        if (RoadStepFailure failure = clickOnceReady(app, u"audio-short-generate"_s); !failure.isEmpty())
+            return failure;
+        if (RoadStepFailure failure = waitUntil(
+                app,
+                [&] {
+                    return !test::isShown(app, u"audio-short-sheet"_s) &&
+                           test::isShown(app, u"audio-versions-workspace"_s);
+                },
+                u"the made Short never opened in the versions"_s, longStepBound);
+            !failure.isEmpty())
+            return failure;
+        return waitUntil(
+            app,
+            [&] {
+                QStringList added = shownIdentifiers(app, u"audio-versions-story-"_s);
+                added.removeIf([&](const QString &id) { return versions.contains(id); });
+                *shortID = added.value(0);
+                return added.size() == 1;
+            },
+            u"the versions rail never listed the made Short"_s);
+    }
+
+    // On the export stage: the editor chosen, its timeline prepared, saved through the save panel
+    // and opened through the editor's desktop entry; the saved file is what the editor accepts,
+    // its media the interview's own file on this computer.
+    RoadStepFailure saveForEditor(TavlinApp &app, const EditorTarget &editor)
+    {
+        if (RoadStepFailure failure = clickOnceReady(app, u"audio-export-target-"_s + editor.suffix);
+            !failure.isEmpty())
+            return failure;
+        if (RoadStepFailure failure = waitUntil(
+                app, [&] { return test::isShown(app, u"audio-export-summary-target-"_s + editor.suffix); },
+                u"the summary never named "_s + editor.name);
+            !failure.isEmpty())
+            return failure;
+        // "To editor" tells how the editor's panel takes it; "Save file" goes through the desktop.
+        if (RoadStepFailure failure = clickOnceReady(app, u"audio-export-delivery-method-editor"_s);
+            !failure.isEmpty())
+            return failure;
+        const QString panelDescription =
+            editor.target == TimelineDeliveryTarget::finalCut
+                ? u"The result appears in the Tavlin panel in Final Cut. Drag it into your library."_s
+                : u"Send the timeline to "_s + editor.name +
+                      u". Keep the Tavlin panel open in your editor."_s;
+        if (RoadStepFailure failure = waitUntil(
+                app, [&] { return showsInWindow(app, panelDescription); },
+                u"\"To editor\" never said how "_s + editor.name + u" takes the timeline"_s);
+            !failure.isEmpty())
+            return failure;
+        if (RoadStepFailure failure = clickOnceReady(app, u"audio-export-delivery-method-file"_s);
+            !failure.isEmpty())
+            return failure;
+        if (RoadStepFailure failure = waitUntil(
+                app,
+                [&] {
+                    return showsInWindow(app,
+                                         u"Choose where to save the XML. The editor opens after saving."_s) &&
+                           test::canClick(app, u"audio-export-primary"_s);
+                },
+                u"the export never offered to prepare the "_s + editor.name + u" timeline"_s);
+            !failure.isEmpty())
+            return failure;
+        if (RoadStepFailure failure = clickOnceReady(app, u"audio-export-primary"_s); !failure.isEmpty())
+            return failure;
+        const QString path = QDir(saved_.path()).filePath(editor.fileName);
+        if (!test::chooseInSavePanel(path, longStepBound)) {
+            // The prepared timeline waits on the user's button when it did not open the panel itself.
+            if (RoadStepFailure failure = waitUntil(
+                    app, [&] { return showsInWindow(app, editor.name + u" timeline is ready."_s); },
+                    u"the "_s + editor.name + u" timeline never became ready"_s, longStepBound);
+                !failure.isEmpty())
+                return failure;
+            if (RoadStepFailure failure = clickOnceReady(app, u"audio-export-primary"_s); !failure.isEmpty())
+                return failure;
+            if (!test::chooseInSavePanel(path))
+                return failedStep(app, u"no save panel came for the "_s + editor.name + u" timeline"_s);
+        }
+        if (RoadStepFailure failure = waitUntil(
+                app,
+                [&] {
+                    return showsInWindow(app, u"Saved and opened in "_s + editor.name + u"."_s) &&
+                           showsInWindow(app, u"Save another copy…"_s);
+                },
+                u"the window never said the "_s + editor.name + u" timeline was saved and opened"_s,
+                longStepBound);
+            !failure.isEmpty())
+            return failure;
+        test::saveShot(app, u"story-export-"_s + editor.suffix);
+
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return failedStep(app, u"the saved timeline is not at "_s + path);
+        const QByteArray document = file.readAll();
+        if (!isDeliverableTimeline(document, QString::fromUtf8(document), editor.target))
+            return u"the saved "_s + editor.name + u" timeline is not one its editor accepts"_s;
+        const QStringList locators = timelineLocators(document);
+        const QString interview = QFileInfo(interview_->audio).canonicalFilePath();
+        if (locators.isEmpty() || !std::ranges::all_of(locators, [&](const QString &locator) {
+                return QFileInfo(QUrl(locator).toLocalFile()).canonicalFilePath() == interview;
+            }))
+            return u"the saved "_s + editor.name + u" timeline points at "_s + locators.join(u", "_s) +
+                   u", not at "_s + interview;
+
+        QString opened;
+        if (!QTest::qWaitFor(
+                [&] {
+                    QFile record(openedRecord(editor));
+                    opened = record.open(QIODevice::ReadOnly) ? QString::fromUtf8(record.readAll()).trimmed()
+                                                              : QString();
+                    return !opened.isEmpty();
+                },
+                stepBound))
+            return u"the "_s + editor.name + u" desktop entry was never asked to open the timeline"_s;
+        if (QFileInfo(opened).canonicalFilePath() != QFileInfo(path).canonicalFilePath())
+            return u"the "_s + editor.name + u" desktop entry was asked to open "_s + opened + u", not "_s +
+                   path;
+        return {};
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!qEnvironmentVariableIsSet("TAVLIN_TEST_SECRET_SERVICE"))
+            QSKIP("needs the private Secret Service of scripts/with-keyring");
+        QVERIFY(temporary_.isValid() && media_.isValid() && desktop_.isValid() && saved_.isValid());
+        setEnvironment("TMPDIR", QFile::encodeName(temporary_.path()));
+        QString error;
+        QVERIFY2(makeEditorEntries(&error), qPrintable(error));
+        DevCloudProcess::Options options;
+        options.tls = true;
+        options.streamPauseMs = 5;
+        cloud_ = std::make_unique<DevCloudProcess>(options);
+        QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
+        interview_ = test::makeSpokenInterview(media_.path(), &error);
+        QVERIFY2(interview_, qPrintable(error));
+    }
+
+    void cleanupTestCase()
+    {
+        for (const QString &folder : std::as_const(projectFolders_))
+            QDir(folder).removeRecursively();
+        cloud_.reset();
+        for (auto saved = savedEnvironment_.cbegin(); saved != savedEnvironment_.cend(); ++saved) {
+            if (saved.value().isEmpty())
+                qunsetenv(saved.key().constData());
+            else
+                qputenv(saved.key().constData(), saved.value());
+        }
+    }
+
+    void theRoadFromAVersionToTheEditorAndBack()
+    {
+        const QString renamed = u"Harbour mornings"_s;
+        QString projectID;
+        QString storyID;
+        QStringList order;
+        QStringList quotes;
+        QString shortID;
+        {
+            auto app = test::startShown(test::localRunLaunch(*cloud_, true, u".road-story-test"_s));
+            auto signOut = qScopeGuard([&] { QCoro::waitFor(app->model().signOut()); });
+            QVERIFY_ROAD_STEP(test::signInThroughThePage(*app, *cloud_));
+            QVERIFY_ROAD_STEP(test::createProjectThroughTheDialog(*app, u"Harbour story"_s, &projectID));
+            forgetProjectFolder(projectID);
+            QVERIFY_ROAD_STEP(test::chooseTimeline(*app, interview_->fcpxml));
+            QVERIFY_ROAD_STEP(test::uploadXML(*app));
+            QVERIFY_ROAD_STEP(test::mixAndAnalyse(*app));
+            QVERIFY_ROAD_STEP(test::openTranscriptStage(*app));
+
+            // The versions the service made from the interview.
+            QVERIFY_ROAD_STEP(openVersionsStage(*app, {u"Main story"_s}));
+            QVERIFY_ROAD_STEP(openVersion(*app, u"Main story"_s, &storyID));
+            test::saveShot(*app, u"story-opened"_s);
+            QVERIFY_ROAD_STEP(editBeats(*app, &order));
+            QVERIFY_ROAD_STEP(applyAlternative(*app, &order));
+            QVERIFY_ROAD_STEP(insertDiscoveredQuote(*app, &order));
+            for (const QString &beat : std::as_const(order))
+                quotes.append(beatQuote(*app, beat));
+            QVERIFY_ROAD_STEP(renameVersion(*app, storyID, renamed));
+            test::saveShot(*app, u"story-renamed"_s);
+
+            QVERIFY_ROAD_STEP(makeShort(*app, &shortID));
+            test::saveShot(*app, u"story-short"_s);
+
+            // The renamed version goes to each editor.
+            QVERIFY_ROAD_STEP(openVersionsStage(*app, {renamed}));
+            QString reopened;
+            QVERIFY_ROAD_STEP(openVersion(*app, renamed, &reopened));
+            QCOMPARE(reopened, storyID);
+            QVERIFY_ROAD_STEP(clickOnceReady(*app, u"audio-workspace-stage-export"_s));
+            for (const EditorTarget &editor : editorTargets)
+                QVERIFY_ROAD_STEP(saveForEditor(*app, editor));
+
+            QSignalSpy ended(app.get(), &TavlinApp::windowEnded);
+            app->window()->close();
+            QVERIFY(ended.wait(stepBound));
+            signOut.dismiss();
+        }
+
+        // A new start: still signed in; the project, its materials and its versions as they were.
+        auto app = test::startShown(test::localRunLaunch(*cloud_, true, u".road-story-test"_s));
+        const auto signOut = qScopeGuard([&] { QCoro::waitFor(app->model().signOut()); });
+        // Every turn of the start is watched: the sign-in page must not flash by.
+        bool signInShown = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, &watch,
+                         [&] { signInShown = signInShown || test::isShown(*app, u"auth-sign-in-page"_s); });
+        watch.start(10);
+        QVERIFY_ROAD_STEP(waitUntil(
+            *app,
+            [&] { return test::isShown(*app, u"website-home"_s) && showsInWindow(*app, u"Harbour story"_s); },
+            u"the new start never showed the project on the home screen"_s));
+        watch.stop();
+        QVERIFY(!signInShown);
+        QVERIFY_ROAD_STEP(clickOnceReady(*app, u"home-project-"_s + projectID.toLower()));
+        // Its materials: the timeline read again with its media, the XML and the mix already up.
+        QVERIFY_ROAD_STEP(waitUntil(
+            *app,
+            [&] {
+                return test::isShown(*app, u"audio-materials-stage"_s) &&
+                       app->model().projectXMLUploadState().kind == ProjectXMLUploadState::Kind::completed &&
+                       test::canClick(*app, u"audio-workspace-stage-transcript"_s);
+            },
+            u"the project's materials were not restored"_s, longStepBound));
+        QQuickItem *files = test::windowItem(*app, u"audio-materials-stage"_s);
+        QVERIFY(!test::showsTextContaining(files, u"Upload XML"_s));
+        QVERIFY(!test::showsTextContaining(files, u"Mix audio"_s));
+        QVERIFY(!test::showsTextContaining(files, u"No action is needed"_s));
+        QVERIFY(showsInWindow(*app, u"Cloud + Audio + XML on This Mac"_s));
+        test::saveShot(*app, u"story-relaunched-files"_s);
+        QVERIFY_ROAD_STEP(openVersionsStage(*app, {renamed}));
+        QVERIFY(versionCardShowing(*app, u"Main story"_s).isEmpty());
+        QVERIFY(shownIdentifiers(*app, u"audio-versions-story-"_s).contains(shortID));
+        QVERIFY(app->rootView().isSignedIn());
+        QString restored;
+        QVERIFY_ROAD_STEP(openVersion(*app, renamed, &restored));
+        QCOMPARE(restored, storyID);
+        QVERIFY_ROAD_STEP(waitUntil(
+            *app,
+            [&] {
+                if (shownBeatOrder(*app) != order)
+                    return false;
+                QStringList now;
+                for (const QString &beat : std::as_const(order))
+                    now.append(beatQuote(*app, beat));
+                return now == quotes;
+            },
+            u"the restored version does not hold the edited beats"_s));
+        test::saveShot(*app, u"story-relaunched"_s);
+        app->window()->close();
+    }
+};
+
+TAVLIN_TEST(AppRoadStoryDevCloudTest)
+
+} // namespace app_road_story_devcloud_test
+
+#include "AppRoadStoryDevCloudTest.moc"
