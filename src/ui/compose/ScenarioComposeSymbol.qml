@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Shapes
+import Tavlin.Ui
 
 // The story settings stage's symbols, drawn from SVG path data on a 24-unit grid. A filled
 // symbol is its shape in the tint with the mark cut out in the knockout colour.
@@ -61,30 +61,22 @@ Item {
     })
     readonly property var filled: glyph.fills[glyph.symbol]
 
-    Shape {
-        width: 24
-        height: 24
-        scale: glyph.size / 24
-        transformOrigin: Item.TopLeft
-        ShapePath {
+    Item {
+        width: glyph.size
+        height: glyph.size
+        SymbolStroke {
+            anchors.fill: parent
             strokeColor: glyph.tint
             strokeWidth: glyph.strokeWidth
             fillColor: glyph.filled ? glyph.tint : "transparent"
-            capStyle: ShapePath.RoundCap
-            joinStyle: ShapePath.RoundJoin
-            PathSvg {
-                path: glyph.filled ? glyph.filled[0] : (glyph.paths[glyph.symbol] ?? "")
-            }
+            path: glyph.filled ? glyph.filled[0] : (glyph.paths[glyph.symbol] ?? "")
         }
-        ShapePath {
+        SymbolStroke {
+            anchors.fill: parent
             strokeColor: glyph.filled ? glyph.knockout : "transparent"
             strokeWidth: 2.2
             fillColor: "transparent"
-            capStyle: ShapePath.RoundCap
-            joinStyle: ShapePath.RoundJoin
-            PathSvg {
-                path: glyph.filled ? glyph.filled[1] : ""
-            }
+            path: glyph.filled ? glyph.filled[1] : ""
         }
     }
 }

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Shapes
+import Tavlin.Ui
 
 // The outline symbols of the generation views, drawn from SVG path data on a 24-unit grid.
 Item {
@@ -29,20 +29,15 @@ Item {
         "plus": "M12 5 L12 19 M5 12 L19 12"
     })
 
-    Shape {
-        width: 24
-        height: 24
-        scale: glyph.size / 24
-        transformOrigin: Item.TopLeft
-        ShapePath {
+    Item {
+        width: glyph.size
+        height: glyph.size
+        SymbolStroke {
+            anchors.fill: parent
             strokeColor: glyph.tint
             strokeWidth: glyph.lineWidth
             fillColor: "transparent"
-            capStyle: ShapePath.RoundCap
-            joinStyle: ShapePath.RoundJoin
-            PathSvg {
-                path: glyph.paths[glyph.symbol] ?? ""
-            }
+            path: glyph.paths[glyph.symbol] ?? ""
         }
     }
 }

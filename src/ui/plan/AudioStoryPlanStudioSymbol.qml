@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Shapes
+import Tavlin.Ui
 
 // The plan studio's symbols, drawn from SVG path data on a 24-unit grid. The filled check mark
 // is a disc of the tint with the mark cut out in the knockout colour.
@@ -24,30 +24,22 @@ Item {
         "arrow.down.to.line": "M12 3 L12 16 M6.5 10.5 L12 16 L17.5 10.5 M4 21 L20 21"
     })
 
-    Shape {
-        width: 24
-        height: 24
-        scale: glyph.size / 24
-        transformOrigin: Item.TopLeft
-        ShapePath {
+    Item {
+        width: glyph.size
+        height: glyph.size
+        SymbolStroke {
+            anchors.fill: parent
             strokeColor: glyph.tint
             strokeWidth: glyph.strokeWidth
             fillColor: glyph.filled ? glyph.tint : "transparent"
-            capStyle: ShapePath.RoundCap
-            joinStyle: ShapePath.RoundJoin
-            PathSvg {
-                path: glyph.paths[glyph.symbol] ?? ""
-            }
+            path: glyph.paths[glyph.symbol] ?? ""
         }
-        ShapePath {
+        SymbolStroke {
+            anchors.fill: parent
             strokeColor: glyph.filled ? glyph.knockout : "transparent"
             strokeWidth: 2.4
             fillColor: "transparent"
-            capStyle: ShapePath.RoundCap
-            joinStyle: ShapePath.RoundJoin
-            PathSvg {
-                path: glyph.filled ? "M7.5 12.5 L10.5 15.5 L16.5 9" : ""
-            }
+            path: glyph.filled ? "M7.5 12.5 L10.5 15.5 L16.5 9" : ""
         }
     }
 }

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Shapes
+import Tavlin.Ui
 
 // The sheet's "sparkles" symbol, drawn from SVG path data on a 24-unit grid.
 Item {
@@ -9,21 +9,16 @@ Item {
     implicitWidth: glyph.size
     implicitHeight: glyph.size
 
-    Shape {
-        width: 24
-        height: 24
-        scale: glyph.size / 24
-        transformOrigin: Item.TopLeft
-        ShapePath {
+    Item {
+        width: glyph.size
+        height: glyph.size
+        SymbolStroke {
+            anchors.fill: parent
             strokeColor: glyph.tint
             strokeWidth: 1.6
             fillColor: "transparent"
-            capStyle: ShapePath.RoundCap
-            joinStyle: ShapePath.RoundJoin
-            PathSvg {
-                path: "M10 4 L11.8 10.2 L18 12 L11.8 13.8 L10 20 L8.2 13.8 L2 12 L8.2 10.2 Z "
+            path: "M10 4 L11.8 10.2 L18 12 L11.8 13.8 L10 20 L8.2 13.8 L2 12 L8.2 10.2 Z "
                       + "M18.5 2.5 L19.3 4.7 L21.5 5.5 L19.3 6.3 L18.5 8.5 L17.7 6.3 L15.5 5.5 L17.7 4.7 Z"
-            }
         }
     }
 }

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Shapes
+import Tavlin.Ui
 
 // The outline symbols of the scripts stage, drawn on a 24-unit grid.
 Item {
@@ -52,20 +52,15 @@ Item {
         "forward.end.fill": "M18 5 L18 19 M5 5 L15 12 L5 19 Z"
     })
 
-    Shape {
-        width: 24
-        height: 24
-        scale: glyph.size / 24
-        transformOrigin: Item.TopLeft
-        ShapePath {
+    Item {
+        width: glyph.size
+        height: glyph.size
+        SymbolStroke {
+            anchors.fill: parent
             strokeColor: glyph.tint
             strokeWidth: 1.8
             fillColor: "transparent"
-            capStyle: ShapePath.RoundCap
-            joinStyle: ShapePath.RoundJoin
-            PathSvg {
-                path: glyph.paths[glyph.symbol] ?? ""
-            }
+            path: glyph.paths[glyph.symbol] ?? ""
         }
     }
 }

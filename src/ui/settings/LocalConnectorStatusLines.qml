@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Shapes
 import Tavlin.Ui
 
 // An editor's connection status: symbol and title in the status colour, and at most one line
@@ -22,20 +21,15 @@ ColumnLayout {
         Item {
             implicitWidth: 14
             implicitHeight: 14
-            Shape {
-                width: 24
-                height: 24
-                scale: 14 / 24
-                transformOrigin: Item.TopLeft
-                ShapePath {
+            Item {
+                width: 14
+                height: 14
+                SymbolStroke {
+                    anchors.fill: parent
                     strokeColor: status.lines.color
                     strokeWidth: 2
                     fillColor: "transparent"
-                    capStyle: ShapePath.RoundCap
-                    joinStyle: ShapePath.RoundJoin
-                    PathSvg {
-                        path: status.lines.symbolPath
-                    }
+                    path: status.lines.symbolPath
                 }
             }
         }

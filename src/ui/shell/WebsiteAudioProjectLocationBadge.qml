@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Tavlin.Ui
 
 // Where the project's materials stand: a cloud (crossed out while the cloud state is offline) and a short
@@ -49,20 +48,15 @@ Item {
             height: 12
             Accessible.ignored: true
 
-            Shape {
-                width: 24
-                height: 24
-                scale: 12 / 24
-                transformOrigin: Item.TopLeft
-                ShapePath {
+            Item {
+                width: 12
+                height: 12
+                SymbolStroke {
+                    anchors.fill: parent
                     strokeColor: badge.foreground
                     strokeWidth: 2.4
                     fillColor: "transparent"
-                    capStyle: ShapePath.RoundCap
-                    joinStyle: ShapePath.RoundJoin
-                    PathSvg {
-                        path: badge.paths[badge.symbol] ?? ""
-                    }
+                    path: badge.paths[badge.symbol] ?? ""
                 }
             }
         }

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Shapes
+import Tavlin.Ui
 
 // The speaker identity views' outline symbols, drawn from SVG path data on a 24-unit grid.
 Item {
@@ -20,20 +20,15 @@ Item {
         "chevron.down": "M5 9 L12 16 L19 9"
     })
 
-    Shape {
-        width: 24
-        height: 24
-        scale: glyph.size / 24
-        transformOrigin: Item.TopLeft
-        ShapePath {
+    Item {
+        width: glyph.size
+        height: glyph.size
+        SymbolStroke {
+            anchors.fill: parent
             strokeColor: glyph.tint
             strokeWidth: 1.8
             fillColor: "transparent"
-            capStyle: ShapePath.RoundCap
-            joinStyle: ShapePath.RoundJoin
-            PathSvg {
-                path: glyph.paths[glyph.symbol] ?? ""
-            }
+            path: glyph.paths[glyph.symbol] ?? ""
         }
     }
 }

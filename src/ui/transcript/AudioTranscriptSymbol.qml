@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Shapes
+import Tavlin.Ui
 
 // The transcript stage's symbols, drawn from SVG path data on a 24-unit grid; ".fill" symbols are solid.
 Item {
@@ -31,20 +31,15 @@ Item {
         "speaker.slash": "M4 9 L8 9 L13 5 L13 19 L8 15 L4 15 Z M3 3 L21 21"
     })
 
-    Shape {
-        width: 24
-        height: 24
-        scale: glyph.size / 24
-        transformOrigin: Item.TopLeft
-        ShapePath {
+    Item {
+        width: glyph.size
+        height: glyph.size
+        SymbolStroke {
+            anchors.fill: parent
             strokeColor: glyph.tint
             strokeWidth: glyph.strokeWidth
             fillColor: glyph.filled ? glyph.tint : "transparent"
-            capStyle: ShapePath.RoundCap
-            joinStyle: ShapePath.RoundJoin
-            PathSvg {
-                path: glyph.paths[glyph.symbol] ?? ""
-            }
+            path: glyph.paths[glyph.symbol] ?? ""
         }
     }
 }

@@ -1,0 +1,93 @@
+#include "support/QmlWarningGuard.h"
+#include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
+
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+namespace tavlin_symbol_clip_test {
+
+using namespace tavlin;
+
+// Dark pixels of the grabbed window inside `band` (rows top..bottom-1).
+int inkIn(const QImage &image, int top, int bottom)
+{
+    int ink = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, image.height()); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += qGray(image.pixel(x, y)) < 160 ? 1 : 0;
+    return ink;
+}
+
+class SymbolClipTest : public test::QmlTestCase
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // A symbol scrolled out of a clipping view is not drawn outside the view, above or below it,
+    // while the symbols scrolled into it are.
+    void symbolsScrolledAwayStayInsideTheirView_data()
+    {
+        QTest::addColumn<QByteArray>("symbol");
+        QTest::newRow("shared glyph") << QByteArray("SymbolGlyph { symbol: \"chevron.left\"");
+        QTest::newRow("versions") << QByteArray("AudioVersionsSymbol { symbol: \"plus\"");
+        QTest::newRow("alternative") << QByteArray("AudioStoryAlternativeSymbol { objectName: \"sparkles\"");
+        QTest::newRow("generation") << QByteArray(
+            "ScenarioGenerationSymbol { symbol: \"exclamationmark.triangle\"");
+        QTest::newRow("transcript") << QByteArray("AudioTranscriptSymbol { symbol: \"play.fill\"");
+        QTest::newRow("speaker identity")
+            << QByteArray("AudioSpeakerIdentitySymbol { symbol: \"checkmark.circle.fill\"");
+        QTest::newRow("plan pending") << QByteArray("AudioStoryPlanPendingSymbol { symbol: \"circle\"");
+        QTest::newRow("plan studio") << QByteArray("AudioStoryPlanStudioSymbol { symbol: \"checklist\"");
+        QTest::newRow("compose") << QByteArray("ScenarioComposeSymbol { symbol: \"hourglass\"");
+        QTest::newRow("export") << QByteArray(
+            "AudioExportSymbol { symbol: \"externaldrive.badge.checkmark\"");
+        QTest::newRow("quote discovery")
+            << QByteArray("AudioStoryQuoteDiscoverySymbol { symbol: \"text.badge.minus\"");
+        QTest::newRow("timeline") << QByteArray("MaterialsTimelineSymbol { symbol: \"rectangle.split.3x1\"");
+    }
+    void symbolsScrolledAwayStayInsideTheirView()
+    {
+        QFETCH(QByteArray, symbol);
+        // Rows of symbols 40 apart in a view from y 100 to 200, scrolled so rows are above and
+        // below it.
+        const QByteArray source =
+            "import QtQuick\nimport Tavlin.Ui\n"
+            "Rectangle { width: 120; height: 300; color: \"white\"\n"
+            "  Flickable { objectName: \"view\"; x: 10; y: 100; width: 100; height: 100;"
+            " clip: true; contentHeight: 1200; contentY: 500\n"
+            "    Column { spacing: 16\n"
+            "      Repeater { model: 30\n"
+            "        " +
+            symbol + "; size: 24; tint: \"black\" } } } } }\n";
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData(source, QUrl());
+        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(root, qPrintable(component.errorString()));
+        QQuickWindow window;
+        window.resize(120, 300);
+        root->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        const QImage image = window.grabWindow();
+        QCOMPARE(image.size(), QSize(120, 300));
+        QVERIFY(inkIn(image, 100, 200) > 0);
+        QCOMPARE(inkIn(image, 0, 100), 0);
+        QCOMPARE(inkIn(image, 200, 300), 0);
+    }
+};
+
+TAVLIN_TEST(SymbolClipTest)
+
+} // namespace tavlin_symbol_clip_test
+
+#include "SymbolClipTest.moc"
