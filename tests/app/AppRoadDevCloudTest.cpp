@@ -29,6 +29,14 @@ using tavlin::test::DevCloudProcess;
 using test::roadLongStepBound;
 using test::roadStepBound;
 
+// The window shows the road's speakers by their confirmed names, never by the transcription's labels.
+bool namesTheSpeakers(TavlinApp &app)
+{
+    QQuickItem *content = app.window()->contentItem();
+    return !test::showsTextContaining(content, u"SPEAKER_"_s) &&
+           test::showsTextContaining(content, u"Anna"_s);
+}
+
 // The road an editor walks in the window, each step through the window's own controls: sign in,
 // create a project, hand over a timeline of each kind, its media found, the sanitised XML uploaded,
 // the audio mixed and uploaded with progress, processed until the transcript shows, its speakers
@@ -200,6 +208,7 @@ private Q_SLOTS:
                  u"audio-studio-direction-chronological"_s, u"audio-story-plan-mode-strict"_s},
                 u"Chronological · Short 6–8 min · Dense · Follow plan"_s));
             QVERIFY_ROAD_STEP(test::guaranteeEverySpeaker(*app, 2));
+            QVERIFY(namesTheSpeakers(*app));
             test::saveShot(*app, u"road-compose"_s);
 
             // A generation shown at work, cancelled, then retried into a new version that opens.
@@ -209,6 +218,7 @@ private Q_SLOTS:
             test::saveShot(*app, u"road-cancelled"_s);
             QVERIFY_ROAD_STEP(test::retryGenerationToANewVersion(*app, &storyID));
             test::saveShot(*app, u"road-version"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(namesTheSpeakers(*app), roadStepBound); // the arc's legend too
 
             QSignalSpy ended(app.get(), &TavlinApp::windowEnded);
             app->window()->close();

@@ -385,9 +385,22 @@ RoadStepFailure confirmSpeakerNames(TavlinApp &app, const QStringList &names)
     }
     if (RoadStepFailure failure = clickWhenReady(app, u"audio-speaker-identity-close"_s); !failure.isEmpty())
         return failure;
+    if (RoadStepFailure failure = waitForStep(
+            app, [&] { return !isShown(app, u"audio-speaker-identity-close"_s); }, roadStepBound,
+            u"the names and roles sheet did not close"_s);
+        !failure.isEmpty())
+        return failure;
+    // The transcript's speaker list and segment chips show the confirmed names, not the
+    // transcription's labels.
     return waitForStep(
-        app, [&] { return !isShown(app, u"audio-speaker-identity-close"_s); }, roadStepBound,
-        u"the names and roles sheet did not close"_s);
+        app,
+        [&] {
+            QQuickItem *transcript = windowItem(app, stage);
+            return !showsTextContaining(transcript, u"SPEAKER_"_s) &&
+                   std::ranges::all_of(
+                       names, [&](const QString &name) { return showsTextContaining(transcript, name); });
+        },
+        roadStepBound, u"the transcript does not show the confirmed names"_s);
 }
 
 RoadStepFailure approveForGeneration(TavlinApp &app)

@@ -393,6 +393,66 @@ private Q_SLOTS:
         }
     }
 
+    // A confirmed name becomes the voice's label wherever the transcript shows it, once; the
+    // identity keeps its id and the transcription's label, and a name that is another voice's
+    // label is refused without changing anything.
+    void confirmedNamesRelabelTheTranscript()
+    {
+        const auto before = call("GET", QStringLiteral("/speaker-identities")).object();
+        const auto voices = before["speakers"].toArray();
+        QCOMPARE(voices.size(), 2);
+        const auto first = voices[0].toObject()["id"].toString();
+        const auto second = voices[1].toObject()["id"].toString();
+        const auto materials = revision();
+        const auto save = [&](qint64 sourceRevision, const QJsonArray &changes) {
+            return call("PATCH", QStringLiteral("/speaker-identities"),
+                        jsonBytes({{"expected_source_revision", sourceRevision}, {"speakers", changes}}));
+        };
+        const auto labelsOf = [&](const char *path, const char *key) {
+            QStringList labels;
+            const auto reply = call("GET", QLatin1String(path));
+            const auto items = reply.object().isEmpty() ? reply.array() : reply.object()[key].toArray();
+            for (const auto &item : items)
+                labels.append(item.toObject()["speaker"].toString());
+            labels.removeDuplicates();
+            labels.sort();
+            return labels;
+        };
+
+        const auto refused = save(before["source_revision"].toInteger(),
+                                  {QJsonObject{{"id", first}, {"display_name", "SPEAKER_01"}}});
+        QCOMPARE(refused.status, 422);
+        QCOMPARE(call("GET", QStringLiteral("/speaker-identities")).object(), before);
+
+        const auto named = save(before["source_revision"].toInteger(),
+                                {QJsonObject{{"id", first}, {"display_name", "  Anna "}},
+                                 QJsonObject{{"id", second}, {"display_name", "Tom"}}});
+        QCOMPARE(named.status, 200);
+        const auto after = named.object();
+        QCOMPARE(after["source_revision"].toInteger(), before["source_revision"].toInteger() + 1);
+        QCOMPARE(revision(), materials + 1);
+        for (int index : {0, 1}) {
+            const auto voice = after["speakers"].toArray()[index].toObject();
+            QCOMPARE(voice["id"], voices[index].toObject()["id"]);
+            QCOMPARE(voice["speaker_id_original"], voices[index].toObject()["speaker_id_original"]);
+            QCOMPARE(voice["name_confirmation"].toString(), QStringLiteral("confirmed"));
+        }
+        const auto transcript = call("GET", QStringLiteral("/transcript")).object();
+        QCOMPARE(transcript["speakers"].toArray(), (QJsonArray{"Anna", "Tom"}));
+        QCOMPARE(labelsOf("/transcript", "segments"), (QStringList{"Anna", "Tom"}));
+        const auto quotes = labelsOf("/quotes", "quotes");
+        QVERIFY(!quotes.isEmpty());
+        QVERIFY(!quotes.contains(QStringLiteral("SPEAKER_00")) &&
+                !quotes.contains(QStringLiteral("SPEAKER_01")));
+
+        // The same names again move nothing.
+        const auto again = save(after["source_revision"].toInteger(),
+                                {QJsonObject{{"id", first}, {"display_name", "Anna"}}});
+        QCOMPARE(again.status, 200);
+        QCOMPARE(again.object()["source_revision"], after["source_revision"]);
+        QCOMPARE(revision(), materials + 1);
+    }
+
     void speakerIdentitiesAndExportSettingsAreKept()
     {
         const auto identities = call("GET", QStringLiteral("/speaker-identities")).object();

@@ -80,13 +80,60 @@ QString confidenceTier(double value)
                           : QStringLiteral("low");
 }
 
+// A confirmed name becomes the voice's label in the transcript and its quotes; "voice_names" maps
+// the transcription's label of each renamed voice to its name, so the identity keeps its id.
+QString voiceLabelOf(const QJsonObject &content, const QString &transcriptLabel)
+{
+    const auto names = content.value(QStringLiteral("voice_names")).toObject();
+    for (auto it = names.begin(); it != names.end(); ++it) {
+        if (it.value().toString() == transcriptLabel)
+            return it.key();
+    }
+    return transcriptLabel;
+}
+
+QString transcriptLabelOf(const QJsonObject &content, const QString &voiceLabel)
+{
+    return content.value(QStringLiteral("voice_names")).toObject().value(voiceLabel).toString(voiceLabel);
+}
+
+// Moves every segment and quote of `from` to `to`.
+void relabelVoice(QJsonObject &content, const QString &from, const QString &to)
+{
+    auto segments = content.value(QStringLiteral("segments")).toArray();
+    for (qsizetype i = 0; i < segments.size(); ++i) {
+        auto segment = segments[i].toObject();
+        if (segment.value(QStringLiteral("speaker")).toString() == from) {
+            segment.insert(QStringLiteral("speaker"), to);
+            segments[i] = segment;
+        }
+    }
+    auto quotes = content.value(QStringLiteral("quotes")).toArray();
+    for (qsizetype i = 0; i < quotes.size(); ++i) {
+        auto quote = quotes[i].toObject();
+        for (const auto &key : {QStringLiteral("speaker"), QStringLiteral("spoken_by")}) {
+            if (quote.value(key).toString() == from)
+                quote.insert(key, to);
+        }
+        quotes[i] = quote;
+    }
+    auto speakers = content.value(QStringLiteral("speakers")).toArray();
+    for (qsizetype i = 0; i < speakers.size(); ++i) {
+        if (speakers[i].toString() == from)
+            speakers[i] = to;
+    }
+    content.insert(QStringLiteral("segments"), segments);
+    content.insert(QStringLiteral("quotes"), quotes);
+    content.insert(QStringLiteral("speakers"), speakers);
+}
+
 QJsonObject identitiesRecord(const QString &fileId, const QJsonObject &content)
 {
     QJsonArray speakers;
     const auto identities = content.value(QStringLiteral("identities")).toObject();
     const auto labels = content.value(QStringLiteral("speakers")).toArray();
     for (qsizetype index = 0; index < labels.size(); ++index) {
-        const auto label = labels[index].toString();
+        const auto label = voiceLabelOf(content, labels[index].toString());
         const auto id = derivedId(fileId, QStringLiteral("speaker-") + label);
         const auto stored = identities.value(id).toObject();
         const double confidence = std::max(0.3, 0.9 - 0.15 * double(index));
@@ -276,8 +323,9 @@ HttpReply Api::identifySpeakers(Call &call)
     for (qsizetype index = 0; index < speakers.size(); ++index) {
         const auto speaker = speakers[index].toObject();
         const auto label = speaker.value(QStringLiteral("speaker_id_original")).toString();
-        const auto spoken = std::ranges::count_if(segments, [&label](const QJsonValue &segment) {
-            return segment.toObject().value(QStringLiteral("speaker")).toString() == label;
+        const auto shown = transcriptLabelOf(*content, label);
+        const auto spoken = std::ranges::count_if(segments, [&shown](const QJsonValue &segment) {
+            return segment.toObject().value(QStringLiteral("speaker")).toString() == shown;
         });
         analysis.append(
             QJsonObject{{QStringLiteral("label"), label}, {QStringLiteral("segments"), int(spoken)}});
@@ -356,6 +404,11 @@ HttpReply Api::saveSpeakerIdentities(Call &call)
         roleCodes.insert(option.toObject().value(QStringLiteral("code")).toString());
     const auto known = record.value(QStringLiteral("speakers")).toArray();
     auto identities = content->value(QStringLiteral("identities")).toObject();
+    auto voiceNames = content->value(QStringLiteral("voice_names")).toObject();
+    QStringList transcriptLabels;
+    for (const auto &label : content->value(QStringLiteral("speakers")).toArray())
+        transcriptLabels.append(label.toString());
+    QList<std::pair<QString, QString>> renames;
     QSet<QString> seen;
     for (const auto &value : changes) {
         const auto change = value.toObject();
@@ -383,12 +436,27 @@ HttpReply Api::saveSpeakerIdentities(Call &call)
         if (!each.ok())
             return each.reply();
         seen.insert(speakerId);
-        if (std::ranges::none_of(known, [&](const QJsonValue &s) {
-                return s.toObject().value(QStringLiteral("id")).toString() == speakerId;
-            }))
+        const auto found = std::ranges::find_if(known, [&](const QJsonValue &s) {
+            return s.toObject().value(QStringLiteral("id")).toString() == speakerId;
+        });
+        if (found == known.end())
             return notFound("Speaker");
         auto identity = identities.value(speakerId).toObject();
         if (name) {
+            // Two voices never share a label: that would merge them in the transcript.
+            const auto voice = found->toObject().value(QStringLiteral("speaker_id_original")).toString();
+            const auto from = transcriptLabelOf(*content, voice);
+            const auto to = name->trimmed();
+            if (to != from) {
+                if (transcriptLabels.contains(to)) {
+                    each.add({QStringLiteral("body"), QStringLiteral("display_name")},
+                             "the name of another speaker", "value_error");
+                    return each.reply();
+                }
+                transcriptLabels.replace(transcriptLabels.indexOf(from), to);
+                renames.append({from, to});
+                voiceNames.insert(voice, to);
+            }
             identity.insert(QStringLiteral("display_name"), name->trimmed());
             identity.insert(QStringLiteral("name_confirmation"), QStringLiteral("confirmed"));
             identity.insert(QStringLiteral("user_confirmed"), true);
@@ -403,8 +471,19 @@ HttpReply Api::saveSpeakerIdentities(Call &call)
         identities.insert(speakerId, identity);
     }
     content->insert(QStringLiteral("identities"), identities);
+    content->insert(QStringLiteral("voice_names"), voiceNames);
+    // Renaming relabels the transcript: its revision moves once, and so does the material's.
+    for (const auto &[from, to] : renames)
+        relabelVoice(*content, from, to);
+    if (!renames.isEmpty())
+        content->insert(QStringLiteral("transcript_revision"),
+                        content->value(QStringLiteral("transcript_revision")).toInteger() + 1);
     if (auto saved = saveContent(call.id("file_id"), *content); !saved)
         return storageFailure(saved.error());
+    if (!renames.isEmpty()) {
+        if (auto bumped = bumpMaterialRevision(call.project->id); !bumped)
+            return storageFailure(bumped.error());
+    }
     return json(200, identitiesRecord(call.id("file_id"), *content));
 }
 
