@@ -145,6 +145,11 @@ std::optional<QUuid> beatForSpan(const QList<AudioStoryBeat> &beats, double star
 
 } // namespace
 
+std::optional<QString> beatRoleLabel(const QString &word, Locale locale)
+{
+    return lookUp(roleTable(), word, locale);
+}
+
 AudioBeatCardMetadata AudioBeatCardMetadata::make(const AudioStoryBeat &beat, Locale locale)
 {
     AudioBeatCardMetadata metadata;

@@ -38,6 +38,10 @@ std::optional<AudioBeatCardMetadata::Warning> beatCardWarningFromRawValue(const 
 
 QString warningLabel(AudioBeatCardMetadata::Warning warning, Locale locale);
 
+// The label of a beat's role word ("development": "Development"), any case; none for a word the
+// service does not send.
+std::optional<QString> beatRoleLabel(const QString &word, Locale locale);
+
 // The rationale without surrounding white space; none when nothing remains.
 std::optional<QString> rationaleText(const AudioStoryBeat &beat);
 

@@ -1,5 +1,7 @@
 #include "ui/presentation/AudioStoryArcVersionsCatalog.h"
 
+#include "content/AudioBeatCardMetadata.h"
+
 #include <QStringList>
 
 #include <cstdlib>
@@ -50,6 +52,13 @@ QString roleTitle(const AudioStoryArcRoleCategory &category, const TavlinVersion
         return strings.arcSegment;
     case Kind::unknown:
         break;
+    }
+    // The beat roles the service sends that the arc does not score keep their own names.
+    static const QStringList unscoredBeatRoles{QStringLiteral("origin"), QStringLiteral("setup"),
+                                               QStringLiteral("development")};
+    if (unscoredBeatRoles.contains(category.word)) {
+        if (const auto label = beatRoleLabel(category.word, toLocale(strings.locale)))
+            return *label;
     }
     return (strings.locale == TavlinPresentationLocale::ru ? QStringLiteral("Неизвестная роль: ")
                                                            : QStringLiteral("Unknown role: ")) +

@@ -113,6 +113,13 @@ private Q_SLOTS:
                  u"Segment 9223372036854775808, Bob"_s);
         QCOMPARE(roleTitle(AudioStoryArcRoleCategory::unknown(u"twist"_s), en), u"Unknown role: twist"_s);
         QCOMPARE(roleTitle(AudioStoryArcRoleCategory::unknown(u"twist"_s), ru), u"Неизвестная роль: twist"_s);
+        // Beat roles of the service that the arc does not score are named, not unknown.
+        QCOMPARE(roleTitle(AudioStoryArcRoleCategory::unknown(u"development"_s), en), u"Development"_s);
+        QCOMPARE(roleTitle(AudioStoryArcRoleCategory::unknown(u"development"_s), ru), u"Развитие"_s);
+        QCOMPARE(roleTitle(AudioStoryArcRoleCategory::unknown(u"setup"_s), en), u"Setup"_s);
+        QCOMPARE(roleTitle(AudioStoryArcRoleCategory::unknown(u"origin"_s), ru), u"Начало"_s);
+        QCOMPARE(numberedItemLabel(4, u"Tom"_s, AudioStoryArcRoleCategory::unknown(u"development"_s), en),
+                 u"Segment 5, Tom, Development"_s);
     }
 
     void geometry()
