@@ -30,6 +30,7 @@
 #include "support/TestRegistry.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSslCertificate>
 #include <QTemporaryDir>
@@ -250,6 +251,13 @@ private slots:
         QVERIFY(reading.events.first().as<Event::Preparing>());
         QVERIFY(!reading.all<Event::Phase>().isEmpty());
         QVERIFY(!reading.all<Event::Thinking>().isEmpty());
+        // The counted nouns agree with their counts.
+        const QString thinking = reading.all<Event::Thinking>().first().text;
+        QVERIFY2(thinking.contains(u" film of about 1 minute"_s) && !thinking.contains(u"1 minutes"_s),
+                 qPrintable(thinking));
+        QVERIFY2(thinking.contains(QRegularExpression(
+                     u"^Reading (1 transcript segment|([02-9]|\\d\\d+) transcript segments) "_s)),
+                 qPrintable(thinking));
         QCOMPARE(reading.all<Event::StoryPlan>().size(), 1);
         // A minute's film asked of well under a minute of speech.
         QCOMPARE(reading.all<Event::PoolWarning>().size(), 1);

@@ -12,6 +12,23 @@ namespace tavlin::devcloud {
 
 namespace {
 
+// "1 minute", "2 minutes"; in Russian the form after 1, after 2 to 4 and after the rest (11 to 14
+// take the last).
+QString countedNoun(qint64 count, bool russian, const QString &one, const QString &few, const QString &many)
+{
+    const qint64 magnitude = count < 0 ? -count : count;
+    QString noun = many;
+    if (russian) {
+        if (magnitude % 10 == 1 && magnitude % 100 != 11)
+            noun = one;
+        else if (magnitude % 10 >= 2 && magnitude % 10 <= 4 && (magnitude % 100 < 12 || magnitude % 100 > 14))
+            noun = few;
+    } else if (magnitude == 1) {
+        noun = one;
+    }
+    return QString::number(count) + u' ' + noun;
+}
+
 constexpr qsizetype planLength = 6;
 constexpr qsizetype maxStoryBeats = 60;
 constexpr qsizetype maxPreviewText = 160;
@@ -334,17 +351,22 @@ GenerationPlan planStory(const QJsonObject &content, const QJsonObject &request)
     const auto rows = planRows(content);
     const auto projectType = request.value(QStringLiteral("project_type")).toString(u"documentary"_qs);
     const auto direction = request.value(QStringLiteral("direction")).toString().trimmed();
+    const bool ru = russian(content);
+    const qint64 minutes = std::max<qint64>(1, std::llround(target / 60));
     plan.events.push_back({QStringLiteral("preparing"), {}});
     plan.events.push_back({QStringLiteral("phase"), {{QStringLiteral("name"), QStringLiteral("planning")}}});
     plan.events.push_back(
         {QStringLiteral("thinking"),
          {{QStringLiteral("text"),
-           (russian(content)
-                ? QStringLiteral("Читаю %1 фрагментов транскрипта для фильма (%2) примерно на %3 мин%4.")
-                : QStringLiteral("Reading %1 transcript segments for a %2 film of about %3 minutes%4."))
-               .arg(segments.size())
+           (ru ? QStringLiteral("Читаю %1 транскрипта для фильма (%2) примерно на %3 мин%4.")
+               : QStringLiteral("Reading %1 for a %2 film of about %3%4."))
+               .arg(ru ? countedNoun(segments.size(), true, QStringLiteral("фрагмент"),
+                                     QStringLiteral("фрагмента"), QStringLiteral("фрагментов"))
+                       : countedNoun(segments.size(), false, QStringLiteral("transcript segment"), {},
+                                     QStringLiteral("transcript segments")))
                .arg(projectType)
-               .arg(std::max<qint64>(1, std::llround(target / 60)))
+               .arg(ru ? QString::number(minutes)
+                       : countedNoun(minutes, false, QStringLiteral("minute"), {}, QStringLiteral("minutes")))
                .arg(direction.isEmpty() ? QString() : QStringLiteral(": ") + direction.left(120))}}});
 
     // Leave out what the settings exclude; an include override keeps a line in.

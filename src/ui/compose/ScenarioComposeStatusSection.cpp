@@ -1,6 +1,7 @@
 #include "ui/compose/ScenarioComposeStatusSection.h"
 
 #include "ui/compose/ScenarioComposePresentation.h"
+#include "ui/presentation/AudioStoryArcVersionsCatalog.h"
 #include "ui/presentation/AudioStoryQuoteDiscoveryCopy.h"
 
 #include <QVariantList>
@@ -139,7 +140,7 @@ QString heardSubtitle(const AudioTranscript &transcript, const TavlinStudioCatal
 {
     const qsizetype speakers = transcriptSpeakerNames(transcript).usedSpeakers.size();
     return formatMinutesSeconds(transcriptDurationSeconds(transcript)) + QStringLiteral(" · ") +
-           QString::number(speakers) + u' ' + strings.speakersMetric;
+           countPhrase(speakers, CountPhraseKind::speakers, strings.locale);
 }
 
 std::optional<ScenarioComposeRecommendation>

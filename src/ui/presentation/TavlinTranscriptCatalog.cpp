@@ -1,5 +1,7 @@
 #include "ui/presentation/TavlinTranscriptCatalog.h"
 
+#include "ui/presentation/AudioStoryArcVersionsCatalog.h"
+
 #include "ui/presentation/TavlinCatalogRecords.h"
 
 namespace tavlin {
@@ -29,6 +31,11 @@ QString TavlinTranscriptCatalog::regionsShownText(qint64 shown, qint64 total) co
 
 QString TavlinTranscriptCatalog::moreSpeakersText(qint64 count) const
 {
+    // The noun agrees with the count: "+1 more speaker", "+ ещё 2 спикера".
+    if (locale == TavlinPresentationLocale::ru)
+        return QStringLiteral("+ ещё ") + countPhrase(count, CountPhraseKind::speakers, locale);
+    if (count == 1)
+        return QStringLiteral("+1 more speaker");
     return fillPlaceholders(moreSpeakersFormat, {{QStringLiteral("{count}"), QString::number(count)}});
 }
 

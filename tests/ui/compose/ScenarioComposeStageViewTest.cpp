@@ -311,8 +311,7 @@ private Q_SLOTS:
         std::optional<ScenarioComposeRecommendation> card = composeRecommendation(stage.snapshot());
         QVERIFY(card);
         QCOMPARE(card->overview, QStringLiteral("They met on a train. Years later they married."));
-        QCOMPARE(card->subtitle,
-                 QStringLiteral("2:05 · 2 ") + TavlinPresentationStrings::english().studio.speakersMetric);
+        QCOMPARE(card->subtitle, QStringLiteral("2:05 · 2 speakers"));
         stage.presenter->toggleOverview();
         card = composeRecommendation(stage.snapshot());
         QVERIFY(card->expanded && !card->showsInsights); // no insights: no divider

@@ -798,7 +798,11 @@ private slots:
             row("transcript.regionsShown", t.transcript.regionsShownText(5, 9), u"5 of 9 regions"_s,
                 u"5 из 9 регионов"_s);
             row("transcript.moreSpeakers", t.transcript.moreSpeakersText(4), u"+4 more speakers"_s,
-                u"+ ещё 4 спикеров"_s);
+                u"+ ещё 4 спикера"_s);
+            row("transcript.moreSpeakers one", t.transcript.moreSpeakersText(1), u"+1 more speaker"_s,
+                u"+ ещё 1 спикер"_s);
+            row("transcript.moreSpeakers many", t.transcript.moreSpeakersText(11), u"+11 more speakers"_s,
+                u"+ ещё 11 спикеров"_s);
             row("studio.beatCount", t.studio.beatCountText(12), u"Story beats received: 12"_s,
                 u"Получено сюжетных эпизодов: 12"_s);
             row("studio.timelineClips", t.studio.generationTimelineClipsText(0), u"0 timeline clips"_s,
