@@ -272,9 +272,10 @@ AudioUploadCoordinator::readUploadSnapshot(const QString &path, std::stop_token 
     if (::fstat(fd.get(), &opened) != 0)
         return std::unexpected(APIError::invalidResponse);
     const AudioUploadFileStatIdentity before = statIdentity(opened);
-    if (!S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid() || opened.st_nlink != 1 || before.size < 1 ||
-        before.size > maximumFileSize)
+    if (!S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid() || opened.st_nlink != 1 || before.size < 1)
         return std::unexpected(APIError::invalidResponse);
+    if (before.size > maximumFileSize)
+        return std::unexpected(SizeLimitExceeded{maximumFileSize});
 
     SHA256Digest digest;
     QByteArray chunk(qsizetype(std::min(readChunkSize, before.size)), Qt::Uninitialized);

@@ -3,6 +3,8 @@
 #include "api/APIError.h"
 #include "media/PresignedTransferError.h"
 
+#include <optional>
+
 namespace tavlin {
 
 enum class AudioUploadFailureReason {
@@ -18,6 +20,7 @@ struct AudioUploadFailure
 {
     AudioUploadFailureReason reason = AudioUploadFailureReason::serviceRejected;
     bool canRetry = false;
+    std::optional<SizeLimitExceeded> sizeLimit = std::nullopt; // the audio file was over this limit
 
     friend bool operator==(const AudioUploadFailure &, const AudioUploadFailure &) = default;
 };

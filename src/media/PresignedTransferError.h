@@ -3,6 +3,7 @@
 #include "core/Expected.h"
 
 #include "api/APICallError.h"
+#include "core/SizeLimit.h"
 
 #include <QNetworkReply>
 
@@ -69,10 +70,11 @@ inline constexpr RangeDownloadRecovery RangeDownloadRecovery::restartFromZero{};
 
 // The one failure of a presigned upload or download step and of the audio upload coordinator: a
 // cloud call's error (cancellation included) passed on unchanged, the platform's URL or file
-// error, or the range recovery signal.
+// error, the range recovery signal, or a local file over its size limit.
 struct PresignedTransferError
 {
-    std::variant<APICallError, URLTransferError, TransferFileError, RangeDownloadRecovery> value;
+    std::variant<APICallError, URLTransferError, TransferFileError, RangeDownloadRecovery, SizeLimitExceeded>
+        value;
 
     PresignedTransferError(APICallError error) : value(std::move(error)) {}
     PresignedTransferError(APIError error) : value(APICallError(error)) {}
@@ -80,6 +82,7 @@ struct PresignedTransferError
     PresignedTransferError(URLTransferError error) : value(error) {}
     PresignedTransferError(TransferFileError error) : value(error) {}
     PresignedTransferError(RangeDownloadRecovery recovery) : value(recovery) {}
+    PresignedTransferError(SizeLimitExceeded limit) : value(limit) {}
 
     bool isCancelled() const;
     const APIError *apiError() const;
@@ -87,6 +90,7 @@ struct PresignedTransferError
     const URLTransferError *urlError() const { return std::get_if<URLTransferError>(&value); }
     const TransferFileError *fileError() const { return std::get_if<TransferFileError>(&value); }
     bool isRangeRecovery() const { return std::holds_alternative<RangeDownloadRecovery>(value); }
+    const SizeLimitExceeded *sizeLimit() const { return std::get_if<SizeLimitExceeded>(&value); }
 
     friend bool operator==(const PresignedTransferError &, const PresignedTransferError &) = default;
 };

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/SizeLimit.h"
 #include "media/TimelineAssetID.h"
 #include "media/TimelinePreviewResponse.h"
 
 #include <QMap>
 #include <QString>
 #include <QUuid>
+
+#include <optional>
 
 namespace tavlin {
 
@@ -36,26 +39,42 @@ struct TimelinePreviewState
         contractUnavailable,
     };
     Kind kind = Kind::idle;
-    QString text; // the file name while loading; the message of invalidFile and server
+    QString text;            // the file name while loading; the message of invalidFile and server
     TimelinePreview preview; // loaded only
+    std::optional<SizeLimitExceeded> sizeLimit; // invalidFile only: the file was over this limit
 
     static TimelinePreviewState idle() { return {}; }
-    static TimelinePreviewState loaded(TimelinePreview preview) { return {Kind::loaded, {}, std::move(preview)}; }
-    static TimelinePreviewState loading(QString filename) { return {Kind::loading, std::move(filename), {}}; }
-    static TimelinePreviewState invalidFile(QString message) { return {Kind::invalidFile, std::move(message), {}}; }
-    static TimelinePreviewState server(QString message) { return {Kind::server, std::move(message), {}}; }
+    static TimelinePreviewState loaded(TimelinePreview preview)
+    {
+        return {Kind::loaded, {}, std::move(preview), {}};
+    }
+    static TimelinePreviewState loading(QString filename)
+    {
+        return {Kind::loading, std::move(filename), {}, {}};
+    }
+    static TimelinePreviewState invalidFile(QString message)
+    {
+        return {Kind::invalidFile, std::move(message), {}, {}};
+    }
+    static TimelinePreviewState tooLarge(QString message, SizeLimitExceeded limit)
+    {
+        return {Kind::invalidFile, std::move(message), {}, limit};
+    }
+    static TimelinePreviewState server(QString message) { return {Kind::server, std::move(message), {}, {}}; }
     // A case without payload: idle or one of the failures from unauthorized on.
     static TimelinePreviewState plain(Kind kind)
     {
-        Q_ASSERT(kind != Kind::loading && kind != Kind::loaded && kind != Kind::invalidFile && kind != Kind::server);
-        return {kind, {}, {}};
+        Q_ASSERT(kind != Kind::loading && kind != Kind::loaded && kind != Kind::invalidFile &&
+                 kind != Kind::server);
+        return {kind, {}, {}, {}};
     }
 
     const TimelinePreview *loadedPreview() const { return kind == Kind::loaded ? &preview : nullptr; }
 
     friend bool operator==(const TimelinePreviewState &a, const TimelinePreviewState &b)
     {
-        return a.kind == b.kind && a.text == b.text && (a.kind != Kind::loaded || a.preview == b.preview);
+        return a.kind == b.kind && a.text == b.text && (a.kind != Kind::loaded || a.preview == b.preview) &&
+               a.sizeLimit == b.sizeLimit;
     }
 };
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/Cancellation.h"
+#include "core/SizeLimit.h"
+
+#include <optional>
 
 #include <variant>
 
@@ -28,8 +31,17 @@ struct TimelineReadObserverError
 struct TimelineSanitizerFailure
 {
     std::variant<TimelineSanitizerError, Cancelled, TimelineReadObserverError> value;
+    // Set on an unreadable source that is larger than the limit.
+    std::optional<SizeLimitExceeded> sizeLimit;
 
     TimelineSanitizerFailure(TimelineSanitizerError error) : value(error) {}
+    // A source over the size limit: unreadable, with the limit for the user's message.
+    static TimelineSanitizerFailure tooLarge(qint64 limitBytes)
+    {
+        TimelineSanitizerFailure failure(TimelineSanitizerError::unreadable);
+        failure.sizeLimit = SizeLimitExceeded{limitBytes};
+        return failure;
+    }
     TimelineSanitizerFailure(Cancelled) : value(Cancelled{}) {}
     TimelineSanitizerFailure(TimelineReadObserverError error) : value(error) {}
 

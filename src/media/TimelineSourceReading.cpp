@@ -38,12 +38,14 @@ TimelineFileTime fileTime(const timespec &time)
     return {static_cast<std::int64_t>(time.tv_sec), static_cast<std::int64_t>(time.tv_nsec)};
 }
 
-std::expected<TimelineFileIdentity, Error> fileIdentity(const struct stat &status)
+std::expected<TimelineFileIdentity, TimelineSanitizerFailure> fileIdentity(const struct stat &status)
 {
     if (!S_ISREG(status.st_mode) || status.st_uid != ::geteuid() || status.st_nlink != 1)
         return std::unexpected(Error::notRegularFile);
-    if (status.st_size < 1 || status.st_size > largestTimelineFileSize)
+    if (status.st_size < 1)
         return std::unexpected(Error::unreadable);
+    if (status.st_size > largestTimelineFileSize)
+        return std::unexpected(TimelineSanitizerFailure::tooLarge(largestTimelineFileSize));
     return TimelineFileIdentity{
         .device = static_cast<std::uint64_t>(status.st_dev),
         .inode = static_cast<std::uint64_t>(status.st_ino),

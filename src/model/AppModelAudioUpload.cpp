@@ -188,7 +188,8 @@ QCoro::Task<void> AppModel::runAudioUpload(QPointer<AppModel> model, AudioUpload
                                            std::stop_token stop)
 {
     // Reservation-phase failures: a cancellation returns to idle, anything else fails.
-    const auto fail = [this, &context](std::optional<AudioUploadFailureReason> reason) {
+    const auto fail = [this, &context](std::optional<AudioUploadFailureReason> reason,
+                                       std::optional<SizeLimitExceeded> sizeLimit = std::nullopt) {
         if (!reason) {
             if (isAudioUploadCurrent(context)) {
                 setAudioUploadCapability(std::nullopt);
@@ -198,7 +199,8 @@ QCoro::Task<void> AppModel::runAudioUpload(QPointer<AppModel> model, AudioUpload
         } else if (isAudioUploadCurrentInSession(context)) {
             setAudioUploadCapability(std::nullopt);
             publishAudioUploadState(AudioUploadState::failed());
-            publishAudioUploadFailure(AudioUploadFailure{*reason, true});
+            // A file over the limit stays over it: sending it again cannot help.
+            publishAudioUploadFailure(AudioUploadFailure{*reason, !sizeLimit, sizeLimit});
             qCInfo(lcApp) << "audio upload failed";
         }
         finishAudioUploadOperation(context.operationID, context.generation);
@@ -237,8 +239,10 @@ QCoro::Task<void> AppModel::runAudioUpload(QPointer<AppModel> model, AudioUpload
     if (!model)
         co_return;
     if (!reserved) {
+        const SizeLimitExceeded *sizeLimit = reserved.error().sizeLimit();
         fail(reserved.error().isCancelled() ? std::nullopt
-                                            : std::optional(audioUploadFailureReason(reserved.error())));
+                                            : std::optional(audioUploadFailureReason(reserved.error())),
+             sizeLimit ? std::optional(*sizeLimit) : std::nullopt);
         co_return;
     }
     if (stop.stop_requested()) {
@@ -360,7 +364,9 @@ QCoro::Task<void> AppModel::failAudioUploadTransfer(QPointer<AppModel> model,
         m_audio.uploadNeedsConfirmation = false;
     }
     publishAudioUploadState(AudioUploadState::failed());
-    publishAudioUploadFailure(AudioUploadFailure{audioUploadFailureReason(error), canRetry});
+    const SizeLimitExceeded *sizeLimit = error.sizeLimit();
+    publishAudioUploadFailure(AudioUploadFailure{audioUploadFailureReason(error), canRetry && !sizeLimit,
+                                                 sizeLimit ? std::optional(*sizeLimit) : std::nullopt});
     qCInfo(lcApp) << "audio upload failed";
 }
 

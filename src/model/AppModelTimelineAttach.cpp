@@ -33,6 +33,12 @@ QString sanitizerMessage(TimelineSanitizerError error)
     return couldNotReadTimelineText;
 }
 
+QString timelineTooLargeText(SizeLimitExceeded limit)
+{
+    return QStringLiteral("This timeline is larger than %1 MB, the most Tavlin can read.")
+        .arg(sizeLimitMegabytes(limit.limitBytes));
+}
+
 using BookmarkResult = std::expected<void, TimelineLocatorRederivationError>;
 
 // Saves the bookmark and reads it back; anything but the same bytes is a failure.
@@ -89,7 +95,8 @@ QCoro::Task<void> AppModel::attachTimeline(QUrl url, std::stop_token stop)
 
     QPointer<AppModel> self(this);
     const auto failSanitizing = [&](std::optional<TimelineSanitizerError> error, bool timedOut,
-                                    bool cancelled) {
+                                    bool cancelled,
+                                    std::optional<SizeLimitExceeded> sizeLimit = std::nullopt) {
         if (m_xml.timelineGeneration != generation)
             return;
         if (cancelled) {
@@ -115,8 +122,13 @@ QCoro::Task<void> AppModel::attachTimeline(QUrl url, std::stop_token stop)
             publish(m_timeline.mediaRoots, QList<LocalMediaRootReference>());
             publish(m_localMedia.message, std::optional<QString>());
         }
-        publish(m_timeline.previewState, TimelinePreviewState::invalidFile(error ? sanitizerMessage(*error)
-                                                                                 : couldNotReadTimelineText));
+        if (sizeLimit)
+            publish(m_timeline.previewState,
+                    TimelinePreviewState::tooLarge(timelineTooLargeText(*sizeLimit), *sizeLimit));
+        else
+            publish(m_timeline.previewState,
+                    TimelinePreviewState::invalidFile(error ? sanitizerMessage(*error)
+                                                            : couldNotReadTimelineText));
         cancelMaterialsReconnect(generation, false);
     };
 
@@ -143,7 +155,8 @@ QCoro::Task<void> AppModel::attachTimeline(QUrl url, std::stop_token stop)
         if (failure.isCancelled() || stop.stop_requested())
             failSanitizing(std::nullopt, false, true);
         else
-            failSanitizing(failure.error() ? std::optional(*failure.error()) : std::nullopt, false, false);
+            failSanitizing(failure.error() ? std::optional(*failure.error()) : std::nullopt, false, false,
+                           failure.sizeLimit);
         co_return;
     }
     if (stop.stop_requested()) {

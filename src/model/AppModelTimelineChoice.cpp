@@ -93,10 +93,8 @@ void AppModel::rejectChosenTimeline(QString message)
     ++m_xml.timelineGeneration;
     publish(m_timeline.importPhase, TimelineImportPhase::failed);
     // A blank text would leave the user with an empty failure.
-    publish(m_timeline.previewState,
-            TimelinePreviewState{TimelinePreviewState::Kind::invalidFile,
-                                 message.trimmed().isEmpty() ? couldNotOpenTimelineText : message,
-                                 {}});
+    publish(m_timeline.previewState, TimelinePreviewState::invalidFile(
+                                         message.trimmed().isEmpty() ? couldNotOpenTimelineText : message));
     failMaterialsReconnect(std::nullopt, true);
 }
 

@@ -249,6 +249,10 @@ private Q_SLOTS:
         QCOMPARE(bool(snapshot), readable);
         if (readable)
             QCOMPARE(snapshot->identity.size, AudioUploadCoordinator::maximumFileSize);
+        else if (kind == u"over")
+            // Its own failure, so the user is told the limit.
+            QCOMPARE(snapshot.error(),
+                     PresignedTransferError(SizeLimitExceeded{AudioUploadCoordinator::maximumFileSize}));
         else
             QVERIFY(isAPIError(snapshot.error(), APIError::invalidResponse));
     }

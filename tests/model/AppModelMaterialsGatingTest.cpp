@@ -167,8 +167,7 @@ private Q_SLOTS:
         QTest::newRow("a mixdown already bound") << owner(0, fileF) << false;
         QTest::newRow("timeline still loading") << ModelEdit([](AppModel &m) {
             committed(m).cloudHydration = AudioCloudHydrationState::empty();
-            Access::timeline(m).previewState =
-                TimelinePreviewState{TimelinePreviewState::Kind::loading, QStringLiteral("a.fcpxml"), {}};
+            Access::timeline(m).previewState = TimelinePreviewState::loading(QStringLiteral("a.fcpxml"));
         }) << false;
         QTest::newRow("resolved cloud audio") << ModelEdit([](AppModel &m) {
             committed(m).cloudHydration = AudioCloudHydrationState::empty();

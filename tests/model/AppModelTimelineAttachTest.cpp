@@ -4,6 +4,7 @@
 #include "AppModelTestAccess.h"
 #include "FakeSessionServices.h"
 
+#include "media/TimelineSourceReading.h"
 #include "platform/VolatileSecurityScopedBookmarkClient.h"
 #include "support/TestPaths.h"
 #include "support/TestRegistry.h"
@@ -260,6 +261,47 @@ private Q_SLOTS:
         attach(writeFile(name, bytes));
 
         QCOMPARE(model_->timelineState(), TimelinePreviewState::invalidFile(message));
+        QCOMPARE(model_->timelineImportPhase(), Phase::failed);
+        QCOMPARE(model_->localTimelineAttachmentState().kind, AttachmentKind::failed);
+        QCOMPARE(bookmarks_->saves, 0);
+        QCOMPARE(api_->previews, 0);
+    }
+
+    // A source over the size limit, a lone file or a bundle's document, is told its size with
+    // the limit; one of exactly the limit is read and refused for what it holds.
+    void aTimelineOverTheSizeLimitIsToldSo_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("tooLarge");
+        QTest::newRow("file one byte over") << "big.fcpxml" << largestTimelineFileSize + 1 << true;
+        QTest::newRow("bundle document one byte over")
+            << "big.fcpxmld" << largestTimelineFileSize + 1 << true;
+        QTest::newRow("file of exactly the limit") << "full.xml" << largestTimelineFileSize << false;
+    }
+
+    void aTimelineOverTheSizeLimitIsToldSo()
+    {
+        QFETCH(QString, name);
+        QFETCH(qint64, size);
+        QFETCH(bool, tooLarge);
+        const bool bundle = name.endsWith(u".fcpxmld");
+        if (bundle)
+            QVERIFY(QDir(dir_->path()).mkdir(name));
+        // Sparse: the blocks are never written.
+        QFile file(dir_->filePath(bundle ? name + QStringLiteral("/Info.fcpxml") : name));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(size));
+        file.close();
+        attach(QUrl::fromLocalFile(dir_->filePath(name)));
+
+        if (tooLarge)
+            QCOMPARE(model_->timelineState(),
+                     TimelinePreviewState::tooLarge(
+                         QStringLiteral("This timeline is larger than 64 MB, the most Tavlin can read."),
+                         SizeLimitExceeded{largestTimelineFileSize}));
+        else
+            QCOMPARE(model_->timelineState(), TimelinePreviewState::invalidFile(
+                                                  QStringLiteral("This file is not a valid XML timeline.")));
         QCOMPARE(model_->timelineImportPhase(), Phase::failed);
         QCOMPARE(model_->localTimelineAttachmentState().kind, AttachmentKind::failed);
         QCOMPARE(bookmarks_->saves, 0);

@@ -179,8 +179,7 @@ private Q_SLOTS:
         QVERIFY(model_->beginTimelineChoice());
         const auto generation = model_->timelineGeneration();
         Access::gating(*model_).reconnectIntent = intentFor(generation);
-        Access::timeline(*model_).previewState =
-            TimelinePreviewState{TimelinePreviewState::Kind::loading, QStringLiteral("cut.fcpxml"), {}};
+        Access::timeline(*model_).previewState = TimelinePreviewState::loading(QStringLiteral("cut.fcpxml"));
         const Attachment before = model_->localTimelineAttachmentState();
         model_->endTimelineChoiceWithoutFile();
         QCOMPARE(model_->materialsReconnectIntent(), std::optional(intentFor(generation)));
@@ -222,8 +221,7 @@ private Q_SLOTS:
         QCOMPARE(model_->materials().playbackRecovery,
                  LocalAudioPlaybackRecoveryState::failed(Failure::timelineReconnectFailed));
         QCOMPARE(model_->timelineState(),
-                 (TimelinePreviewState{
-                     TimelinePreviewState::Kind::invalidFile, QStringLiteral("Not a timeline."), {}}));
+                 TimelinePreviewState::invalidFile(QStringLiteral("Not a timeline.")));
         QCOMPARE(model_->timelineImportPhase(), TimelineImportPhase::failed);
         QCOMPARE(model_->timelineGeneration(), AppModel::Generation(6));
 

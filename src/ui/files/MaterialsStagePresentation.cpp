@@ -5,6 +5,7 @@
 #include "media/TimelinePreviewMixdown.h"
 #include "ui/files/AudioUploadLanguageOption.h"
 #include "ui/files/MaterialsTexts.h"
+#include "ui/presentation/TavlinSizeLimitTexts.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -84,7 +85,8 @@ QString materialsStageDescription(bool showsMaterialsWorkflow, TavlinPresentatio
 }
 
 std::optional<MaterialsTimelineImportError> timelineImportError(const TimelinePreviewState &state,
-                                                                const TavlinMaterialsCatalog &s)
+                                                                const TavlinMaterialsCatalog &s,
+                                                                TavlinPresentationLocale locale)
 {
     using K = TimelinePreviewState::Kind;
     const auto card = [&](const QString &title, const QString &body) {
@@ -96,6 +98,9 @@ std::optional<MaterialsTimelineImportError> timelineImportError(const TimelinePr
     case K::loaded:
         return std::nullopt;
     case K::invalidFile:
+        if (state.sizeLimit)
+            return card(sizeLimitTitle(SizeLimitedInput::timeline, locale),
+                        sizeLimitMessage(SizeLimitedInput::timeline, *state.sizeLimit, locale));
         return card(s.unsupportedTimelineTitle, s.unsupportedTimelineBody);
     case K::server:
         return card(s.serverErrorTitle, s.serverErrorBody);

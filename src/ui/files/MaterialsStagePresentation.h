@@ -46,9 +46,11 @@ struct MaterialsTimelineImportError
     bool operator==(const MaterialsTimelineImportError &) const = default;
 };
 
-// None for the states that are no failure (idle, loading, loaded).
+// None for the states that are no failure (idle, loading, loaded). A file over the size limit
+// is told so, with the limit, in the locale's words.
 std::optional<MaterialsTimelineImportError> timelineImportError(const TimelinePreviewState &state,
-                                                                const TavlinMaterialsCatalog &strings);
+                                                                const TavlinMaterialsCatalog &strings,
+                                                                TavlinPresentationLocale locale);
 
 // The import phase's line in the progress row.
 QString timelineImportPhaseText(TimelineImportPhase phase, const TavlinMaterialsCatalog &strings);

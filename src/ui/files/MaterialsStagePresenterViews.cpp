@@ -194,7 +194,7 @@ QVariantMap MaterialsStagePresenter::importContent() const
         {QStringLiteral("phaseText"), timelineImportPhaseText(m_state.timelineImportPhase, s)},
     };
     if (const std::optional<MaterialsTimelineImportError> error =
-            timelineImportError(m_state.timelineState, s)) {
+            timelineImportError(m_state.timelineState, s, locale())) {
         content.insert(QStringLiteral("errorTitle"), error->title);
         content.insert(QStringLiteral("errorMessage"), error->message);
     }
@@ -215,7 +215,8 @@ TimelineImportButtonControl MaterialsStagePresenter::cancelImportButton() const
 TimelineImportButtonControl MaterialsStagePresenter::errorRetryButton() const
 {
     const TavlinMaterialsCatalog &s = materialsStrings(locale());
-    const std::optional<MaterialsTimelineImportError> error = timelineImportError(m_state.timelineState, s);
+    const std::optional<MaterialsTimelineImportError> error =
+        timelineImportError(m_state.timelineState, s, locale());
     return {error ? error->actionTitle : s.tryAnotherTimeline, QStringLiteral("timeline-import-error-retry"),
             materialsAccentHex};
 }

@@ -1,5 +1,7 @@
 #include "ui/files/MaterialsTexts.h"
 
+#include "ui/presentation/TavlinSizeLimitTexts.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -323,6 +325,8 @@ QString materialsFailureMessage(const MaterialsWorkflowPhase &phase, TavlinPrese
                            "недоступен. На больших таймлайнах этот этап может занять несколько "
                            "минут."));
     case Kind::uploadFailed:
+        if (phase.uploadSizeLimit)
+            return sizeLimitMessage(SizeLimitedInput::audio, *phase.uploadSizeLimit, l);
         return uploadFailureLine(phase.uploadFailure, l);
     case Kind::cloudAudioNotDownloaded:
         return cloudAudioNotDownloadedText(phase.recoveryFailure, l);

@@ -147,7 +147,7 @@ Step uploadAndAnalysis(const MaterialsWorkflowInputs &in)
     }
     if (!in.uploadFailure)
         return step(Phase::uploadFailed(std::nullopt));
-    return step(Phase::uploadFailed(in.uploadFailure->reason),
+    return step(Phase::uploadFailed(in.uploadFailure->reason, in.uploadFailure->sizeLimit),
                 in.uploadFailure->canRetry ? std::optional(Action::retryUpload) : std::nullopt);
 }
 

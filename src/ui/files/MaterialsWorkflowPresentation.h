@@ -5,6 +5,7 @@
 // the local mixdown a timeline preview asks for.
 
 #include "content/AudioTranscript.h"
+#include "core/SizeLimit.h"
 #include "engine/LocalAudioMixdownArtifact.h"
 #include "media/AudioUploadFailure.h"
 #include "media/LocalAudioMixdownBlock.h"
@@ -61,6 +62,7 @@ struct MaterialsWorkflowPhase
     std::int64_t current = 0;                                         // locatingMedia
     std::optional<double> progress;                                   // mixing
     std::optional<AudioUploadFailureReason> uploadFailure;            // uploadFailed
+    std::optional<SizeLimitExceeded> uploadSizeLimit;                 // uploadFailed
     std::optional<LocalAudioPlaybackRecoveryFailure> recoveryFailure; // cloudAudioNotDownloaded,
                                                                       // localPlaybackRecoveryFailed
     ProjectAudioDownloadProgress downloadProgress;                    // downloadingCloudAudio
@@ -106,10 +108,12 @@ struct MaterialsWorkflowPhase
         phase.progress = progress;
         return phase;
     }
-    static MaterialsWorkflowPhase uploadFailed(std::optional<AudioUploadFailureReason> reason)
+    static MaterialsWorkflowPhase uploadFailed(std::optional<AudioUploadFailureReason> reason,
+                                               std::optional<SizeLimitExceeded> sizeLimit = std::nullopt)
     {
         MaterialsWorkflowPhase phase = of(Kind::uploadFailed);
         phase.uploadFailure = reason;
+        phase.uploadSizeLimit = sizeLimit;
         return phase;
     }
     static MaterialsWorkflowPhase

@@ -93,18 +93,31 @@ private Q_SLOTS:
     {
         const TavlinMaterialsCatalog &s = english();
         const auto timedOut =
-            timelineImportError(TimelinePreviewState::plain(TimelinePreviewState::Kind::timedOut), s);
+            timelineImportError(TimelinePreviewState::plain(TimelinePreviewState::Kind::timedOut), s, L::en);
         QCOMPARE(timedOut->title, s.timelineTimeoutTitle);
         QCOMPARE(timedOut->actionTitle, s.retry);
         const auto offline =
-            timelineImportError(TimelinePreviewState::plain(TimelinePreviewState::Kind::offline), s);
+            timelineImportError(TimelinePreviewState::plain(TimelinePreviewState::Kind::offline), s, L::en);
         QCOMPARE(offline->title, s.offlineTitle);
         QCOMPARE(offline->actionTitle, s.tryAnotherTimeline);
         // The message a rejected file carries is not shown.
         const auto invalid =
-            timelineImportError(TimelinePreviewState::invalidFile(QStringLiteral("two files")), s);
+            timelineImportError(TimelinePreviewState::invalidFile(QStringLiteral("two files")), s, L::en);
         QCOMPARE(invalid->message, s.unsupportedTimelineBody);
-        QVERIFY(!timelineImportError(TimelinePreviewState::loading(QStringLiteral("a.xml")), s));
+        QVERIFY(!timelineImportError(TimelinePreviewState::loading(QStringLiteral("a.xml")), s, L::en));
+        // A file over the size limit is told so with the limit, in the chosen language.
+        const auto large =
+            TimelinePreviewState::tooLarge(QStringLiteral("big"), SizeLimitExceeded{67'108'864});
+        QCOMPARE(timelineImportError(large, s, L::en),
+                 std::optional(MaterialsTimelineImportError{
+                     QStringLiteral("Timeline too large"),
+                     QStringLiteral("This timeline is larger than 64 MB, the most Tavlin can read. Export a "
+                                    "shorter timeline and choose it again."),
+                     s.tryAnotherTimeline}));
+        const TavlinMaterialsCatalog &russian = TavlinPresentationStrings::russian().materials;
+        QCOMPARE(timelineImportError(large, russian, L::ru)->title,
+                 QStringLiteral("Таймлайн слишком большой"));
+        QVERIFY(timelineImportError(large, russian, L::ru)->message.contains(u"64 МБ"));
         QCOMPARE(timelineImportPhaseText(TimelineImportPhase::idle, s), s.chooseTimeline);
         QCOMPARE(timelineImportPhaseText(TimelineImportPhase::failed, s), s.timelineRejectedBody);
     }

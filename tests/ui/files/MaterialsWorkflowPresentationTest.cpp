@@ -240,6 +240,13 @@ private Q_SLOTS:
             in.uploadFailure = AudioUploadFailure{AudioUploadFailureReason::serviceRejected, true};
         }) << Phase::uploadFailed(AudioUploadFailureReason::serviceRejected)
                                            << None(Action::retryUpload);
+        QTest::newRow("failed, audio over the size limit") << Edit([](auto &in) {
+            mixed(in);
+            in.upload = AudioUploadState::failed();
+            in.uploadFailure = AudioUploadFailure{AudioUploadFailureReason::serviceRejected, false,
+                                                  SizeLimitExceeded{201'326'592}};
+        }) << Phase::uploadFailed(AudioUploadFailureReason::serviceRejected, SizeLimitExceeded{201'326'592})
+                                                           << None();
         QTest::newRow("processing degraded") << Edit([](auto &in) {
             mixed(in);
             in.processing = AudioProcessingState::degraded(QStringLiteral("asr"), QStringLiteral("x"));
@@ -405,6 +412,12 @@ private Q_SLOTS:
         QCOMPARE(materialsFailureMessage(Phase::needsMedia(1, 3, 2), L::en),
                  QStringLiteral("Found 1 of 3. The source folder is not needed for Transcript, Generator, or "
                                 "Versions. Missing: 2 of 3."));
+        QCOMPARE(
+            materialsFailureMessage(Phase::uploadFailed(AudioUploadFailureReason::serviceRejected,
+                                                        SizeLimitExceeded{201'326'592}),
+                                    L::en),
+            QStringLiteral("The prepared audio is larger than 192 MB, the most Tavlin can upload. Choose a "
+                           "shorter timeline."));
         QCOMPARE(
             materialsFailureMessage(Phase::uploadFailed(std::nullopt), L::ru),
             materialsFailureMessage(Phase::uploadFailed(AudioUploadFailureReason::serviceRejected), L::ru));
