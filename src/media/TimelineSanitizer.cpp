@@ -1082,9 +1082,10 @@ std::expected<void, Failure> TimelineStream::checkResult() const
 // One pass of libxml2's SAX2 parser over a screened timeline that writes the cleaned copy as it
 // reads, byte for byte what serialising the cleaned document tree gives, the bare document type
 // line included. Subtrees whose handling depends on their whole content (pathurl, note, bookmark)
-// are built as small trees and go through the same clean-up passes.
+// are built as small trees and go through the same clean-up passes. The source is let go once it
+// is read, before the values that waited are filled in (which copies the output once).
 std::expected<TimelineStreamRewrite, TimelineSanitizerFailure>
-rewriteTimelineStream(const QByteArray &bytes, TimelineDialect dialect,
+rewriteTimelineStream(QByteArray bytes, TimelineDialect dialect,
                       const std::optional<QString> &documentTypeName,
                       const TimelineAssetIdentityGenerator &generator, const std::stop_token &stop)
 {
@@ -1093,6 +1094,7 @@ rewriteTimelineStream(const QByteArray &bytes, TimelineDialect dialect,
                       documentTypeName);
     stream.reserve(bytes.size() + 4096);
     const bool wellFormed = stream.parse(bytes);
+    bytes = QByteArray();
     if (!wellFormed) {
         if (stop.stop_requested())
             return std::unexpected(Failure(cancelled));
@@ -1178,8 +1180,8 @@ TimelineSanitizer::rewrite(QByteArray bytes, TimelineDialect dialect, const QStr
 
     // One reading writes the cleaned copy; the bytes that leave are then read once more and must
     // pass every clean-up pass unchanged.
-    auto rewritten = rewriteTimelineStream(bytes, dialect, documentTypeName, identityGenerator, stop);
-    bytes = QByteArray();
+    auto rewritten =
+        rewriteTimelineStream(std::move(bytes), dialect, documentTypeName, identityGenerator, stop);
     if (!rewritten)
         return std::unexpected(rewritten.error());
     QByteArray xml = std::move(rewritten->xml);
