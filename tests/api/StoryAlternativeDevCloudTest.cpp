@@ -69,7 +69,9 @@ private Q_SLOTS:
         for (int round = 0; round < 2; ++round) {
             const auto found = search(beat, current);
             QVERIFY(found);
-            QCOMPARE(found->revisionEvidence, MaterialRevisionEvidence::value(current));
+            // A search changes no material, so it reports no revision: a reported one would have
+            // to be the next, and the client would take the same one as a write it cannot confirm.
+            QCOMPARE(found->revisionEvidence, MaterialRevisionEvidence::missing());
             QVERIFY(!found->candidate.quoteID.isNull());
             QVERIFY(!found->candidate.text.trimmed().isEmpty());
             QVERIFY(found->candidate.startTime <= found->candidate.endTime);
