@@ -25,6 +25,7 @@
 #include "content/FileAudioTranscriptReviewReceiptStore.h"
 #include "content/ScenarioComposer.h"
 #include "content/UnavailableAudioTranscriptReviewReceiptStore.h"
+#include "core/OncePerTurn.h"
 #include "media/DefaultPortableXMLDownloadSession.h"
 #include "media/PrivateFiles.h"
 #include "media/ProjectAudioArtifactFingerprintService.h"
@@ -323,99 +324,6 @@ QCoro::Task<void> attachTimelineOnModel(QPointer<AppModel> model, QUrl url)
         co_await model->attachTimeline(std::move(url));
 }
 
-QCoro::Task<std::expected<GeneratedAPI::StoryPlanPreviewResponse, RevisionGuardedReadError>>
-loadPlanPreviewOnModel(QPointer<AppModel> model, QUuid fileID, bool build, std::stop_token stop)
-{
-    if (!model)
-        co_return std::unexpected(RevisionGuardedReadError(AudioStoryMutationFailure::cancelled));
-    co_return co_await model->loadStoryPlanPreview(fileID, build, std::move(stop));
-}
-
-QCoro::Task<PortableXMLArtifactRead> openPortableXMLOnModel(QPointer<AppModel> model,
-                                                            PortableXMLArtifactRecord record)
-{
-    if (!model)
-        co_return std::optional<QByteArray>();
-    co_return co_await model->openPortableXMLArtifact(std::move(record));
-}
-
-QCoro::Task<TranscriptEditResult> reassignSpeakerOnModel(QPointer<AppModel> model,
-                                                         AudioTranscriptSpeakerEditRequest request)
-{
-    if (!model)
-        co_return std::unexpected(AudioStoryMutationFailure::cancelled);
-    co_return co_await model->reassignTranscriptSpeaker(std::move(request));
-}
-
-QCoro::Task<StoryMutationOutcome> mutateStoryOnModel(QPointer<AppModel> model, AudioStoryMutation mutation)
-{
-    if (!model)
-        co_return std::unexpected(AudioStoryMutationFailure::cancelled);
-    co_return co_await model->applyStoryMutation(std::move(mutation));
-}
-
-QCoro::Task<StoryAlternativeOutcome> findAlternativeOnModel(QPointer<AppModel> model, QUuid fileID,
-                                                            QUuid storyID, QUuid beatID, QString hint)
-{
-    if (!model)
-        co_return std::unexpected(AudioStoryMutationFailure::cancelled);
-    co_return co_await model->findStoryBeatAlternative(fileID, storyID, beatID, std::move(hint));
-}
-
-QCoro::Task<ExportLocatorRederivation> rederiveLocatorsOnModel(QPointer<AppModel> model, QByteArray document)
-{
-    if (!model)
-        co_return std::unexpected(ExportLocatorRederivationFailure(Cancelled{}));
-    co_return co_await model->rederiveTimelineLocators(std::move(document));
-}
-
-ContentViewStageOperations stageOperations(QPointer<AppModel> self)
-{
-    ContentViewStageOperations stages;
-    stages.openPortableXMLArtifact = [self](PortableXMLArtifactRecord record) {
-        return openPortableXMLOnModel(self, std::move(record));
-    };
-    stages.chooseExistingAudioCandidate =
-        onModel(self, [](AppModel &m, QUuid fileID) { m.chooseExistingAudioRecoveryCandidate(fileID); });
-    stages.reassignTranscriptSpeaker = [self](AudioTranscriptSpeakerEditRequest request) {
-        return reassignSpeakerOnModel(self, std::move(request));
-    };
-    stages.startAuthoritativeMaterialsRefresh =
-        onModel(self, [](AppModel &m) { m.refreshStoryMaterialsAuthoritatively(); });
-    stages.recheckLegacyAudioApproval = onModel(self, [](AppModel &m) { m.refreshLegacyAudioApproval(); });
-    stages.startAudioShortsGeneration = onModel(self, [](AppModel &m) { m.generateAudioShorts(); });
-    stages.cancelGeneration = onModel(self, [](AppModel &m) { m.scenarioComposer().cancelGeneration(); });
-    stages.selectAudioStory = onModel(self, [](AppModel &m, QUuid storyID) { m.selectAudioStory(storyID); });
-    stages.applyStoryMutation = [self](AudioStoryMutation mutation) {
-        return mutateStoryOnModel(self, std::move(mutation));
-    };
-    stages.findStoryBeatAlternative = [self](QUuid fileID, QUuid storyID, QUuid beatID, QString hint) {
-        return findAlternativeOnModel(self, fileID, storyID, beatID, std::move(hint));
-    };
-    stages.storyPlanActions = [self] {
-        return self ? self->makeAudioStoryPlanActions() : AudioStoryPlanActions{};
-    };
-    stages.restoreStoryRevisionGuard = onModel(self, [](AppModel &m) { m.restoreStoryRevisionGuard(); });
-    stages.refreshStoryRevision = onModel(self, [](AppModel &m) { m.refreshStoryRevision(); });
-    stages.retryAudioStoryAnalysis = onModel(self, [](AppModel &m) { m.retryStoryAnalysis(); });
-    stages.retryStoryCompletionRefresh =
-        onModel(self, [](AppModel &m) { m.retryScenarioCompletionRefresh(); });
-    stages.refreshAudioStoriesIfNeeded =
-        onModel(self, [](AppModel &m, bool force) { m.ensureExportStorySelection(force); });
-    stages.resetNarrativeExport = onModel(self, [](AppModel &m, bool publishIdle) {
-        if (publishIdle)
-            m.cancelNarrativeExport(true);
-    });
-    stages.resumeNarrativeFCPXMLExport =
-        onModel(self, [](AppModel &m, bool useSavedVersion, bool skipUnmapped) {
-            m.retryNarrativeExport(useSavedVersion, skipUnmapped);
-        });
-    stages.rederiveExportLocators = [self](QByteArray document) {
-        return rederiveLocatorsOnModel(self, std::move(document));
-    };
-    return stages;
-}
-
 } // namespace
 
 ContentViewActions contentViewActions(AppModel &model)
@@ -477,13 +385,6 @@ ContentViewActions contentViewActions(AppModel &model)
         return self ? self->audioShortGeneration() : nullptr;
     };
     actions.generateShort = AudioShortGenerationHostPresenter::generateAction(&model);
-    actions.prepareShortGeneration = [self](AudioShortCandidate candidate) {
-        return self && self->selectShortCandidate(candidate);
-    };
-    actions.loadComposePlanPreview = [self](QUuid fileID, bool build, std::stop_token stop) {
-        return loadPlanPreviewOnModel(self, fileID, build, std::move(stop));
-    };
-    actions.stages = stageOperations(self);
     return actions;
 }
 
@@ -516,8 +417,6 @@ ContentViewModelState contentViewModelState(const AppModel &model)
         state.readyNarrativeExportTarget = narrative.payload->target();
     state.hasNarrativeExportService = model.hasNarrativeFCPXMLAPI();
     state.timelineSummaryForExport = model.timelineVerifiedForExport();
-    state.isStoryRevisionGuardAvailable =
-        model.audioStoryRevisionGuardState().kind == AudioStoryRevisionGuardState::Kind::available;
     state.exportSettingsWriteFailureProjectID = model.audioExport().settingsWriteFailureProjectID();
 
     state.speakerIdentityContext = model.speakerIdentityContext();
@@ -538,13 +437,21 @@ ContentViewModelState contentViewModelState(const AppModel &model)
 
 void bindContentView(AppModel &model, ContentView &view)
 {
-    auto update = [&model, &view] { view.setModelState(contentViewModelState(model)); };
+    const QPointer<AppModel> weak(&model);
+    const auto update = [weak, &view] {
+        if (weak)
+            view.setModelState(contentViewModelState(*weak));
+    };
     update();
-    QObject::connect(&model, &AppModel::changed, &view, update);
-    QObject::connect(&model.scenarioComposer(), &ScenarioComposer::changed, &view, update);
-    QObject::connect(&model.audioExport(), &AudioExportController::changed, &view, update);
+    // The root view reads the model once per turn, however many changes the turn held. Bound
+    // before the hosts are made, its turn comes before theirs.
+    const auto turn = std::make_shared<OncePerTurn>(&view, update);
+    const auto request = [turn] { turn->request(); };
+    QObject::connect(&model, &AppModel::changed, &view, request);
+    QObject::connect(&model.scenarioComposer(), &ScenarioComposer::changed, &view, request);
+    QObject::connect(&model.audioExport(), &AudioExportController::changed, &view, request);
     if (LiveWebsiteHomeController *home = LiveWebsiteHomeController::observable(model.websiteHome()))
-        QObject::connect(home, &LiveWebsiteHomeController::changed, &view, update);
+        QObject::connect(home, &LiveWebsiteHomeController::changed, &view, request);
 }
 
 void bindContentViewHosts(AppModel &model, ContentView &view)

@@ -65,7 +65,9 @@ void bindSessionArea(AppModel &model, SessionAreaPresenter &presenter);
 ContentViewActions contentViewActions(AppModel &model);
 // The model's published values that the root view reads.
 ContentViewModelState contentViewModelState(const AppModel &model);
-// Keeps the root view's copy of the model's published state current.
+// Keeps the root view's copy of the model's published state current, read once per event-loop turn
+// in which the model, its composer, its export or its home dashboard changed. Bind it before the
+// hosts are made.
 void bindContentView(AppModel &model, ContentView &view);
 // Gives the root view its stage hosts and home screen over the model, once; they take the root
 // view's updater as it is then.

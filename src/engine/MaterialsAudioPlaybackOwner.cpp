@@ -1,5 +1,6 @@
 #include "engine/MaterialsAudioPlaybackOwner.h"
 
+#include "core/FinishedTask.h"
 #include "engine/AudioPlaybackProgress.h"
 #include "engine/AudioPlaybackStopResolution.h"
 #include "engine/PlaybackNumbers.h"
@@ -29,11 +30,6 @@ bool isPositiveFinite(double value)
 template<class Failure> bool isCancellation(const Failure &failure)
 {
     return std::holds_alternative<Cancelled>(failure);
-}
-
-QCoro::Task<void> finished()
-{
-    co_return;
 }
 
 } // namespace
@@ -68,7 +64,7 @@ QCoro::Task<void> MaterialsAudioPlaybackOwner::configure(
     if (!isEligible)
         isEligible = [] { return true; };
     if ((isCurrent && !isCurrent()) || !isEligible())
-        return finished();
+        return finishedTask();
 
     m_activePresentationIdentity = presentationIdentity;
     std::optional<QUrl> location;
@@ -79,7 +75,7 @@ QCoro::Task<void> MaterialsAudioPlaybackOwner::configure(
 
     if (location && location == m_requestedURL && waveformIdentity == m_requestedWaveformIdentity &&
         presentationIdentity == m_requestedPresentationIdentity && (m_isLoading || m_isAvailable))
-        return finished();
+        return finishedTask();
 
     const std::uint64_t generation = ++m_configurationGeneration;
     if (m_preparationTask) {
@@ -88,7 +84,7 @@ QCoro::Task<void> MaterialsAudioPlaybackOwner::configure(
     }
     reset(LoadState::idle, false);
     if (!location)
-        return finished();
+        return finishedTask();
 
     m_requestedURL = location;
     m_requestedWaveformIdentity = waveformIdentity;

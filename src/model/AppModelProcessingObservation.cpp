@@ -2,6 +2,7 @@
 #include "model/AppModel.h"
 
 #include "api/operations/UploadOperations.h"
+#include "core/FinishedTask.h"
 
 namespace tavlin {
 
@@ -12,11 +13,6 @@ using Availability = ScenarioGenerationAvailabilityState;
 bool readsAgainAfter(const APIError &error)
 {
     return error.kind == APIError::Kind::rateLimited || error.kind == APIError::Kind::transport;
-}
-
-QCoro::Task<void> finishedWithoutReading()
-{
-    co_return;
 }
 
 } // namespace
@@ -204,7 +200,7 @@ AppModel::refreshContentAfterMaterialsReady(QUuid projectID, QUuid fileID, QStri
         hydratesScenarioIdentity
             ? hydrateScenarioIdentity(projectID, fileID, token, uploadGeneration, sessionGeneration,
                                       hydrationGeneration, materialRevision, stop)
-            : finishedWithoutReading();
+            : finishedTask();
     co_await summary;
     co_await quotes;
     co_await transcript;

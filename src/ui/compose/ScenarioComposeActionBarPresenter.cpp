@@ -118,10 +118,10 @@ ScenarioComposeActionBarValues composeActionBarValues(const ScenarioComposer &co
 ScenarioComposeActionBarPresenter::ScenarioComposeActionBarPresenter(ScenarioComposer *composer,
                                                                      ScenarioComposeActionBarInputs inputs,
                                                                      QObject *parent)
-    : QObject(parent), m_composer(composer), m_inputs(std::move(inputs))
+    : QObject(parent), m_composer(composer), m_inputs(std::move(inputs)), m_turn(this, [this] { refresh(); })
 {
     if (m_composer)
-        connect(m_composer, &ScenarioComposer::changed, this, &ScenarioComposeActionBarPresenter::refresh);
+        connect(m_composer, &ScenarioComposer::changed, this, [this] { m_turn.request(); });
     refresh();
 }
 
@@ -133,6 +133,7 @@ void ScenarioComposeActionBarPresenter::setInputs(ScenarioComposeActionBarInputs
 
 void ScenarioComposeActionBarPresenter::refresh()
 {
+    m_turn.markRun();
     if (m_composer)
         m_values = composeActionBarValues(*m_composer, m_inputs);
     Q_EMIT changed();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/ScenarioComposer.h"
+#include "core/OncePerTurn.h"
 #include "ui/compose/ScenarioNoticeProductView.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 #include "ui/presentation/TavlinStudioCatalog.h"
@@ -146,6 +147,8 @@ private:
     QPointer<ScenarioComposer> m_composer;
     ScenarioComposeActionBarInputs m_inputs;
     ScenarioComposeActionBarValues m_values;
+    // The composer's changes reach the bar once per turn.
+    OncePerTurn m_turn;
 };
 
 } // namespace tavlin

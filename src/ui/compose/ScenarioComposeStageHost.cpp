@@ -41,13 +41,14 @@ ScenarioComposeStageHost::ScenarioComposeStageHost(ScenarioComposeHostServices s
       m_presentation(owners.workspacePresentation), m_settings(owners.presentationSettings),
       m_openTranscriptButton(new MaterialsButtonCoordinator(MaterialsPrimaryActionButton{}, this)),
       m_retryButton(new MaterialsButtonCoordinator(MaterialsPrimaryActionButton{}, this)),
-      m_recheckButton(new MaterialsButtonCoordinator(MaterialsPrimaryActionButton{}, this))
+      m_recheckButton(new MaterialsButtonCoordinator(MaterialsPrimaryActionButton{}, this)),
+      m_turn(this, [this] { reevaluate(); })
 {
     if (m_composer)
-        connect(m_composer, &ScenarioComposer::changed, this, &ScenarioComposeStageHost::reevaluate);
+        connect(m_composer, &ScenarioComposer::changed, this, &ScenarioComposeStageHost::requestEvaluation);
     if (m_generatorPlan)
         connect(m_generatorPlan, &AudioStoryPlanStudioStore::changed, this,
-                &ScenarioComposeStageHost::reevaluate);
+                &ScenarioComposeStageHost::requestEvaluation);
     if (m_route)
         connect(m_route, &AudioWorkspaceRouteController::changed, this,
                 &ScenarioComposeStageHost::reevaluate);
@@ -262,12 +263,20 @@ void ScenarioComposeStageHost::bindGeneratorPlan()
 {
     if (!m_generatorPlan)
         return;
-    const AudioGeneratorPlanOwner owner = currentPlanOwner();
-    m_generatorPlan->bind(owner);
-    if (!m_route || m_route->selectedStage() != AudioWorkspaceStage::compose || !planWritesEnabled() ||
-        !owner.fileID || !m_services.snapshot || !generatorProjection(m_services.snapshot()).executionReady)
+    m_generatorPlan->bind(currentPlanOwner());
+    loadGeneratorPlanIfUsable();
+}
+
+void ScenarioComposeStageHost::loadGeneratorPlanIfUsable()
+{
+    if (!m_generatorPlan || !m_route || m_route->selectedStage() != AudioWorkspaceStage::compose ||
+        !planWritesEnabled() || !m_services.snapshot)
         return;
-    m_generatorPlan->loadIfNeeded(makeAudioStoryPlanFileFunctions(m_services.plan, *owner.fileID).load);
+    const AudioWorkspaceSnapshot snapshot = m_services.snapshot();
+    if (!snapshot.audioFileID || !generatorProjection(snapshot).executionReady)
+        return;
+    m_generatorPlan->loadIfNeeded(
+        makeAudioStoryPlanFileFunctions(m_services.plan, *snapshot.audioFileID).load);
 }
 
 void ScenarioComposeStageHost::runComposerAction(const std::function<bool(const ScenarioComposer &)> &canRun,
@@ -291,6 +300,7 @@ void ScenarioComposeStageHost::reevaluate()
         return;
     }
     m_evaluating = true;
+    m_turn.markRun();
     do {
         m_evaluateAgain = false;
         const AudioWorkspaceSnapshot snapshot =

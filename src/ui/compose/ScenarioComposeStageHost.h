@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/AudioShortGeneration.h"
+#include "core/OncePerTurn.h"
 #include "model/AppModelContentStates.h"
 #include "model/AppModelRefreshStates.h"
 #include "model/AudioWorkspaceSnapshot.h"
@@ -73,9 +74,11 @@ struct ScenarioComposeHostOwners
 // The compose stage as the root view hosts it: which of the local-approval panel, the
 // availability panel and the story settings the stage body shows, the story settings wired to
 // the model, the plan studio of the project's audio file, and the sticky action bar with its
-// plan notice. It re-evaluates on every change of its owners and whenever reevaluate() is called
-// (the root view calls it on every change of the model). The stage's own view state lives while
-// the story settings stay shown; leaving them discards it.
+// plan notice. It re-evaluates at once when the route, the presentation or the settings change,
+// and once per event-loop turn for any number of changes of the composer, the plan store and
+// whatever asks through requestEvaluation() (the model and the root view); reevaluate()
+// evaluates now. The stage's own view state lives while the story settings stay shown; leaving
+// them discards it.
 class ScenarioComposeStageHost : public QObject
 {
     Q_OBJECT
@@ -150,6 +153,8 @@ public:
     // Binds the plan store to the current project, file and session; then, on the compose stage
     // with plan writes allowed and an executable generator, starts its preview load if it has none.
     void bindGeneratorPlan();
+    // The second half of bindGeneratorPlan(), for a caller that has bound the store itself.
+    void loadGeneratorPlanIfUsable();
 
     // The action bar's generate and retry: run only while canRun holds and no write or plan save
     // stands in the way, then the workspace moves to the versions.
@@ -157,6 +162,9 @@ public:
                            const std::function<void(ScenarioComposer &)> &action);
     // Moves the workspace to the compose stage as the user's choice, then runs the operation.
     void selectComposeStage(const std::function<void()> &then);
+
+    // One evaluation on the next turn, however many are asked for during this one.
+    void requestEvaluation() { m_turn.request(); }
 
 public Q_SLOTS:
     void reevaluate();
@@ -193,6 +201,7 @@ private:
     double m_actionBarHeight = 0;
     bool m_evaluating = false;
     bool m_evaluateAgain = false;
+    OncePerTurn m_turn;
 };
 
 } // namespace tavlin

@@ -41,13 +41,14 @@ ScenarioComposeStageViewPresenter::ScenarioComposeStageViewPresenter(ScenarioCom
       m_quoteIndex(m_inputs.transcript),
       m_candidatesPanel(new AudioShortGenerationCandidatesPanelPresenter(
           {}, m_inputs.locale, false,
-          [this](const AudioShortCandidate &candidate) { candidateChosen(candidate); }, this))
+          [this](const AudioShortCandidate &candidate) { candidateChosen(candidate); }, this)),
+      m_turn(this, [this] { refresh(); })
 {
+    const auto requestRefresh = [this] { m_turn.request(); };
     if (m_composer)
-        connect(m_composer, &ScenarioComposer::changed, this, &ScenarioComposeStageViewPresenter::refresh);
+        connect(m_composer, &ScenarioComposer::changed, this, requestRefresh);
     if (m_planStore)
-        connect(m_planStore, &AudioStoryPlanStudioStore::changed, this,
-                &ScenarioComposeStageViewPresenter::refresh);
+        connect(m_planStore, &AudioStoryPlanStudioStore::changed, this, requestRefresh);
     refresh();
 }
 
@@ -103,6 +104,7 @@ ScenarioComposeStageSnapshot ScenarioComposeStageViewPresenter::snapshot() const
 
 void ScenarioComposeStageViewPresenter::refresh()
 {
+    m_turn.markRun();
     const ScenarioComposeStageSnapshot s = snapshot();
     m_status = composeStatusCard(s).toVariant(s.theme);
     const std::optional<ScenarioComposeRecommendation> recommendation = composeRecommendation(s);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/AudioShortGeneration.h"
+#include "core/OncePerTurn.h"
 #include "ui/compose/AudioShortGenerationCandidatesPanelPresenter.h"
 #include "ui/compose/ScenarioComposeMomentsSection.h"
 #include "ui/compose/ScenarioComposeStageSnapshot.h"
@@ -222,6 +223,8 @@ private:
     QVariantMap m_moments;
     QVariantMap m_fineTuning;
     QVariantMap m_pickerTexts;
+    // The composer's and the plan store's changes reach the stage once per turn.
+    OncePerTurn m_turn;
 };
 
 } // namespace tavlin

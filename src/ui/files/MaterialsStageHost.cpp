@@ -134,9 +134,9 @@ MaterialsStageOperations MaterialsStageOperations::of(AppModel &model)
 MaterialsStageHost::MaterialsStageHost(AppModel &model, MaterialsStageOwners owners, QObject *parent)
     : QObject(parent), m_model(&model),
       m_presenter(new MaterialsStagePresenter(owners, MaterialsStageOperations::of(model), this)),
-      m_artifactIdentity(presentedArtifactIdentity)
+      m_artifactIdentity(presentedArtifactIdentity), m_turn(this, [this] { refresh(); })
 {
-    connect(&model, &AppModel::changed, this, &MaterialsStageHost::refresh);
+    connect(&model, &AppModel::changed, this, &MaterialsStageHost::requestRefresh);
     refresh();
 }
 
@@ -148,6 +148,7 @@ void MaterialsStageHost::setArtifactIdentityProvider(ArtifactIdentityProvider pr
 
 void MaterialsStageHost::refresh()
 {
+    m_turn.markRun();
     if (!m_model)
         return;
     MaterialsStageState state = MaterialsStageState::read(*m_model);

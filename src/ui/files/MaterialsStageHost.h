@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/OncePerTurn.h"
 #include "ui/files/MaterialsStagePresenter.h"
 
 #include <QObject>
@@ -12,8 +13,9 @@ namespace tavlin {
 
 class AppModel;
 
-// Binds the files stage to the application model: the presenter receives the model's state after
-// every published change and calls the model's operations. The model and the owners must outlive it.
+// Binds the files stage to the application model: the presenter receives the model's state once
+// per event-loop turn in which the model published changes, and calls the model's operations. The model and
+// the owners must outlive it.
 class MaterialsStageHost : public QObject
 {
     Q_OBJECT
@@ -33,11 +35,14 @@ public:
     void setArtifactIdentityProvider(ArtifactIdentityProvider provider);
     // Reads the model again.
     void refresh();
+    // One refresh on the next turn, however many are asked for during this one.
+    void requestRefresh() { m_turn.request(); }
 
 private:
     QPointer<AppModel> m_model;
     MaterialsStagePresenter *m_presenter;
     ArtifactIdentityProvider m_artifactIdentity;
+    OncePerTurn m_turn;
 };
 
 } // namespace tavlin

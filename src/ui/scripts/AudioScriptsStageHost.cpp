@@ -49,7 +49,8 @@ AudioScriptsStageInputs scriptsStageInputs(const AudioScriptsStageHostReading &r
 
 AudioScriptsStageHost::AudioScriptsStageHost(Read read, AudioScriptsStageHostOperations operations,
                                              AudioScriptsStageOwners owners, QObject *parent)
-    : QObject(parent), m_read(std::move(read)), m_operations(std::move(operations)), m_owners(owners)
+    : QObject(parent), m_read(std::move(read)), m_operations(std::move(operations)), m_owners(owners),
+      m_turn(this, [this] { evaluate(); })
 {
     evaluate();
 }
@@ -77,6 +78,7 @@ AudioScriptsStageActions AudioScriptsStageHost::makeActions() const
 
 void AudioScriptsStageHost::evaluate()
 {
+    m_turn.markRun();
     const AudioScriptsStageHostReading reading = m_read ? m_read() : AudioScriptsStageHostReading{};
     AudioScriptsStageInputs inputs = scriptsStageInputs(reading);
     const AudioVersionsStagePresentationIdentity identity =
@@ -187,11 +189,13 @@ AudioScriptsStageHost *AudioScriptsStageHost::forModel(AppModel &model, TavlinPr
          .thoughtLifecycleStore = &model.scenarioComposer().generationThoughtLifecycleStore(),
          .updateSafety = updateSafety},
         parent);
-    connect(&model, &AppModel::changed, host, &AudioScriptsStageHost::evaluate);
-    connect(&model.scenarioComposer(), &ScenarioComposer::changed, host, &AudioScriptsStageHost::evaluate);
+    connect(&model, &AppModel::changed, host, &AudioScriptsStageHost::requestEvaluation);
+    connect(&model.scenarioComposer(), &ScenarioComposer::changed, host,
+            &AudioScriptsStageHost::requestEvaluation);
     connect(&settings, &TavlinPresentationSettings::localeChanged, host, &AudioScriptsStageHost::evaluate);
     if (planStore)
-        connect(planStore, &AudioStoryPlanStudioStore::changed, host, &AudioScriptsStageHost::evaluate);
+        connect(planStore, &AudioStoryPlanStudioStore::changed, host,
+                &AudioScriptsStageHost::requestEvaluation);
     return host;
 }
 

@@ -2,6 +2,7 @@
 
 #include "content/AudioVersionsStagePresentationIdentity.h"
 #include "content/ScenarioComposer.h"
+#include "core/OncePerTurn.h"
 #include "media/TimelinePreviewState.h"
 #include "model/AppModelContentStates.h"
 #include "model/AppModelRefreshStates.h"
@@ -94,9 +95,9 @@ public:
     AudioScriptsStageHost(Read read, AudioScriptsStageHostOperations operations,
                           AudioScriptsStageOwners owners, QObject *parent = nullptr);
 
-    // The root view's host over the model: it evaluates again whenever the model, its composer, the
-    // plan store or the presentation settings publish. playback, planStore and updateSafety may be
-    // null; the model, settings and route must outlive the host.
+    // The root view's host over the model: it evaluates again once per event-loop turn in which the
+    // model, its composer or the plan store published, and at once when the presentation settings do.
+    // playback, planStore and updateSafety may be null; the model, settings and route must outlive the host.
     static AudioScriptsStageHost *
     forModel(AppModel &model, TavlinPresentationSettings &settings, AudioWorkspaceRouteController &route,
              AudioStoryPlanStudioStore *planStore, AudioTranscriptPlaybackOwner *playback,
@@ -108,6 +109,8 @@ public:
 
     // One evaluation.
     Q_INVOKABLE void evaluate();
+    // One evaluation on the next turn, however many are asked for during this one.
+    void requestEvaluation() { m_turn.request(); }
 
     AudioScriptsStageViewPresenter *stage() const { return m_stage; }
     const AudioVersionsStagePresentationIdentity &identity() const { return m_identity; }
@@ -129,6 +132,7 @@ private:
     std::optional<QString> m_hint;
     AudioScriptsStageViewPresenter *m_stage = nullptr;
     AudioScriptsStageViewPresenter *m_retiredStage = nullptr;
+    OncePerTurn m_turn;
 };
 
 } // namespace tavlin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/AudioProjectType.h"
 #include "api/GeneratedAPIAccount.h"
 #include "connectors/ConnectorReceivingProject.h"
 #include "connectors/LocalConnectorPresentationGate.h"
@@ -15,7 +16,7 @@
 #include "core/TaskLauncher.h"
 #include "engine/LocalAudioPlaybackPresentationIdentity.h"
 #include "media/AudioUploadFailure.h"
-#include "model/AppModel.h"
+#include "model/ProjectCreationState.h"
 #include "model/WebsiteHomeFailure.h"
 #include "session/SessionState.h"
 #include "ui/common/WebsiteHandoffOwner.h"
@@ -26,7 +27,6 @@
 #include "ui/presentation/TavlinThemePalette.h"
 #include "ui/presentation/TavlinWebsiteIconRole.h"
 #include "ui/shell/ContentViewModelState.h"
-#include "ui/shell/ContentViewStageActions.h"
 #include "ui/shell/WebsiteAudioProjectHeader.h"
 #include "ui/workspace/AudioWorkspaceNextStepBar.h"
 #include "ui/workspace/AudioWorkspaceSnapshotAssembly.h"
@@ -118,16 +118,6 @@ struct ContentViewActions
     std::function<AudioShortGenerationStore *()> shortGenerationStore;
     // Starts the Shorts store's generation with the model's three answers.
     std::function<void()> generateShort;
-    std::function<bool(AudioShortCandidate)> prepareShortGeneration;
-
-    // The compose stage's story plan preview of an audio file.
-    std::function<
-        QCoro::Task<std::expected<GeneratedAPI::StoryPlanPreviewResponse, RevisionGuardedReadError>>(
-            QUuid fileID, bool build, std::stop_token)>
-        loadComposePlanPreview;
-
-    // What the stage bodies run on the model.
-    ContentViewStageOperations stages;
 };
 
 // Owners that a caller may hand in instead of the ones the root view makes; they must outlive it.
@@ -309,16 +299,6 @@ class ContentView : public QObject
     // The files stage's view state.
     Q_PROPERTY(
         bool isTimelineDropTargeted READ isTimelineDropTargeted WRITE setTimelineDropTargeted NOTIFY changed)
-    Q_PROPERTY(bool isMaterialsDetailsExpanded READ isMaterialsDetailsExpanded WRITE
-                   setMaterialsDetailsExpanded NOTIFY changed)
-    Q_PROPERTY(bool isMaterialsAudioPreviewExpanded READ isMaterialsAudioPreviewExpanded WRITE
-                   setMaterialsAudioPreviewExpanded NOTIFY changed)
-    Q_PROPERTY(bool isMaterialsPlayButtonHovered READ isMaterialsPlayButtonHovered WRITE
-                   setMaterialsPlayButtonHovered NOTIFY changed)
-    Q_PROPERTY(bool isMaterialsPlayButtonFocused READ isMaterialsPlayButtonFocused WRITE
-                   setMaterialsPlayButtonFocused NOTIFY changed)
-    Q_PROPERTY(bool isMaterialsPlayButtonPressed READ isMaterialsPlayButtonPressed WRITE
-                   setMaterialsPlayButtonPressed NOTIFY changed)
 
 public:
     // sessionArea (and its settings) must outlive the root view. initialRoute is used only when no route
@@ -522,16 +502,12 @@ public:
     qreal workspaceBottomInset() const;
     // The user's choice of stage: origin explicit, then the stage.
     void selectWorkspaceStage(AudioWorkspaceStage stage);
-    // Selects compose, then runs the operation.
-    void selectComposeStageThen(const std::function<void()> &operation);
     std::optional<AudioWorkspaceNextStepSummary>
     nextStepSummary(AudioWorkspaceStage stage, const AudioWorkspaceSnapshot &snapshot) const;
     AudioWorkspaceNextStepBarContent nextStepBar() const;
     std::optional<QString> stageHint(AudioWorkspaceStage stage) const;
     // The plan studio's owner: the selected project, the snapshot's audio file, the session.
     AudioGeneratorPlanOwner generatorPlanOwner() const;
-    // What every stage body runs on the model and the root view.
-    ContentViewStageCallbacks stageCallbacks();
 
     // Local playback.
     bool isSelectedProjectShown() const;
@@ -597,20 +573,8 @@ public:
     void setCopiedExportBeatID(std::optional<QUuid> beatID);
     bool copiedAllExportTimecodes() const;
     void setCopiedAllExportTimecodes(bool copied);
-    // The export stage's reset when the open project changes.
-    void resetExportStageState(std::optional<QUuid> projectID);
     bool isTimelineDropTargeted() const { return m_isTimelineDropTargeted; }
     void setTimelineDropTargeted(bool targeted);
-    bool isMaterialsDetailsExpanded() const { return m_isMaterialsDetailsExpanded; }
-    void setMaterialsDetailsExpanded(bool expanded);
-    bool isMaterialsAudioPreviewExpanded() const { return m_isMaterialsAudioPreviewExpanded; }
-    void setMaterialsAudioPreviewExpanded(bool expanded);
-    bool isMaterialsPlayButtonHovered() const { return m_isMaterialsPlayButtonHovered; }
-    void setMaterialsPlayButtonHovered(bool hovered);
-    bool isMaterialsPlayButtonFocused() const { return m_isMaterialsPlayButtonFocused; }
-    void setMaterialsPlayButtonFocused(bool focused);
-    bool isMaterialsPlayButtonPressed() const { return m_isMaterialsPlayButtonPressed; }
-    void setMaterialsPlayButtonPressed(bool pressed);
 
     // "<session generation>:true" while signed in, ":false" otherwise.
     QString sessionTaskKey() const;
@@ -666,7 +630,8 @@ private:
     void handleSessionStateChange();
     void sessionEndedReset();
     void rebindGeneratorPlan();
-    void loadGeneratorPlanPreviewIfUsable();
+    // Binds the plan studio to its owner and, on the compose stage, loads its preview when usable.
+    void followGeneratorPlanOwner();
     void restartSessionTask();
     void startConnectorPolling();
     void restartMaterialsPlaybackTask();
@@ -771,11 +736,6 @@ private:
 
     // The stages' view state.
     bool m_isTimelineDropTargeted = false;
-    bool m_isMaterialsDetailsExpanded = false;
-    bool m_isMaterialsAudioPreviewExpanded = false;
-    bool m_isMaterialsPlayButtonHovered = false;
-    bool m_isMaterialsPlayButtonFocused = false;
-    bool m_isMaterialsPlayButtonPressed = false;
     qreal m_workspaceNextStepBarHeight = 0;
     qreal m_scenarioComposeActionBarHeight = 0;
     std::uint64_t m_transcriptPlaybackRetryGeneration = 0;

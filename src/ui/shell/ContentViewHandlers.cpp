@@ -187,8 +187,7 @@ void ContentView::runChangeHandlers()
         dismissTimelineChoicePicker();
     }
     if (!(now.generatorPlanOwner == before.generatorPlanOwner)) {
-        rebindGeneratorPlan();
-        loadGeneratorPlanPreviewIfUsable();
+        followGeneratorPlanOwner();
     }
     // What the handlers changed reaches a further pass through the owners' change signals.
 }

@@ -93,7 +93,7 @@ ContentViewHosts::ContentViewHosts(AppModel &model, ContentView &rootView)
                                   rootView.workspaceRoute(), rootView.workspacePresentation(),
                                   rootView.presentationSettings()},
         this);
-    connect(&model, &AppModel::changed, m_compose, &ScenarioComposeStageHost::reevaluate);
+    connect(&model, &AppModel::changed, m_compose, &ScenarioComposeStageHost::requestEvaluation);
     // On the next turn: the bar reports its height while the compose stage is being built, and the
     // root view's change would re-enter the bindings that are building it.
     connect(
@@ -144,11 +144,13 @@ AudioExportStagePresenter *ContentViewHosts::exportStage() const
 
 void ContentViewHosts::rootViewChanged()
 {
-    // The root view lays its own facts over the model's snapshot, which these hosts read.
+    // The root view lays its own facts over the model's snapshot, which these hosts read. The root
+    // view changes once per turn for the model's changes, after the hosts asked for their turn on
+    // the same changes: these requests are covered by theirs.
     m_compose->setNextStepBarHeight(m_rootView.workspaceNextStepBarHeight());
-    m_compose->reevaluate();
-    m_transcript->evaluate();
-    m_materials->refresh();
+    m_compose->requestEvaluation();
+    m_transcript->requestEvaluation();
+    m_materials->requestRefresh();
     updateExportStage();
     updateHome();
 }

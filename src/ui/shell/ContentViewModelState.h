@@ -59,7 +59,6 @@ struct ContentViewModelState
     std::optional<TimelineDeliveryTarget> readyNarrativeExportTarget;
     bool hasNarrativeExportService = false;
     bool timelineSummaryForExport = false;
-    bool isStoryRevisionGuardAvailable = false;
     std::optional<QUuid> exportSettingsWriteFailureProjectID;
 
     // The sheets the root view hosts.

@@ -1,6 +1,7 @@
 #include "ui/shell/ContentView.h"
 
 #include "content/AudioWorkspaceStageStatus.h"
+#include "core/FinishedTask.h"
 #include "engine/AudioTranscriptPlaybackOwner.h"
 #include "engine/ExactLocalAudioWaveformCache.h"
 #include "engine/MaterialsAudioPlaybackOwner.h"
@@ -30,13 +31,6 @@ std::optional<QUuid> projectOf(const std::optional<ProjectMaterialsAudioReadIden
 std::optional<QUuid> fileOf(const std::optional<ProjectMaterialsAudioReadIdentity> &identity)
 {
     return identity ? std::optional(identity->fileID) : std::nullopt;
-}
-
-// The preparation closures are plain functions that return the owners' tasks: with GCC 12 a
-// lambda coroutine that awaits the owner with temporary arguments corrupted those arguments.
-QCoro::Task<void> finishedTask()
-{
-    co_return;
 }
 
 } // namespace
@@ -228,6 +222,8 @@ QCoro::Task<void> ContentView::prepareMaterialsPlayback(MaterialsAudioArtifactId
             if (owner)
                 owner->setActivePresentationIdentity(requested);
         },
+        // The preparation closures are plain functions that return the owners' tasks: with GCC 12 a
+        // lambda coroutine that awaits the owner with temporary arguments corrupted those arguments.
         [owner, identity, requested, isCurrent,
          cache = m_waveformCache](std::optional<ExactLocalAudioWaveformIdentity> waveform,
                                   std::function<bool()> isWaveformCurrent) -> QCoro::Task<void> {

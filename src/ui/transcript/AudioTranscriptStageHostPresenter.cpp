@@ -43,11 +43,12 @@ AudioTranscriptStageHostPresenter::AudioTranscriptStageHostPresenter(AudioTransc
                                                                      QObject *parent)
     : QObject(parent), m_model(std::move(model)), m_root(std::move(root)),
       m_settings(m_root.presentationSettings),
-      m_stage(new AudioTranscriptStudioStagePresenter(m_root.updateSafety, this))
+      m_stage(new AudioTranscriptStudioStagePresenter(m_root.updateSafety, this)),
+      m_turn(this, [this] { evaluate(); })
 {
     m_stage->setPlayback(m_root.transcriptAudioPlayback);
     if (m_model.observe)
-        m_model.observe(this, [this] { evaluate(); });
+        m_model.observe(this, [this] { requestEvaluation(); });
     if (m_settings) {
         connect(m_settings, &TavlinPresentationSettings::localeChanged, this,
                 &AudioTranscriptStageHostPresenter::evaluate);
@@ -120,6 +121,7 @@ AudioTranscriptStageHostPresenter::makeNextStepButton() const
 
 void AudioTranscriptStageHostPresenter::evaluate()
 {
+    m_turn.markRun();
     m_stage->setTheme(theme());
     m_stage->setInputs(stageInputs());
     m_nextStep = makeNextStepButton();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/AudioWorkspaceStage.h"
+#include "core/OncePerTurn.h"
 #include "model/AppModelContentStates.h"
 #include "model/AppModelRefreshStates.h"
 #include "model/AppModelTranscriptEdit.h"
@@ -105,6 +106,9 @@ public:
 
     // Reads everything again and hands it to the stage.
     Q_INVOKABLE void evaluate();
+    // One evaluation on the next turn, however many are asked for during this one; the model's
+    // changes come this way.
+    void requestEvaluation() { m_turn.request(); }
     Q_INVOKABLE void pressNextStep();
 
 Q_SIGNALS:
@@ -120,6 +124,7 @@ private:
     QPointer<TavlinPresentationSettings> m_settings;
     AudioTranscriptStudioStagePresenter *m_stage;
     std::optional<AudioTranscriptStageNextStepButton> m_nextStep;
+    OncePerTurn m_turn;
 };
 
 } // namespace tavlin

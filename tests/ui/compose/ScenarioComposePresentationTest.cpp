@@ -1,5 +1,6 @@
 #include "ui/compose/ScenarioComposePresentation.h"
 #include "content/ScenarioComposerFixture.h"
+#include "support/EventTurns.h"
 #include "support/TestRegistry.h"
 #include "ui/compose/ScenarioComposeActionBarPresenter.h"
 #include "ui/presentation/TavlinPresentationStrings.h"
@@ -256,6 +257,7 @@ private Q_SLOTS:
         interruption.request = *f->makeGenerationRequest();
         f->setState(ScenarioComposerState::interrupted(interruption));
         QVERIFY(f->canRetryGeneration());
+        test::finishTurn(); // the bar takes the composer's changes once per turn
         QVERIFY(bar.showsRetry() && bar.retryEnabled());
         QCOMPARE(bar.retryTitle(), english().retry);
         inputs.isExecutionEnabled = false;

@@ -2,6 +2,7 @@
 #include "api/APICallError.h"
 #include "content/ScenarioComposerFixture.h"
 #include "platform/UserDefaults.h"
+#include "support/EventTurns.h"
 #include "support/QmlWarningGuard.h"
 #include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
@@ -394,6 +395,7 @@ private Q_SLOTS:
              {ScenarioComposerState::Kind::generating, ScenarioComposerState::Kind::previewing}) {
             h.f->setState(ScenarioComposerState::of(kind));
             QVERIFY(!h.host->planWritesEnabled());
+            test::finishTurn(); // the host takes the composer's changes once per turn
             QVERIFY(!h.host->stage()->inputs().canGenerateShortCandidate);
         }
         h.f->setState(ScenarioComposerState::failed(std::nullopt));
@@ -503,6 +505,53 @@ private Q_SLOTS:
         QVERIFY(other.loads.isEmpty()); // writes not allowed: bound, but nothing loaded
     }
 
+    void thePlanPreviewLoadsOnlyWhereItsRuleAllows_data()
+    {
+        QTest::addColumn<Setup>("setup");
+        QTest::addColumn<Stage>("stage");
+        QTest::addColumn<AudioStoryRevisionGuardState>("guard");
+        QTest::addColumn<bool>("loads");
+        const Setup none = [](AudioWorkspaceSnapshot &) {};
+        const auto available = AudioStoryRevisionGuardState::available(projectA, 3);
+        QTest::newRow("compose, available, ready") << none << Stage::compose << available << true;
+        QTest::newRow("another stage") << none << Stage::scripts << available << false;
+        QTest::newRow("a write under way")
+            << none << Stage::compose << AudioStoryRevisionGuardState::writing(projectA, 3) << false;
+        QTest::newRow("a conflict") << none << Stage::compose
+                                    << AudioStoryRevisionGuardState::conflict(projectA, 3) << false;
+        QTest::newRow("generator not ready")
+            << Setup([](AudioWorkspaceSnapshot &s) { s.materials.generator.executionReady = false; })
+            << Stage::compose << available << false;
+        QTest::newRow("no audio file") << Setup([](AudioWorkspaceSnapshot &s) { s.audioFileID.reset(); })
+                                       << Stage::compose << available << false;
+    }
+
+    void thePlanPreviewLoadsOnlyWhereItsRuleAllows()
+    {
+        // The root view binds the store itself when the plan's owner changes and leaves the load
+        // to the host's rule.
+        QFETCH(Setup, setup);
+        QFETCH(Stage, stage);
+        QFETCH(AudioStoryRevisionGuardState, guard);
+        QFETCH(bool, loads);
+        Host h;
+        h.plan.replyToLoad(readyPlan());
+        h.route.setSelectedStage(stage);
+        h.guard = guard;
+        h.change(setup);
+        h.store.bind(h.host->currentPlanOwner());
+        h.host->loadGeneratorPlanIfUsable();
+        if (loads) {
+            QTRY_VERIFY(h.store.hasPreview());
+            QCOMPARE(h.loads.size(), 1);
+            QCOMPARE(h.loads.front().first, fileF);
+            return;
+        }
+        QTest::qWait(20);
+        QVERIFY(h.loads.isEmpty());
+        QVERIFY(!h.store.hasPreview());
+    }
+
     void theActionBarHostGatesExecutionOnThePlan()
     {
         Host h;
@@ -513,6 +562,7 @@ private Q_SLOTS:
 
         h.loadPlan(readyPlan());
         QCOMPARE(h.host->planMode(), QStringLiteral("strict"));
+        test::finishTurn();
         QVERIFY(h.host->actionBar()->summary().endsWith(QStringLiteral("Follow plan")));
 
         // A save in flight: saving, nothing may start.
@@ -525,6 +575,7 @@ private Q_SLOTS:
             saved = true;
         });
         QTRY_VERIFY(h.store.isSaving());
+        test::finishTurn();
         QCOMPARE(h.host->planNotice(), QStringLiteral("Saving the plan…"));
         QVERIFY(!h.host->isExecutionEnabled());
         QVERIFY(!h.host->actionBar()->generateEnabled());
@@ -535,6 +586,7 @@ private Q_SLOTS:
         // The save failed: its outcome is not confirmed.
         h.plan.failSave(AudioStoryPlanStudioError(AudioStoryMutationFailure::connectionUnavailable));
         QTRY_VERIFY(saved);
+        test::finishTurn();
         QVERIFY(!h.store.isSaving() && h.store.unresolvedWrite());
         QCOMPARE(h.host->planNotice(),
                  QStringLiteral("Refresh the plan: your latest changes are not confirmed."));

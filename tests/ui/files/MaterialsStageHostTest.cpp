@@ -5,6 +5,7 @@
 #include "ui/workspace/AudioWorkspaceRouteController.h"
 #include "ui/workspace/TimelineImportOwner.h"
 
+#include "support/EventTurns.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
@@ -53,11 +54,13 @@ private Q_SLOTS:
         QVERIFY(!f.presenter().handleTimelineDrop({QUrl::fromLocalFile(QStringLiteral("/tmp/clip.mov"))}));
         QCOMPARE(f.model.timelineState().kind, TimelinePreviewState::Kind::invalidFile);
         QVERIFY(!f.model.timelineState().text.isEmpty());
+        test::finishTurn();
         QCOMPARE(f.presenter().sectionName(), QStringLiteral("error"));
 
         // The language picker writes the model's choice, and the picker follows it.
         f.presenter().selectUploadLanguage(3);
         QCOMPARE(f.model.selectedAudioUploadLanguage(), std::optional(AudioUploadLanguage::en));
+        test::finishTurn();
         QCOMPARE(f.presenter().languageIndex(), 3);
         f.presenter().selectUploadLanguage(0);
         QCOMPARE(f.model.selectedAudioUploadLanguage(), std::nullopt);
@@ -71,6 +74,7 @@ private Q_SLOTS:
         QCOMPARE(f.model.localMediaSearchState().kind, LocalMediaSearchState::Kind::cancelled);
         QCOMPARE(f.model.localMediaSearchGeneration(), generation + 1);
         QCOMPARE(f.model.localMediaMessage(), std::optional(QStringLiteral("Media folder search stopped.")));
+        test::finishTurn();
         QCOMPARE(f.presenter().state().localMediaSearchState.kind, LocalMediaSearchState::Kind::cancelled);
     }
 };

@@ -101,22 +101,6 @@ struct Fixture
             calls.append(u"refreshAccount"_s);
             co_return;
         };
-        made.prepareShortGeneration = [this](AudioShortCandidate) { return calls.contains(u"allowShort"_s); };
-        ContentViewStageOperations &stages = made.stages;
-        stages.startAuthoritativeMaterialsRefresh = [this] { calls.append(u"refreshMaterials"_s); };
-        stages.recheckLegacyAudioApproval = [this] { calls.append(u"recheckApproval"_s); };
-        stages.resumeNarrativeFCPXMLExport = [this](bool saved, bool skip) {
-            calls.append(u"resume:%1,%2"_s.arg(saved).arg(skip));
-        };
-        stages.resetNarrativeExport = [this](bool idle) { calls.append(u"resetExport:%1"_s.arg(idle)); };
-        stages.refreshAudioStoriesIfNeeded = [this](bool force) {
-            calls.append(u"refreshStories:%1"_s.arg(force));
-        };
-        stages.openPortableXMLArtifact =
-            [this](PortableXMLArtifactRecord) -> QCoro::Task<PortableXMLArtifactRead> {
-            calls.append(u"openXML"_s);
-            co_return std::optional<QByteArray>();
-        };
         return made;
     }
 
@@ -544,49 +528,6 @@ private Q_SLOTS:
         const auto generation = f.view->materialsAudioPlayback()->configurationGeneration();
         f.view->endPlaybackOnWindowClose();
         QCOMPARE(f.view->materialsAudioPlayback()->configurationGeneration(), generation);
-    }
-
-    void stageCallbacksRunOneOperationEach()
-    {
-        Fixture f;
-        f.openListedProject();
-        ContentViewStageCallbacks callbacks = f.view->stageCallbacks();
-
-        callbacks.compose.retryAvailability();
-        QCOMPARE(f.view->workspaceRoute()->selectedStage(), Stage::compose);
-        QCOMPARE(f.view->workspaceRoute()->selectionOrigin(), Origin::explicit_);
-        f.view->selectWorkspaceStage(Stage::files);
-        callbacks.compose.recheckLocalApproval();
-        QCOMPARE(f.view->workspaceRoute()->selectedStage(), Stage::compose);
-        callbacks.compose.showVersions();
-        QCOMPARE(f.view->workspaceRoute()->selectedStage(), Stage::scripts);
-        callbacks.scripts.createScript();
-        QCOMPARE(f.view->workspaceRoute()->selectedStage(), Stage::compose);
-
-        // A refused Short candidate leaves the sheet closed.
-        callbacks.compose.generateShortCandidate(AudioShortCandidate{});
-        QVERIFY(!f.view->isShortGeneratorPresented());
-
-        callbacks.exports.exportWithoutUnmappedFragments();
-        callbacks.exports.exportSavedVersion();
-        callbacks.exports.cancelNarrativeExport();
-        callbacks.exports.refreshStories();
-        const auto read = QCoro::waitFor(callbacks.files.loadXML(std::nullopt));
-        QVERIFY(read && !*read);
-        QCOMPARE(f.takeCalls(), (QStringList{u"refreshMaterials"_s, u"recheckApproval"_s, u"resume:0,1"_s,
-                                             u"resume:1,0"_s, u"resetExport:1"_s, u"refreshStories:0"_s}));
-
-        callbacks.files.playButtonHoverChanged(true);
-        callbacks.files.playButtonPressChanged(true);
-        QVERIFY(f.view->isMaterialsPlayButtonHovered() && f.view->isMaterialsPlayButtonPressed());
-        callbacks.transcript.presentSpeakerIdentity();
-        QVERIFY(f.view->isSpeakerIdentityPresented());
-
-        f.view->selectExportDestination(u"resolve"_s);
-        f.view->setSendsExportToConnector(true);
-        callbacks.exports.projectChanged(QUuid::createUuid());
-        QCOMPARE(f.view->exportDestinationSelectionRawValue(), QString());
-        QVERIFY(!f.view->sendsExportToConnector());
     }
 
     void theHomeFallbackListsTheSessionsProjects()

@@ -3,6 +3,7 @@
 #include "content/AudioTranscript.h"
 #include "engine/AudioTranscriptPlaybackOwner.h"
 #include "platform/UserDefaults.h"
+#include "support/EventTurns.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/transcript/AudioTranscriptStageHostPresenter.h"
 
@@ -176,10 +177,12 @@ struct StageHostFixture
         host = std::make_unique<AudioTranscriptStageHostPresenter>(std::move(model), std::move(root));
     }
 
+    // The model publishes a change; the host takes it at the end of the turn.
     void changeModel()
     {
         if (publish)
             publish();
+        finishTurn();
     }
 
     VolatileUserDefaults defaults;
