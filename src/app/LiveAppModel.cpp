@@ -336,7 +336,12 @@ ContentViewActions contentViewActions(AppModel &model)
     actions.deleteProject = [self](QUuid projectID, std::function<void(QUuid)> deleted) {
         return deleteOnModel(self, projectID, std::move(deleted));
     };
-    actions.openProject = onModel(self, [](AppModel &m, QUuid projectID) { m.openProject(projectID); });
+    actions.openProject = [self](QUuid projectID) -> std::optional<QUuid> {
+        if (!self)
+            return std::nullopt;
+        self->openProject(projectID);
+        return self->selectedProjectID();
+    };
     actions.loadedHomeProject = [self](QUuid projectID) -> std::optional<GeneratedAPI::ProjectResponse> {
         if (!self || !self->websiteHome())
             return std::nullopt;

@@ -1,5 +1,5 @@
 // Construction, published writes and their observers, activity checks.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "content/AudioExportController.h"
 #include "content/AudioShortGenerationStore.h"
@@ -14,12 +14,43 @@ namespace tavlin {
 
 AppModel::AppModel(AppModelDependencies dependencies, QObject *parent)
     : QObject(parent)
+    , m_flowStates(std::make_unique<FlowStates>())
+    , m_shortGeneration(m_flowStates->shortGeneration)
+    , m_narrativeExport(m_flowStates->narrativeExport)
+    , m_storyMutation(m_flowStates->storyMutation)
+    , m_transcriptEdit(m_flowStates->transcriptEdit)
+    , m_scenarioCompletion(m_flowStates->scenarioCompletion)
+    , m_ingest(m_flowStates->ingest)
+    , m_upload(m_flowStates->upload)
+    , m_refresh(m_flowStates->refresh)
+    , m_choice(m_flowStates->choice)
+    , m_gating(m_flowStates->gating)
+    , m_storyGuard(m_flowStates->storyGuard)
+    , m_pins(m_flowStates->pins)
+    , m_reads(m_flowStates->reads)
+    , m_localMedia(m_flowStates->localMedia)
+    , m_persistence(m_flowStates->persistence)
+    , m_existingAudio(m_flowStates->existingAudio)
+    , m_sideSteps(m_flowStates->sideSteps)
+    , m_download(m_flowStates->download)
+    , m_legacyApproval(m_flowStates->legacyApproval)
     , m_apiClient(std::move(dependencies.apiClient))
     , m_tokenStore(std::move(dependencies.tokenStore))
     , m_projectStorageHygiene(std::move(dependencies.projectStorageHygiene))
     , m_websiteHomeAPI(std::move(dependencies.websiteHomeAPI))
     , m_websiteHome(std::move(dependencies.websiteHome))
+    , m_attach(m_flowStates->attach)
     , m_clocks(AppModelClocks::withDefaults(std::move(dependencies.clocks)))
+    , m_session(m_flowStates->session)
+    , m_account(m_flowStates->account)
+    , m_projects(m_flowStates->projects)
+    , m_materials(m_flowStates->materials)
+    , m_xml(m_flowStates->xml)
+    , m_portableXML(m_flowStates->portableXML)
+    , m_content(m_flowStates->content)
+    , m_timeline(m_flowStates->timeline)
+    , m_engine(m_flowStates->engine)
+    , m_audio(m_flowStates->audio)
 {
     Q_ASSERT(m_apiClient && m_tokenStore);
     // First: resets that run during construction reach the export controller.

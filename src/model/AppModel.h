@@ -21,6 +21,7 @@
 #include "model/AppModelRefreshStates.h"
 #include "model/AppModelRevisionGuarded.h"
 #include "model/AudioStoryPlanActions.h"
+#include "model/AudioUploadLanguage.h"
 #include "model/AppModelTranscriptEdit.h"
 #include "content/AudioSpeakerIdentity.h"
 #include "model/AudioWorkspaceSnapshot.h"
@@ -148,8 +149,6 @@ struct MaterialsReconnectMixdownOwner
     bool operator==(const MaterialsReconnectMixdownOwner &) const = default;
 };
 
-enum class AudioUploadLanguage { multi, ru, en, es, fr, de, it, pt, ja, ko, zh };
-
 // Everything the model is given at construction.
 // The engine client of each lifecycle: the verified engine of the application's resources,
 // started with "serve" and a 30-second reply deadline.
@@ -255,6 +254,10 @@ class AppModel : public QObject
 {
     Q_OBJECT
 
+    // The flows' state, in model/AppModelFlowStates.h: only the flow sources and their tests read it.
+    struct FlowStates;
+    std::unique_ptr<FlowStates> m_flowStates;
+
 public:
     using Generation = std::uint64_t;
     using EngineState = tavlin::EngineState;
@@ -264,59 +267,50 @@ public:
     ~AppModel() override;
 
     // Published state.
-    const EngineState &engineState() const { return m_engine.state; }
-    SessionTokenPersistence sessionTokenPersistence() const { return m_session.tokenPersistence; }
-    const SessionState &sessionState() const { return m_session.state; }
-    const QSet<QUuid> &pendingProjectDeletionIDs() const { return m_projects.pendingDeletionIDs; }
-    const ProjectCreationState &projectCreationState() const { return m_projects.creationState; }
-    const std::optional<QUuid> &selectedProjectID() const { return m_projects.selectedProjectID; }
-    const std::optional<AudioUploadLanguage> &selectedAudioUploadLanguage() const
-    {
-        return m_audio.selectedUploadLanguage;
-    }
-    bool canAnalyzeAudioStories() const { return m_session.canAnalyzeAudioStories; }
-    std::int64_t updaterProjectWrites() const { return m_projects.updaterProjectWrites; }
-    const std::optional<GeneratedAPI::UserResponse> &desktopAccountUser() const { return m_account.user; }
-    const DesktopEmailVerificationRequest &emailVerificationRequest() const { return m_account.request; }
-    const std::set<RecoveryPersistenceOwner> &unavailableRecoveryPersistence() const
-    {
-        return m_session.unavailableRecoveryPersistence;
-    }
+    const EngineState &engineState() const;
+    SessionTokenPersistence sessionTokenPersistence() const;
+    const SessionState &sessionState() const;
+    const QSet<QUuid> &pendingProjectDeletionIDs() const;
+    const ProjectCreationState &projectCreationState() const;
+    const std::optional<QUuid> &selectedProjectID() const;
+    const std::optional<AudioUploadLanguage> &selectedAudioUploadLanguage() const;
+    bool canAnalyzeAudioStories() const;
+    std::int64_t updaterProjectWrites() const;
+    const std::optional<GeneratedAPI::UserResponse> &desktopAccountUser() const;
+    const DesktopEmailVerificationRequest &emailVerificationRequest() const;
+    const std::set<RecoveryPersistenceOwner> &unavailableRecoveryPersistence() const;
 
-    const ProjectMaterialsState &materials() const { return m_materials.committed; }
-    const std::optional<LocalTimelineXMLReceipt> &localTimelineXMLReceipt() const { return m_timeline.xmlReceipt; }
-    const LocalTimelineAttachmentState &localTimelineAttachmentState() const { return m_timeline.attachmentState; }
-    const LocalTimelineRestorationState &localTimelineRestorationState() const { return m_timeline.restorationState; }
-    const std::optional<LocalTimelinePersistenceFailure> &localTimelinePersistenceFailure() const
-    {
-        return m_timeline.persistenceFailure;
-    }
-    TimelineImportPhase timelineImportPhase() const { return m_timeline.importPhase; }
-    const TimelinePreviewState &timelineState() const { return m_timeline.previewState; }
-    const LocalMediaSearchState &localMediaSearchState() const { return m_timeline.mediaSearchState; }
-    const ProjectXMLUploadState &projectXMLUploadState() const { return m_xml.uploadState; }
-    const ProjectXMLReplacementState &projectXMLReplacementState() const { return m_xml.replacementState; }
-    const PortableXMLDownloadSessionState &portableXMLDownloadState() const { return m_portableXML.state; }
-    const AudioTranscriptState &audioTranscriptState() const { return m_content.transcriptState; }
-    const LegacyAudioApprovalState &legacyAudioApprovalState() const { return m_content.legacyApprovalState; }
-    const AudioMaterialSummaryState &audioMaterialSummaryState() const { return m_content.materialSummaryState; }
-    const AudioStoriesState &audioStoriesState() const { return m_content.storiesState; }
-    const AudioStoryDetailState &audioStoryDetailState() const { return m_content.storyDetailState; }
-    const NarrativeFCPXMLExportState &narrativeFCPXMLExportState() const { return m_content.narrativeExportState; }
-    const ExistingAudioRecoveryState &existingAudioRecoveryState() const { return m_content.existingAudioRecoveryState; }
-    const MaterialsRefreshReceipt &materialsRefreshReceipt() const { return m_content.refreshReceipt; }
-    Generation audioShortSourceGeneration() const { return m_content.shortSourceGeneration; }
+    const ProjectMaterialsState &materials() const;
+    const std::optional<LocalTimelineXMLReceipt> &localTimelineXMLReceipt() const;
+    const LocalTimelineAttachmentState &localTimelineAttachmentState() const;
+    const LocalTimelineRestorationState &localTimelineRestorationState() const;
+    const std::optional<LocalTimelinePersistenceFailure> &localTimelinePersistenceFailure() const;
+    TimelineImportPhase timelineImportPhase() const;
+    const TimelinePreviewState &timelineState() const;
+    const LocalMediaSearchState &localMediaSearchState() const;
+    const ProjectXMLUploadState &projectXMLUploadState() const;
+    const ProjectXMLReplacementState &projectXMLReplacementState() const;
+    const PortableXMLDownloadSessionState &portableXMLDownloadState() const;
+    const AudioTranscriptState &audioTranscriptState() const;
+    const LegacyAudioApprovalState &legacyAudioApprovalState() const;
+    const AudioMaterialSummaryState &audioMaterialSummaryState() const;
+    const AudioStoriesState &audioStoriesState() const;
+    const AudioStoryDetailState &audioStoryDetailState() const;
+    const NarrativeFCPXMLExportState &narrativeFCPXMLExportState() const;
+    const ExistingAudioRecoveryState &existingAudioRecoveryState() const;
+    const MaterialsRefreshReceipt &materialsRefreshReceipt() const;
+    Generation audioShortSourceGeneration() const;
 
     // Plain state that flows and tests read.
     // The open project's own stores (rebound whenever the open project changes).
-    const std::optional<QString> &audioArtifactDirectory() const { return m_audio.artifactDirectory; }
-    const TimelineSanitizer &timelineSanitizer() const { return m_timeline.sanitizer; }
-    const LocalMediaResolver &localMediaResolver() const { return m_timeline.resolver; }
-    TimelinePreviewSnapshotStore *timelinePreviewSnapshotStore() const { return m_timeline.previewSnapshotStore.get(); }
-    Generation sessionGeneration() const { return m_session.generation; }
-    const QList<GeneratedAPI::ProjectResponse> &lastKnownGoodProjects() const { return m_session.lastKnownGoodProjects; }
-    const std::optional<QUuid> &authenticatedUserID() const { return m_session.authenticatedUserID; }
-    bool hasPendingUnauthorizedSessionClear() const { return m_session.pendingUnauthorizedClear.has_value(); }
+    const std::optional<QString> &audioArtifactDirectory() const;
+    const TimelineSanitizer &timelineSanitizer() const;
+    const LocalMediaResolver &localMediaResolver() const;
+    TimelinePreviewSnapshotStore *timelinePreviewSnapshotStore() const;
+    Generation sessionGeneration() const;
+    const QList<GeneratedAPI::ProjectResponse> &lastKnownGoodProjects() const;
+    const std::optional<QUuid> &authenticatedUserID() const;
+    bool hasPendingUnauthorizedSessionClear() const;
     WebsiteHomeController *websiteHome() const { return m_websiteHome.get(); }
 
     // Materials: every reader uses effectiveMaterials, which sees an open transaction's draft.
@@ -325,10 +319,7 @@ public:
     bool beginMaterialsTransaction(QUuid projectID, Generation hydrationGeneration);
     void commitMaterialsTransaction(QUuid projectID, Generation hydrationGeneration);
     bool finishMaterialsTransaction(QUuid projectID, Generation hydrationGeneration);
-    const std::optional<PendingProjectMaterialsTransaction> &pendingMaterialsTransaction() const
-    {
-        return m_materials.transaction;
-    }
+    const std::optional<PendingProjectMaterialsTransaction> &pendingMaterialsTransaction() const;
 
     // The timeline attachment of the open project and its restoration.
     Generation beginLocalTimelineSelection(QUuid projectID);
@@ -382,12 +373,9 @@ public:
     QCoro::Task<std::expected<std::optional<QByteArray>, PortableXMLArtifactFailure>>
     openPortableXMLArtifact(PortableXMLArtifactRecord record);
     void startPortableXMLCapabilityCheck(std::shared_ptr<PortableXMLDownloadSession> session);
-    TaskHandle portableXMLCapabilityTask() const { return m_portableXML.capabilityTask; }
+    TaskHandle portableXMLCapabilityTask() const;
     // The download session of the service's portable XML; none under a test harness.
-    const std::shared_ptr<PortableXMLDownloadSession> &portableXMLDownloadSession() const
-    {
-        return m_portableXML.session;
-    }
+    const std::shared_ptr<PortableXMLDownloadSession> &portableXMLDownloadSession() const;
 
     // Gates.
     bool sourceEditReviewAllowed() const;
@@ -427,7 +415,7 @@ public:
                                 const ProjectMaterialsGeneratorRecheckProvenance &recheckProvenance);
 
     ScenarioComposer &scenarioComposer() const { return *m_composer; }
-    const QList<LocalMediaReference> &localMediaSources() const { return m_timeline.mediaSources; }
+    const QList<LocalMediaReference> &localMediaSources() const;
 
     // Session (start, sign-in, sign-out, the unauthorized clear).
     QCoro::Task<void> startSession();
@@ -460,7 +448,7 @@ public:
     QCoro::Task<std::expected<GeneratedAPI::ProjectResponse, WebsiteHomeFailure>> renameProject(QUuid projectID,
                                                                                                QString title);
     // The task of the running creation, for callers that wait for its end.
-    TaskHandle projectCreationTask() const { return m_projects.creationTask; }
+    TaskHandle projectCreationTask() const;
 
     // The local engine: one client per engine lifecycle, started and pinged once.
     QCoro::Task<void> startEngine();
@@ -473,11 +461,11 @@ public:
     // when a recovery was started.
     QCoro::Task<bool> restoreStoredProcessingIdentity(QString token, QList<GeneratedAPI::ProjectResponse> projects,
                                                       Generation sessionGeneration);
-    Generation engineLifecycleGeneration() const { return m_engine.lifecycleGeneration; }
+    Generation engineLifecycleGeneration() const;
     // True once the window's start-up has started the session in this process; never reset.
-    bool didStart() const { return m_session.didStart; }
-    void setDidStart() { m_session.didStart = true; }
-    const std::shared_ptr<EngineSidecar> &sidecar() const { return m_engine.sidecar; }
+    bool didStart() const;
+    void setDidStart();
+    const std::shared_ptr<EngineSidecar> &sidecar() const;
     const AppModelClocks &clocks() const { return m_clocks; }
 
     // Published writes; each runs the field's observer where it has one.
@@ -518,28 +506,19 @@ public:
     void cancelLocalAudioPlaybackRecovery(bool markUnavailable);
     void stopLocalAudioMixdown(bool resetMaterials, bool forgetLocalAudio, bool keepUpload, bool keepReadyAudio);
     void resetLocalTimelineState(bool clearSelection, bool cancelRestore);
-    const MaterialsAudioDeduplicationState &materialsAudioDeduplicationState() const
-    {
-        return m_gating.deduplicationState;
-    }
+    const MaterialsAudioDeduplicationState &materialsAudioDeduplicationState() const;
     // Logs a finished deduplication and reconciles the local binding with its counts.
     QCoro::Task<void> reportManagedAudioDeduplication(ProjectAudioArtifactDeduplicationState outcome);
-    const std::optional<MaterialsReconnectIntent> &materialsReconnectIntent() const { return m_gating.reconnectIntent; }
-    const std::optional<MaterialsReconnectMixdownOwner> &materialsReconnectMixdownOwner() const
-    {
-        return m_gating.reconnectMixdownOwner;
-    }
-    const LocalAudioMixdownETAEstimator &audioMixdownETAEstimator() const { return m_gating.mixdownETAEstimator; }
-    const std::optional<std::int64_t> &audioMixdownEstimatedRemainingSeconds() const
-    {
-        return m_audio.mixdownEstimatedRemainingSeconds;
-    }
-    Generation audioMixdownGeneration() const { return m_audio.mixdownGeneration; }
-    Generation timelineGeneration() const { return m_xml.timelineGeneration; }
-    Generation localAudioPlaybackRecoveryGeneration() const { return m_gating.playbackRecoveryGeneration; }
-    Generation projectAudioDownloadGeneration() const { return m_gating.projectAudioDownloadGeneration; }
-    Generation localMediaSearchGeneration() const { return m_gating.localMediaSearchGeneration; }
-    const LocalMediaRelinkState &localMediaRelinkState() const { return m_gating.localMediaRelinkState; }
+    const std::optional<MaterialsReconnectIntent> &materialsReconnectIntent() const;
+    const std::optional<MaterialsReconnectMixdownOwner> &materialsReconnectMixdownOwner() const;
+    const LocalAudioMixdownETAEstimator &audioMixdownETAEstimator() const;
+    const std::optional<std::int64_t> &audioMixdownEstimatedRemainingSeconds() const;
+    Generation audioMixdownGeneration() const;
+    Generation timelineGeneration() const;
+    Generation localAudioPlaybackRecoveryGeneration() const;
+    Generation projectAudioDownloadGeneration() const;
+    Generation localMediaSearchGeneration() const;
+    const LocalMediaRelinkState &localMediaRelinkState() const;
 
     // Local audio mutation owner
     // Restores the bound local audio of (project, file) under the owner taken at the start:
@@ -569,20 +548,17 @@ public:
                                                Generation audioUploadGeneration, Generation sessionGeneration,
                                                Generation audioCloudHydrationGeneration, qint64 materialRevision,
                                                std::stop_token stop = {});
-    Generation audioContentReadGeneration() const { return m_refresh.contentReadGeneration; }
-    Generation audioCloudHydrationGeneration() const { return m_audio.cloudHydrationGeneration; }
-    Generation audioUploadGeneration() const { return m_audio.uploadGeneration; }
-    const TaskHandle &audioCloudHydrationTask() const { return m_audio.cloudHydrationTask; }
-    const std::optional<QUuid> &audioMaterialSummaryProjectID() const { return m_content.materialSummaryProjectID; }
-    const AudioStoryRevisionGuardState &audioStoryRevisionGuardState() const { return m_refresh.storyRevisionGuardState; }
-    const std::optional<AudioStoryRevisionEvidence> &audioStoryRevisionEvidence() const
-    {
-        return m_refresh.storyRevisionEvidence;
-    }
+    Generation audioContentReadGeneration() const;
+    Generation audioCloudHydrationGeneration() const;
+    Generation audioUploadGeneration() const;
+    const TaskHandle &audioCloudHydrationTask() const;
+    const std::optional<QUuid> &audioMaterialSummaryProjectID() const;
+    const AudioStoryRevisionGuardState &audioStoryRevisionGuardState() const;
+    const std::optional<AudioStoryRevisionEvidence> &audioStoryRevisionEvidence() const;
 
     // Short generation owner and callbacks
     // The Shorts store the model was given; none: no Short is offered.
-    AudioShortGenerationStore *audioShortGeneration() const { return m_shortGeneration.store.get(); }
+    AudioShortGenerationStore *audioShortGeneration() const;
     // The owner of a Short that could be requested now; none while anything it needs is missing.
     std::optional<AudioShortGenerationOwner> makeShortGenerationOwner() const;
     // Hands the chosen moment to the Shorts store; true when the store keeps it.
@@ -597,11 +573,8 @@ public:
     AudioShortGenerationCallbacks makeShortGenerationCallbacks();
 
 private:
-    struct ShortGenerationFlow
-    {
-        std::shared_ptr<AudioShortGenerationStore> store;
-    };
-    ShortGenerationFlow m_shortGeneration;
+    struct ShortGenerationFlow;
+    ShortGenerationFlow &m_shortGeneration;
 
 public:
     // Narrative timeline export
@@ -611,36 +584,16 @@ public:
                                  std::optional<double> buffer, bool allowStale, QList<qint64> omittedBeatPositions);
     // The user's answer to a repairable refusal; does nothing unless the choice fits the refusal.
     void retryNarrativeExport(bool acceptStaleSource, bool omitIncompleteBeats);
-    const std::optional<NarrativeFCPXMLExportOwner> &narrativeFCPXMLExportOwner() const
-    {
-        return m_refresh.narrativeExportOwner;
-    }
-    const std::optional<NarrativeExportRecoveryOptions> &narrativeExportRecoveryOptions() const
-    {
-        return m_narrativeExport.recoveryOptions;
-    }
-    const TaskHandle &narrativeFCPXMLExportTask() const { return m_refresh.narrativeExportTask; }
+    const std::optional<NarrativeFCPXMLExportOwner> &narrativeFCPXMLExportOwner() const;
+    const std::optional<NarrativeExportRecoveryOptions> &narrativeExportRecoveryOptions() const;
+    const TaskHandle &narrativeFCPXMLExportTask() const;
     // The export settings and side files of the export stage; always present.
     AudioExportController &audioExport() const { return *m_audioExport; }
 
 private:
-    struct NarrativeExportRequest
-    {
-        Generation generation = 0;
-        NarrativeFCPXMLExportOwner owner;
-        AudioStorySummary summary;
-        std::shared_ptr<NarrativeFCPXMLAPI> api;
-        double fps = 0;
-        double buffer = 0;
-        bool allowStale = false;
-        QList<qint64> omittedBeatPositions;
-    };
-    struct NarrativeExportFlow
-    {
-        std::shared_ptr<NarrativeFCPXMLAPI> api;
-        std::optional<NarrativeExportRecoveryOptions> recoveryOptions;
-    };
-    NarrativeExportFlow m_narrativeExport;
+    struct NarrativeExportRequest;
+    struct NarrativeExportFlow;
+    NarrativeExportFlow &m_narrativeExport;
     AudioExportController *m_audioExport = nullptr;
     std::optional<NarrativeFCPXMLExportOwner> makeNarrativeExportOwner(QUuid projectID, QUuid audioFileID,
                                                                        QUuid storyID,
@@ -652,13 +605,10 @@ private:
 public:
     // Story revision guard, material owner and guarded reads and writes
     // The write token of the one revision-guarded write in flight, and what it stands on.
-    const std::optional<QUuid> &audioStoryMutationOwner() const { return m_content.storyMutationOwner; }
-    const std::optional<AudioStoryMutationMaterialOwner> &audioStoryMutationMaterialOwner() const
-    {
-        return m_content.storyMutationMaterialOwner;
-    }
-    Generation audioStoryMaterialEpoch() const { return m_refresh.storyMaterialEpoch; }
-    Generation audioStoryRevisionRefreshGeneration() const { return m_refresh.storyRevisionGeneration; }
+    const std::optional<QUuid> &audioStoryMutationOwner() const;
+    const std::optional<AudioStoryMutationMaterialOwner> &audioStoryMutationMaterialOwner() const;
+    Generation audioStoryMaterialEpoch() const;
+    Generation audioStoryRevisionRefreshGeneration() const;
     // Whether a write that took `owner` with these captured values may still change the model.
     bool isStoryMutationMaterialOwnerCurrent(QUuid owner, QUuid projectID, Generation sessionGeneration,
                                              Generation materialEpoch,
@@ -755,11 +705,8 @@ public:
     StoryMutationWrite makeStoryMutationWrite();
 
 private:
-    struct StoryMutationFlow
-    {
-        std::shared_ptr<AudioStoryMutationAPI> api;
-    };
-    StoryMutationFlow m_storyMutation;
+    struct StoryMutationFlow;
+    StoryMutationFlow &m_storyMutation;
 
 public:
     // Transcript edits and the speaker identity actions
@@ -795,38 +742,10 @@ public:
     AudioSpeakerIdentityActions makeAudioSpeakerIdentityActions();
 
 private:
-    struct TranscriptEditFlow
-    {
-        std::shared_ptr<AudioTranscriptTextEditAPI> textEditAPI;
-        std::shared_ptr<AudioTranscriptSpeakerEditAPI> speakerEditAPI;
-    };
-    TranscriptEditFlow m_transcriptEdit;
+    struct TranscriptEditFlow;
+    TranscriptEditFlow &m_transcriptEdit;
     friend struct AppModelTranscriptEditTestAccess;
-    // What one transcript edit took when it started; fixed for its whole run.
-    struct TranscriptEditRun
-    {
-        QUuid owner;
-        QUuid projectID;
-        QUuid fileID;
-        qint64 expectedRevision = 0;
-        Generation sessionGeneration = 0;
-        Generation materialEpoch = 0;
-        AudioStoryMutationMaterialOwner materialOwner;
-        // The transcript the user edited.
-        AudioTranscript baseline;
-        std::optional<AudioTranscriptTextEditRequest> textEdit;
-        std::optional<QList<AudioTranscriptSegment>> segments;
-        TranscriptEditWrite write;
-        // Trimmed; empty for the other edits.
-        QString editText;
-        // Trimmed; a speaker reassignment only.
-        std::optional<QString> editSpeaker;
-        QString token;
-        std::shared_ptr<AudioTranscriptAPI> transcriptAPI;
-        std::shared_ptr<ProjectCurrentMaterialsAPI> materialsAPI;
-        std::shared_ptr<AudioQuotesAPI> quotesAPI;
-        std::shared_ptr<AudioStoriesAPI> storiesAPI;
-    };
+    struct TranscriptEditRun;
     // What the refresh after an edit read side by side.
     struct TranscriptEditReads;
     // The edit still owns story writes for its project, session and material epoch, and its task
@@ -867,17 +786,11 @@ public:
     // instead.
     void refreshStoryRevision();
     // The last started revision refresh; kept after it ends until the next start or a guard reset.
-    const TaskHandle &audioStoryRevisionRefreshTask() const { return m_refresh.storyRevisionTask; }
+    const TaskHandle &audioStoryRevisionRefreshTask() const;
     // The story list refresh after a generation finished, as the scripts stage shows it.
-    const AudioStoryCompletionRefreshState &audioStoryCompletionRefreshState() const
-    {
-        return m_scenarioCompletion.state;
-    }
-    const std::optional<ScenarioGenerationCompletionOwner> &scenarioGenerationCompletionOwner() const
-    {
-        return m_scenarioCompletion.owner;
-    }
-    const TaskHandle &scenarioGenerationCompletionTask() const { return m_scenarioCompletion.task; }
+    const AudioStoryCompletionRefreshState &audioStoryCompletionRefreshState() const;
+    const std::optional<ScenarioGenerationCompletionOwner> &scenarioGenerationCompletionOwner() const;
+    const TaskHandle &scenarioGenerationCompletionTask() const;
     // Polls the owner's story list until the generated version is listed, then selects it. It
     // neither cancels a running refresh nor stores the owner: its callers do.
     void startScenarioCompletionRefresh(ScenarioGenerationCompletionOwner owner);
@@ -896,25 +809,10 @@ public:
     AudioStoryRefreshActions makeAudioStoryRefreshActions();
 
 private:
-    // What a revision refresh captured when it started.
-    struct StoryRevisionRefreshRequest
-    {
-        QUuid projectID;
-        QUuid fileID;
-        Generation generation = 0;
-        Generation sessionGeneration = 0;
-        std::shared_ptr<ProjectCurrentMaterialsAPI> materialsAPI;
-        std::shared_ptr<AudioStoriesAPI> storiesAPI;
-        std::optional<QUuid> selectedStoryID;
-    };
+    struct StoryRevisionRefreshRequest;
     enum class StoryRevisionRefreshFailure { cancelled, unauthorized, other };
-    struct ScenarioCompletionFlow
-    {
-        AudioStoryCompletionRefreshState state;
-        std::optional<ScenarioGenerationCompletionOwner> owner;
-        TaskHandle task;
-    };
-    ScenarioCompletionFlow m_scenarioCompletion;
+    struct ScenarioCompletionFlow;
+    ScenarioCompletionFlow &m_scenarioCompletion;
     void installScenarioComposerHandlers();
     QCoro::Task<void> runStoryRevisionRefresh(StoryRevisionRefreshRequest request, std::stop_token stop);
     bool isStoryRevisionRefreshCurrent(QUuid projectID, QUuid fileID, Generation generation,
@@ -930,10 +828,10 @@ public:
     QCoro::Task<void> loadAudioQuotes(QUuid projectID, QUuid fileID, QString token, Generation audioUploadGeneration,
                                       Generation sessionGeneration, Generation audioCloudHydrationGeneration,
                                       qint64 materialRevision, std::stop_token stop = {});
-    const AudioQuotesState &audioQuotesState() const { return m_reads.quotesState; }
-    const std::optional<QUuid> &audioStoriesProjectID() const { return m_content.storiesProjectID; }
-    Generation audioStorySelectionGeneration() const { return m_reads.storySelectionGeneration; }
-    const TaskHandle &audioStoryDetailTask() const { return m_reads.storyDetailTask; }
+    const AudioQuotesState &audioQuotesState() const;
+    const std::optional<QUuid> &audioStoriesProjectID() const;
+    Generation audioStorySelectionGeneration() const;
+    const TaskHandle &audioStoryDetailTask() const;
     // The selected story of the published list of (project, file), while its detail is shown or loading.
     std::optional<QUuid> preservedAudioStorySelection(QUuid projectID, QUuid fileID) const;
     // Shows one version of the published list and reads its detail; nothing when it is not listed
@@ -944,12 +842,12 @@ public:
     void ensureExportStorySelection(bool retry);
     // Reads the story list of the readable audio again, or refreshes the materials when there is none.
     void retryExportStoryList();
-    const TaskHandle &exportStoryListRetryTask() const { return m_upload.exportStoryListRetryTask; }
-    Generation exportStoryListRetryGeneration() const { return m_upload.exportStoryListRetryGeneration; }
-    Generation narrativeFCPXMLExportGeneration() const { return m_refresh.narrativeExportGeneration; }
+    const TaskHandle &exportStoryListRetryTask() const;
+    Generation exportStoryListRetryGeneration() const;
+    Generation narrativeFCPXMLExportGeneration() const;
     // The analysis panel of the shown version.
-    const AudioStoryAnalysisState &audioStoryAnalysisState() const { return m_reads.storyAnalysisState; }
-    const TaskHandle &audioStoryAnalysisTask() const { return m_ingest.storyAnalysisTask; }
+    const AudioStoryAnalysisState &audioStoryAnalysisState() const;
+    const TaskHandle &audioStoryAnalysisTask() const;
     // Shows the insights the detail carries, unless forced; otherwise asks the service.
     void loadStoryAnalysis(AudioStoryDetail detail, QUuid projectID, QString token,
                            Generation uploadGeneration, bool force);
@@ -993,23 +891,17 @@ public:
         bool operator==(const CanonicalXMLReconnectIdentity &) const = default;
     };
     std::optional<CanonicalXMLReconnectIdentity> canonicalXMLReconnectIdentity(QUuid projectID) const;
-    Generation scenarioGenerationTerminalGeneration() const { return m_choice.terminalGeneration; }
-    const std::optional<Generation> &activeScenarioGenerationTerminalGeneration() const
-    {
-        return m_choice.activeTerminalGeneration;
-    }
-    const TaskHandle &timelinePreviewTask() const { return m_gating.timelinePreviewTask; }
+    Generation scenarioGenerationTerminalGeneration() const;
+    const std::optional<Generation> &activeScenarioGenerationTerminalGeneration() const;
+    const TaskHandle &timelinePreviewTask() const;
     // What this machine knew about a project before the last quit: its timeline and its bound
     // local audio.
     TaskHandle startTimelineRestore(QUuid projectID);
     QCoro::Task<void> restoreLocalAudioBinding(QUuid projectID, std::stop_token stop = {});
-    const TaskHandle &timelineRestoreTask() const { return m_timeline.restoreTask; }
-    Generation timelineRestoreGeneration() const { return m_timeline.restoreGeneration; }
-    const std::optional<TimelineRestoreAttempt> &timelineRestoreAttempt() const
-    {
-        return m_timeline.restoreAttempt;
-    }
-    const TaskHandle &projectMaterialsTask() const { return m_choice.projectMaterialsTask; }
+    const TaskHandle &timelineRestoreTask() const;
+    Generation timelineRestoreGeneration() const;
+    const std::optional<TimelineRestoreAttempt> &timelineRestoreAttempt() const;
+    const TaskHandle &projectMaterialsTask() const;
 
     // Timeline attachment state and XML replacement
     // The cloud XML of the open project that a newly attached timeline would replace.
@@ -1024,10 +916,7 @@ public:
     // when none are given).
     void reconcileXMLUploadWithMaterials(QUuid projectID,
                                          const std::optional<ProjectMaterialsState> &materials = std::nullopt);
-    const std::optional<ProjectXMLReplacementCandidate> &pendingProjectXMLReplacementCandidate() const
-    {
-        return m_xml.pendingReplacementCandidate;
-    }
+    const std::optional<ProjectXMLReplacementCandidate> &pendingProjectXMLReplacementCandidate() const;
     // A chosen timeline's source, kept until the attachment commits it.
     struct PendingTimelineSource
     {
@@ -1038,14 +927,11 @@ public:
 
         bool operator==(const PendingTimelineSource &) const = default;
     };
-    const std::optional<PendingTimelineSource> &pendingTimelineSource() const { return m_attach.pendingSource; }
+    const std::optional<PendingTimelineSource> &pendingTimelineSource() const;
     // Condenses a loaded preview and the local media into the project's summary draft, or
     // drops the draft when any figure is out of range.
     void makeProjectTimelineSummaryDraft(const TimelinePreviewResponse &response, const QString &filename);
-    const std::optional<ProjectTimelineSummaryDraft> &projectTimelineSummaryDraft() const
-    {
-        return m_gating.timelineSummaryDraft;
-    }
+    const std::optional<ProjectTimelineSummaryDraft> &projectTimelineSummaryDraft() const;
 
     // Scenario identity and Shorts candidates
     // Reads the workspace summary of the current cloud audio into the generation pins and the
@@ -1059,42 +945,24 @@ public:
                                                   std::nullopt);
     // The answer to an access-denied reply of the workspace.
     void applyWorkspaceAccessDenied();
-    bool legacyAudioApprovalRequiresScenarioGenerationBlock() const
-    {
-        return m_pins.legacyApprovalRequiresScenarioGenerationBlock;
-    }
-    const std::optional<LegacyAudioApprovalContext> &degradedLegacyAudioApprovalContext() const
-    {
-        return m_pins.degradedLegacyApprovalContext;
-    }
+    bool legacyAudioApprovalRequiresScenarioGenerationBlock() const;
+    const std::optional<LegacyAudioApprovalContext> &degradedLegacyAudioApprovalContext() const;
     // Asks the service for new Short candidates of the selected project's audio and merges them
     // into the material summary.
     void generateAudioShorts();
     bool isAudioShortsGenerationCurrent(QUuid projectID, QUuid fileID, Generation generation,
                                         Generation sessionGeneration) const;
-    AudioShortsGenerationState audioShortsGenerationState() const { return m_pins.shortsState; }
-    Generation audioShortsGenerationGeneration() const { return m_refresh.shortsGeneration; }
-    const TaskHandle &audioShortsGenerationTask() const { return m_refresh.shortsTask; }
+    AudioShortsGenerationState audioShortsGenerationState() const;
+    Generation audioShortsGenerationGeneration() const;
+    const TaskHandle &audioShortsGenerationTask() const;
 
     // Selection evidence, source commit and attachment persistence
-    ProjectTimelineSelectionEvidenceStore *timelineSelectionEvidenceStore() const
-    {
-        return m_persistence.evidenceStore.get();
-    }
-    ProjectTimelineSummaryStore *projectTimelineSummaryStore() const { return m_persistence.summaryStore.get(); }
-    const std::optional<ProjectTimelineSelectionEvidence> &restoredTimelineSelectionEvidence() const
-    {
-        return m_xml.restoredSelectionEvidence;
-    }
-    const std::optional<TimelinePreviewSnapshotIdentity> &restoredTimelinePreviewIdentity() const
-    {
-        return m_xml.restoredPreviewIdentity;
-    }
-    bool restoredTimelineSummaryValidationFailed() const { return m_xml.restoredSummaryValidationFailed; }
-    const QHash<QUuid, ProjectLocalTimelineContinuity> &localTimelineContinuityByProjectID() const
-    {
-        return m_xml.continuityByProjectID;
-    }
+    ProjectTimelineSelectionEvidenceStore *timelineSelectionEvidenceStore() const;
+    ProjectTimelineSummaryStore *projectTimelineSummaryStore() const;
+    const std::optional<ProjectTimelineSelectionEvidence> &restoredTimelineSelectionEvidence() const;
+    const std::optional<TimelinePreviewSnapshotIdentity> &restoredTimelinePreviewIdentity() const;
+    bool restoredTimelineSummaryValidationFailed() const;
+    const QHash<QUuid, ProjectLocalTimelineContinuity> &localTimelineContinuityByProjectID() const;
     // Turns the loaded preview into the project's evidence, written and read back; failures go to
     // the published persistence failure.
     void recordTimelineSelectionEvidence(QUuid projectID, ProjectTimelineSelectionEvidenceStatus status,
@@ -1128,18 +996,12 @@ public:
     void discardMaterialsReconnectIntent(const MaterialsReconnectIntent &intent);
 
     // Local media relink, resolution and mapping
-    const QList<LocalMediaRootReference> &localMediaRoots() const { return m_timeline.mediaRoots; }
-    const std::optional<QString> &localMediaMessage() const { return m_localMedia.message; }
-    const std::optional<TimelineLocalMediaCoordinator> &localMediaCoordinator() const
-    {
-        return m_localMedia.coordinator;
-    }
-    const TaskHandle &localMediaRelinkTask() const { return m_gating.localMediaRelinkTask; }
-    Generation localMediaRelinkGeneration() const { return m_gating.localMediaRelinkGeneration; }
-    const TaskHandle &localMediaRelativeResolutionTask() const
-    {
-        return m_gating.localMediaRelativeResolutionTask;
-    }
+    const QList<LocalMediaRootReference> &localMediaRoots() const;
+    const std::optional<QString> &localMediaMessage() const;
+    const std::optional<TimelineLocalMediaCoordinator> &localMediaCoordinator() const;
+    const TaskHandle &localMediaRelinkTask() const;
+    Generation localMediaRelinkGeneration() const;
+    const TaskHandle &localMediaRelativeResolutionTask() const;
     // Finds the timeline's sources on this machine: the exact paths, then the timeline's folder,
     // then the project's media roots. Fails only with the time-out of the first pass or the
     // cancellation; every other failure is published as the local media state.
@@ -1190,17 +1052,11 @@ public:
     // open refresh.
     bool applyComposerContext(std::optional<ScenarioTranscriptContext> context,
                               std::optional<Generation> refreshGeneration, ComposerContextMode mode);
-    AudioProcessingIdentityStore *audioProcessingIdentityStore() const { return m_ingest.identityStore.get(); }
+    AudioProcessingIdentityStore *audioProcessingIdentityStore() const;
 
 private:
-    struct IngestFlow
-    {
-        std::shared_ptr<AudioProcessingIdentityStore> identityStore;
-        std::shared_ptr<ProjectAudioArtifactFingerprintService> fingerprintService;
-        // The least of the story flows that the story reset stops.
-        TaskHandle storyAnalysisTask;
-    };
-    IngestFlow m_ingest;
+    struct IngestFlow;
+    IngestFlow &m_ingest;
     friend struct AppModelIngestTestAccess;
 
 public:
@@ -1217,33 +1073,17 @@ public:
     // The wide reset of the upload and of everything derived from the project's cloud audio.
     void resetAudioUpload(bool resetUploadMaterials, bool forgetProcessingIdentity, bool clearLanguage,
                           bool keepResolvedAudio);
-    const std::optional<AudioUploadFailure> &audioUploadFailure() const { return m_upload.failure; }
-    const std::optional<AudioUploadCapability> &audioUploadCapability() const { return m_upload.capability; }
-    bool audioUploadNeedsConfirmation() const { return m_audio.uploadNeedsConfirmation; }
-    const std::optional<QUuid> &activeAudioUploadOperationID() const { return m_audio.activeUploadOperationID; }
-    const TaskHandle &audioUploadTask() const { return m_audio.uploadTask; }
-    bool hasAudioUploadCoordinator() const { return m_upload.coordinator.has_value(); }
+    const std::optional<AudioUploadFailure> &audioUploadFailure() const;
+    const std::optional<AudioUploadCapability> &audioUploadCapability() const;
+    bool audioUploadNeedsConfirmation() const;
+    const std::optional<QUuid> &activeAudioUploadOperationID() const;
+    const TaskHandle &audioUploadTask() const;
+    bool hasAudioUploadCoordinator() const;
 
 private:
-    // What an upload, resume or recovery task captured when it started.
-    struct AudioUploadContext
-    {
-        QUuid operationID;
-        Generation generation = 0;
-        Generation sessionGeneration = 0;
-        std::optional<AudioUploadCoordinator> coordinator;
-    };
-    struct UploadFlow
-    {
-        std::optional<AudioUploadCoordinator> coordinator;
-        std::shared_ptr<AudioProcessingAPI> processingAPI;
-        std::optional<AudioUploadCapability> capability;
-        std::optional<AudioUploadFailure> failure;
-        // The least of the story flows that the reset stops.
-        TaskHandle exportStoryListRetryTask;
-        Generation exportStoryListRetryGeneration = 0;
-    };
-    UploadFlow m_upload;
+    struct AudioUploadContext;
+    struct UploadFlow;
+    UploadFlow &m_upload;
     friend struct AppModelUploadTestAccess;
     bool isAudioUploadCurrent(const AudioUploadContext &context) const;
     bool isAudioUploadCurrentInSession(const AudioUploadContext &context) const;
@@ -1287,7 +1127,7 @@ public:
     // Portable XML token and existing-audio recovery
     // Reads the session token and hands it to the portable XML download session.
     void startPortableXMLTokenRequest();
-    const TaskHandle &portableXMLTokenTask() const { return m_portableXML.tokenTask; }
+    const TaskHandle &portableXMLTokenTask() const;
     // Offered while the committed cloud hydration failed with unresolved or invalid materials.
     bool isExistingAudioRecoveryOffered() const;
     void startExistingAudioRecovery();
@@ -1298,7 +1138,7 @@ public:
     // The files stage's "recover local playback": verifies the bound audio of the ready cloud
     // file again and otherwise recovers from the bound artifact.
     void startLocalAudioPlaybackRecovery();
-    const TaskHandle &localAudioPlaybackRecoveryTask() const { return m_gating.playbackRecoveryTask; }
+    const TaskHandle &localAudioPlaybackRecoveryTask() const;
 
     // Local audio mixdown flow
     // Mixes the preview's audio clips; a preview without a usable plan fails the mixdown.
@@ -1308,7 +1148,7 @@ public:
     // Engine, resolver and folder configured, a project selected, no media search running, and
     // every asset of the plan available exactly once among the local media sources.
     bool canStartLocalAudioMixdown(const QList<TimelineAudioMixdownClip> &clips) const;
-    const TaskHandle &audioMixdownTask() const { return m_audio.mixdownTask; }
+    const TaskHandle &audioMixdownTask() const;
 
     // Project XML upload flow
     // The cloud XML of the open project as the materials show it: set only while the materials
@@ -1333,8 +1173,8 @@ public:
     // The cloud materials refresh after an upload or a declined replacement; nothing without the
     // current-materials service.
     void beginAuthoritativeMaterialsRefresh(QUuid projectID);
-    const TaskHandle &projectXMLUploadTask() const { return m_xml.uploadTask; }
-    Generation projectXMLUploadGeneration() const { return m_xml.uploadGeneration; }
+    const TaskHandle &projectXMLUploadTask() const;
+    Generation projectXMLUploadGeneration() const;
 
 
 
@@ -1350,7 +1190,7 @@ public:
     // Stops the running download and invalidates its results; resetCloudIdentity also forgets
     // the resolved cloud audio.
     void cancelProjectAudioDownload(bool resetCloudIdentity);
-    TaskHandle projectAudioDownloadTask() const { return m_download.task; }
+    TaskHandle projectAudioDownloadTask() const;
 
 
 
@@ -1366,7 +1206,7 @@ public:
 
     Q_PROPERTY(bool legacyAudioApprovalRefreshInProgress READ legacyAudioApprovalRefreshInProgress NOTIFY changed)
     // True while the approval panel's own evaluation runs.
-    bool legacyAudioApprovalRefreshInProgress() const { return m_legacyApproval.refreshInProgress; }
+    bool legacyAudioApprovalRefreshInProgress() const;
     // The panel's refresh: evaluates the selected project's cloud audio file once more.
     void refreshLegacyAudioApproval();
     // The panel's approve action; only while a review is required for what is still shown.
@@ -1391,142 +1231,17 @@ private:
     // Tests arrange the state that flows of other parts of the application write.
     friend struct AppModelTestAccess;
 
-    // The session flow's state.
-    struct PendingUnauthorizedClear
-    {
-        QUuid id;
-        TaskHandle task;
-    };
-    struct SessionFlow
-    {
-        SessionState state = SessionState::loading();
-        SessionTokenPersistence tokenPersistence = SessionTokenPersistence::memoryOnly;
-        Generation generation = 0;
-        std::optional<PendingUnauthorizedClear> pendingUnauthorizedClear;
-        std::optional<QUuid> authenticatedUserID;
-        bool canAnalyzeAudioStories = false;
-        QList<GeneratedAPI::ProjectResponse> lastKnownGoodProjects;
-        std::set<RecoveryPersistenceOwner> unavailableRecoveryPersistence;
-        bool didStart = false;
-    };
-    struct EmailVerificationAccount
-    {
-        QUuid id;
-        QString email;
-        bool operator==(const EmailVerificationAccount &) const = default;
-    };
-    struct AccountFlow
-    {
-        std::optional<GeneratedAPI::UserResponse> user;
-        Generation readGeneration = 0;
-        DesktopEmailVerificationRequest request;
-        std::optional<QUuid> operation;
-        std::optional<EmailVerificationAccount> verificationAccount;
-        std::optional<QDateTime> retryAfter;
-    };
-    struct ProjectsFlow
-    {
-        std::optional<QUuid> selectedProjectID;
-        Generation mutationGeneration = 0;
-        QSet<QUuid> pendingDeletionIDs;
-        QHash<QUuid, TaskHandle> deletionTasks;
-        QHash<QUuid, QUuid> deletionOperationIDs;
-        ProjectCreationState creationState;
-        std::optional<std::pair<QUuid, QUuid>> sourceEditReviewOwner;
-        TaskHandle creationTask;
-        Generation creationGeneration = 0;
-        std::int64_t updaterProjectWrites = 0;
-    };
-    struct MaterialsFlow
-    {
-        ProjectMaterialsState committed = ProjectMaterialsState::empty();
-        std::optional<PendingProjectMaterialsTransaction> transaction;
-    };
-    struct TimelineFlow
-    {
-        std::optional<LocalTimelineXMLReceipt> xmlReceipt;
-        LocalTimelineAttachmentState attachmentState;
-        Generation attachmentGeneration = 0;
-        LocalTimelineRestorationState restorationState;
-        std::optional<LocalTimelinePersistenceFailure> persistenceFailure;
-        TimelineImportPhase importPhase = TimelineImportPhase::idle;
-        TimelinePreviewState previewState;
-        LocalMediaSearchState mediaSearchState;
-        std::shared_ptr<TimelineLocatorRederiver> locatorRederiver;
-        QList<LocalMediaReference> mediaSources;
-        QList<LocalMediaRootReference> mediaRoots;
-        bool usesProjectTimelineLocatorRederiver = true;
-        std::function<std::shared_ptr<TimelineLocatorRederiver>(QUuid)> projectLocatorRederiver;
-        TimelineSanitizer sanitizer = defaultTimelineSanitizer();
-        bool usesProjectTimelineSanitizer = true;
-        std::function<std::optional<TimelineSanitizer>(QUuid)> projectSanitizer;
-        LocalMediaResolver resolver = makeEphemeralLocalMediaStores();
-        bool usesProjectLocalMediaResolver = true;
-        std::function<std::optional<LocalMediaResolver>(QUuid)> projectResolver;
-        std::shared_ptr<TimelinePreviewSnapshotStore> previewSnapshotStore;
-        std::function<std::shared_ptr<TimelinePreviewSnapshotStore>(QUuid)> projectPreviewSnapshotStore;
-        TaskHandle restoreTask;
-        Generation restoreGeneration = 0;
-        std::optional<TimelineRestoreAttempt> restoreAttempt;
-    };
-    // The project XML: prepared, uploaded, restored.
-    struct ProjectXMLFlow
-    {
-        Generation timelineGeneration = 0;
-        std::optional<PreparedProjectXML> prepared;
-        std::optional<ProjectXMLUploadReceipt> persistedReceipt;
-        ProjectXMLUploadState uploadState;
-        ProjectXMLReplacementState replacementState;
-        std::optional<ProjectXMLReplacementCandidate> pendingReplacementCandidate;
-        TaskHandle uploadTask;
-        Generation uploadGeneration = 0;
-        std::optional<TimelinePreviewSnapshotIdentity> restoredPreviewIdentity;
-        std::optional<ProjectTimelineSelectionEvidence> restoredSelectionEvidence;
-        bool restoredSummaryValidationFailed = false;
-        QHash<QUuid, ProjectLocalTimelineContinuity> continuityByProjectID;
-        std::shared_ptr<ProjectXMLUploadCoordinator> uploadCoordinator;
-    };
-    struct PortableXMLFlow
-    {
-        std::shared_ptr<PortableXMLDownloadSession> session;
-        PortableXMLDownloadSessionState state;
-        std::optional<PortableXMLIdentity> identity;
-        TaskHandle tokenTask;
-        TaskHandle capabilityTask;
-        std::optional<QUuid> tokenOperationID;
-        std::optional<QUuid> capabilityOperationID;
-    };
-    // What the content flows publish about the open project's audio.
-    struct ContentFlow
-    {
-        AudioTranscriptState transcriptState;
-        Generation shortSourceGeneration = 0;
-        LegacyAudioApprovalState legacyApprovalState;
-        AudioMaterialSummaryState materialSummaryState;
-        std::optional<QUuid> materialSummaryProjectID;
-        AudioStoriesState storiesState;
-        std::optional<QUuid> storiesProjectID;
-        AudioStoryDetailState storyDetailState;
-        std::optional<QUuid> storyMutationOwner;
-        // Set and cleared together with storyMutationOwner.
-        std::optional<AudioStoryMutationMaterialOwner> storyMutationMaterialOwner;
-        NarrativeFCPXMLExportState narrativeExportState;
-        ExistingAudioRecoveryState existingAudioRecoveryState;
-        MaterialsRefreshReceipt refreshReceipt;
-        std::optional<QUuid> refreshAttemptID;
-        std::optional<qint64> refreshBaselineRevision;
-        ProjectMaterialsGeneratorRecheckProvenance generatorRecheckProvenance;
-        std::optional<GeneratorAvailabilityRecheckAttempt> activeGeneratorRecheckAttempt;
-    };
-    struct EngineFlow
-    {
-        EngineState state = EngineState::starting();
-        EngineSidecarFactory factory;
-        std::shared_ptr<EngineSidecar> sidecar;
-        std::shared_ptr<EngineSidecar> mixdownSidecar;
-        Generation lifecycleGeneration = 0;
-        TaskHandle lifecycleTask;
-    };
+    struct PendingUnauthorizedClear;
+    struct SessionFlow;
+    struct EmailVerificationAccount;
+    struct AccountFlow;
+    struct ProjectsFlow;
+    struct MaterialsFlow;
+    struct TimelineFlow;
+    struct ProjectXMLFlow;
+    struct PortableXMLFlow;
+    struct ContentFlow;
+    struct EngineFlow;
     QCoro::Task<void> watchEngineLifecycle(std::shared_ptr<SidecarEventStream> events, QUuid lifecycleID,
                                            std::stop_token stop);
     // Asks the processing tracking to take up the stored identity's file with a token the
@@ -1537,67 +1252,15 @@ private:
                                                          AudioProcessingIdentity identity, QString token,
                                                          Generation sessionGeneration, bool failsHydration,
                                                          std::stop_token stop);
-    struct AudioFlow
-    {
-        std::optional<AudioUploadLanguage> selectedUploadLanguage;
-        std::optional<std::int64_t> mixdownEstimatedRemainingSeconds;
-        TaskHandle mixdownTask;
-        Generation mixdownGeneration = 0;
-        TaskHandle cloudHydrationTask;
-        Generation cloudHydrationGeneration = 0;
-        std::optional<Generation> startedCloudHydrationGeneration;
-        TaskHandle deduplicationTask;
-        std::optional<QUuid> deduplicationOperationID;
-        TaskHandle uploadTask;
-        Generation uploadGeneration = 0;
-        std::optional<QUuid> activeUploadOperationID;
-        std::optional<Generation> activeUploadOperationGeneration;
-        bool uploadNeedsConfirmation = false;
-        std::shared_ptr<ProjectAudioDownloadCoordinator> downloadCoordinator;
-        std::shared_ptr<ProjectAudioArtifactBindingStore> bindingStore;
-        std::optional<QString> artifactDirectory;
-        bool usesProjectAudioArtifactDirectory = true;
-        std::function<std::optional<QString>(QUuid)> projectArtifactDirectory;
-    };
+    struct AudioFlow;
 
     // Refresh, content reads, timeline choice
     friend struct AppModelRefreshTestAccess;
-    struct RefreshFlow
-    {
-        Generation contentReadGeneration = 0;
-        TaskHandle existingRecoveryTask;
-        Generation existingRecoveryGeneration = 0;
-        TaskHandle legacyApprovalTask;
-        Generation legacyApprovalGeneration = 0;
-        TaskHandle shortsTask;
-        Generation shortsGeneration = 0;
-        TaskHandle narrativeExportTask;
-        Generation narrativeExportGeneration = 0;
-        // What the running narrative export was built against; cleared by its reset.
-        std::optional<NarrativeFCPXMLExportOwner> narrativeExportOwner;
-        TaskHandle storyRevisionTask;
-        Generation storyRevisionGeneration = 0;
-        Generation storyMaterialEpoch = 0;
-        std::optional<AudioStoryRevisionEvidence> storyRevisionEvidence;
-        AudioStoryRevisionGuardState storyRevisionGuardState;
-        std::shared_ptr<ProjectCurrentMaterialsAPI> currentMaterialsAPI;
-        std::shared_ptr<AudioTranscriptAPI> transcriptAPI;
-        std::shared_ptr<AudioMaterialSummaryAPI> materialSummaryAPI;
-    };
-    RefreshFlow m_refresh;
+    struct RefreshFlow;
+    RefreshFlow &m_refresh;
     friend struct AppModelTimelineChoiceTestAccess;
-    struct TimelineChoiceFlow
-    {
-        Generation terminalGeneration = 0;
-        std::optional<Generation> activeTerminalGeneration;
-        // Restores the stored local audio binding, then refreshes the opened project's materials.
-        TaskHandle projectMaterialsTask;
-        // Stand-ins for the bodies of the attach and binding flows; none: they do nothing.
-        std::function<QCoro::Task<void>(QUrl, std::stop_token)> chosenTimelineAttacher;
-        std::function<QCoro::Task<std::optional<ProjectAudioArtifactBinding>>(QUuid)> bindingReader;
-        std::function<QCoro::Task<bool>(QUuid, std::optional<QUuid>, bool)> boundLocalAudioRestorer;
-    };
-    TimelineChoiceFlow m_choice;
+    struct TimelineChoiceFlow;
+    TimelineChoiceFlow &m_choice;
     QCoro::Task<void> attachChosenTimelineFile(QUrl url, std::stop_token stop);
     void failMaterialsReconnect(std::optional<Generation> timelineGeneration, bool force);
     bool reconcileMixdownWithMaterials() const;
@@ -1608,32 +1271,9 @@ private:
                                              std::stop_token stop = {});
     void startProjectMaterialsTask(QUuid projectID);
 
-    // Materials gating and recovery
-    struct MaterialsGatingFlow
-    {
-        std::optional<MaterialsReconnectIntent> reconnectIntent;
-        std::optional<MaterialsReconnectMixdownOwner> reconnectMixdownOwner;
-        LocalAudioMixdownETAEstimator mixdownETAEstimator;
-        TaskHandle playbackRecoveryTask;
-        Generation playbackRecoveryGeneration = 0;
-        Generation projectAudioDownloadGeneration = 0;
-        // The running attach of a chosen timeline.
-        TaskHandle timelinePreviewTask;
-        TaskHandle localMediaRelativeResolutionTask;
-        Generation localMediaSearchGeneration = 0;
-        TaskHandle localMediaRelinkTask;
-        Generation localMediaRelinkGeneration = 0;
-        LocalMediaRelinkState localMediaRelinkState;
-        std::optional<ProjectTimelineSummaryDraft> timelineSummaryDraft;
-        // A prepared audio upload that has not been sent.
-        bool hasAudioUploadCapability = false;
-        MaterialsAudioDeduplicationState deduplicationState;
-        // Checks the bound artifact of (project, file) against its binding; none: nothing to check.
-        std::function<QCoro::Task<std::pair<LocalAudioPlaybackRecoveryFailure, std::optional<QUrl>>>(QUuid, QUuid)>
-            boundLocalAudioVerifier;
-    };
+    struct MaterialsGatingFlow;
     friend struct AppModelMaterialsTestAccess;
-    MaterialsGatingFlow m_gating;
+    MaterialsGatingFlow &m_gating;
     void clearMixdownEstimate();
     void cancelTimelineRestore();
     void cancelLocalMediaRelink(bool publishIdle);
@@ -1642,15 +1282,7 @@ private:
     // playback when verification cannot restore it. Never fails.
     QCoro::Task<void> reconcileManagedAudioDeduplication(qint64 copies, qint64 bindings, bool fromHydration,
                                                          std::stop_token stop = {});
-    struct ContentReadArguments
-    {
-        QUuid projectID;
-        QUuid fileID;
-        Generation uploadGeneration = 0;
-        Generation sessionGeneration = 0;
-        Generation hydrationGeneration = 0;
-        qint64 materialRevision = 0;
-    };
+    struct ContentReadArguments;
     bool isContentReadCurrent(const ContentReadArguments &read, std::optional<Generation> contentReadGeneration,
                               const std::stop_token &stop) const;
     void failTranscriptRead(const ContentReadArguments &read, const APIError &error,
@@ -1680,14 +1312,8 @@ private:
     void cancelAudioShortsGeneration(bool resetState);
     void resetNarrativeExport(bool publishIdle);
 
-    // Story revision guard and guarded reads and writes
-    struct StoryGuardFlow
-    {
-        std::shared_ptr<AudioSpeakerIdentityAPI> speakerIdentityAPI;
-        std::shared_ptr<AudioStoryPlanAPI> planAPI;
-        std::shared_ptr<AudioStoryAlternativeAPI> alternativeAPI;
-    };
-    StoryGuardFlow m_storyGuard;
+    struct StoryGuardFlow;
+    StoryGuardFlow &m_storyGuard;
     QCoro::Task<std::expected<void, AudioStoryMutationFailure>>
     runRevisionGuardedWrite(QUuid fileID, std::optional<qint64> expectedRevision, bool allowsMissingRevision,
                             ErasedRevisionGuardedWrite write, std::stop_token stop);
@@ -1706,70 +1332,28 @@ private:
 
     // Scenario identity and Shorts candidates
     friend struct AppModelPinsTestAccess;
-    struct PinsFlow
-    {
-        std::shared_ptr<ProjectWorkspaceSummaryAPI> workspaceSummaryAPI;
-        // Kept by the legacy approval flows; cleared when the pins approve the legacy audio.
-        bool legacyApprovalRequiresScenarioGenerationBlock = false;
-        std::optional<LegacyAudioApprovalContext> degradedLegacyApprovalContext;
-        // The Shorts request's task and generation are m_refresh.shortsTask and shortsGeneration.
-        AudioShortsGenerationState shortsState = AudioShortsGenerationState::idle;
-    };
-    PinsFlow m_pins;
+    struct PinsFlow;
+    PinsFlow &m_pins;
     void publishScenarioGeneration(std::optional<ScenarioGenerationPins> pins,
                                    ScenarioGenerationAvailabilityState availability);
     void refreshScenarioContent();
     void applyScenarioGenerationPinReadiness(const ScenarioGenerationPinReadiness &readiness,
                                              const ContentReadArguments &read,
                                              std::optional<QUuid> recheckAttemptID = std::nullopt);
-    struct AudioShortsRequest
-    {
-        QUuid projectID;
-        QUuid fileID;
-        Generation generation = 0;
-        Generation sessionGeneration = 0;
-        std::shared_ptr<AudioMaterialSummaryAPI> api;
-    };
+    struct AudioShortsRequest;
     QCoro::Task<void> runAudioShortsGeneration(AudioShortsRequest request, std::stop_token stop);
     void failAudioShortsGeneration(const AudioShortsRequest &request);
     void mergeShortsCandidates(const AudioShortsRequest &request, AudioMaterialSummary summary);
 
     // Quotes, story list, guards
     friend struct AppModelReadsTestAccess;
-    struct ReadsFlow
-    {
-        AudioQuotesState quotesState;
-        std::shared_ptr<AudioQuotesAPI> quotesAPI;
-        std::shared_ptr<AudioStoriesAPI> storiesAPI;
-        TaskHandle storyDetailTask;
-        Generation storySelectionGeneration = 0;
-        AudioStoryAnalysisState storyAnalysisState;
-    };
-    ReadsFlow m_reads;
-    // What a detail read captured when its version was selected.
-    struct AudioStorySelectionTicket
-    {
-        QUuid storyID;
-        QUuid projectID;
-        AudioStorySummary entry;
-        Generation uploadGeneration = 0;
-        Generation selectionGeneration = 0;
-        Generation sessionGeneration = 0;
-        Generation contentReadGeneration = 0;
-    };
+    struct ReadsFlow;
+    ReadsFlow &m_reads;
+    struct AudioStorySelectionTicket;
     bool isAudioStorySelectionCurrent(const AudioStorySelectionTicket &ticket,
                                       const std::stop_token &stop) const;
     QCoro::Task<void> loadAudioStoryDetail(AudioStorySelectionTicket ticket, std::stop_token stop);
-    // What the export stage's list read captured when it started.
-    struct ExportStoryListTicket
-    {
-        QUuid projectID;
-        ProjectMaterialsAudioReadIdentity identity;
-        Generation readGeneration = 0;
-        Generation sessionGeneration = 0;
-        Generation contentReadGeneration = 0;
-        std::shared_ptr<AudioStoriesAPI> api;
-    };
+    struct ExportStoryListTicket;
     bool isExportStoryListReadCurrent(const ExportStoryListTicket &ticket, const std::stop_token &stop) const;
     QCoro::Task<void> readExportStoryList(ExportStoryListTicket ticket, std::stop_token stop);
     // Publishes loading and starts the analysis read of detail; unavailable without a service.
@@ -1783,15 +1367,8 @@ private:
 
     // Local media relink, resolution and mapping
     friend struct AppModelLocalMediaTestAccess;
-    struct LocalMediaFlow
-    {
-        // The attached timeline's; set by the mapping's first pass, cleared when it fails.
-        std::optional<TimelineLocalMediaCoordinator> coordinator;
-        std::optional<QString> message;
-        // A test's stand-in for the timeline mixdown start; none: the mixdown flow runs.
-        std::function<void(TimelinePreview)> timelineAudioMixdownStarter;
-    };
-    LocalMediaFlow m_localMedia;
+    struct LocalMediaFlow;
+    LocalMediaFlow &m_localMedia;
     QCoro::Task<void> runLocalMediaRelink(TimelineLocalMediaCoordinator coordinator, TimelineAssetID assetID,
                                           QUrl url, Generation timelineGeneration,
                                           Generation relinkGeneration, std::stop_token stop);
@@ -1834,13 +1411,8 @@ private:
 
     // Selection evidence, source commit and attachment persistence
     friend struct AppModelPersistenceTestAccess;
-    struct PersistenceFlow
-    {
-        std::shared_ptr<ProjectTimelineSelectionEvidenceStore> evidenceStore;
-        std::function<std::shared_ptr<ProjectTimelineSelectionEvidenceStore>(QUuid)> projectEvidenceStore;
-        std::shared_ptr<ProjectTimelineSummaryStore> summaryStore;
-    };
-    PersistenceFlow m_persistence;
+    struct PersistenceFlow;
+    PersistenceFlow &m_persistence;
     // Saves the evidence and reads it back; the failure to report, if any.
     std::optional<LocalTimelinePersistenceFailure>
     writeSelectionEvidence(const ProjectTimelineSelectionEvidence &evidence, bool readErrorIsSaveFailure);
@@ -1848,16 +1420,7 @@ private:
     bool isSummaryResultCurrent(QUuid projectID, Generation sessionGeneration) const;
     void publishTimelineSummary(ProjectTimelineSummaryState state, bool validationFailed);
 
-    // Timeline attach and preview
-    // What the attach flow hands from its sanitising to its preview stage.
-    struct TimelineAttachment
-    {
-        QUrl url;
-        Generation generation = 0;
-        std::optional<QUuid> project;
-        QString name;
-        SanitizedTimeline sanitized;
-    };
+    struct TimelineAttachment;
     using TimelinePreviewFetch = std::expected<TimelinePreviewResponse, APICallError>;
     QCoro::Task<void> previewAttachedTimeline(TimelineAttachment attachment, std::stop_token stop);
     QCoro::Task<std::expected<TimelinePreviewFetch, TimelineOperationTimeoutError>>
@@ -1865,11 +1428,8 @@ private:
 
     // Portable XML token and existing-audio recovery
     friend struct AppModelRecoveryTestAccess;
-    struct ExistingAudioRecoveryFlow
-    {
-        std::shared_ptr<ExistingProjectAudioAPI> api;
-    };
-    ExistingAudioRecoveryFlow m_existingAudio;
+    struct ExistingAudioRecoveryFlow;
+    ExistingAudioRecoveryFlow &m_existingAudio;
     // Releases an owned operation's fields only while they still name operationID; the task is
     // released, not cancelled.
     static void clearOperationIfCurrent(QUuid operationID, std::optional<QUuid> &operationIDField,
@@ -1922,17 +1482,7 @@ private:
     void startXMLTimelineSummary(QUuid projectID, std::optional<TimelinePreviewSnapshotIdentity> resolvedXML,
                                  bool receiptMatched);
 
-    // Project XML upload flow
-    // What an upload run captured when it started.
-    struct ProjectXMLUploadRun
-    {
-        QUuid projectID;
-        Generation timelineGeneration = 0;
-        Generation uploadGeneration = 0;
-        std::shared_ptr<ProjectXMLUploadCoordinator> coordinator;
-        Generation hydrationGeneration = 0;
-        XMLUploadBaseline baseline;
-    };
+    struct ProjectXMLUploadRun;
     QCoro::Task<void> runProjectXMLUpload(QPointer<AppModel> model, ProjectXMLUploadRun run, std::stop_token stop);
     std::expected<void, ProjectXMLUploadError>
     commitProjectXMLUploadReceipt(ProjectXMLUploadReceipt receipt, const ProjectXMLUploadRun &run,
@@ -1971,22 +1521,7 @@ private:
                                            const std::stop_token &stop) const;
     QCoro::Task<void> runLocalAudioPlaybackRecovery(QUuid projectID, QUuid fileID, Generation generation,
                                                     Generation sessionGeneration, std::stop_token stop);
-    // One verification: the snapshot its guard compares with and what it found.
-    struct LocalAudioVerificationRun
-    {
-        LocalAudioMutationOwner owner;
-        QUuid projectID;
-        QUuid fileID;
-        Generation sessionGeneration = 0;
-        Generation hydrationGeneration = 0;
-        Generation uploadGeneration = 0;
-        std::optional<qint64> expectedRevision;
-        std::optional<ProjectAudioArtifactBinding> binding;
-        QUuid artifactID;
-        QUrl fileURL;
-        ProjectAudioArtifactBinding candidate;
-        std::stop_token stop;
-    };
+    struct LocalAudioVerificationRun;
     bool isLocalAudioVerificationCurrent(const LocalAudioVerificationRun &run) const;
     // Keeps, migrates or writes the binding of a fingerprinted file, then restores it.
     QCoro::Task<bool> retainVerifiedLocalAudioBinding(LocalAudioVerificationRun run);
@@ -1994,27 +1529,7 @@ private:
 
     // Cloud audio hydration run
     friend struct AppModelCloudHydrationTestAccess;
-    // What one hydration run carries from its start to its last step. The application of the
-    // reply fills the second group.
-    struct AudioCloudHydrationRun
-    {
-        QUuid projectID;
-        Generation hydrationGeneration = 0;
-        Generation sessionGeneration = 0;
-        bool inPlaceRefresh = false;
-        std::optional<QUuid> refreshAttemptID;
-        std::optional<AuthoritativeRefreshMarker> authoritativeRefreshCompletion;
-        Generation audioUploadGeneration = 0;
-        Generation timelineGeneration = 0;
-        std::optional<GeneratorAvailabilityRecheckAttempt> recheckAttempt;
-        std::optional<qint64> refreshBaselineRevision;
-        QString accessToken;
-
-        std::optional<ProjectCurrentMaterials> currentMaterials;
-        std::optional<ProjectAudioMaterial> pendingMaterial;
-        std::optional<AudioProcessingIdentity> pendingProcessingIdentity;
-        bool contentReadsDeferred = false;
-    };
+    struct AudioCloudHydrationRun;
     // The generation counter a materials flow is current against.
     enum class MaterialsFlowGeneration { audioCloudHydration, existingAudioRecovery };
     // The flow's generation, the session and the selected project are still those it started
@@ -2054,17 +1569,7 @@ private:
     // Settles the refresh attempt attemptID with receipt while that attempt is the running one.
     void setMaterialsRefreshReceipt(std::optional<QUuid> attemptID, MaterialsRefreshReceipt receipt);
 
-    // Local audio mixdown flow
-    // What a run captured when it started; every later write of the run is guarded by it.
-    struct LocalAudioMixdownRun
-    {
-        QUuid artifactID;
-        ArtifactRef artifact;
-        Generation generation = 0;
-        QUuid projectID;
-        Generation timelineGeneration = 0;
-        std::optional<MaterialsReconnectMixdownOwner> reconnectOwner;
-    };
+    struct LocalAudioMixdownRun;
     // The owner of a run that reconnects the selected project's timeline to its cloud audio.
     std::optional<MaterialsReconnectMixdownOwner> makeReconnectMixdownOwner(QUuid projectID,
                                                                             Generation timelineGeneration) const;
@@ -2129,11 +1634,8 @@ private:
 
     // Cloud audio lifecycle and hydration side steps
     friend struct AppModelCloudAudioLifecycleTestAccess;
-    struct HydrationSideStepsFlow
-    {
-        std::shared_ptr<ProjectTimelineSummaryAPI> timelineSummaryAPI;
-    };
-    HydrationSideStepsFlow m_sideSteps;
+    struct HydrationSideStepsFlow;
+    HydrationSideStepsFlow &m_sideSteps;
     // Applies the service's lifecycle of the project's cloud audio file to the materials,
     // reconciles the local audio with it and re-reads its content once readable; true only for
     // a ready file whose content refresh was awaited by a still current hydration.
@@ -2158,21 +1660,9 @@ private:
 
     // Canonical audio download and kept resolved audio
     friend struct AppModelCanonicalDownloadTestAccess;
-    struct CanonicalDownloadFlow
-    {
-        TaskHandle task;
-    };
-    CanonicalDownloadFlow m_download;
-    // What one download run captured at its start.
-    struct CanonicalAudioDownloadRun
-    {
-        std::shared_ptr<ProjectAudioDownloadCoordinator> coordinator;
-        QUuid projectID;
-        QUuid fileID;
-        QString directory;
-        Generation generation = 0;
-        Generation sessionGeneration = 0;
-    };
+    struct CanonicalDownloadFlow;
+    CanonicalDownloadFlow &m_download;
+    struct CanonicalAudioDownloadRun;
     bool isCanonicalAudioDownloadCurrent(QUuid projectID, QUuid fileID, Generation generation,
                                          Generation sessionGeneration, const std::stop_token &stop = {}) const;
     QCoro::Task<void> runCanonicalAudioDownload(QPointer<AppModel> model, CanonicalAudioDownloadRun run,
@@ -2247,32 +1737,10 @@ private:
 
     // Legacy audio approval
     friend struct AppModelLegacyApprovalTestAccess;
-    struct LegacyApprovalFlow
-    {
-        std::shared_ptr<LegacyAudioApprovalAPI> api;
-        std::shared_ptr<AudioTranscriptReviewReceiptStore> receiptStore;
-        bool refreshInProgress = false;
-    };
-    LegacyApprovalFlow m_legacyApproval;
-    // What an approval request task holds from its start.
-    struct LegacyApprovalRequest
-    {
-        std::shared_ptr<LegacyAudioApprovalAPI> api;
-        std::shared_ptr<ProjectWorkspaceSummaryAPI> workspaceSummaryAPI;
-        LegacyAudioApprovalContext context;
-        Generation approvalGeneration = 0;
-        Generation sessionGeneration = 0;
-    };
-    // The values an evaluation captures when it starts.
-    struct LegacyApprovalEvaluation
-    {
-        QUuid projectID;
-        QUuid fileID;
-        Generation approvalGeneration = 0;
-        Generation sessionGeneration = 0;
-        std::optional<Generation> hydrationGeneration;
-        std::optional<qint64> materialRevision;
-    };
+    struct LegacyApprovalFlow;
+    LegacyApprovalFlow &m_legacyApproval;
+    struct LegacyApprovalRequest;
+    struct LegacyApprovalEvaluation;
     static QCoro::Task<void> performLegacyAudioApprovalRequest(QPointer<AppModel> model,
                                                                LegacyApprovalRequest request, std::stop_token stop);
     bool isLegacyAudioApprovalRequestCurrent(const LegacyApprovalRequest &request, const std::stop_token &stop) const;
@@ -2317,7 +1785,7 @@ private:
     bool summaryAgrees(QUuid projectID, QUuid fileID, QUuid contextID) const;
 
     // Session helpers.
-    bool isCurrentSession(Generation generation) const { return generation == m_session.generation; }
+    bool isCurrentSession(Generation generation) const;
     QCoro::Task<void> awaitPendingUnauthorizedClear();
     void discardLocalWork(bool resetsLocalAudio);
     QCoro::Task<void> clearExpiredSession(Generation sessionGeneration, bool preservesLocalAudio);
@@ -2336,10 +1804,7 @@ private:
                                          QStringList keyPeople, AudioProjectType type, std::stop_token stop);
     void finishProjectDeletion(QUuid projectID, QUuid operationID);
     QCoro::Task<std::expected<QString, WebsiteHomeFailure>> readTokenForProjectWrite(Generation g);
-    bool isCurrentCreation(Generation creation, Generation session) const
-    {
-        return creation == m_projects.creationGeneration && session == m_session.generation;
-    }
+    bool isCurrentCreation(Generation creation, Generation session) const;
 
     // Neighbouring flows the session and project flows reset or start.
     void refreshCurrentMaterialsReset();
@@ -2360,34 +1825,30 @@ private:
     std::shared_ptr<ProjectStorageHygiene> m_projectStorageHygiene;
     std::shared_ptr<WebsiteHomeAPI> m_websiteHomeAPI;
     std::shared_ptr<WebsiteHomeController> m_websiteHome;
-    // Timeline attachment state and XML replacement
-    struct AttachmentFlow
-    {
-        std::optional<PendingTimelineSource> pendingSource;
-    };
-    AttachmentFlow m_attach;
+    struct AttachmentFlow;
+    AttachmentFlow &m_attach;
     friend struct AppModelAttachmentTestAccess;
     AppModelClocks m_clocks;
 
-    SessionFlow m_session;
-    AccountFlow m_account;
-    ProjectsFlow m_projects;
+    SessionFlow &m_session;
+    AccountFlow &m_account;
+    ProjectsFlow &m_projects;
     ScenarioComposer *m_composer = nullptr; // owned
     std::function<void()> m_snapshotBuildObserver;
     mutable std::optional<AudioWorkspaceSnapshot> m_cachedSnapshot;
     ProjectMaterialsGeneratorProjection makeGeneratorProjection(const ProjectMaterialsState &m, bool transcriptReady) const;
-    MaterialsFlow m_materials;
-    ProjectXMLFlow m_xml;
-    PortableXMLFlow m_portableXML;
-    ContentFlow m_content;
-    TimelineFlow m_timeline;
-    EngineFlow m_engine;
-    AudioFlow m_audio;
+    MaterialsFlow &m_materials;
+    ProjectXMLFlow &m_xml;
+    PortableXMLFlow &m_portableXML;
+    ContentFlow &m_content;
+    TimelineFlow &m_timeline;
+    EngineFlow &m_engine;
+    AudioFlow &m_audio;
 
 public:
     // The export stage
     // Whether the model was given the narrative timeline export service.
-    bool hasNarrativeFCPXMLAPI() const { return m_narrativeExport.api != nullptr; }
+    bool hasNarrativeFCPXMLAPI() const;
     // The stage's cancel of a narrative export (publishIdle true) or reset before a new one.
     void cancelNarrativeExport(bool publishIdle) { resetNarrativeExport(publishIdle); }
 };

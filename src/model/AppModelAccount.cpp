@@ -1,5 +1,5 @@
 // The signed-in account and the verification e-mail.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "session/TokenStore.h"
 

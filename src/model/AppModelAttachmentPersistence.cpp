@@ -1,7 +1,7 @@
 // What an attached timeline leaves behind that must follow the cloud's view of the project: the
 // timeline summary, the preview snapshot (read back after saving), the upload state with its
 // receipt, and the pending reconnect.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "media/ProjectTimelineSummaryStore.h"
 #include "media/TimelinePreviewLocalPathRedaction.h"

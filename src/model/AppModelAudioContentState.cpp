@@ -1,5 +1,5 @@
 // The story composer's transcript context, rebuilt from the model's audio content.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 namespace tavlin {
 

@@ -1,5 +1,5 @@
 // The upload of a project's local mix: start, resume and the wide reset of the upload flow.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "api/operations/UploadOperations.h"
 #include "media/AudioProcessingIdentityStore.h"

@@ -1,5 +1,5 @@
 // The cloud materials reset and the start of an authoritative refresh of the open project.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "model/CurrentMaterialsClassification.h"
 

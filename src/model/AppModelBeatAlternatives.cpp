@@ -1,5 +1,5 @@
 // The search for another quote for one beat of the story on screen.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "api/operations/StoryAlternativeOperations.h"
 #include "model/AppModelRevisionGuardedOperations.h"

@@ -1,7 +1,7 @@
 // The download of the selected project's resolved cloud audio into managed storage: the ranged
 // transfer, the file check, the fingerprint, the binding written and read back, and the one
 // publication of the file as the project's ready local audio.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "media/ProjectAudioArtifactBindingStore.h"
 #include "media/ProjectAudioArtifactFingerprintService.h"

@@ -1,6 +1,6 @@
 // The cloud audio lifecycle step of a hydration pass: what the service's lifecycle of the
 // project's audio file means for the materials, the local audio and the generator.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "model/AudioProcessingStatus.h"
 

@@ -1,6 +1,6 @@
 // The cloud audio hydration run: its start, the current-materials fetch under the hydration
 // time-out and the one handling of its failures.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "api/operations/MaterialsOperations.h"
 #include "model/CurrentMaterialsClassification.h"

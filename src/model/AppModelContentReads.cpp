@@ -1,5 +1,5 @@
 // The revision-guarded reads of the open project's transcript and material summary.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "api/operations/MaterialSummaryOperations.h"
 #include "api/operations/TranscriptOperations.h"

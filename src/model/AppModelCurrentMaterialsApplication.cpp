@@ -1,6 +1,6 @@
 // The application of a current-materials reply inside the hydration run's materials
 // transaction: the revision, the XML half, and the audio half sorted into its four outcomes.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "model/CurrentMaterialsClassification.h"
 

@@ -1,5 +1,5 @@
 // What the model keeps of the session's managed audio deduplication, and its report.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "platform/LogCategories.h"
 

@@ -1,7 +1,7 @@
 // Re-examines the ready local mixdown after a managed-audio deduplication or a hydration: a copy
 // that is gone or no longer the bound file is verified, and local playback is reset when the
 // verification cannot restore it.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "media/ProjectAudioArtifactBindingStore.h"
 #include "platform/LogCategories.h"

@@ -1,5 +1,5 @@
 // Starting the local engine and checking it with one ping.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "engine/BundledToolchainResolver.h"
 #include "engine/EventBus.h"

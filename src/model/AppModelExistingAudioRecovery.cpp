@@ -1,6 +1,6 @@
 // Recovery of the open project's audio from files already on the service: the listing of the
 // project's audio files, the user's choice, and its hand-over to the processing follow-up.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "api/operations/MaterialsOperations.h"
 #include "api/operations/UploadOperations.h"

@@ -1,6 +1,6 @@
 // The generator availability recheck: its start, its abandonment and the outcome of the read
 // that served it.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "platform/LogCategories.h"
 

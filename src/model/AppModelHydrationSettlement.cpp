@@ -1,6 +1,6 @@
 // The end of a hydration run that applied its reply: the settlement tail with its content
 // reads, and the final steps (processing hand-over and the refresh receipt).
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "core/Sleep.h"
 

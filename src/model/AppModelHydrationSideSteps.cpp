@@ -1,6 +1,6 @@
 // Side steps of a hydration pass: the timeline summary of the current XML, the processing job
 // of a stored identity's file, and the download facet of a cloud audio file.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "api/operations/TimelineXMLOperations.h"
 #include "api/operations/UploadOperations.h"

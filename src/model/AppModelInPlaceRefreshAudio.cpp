@@ -1,7 +1,7 @@
 // An in-place refresh whose reply named no usable audio: the cloud audio resolved earlier is kept,
 // a stored processing identity takes over, or the hydration fails and recovery is offered. The
 // run's transaction is already committed, so every publication here takes effect at once.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "model/CurrentMaterialsClassification.h"
 

@@ -1,5 +1,5 @@
 // Whether the legacy transcript of the open project must be approved before stories are generated.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "api/operations/LegacyAudioApprovalOperations.h"
 #include "api/operations/WorkspaceOperations.h"

@@ -1,5 +1,5 @@
 // The approval of a reviewed legacy transcript as generator input.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "api/operations/LegacyAudioApprovalOperations.h"
 #include "api/operations/WorkspaceOperations.h"

@@ -1,5 +1,5 @@
 // Reads over the local mixdown and the resolved cloud audio of the open project.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 namespace tavlin {
 

@@ -1,5 +1,5 @@
 // The local mixdown of the selected project's timeline audio: start, run, progress and finish.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "engine/ArtifactRefText.h"
 #include "engine/EventBus.h"

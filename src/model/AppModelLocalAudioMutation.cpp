@@ -1,5 +1,5 @@
 // The owner token shared by the local-audio flows, and the bound-audio restore run under it.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 namespace tavlin {
 

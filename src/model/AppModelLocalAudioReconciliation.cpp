@@ -1,5 +1,5 @@
 // Bringing the local mixdown into line with the cloud audio a hydration resolved.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "media/AudioProcessingIdentityStore.h"
 #include "media/ProjectAudioArtifactBindingStore.h"

@@ -2,7 +2,7 @@
 // verification before it is reused (its binding or the confirmed processing identity, its
 // presence, its size and SHA-256), which keeps or migrates the binding and restores the file as
 // the project's ready local audio.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "engine/ArtifactRefText.h"
 #include "media/AudioProcessingIdentityStore.h"

@@ -1,6 +1,6 @@
 // Mapping an attached timeline's sources to files on this machine: the exact paths, the
 // timeline's own folder, then the project's media roots.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "platform/LogCategories.h"
 

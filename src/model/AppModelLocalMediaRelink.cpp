@@ -1,6 +1,6 @@
 // Relinking one source of the attached timeline, the folder searches for the missing ones, and
 // what both do after a success.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "media/LocalAudioMixdownBlock.h"
 #include "media/TimelinePreviewMixdown.h"

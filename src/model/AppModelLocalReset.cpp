@@ -1,5 +1,5 @@
 // Stopping the local mixdown and resetting what the model holds about the chosen timeline.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 namespace tavlin {
 

@@ -1,5 +1,5 @@
 // Putting the local media locators of the attached timeline's source back into an export.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>

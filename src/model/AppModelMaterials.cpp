@@ -1,5 +1,5 @@
 // The one way the open project's materials change.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "content/AudioExportController.h"
 

@@ -1,5 +1,5 @@
 // Whether a local mixdown or a canonical download may start, and whether the upload is settled.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 namespace tavlin {
 

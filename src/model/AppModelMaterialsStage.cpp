@@ -1,5 +1,5 @@
 // The files stage's own writes: the chosen transcription language and a stopped media search.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 namespace tavlin {
 

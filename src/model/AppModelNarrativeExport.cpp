@@ -1,6 +1,6 @@
 // The narrative timeline export of a story version: the service's timeline for the chosen editor,
 // with this machine's media locators put back, published for the export stage.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "api/operations/ExportOperations.h"
 #include "content/AudioExportController.h"

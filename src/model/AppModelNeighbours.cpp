@@ -1,5 +1,5 @@
 // Resets of neighbouring flows that the session and project flows run.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "media/TimelinePreviewSnapshotStore.h"
 

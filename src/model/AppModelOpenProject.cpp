@@ -1,5 +1,5 @@
 // Opening, switching and closing the open project, and rebinding its stores.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "model/WebsiteHomeController.h"
 

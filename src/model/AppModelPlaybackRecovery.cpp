@@ -1,5 +1,5 @@
 // Finding a playable local copy of the project's cloud audio again.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "core/Sleep.h"
 

@@ -1,5 +1,5 @@
 // The portable XML of the open project: its identity, download state and capability check.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "session/TokenStore.h"
 

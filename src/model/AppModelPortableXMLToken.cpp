@@ -1,6 +1,6 @@
 // The user's request for the open project's portable XML: the session token handed to the download
 // session, and the release of owned operations.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "session/TokenStore.h"
 

@@ -1,6 +1,6 @@
 // The processing identity and the artifact binding kept after an audio transfer, and the end of
 // the active upload operation.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "media/AudioProcessingIdentityStore.h"
 #include "media/ProjectAudioArtifactBindingStore.h"

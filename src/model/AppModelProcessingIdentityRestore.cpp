@@ -1,5 +1,5 @@
 // Picking up, after a relaunch, an audio upload whose confirmation was still pending.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "media/AudioProcessingIdentityStore.h"
 #include "platform/LogCategories.h"

@@ -1,5 +1,5 @@
 // Taking up the processing job of an uploaded audio file, and the resumed confirmation's task.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "api/operations/UploadOperations.h"
 #include "media/AudioProcessingIdentityStore.h"

@@ -1,5 +1,5 @@
 // Following a cloud audio file's processing job to its end, and the content reads once it is usable.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "api/operations/UploadOperations.h"
 #include "core/FinishedTask.h"

@@ -1,6 +1,6 @@
 // The processing status of the open project's cloud audio: what the file's lifecycle says about
 // it, the stored processing identity, and the currency and revision of a processed file.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "api/operations/MaterialsOperations.h"
 #include "media/AudioProcessingIdentityStore.h"

@@ -1,5 +1,5 @@
 // Renaming and deleting a project of the session's list.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "api/operations/ProjectOperations.h"
 #include "model/WebsiteHomeController.h"

@@ -1,5 +1,5 @@
 // Derived reads over the prepared project XML, its upload receipt and the cloud's XML material.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "api/TextPredicates.h"
 

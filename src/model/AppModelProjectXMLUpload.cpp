@@ -1,6 +1,6 @@
 // The upload of the open project's sanitised timeline as its cloud XML, the answers to a
 // replacement request and the materials refresh that follows them.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "media/SHA256Digest.h"
 #include "platform/LogCategories.h"

@@ -1,5 +1,5 @@
 // The project list, the choice of the open project and project creation.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "model/CurrentMaterialsClassification.h"
 #include "model/ProjectStorageHygiene.h"

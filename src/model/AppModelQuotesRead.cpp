@@ -1,5 +1,5 @@
 // The revision-guarded read of the current cloud audio's quotes.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "api/operations/StoryOperations.h"
 #include "platform/LogCategories.h"

@@ -1,5 +1,5 @@
 // The tests by which the transcript and approval flows decide whether a result still applies.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 namespace tavlin {
 

@@ -1,5 +1,5 @@
 // The cloud content of a reconnected file, read again once its reconnect mixdown finished.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "session/TokenStore.h"
 

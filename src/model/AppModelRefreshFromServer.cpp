@@ -1,5 +1,5 @@
 // The user's refresh of the open project's cloud materials.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 namespace tavlin {
 

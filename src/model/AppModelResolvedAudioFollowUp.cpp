@@ -1,6 +1,6 @@
 // A run that resolved the project's audio to one cloud file: its processing status, the scenario
 // identity of a ready file, and whether the material still counts as in processing.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 // The resolved cloud audio that story writes stand on, and the material revision evidence of
 // the story revision guard.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 namespace tavlin {
 

@@ -1,6 +1,6 @@
 // An in-place refresh whose reply names no usable audio keeps the cloud audio an earlier run
 // resolved, once its bound local copy has been checked again.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 namespace tavlin {
 

@@ -1,6 +1,6 @@
 // One cloud write of story material under the revision guard, and one read of content bound to
 // the material revision.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include <QPointer>
 

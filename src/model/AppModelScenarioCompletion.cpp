@@ -1,6 +1,6 @@
 // After a story generation: the composer's handlers, and the polling of the story list until the
 // generated version is listed and can be selected.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "api/operations/StoryOperations.h"
 #include "platform/LogCategories.h"

@@ -1,5 +1,5 @@
 // The workspace summary read that yields the generation pins of the current cloud audio.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "api/operations/WorkspaceOperations.h"
 #include "platform/LogCategories.h"

@@ -1,6 +1,6 @@
 // Recording the loaded preview as the open project's timeline selection evidence, and demoting
 // canonical evidence to provisional; every write is read back before it is kept in memory.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 namespace tavlin {
 

@@ -1,5 +1,5 @@
 // Session start, sign-in, sign-out and the single unauthorized clear.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "content/AudioShortGenerationStore.h"
 #include "media/ProjectAudioArtifactBindingStore.h"

@@ -1,6 +1,6 @@
 // The model's side of a Short generation: who a Short belongs to, the choice of its moment, and
 // the three calls the Shorts store makes while it runs.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "api/operations/StoryOperations.h"
 #include "content/AudioShortGenerationStore.h"

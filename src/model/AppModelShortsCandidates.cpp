@@ -1,5 +1,5 @@
 // The request for a new list of Short candidates of the selected project's audio.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "api/operations/MaterialSummaryOperations.h"
 #include "session/TokenStore.h"

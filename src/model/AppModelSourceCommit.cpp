@@ -1,6 +1,6 @@
 // The end of a timeline attachment: a failed or replaced reconnect is dropped, the local
 // timeline is remembered per project, and the chosen source is committed for relaunch.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 // The speaker identity review's three calls: reads of the file's identities and of proposed names
 // under the revision-guarded read, and the save as a transcript edit with a write of its own.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "api/operations/SpeakerIdentityOperations.h"
 #include "content/AudioSpeakerIdentityAPIActions.h"

@@ -1,5 +1,5 @@
 // The analysis panel of the shown story version: insights the detail carries, or the service's.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "api/operations/StoryOperations.h"
 #include "session/TokenStore.h"

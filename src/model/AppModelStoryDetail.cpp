@@ -1,5 +1,5 @@
 // Selecting a story version and reading its detail.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "api/operations/StoryOperations.h"
 #include "platform/LogCategories.h"

@@ -1,6 +1,6 @@
 // The story versions of the current audio: the revision-guarded content read, and the export
 // stage's own read and choice of the version it exports.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "api/operations/StoryOperations.h"
 #include "platform/LogCategories.h"

@@ -1,6 +1,6 @@
 // One story edit sent to the service under the revision guard, and what its answer leaves on
 // screen: the reply itself, the story state read again, or a failure with the guard settled.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "api/operations/StoryWriteOperations.h"
 #include "session/TokenStore.h"

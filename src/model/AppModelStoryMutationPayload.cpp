@@ -1,5 +1,5 @@
 // The reply of a confirmed story write folded into the story list and the shown detail.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The story plan flows: the preview the next generation follows, a version's plan and its dropped
 // quotes, and the two guarded plan writes.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "api/operations/MaterialsOperations.h"
 #include "api/operations/ProjectCurrentMaterials.h"

@@ -1,5 +1,5 @@
 // The story state read again for a write that could not apply its own result.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "api/operations/MaterialsOperations.h"
 #include "api/operations/ProjectCurrentMaterials.h"

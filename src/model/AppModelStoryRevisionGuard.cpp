@@ -1,6 +1,6 @@
 // Ownership of the one revision-guarded write, and the queries that tell what a story-side read
 // or write may stand on.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "api/operations/ProjectCurrentMaterials.h"
 

@@ -1,7 +1,7 @@
 // The user's re-read of the story revision: the selected project's materials, its story list and
 // the shown version, checked against each other and republished with the guard, or the guard
 // marked unavailable.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "api/operations/MaterialsOperations.h"
 #include "api/operations/ProjectCurrentMaterials.h"

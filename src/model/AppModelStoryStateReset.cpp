@@ -1,5 +1,5 @@
 // The reset of everything derived from the project's cloud audio, and the composer's context.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "platform/LogCategories.h"
 

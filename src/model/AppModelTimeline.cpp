@@ -1,5 +1,5 @@
 // The attachment of a timeline to the open project and its restoration after a relaunch.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 namespace tavlin {
 

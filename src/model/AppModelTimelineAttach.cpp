@@ -1,6 +1,6 @@
 // Attaching a chosen timeline: the resets, the sanitising under its time-out and the bookmark
 // of the source that lets the timeline come back after a relaunch.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "platform/LogCategories.h"
 

@@ -1,6 +1,6 @@
 // Choosing, attaching, rejecting and removing the open project's timeline, and the start of a
 // reconnect of a cloud project's timeline to its audio.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 // The preview stage of a timeline attach: the token, the service's parse preview under its
 // time-out, the local media mapping and the completion of the attachment.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "api/operations/TimelineXMLOperations.h"
 #include "core/Sleep.h"

@@ -1,6 +1,6 @@
 // Bringing back what this machine knew about a project before the last quit: the start of the
 // timeline restore, the restore of the bound local audio and the opened project's materials task.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "media/ProjectAudioArtifactBindingStore.h"
 

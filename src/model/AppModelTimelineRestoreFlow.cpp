@@ -1,6 +1,6 @@
 // Restoring a project's timeline after a relaunch from what this machine kept: the preview
 // snapshot, the selection evidence and the source bookmark. Never calls the service.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "media/TimelineAssetKeyRule.h"
 #include "media/TimelinePreviewSnapshotStore.h"

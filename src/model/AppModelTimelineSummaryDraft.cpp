@@ -1,5 +1,5 @@
 // The summary of a loaded timeline preview and its local media, before it is stored.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "media/ProjectTimelineSummarySnapshot.h"
 #include "media/TimelinePreviewMixdown.h"

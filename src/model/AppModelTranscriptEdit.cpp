@@ -1,6 +1,6 @@
 // A transcript edit under the story revision guard: the checks before anything changes, the write
 // ownership, the comparison with the service's transcript just before the write, and the write.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "api/operations/TranscriptOperations.h"
 #include "content/AudioTranscriptReviewReceiptStore.h"

@@ -1,6 +1,6 @@
 // How a transcript edit ends when one of its awaits fails, and what a editFailed edit request leaves
 // for the refresh that still follows it.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 // The story material read again after a transcript edit, accepted or not: transcript, current
 // materials, quotes and story list side by side, then the summary and the selected story, all
 // published together with the revision read back.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "api/operations/MaterialSummaryOperations.h"
 #include "model/StoryReadAdaptors.h"

@@ -1,6 +1,6 @@
 // The exact waveform identity of a bound local mixdown and the names that tie a mixdown file to
 // its binding.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include <QDir>
 #include <QFileInfo>

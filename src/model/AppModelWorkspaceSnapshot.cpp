@@ -1,5 +1,5 @@
 // The workspace snapshot: one value that says where the selected project stands.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "api/TextPredicates.h"
 

@@ -1,7 +1,7 @@
 // Applying the service's current XML file to the open project: the XML facet, the project XML
 // upload state, the attached timeline's selection evidence and preview identity, and the timeline
 // summary. Runs synchronously inside the hydration's materials transaction.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "api/TextPredicates.h"
 

@@ -1,6 +1,6 @@
 // The cloud XML that a new timeline replaces, the reset of the previous preparation and the
 // upload state that follows the cloud's current XML.
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include "api/TextPredicates.h"
 #include "media/ProjectTimelineSummarySnapshot.h"

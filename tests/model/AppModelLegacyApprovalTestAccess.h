@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 namespace tavlin {
 

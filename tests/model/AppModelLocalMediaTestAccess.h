@@ -2,7 +2,7 @@
 
 #include "FakeSessionServices.h"
 
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>

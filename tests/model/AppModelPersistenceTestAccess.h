@@ -4,7 +4,7 @@
 
 #include "media/ProjectTimelineSummaryStore.h"
 #include "media/TimelineSourceBookmarkStore.h"
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 #include "model/ProjectTimelineSelectionEvidenceStore.h"
 
 #include <QHash>

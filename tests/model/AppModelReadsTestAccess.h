@@ -4,7 +4,7 @@
 #include "MaterialsFixtures.h"
 
 #include "api/operations/StoryOperations.h"
-#include "model/AppModel.h"
+#include "model/AppModelFlowStates.h"
 
 #include <QTest>
 

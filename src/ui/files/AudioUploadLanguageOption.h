@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/AppModel.h"
+#include "model/AudioUploadLanguage.h"
 #include "ui/presentation/TavlinMaterialsCatalog.h"
 
 #include <QList>

@@ -12,7 +12,9 @@
 #include "media/PortableXMLArtifact.h"
 #include "media/ProjectXMLUpload.h"
 #include "media/TimelinePreviewState.h"
-#include "model/AppModel.h"
+#include "model/AppModelContentStates.h"
+#include "model/AppModelStates.h"
+#include "model/AudioUploadLanguage.h"
 #include "model/AudioWorkspaceSnapshot.h"
 #include "model/LocalTimelineState.h"
 #include "model/LocalTimelineXMLReceipt.h"
@@ -29,6 +31,8 @@
 #include <optional>
 
 namespace tavlin {
+
+class AppModel;
 
 struct MaterialsStageState
 {

@@ -336,10 +336,11 @@ void ContentView::offlineSessionAction(bool canRetrySession)
 
 void ContentView::openWebsiteProject(QUuid projectID)
 {
-    if (m_actions.openProject)
-        m_actions.openProject(projectID);
-    // The model may keep another selection; it publishes what it selected before this returns.
-    if (m_model.selectedProjectID != projectID)
+    // The model may keep another selection. Its answer is read at once: the root view's copy of the
+    // model's state follows only at the end of the turn.
+    const std::optional<QUuid> selected =
+        m_actions.openProject ? m_actions.openProject(projectID) : m_model.selectedProjectID;
+    if (selected != projectID)
         return;
     m_workspaceRoute->setSelectionOrigin(AudioWorkspaceRouteController::SelectionOrigin::explicit_);
     m_workspaceRoute->setSelectedStage(AudioWorkspaceStage::files);

@@ -89,7 +89,8 @@ struct ContentViewActions
         deleteProject;
 
     // Projects and their creation.
-    std::function<void(QUuid)> openProject;
+    // Answers the model's selection once the open returns: the model may keep another project.
+    std::function<std::optional<QUuid>(QUuid)> openProject;
     // The home dashboard's copy of a project the session list does not hold.
     std::function<std::optional<GeneratedAPI::ProjectResponse>(QUuid)> loadedHomeProject;
     std::function<void(QString title, QString keyPeople, AudioProjectType type)> createProject;

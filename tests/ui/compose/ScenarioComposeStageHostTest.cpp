@@ -400,6 +400,7 @@ private Q_SLOTS:
         }
         h.f->setState(ScenarioComposerState::failed(std::nullopt));
         QVERIFY(h.host->planWritesEnabled());
+        test::finishTurn();
         QVERIFY(h.host->stage()->inputs().canGenerateShortCandidate);
         QVERIFY(h.host->storyPlanPanel()->writesEnabled());
         h.shortOwner = false;

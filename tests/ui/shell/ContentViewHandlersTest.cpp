@@ -77,6 +77,7 @@ struct Fixture
             calls.append(u"open"_s);
             if (selectOnOpen)
                 view->setSelectedProjectID(*selectOnOpen == QUuid() ? id : *selectOnOpen);
+            return view->modelState().selectedProjectID;
         };
         made.createProject = [this](QString title, QString keyPeople, AudioProjectType type) {
             calls.append(u"create:"_s + title + u"|"_s + keyPeople + u"|"_s + rawValue(type));
