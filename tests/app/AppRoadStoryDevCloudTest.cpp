@@ -4,6 +4,7 @@
 #include "content/FCPXMLStructureValidator.h"
 #include "content/TimelineEditorIdentity.h"
 #include "media/PrivateFiles.h"
+#include "support/EventTurns.h"
 #include "support/QmlWarningGuard.h"
 #include "support/TestRegistry.h"
 #include "ui/shell/ContentView.h"
@@ -782,6 +783,7 @@ private Q_SLOTS:
                        test::canClick(*app, u"audio-workspace-stage-transcript"_s);
             },
             u"the project's materials were not restored"_s, longStepBound));
+        test::finishTurn(); // the files stage takes the model's last changes at the end of the turn
         QQuickItem *files = test::windowItem(*app, u"audio-materials-stage"_s);
         QVERIFY(!test::showsTextContaining(files, u"Upload XML"_s));
         QVERIFY(!test::showsTextContaining(files, u"Mix audio"_s));
