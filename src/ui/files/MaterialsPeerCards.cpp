@@ -1,6 +1,7 @@
 // The audio and timeline peer cards of the materials surface model, and the timeline card's texts.
 #include "ui/files/MaterialsContinuitySurfaceModel.h"
 #include "ui/files/MaterialsTexts.h"
+#include "ui/presentation/AudioStoryArcVersionsCatalog.h"
 
 namespace tavlin {
 
@@ -523,8 +524,9 @@ QString timelineSummaryLine(const ProjectTimelineSummarySnapshot &summary, Tavli
     const QString sources = QString::number(summary.sourceCount);
     return head +
            localized(l,
-                     QStringLiteral(" · ") + clips + QStringLiteral(" clips · ") + sources +
-                         QStringLiteral(" sources"),
+                     QStringLiteral(" · ") + countPhrase(summary.clipCount, CountPhraseKind::clips, l) +
+                         QStringLiteral(" · ") +
+                         countPhrase(summary.sourceCount, CountPhraseKind::sources, l),
                      QStringLiteral(" · клипов: ") + clips + QStringLiteral(" · источников: ") + sources);
 }
 

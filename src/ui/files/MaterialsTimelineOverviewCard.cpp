@@ -1,4 +1,5 @@
 #include "ui/files/MaterialsTimelineOverviewCard.h"
+#include "ui/presentation/AudioStoryArcVersionsCatalog.h"
 
 #include "ui/files/MaterialsTimelineOverviewCatalog.h"
 
@@ -111,9 +112,10 @@ QString MaterialsTimelineOverviewCard::summaryText() const
     for (const auto &track : model()->tracks)
         clipCount += qint64(track.clips.size());
     const QString separator = QStringLiteral(" \u00b7 ");
-    return model()->name + separator + QString::asprintf("%lld", qint64(model()->tracks.size())) + u' ' +
-           texts().tracksWord + separator + QString::asprintf("%lld", clipCount) + u' ' + texts().clipsWord +
-           separator + overviewTimeLabel(model()->duration);
+    return model()->name + separator +
+           countPhrase(qint64(model()->tracks.size()), CountPhraseKind::tracks, m_locale) + separator +
+           countPhrase(clipCount, CountPhraseKind::clips, m_locale) + separator +
+           overviewTimeLabel(model()->duration);
 }
 
 qreal MaterialsTimelineOverviewCard::canvasHeight() const

@@ -10,25 +10,37 @@ namespace tavlin {
 
 QString countPhrase(qint64 count, CountPhraseKind kind, TavlinPresentationLocale locale)
 {
-    const bool segments = kind == CountPhraseKind::segments;
-    QString noun;
+    struct Forms
+    {
+        const char16_t *one, *other;            // English
+        const char16_t *ruOne, *ruFew, *ruMany; // Russian: after 1, after 2 to 4, after the rest
+    };
+    static constexpr Forms segments{u"segment", u"segments", u"сегмент", u"сегмента", u"сегментов"};
+    static constexpr Forms speakers{u"speaker", u"speakers", u"спикер", u"спикера", u"спикеров"};
+    static constexpr Forms tracks{u"track", u"tracks", u"дорожка", u"дорожки", u"дорожек"};
+    static constexpr Forms clips{u"clip", u"clips", u"клип", u"клипа", u"клипов"};
+    static constexpr Forms sources{u"source", u"sources", u"источник", u"источника", u"источников"};
+    const Forms &forms = kind == CountPhraseKind::segments   ? segments
+                         : kind == CountPhraseKind::speakers ? speakers
+                         : kind == CountPhraseKind::tracks   ? tracks
+                         : kind == CountPhraseKind::clips    ? clips
+                                                             : sources;
+    const char16_t *noun = nullptr;
     if (locale == TavlinPresentationLocale::ru) {
         // Unsigned so that the smallest count has an absolute value too.
         const quint64 magnitude = count < 0 ? 0 - quint64(count) : quint64(count);
         const quint64 lastDigit = magnitude % 10;
         const quint64 lastTwo = magnitude % 100;
         if (lastDigit == 1 && lastTwo != 11)
-            noun = segments ? QStringLiteral("сегмент") : QStringLiteral("спикер");
+            noun = forms.ruOne;
         else if (lastDigit >= 2 && lastDigit <= 4 && (lastTwo < 12 || lastTwo > 14))
-            noun = segments ? QStringLiteral("сегмента") : QStringLiteral("спикера");
+            noun = forms.ruFew;
         else
-            noun = segments ? QStringLiteral("сегментов") : QStringLiteral("спикеров");
-    } else if (count == 1) {
-        noun = segments ? QStringLiteral("segment") : QStringLiteral("speaker");
+            noun = forms.ruMany;
     } else {
-        noun = segments ? QStringLiteral("segments") : QStringLiteral("speakers");
+        noun = count == 1 ? forms.one : forms.other;
     }
-    return QString::number(count) + u' ' + noun;
+    return QString::number(count) + u' ' + QString::fromUtf16(noun);
 }
 
 QString oneBasedNumberText(qint64 position)

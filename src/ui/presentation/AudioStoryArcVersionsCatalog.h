@@ -10,7 +10,7 @@
 
 namespace tavlin {
 
-enum class CountPhraseKind { segments, speakers };
+enum class CountPhraseKind { segments, speakers, tracks, clips, sources };
 
 // "3 segments", "21 сегмент": the count and the noun in the locale's singular or plural form.
 QString countPhrase(qint64 count, CountPhraseKind kind, TavlinPresentationLocale locale);

@@ -100,7 +100,7 @@ private Q_SLOTS:
         card.setLocaleRawValue(QStringLiteral("ru"));
         QCOMPARE(card.selectionName(), QStringLiteral("Клип"));
         QCOMPARE(card.selectionRange(), QStringLiteral("0:01.500 \u2192 0:03.250 \u00b7 1.75 с"));
-        QCOMPARE(card.summaryText(), QStringLiteral("Main \u00b7 2 дорожек \u00b7 2 клипов \u00b7 0:03"));
+        QCOMPARE(card.summaryText(), QStringLiteral("Main \u00b7 2 дорожки \u00b7 2 клипа \u00b7 0:03"));
         QCOMPARE(card.zoomOptions(), (QStringList{"Целиком", "2\u00d7", "4\u00d7", "8\u00d7"}));
         QCOMPARE(card.omittedText(), QStringLiteral("Не показаны клипы с неопределёнными границами: 3."));
         QCOMPARE(card.zoom(), 4);

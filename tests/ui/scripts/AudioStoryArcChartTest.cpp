@@ -90,6 +90,12 @@ private Q_SLOTS:
         QTest::newRow("ru 21") << qint64(21) << segments << ru << u"21 сегмент"_s;
         QTest::newRow("ru 112") << qint64(112) << segments << ru << u"112 сегментов"_s;
         QTest::newRow("ru -22") << qint64(-22) << CountPhraseKind::speakers << ru << u"-22 спикера"_s;
+        QTest::newRow("en one track") << qint64(1) << CountPhraseKind::tracks << en << u"1 track"_s;
+        QTest::newRow("en clips") << qint64(3) << CountPhraseKind::clips << en << u"3 clips"_s;
+        QTest::newRow("en one source") << qint64(1) << CountPhraseKind::sources << en << u"1 source"_s;
+        QTest::newRow("ru 2 tracks") << qint64(2) << CountPhraseKind::tracks << ru << u"2 дорожки"_s;
+        QTest::newRow("ru 21 clips") << qint64(21) << CountPhraseKind::clips << ru << u"21 клип"_s;
+        QTest::newRow("ru 12 sources") << qint64(12) << CountPhraseKind::sources << ru << u"12 источников"_s;
         QTest::newRow("ru min") << std::numeric_limits<qint64>::min() << segments << ru
                                 << u"-9223372036854775808 сегментов"_s;
     }
