@@ -3,7 +3,7 @@
 // that rounds to a whole number reads back as an integer), but from the second text on, writing
 // and reading are exact inverses.
 
-#include "engine/JSONValue.h"
+#include "core/JSONValue.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

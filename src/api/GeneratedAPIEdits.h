@@ -2,7 +2,7 @@
 
 #include "api/PatchField.h"
 #include "api/RecordCoding.h"
-#include "engine/JSONValue.h"
+#include "core/JSONValue.h"
 
 #include <QList>
 #include <QMap>

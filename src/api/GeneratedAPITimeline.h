@@ -1,7 +1,7 @@
 #pragma once
 
 #include "api/RecordCoding.h"
-#include "engine/JSONValue.h"
+#include "core/JSONValue.h"
 
 #include <QList>
 #include <QString>

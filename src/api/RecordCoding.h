@@ -1,7 +1,7 @@
 #pragma once
 
 #include "api/PatchField.h"
-#include "engine/JSONValue.h"
+#include "core/JSONValue.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "media/SHA256Digest.h"
+#include "core/SHA256Digest.h"
 
 #include <QByteArrayView>
 #include <QList>

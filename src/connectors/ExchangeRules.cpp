@@ -2,7 +2,7 @@
 
 #include "connectors/ExchangeLayout.h"
 #include "connectors/ExchangeLimits.h"
-#include "media/SHA256Digest.h"
+#include "core/SHA256Digest.h"
 
 #include <QSet>
 

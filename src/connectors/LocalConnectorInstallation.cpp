@@ -4,9 +4,9 @@
 #include "connectors/ConnectorApplicationBundle.h"
 #include "connectors/LocalConnectorInstaller.h"
 #include "content/WorkspaceFCPXMLFileOpener.h"
+#include "core/SHA256Digest.h"
 #include "core/UniqueFd.h"
 #include "media/PrivateFiles.h"
-#include "media/SHA256Digest.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroSignal>

@@ -1,9 +1,9 @@
 #include "content/AudioExportController.h"
 
+#include "api/TokenStore.h"
 #include "api/operations/ExportOperations.h"
 #include "content/AudioExportSideFileDelivery.h"
 #include "content/StandardFrameRate.h"
-#include "session/TokenStore.h"
 
 #include <cmath>
 

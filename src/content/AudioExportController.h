@@ -7,7 +7,7 @@
 #include "content/AudioExportDeliveryError.h"
 #include "content/AudioExportDeliveryOwner.h"
 #include "content/AudioExportRecoveryFailure.h"
-#include "model/ExportLocatorRederivationFailure.h"
+#include "content/ExportLocatorRederivationFailure.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>

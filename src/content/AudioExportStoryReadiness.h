@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/AppModelContentStates.h"
+#include "content/AppModelContentStates.h"
 
 #include <QString>
 #include <QUuid>

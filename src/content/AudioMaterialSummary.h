@@ -2,7 +2,7 @@
 
 #include "content/AudioHeardSummary.h"
 #include "content/AudioMaterialSummaryFindings.h"
-#include "engine/JSONValue.h"
+#include "core/JSONValue.h"
 
 #include <QList>
 #include <QMap>

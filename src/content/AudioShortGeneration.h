@@ -5,7 +5,7 @@
 
 #include "api/APIError.h"
 #include "api/operations/ScenarioGenerationPins.h"
-#include "engine/JSONValue.h"
+#include "core/JSONValue.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

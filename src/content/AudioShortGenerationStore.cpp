@@ -1,8 +1,8 @@
 #include "content/AudioShortGenerationStore.h"
 
 #include "api/RecordCoding.h"
+#include "api/TokenStore.h"
 #include "api/operations/AudioShortGenerationOperations.h"
-#include "session/TokenStore.h"
 
 #include <algorithm>
 #include <type_traits>

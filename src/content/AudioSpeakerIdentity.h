@@ -8,7 +8,7 @@
 #include "api/RecordCoding.h"
 #include "content/AudioStoryMutationFailure.h"
 #include "core/Cancellation.h"
-#include "engine/JSONValue.h"
+#include "core/JSONValue.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

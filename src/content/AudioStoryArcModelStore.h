@@ -1,7 +1,7 @@
 #pragma once
 
+#include "content/AppModelContentStates.h"
 #include "content/AudioStoryArcModel.h"
-#include "model/AppModelContentStates.h"
 
 #include <QObject>
 #include <QUuid>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "api/GeneratedAPIStories.h"
-#include "engine/JSONValue.h"
+#include "core/JSONValue.h"
 
 #include <QMap>
 #include <QString>

@@ -2,6 +2,8 @@
 
 #include "core/Expected.h"
 
+#include "content/AppModelContentStates.h"
+#include "content/AppModelRefreshStates.h"
 #include "content/AudioQuote.h"
 #include "content/AudioStoryDetail.h"
 #include "content/AudioStoryMutation.h"
@@ -9,8 +11,6 @@
 #include "content/AudioStoryMutationSuccess.h"
 #include "content/AudioStoryQuoteDiscoveryTypes.h"
 #include "content/AudioTranscript.h"
-#include "model/AppModelContentStates.h"
-#include "model/AppModelRefreshStates.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>

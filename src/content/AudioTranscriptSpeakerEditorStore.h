@@ -2,10 +2,10 @@
 
 #include "core/Expected.h"
 
+#include "content/AppModelRefreshStates.h"
 #include "content/AudioStoryMutationFailure.h"
 #include "content/AudioTranscript.h"
 #include "content/AudioTranscriptSpeakerEditRequest.h"
-#include "model/AppModelRefreshStates.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

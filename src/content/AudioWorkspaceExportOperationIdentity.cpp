@@ -1,6 +1,6 @@
 #include "content/AudioWorkspaceExportOperationIdentity.h"
 
-#include "model/AudioWorkspaceSnapshot.h"
+#include "content/AudioWorkspaceSnapshot.h"
 
 namespace tavlin {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/AudioWorkspaceSnapshot.h"
+#include "content/AudioWorkspaceSnapshot.h"
 
 namespace tavlin {
 

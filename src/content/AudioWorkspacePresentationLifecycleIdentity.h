@@ -1,7 +1,7 @@
 #pragma once
 
+#include "content/AudioWorkspaceSnapshot.h"
 #include "content/AudioWorkspaceStage.h"
-#include "model/AudioWorkspaceSnapshot.h"
 
 #include <QUuid>
 

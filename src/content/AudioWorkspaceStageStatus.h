@@ -1,8 +1,8 @@
 #pragma once
 
+#include "content/AudioWorkspaceSnapshot.h"
 #include "content/AudioWorkspaceStage.h"
 #include "content/AudioWorkspaceStagePrerequisite.h"
-#include "model/AudioWorkspaceSnapshot.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "media/ProjectTimelineSummarySnapshot.h"
+#include "api/ProjectTimelineSummarySnapshot.h"
 
 #include <QUuid>
 

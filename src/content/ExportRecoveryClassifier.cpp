@@ -2,7 +2,7 @@
 
 #include "api/RecordCoding.h"
 #include "api/ServerText.h"
-#include "engine/JSONValue.h"
+#include "core/JSONValue.h"
 
 #include <QLatin1StringView>
 #include <QList>

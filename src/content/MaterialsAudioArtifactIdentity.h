@@ -1,8 +1,8 @@
 #pragma once
 
+#include "content/AudioWorkspaceSnapshot.h"
+#include "content/ProjectMaterialsFacets.h"
 #include "engine/LocalAudioMixdownArtifact.h"
-#include "model/AudioWorkspaceSnapshot.h"
-#include "model/ProjectMaterialsFacets.h"
 
 #include <QString>
 #include <QUrl>

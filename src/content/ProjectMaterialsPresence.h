@@ -3,7 +3,7 @@
 // Whether a project already has any material, from its materials snapshot. Every predicate is
 // false for materials without a project.
 
-#include "model/AudioWorkspaceSnapshot.h"
+#include "content/AudioWorkspaceSnapshot.h"
 
 namespace tavlin {
 

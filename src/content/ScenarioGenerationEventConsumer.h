@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/TokenStore.h"
 #include "api/operations/ScenarioGenerationService.h"
 #include "content/ScenarioGenerationEventError.h"
 #include "content/ScenarioGenerationFailure.h"
@@ -7,7 +8,6 @@
 #include "content/ScenarioGenerationRequest.h"
 #include "core/Cancellation.h"
 #include "core/Expected.h"
-#include "session/TokenStore.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

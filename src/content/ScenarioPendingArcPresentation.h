@@ -1,7 +1,7 @@
 #pragma once
 
+#include "content/AppModelContentStates.h"
 #include "content/ScenarioGenerationProgress.h"
-#include "model/AppModelContentStates.h"
 
 #include <QLatin1StringView>
 #include <QStringView>

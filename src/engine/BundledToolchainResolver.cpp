@@ -1,6 +1,6 @@
 #include "engine/BundledToolchainResolver.h"
 
-#include "media/SHA256Digest.h"
+#include "core/SHA256Digest.h"
 
 #include <QCoreApplication>
 #include <QDir>

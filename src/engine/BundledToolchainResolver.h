@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/JSONValue.h"
 #include "engine/BundledToolchain.h"
 #include "engine/BundledToolchainError.h"
-#include "engine/JSONValue.h"
 
 #include <QByteArrayView>
 #include <QProcessEnvironment>

@@ -2,7 +2,7 @@
 
 #include "api/Locale.h"
 #include "core/Expected.h"
-#include "engine/JSONValue.h"
+#include "core/JSONValue.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "media/LocalAudioMixdownError.h"
+#include "engine/LocalAudioMixdownError.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 #include "engine/AudioPlaybackProgress.h"
 #include "engine/AudioPlaybackStopResolution.h"
 #include "engine/PlaybackNumbers.h"
-#include "model/ProjectMaterialsState.h"
+#include "platform/LocalFilePath.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "extension/FinalCutRecordCoding.h"
 
 #include "connectors/ExchangeRules.h"
-#include "media/SHA256Digest.h"
+#include "core/SHA256Digest.h"
 
 #include <QUuid>
 

@@ -2,7 +2,7 @@
 
 #include "api/RecordCoding.h"
 #include "connectors/ExchangeRecordCoding.h"
-#include "engine/JSONValue.h"
+#include "core/JSONValue.h"
 #include "extension/FinalCutExchangeError.h"
 
 #include <QByteArray>

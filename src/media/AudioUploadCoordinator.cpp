@@ -5,10 +5,10 @@
 #include "media/AudioUploadCoordinator.h"
 
 #include "api/operations/UploadOperations.h"
+#include "core/SHA256Digest.h"
 #include "core/Sleep.h"
 #include "core/UniqueFd.h"
 #include "engine/ArtifactRefText.h"
-#include "media/SHA256Digest.h"
 
 #include <QCoro/QCoroFuture>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "media/FileProjectAudioArtifactBindingStore.h"
 
+#include "core/SHA256Digest.h"
 #include "media/PrivateFiles.h"
 #include "media/ProjectAudioArtifactBindingKeys.h"
 #include "media/PropertyList.h"
-#include "media/SHA256Digest.h"
 #include "media/StoreWork.h"
 
 #include <QCoreApplication>

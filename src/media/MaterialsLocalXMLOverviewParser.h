@@ -1,7 +1,7 @@
 #pragma once
 
+#include "api/TimelinePreviewResponse.h"
 #include "core/Cancellation.h"
-#include "media/TimelinePreviewResponse.h"
 
 #include <QByteArray>
 #include <QString>

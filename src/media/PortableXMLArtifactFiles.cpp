@@ -1,7 +1,7 @@
 #include "media/PortableXMLArtifactFiles.h"
 
+#include "core/SHA256Digest.h"
 #include "media/PortableXMLArtifactStore.h"
-#include "media/SHA256Digest.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "media/PortableXMLArtifactStore.h"
 
-#include "media/SHA256Digest.h"
+#include "core/SHA256Digest.h"
 #include "media/StaleTemporaries.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "media/PortableXMLMetadata.h"
 
 #include "api/TextPredicates.h"
-#include "media/SHA256Digest.h"
+#include "core/SHA256Digest.h"
 
 #include <QChar>
 

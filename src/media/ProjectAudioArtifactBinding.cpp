@@ -1,8 +1,8 @@
 #include "media/ProjectAudioArtifactBinding.h"
 
+#include "core/SHA256Digest.h"
 #include "media/AudioProcessingIdentity.h"
 #include "media/ProjectAudioArtifactBindingKeys.h"
-#include "media/SHA256Digest.h"
 
 #include <QJsonValue>
 

@@ -1,6 +1,6 @@
 #include "media/ProjectAudioArtifactFingerprintService.h"
 
-#include "media/SHA256Digest.h"
+#include "core/SHA256Digest.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

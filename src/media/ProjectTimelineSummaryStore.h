@@ -1,8 +1,8 @@
 #pragma once
 
+#include "api/ProjectTimelineSummarySnapshot.h"
 #include "core/Expected.h"
 #include "media/AudioProcessingIdentityStoreError.h"
-#include "media/ProjectTimelineSummarySnapshot.h"
 
 #include <QCoroTask>
 #include <QUuid>

@@ -2,11 +2,11 @@
 
 #include "api/TextPredicates.h"
 #include "api/operations/UploadOperations.h"
+#include "core/SHA256Digest.h"
 #include "core/TaskLauncher.h"
 #include "media/PresignedUploadTransport.h"
 #include "media/ProjectXMLUploadOperationGate.h"
 #include "media/ProjectXMLUploadReceiptStore.h"
-#include "media/SHA256Digest.h"
 #include "platform/LogCategories.h"
 
 #include <QCoro/QCoroFuture>

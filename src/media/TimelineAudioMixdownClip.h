@@ -1,6 +1,6 @@
 #pragma once
 
-#include "media/LocalAudioMixdownError.h"
+#include "engine/LocalAudioMixdownError.h"
 #include "media/LocalMediaResolutionError.h"
 #include "media/TimelineAssetID.h"
 #include "media/TimelineAudioClipDescriptor.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "media/TimelinePreviewResponse.h"
+#include "api/TimelinePreviewResponse.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "api/RecordCoding.h"
-#include "media/TimelinePreviewResponse.h"
+#include "api/TimelinePreviewResponse.h"
 #include "media/TimelinePreviewSnapshotStoreError.h"
 
 #include <QByteArray>

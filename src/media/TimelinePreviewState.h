@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/SizeLimit.h"
+#include "api/TimelinePreviewResponse.h"
 #include "media/TimelineAssetID.h"
-#include "media/TimelinePreviewResponse.h"
 
 #include <QMap>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "media/TimelineSanitizer.h"
 
+#include "core/SHA256Digest.h"
 #include "media/EphemeralTimelineIdentityKeyStore.h"
 #include "media/LocalLocatorRecognition.h"
-#include "media/SHA256Digest.h"
 #include "media/TimelineCleanupPasses.h"
 #include "media/TimelineMarkupScreen.h"
 #include "media/TimelineXMLDocument.h"

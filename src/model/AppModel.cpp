@@ -1,14 +1,14 @@
 // Construction, published writes and their observers, activity checks.
 #include "model/AppModelFlowStates.h"
 
+#include "api/TokenStore.h"
 #include "content/AudioExportController.h"
 #include "content/AudioShortGenerationStore.h"
 #include "content/InMemoryAudioTranscriptReviewReceiptStore.h"
 #include "media/ProjectAudioArtifactFingerprintService.h"
 #include "model/ProjectStorageHygiene.h"
-#include "platform/LogCategories.h"
 #include "model/WebsiteHomeController.h"
-#include "session/TokenStore.h"
+#include "platform/LogCategories.h"
 
 namespace tavlin {
 

@@ -1,7 +1,7 @@
 // The signed-in account and the verification e-mail.
 #include "model/AppModelFlowStates.h"
 
-#include "session/TokenStore.h"
+#include "api/TokenStore.h"
 
 namespace tavlin {
 

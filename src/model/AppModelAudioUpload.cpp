@@ -1,10 +1,10 @@
 // The upload of a project's local mix: start, resume and the wide reset of the upload flow.
 #include "model/AppModelFlowStates.h"
 
+#include "api/TokenStore.h"
 #include "api/operations/UploadOperations.h"
 #include "media/AudioProcessingIdentityStore.h"
 #include "platform/LogCategories.h"
-#include "session/TokenStore.h"
 
 namespace tavlin {
 

@@ -3,11 +3,11 @@
 // publication of the file as the project's ready local audio.
 #include "model/AppModelFlowStates.h"
 
+#include "api/TokenStore.h"
 #include "media/ProjectAudioArtifactBindingStore.h"
 #include "media/ProjectAudioArtifactFingerprintService.h"
 #include "media/ProjectAudioDownloadCoordinator.h"
 #include "platform/LogCategories.h"
-#include "session/TokenStore.h"
 
 namespace tavlin {
 

@@ -2,10 +2,10 @@
 // time-out and the one handling of its failures.
 #include "model/AppModelFlowStates.h"
 
+#include "api/TokenStore.h"
 #include "api/operations/MaterialsOperations.h"
 #include "model/CurrentMaterialsClassification.h"
 #include "model/HydrationFailure.h"
-#include "session/TokenStore.h"
 
 namespace tavlin {
 

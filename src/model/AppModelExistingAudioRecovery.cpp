@@ -2,10 +2,10 @@
 // project's audio files, the user's choice, and its hand-over to the processing follow-up.
 #include "model/AppModelFlowStates.h"
 
+#include "api/TokenStore.h"
 #include "api/operations/MaterialsOperations.h"
 #include "api/operations/UploadOperations.h"
 #include "media/AudioProcessingIdentityStore.h"
-#include "session/TokenStore.h"
 
 #include <QSet>
 

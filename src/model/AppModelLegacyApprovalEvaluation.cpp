@@ -1,10 +1,10 @@
 // Whether the legacy transcript of the open project must be approved before stories are generated.
 #include "model/AppModelFlowStates.h"
 
+#include "api/TokenStore.h"
 #include "api/operations/LegacyAudioApprovalOperations.h"
 #include "api/operations/WorkspaceOperations.h"
 #include "platform/LogCategories.h"
-#include "session/TokenStore.h"
 
 namespace tavlin {
 

@@ -1,11 +1,11 @@
 // The approval of a reviewed legacy transcript as generator input.
 #include "model/AppModelFlowStates.h"
 
+#include "api/TokenStore.h"
 #include "api/operations/LegacyAudioApprovalOperations.h"
 #include "api/operations/WorkspaceOperations.h"
 #include "core/TaskLauncher.h"
 #include "platform/LogCategories.h"
-#include "session/TokenStore.h"
 
 namespace tavlin {
 

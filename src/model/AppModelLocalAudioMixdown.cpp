@@ -4,9 +4,9 @@
 #include "engine/ArtifactRefText.h"
 #include "engine/EventBus.h"
 #include "engine/FoundationLocalAudioMixdownFiles.h"
-#include "engine/LocalAudioMixdownCoordinator.h"
 #include "engine/MixdownProgressEvent.h"
 #include "media/LocalAudioMixdownBlock.h"
+#include "media/LocalAudioMixdownCoordinator.h"
 #include "media/TimelinePreviewMixdown.h"
 #include "platform/LogCategories.h"
 

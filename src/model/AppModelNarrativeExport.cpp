@@ -2,12 +2,12 @@
 // with this machine's media locators put back, published for the export stage.
 #include "model/AppModelFlowStates.h"
 
+#include "api/TokenStore.h"
 #include "api/operations/ExportOperations.h"
 #include "content/AudioExportController.h"
 #include "content/StandardFrameRate.h"
 #include "media/TimelinePreviewMixdown.h"
 #include "platform/LogCategories.h"
-#include "session/TokenStore.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>

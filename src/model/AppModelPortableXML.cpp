@@ -1,7 +1,7 @@
 // The portable XML of the open project: its identity, download state and capability check.
 #include "model/AppModelFlowStates.h"
 
-#include "session/TokenStore.h"
+#include "api/TokenStore.h"
 
 namespace tavlin {
 

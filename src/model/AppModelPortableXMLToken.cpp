@@ -2,7 +2,7 @@
 // session, and the release of owned operations.
 #include "model/AppModelFlowStates.h"
 
-#include "session/TokenStore.h"
+#include "api/TokenStore.h"
 
 namespace tavlin {
 

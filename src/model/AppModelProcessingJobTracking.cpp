@@ -1,9 +1,9 @@
 // Taking up the processing job of an uploaded audio file, and the resumed confirmation's task.
 #include "model/AppModelFlowStates.h"
 
+#include "api/TokenStore.h"
 #include "api/operations/UploadOperations.h"
 #include "media/AudioProcessingIdentityStore.h"
-#include "session/TokenStore.h"
 
 namespace tavlin {
 

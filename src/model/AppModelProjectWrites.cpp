@@ -1,9 +1,9 @@
 // Renaming and deleting a project of the session's list.
 #include "model/AppModelFlowStates.h"
 
+#include "api/TokenStore.h"
 #include "api/operations/ProjectOperations.h"
 #include "model/WebsiteHomeController.h"
-#include "session/TokenStore.h"
 
 namespace tavlin {
 

@@ -2,9 +2,9 @@
 // replacement request and the materials refresh that follows them.
 #include "model/AppModelFlowStates.h"
 
-#include "media/SHA256Digest.h"
+#include "api/TokenStore.h"
+#include "core/SHA256Digest.h"
 #include "platform/LogCategories.h"
-#include "session/TokenStore.h"
 
 #include <QPointer>
 

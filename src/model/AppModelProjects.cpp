@@ -1,11 +1,11 @@
 // The project list, the choice of the open project and project creation.
 #include "model/AppModelFlowStates.h"
 
+#include "api/TokenStore.h"
 #include "model/CurrentMaterialsClassification.h"
 #include "model/ProjectStorageHygiene.h"
 #include "model/WebsiteHomeController.h"
 #include "platform/LogCategories.h"
-#include "session/TokenStore.h"
 
 namespace tavlin {
 

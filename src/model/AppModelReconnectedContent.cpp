@@ -1,7 +1,7 @@
 // The cloud content of a reconnected file, read again once its reconnect mixdown finished.
 #include "model/AppModelFlowStates.h"
 
-#include "session/TokenStore.h"
+#include "api/TokenStore.h"
 
 namespace tavlin {
 

@@ -4,9 +4,9 @@
 
 #include "api/APIClientProtocol.h"
 #include "api/MaterialRevisionEvidence.h"
+#include "api/TokenStore.h"
 #include "content/AudioStoryMutationFailure.h"
 #include "core/Expected.h"
-#include "session/TokenStore.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -2,9 +2,9 @@
 // generated version is listed and can be selected.
 #include "model/AppModelFlowStates.h"
 
+#include "api/TokenStore.h"
 #include "api/operations/StoryOperations.h"
 #include "platform/LogCategories.h"
-#include "session/TokenStore.h"
 
 #include <QPointer>
 

@@ -1,12 +1,12 @@
 // Session start, sign-in, sign-out and the single unauthorized clear.
 #include "model/AppModelFlowStates.h"
 
+#include "api/TokenStore.h"
 #include "content/AudioShortGenerationStore.h"
 #include "media/ProjectAudioArtifactBindingStore.h"
 #include "model/WebsiteHomeController.h"
 #include "platform/LogCategories.h"
 #include "session/SessionTokenStore.h"
-#include "session/TokenStore.h"
 
 namespace tavlin {
 

@@ -2,10 +2,10 @@
 // the three calls the Shorts store makes while it runs.
 #include "model/AppModelFlowStates.h"
 
+#include "api/TokenStore.h"
 #include "api/operations/StoryOperations.h"
 #include "content/AudioShortGenerationStore.h"
 #include "content/AudioStorySummary.h"
-#include "session/TokenStore.h"
 
 #include <QPointer>
 

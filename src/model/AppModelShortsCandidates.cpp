@@ -1,8 +1,8 @@
 // The request for a new list of Short candidates of the selected project's audio.
 #include "model/AppModelFlowStates.h"
 
+#include "api/TokenStore.h"
 #include "api/operations/MaterialSummaryOperations.h"
-#include "session/TokenStore.h"
 
 #include <chrono>
 

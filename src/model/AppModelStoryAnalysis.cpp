@@ -1,8 +1,8 @@
 // The analysis panel of the shown story version: insights the detail carries, or the service's.
 #include "model/AppModelFlowStates.h"
 
+#include "api/TokenStore.h"
 #include "api/operations/StoryOperations.h"
-#include "session/TokenStore.h"
 
 namespace tavlin {
 

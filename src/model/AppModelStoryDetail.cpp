@@ -1,9 +1,9 @@
 // Selecting a story version and reading its detail.
 #include "model/AppModelFlowStates.h"
 
+#include "api/TokenStore.h"
 #include "api/operations/StoryOperations.h"
 #include "platform/LogCategories.h"
-#include "session/TokenStore.h"
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 // stage's own read and choice of the version it exports.
 #include "model/AppModelFlowStates.h"
 
+#include "api/TokenStore.h"
 #include "api/operations/StoryOperations.h"
 #include "platform/LogCategories.h"
-#include "session/TokenStore.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // screen: the reply itself, the story state read again, or a failure with the guard settled.
 #include "model/AppModelFlowStates.h"
 
+#include "api/TokenStore.h"
 #include "api/operations/StoryWriteOperations.h"
-#include "session/TokenStore.h"
 
 #include <QPointer>
 

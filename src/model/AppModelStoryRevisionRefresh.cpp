@@ -3,11 +3,11 @@
 // marked unavailable.
 #include "model/AppModelFlowStates.h"
 
+#include "api/TokenStore.h"
 #include "api/operations/MaterialsOperations.h"
 #include "api/operations/ProjectCurrentMaterials.h"
 #include "api/operations/StoryOperations.h"
 #include "model/StoryReadAdaptors.h"
-#include "session/TokenStore.h"
 
 #include <QPointer>
 

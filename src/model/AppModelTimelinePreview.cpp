@@ -2,10 +2,10 @@
 // time-out, the local media mapping and the completion of the attachment.
 #include "model/AppModelFlowStates.h"
 
+#include "api/TokenStore.h"
 #include "api/operations/TimelineXMLOperations.h"
 #include "core/Sleep.h"
 #include "platform/LogCategories.h"
-#include "session/TokenStore.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 // The summary of a loaded timeline preview and its local media, before it is stored.
 #include "model/AppModelFlowStates.h"
 
-#include "media/ProjectTimelineSummarySnapshot.h"
+#include "api/ProjectTimelineSummarySnapshot.h"
 #include "media/TimelinePreviewMixdown.h"
 
 #include <cmath>

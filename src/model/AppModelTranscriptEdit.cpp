@@ -2,10 +2,10 @@
 // ownership, the comparison with the service's transcript just before the write, and the write.
 #include "model/AppModelFlowStates.h"
 
+#include "api/TokenStore.h"
 #include "api/operations/TranscriptOperations.h"
 #include "content/AudioTranscriptReviewReceiptStore.h"
 #include "content/AudioTranscriptSpeakerLabel.h"
-#include "session/TokenStore.h"
 
 #include <QPointer>
 #include <QSet>

@@ -6,11 +6,11 @@
 #include "core/Expected.h"
 
 #include "api/APIClientProtocol.h"
+#include "content/AppModelRefreshStates.h"
 #include "content/AudioStoryMutationFailure.h"
 #include "content/AudioTranscript.h"
 #include "content/AudioTranscriptSpeakerEditRequest.h"
 #include "content/AudioTranscriptTextEditRequest.h"
-#include "model/AppModelRefreshStates.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

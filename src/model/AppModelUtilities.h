@@ -4,7 +4,7 @@
 
 #include "api/APIError.h"
 #include "api/RecordCoding.h"
-#include "engine/JSONValue.h"
+#include "core/JSONValue.h"
 
 #include <QStringList>
 #include <QStringView>

@@ -2,8 +2,8 @@
 // upload state that follows the cloud's current XML.
 #include "model/AppModelFlowStates.h"
 
+#include "api/ProjectTimelineSummarySnapshot.h"
 #include "api/TextPredicates.h"
-#include "media/ProjectTimelineSummarySnapshot.h"
 
 namespace tavlin {
 

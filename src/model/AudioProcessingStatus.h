@@ -5,7 +5,7 @@
 // whatever the interface language.
 
 #include "api/operations/AudioProcessingSnapshot.h"
-#include "model/ProjectMaterialsFacets.h"
+#include "content/ProjectMaterialsFacets.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "api/APICallError.h"
+#include "content/ProjectMaterialsFacets.h"
 #include "model/AudioCloudHydrationTimeoutRace.h"
-#include "model/ProjectMaterialsFacets.h"
 
 #include <optional>
 

@@ -4,12 +4,12 @@
 #include "api/AudioProjectType.h"
 #include "api/ExecuteRequest.h"
 #include "api/GeneratedAPIAccount.h"
+#include "api/TokenStore.h"
 #include "core/TaskLauncher.h"
 #include "model/WebsiteHomeController.h"
 #include "model/WebsiteHomeLoadState.h"
 #include "model/WebsiteHomeMutationState.h"
 #include "model/WebsiteHomeVisibleProjects.h"
-#include "session/TokenStore.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/ProjectMaterialsFacets.h"
+#include "content/ProjectMaterialsFacets.h"
 
 #include <QUuid>
 

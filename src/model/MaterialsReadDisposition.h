@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/ProjectMaterialsAudioReadDisposition.h"
+#include "content/ProjectMaterialsAudioReadDisposition.h"
 #include "model/ProjectMaterialsState.h"
 
 #include <QUuid>

@@ -5,10 +5,10 @@
 // case, equal payloads".
 
 #include "api/operations/FileLifecycleStatus.h"
+#include "content/AudioWorkspaceSnapshot.h"
+#include "content/ProjectMaterialsAudioReadDisposition.h"
+#include "content/ProjectMaterialsFacets.h"
 #include "media/PortableXMLArtifactFailure.h"
-#include "model/AudioWorkspaceSnapshot.h"
-#include "model/ProjectMaterialsAudioReadDisposition.h"
-#include "model/ProjectMaterialsFacets.h"
 
 #include <QUuid>
 

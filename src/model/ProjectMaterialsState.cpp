@@ -2,11 +2,6 @@
 
 namespace tavlin {
 
-QUrl standardizedFileURL(const QUrl &url)
-{
-    return url.adjusted(QUrl::NormalizePathSegments);
-}
-
 const ProjectMaterialsState &ProjectMaterialsState::empty()
 {
     static const ProjectMaterialsState value;

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "content/ProjectMaterialsAudioReadDisposition.h"
+#include "content/ProjectMaterialsFacets.h"
 #include "model/LocalAudioPlaybackRecoveryTarget.h"
-#include "model/ProjectMaterialsAudioReadDisposition.h"
-#include "model/ProjectMaterialsFacets.h"
+#include "platform/LocalFilePath.h"
 
 #include <QUrl>
 #include <QUuid>
@@ -134,9 +135,6 @@ void normalizeMaterialsDraft(ProjectMaterialsState::Draft &draft);
 // Whether the exact waveform identity (if any) still describes the ready mixdown of the same owner:
 // same project and file, playback recovered, and the same file once "." and ".." are resolved.
 bool matchesExactWaveformIdentity(const ProjectMaterialsState::Draft &draft);
-
-// A file URL with its "." and ".." steps resolved, for comparing two file locations.
-QUrl standardizedFileURL(const QUrl &url);
 
 // Resolved audio is known, or the hydration names a file it is processing, has ready or degraded.
 bool draftHasCloudAudio(const ProjectMaterialsState::Draft &draft);

@@ -1,7 +1,7 @@
 #include "model/ProjectTimelineSelectionEvidence.h"
 
 #include "api/TextPredicates.h"
-#include "media/SHA256Digest.h"
+#include "core/SHA256Digest.h"
 #include "media/TimelinePreviewLocalPathRedaction.h"
 
 namespace tavlin {

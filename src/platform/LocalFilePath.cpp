@@ -35,4 +35,9 @@ bool isReadable(const QString &path)
     return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), R_OK, AT_EACCESS) == 0;
 }
 
+QUrl standardizedFileURL(const QUrl &url)
+{
+    return url.adjusted(QUrl::NormalizePathSegments);
+}
+
 } // namespace tavlin

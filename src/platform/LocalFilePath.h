@@ -17,4 +17,7 @@ std::optional<QString> resolvingSymbolicLinks(const QString &path);
 // Whether this process may read the path, by its effective identity.
 bool isReadable(const QString &path);
 
+// A file URL with its "." and ".." steps resolved, for comparing two file locations.
+QUrl standardizedFileURL(const QUrl &url);
+
 } // namespace tavlin

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session/TokenStore.h"
+#include "api/TokenStore.h"
 
 #include <memory>
 

@@ -1,11 +1,11 @@
 #include "api/NetworkSession.h"
+#include "api/TokenStore.h"
 #include "api/URLSessionTransport.h"
 #include "api/operations/ExportOperations.h"
 #include "api/operations/StoryOperations.h"
 #include "content/AudioExportController.h"
 #include "content/AudioExportSideFileDelivery.h"
 #include "content/TimelineFilename.h"
-#include "session/TokenStore.h"
 
 #include "DevCloudProcess.h"
 #include "support/TestRegistry.h"

@@ -1,5 +1,5 @@
 #include "api/operations/ExistingAudioRecoveryCandidate.h"
-#include "model/AppModelContentStates.h"
+#include "content/AppModelContentStates.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>

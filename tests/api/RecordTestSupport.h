@@ -3,7 +3,7 @@
 // Small builders shared by the wire record tests.
 
 #include "api/RecordCoding.h"
-#include "engine/JSONValue.h"
+#include "core/JSONValue.h"
 
 #include <QByteArray>
 #include <QHash>

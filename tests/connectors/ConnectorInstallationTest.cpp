@@ -1,7 +1,7 @@
 #include "ConnectorTestFiles.h"
 #include "connectors/LocalConnectorInstallation.h"
 #include "connectors/LocalConnectorInstaller.h"
-#include "media/SHA256Digest.h"
+#include "core/SHA256Digest.h"
 #include "support/TestRegistry.h"
 
 #include <QCoro/QCoroTask>

@@ -1,6 +1,6 @@
 #include "content/AudioExportController.h"
+#include "api/TokenStore.h"
 #include "api/operations/ExportOperations.h"
-#include "session/TokenStore.h"
 #include "support/TestRegistry.h"
 
 #include <QCoro/QCoroSignal>

@@ -1,7 +1,7 @@
+#include "api/TokenStore.h"
 #include "api/operations/ExportOperations.h"
 #include "content/AudioExportController.h"
 #include "content/AudioExportSideFileDelivery.h"
-#include "session/TokenStore.h"
 #include "support/TestRegistry.h"
 
 #include <QCoro/QCoroSignal>

@@ -1,5 +1,5 @@
 #include "content/AudioShortGenerationStore.h"
-#include "session/TokenStore.h"
+#include "api/TokenStore.h"
 #include "support/FakeAudioShortGenerationAPI.h"
 #include "support/TestRegistry.h"
 

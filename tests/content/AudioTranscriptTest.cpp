@@ -1,5 +1,5 @@
 #include "content/AudioTranscript.h"
-#include "model/AppModelContentStates.h"
+#include "content/AppModelContentStates.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>

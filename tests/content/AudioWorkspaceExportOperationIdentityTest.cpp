@@ -1,5 +1,5 @@
 #include "content/AudioWorkspaceExportOperationIdentity.h"
-#include "model/AudioWorkspaceSnapshot.h"
+#include "content/AudioWorkspaceSnapshot.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>

@@ -62,7 +62,8 @@ public:
 private:
     void collect()
     {
-        QDirIterator it(m_root, {u"*.h"_s, u"*.cpp"_s, u"*.qml"_s}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(m_root, {u"*.h"_s, u"*.cpp"_s, u"*.qml"_s}, QDir::Files,
+                        QDirIterator::Subdirectories);
         const QDir root(m_root);
         while (it.hasNext())
             m_files.append(root.relativeFilePath(it.next()));
@@ -136,6 +137,8 @@ private:
         if (!to)
             return;
         const Floor from = *floorOf(unit);
+        if (m_order.crossings.contains(std::pair(unit.section(u'/', 0, 0), targetUnit.section(u'/', 0, 0))))
+            return;
         const bool lower = from.top != to->top ? to->top < from.top : to->ui < from.ui;
         const bool sameFloor = from.top == to->top && from.ui == to->ui;
         if (sameFloor)
@@ -251,7 +254,17 @@ private:
 FloorOrder sourceFloorOrder()
 {
     return {
-        .folders = {{u"ui"_s, u"extension"_s}, {u"app"_s, u"companion"_s}},
+        .folders = {{u"core"_s},
+                    {u"platform"_s},
+                    {u"api"_s},
+                    {u"session"_s},
+                    {u"engine"_s},
+                    {u"media"_s},
+                    {u"content"_s},
+                    {u"connectors"_s},
+                    {u"model"_s},
+                    {u"ui"_s, u"extension"_s},
+                    {u"app"_s, u"companion"_s}},
         .uiFolders = {{u"presentation"_s},
                       {u"common"_s},
                       {u"workspace"_s},
@@ -259,6 +272,8 @@ FloorOrder sourceFloorOrder()
                       {u"files"_s, u"transcript"_s, u"compose"_s, u"scripts"_s, u"export"_s, u"home"_s,
                        u"help"_s, u"settings"_s, u"session"_s},
                       {u"shell"_s}},
+        // The API operations map the service's replies onto the content records.
+        .crossings = {{u"api"_s, u"content"_s}},
     };
 }
 

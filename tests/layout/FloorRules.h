@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 namespace tavlin::test {
 
 // One reference between two source files that the floor order forbids.
@@ -17,11 +19,13 @@ struct FloorViolation
 };
 
 // The floors of the source tree, from the ground up. A folder names only itself and lower floors;
-// two folders on one floor never name each other.
+// two folders on one floor never name each other, except where a crossing is listed.
 struct FloorOrder
 {
     QList<QStringList> folders;   // top-level folders of the source root
     QList<QStringList> uiFolders; // the folders of ui/
+    // Top-level folders that may name one above them: (from, to).
+    QList<std::pair<QString, QString>> crossings;
 };
 
 FloorOrder sourceFloorOrder();

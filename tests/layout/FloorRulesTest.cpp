@@ -24,7 +24,8 @@ const Files groundFiles = {
      "class AudioScrubberControl : public QQuickItem\n{\n    Q_OBJECT\n    QML_ELEMENT\n};\n"},
     {u"ui/files/MaterialsStage.qml"_s, "import QtQuick\nItem {}\n"},
     {u"ui/export/AudioExportStage.qml"_s, "import QtQuick\nItem {}\n"},
-    {u"ui/shell/ContentView.h"_s, "class ContentView : public QObject\n{\n    QML_NAMED_ELEMENT(ContentView)\n};\n"},
+    {u"ui/shell/ContentView.h"_s,
+     "class ContentView : public QObject\n{\n    QML_NAMED_ELEMENT(ContentView)\n};\n"},
     {u"ui/plan/AudioStoryPlanPending.h"_s, "struct AudioStoryPlanPending {};\n"},
     {u"ui/generation/ScenarioGenerationStatusTexts.h"_s, "struct ScenarioGenerationStatusTexts {};\n"},
 };
@@ -38,8 +39,7 @@ class FloorRulesTest : public QObject
 private Q_SLOTS:
     void theSourceTreeKeepsItsFloors()
     {
-        const QList<FloorViolation> violations =
-            floorViolations(sourceDir() + u"/src"_s, sourceFloorOrder());
+        const QList<FloorViolation> violations = floorViolations(sourceDir() + u"/src"_s, sourceFloorOrder());
         QStringList lines;
         for (const FloorViolation &violation : violations)
             lines.append(describe(violation));
@@ -53,19 +53,22 @@ private Q_SLOTS:
 
         QTest::newRow("down a floor and inside a folder")
             << Files{{u"ui/files/MaterialsStagePresenter.cpp"_s,
-                      "#include \"ui/files/MaterialsStage.h\"\n#include \"ui/common/AudioScrubberControl.h\"\n"
+                      "#include \"ui/files/MaterialsStage.h\"\n#include "
+                      "\"ui/common/AudioScrubberControl.h\"\n"
                       "#include \"model/AppModel.h\"\n#include <QString>\n#include \"BuildInfo.h\"\n"},
                      {u"ui/files/MaterialsStageView.qml"_s,
                       "import Tavlin.Ui\nAudioScrubberControl { MaterialsStage {} }\n"},
                      {u"app/TavlinApp.cpp"_s, "#include \"ui/shell/ContentView.h\"\n"}}
             << QStringList{};
         QTest::newRow("sideways between two screens")
-            << Files{{u"ui/files/MaterialsStagePresenter.cpp"_s, "#include \"ui/export/AudioExportStage.h\"\n"}}
+            << Files{{u"ui/files/MaterialsStagePresenter.cpp"_s,
+                      "#include \"ui/export/AudioExportStage.h\"\n"}}
             << QStringList{u"ui/files/MaterialsStagePresenter.cpp -> ui/export/AudioExportStage.h"_s};
         QTest::newRow("sideways on a shared floor")
             << Files{{u"ui/plan/AudioStoryPlanPending.cpp"_s,
                       "#include \"ui/generation/ScenarioGenerationStatusTexts.h\"\n"}}
-            << QStringList{u"ui/plan/AudioStoryPlanPending.cpp -> ui/generation/ScenarioGenerationStatusTexts.h"_s};
+            << QStringList{
+                   u"ui/plan/AudioStoryPlanPending.cpp -> ui/generation/ScenarioGenerationStatusTexts.h"_s};
         QTest::newRow("upward to the shell, also through the moc")
             << Files{{u"ui/files/MaterialsStagePresentation.cpp"_s, "#include \"ui/shell/ContentView.h\"\n"},
                      {u"ui/common/Controls.h"_s, "    Q_MOC_INCLUDE(\"ui/files/MaterialsStageHost.h\")\n"}}
@@ -93,6 +96,30 @@ private Q_SLOTS:
                       "#include \"ContentView.h\"\n"}}
             << QStringList{u"ui/shell/ContentView.cpp -> AudioScrubberControl.h"_s,
                            u"ui/shell/ContentView.cpp -> ui/MaterialsStage.h"_s};
+        QTest::newRow("the floors below the views, one above the other")
+            << Files{{u"content/AudioStoryArcModelStore.h"_s, "#include \"model/AppModelContentStates.h\"\n"},
+                     {u"api/RecordCoding.h"_s,
+                      "#include \"engine/JSONValue.h\"\n#include \"core/Expected.h\"\n"},
+                     {u"engine/LocalAudioMixdownFiles.h"_s, "#include \"media/LocalAudioMixdownError.h\"\n"},
+                     {u"core/JSONValue.cpp"_s, "#include \"platform/LocalFilePath.h\"\n"},
+                     {u"companion/Main.cpp"_s, "#include \"app/TavlinApp.h\"\n"},
+                     {u"model/AppModel.h"_s,
+                      "#include \"content/AudioStoryDetail.h\"\n#include \"connectors/ExchangeRules.h\"\n"
+                      "#include \"session/SessionState.h\"\n#include \"platform/UserDefaults.h\"\n"}}
+            << QStringList{u"api/RecordCoding.h -> engine/JSONValue.h"_s,
+                           u"companion/Main.cpp -> app/TavlinApp.h"_s,
+                           u"content/AudioStoryArcModelStore.h -> model/AppModelContentStates.h"_s,
+                           u"core/JSONValue.cpp -> platform/LocalFilePath.h"_s,
+                           u"engine/LocalAudioMixdownFiles.h -> media/LocalAudioMixdownError.h"_s};
+        QTest::newRow("the API maps replies onto content, and only onto content")
+            << Files{{u"api/operations/StoryOperations.h"_s,
+                      "#include \"content/AudioStoryDetail.h\"\n#include \"core/JSONValue.h\"\n"
+                      "#include \"session/TokenStore.h\"\n#include \"model/AppModel.h\"\n"},
+                     {u"content/AudioStoryDetail.h"_s, "#include \"api/GeneratedAPIStories.h\"\n"},
+                     {u"engine/Sidecar.cpp"_s, "#include \"content/AudioStoryDetail.h\"\n"}}
+            << QStringList{u"api/operations/StoryOperations.h -> model/AppModel.h"_s,
+                           u"api/operations/StoryOperations.h -> session/TokenStore.h"_s,
+                           u"engine/Sidecar.cpp -> content/AudioStoryDetail.h"_s};
         QTest::newRow("the libraries below name no view")
             << Files{{u"extension/Panel.cpp"_s, "#include \"ui/common/AudioScrubberControl.h\"\n"},
                      {u"ui/common/Bridge.cpp"_s, "#include \"app/TavlinApp.h\"\n"}}

@@ -1,6 +1,6 @@
 #include "media/AudioUploadCoordinator.h"
 #include "api/operations/UploadOperations.h"
-#include "media/SHA256Digest.h"
+#include "core/SHA256Digest.h"
 
 #include "support/TestRegistry.h"
 

@@ -1,6 +1,6 @@
 #include "media/PortableXMLArtifactFiles.h"
 
-#include "media/SHA256Digest.h"
+#include "core/SHA256Digest.h"
 #include "support/TestRegistry.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
+#include "core/SHA256Digest.h"
 #include "media/AudioProcessingIdentity.h"
 #include "media/ProjectAudioArtifactBinding.h"
 #include "media/ProjectAudioArtifactFingerprintService.h"
-#include "media/SHA256Digest.h"
 
 #include "support/TestRegistry.h"
 

@@ -1,4 +1,4 @@
-#include "model/AppModelRecords.h"
+#include "content/AppModelRecords.h"
 #include "model/CurrentMaterialsClassification.h"
 #include "model/LocalAudioMutationOwner.h"
 

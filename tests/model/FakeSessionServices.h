@@ -1,9 +1,9 @@
 #pragma once
 
 #include "api/APIClientProtocol.h"
+#include "api/TokenStore.h"
 #include "api/operations/ProjectOperations.h"
 #include "model/AppModel.h"
-#include "session/TokenStore.h"
 
 #include <QCoro/QCoroSignal>
 #include <QObject>

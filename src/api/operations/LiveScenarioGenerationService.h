@@ -1,10 +1,10 @@
 #pragma once
 
+#include "api/TokenStore.h"
 #include "api/operations/ScenarioEventStreamClient.h"
 #include "api/operations/ScenarioGenerationContinuationRegistry.h"
 #include "api/operations/ScenarioGenerationService.h"
 #include "core/Expected.h"
-#include "session/TokenStore.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>

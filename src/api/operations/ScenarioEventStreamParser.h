@@ -3,7 +3,7 @@
 #include "api/operations/ScenarioEventPayload.h"
 #include "api/operations/ScenarioGenerationEvent.h"
 #include "content/ScenarioEventStreamError.h"
-#include "engine/JSONValue.h"
+#include "core/JSONValue.h"
 
 #include <QByteArray>
 #include <QString>

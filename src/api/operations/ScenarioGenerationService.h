@@ -1,12 +1,12 @@
 #pragma once
 
+#include "api/TokenStore.h"
 #include "api/operations/ScenarioGenerationEvent.h"
 #include "content/ScenarioGenerationEventError.h"
 #include "content/ScenarioGenerationFailure.h"
 #include "content/ScenarioGenerationRequest.h"
 #include "core/Cancellation.h"
 #include "core/Expected.h"
-#include "session/TokenStore.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -7,8 +7,8 @@
 #include "api/GeneratedAPIMaterials.h"
 #include "api/GeneratedAPITimeline.h"
 #include "api/PortableXMLMetadataFailure.h"
-#include "media/ProjectTimelineSummarySnapshot.h"
-#include "media/TimelinePreviewResponse.h"
+#include "api/ProjectTimelineSummarySnapshot.h"
+#include "api/TimelinePreviewResponse.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

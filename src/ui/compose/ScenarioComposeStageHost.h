@@ -1,10 +1,10 @@
 #pragma once
 
+#include "content/AppModelContentStates.h"
+#include "content/AppModelRefreshStates.h"
 #include "content/AudioShortGeneration.h"
 #include "core/OncePerTurn.h"
-#include "model/AppModelContentStates.h"
-#include "model/AppModelRefreshStates.h"
-#include "model/AudioWorkspaceSnapshot.h"
+#include "content/AudioWorkspaceSnapshot.h"
 #include "ui/common/MaterialsButtonControls.h"
 #include "ui/compose/ScenarioComposeStageBody.h"
 #include "ui/plan/AudioGeneratorPlanOwner.h"

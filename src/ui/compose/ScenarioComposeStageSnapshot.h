@@ -5,9 +5,9 @@
 // of the stage is a pure function of one snapshot.
 
 #include "api/GeneratedAPIPlans.h"
+#include "content/AppModelContentStates.h"
 #include "content/AudioTranscript.h"
 #include "content/ScenarioComposer.h"
-#include "model/AppModelContentStates.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 #include "ui/presentation/TavlinStudioCatalog.h"
 #include "ui/presentation/TavlinTheme.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "content/AudioExportController.h"
+#include "content/AudioWorkspaceSnapshot.h"
 #include "content/FCPXMLFileOpening.h"
 #include "content/TimelineDelivery.h"
-#include "model/AudioWorkspaceSnapshot.h"
 #include "ui/export/AudioExportSavePanelPresenter.h"
 #include "ui/export/AudioExportStageModel.h"
 #include "ui/export/AudioExportStageState.h"

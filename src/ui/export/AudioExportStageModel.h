@@ -1,12 +1,12 @@
 #pragma once
 
+#include "content/AppModelContentStates.h"
+#include "content/ExportLocatorRederivationFailure.h"
+#include "content/ProjectMaterialsFacets.h"
 #include "content/TimelineDeliveryTarget.h"
 #include "media/LocalMediaReference.h"
 #include "media/LocalMediaSearchState.h"
 #include "media/TimelinePreviewState.h"
-#include "model/AppModelContentStates.h"
-#include "model/ExportLocatorRederivationFailure.h"
-#include "model/ProjectMaterialsFacets.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>

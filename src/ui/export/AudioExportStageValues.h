@@ -1,10 +1,10 @@
 #pragma once
 
+#include "api/ProjectTimelineSummarySnapshot.h"
+#include "content/AppModelContentStates.h"
 #include "content/AudioExportControllerState.h"
 #include "content/AudioExportStoryReadiness.h"
 #include "content/TimelineDeliveryTarget.h"
-#include "media/ProjectTimelineSummarySnapshot.h"
-#include "model/AppModelContentStates.h"
 
 #include <QUuid>
 

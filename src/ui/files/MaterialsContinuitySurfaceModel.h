@@ -4,7 +4,7 @@
 // project's materials stand, with everything computed from it on demand: the location badge, the
 // sync summary, the primary action, the two peer cards and their texts. Pure and total throughout.
 
-#include "model/AudioWorkspaceSnapshot.h"
+#include "content/AudioWorkspaceSnapshot.h"
 #include "model/MaterialsContinuityStateContract.h"
 #include "model/ProjectMaterialFacts.h"
 #include "ui/files/MaterialsLocationBadge.h"

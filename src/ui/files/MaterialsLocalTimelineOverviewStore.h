@@ -1,8 +1,8 @@
 #pragma once
 
+#include "api/TimelinePreviewResponse.h"
 #include "core/Expected.h"
 #include "media/MaterialsLocalXMLOverviewParser.h"
-#include "media/TimelinePreviewResponse.h"
 #include "ui/files/MaterialsTimelineOverviewResponse.h"
 
 #include <QByteArray>

@@ -4,6 +4,8 @@
 // controls call. The stage computes everything it shows from the value; the host fills it from the
 // model after every published change.
 
+#include "content/AudioWorkspaceSnapshot.h"
+#include "content/LocalTimelineXMLReceipt.h"
 #include "content/MaterialsAudioArtifactIdentity.h"
 #include "media/AudioUploadFailure.h"
 #include "media/LocalAudioMixdownBlock.h"
@@ -12,12 +14,10 @@
 #include "media/PortableXMLArtifact.h"
 #include "media/ProjectXMLUpload.h"
 #include "media/TimelinePreviewState.h"
-#include "model/AppModelContentStates.h"
+#include "content/AppModelContentStates.h"
 #include "model/AppModelStates.h"
 #include "model/AudioUploadLanguage.h"
-#include "model/AudioWorkspaceSnapshot.h"
 #include "model/LocalTimelineState.h"
-#include "model/LocalTimelineXMLReceipt.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>

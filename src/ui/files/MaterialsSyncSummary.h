@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/CrossDeviceContinuityState.h"
+#include "content/CrossDeviceContinuityState.h"
 
 #include <QString>
 

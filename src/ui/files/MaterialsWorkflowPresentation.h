@@ -4,18 +4,18 @@
 // the completion marks, the eight capabilities that gate every materials button, and the facts of
 // the local mixdown a timeline preview asks for.
 
+#include "api/TimelinePreviewResponse.h"
+#include "content/AppModelContentStates.h"
 #include "content/AudioTranscript.h"
 #include "core/SizeLimit.h"
+#include "content/CrossDeviceContinuityState.h"
+#include "content/ProjectMaterialsFacets.h"
 #include "engine/LocalAudioMixdownArtifact.h"
 #include "media/AudioUploadFailure.h"
 #include "media/LocalAudioMixdownBlock.h"
 #include "media/LocalMediaReference.h"
 #include "media/LocalMediaSearchState.h"
 #include "media/ProjectXMLUpload.h"
-#include "media/TimelinePreviewResponse.h"
-#include "model/AppModelContentStates.h"
-#include "model/CrossDeviceContinuityState.h"
-#include "model/ProjectMaterialsFacets.h"
 
 #include <QList>
 #include <QUuid>

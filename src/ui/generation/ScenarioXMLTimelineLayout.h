@@ -1,7 +1,7 @@
 #pragma once
 
+#include "api/TimelinePreviewResponse.h"
 #include "content/ScenarioGenerationProgress.h"
-#include "media/TimelinePreviewResponse.h"
 #include "media/TimelinePreviewState.h"
 
 #include <QHash>

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "content/AppModelContentStates.h"
+#include "content/AppModelRefreshStates.h"
 #include "content/AudioVersionsStagePresentationIdentity.h"
 #include "content/ScenarioComposer.h"
 #include "core/OncePerTurn.h"
 #include "media/TimelinePreviewState.h"
-#include "model/AppModelContentStates.h"
-#include "model/AppModelRefreshStates.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 #include "ui/scripts/AudioScriptsStageViewPresenter.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "content/AppModelContentStates.h"
+#include "content/AppModelRefreshStates.h"
 #include "content/AudioStoryAlternativeStore.h"
 #include "content/AudioStoryAnalysisState.h"
 #include "content/AudioStoryArcInteractionStore.h"
@@ -10,8 +12,6 @@
 #include "content/ScenarioGenerationFailureDiagnostic.h"
 #include "content/ScenarioGenerationThoughtLifecycle.h"
 #include "media/TimelinePreviewState.h"
-#include "model/AppModelContentStates.h"
-#include "model/AppModelRefreshStates.h"
 #include "model/AudioStoryPlanActions.h"
 #include "ui/common/TavlinUpdateSafetyEnvironment.h"
 #include "ui/plan/AudioStoryPlanVersionViewPresenter.h"

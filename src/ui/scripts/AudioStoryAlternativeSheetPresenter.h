@@ -1,8 +1,8 @@
 #pragma once
 
+#include "content/AppModelRefreshStates.h"
 #include "content/AudioStoryAlternativeStore.h"
 #include "content/AudioStoryDetail.h"
-#include "model/AppModelRefreshStates.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 #include "ui/presentation/TavlinTheme.h"
 #include "ui/presentation/TavlinThemePalette.h"

@@ -1,6 +1,6 @@
 #include "ui/scripts/AudioStoryPendingArcGraph.h"
 
-#include "model/AppModelContentStates.h"
+#include "content/AppModelContentStates.h"
 #include "ui/presentation/TavlinThemePalette.h"
 #include "ui/scripts/AudioStoryArcChart.h"
 

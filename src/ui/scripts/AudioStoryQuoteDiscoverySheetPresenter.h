@@ -1,9 +1,9 @@
 #pragma once
 
+#include "content/AppModelContentStates.h"
+#include "content/AppModelRefreshStates.h"
 #include "content/AudioStoryDetail.h"
 #include "content/AudioStoryQuoteDiscoveryStore.h"
-#include "model/AppModelContentStates.h"
-#include "model/AppModelRefreshStates.h"
 #include "ui/presentation/AudioStoryQuoteDiscoveryCopy.h"
 #include "ui/presentation/TavlinTheme.h"
 #include "ui/presentation/TavlinThemePalette.h"

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "content/AppModelContentStates.h"
 #include "content/ScenarioComposer.h"
 #include "content/ScenarioGenerationFailureDiagnostic.h"
 #include "content/ScenarioGenerationProgress.h"
 #include "content/ScenarioGenerationThoughtLifecycle.h"
 #include "media/TimelinePreviewState.h"
-#include "model/AppModelContentStates.h"
 #include "ui/plan/AudioStoryPlanPendingPresenter.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 #include "ui/presentation/TavlinStudioCatalog.h"

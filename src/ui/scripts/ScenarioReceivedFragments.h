@@ -1,8 +1,8 @@
 #pragma once
 
+#include "content/AppModelContentStates.h"
 #include "content/ScenarioGenerationProgress.h"
 #include "content/ScenarioPendingArcPresentation.h"
-#include "model/AppModelContentStates.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 #include "ui/presentation/TavlinTheme.h"
 #include "ui/presentation/TavlinThemePalette.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "content/AudioWorkspaceSnapshot.h"
 #include "content/AudioWorkspaceStage.h"
 #include "content/ScenarioComposer.h"
-#include "model/AudioWorkspaceSnapshot.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 #include "ui/presentation/TavlinWorkspaceCatalog.h"
 

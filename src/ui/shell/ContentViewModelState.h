@@ -3,17 +3,17 @@
 #include "api/GeneratedAPIAccount.h"
 #include "content/AudioShortGeneration.h"
 #include "content/AudioSpeakerIdentity.h"
+#include "content/AudioWorkspaceSnapshot.h"
+#include "content/ProjectMaterialsFacets.h"
 #include "content/ScenarioComposer.h"
 #include "content/ScenarioGenerationRequest.h"
 #include "content/TimelineDeliveryTarget.h"
 #include "engine/ExactLocalAudioWaveformIdentity.h"
 #include "engine/LocalAudioMixdownArtifact.h"
 #include "media/AudioUploadFailure.h"
-#include "model/AudioWorkspaceSnapshot.h"
 #include "model/DesktopEmailVerificationRequest.h"
 #include "model/LocalTimelineState.h"
 #include "model/ProjectCreationState.h"
-#include "model/ProjectMaterialsFacets.h"
 
 #include <QSet>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "content/AudioSpeakerIdentity.h"
-#include "engine/JSONValue.h"
+#include "core/JSONValue.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 
 #include <QList>

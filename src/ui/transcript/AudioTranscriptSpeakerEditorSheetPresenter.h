@@ -1,8 +1,8 @@
 #pragma once
 
+#include "content/AppModelRefreshStates.h"
 #include "content/AudioTranscript.h"
 #include "content/AudioTranscriptSpeakerEditorStore.h"
-#include "model/AppModelRefreshStates.h"
 #include "ui/common/WebsiteSettingsActionControl.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 #include "ui/presentation/TavlinTheme.h"

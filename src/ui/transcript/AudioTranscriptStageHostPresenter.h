@@ -1,11 +1,11 @@
 #pragma once
 
+#include "content/AppModelContentStates.h"
+#include "content/AppModelRefreshStates.h"
+#include "content/AudioWorkspaceSnapshot.h"
 #include "content/AudioWorkspaceStage.h"
 #include "core/OncePerTurn.h"
-#include "model/AppModelContentStates.h"
-#include "model/AppModelRefreshStates.h"
 #include "model/AppModelTranscriptEdit.h"
-#include "model/AudioWorkspaceSnapshot.h"
 #include "ui/common/TavlinUpdateSafetyEnvironment.h"
 #include "ui/presentation/TavlinWorkspaceCatalog.h"
 #include "ui/transcript/AudioTranscriptStageNextStepButton.h"

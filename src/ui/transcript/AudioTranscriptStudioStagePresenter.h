@@ -1,12 +1,12 @@
 #pragma once
 
 #include "api/operations/LegacyAudioApprovalServiceError.h"
+#include "content/AppModelContentStates.h"
+#include "content/AppModelRefreshStates.h"
 #include "content/AudioTranscriptSpeakerEditorStore.h"
 #include "content/AudioTranscriptStudioModelStore.h"
 #include "content/AudioTranscriptTextEditorStore.h"
 #include "content/LegacyAudioApprovalState.h"
-#include "model/AppModelContentStates.h"
-#include "model/AppModelRefreshStates.h"
 #include "ui/common/TavlinUpdateSafetyEnvironment.h"
 #include "ui/common/WebsiteSettingsActionControl.h"
 #include "ui/presentation/TavlinTheme.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "content/AppModelRefreshStates.h"
 #include "content/AudioTranscript.h"
 #include "content/AudioTranscriptTextEditorStore.h"
-#include "model/AppModelRefreshStates.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 #include "ui/presentation/TavlinTheme.h"
 #include "ui/presentation/TavlinThemePalette.h"

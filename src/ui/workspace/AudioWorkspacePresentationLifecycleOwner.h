@@ -3,8 +3,8 @@
 #include "content/AudioWorkspaceDeliveryReceipt.h"
 #include "content/AudioWorkspaceExportOperationIdentity.h"
 #include "content/AudioWorkspacePresentationLifecycleIdentity.h"
+#include "content/AudioWorkspaceSnapshot.h"
 #include "content/TimelineDeliveryTarget.h"
-#include "model/AudioWorkspaceSnapshot.h"
 
 #include <QObject>
 #include <QString>

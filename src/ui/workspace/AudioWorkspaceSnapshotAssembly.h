@@ -2,10 +2,10 @@
 
 #include "content/AudioExportControllerState.h"
 #include "content/AudioWorkspaceDeliveryReceipt.h"
+#include "content/AudioWorkspaceSnapshot.h"
 #include "content/AudioWorkspaceStage.h"
 #include "content/ScenarioGenerationRequest.h"
 #include "content/TimelineDeliveryTarget.h"
-#include "model/AudioWorkspaceSnapshot.h"
 
 #include <QUuid>
 #include <QtGlobal>

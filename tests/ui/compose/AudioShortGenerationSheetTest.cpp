@@ -1,5 +1,5 @@
+#include "api/TokenStore.h"
 #include "content/AudioShortGenerationStore.h"
-#include "session/TokenStore.h"
 #include "support/FakeAudioShortGenerationAPI.h"
 #include "support/QmlWarningGuard.h"
 #include "support/QuickItemSearch.h"

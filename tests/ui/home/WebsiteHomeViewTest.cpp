@@ -1,6 +1,6 @@
+#include "api/TokenStore.h"
 #include "api/operations/ProjectOperations.h"
 #include "model/LiveWebsiteHomeController.h"
-#include "session/TokenStore.h"
 #include "support/DashboardSummaryFixture.h"
 #include "support/QmlWarningGuard.h"
 #include "support/QuickItemSearch.h"

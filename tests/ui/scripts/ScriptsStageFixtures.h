@@ -1,9 +1,9 @@
 #pragma once
 
+#include "content/AppModelContentStates.h"
+#include "content/AppModelRefreshStates.h"
 #include "content/AudioStoryDetail.h"
 #include "content/AudioStorySummary.h"
-#include "model/AppModelContentStates.h"
-#include "model/AppModelRefreshStates.h"
 #include "support/ScriptedStoryWrite.h"
 #include "ui/scripts/AudioScriptsStageViewPresenter.h"
 

@@ -1,4 +1,4 @@
-#include "session/TokenStore.h"
+#include "api/TokenStore.h"
 
 namespace tavlin {
 

@@ -1,4 +1,4 @@
-#include "engine/LocalAudioMixdownCoordinator.h"
+#include "media/LocalAudioMixdownCoordinator.h"
 #include "engine/EventBus.h"
 #include "engine/FoundationLocalAudioMixdownFiles.h"
 #include "engine/LocalAudioMixdownETAEstimator.h"

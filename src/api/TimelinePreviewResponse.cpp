@@ -1,4 +1,4 @@
-#include "media/TimelinePreviewResponse.h"
+#include "api/TimelinePreviewResponse.h"
 
 template struct tavlin::coding::Coder<tavlin::TimelinePreviewAudioBlock>;
 template struct tavlin::coding::Coder<tavlin::TimelinePreviewClip>;

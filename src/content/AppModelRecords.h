@@ -6,9 +6,9 @@
 
 #include "content/AudioStoryDetail.h"
 #include "content/AudioTranscript.h"
+#include "content/LocalTimelineXMLReceipt.h"
 #include "content/TimelineDeliveryTarget.h"
 #include "media/ProjectXMLUpload.h"
-#include "model/LocalTimelineXMLReceipt.h"
 
 #include <QByteArray>
 #include <QList>

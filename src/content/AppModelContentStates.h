@@ -9,13 +9,13 @@
 #include "api/operations/ScenarioGenerationPins.h"
 #include "content/AudioExportRecoveryFailure.h"
 #include "content/AudioMaterialSummary.h"
-#include "content/FCPXMLDeliveryPayload.h"
 #include "content/AudioQuote.h"
 #include "content/AudioStoryDetail.h"
 #include "content/AudioStorySummary.h"
 #include "content/AudioTranscript.h"
+#include "content/FCPXMLDeliveryPayload.h"
 #include "content/LegacyAudioApprovalState.h"
-#include "model/ProjectMaterialsFacets.h"
+#include "content/ProjectMaterialsFacets.h"
 
 #include <QByteArray>
 #include <QList>

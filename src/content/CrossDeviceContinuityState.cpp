@@ -1,4 +1,4 @@
-#include "model/CrossDeviceContinuityState.h"
+#include "content/CrossDeviceContinuityState.h"
 
 #include <QHashFunctions>
 

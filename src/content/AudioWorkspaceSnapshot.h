@@ -3,15 +3,15 @@
 // The one value every stage of an open project's workspace reads, and its parts.
 
 #include "api/operations/LegacyAudioApprovalServiceError.h"
+#include "content/AppModelContentStates.h"
+#include "content/AppModelRecords.h"
+#include "content/CrossDeviceContinuityProjection.h"
+#include "content/ProjectMaterialsAudioReadDisposition.h"
+#include "content/ProjectMaterialsFacets.h"
 #include "content/TimelineDeliveryTarget.h"
 #include "media/LocalMediaReference.h"
 #include "media/PortableXMLDownloadSession.h"
 #include "media/TimelinePreviewState.h"
-#include "model/AppModelContentStates.h"
-#include "model/AppModelRecords.h"
-#include "model/CrossDeviceContinuityProjection.h"
-#include "model/ProjectMaterialsAudioReadDisposition.h"
-#include "model/ProjectMaterialsFacets.h"
 
 #include <QList>
 #include <QSet>

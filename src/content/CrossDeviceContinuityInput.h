@@ -1,8 +1,8 @@
 #pragma once
 
+#include "content/ProjectMaterialsFacets.h"
 #include "media/LocalMediaReference.h"
 #include "media/TimelinePreviewState.h"
-#include "model/ProjectMaterialsFacets.h"
 #include "session/SessionState.h"
 
 #include <QList>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "api/operations/ProjectCurrentMaterials.h"
-#include "model/CrossDeviceContinuityInput.h"
-#include "model/CrossDeviceContinuityState.h"
+#include "content/CrossDeviceContinuityInput.h"
+#include "content/CrossDeviceContinuityState.h"
 
 #include <optional>
 

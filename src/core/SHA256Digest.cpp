@@ -1,4 +1,4 @@
-#include "media/SHA256Digest.h"
+#include "core/SHA256Digest.h"
 
 #include <openssl/evp.h>
 

@@ -1,4 +1,4 @@
-#include "media/ProjectTimelineSummarySnapshot.h"
+#include "api/ProjectTimelineSummarySnapshot.h"
 
 #include "api/TextPredicates.h"
 #include "core/Graphemes.h"

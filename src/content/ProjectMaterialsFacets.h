@@ -4,6 +4,7 @@
 // the fields named after it; the other fields keep their defaults, so equality is "same case,
 // equal payloads".
 
+#include "api/ProjectTimelineSummarySnapshot.h"
 #include "api/operations/CanonicalTextEquality.h"
 #include "api/operations/FileLifecycleStatus.h"
 #include "api/operations/ScenarioGenerationPins.h"
@@ -12,7 +13,6 @@
 #include "engine/ExactLocalAudioWaveformIdentity.h"
 #include "engine/LocalAudioMixdownArtifact.h"
 #include "media/ProjectAudioDownloadProgress.h"
-#include "media/ProjectTimelineSummarySnapshot.h"
 
 #include <QString>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "model/CrossDeviceContinuityProjection.h"
+#include "content/CrossDeviceContinuityProjection.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/JSONValue.h"
+#include "core/JSONValue.h"
 
 #include "support/TestRegistry.h"
 
