@@ -2,8 +2,8 @@
 #include "connectors/ConnectorApplicationBundle.h"
 #include "connectors/LocalConnectorInstallation.h"
 #include "connectors/LocalConnectorInstaller.h"
+#include "core/SHA256Digest.h"
 #include "extension/FinalCutRecords.h"
-#include "media/SHA256Digest.h"
 #include "support/TestPaths.h"
 #include "support/TestRegistry.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/JSONValue.h"
+#include "core/JSONValue.h"
 
 #include <QByteArrayView>
 #include <QString>
