@@ -1,8 +1,8 @@
 #include "RoadShots.h"
 
 #include "app/AppRoadSteps.h"
+#include "content/AppModelContentStates.h"
 #include "integration/DevCloudProcess.h"
-#include "model/AppModelContentStates.h"
 #include "support/SpokenInterview.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 #include "ui/presentation/TavlinTheme.h"
