@@ -21,8 +21,9 @@ using RoadStepFailure = QString;
 inline constexpr std::string_view localRunTeam = "LOCALTEAM1";
 
 // How long one step of the road may take before it counts as lost; a long one holds real work
-// (a mixdown, an analysis).
-inline constexpr int roadStepBound = 20000;
+// (a mixdown, an analysis). A step takes a second or two on a quiet machine; the bound leaves room
+// for a machine that runs the whole suite at once.
+inline constexpr int roadStepBound = 45000;
 inline constexpr int roadLongStepBound = 60000;
 
 // A build of the local run: verified by its team identifier and executable (the running one),
