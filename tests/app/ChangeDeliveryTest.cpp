@@ -7,6 +7,7 @@
 #include "support/EventTurns.h"
 #include "support/TestRegistry.h"
 #include "ui/compose/ScenarioComposeStageHost.h"
+#include "ui/export/AudioExportStagePresenter.h"
 #include "ui/files/MaterialsStageHost.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/scripts/AudioScriptsStageHost.h"
@@ -16,14 +17,19 @@
 #include "ui/shell/ContentView.h"
 #include "ui/shell/ContentViewHosts.h"
 #include "ui/transcript/AudioTranscriptStageHostPresenter.h"
+#include "ui/workspace/AudioWorkspacePresentationLifecycleOwner.h"
+#include "ui/workspace/AudioWorkspaceRouteController.h"
+#include "ui/workspace/TavlinWebsiteRoute.h"
 
 #include <QCoro/QCoroTask>
 #include <QFile>
 #include <QSignalSpy>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 namespace change_delivery_test {
 
@@ -64,7 +70,7 @@ std::unique_ptr<MaterialsAudioPlaybackOwner> stillPlayback()
 }
 
 // The window's composition over a model without services: the root view bound to the model, then
-// its hosts, in the application's order.
+// its hosts, in the application's order, showing the export stage of a project of the session.
 struct Composition
 {
     VolatileUserDefaults defaults;
@@ -90,6 +96,13 @@ struct Composition
                 ++materialsReads;
                 return MaterialsAudioArtifactIdentity{};
             });
+        GeneratedAPI::ProjectResponse project;
+        project.id = QUuid::createUuid();
+        project.title = QStringLiteral("Harbour interview");
+        project.projectKind = QStringLiteral("audio");
+        area.setSessionState(SessionState::projects({project}));
+        view.websiteRoute()->setRoute(TavlinWebsiteRoute::project(project.id));
+        view.workspaceRoute()->selectExplicitly(AudioWorkspaceStage::export_);
         test::finishTurn();
     }
 };
@@ -105,11 +118,28 @@ struct Evaluations
           materialsStage(c.view.hosts()->materials()->presenter(), &MaterialsStagePresenter::changed),
           materialsPlayback(c.view.hosts()->materials()->presenter(),
                             &MaterialsStagePresenter::playbackChanged),
-          composition(c), reads(c.materialsReads)
+          exportStage(c.view.hosts()->exportStage(), &AudioExportStagePresenter::changed), composition(c),
+          reads(c.materialsReads)
     {
     }
 
     int materialsReads() const { return composition.materialsReads - reads; }
+
+    // The stage hosts evaluated other than `times` times since the count began, with their counts
+    // ("compose 2"); empty when each was evaluated that often.
+    QString stagesNotEvaluated(qsizetype times) const
+    {
+        const std::pair<const char *, qsizetype> counts[] = {{"compose", compose.count()},
+                                                             {"transcript", transcript.count()},
+                                                             {"scripts", scriptsStage.count()},
+                                                             {"files", materialsReads()},
+                                                             {"export", exportStage.count()}};
+        QStringList off;
+        for (const auto &[name, count] : counts)
+            if (count != times)
+                off.append(QString::fromLatin1(name) + u' ' + QString::number(count));
+        return off.join(QStringLiteral(", "));
+    }
 
     QSignalSpy root;
     QSignalSpy compose;
@@ -117,6 +147,7 @@ struct Evaluations
     QSignalSpy scriptsStage;
     QSignalSpy materialsStage;
     QSignalSpy materialsPlayback;
+    QSignalSpy exportStage;
     Composition &composition;
     int reads;
 };
@@ -131,6 +162,7 @@ private Q_SLOTS:
     void aTurnOfModelAndComposerChangesIsEvaluatedOnce()
     {
         Composition c;
+        QVERIFY(c.view.hosts()->exportStage());
         Evaluations counted(c);
 
         // Three published writes of the model and two changes of its composer in one turn.
@@ -140,15 +172,11 @@ private Q_SLOTS:
         c.model.setSelectedAudioUploadLanguage(std::nullopt);
         c.model.scenarioComposer().setState(ScenarioComposerState::completed({}));
         QCOMPARE(counted.root.count(), 0);
-        QCOMPARE(counted.compose.count(), 0);
-        QCOMPARE(counted.materialsReads(), 0);
+        QCOMPARE(counted.stagesNotEvaluated(0), QString());
 
         test::finishTurn();
         QCOMPARE(counted.root.count(), 1);
-        QCOMPARE(counted.compose.count(), 1);
-        QCOMPARE(counted.transcript.count(), 1);
-        QCOMPARE(counted.scriptsStage.count(), 1);
-        QCOMPARE(counted.materialsReads(), 1);
+        QCOMPARE(counted.stagesNotEvaluated(1), QString());
         QVERIFY(counted.materialsStage.count() <= 1);
 
         // The next turn's change is evaluated on its own turn, once again.
@@ -156,10 +184,26 @@ private Q_SLOTS:
         c.model.scenarioComposer().setState(ScenarioComposerState::failed(std::nullopt));
         test::finishTurn();
         QCOMPARE(counted.root.count(), 2);
-        QCOMPARE(counted.compose.count(), 2);
-        QCOMPARE(counted.transcript.count(), 2);
-        QCOMPARE(counted.scriptsStage.count(), 2);
-        QCOMPARE(counted.materialsReads(), 2);
+        QCOMPARE(counted.stagesNotEvaluated(2), QString());
+    }
+
+    // The root view's own owners written in one turn together with the model: each stage host takes
+    // them in the turn's one evaluation.
+    void aTurnOfWorkspaceWritesIsEvaluatedOncePerStage()
+    {
+        Composition c;
+        QVERIFY(c.view.hosts()->exportStage());
+        Evaluations counted(c);
+
+        AudioWorkspacePresentationLifecycleOwner &presentation = *c.view.workspacePresentation();
+        presentation.selectExportBuffer(1.0);
+        c.model.setSelectedAudioUploadLanguage(AudioUploadLanguage::en);
+        c.view.exportState()->setSendsExportToConnector(true);
+        presentation.recordDelivery(QStringLiteral("Saved"), std::nullopt);
+        c.view.exportState()->setExportMode(AudioExportMode::timecodes);
+        test::finishTurn();
+        QCOMPARE(counted.stagesNotEvaluated(1), QString());
+        QVERIFY(counted.materialsStage.count() <= 1);
     }
 
     void aPlaybackPositionTickEvaluatesNothingElse()
@@ -188,11 +232,8 @@ private Q_SLOTS:
         QCOMPARE(c.playback->currentTime(), 5.0);
         QVERIFY(counted.materialsPlayback.count() > 0);
         QCOMPARE(counted.root.count(), 0);
-        QCOMPARE(counted.compose.count(), 0);
-        QCOMPARE(counted.transcript.count(), 0);
-        QCOMPARE(counted.scriptsStage.count(), 0);
+        QCOMPARE(counted.stagesNotEvaluated(0), QString());
         QCOMPARE(counted.materialsStage.count(), 0);
-        QCOMPARE(counted.materialsReads(), 0);
     }
 };
 

@@ -51,10 +51,10 @@ ScenarioComposeStageHost::ScenarioComposeStageHost(ScenarioComposeHostServices s
                 &ScenarioComposeStageHost::requestEvaluation);
     if (m_route)
         connect(m_route, &AudioWorkspaceRouteController::changed, this,
-                &ScenarioComposeStageHost::reevaluate);
+                &ScenarioComposeStageHost::requestEvaluation);
     if (m_presentation)
         connect(m_presentation, &AudioWorkspacePresentationLifecycleOwner::changed, this,
-                &ScenarioComposeStageHost::reevaluate);
+                &ScenarioComposeStageHost::requestEvaluation);
     if (m_settings) {
         connect(m_settings, &TavlinPresentationSettings::localeChanged, this,
                 &ScenarioComposeStageHost::reevaluate);
@@ -291,6 +291,14 @@ void ScenarioComposeStageHost::runComposerAction(const std::function<bool(const 
     action(*m_composer);
     if (m_route)
         m_route->selectExplicitly(AudioWorkspaceStage::scripts);
+}
+
+void ScenarioComposeStageHost::requestEvaluation()
+{
+    if (m_evaluating)
+        m_evaluateAgain = true;
+    else
+        m_turn.request();
 }
 
 void ScenarioComposeStageHost::reevaluate()

@@ -3,8 +3,8 @@
 #include "content/AppModelContentStates.h"
 #include "content/AppModelRefreshStates.h"
 #include "content/AudioShortGeneration.h"
-#include "core/OncePerTurn.h"
 #include "content/AudioWorkspaceSnapshot.h"
+#include "core/OncePerTurn.h"
 #include "ui/common/MaterialsButtonControls.h"
 #include "ui/compose/ScenarioComposeStageBody.h"
 #include "ui/plan/AudioGeneratorPlanOwner.h"
@@ -74,11 +74,10 @@ struct ScenarioComposeHostOwners
 // The compose stage as the root view hosts it: which of the local-approval panel, the
 // availability panel and the story settings the stage body shows, the story settings wired to
 // the model, the plan studio of the project's audio file, and the sticky action bar with its
-// plan notice. It re-evaluates at once when the route, the presentation or the settings change,
-// and once per event-loop turn for any number of changes of the composer, the plan store and
-// whatever asks through requestEvaluation() (the model and the root view); reevaluate()
-// evaluates now. The stage's own view state lives while the story settings stay shown; leaving
-// them discards it.
+// plan notice. It re-evaluates at once when the settings change, and once per event-loop turn for
+// any number of changes of the composer, the plan store, the route, the presentation and whatever
+// asks through requestEvaluation() (the model and the root view); reevaluate() evaluates now. The stage's own
+// view state lives while the story settings stay shown; leaving them discards it.
 class ScenarioComposeStageHost : public QObject
 {
     Q_OBJECT
@@ -163,8 +162,9 @@ public:
     // Moves the workspace to the compose stage as the user's choice, then runs the operation.
     void selectComposeStage(const std::function<void()> &then);
 
-    // One evaluation on the next turn, however many are asked for during this one.
-    void requestEvaluation() { m_turn.request(); }
+    // One evaluation on the next turn, however many are asked for during this one; asked for
+    // during an evaluation, the running pass takes it up.
+    void requestEvaluation();
 
 public Q_SLOTS:
     void reevaluate();

@@ -41,20 +41,25 @@ QCoro::Task<void> runStoryTask(QPointer<AudioExportStageModel> model, std::stop_
 
 AudioExportStagePresenter::AudioExportStagePresenter(AudioExportStageContext context, QObject *parent)
     : QObject(parent), m_context(context.withDesktopDefaults()),
-      m_timecodeRows(new AudioExportTimecodeRowListModel(this))
+      m_timecodeRows(new AudioExportTimecodeRowListModel(this)), m_turn(this, [this] { evaluate(); })
 {
-    const auto follow = [this]<class Source, class Signal>(Source *source, Signal signal) {
+    const auto follow = [this]<class Source, class Signal, class Slot>(Source *source, Signal signal,
+                                                                       Slot slot) {
         if (source)
-            connect(source, signal, this, &AudioExportStagePresenter::evaluate);
+            connect(source, signal, this, slot);
     };
-    follow(m_context.model.data(), &AudioExportStageModel::changed);
-    follow(m_context.state.data(), &AudioExportStageState::changed);
-    follow(m_context.presentation.data(), &AudioWorkspacePresentationLifecycleOwner::changed);
-    follow(m_context.connectors.data(), &LocalConnectorWorkspace::changed);
-    follow(m_context.route.data(), &AudioWorkspaceRouteController::changed);
-    follow(m_context.timelineImport.data(), &TimelineImportOwner::changed);
-    follow(m_context.settings.data(), &TavlinPresentationSettings::localeChanged);
-    follow(m_context.settings.data(), &TavlinPresentationSettings::themeChanged);
+    // A turn's changes of the model and of the owners that follow it are taken in one evaluation.
+    const auto request = &AudioExportStagePresenter::requestEvaluation;
+    follow(m_context.model.data(), &AudioExportStageModel::changed, request);
+    follow(m_context.state.data(), &AudioExportStageState::changed, request);
+    follow(m_context.presentation.data(), &AudioWorkspacePresentationLifecycleOwner::changed, request);
+    follow(m_context.connectors.data(), &LocalConnectorWorkspace::changed, request);
+    follow(m_context.route.data(), &AudioWorkspaceRouteController::changed, request);
+    follow(m_context.timelineImport.data(), &TimelineImportOwner::changed, request);
+    follow(m_context.settings.data(), &TavlinPresentationSettings::localeChanged,
+           &AudioExportStagePresenter::evaluate);
+    follow(m_context.settings.data(), &TavlinPresentationSettings::themeChanged,
+           &AudioExportStagePresenter::evaluate);
 
     // The change handlers react to changes only, never to the values the stage opens with.
     const AudioExportStageValues values = m_context.values();
@@ -84,6 +89,14 @@ bool AudioExportStagePresenter::isDark() const
     return theme() == TavlinTheme::dark;
 }
 
+void AudioExportStagePresenter::requestEvaluation()
+{
+    if (m_evaluating)
+        m_evaluateAgain = true;
+    else
+        m_turn.request();
+}
+
 void AudioExportStagePresenter::evaluate()
 {
     // A handler's own writes announce changes again; they are taken up by the running pass.
@@ -91,6 +104,7 @@ void AudioExportStagePresenter::evaluate()
         m_evaluateAgain = true;
         return;
     }
+    m_turn.markRun();
     if (!m_context.isAlive())
         return;
     m_evaluating = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/OncePerTurn.h"
 #include "core/TaskLauncher.h"
 #include "ui/export/AudioExportAdditionalFiles.h"
 #include "ui/export/AudioExportSettingsPanel.h"
@@ -23,9 +24,10 @@ namespace tavlin {
 // dropped when the user leaves it. While it lives it keeps a story version selected (the story
 // task), reads the open project's saved export settings (the settings task), forgets the export
 // choices when another project opens, and delivers a narrative timeline that becomes ready for the
-// chosen editor once by itself. Everything the views show is computed here from the context at
-// every change of the model, the export state and the window's owners; the views forward the
-// user's actions to the invokables. Main thread only.
+// chosen editor once by itself. Everything the views show is computed here from the context once
+// per event-loop turn in which the model, the export state or the window's owners changed, and at
+// once when the locale or the theme does; the views forward the user's actions to the invokables.
+// Main thread only.
 class AudioExportStagePresenter : public QObject
 {
     Q_OBJECT
@@ -64,6 +66,10 @@ public:
     // The identities the two view tasks run under.
     const QString &storyTaskIdentity() const { return m_storyTaskIdentity; }
     const QString &settingsTaskIdentity() const { return m_settingsTaskIdentity; }
+
+    // One evaluation on the next turn, however many are asked for during this one; asked for
+    // during an evaluation, the running pass takes it up.
+    void requestEvaluation();
 
     // Mode and story.
     Q_INVOKABLE void setExportMode(const QString &mode);
@@ -111,6 +117,7 @@ private:
     NarrativeFCPXMLExportState m_lastNarrativeExport;
     bool m_evaluating = false;
     bool m_evaluateAgain = false;
+    OncePerTurn m_turn;
 
     AudioExportStorySelectionPresentation m_storySelection;
     bool m_showsSourceMedia = false;

@@ -46,18 +46,18 @@ MaterialsStagePresenter::MaterialsStagePresenter(MaterialsStageOwners owners,
       m_diagnosticsToggle(new MaterialsButtonCoordinator(MaterialsDiagnosticsButtonControl{}, this)),
       m_recoveryRetry(new ExistingAudioRecoveryButtonCoordinator({}, this)),
       m_cloudWaveform(new MaterialsAudioWaveformCoordinator({}, this)),
-      m_previewWaveform(new MaterialsAudioWaveformCoordinator({}, this))
+      m_previewWaveform(new MaterialsAudioWaveformCoordinator({}, this)), m_turn(this, [this] { rebuild(); })
 {
     Q_ASSERT(m_owners.settings && m_owners.timelineImportOwner && m_owners.route);
     connect(m_owners.settings, &TavlinPresentationSettings::localeChanged, this,
             &MaterialsStagePresenter::rebuild);
     connect(m_owners.settings, &TavlinPresentationSettings::themeChanged, this,
             &MaterialsStagePresenter::rebuild);
-    connect(m_owners.timelineImportOwner, &TimelineImportOwner::changed, this,
-            &MaterialsStagePresenter::rebuild);
+    const auto requestRebuild = [this] { m_turn.request(); };
+    connect(m_owners.timelineImportOwner, &TimelineImportOwner::changed, this, requestRebuild);
     if (m_owners.workspacePresentation)
         connect(m_owners.workspacePresentation, &AudioWorkspacePresentationLifecycleOwner::changed, this,
-                &MaterialsStagePresenter::rebuild);
+                requestRebuild);
     if (m_owners.playback) {
         connect(m_owners.playback, &MaterialsAudioPlaybackOwner::changed, this,
                 &MaterialsStagePresenter::rebuildPlayback);
@@ -102,6 +102,7 @@ MaterialsWorkflowActionCapabilities MaterialsStagePresenter::continuityCapabilit
 
 void MaterialsStagePresenter::rebuild()
 {
+    m_turn.markRun();
     const TavlinPresentationLocale l = locale();
     const MaterialsImportOwnerState owner = importOwnerState();
     m_surface = MaterialsContinuitySurfaceModel::make(m_state.workspace.materials);

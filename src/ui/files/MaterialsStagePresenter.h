@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/OncePerTurn.h"
 #include "ui/common/MaterialsButtonControls.h"
 #include "ui/files/MaterialsStagePresentation.h"
 #include "ui/files/MaterialsStageState.h"
@@ -46,6 +47,8 @@ void addMediaFolder(TimelineImportOwner &owner, const LocalMediaSearchState &sea
 // Behind the files stage of an open project: from the model's state it computes the one section
 // the stage shows and everything in it, and it turns every control into a model operation, a
 // picker request or a stage change. The disclosure and play button flags are its own view state.
+// It computes again at once for a new state, the settings and its own flags, and once per
+// event-loop turn for any number of changes of the import owner and the lifecycle owner.
 // Every property changes with changed(); the player's also with playbackChanged().
 class MaterialsStagePresenter : public QObject
 {
@@ -265,6 +268,7 @@ private:
     QList<ExistingAudioRecoveryButtonCoordinator *> m_recoveryChoose;
     MaterialsAudioWaveformCoordinator *m_cloudWaveform;
     MaterialsAudioWaveformCoordinator *m_previewWaveform;
+    OncePerTurn m_turn;
 };
 
 } // namespace tavlin

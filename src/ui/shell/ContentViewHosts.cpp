@@ -151,6 +151,8 @@ void ContentViewHosts::rootViewChanged()
     m_compose->requestEvaluation();
     m_transcript->requestEvaluation();
     m_materials->requestRefresh();
+    if (m_exportStage)
+        m_exportStage->requestEvaluation();
     updateExportStage();
     updateHome();
 }

@@ -622,6 +622,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!h.host->actionBar()); // off the compose stage: no bar
 
         h.route.setSelectedStage(Stage::compose);
+        test::finishTurn(); // the host takes the route's changes once per turn
         QVERIFY(h.host->actionBar());
         h.change([](AudioWorkspaceSnapshot &s) { s.materials.generator.executionReady = false; });
         QVERIFY(!h.host->actionBar());

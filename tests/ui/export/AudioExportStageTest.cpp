@@ -1,5 +1,6 @@
 #include "AudioExportStageFixture.h"
 
+#include "support/EventTurns.h"
 #include "support/QmlWarningGuard.h"
 #include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
@@ -141,6 +142,7 @@ private Q_SLOTS:
 
         world.model.project = otherProject;
         world.model.publish();
+        test::finishTurn();
         QVERIFY(!world.state.sendsExportToConnector());
         QVERIFY(!world.importOwner.isSubmissionPending());
         world.settle();
@@ -195,6 +197,7 @@ private Q_SLOTS:
         AudioExportStagePresenter &stage = world.open();
         world.chooseEditor(Target::premiere);
         world.presentation.recordDelivery(u"Earlier"_s, std::nullopt);
+        test::finishTurn();
 
         QCOMPARE(stage.summary().actionState, u"idle"_s);
         stage.prepareExport();
@@ -229,6 +232,7 @@ private Q_SLOTS:
         const qsizetype panels = world.panel->requests.size();
 
         world.chooseEditor(Target::finalCut);
+        test::finishTurn();
         QCOMPARE(stage.summary().actionState, u"idle"_s);
         QCOMPARE(stage.summary().primaryTitle, u"Prepare FCPXML"_s);
         stage.deliverPreparedExport();
@@ -265,6 +269,7 @@ private Q_SLOTS:
 
         stage.selectFrameRate(3);
         QCOMPARE(world.presentation.selectedExportFPS(), std::optional(29.97));
+        test::finishTurn();
         QCOMPARE(stage.settingsPanel().originText, u"Selected / saved"_s);
         QVERIFY(QTest::qWaitFor([&] { return world.exportAPI->written.size() == 2; }));
         QCOMPARE(world.exportAPI->written.last(),
@@ -303,6 +308,7 @@ private Q_SLOTS:
         QClipboard *clipboard = QGuiApplication::clipboard();
 
         stage.copyAllTimecodes();
+        test::finishTurn();
         QCOMPARE(clipboard->text(), u"#\tSpeaker\tText\tIN\tOUT\tDuration\n"
                                     u"1\tAnna\tWe met in Paris.\t00:00:01:00\t00:00:03:12\t0:03\n"
                                     u"2\t\tIt rained.\t00:00:04:00\t00:00:06:00\t0:02"_s);
@@ -310,6 +316,7 @@ private Q_SLOTS:
 
         stage.copyBeatTimecode(0);
         stage.copyBeatTimecode(1);
+        test::finishTurn();
         QCOMPARE(clipboard->text(), u"00:00:04:00 - 00:00:06:00 |  | It rained."_s);
         const auto copied = [&](int row) {
             return stage.timecodeRows()
@@ -365,6 +372,7 @@ private Q_SLOTS:
         if (state == 4)
             world.state.setExportDestinationSelection(
                 AudioExportDestinationSelection::requiresExplicitSelection());
+        test::finishTurn();
 
         QuickViewWindow view(QSize(1000, 1600));
         QVERIFY2(view.show("AudioExportStage", {{u"presenter"_s, QVariant::fromValue(&stage)}}, 960),
