@@ -7,6 +7,7 @@
 #include "core/SHA256Digest.h"
 #include "extension/FinalCutRecords.h"
 #include "support/QmlWarningGuard.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestRegistry.h"
 #include "ui/shell/ContentView.h"
 
@@ -83,8 +84,7 @@ class AppConnectorInstallDevCloudTest : public test::QmlTestCase
 
     std::unique_ptr<DevCloudProcess> cloud_;
     QTemporaryDir root_;
-    QByteArray savedHome_;
-    QByteArray savedTemporaryFolder_;
+    test::ScopedEnvironment environment_;
     QString home_;
     QString container_;
     QString resolvePlugins_;
@@ -186,13 +186,11 @@ private Q_SLOTS:
     {
         QVERIFY(root_.isValid());
         // This user's folders (applications, data, the shared container) are the run's own.
-        savedHome_ = qgetenv("HOME");
-        savedTemporaryFolder_ = qgetenv("TMPDIR");
         home_ = root_.filePath(u"home"_s);
         QVERIFY(QDir().mkpath(home_));
         QVERIFY(QDir().mkpath(root_.filePath(u"tmp"_s)));
-        qputenv("HOME", QFile::encodeName(home_));
-        qputenv("TMPDIR", QFile::encodeName(root_.filePath(u"tmp"_s)));
+        environment_.set("HOME", QFile::encodeName(home_));
+        environment_.set("TMPDIR", QFile::encodeName(root_.filePath(u"tmp"_s)));
         container_ = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                      u"/LOCALTEAM1.pro.tavlin.Connectors"_s;
         resolvePlugins_ = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
@@ -229,11 +227,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         cloud_.reset();
-        qputenv("HOME", savedHome_);
-        if (savedTemporaryFolder_.isEmpty())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", savedTemporaryFolder_);
+        environment_.restore();
     }
 
     void everyConnectorInstallsFromTheSheet()

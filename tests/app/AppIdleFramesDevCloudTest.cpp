@@ -2,9 +2,10 @@
 #include "AppWindowHarness.h"
 #include "app/CaretBlinkTimeout.h"
 #include "support/QmlWarningGuard.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestRegistry.h"
-#include "ui/workspace/AudioWorkspaceRouteController.h"
 #include "ui/shell/ContentView.h"
+#include "ui/workspace/AudioWorkspaceRouteController.h"
 #include "ui/workspace/TavlinWebsiteRoute.h"
 
 #include <QGuiApplication>
@@ -29,7 +30,7 @@ class AppIdleFramesDevCloudTest : public test::QmlTestCase
 
     std::unique_ptr<DevCloudProcess> cloud_;
     QTemporaryDir temporary_;
-    QByteArray savedTemporaryFolder_;
+    test::ScopedEnvironment environment_;
     QString freshProjectID_;
     QString transcribedProjectID_;
 
@@ -54,27 +55,19 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(temporary_.isValid());
-        savedTemporaryFolder_ = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(temporary_.path()));
+        environment_.set("TMPDIR", QFile::encodeName(temporary_.path()));
         cloud_ = std::make_unique<DevCloudProcess>();
         QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
-        const QByteArray token = cloud_->accessToken();
-        freshProjectID_ = cloud_->createProject(token, u"Anna and Tom"_s);
+        freshProjectID_ = cloud_->createProject(cloud_->accessToken(), u"Anna and Tom"_s);
         QVERIFY(!freshProjectID_.isEmpty());
-        transcribedProjectID_ = cloud_->createProject(token, u"Harbour interview"_s);
-        const QString file = cloud_->uploadFile(token, transcribedProjectID_, u"mix.m4a"_s, u"audio/mp4"_s,
-                                                QByteArray(4096, 'w'));
-        QVERIFY(!file.isEmpty());
-        QVERIFY(cloud_->waitForProcessing(token, transcribedProjectID_, file));
+        transcribedProjectID_ = test::createTranscribedProject(*cloud_, u"Harbour interview"_s);
+        QVERIFY(!transcribedProjectID_.isEmpty());
     }
 
     void cleanupTestCase()
     {
         cloud_.reset();
-        if (savedTemporaryFolder_.isEmpty())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", savedTemporaryFolder_);
+        environment_.restore();
     }
 
     void everyRestingScreenDrawsNoFrames()

@@ -3,9 +3,9 @@
 #include "AppWindowHarness.h"
 #include "content/FCPXMLStructureValidator.h"
 #include "content/TimelineEditorIdentity.h"
-#include "media/PrivateFiles.h"
 #include "support/EventTurns.h"
 #include "support/QmlWarningGuard.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestRegistry.h"
 #include "ui/shell/ContentView.h"
 
@@ -221,22 +221,15 @@ class AppRoadStoryDevCloudTest : public test::QmlTestCase
     std::unique_ptr<DevCloudProcess> cloud_;
     QTemporaryDir temporary_;
     QTemporaryDir media_;
-    QTemporaryDir desktop_; // the desktop's data and configuration folders of this run
-    QTemporaryDir saved_;   // where the user saves the timelines
-    QHash<QByteArray, QByteArray> savedEnvironment_; // as it was before the run
+    QTemporaryDir desktop_;               // the desktop's data and configuration folders of this run
+    QTemporaryDir saved_;                 // where the user saves the timelines
+    test::ScopedEnvironment environment_; // put back as it was after the run
     std::optional<test::SpokenInterview> interview_;
-    QStringList projectFolders_;
+    test::ProjectFolders projectFolders_;
 
     QString openedRecord(const EditorTarget &editor) const
     {
         return desktop_.filePath(u"opened-"_s + editor.suffix + u".txt"_s);
-    }
-
-    void setEnvironment(const char *name, const QByteArray &value)
-    {
-        if (!savedEnvironment_.contains(name))
-            savedEnvironment_.insert(name, qgetenv(name));
-        qputenv(name, value);
     }
 
     // A desktop of the run's own: each editor an entry under its identifier whose command records
@@ -276,13 +269,13 @@ class AppRoadStoryDevCloudTest : public test::QmlTestCase
             *error = u"mimeapps.list cannot be written"_s;
             return false;
         }
-        setEnvironment("XDG_DATA_HOME", QFile::encodeName(root.filePath(u"data"_s)));
-        setEnvironment("XDG_CONFIG_HOME", QFile::encodeName(root.filePath(u"config"_s)));
+        environment_.set("XDG_DATA_HOME", QFile::encodeName(root.filePath(u"data"_s)));
+        environment_.set("XDG_CONFIG_HOME", QFile::encodeName(root.filePath(u"config"_s)));
         // Under Qt's test mode the user's own data folder is a fixed one; the shared folders still
         // follow the environment.
         const QByteArray shared = qgetenv("XDG_DATA_DIRS");
-        setEnvironment("XDG_DATA_DIRS", QFile::encodeName(root.filePath(u"data"_s)) + ':' +
-                                            (shared.isEmpty() ? "/usr/local/share:/usr/share" : shared));
+        environment_.set("XDG_DATA_DIRS", QFile::encodeName(root.filePath(u"data"_s)) + ':' +
+                                              (shared.isEmpty() ? "/usr/local/share:/usr/share" : shared));
         for (const EditorTarget &editor : editorTargets) {
             const QString name = QString(timelineBundleIdentifier(editor.target)) + u".desktop"_s;
             if (!QStandardPaths::locate(QStandardPaths::ApplicationsLocation, name).startsWith(root.path())) {
@@ -291,12 +284,6 @@ class AppRoadStoryDevCloudTest : public test::QmlTestCase
             }
         }
         return true;
-    }
-
-    void forgetProjectFolder(const QString &projectID)
-    {
-        if (const std::optional<QString> support = applicationSupportFolder())
-            projectFolders_.append(projectFolderPath(*support, QUuid::fromString(projectID)));
     }
 
     // The scripts stage from the stage picker, its versions listed in the rail.
@@ -684,7 +671,7 @@ private Q_SLOTS:
         if (!qEnvironmentVariableIsSet("TAVLIN_TEST_SECRET_SERVICE"))
             QSKIP("needs the private Secret Service of scripts/with-keyring");
         QVERIFY(temporary_.isValid() && media_.isValid() && desktop_.isValid() && saved_.isValid());
-        setEnvironment("TMPDIR", QFile::encodeName(temporary_.path()));
+        environment_.set("TMPDIR", QFile::encodeName(temporary_.path()));
         QString error;
         QVERIFY2(makeEditorEntries(&error), qPrintable(error));
         DevCloudProcess::Options options;
@@ -698,15 +685,9 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
-        for (const QString &folder : std::as_const(projectFolders_))
-            QDir(folder).removeRecursively();
+        projectFolders_.removeAll();
         cloud_.reset();
-        for (auto saved = savedEnvironment_.cbegin(); saved != savedEnvironment_.cend(); ++saved) {
-            if (saved.value().isEmpty())
-                qunsetenv(saved.key().constData());
-            else
-                qputenv(saved.key().constData(), saved.value());
-        }
+        environment_.restore();
     }
 
     void theRoadFromAVersionToTheEditorAndBack()
@@ -722,7 +703,7 @@ private Q_SLOTS:
             auto signOut = qScopeGuard([&] { QCoro::waitFor(app->model().signOut()); });
             QVERIFY_ROAD_STEP(test::signInThroughThePage(*app, *cloud_));
             QVERIFY_ROAD_STEP(test::createProjectThroughTheDialog(*app, u"Harbour story"_s, &projectID));
-            forgetProjectFolder(projectID);
+            projectFolders_.add(projectID);
             QVERIFY_ROAD_STEP(test::chooseTimeline(*app, interview_->fcpxml));
             QVERIFY_ROAD_STEP(test::uploadXML(*app));
             QVERIFY_ROAD_STEP(test::mixAndAnalyse(*app));

@@ -2,8 +2,8 @@
 #include "AppWindowHarness.h"
 #include "app/LiveAppModel.h"
 #include "app/TavlinApp.h"
-#include "media/PrivateFiles.h"
 #include "support/QmlWarningGuard.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestPaths.h"
 #include "support/TestRegistry.h"
 #include "ui/common/MaterialsButtonControls.h"
@@ -18,7 +18,6 @@
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -69,7 +68,7 @@ class AppWalkDevCloudTest : public test::QmlTestCase
 
     std::unique_ptr<DevCloudProcess> cloud_;
     QTemporaryDir temporary_;
-    QByteArray savedTemporaryFolder_;
+    test::ScopedEnvironment environment_;
     QString projectID_;
     QString processedProjectID_;
 
@@ -90,28 +89,20 @@ private Q_SLOTS:
     {
         QVERIFY(temporary_.isValid());
         // The stores' folders go under this run's own folder and go away with it.
-        savedTemporaryFolder_ = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(temporary_.path()));
+        environment_.set("TMPDIR", QFile::encodeName(temporary_.path()));
         cloud_ = std::make_unique<DevCloudProcess>();
         QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
         projectID_ = cloud_->createProject(cloud_->accessToken(), u"Anna and Tom"_s);
         QVERIFY(!projectID_.isEmpty());
         // A second project whose audio the service has already transcribed.
-        const QByteArray token = cloud_->accessToken();
-        processedProjectID_ = cloud_->createProject(token, u"Harbour interview"_s);
-        const QString file = cloud_->uploadFile(token, processedProjectID_, u"mix.m4a"_s, u"audio/mp4"_s,
-                                                QByteArray(4096, 'w'));
-        QVERIFY(!file.isEmpty());
-        QVERIFY(cloud_->waitForProcessing(token, processedProjectID_, file));
+        processedProjectID_ = test::createTranscribedProject(*cloud_, u"Harbour interview"_s);
+        QVERIFY(!processedProjectID_.isEmpty());
     }
 
     void cleanupTestCase()
     {
         cloud_.reset();
-        if (savedTemporaryFolder_.isEmpty())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", savedTemporaryFolder_);
+        environment_.restore();
     }
 
     void theWindowWalksFromHomeThroughEveryStage()
@@ -203,10 +194,8 @@ private Q_SLOTS:
         const QString timeline = writeToneTimeline(media.path());
         QVERIFY(!timeline.isEmpty());
         const QString projectID = cloud_->createProject(cloud_->accessToken(), u"Dropped timeline"_s);
-        const std::optional<QString> support = applicationSupportFolder();
-        QVERIFY(support);
-        const auto removeProjectFolder = qScopeGuard(
-            [&] { QDir(projectFolderPath(*support, QUuid::fromString(projectID))).removeRecursively(); });
+        test::ProjectFolders projectFolder;
+        QVERIFY(projectFolder.add(projectID));
 
         auto app = launch(false);
         QString error;

@@ -3,6 +3,7 @@
 #include "../integration/DevCloudProcess.h"
 #include "api/NetworkSession.h"
 #include "api/URLSessionTransport.h"
+#include "media/PrivateFiles.h"
 #include "platform/UserDefaults.h"
 #include "session/VolatileTokenStore.h"
 #include "support/TestPaths.h"
@@ -48,6 +49,35 @@ std::unique_ptr<TavlinApp> launchApp(AppLaunch launch)
                                   std::move(launch.factories), environment);
     return std::make_unique<TavlinApp>(AppModelFactoryResult{std::move(model), true},
                                        std::make_unique<VolatileUserDefaults>(), launch.connectors);
+}
+
+QString createTranscribedProject(DevCloudProcess &cloud, const QString &title)
+{
+    const QByteArray token = cloud.accessToken();
+    const QString project = cloud.createProject(token, title);
+    if (project.isEmpty())
+        return {};
+    const QString file =
+        cloud.uploadFile(token, project, u"mix.m4a"_s, u"audio/mp4"_s, QByteArray(4096, 'w'));
+    if (file.isEmpty() || !cloud.waitForProcessing(token, project, file))
+        return {};
+    return project;
+}
+
+bool ProjectFolders::add(const QString &projectID)
+{
+    const std::optional<QString> support = applicationSupportFolder();
+    if (!support)
+        return false;
+    m_folders.append(projectFolderPath(*support, QUuid::fromString(projectID)));
+    return true;
+}
+
+void ProjectFolders::removeAll()
+{
+    for (const QString &folder : std::as_const(m_folders))
+        QDir(folder).removeRecursively();
+    m_folders.clear();
 }
 
 namespace {

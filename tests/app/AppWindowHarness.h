@@ -7,6 +7,7 @@
 
 #include <QQuickItem>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <memory>
@@ -32,6 +33,28 @@ struct AppLaunch
 // A debug build talking to the stand-in, its token in memory only.
 AppLaunch debugLaunch(const DevCloudProcess &cloud);
 std::unique_ptr<TavlinApp> launchApp(AppLaunch launch);
+
+// A project of the stand-in's account whose uploaded audio the service has transcribed; its
+// identifier, empty when the service refused a step.
+QString createTranscribedProject(DevCloudProcess &cloud, const QString &title);
+
+// The folders that a normal run (stores where the application keeps them) leaves for the projects
+// it opened, removed by removeAll() or at the end of the object.
+class ProjectFolders
+{
+public:
+    ProjectFolders() = default;
+    ProjectFolders(const ProjectFolders &) = delete;
+    ProjectFolders &operator=(const ProjectFolders &) = delete;
+    ~ProjectFolders() { removeAll(); }
+
+    // Remembers the project's folder; false when the application has no data folder.
+    bool add(const QString &projectID);
+    void removeAll();
+
+private:
+    QStringList m_folders;
+};
 
 // The item of that name under the window's content, a shown one where several share it.
 QQuickItem *windowItem(TavlinApp &app, const QString &name);

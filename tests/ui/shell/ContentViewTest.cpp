@@ -1,4 +1,5 @@
 #include "ui/shell/ContentView.h"
+#include "RecordingSessionActions.h"
 #include "platform/UserDefaults.h"
 #include "support/TestRegistry.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
@@ -60,19 +61,7 @@ struct Fixture
         std::unexpected(WebsiteHomeFailure::session);
     std::optional<WebsiteHomeFailure> deleteFailure;
     Release release;
-    SessionAreaPresenter area{settings, SessionActions{
-                                            .signIn = {},
-                                            .signOut = [this]() -> QCoro::Task<void> {
-                                                calls.append(u"signOut"_s);
-                                                co_return;
-                                            },
-                                            .startSession = [this]() -> QCoro::Task<void> {
-                                                calls.append(u"startSession"_s);
-                                                co_return;
-                                            },
-                                            .returnToSignIn = [this] { calls.append(u"returnToSignIn"_s); },
-                                            .openWebsiteURL = [](QUrl) { return false; },
-                                        }};
+    SessionAreaPresenter area{settings, test::recordingSessionActions(calls)};
     DesktopSettingsRuntime desktopSettings{DesktopApplicationBundle{}, DesktopSettingsRuntimeOperations{}};
     TimelineImportOwner importOwner{true, std::make_unique<OpenPanels>()};
     ContentView view{area, actions(), TavlinWebsiteRoute::home(),

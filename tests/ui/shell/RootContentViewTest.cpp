@@ -1,3 +1,4 @@
+#include "RecordingSessionActions.h"
 #include "platform/UserDefaults.h"
 #include "support/QmlWarningGuard.h"
 #include "support/QuickItemSearch.h"
@@ -28,19 +29,7 @@ struct Window
     VolatileUserDefaults defaults;
     TavlinPresentationSettings settings{defaults, TavlinTheme::light};
     QStringList calls;
-    SessionAreaPresenter area{settings, SessionActions{
-                                            .signIn = {},
-                                            .signOut = [this]() -> QCoro::Task<void> {
-                                                calls.append(u"signOut"_s);
-                                                co_return;
-                                            },
-                                            .startSession = [this]() -> QCoro::Task<void> {
-                                                calls.append(u"startSession"_s);
-                                                co_return;
-                                            },
-                                            .returnToSignIn = [this] { calls.append(u"returnToSignIn"_s); },
-                                            .openWebsiteURL = [](QUrl) { return false; },
-                                        }};
+    SessionAreaPresenter area{settings, test::recordingSessionActions(calls)};
     DesktopSettingsRuntime desktopSettings{DesktopApplicationBundle{}, DesktopSettingsRuntimeOperations{}};
     ContentView view{area, ContentViewActions{}, TavlinWebsiteRoute::home(),
                      ContentViewOwners{nullptr, &desktopSettings, nullptr}};
