@@ -2,6 +2,7 @@
 #include "DevCloudProcess.h"
 #include "FakeSessionServices.h"
 #include "HeldBindingStore.h"
+#include "ManagedMixFolder.h"
 #include "MaterialsFixtures.h"
 
 #include "api/NetworkSession.h"
@@ -70,10 +71,7 @@ class AppModelCanonicalDownloadTest : public QObject
     std::shared_ptr<HeldBindingStore> bindings_;
     std::unique_ptr<AppModel> model_;
 
-    QString folder() const
-    {
-        return root_->path() + "/Tavlin/Projects/" + lower(project_) + "/audio-mixdowns";
-    }
+    QString folder() const { return managedMixFolder(root_->path(), project_); }
     QString audioPath(QUuid file) const { return folder() + u'/' + lower(file) + QStringLiteral(".m4a"); }
 
     std::optional<Binding> stored(QUuid file)

@@ -1,6 +1,7 @@
 #include "AppModelInPlaceRefreshAudioTestAccess.h"
 #include "FakeSessionServices.h"
 #include "HeldBindingStore.h"
+#include "ManagedMixFolder.h"
 #include "MaterialsFixtures.h"
 
 #include "media/FileProjectAudioArtifactBindingStore.h"
@@ -58,24 +59,14 @@ class AppModelDeduplicationReconciliationTest : public QObject
     std::shared_ptr<HeldBindingStore> bindings_;
     std::unique_ptr<AppModel> model_;
 
-    QString folder() const
-    {
-        return root_.path() + "/Tavlin/Projects/" + lower(projectA) + "/audio-mixdowns";
-    }
+    QString folder() const { return managedMixFolder(root_.path(), projectA); }
     QString pathOf(QUuid artifact) const
     {
         return folder() + u'/' + lower(artifact) + QStringLiteral(".m4a");
     }
     QUrl urlOf(QUuid artifact) const { return QUrl::fromLocalFile(pathOf(artifact)); }
 
-    void write(QUuid artifact)
-    {
-        QFile file(pathOf(artifact));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(audioBytes), audioBytes.size());
-        file.close();
-        QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    }
+    void write(QUuid artifact) { QVERIFY(writeOwnerOnlyFile(pathOf(artifact), audioBytes)); }
 
     void bind(QUuid artifact, std::optional<QUuid> ownerProject = std::nullopt)
     {
@@ -130,16 +121,13 @@ private Q_SLOTS:
         dependencies.audioArtifactDirectory = folder();
         model_ = std::make_unique<AppModel>(std::move(dependencies));
         model_->setSelectedProjectID(projectA);
-        QVERIFY(QDir().mkpath(folder()));
-        for (QString path = folder(); path != root_.path(); path = QFileInfo(path).path())
-            QFile::setPermissions(path,
-                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(makeOwnerOnlyFolder(root_.path(), folder()));
     }
 
     void cleanup()
     {
         model_.reset();
-        QDir(root_.path() + "/Tavlin").removeRecursively();
+        removeStoredData(root_.path());
     }
 
     void nothingReportedLooksAtNothing_data()
@@ -334,10 +322,7 @@ private Q_SLOTS:
         write(mixID);
         bind(mixID);
         const QString otherFolder = files_->managedArtifactDirectory(projectB);
-        QVERIFY(QDir().mkpath(otherFolder));
-        for (QString path = otherFolder; path != root_.path(); path = QFileInfo(path).path())
-            QFile::setPermissions(path,
-                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(makeOwnerOnlyFolder(root_.path(), otherFolder));
         const QString otherCopy = files_->managedArtifactURL({projectB, keptID});
         QFile file(otherCopy);
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -1,5 +1,6 @@
 #include "AppModelTestAccess.h"
 #include "FakeSessionServices.h"
+#include "ManagedMixFolder.h"
 #include "MaterialsFixtures.h"
 #include "engine/EventBus.h"
 #include "engine/Sidecar.h"
@@ -144,10 +145,7 @@ class AppModelLocalAudioMixdownTest : public QObject
     const TimelineAssetID a_{QStringLiteral("asset://a")};
     const TimelineAssetID b_{QStringLiteral("asset://b")};
 
-    QString folder() const
-    {
-        return root_.path() + "/Tavlin/Projects/" + lower(projectA) + "/audio-mixdowns";
-    }
+    QString folder() const { return managedMixFolder(root_.path(), projectA); }
     QStringList mixes() const { return QDir(folder()).entryList(QDir::Files | QDir::Hidden); }
 
     QList<TimelineAudioMixdownClip> clips() const { return {{a_, 0, 0, 1000, {}}, {b_, 500, 0, 1000, {}}}; }

@@ -1,6 +1,7 @@
 #include "AppModelLocalAudioVerificationTestAccess.h"
 #include "FakeSessionServices.h"
 #include "HeldBindingStore.h"
+#include "ManagedMixFolder.h"
 #include "MaterialsFixtures.h"
 #include "ScriptedIdentityStore.h"
 
@@ -53,21 +54,11 @@ class AppModelLocalAudioVerificationTest : public QObject
     std::shared_ptr<HeldBindingStore> bindings_;
     std::unique_ptr<AppModel> model_;
 
-    QString mixFolder() const
-    {
-        return root_.path() + "/Tavlin/Projects/" + lower(projectA) + "/audio-mixdowns";
-    }
+    QString mixFolder() const { return managedMixFolder(root_.path(), projectA); }
     QString mixPath() const { return mixFolder() + u'/' + lower(artifactID) + QStringLiteral(".m4a"); }
     QUrl mixURL() const { return QUrl::fromLocalFile(mixPath()); }
 
-    void writeMix(const QByteArray &bytes = audioBytes)
-    {
-        QFile file(mixPath());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(bytes), bytes.size());
-        file.close();
-        QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    }
+    void writeMix(const QByteArray &bytes = audioBytes) { QVERIFY(writeOwnerOnlyFile(mixPath(), bytes)); }
 
     Binding bound(std::optional<qint64> revision = 3) const
     {
@@ -145,16 +136,13 @@ private Q_SLOTS:
         model_ = std::make_unique<AppModel>(std::move(dependencies));
         model_->setSelectedProjectID(projectA);
         Access::materials(*model_).revision = ProjectMaterialsRevision{projectA, 5};
-        QVERIFY(QDir().mkpath(mixFolder()));
-        for (QString folder = mixFolder(); folder != root_.path(); folder = QFileInfo(folder).path())
-            QFile::setPermissions(folder,
-                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(makeOwnerOnlyFolder(root_.path(), mixFolder()));
     }
 
     void cleanup()
     {
         model_.reset();
-        QDir(root_.path() + "/Tavlin").removeRecursively();
+        removeStoredData(root_.path());
     }
 
     // What is stored before, the revision asked for, and the binding expected afterwards.

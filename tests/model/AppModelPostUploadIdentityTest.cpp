@@ -1,5 +1,6 @@
 #include "AppModelTestAccess.h"
 #include "FakeSessionServices.h"
+#include "ManagedMixFolder.h"
 #include "MaterialsFixtures.h"
 #include "ScriptedIdentityStore.h"
 
@@ -47,25 +48,14 @@ class AppModelPostUploadIdentityTest : public QObject
     std::unique_ptr<AppModel> model_;
     QByteArray audio_ = QByteArray("mixed audio bytes");
 
-    QString mixFolder() const
-    {
-        return root_.path() + "/Tavlin/Projects/" + lower(projectA) + "/audio-mixdowns";
-    }
+    QString mixFolder() const { return managedMixFolder(root_.path(), projectA); }
 
     // The mix file, private to the user, and its artifact.
     LocalAudioMixdownArtifact writeMix(QUuid id = artifactID)
     {
-        QDir().mkpath(mixFolder());
-        for (QString folder = mixFolder(); folder != root_.path(); folder = QFileInfo(folder).path())
-            QFile::setPermissions(folder,
-                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        makeOwnerOnlyFolder(root_.path(), mixFolder());
         const QString path = mixFolder() + u'/' + lower(id) + QStringLiteral(".m4a");
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(audio_);
-            file.close();
-        }
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        writeOwnerOnlyFile(path, audio_);
         return {ArtifactRef::artifact(QStringLiteral("mixdown/") + lower(id)), QUrl::fromLocalFile(path)};
     }
 
@@ -116,7 +106,7 @@ private Q_SLOTS:
     void cleanup()
     {
         model_.reset();
-        QDir(root_.path() + "/Tavlin").removeRecursively();
+        removeStoredData(root_.path());
     }
 
     void anotherSelectedProjectReadsAndWritesNothing()
