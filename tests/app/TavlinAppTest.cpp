@@ -7,6 +7,7 @@
 #include "platform/UserDefaults.h"
 #include "session/VolatileTokenStore.h"
 #include "support/QmlWarningGuard.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestRegistry.h"
 #include "ui/shell/AudioWorkspaceShellPresenter.h"
 #include "ui/workspace/AudioWorkspaceRouteController.h"
@@ -84,6 +85,16 @@ class TavlinAppTest : public QmlTestCase
         };
         app->setUpdater(std::move(updater));
         return app;
+    }
+
+    // Signs in through the model with the service's answers for an account that lists projects.
+    void signIn(TavlinApp &app, QList<GeneratedAPI::ProjectResponse> projects)
+    {
+        api_->loginScript.queue.push_back(
+            GeneratedAPI::AuthResponse{QStringLiteral("token"), QStringLiteral("bearer"), user()});
+        api_->listScript.queue.push_back(std::move(projects));
+        QCoro::waitFor(
+            app.model().signIn(QStringLiteral("ada@example.com"), QStringLiteral("correct horse")));
     }
 
 private Q_SLOTS:
@@ -167,11 +178,7 @@ private Q_SLOTS:
         QVERIFY2(app->showWindow(&error), qPrintable(error));
 
         const GeneratedAPI::ProjectResponse listed = project(QStringLiteral("Wedding"));
-        api_->loginScript.queue.push_back(
-            GeneratedAPI::AuthResponse{QStringLiteral("token"), QStringLiteral("bearer"), user()});
-        api_->listScript.queue.push_back(QList<GeneratedAPI::ProjectResponse>{listed});
-        QCoro::waitFor(
-            app->model().signIn(QStringLiteral("ada@example.com"), QStringLiteral("correct horse")));
+        signIn(*app, {listed});
         QTRY_VERIFY(root.isSignedIn());
         QTRY_VERIFY(app->window()->findChild<QQuickItem *>(QStringLiteral("signed-in-content")));
         QVERIFY(app->commands().settingsEnabled());
@@ -189,11 +196,7 @@ private Q_SLOTS:
         auto app = makeApp();
         ContentView &root = app->rootView();
         const GeneratedAPI::ProjectResponse listed = project(QStringLiteral("Wedding"));
-        api_->loginScript.queue.push_back(
-            GeneratedAPI::AuthResponse{QStringLiteral("token"), QStringLiteral("bearer"), user()});
-        api_->listScript.queue.push_back(QList<GeneratedAPI::ProjectResponse>{listed});
-        QCoro::waitFor(
-            app->model().signIn(QStringLiteral("ada@example.com"), QStringLiteral("correct horse")));
+        signIn(*app, {listed});
         QTRY_VERIFY(root.isSignedIn());
         QCOMPARE(root.modelState().sessionGeneration, app->model().sessionGeneration());
         QVERIFY(root.modelState().canStartProjectCreation);
@@ -230,12 +233,7 @@ private Q_SLOTS:
         QTest::keyClick(app->window(), Qt::Key_N, Qt::ControlModifier);
         QVERIFY(!app->rootView().isProjectCreationPresented());
 
-        api_->loginScript.queue.push_back(
-            GeneratedAPI::AuthResponse{QStringLiteral("token"), QStringLiteral("bearer"), user()});
-        api_->listScript.queue.push_back(
-            QList<GeneratedAPI::ProjectResponse>{project(QStringLiteral("Wedding"))});
-        QCoro::waitFor(
-            app->model().signIn(QStringLiteral("ada@example.com"), QStringLiteral("correct horse")));
+        signIn(*app, {project(QStringLiteral("Wedding"))});
         QTRY_VERIFY(app->commands().newProjectEnabled());
         QTest::keyClick(app->window(), Qt::Key_N, Qt::ControlModifier);
         QVERIFY(app->rootView().isProjectCreationPresented());
@@ -336,10 +334,11 @@ private Q_SLOTS:
 
     void theTestHostStartsNothing()
     {
-        qputenv("TAVLIN_XCTEST_HOST", "1");
+        test::ScopedEnvironment environment;
+        environment.set("TAVLIN_XCTEST_HOST", "1");
         int updaterStarts = 0;
         TavlinApp app(QProcessEnvironment::systemEnvironment(), defaultsWithLocale({}));
-        qunsetenv("TAVLIN_XCTEST_HOST");
+        environment.restore();
         TavlinAppUpdater updater;
         updater.start = [&] { ++updaterStarts; };
         app.setUpdater(std::move(updater));
