@@ -1,5 +1,7 @@
 #include "api/ContentDisposition.h"
 
+#include "core/HexDigit.h"
+
 #include <QByteArray>
 #include <QChar>
 #include <QStringDecoder>
@@ -27,17 +29,6 @@ QStringView trimmed(QStringView text)
 bool isAsciiLetterOrDigit(char16_t u)
 {
     return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9');
-}
-
-int hexDigitValue(char16_t u)
-{
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return -1;
 }
 
 bool isAttributeCharacter(char16_t u)

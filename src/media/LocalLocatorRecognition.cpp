@@ -1,5 +1,6 @@
 #include "media/LocalLocatorRecognition.h"
 
+#include "core/HexDigit.h"
 #include "media/TimelineMarkupScreen.h"
 
 #include <QByteArray>
@@ -44,17 +45,6 @@ bool isAsciiDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 char locatorAsciiLower(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -87,8 +77,8 @@ std::optional<QString> percentDecoded(const QString &text)
         }
         if (k + 2 >= bytes.size())
             return std::nullopt;
-        const int high = hexValue(bytes[k + 1]);
-        const int low = hexValue(bytes[k + 2]);
+        const int high = hexDigitValue(bytes[k + 1]);
+        const int low = hexDigitValue(bytes[k + 2]);
         if (high < 0 || low < 0)
             return std::nullopt;
         decoded.append(static_cast<char>(high * 16 + low));
@@ -116,7 +106,7 @@ template<class Allowed> bool isWellFormedRun(QByteArrayView run, Allowed allowed
     for (qsizetype k = 0; k < run.size(); ++k) {
         const char c = run[k];
         if (c == '%') {
-            if (k + 2 >= run.size() || hexValue(run[k + 1]) < 0 || hexValue(run[k + 2]) < 0)
+            if (k + 2 >= run.size() || hexDigitValue(run[k + 1]) < 0 || hexDigitValue(run[k + 2]) < 0)
                 return false;
             k += 2;
         } else if (!allowed(c)) {

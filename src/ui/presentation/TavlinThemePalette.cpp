@@ -1,5 +1,7 @@
 #include "ui/presentation/TavlinThemePalette.h"
 
+#include "core/HexDigit.h"
+
 #include <limits>
 
 namespace tavlin {
@@ -77,18 +79,6 @@ QStringView withoutHashes(QStringView text)
     return text;
 }
 
-// The value of one hexadecimal digit, or -1.
-int hexDigit(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
-
 // The opaque colour whose red, green and blue are the three low bytes.
 QColor colorFromRGB(quint64 value)
 {
@@ -112,7 +102,7 @@ QColor colorFromHex(QStringView text)
         return QColor(Qt::transparent);
     quint64 value = 0;
     for (; index < text.size(); ++index) {
-        const int digit = hexDigit(text[index].unicode());
+        const int digit = hexDigitValue(text[index].unicode());
         if (digit < 0)
             return QColor(Qt::transparent);
         value = value * 16 + quint64(digit);
@@ -135,7 +125,7 @@ QColor appKitColorFromHex(QStringView text)
         text = text.mid(1);
     quint64 value = 0;
     for (const QChar ch : text) {
-        const int digit = hexDigit(ch.unicode());
+        const int digit = hexDigitValue(ch.unicode());
         if (digit < 0 || value > (std::numeric_limits<quint64>::max() >> 4)) {
             value = 0;
             break;
