@@ -1,10 +1,12 @@
 // bench-event-stream [MIB] [ROUNDS]: builds a generation stream of about MIB MiB (default 100) of
 // events shaped like the service's (event and data lines, the identity members on every event,
-// heartbeat comments), then reads it ROUNDS times (default 5) in 16 KiB pieces through the
-// stream reader and through a plain line split that hands each line on as text (and, for
-// scale, one that only copies the bytes out), and prints the median throughputs and the ratio.
+// heartbeat comments), then reads it ROUNDS times (default 5), each time as blocks of 16 KiB
+// from a device, through the stream reader and through a plain line split that hands every
+// line on as a byte array of its own; for a floor it also counts the line feeds in place. It
+// prints the median throughputs and how many times slower the reader is than each reference.
 #include "api/operations/ScenarioEventStreamParser.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QUuid>
@@ -12,6 +14,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <utility>
 #include <vector>
 
 using namespace tavlin;
@@ -80,6 +84,17 @@ QByteArray generatedStream(qint64 bytes)
     return stream;
 }
 
+// The body as the product reads it: a device handing out blocks of at most 16 KiB, each its
+// own byte array (as the event-stream body reads them from the network reply).
+template<class Take> void readBlocks(const QByteArray &stream, Take take)
+{
+    QBuffer device;
+    device.setData(stream);
+    device.open(QIODevice::ReadOnly);
+    while (device.bytesAvailable() > 0)
+        take(device.read(std::min<qint64>(device.bytesAvailable(), pieceBytes)));
+}
+
 // Events delivered, or -1 on a failure.
 qint64 readThroughParser(const QByteArray &stream)
 {
@@ -87,71 +102,75 @@ qint64 readThroughParser(const QByteArray &stream)
     parser.limits.maximumTotalBytes = stream.size();
     parser.expectedIdentity = identity();
     qint64 events = 0;
-    const auto deliver = [&](ScenarioGenerationEvent) { ++events; };
-    for (qsizetype at = 0; at < stream.size(); at += pieceBytes) {
-        if (!parser.consumeBytes(QByteArrayView(stream).sliced(at, std::min(pieceBytes, stream.size() - at)),
-                                 deliver))
-            return -1;
-    }
+    bool failed = false;
+    const std::function<void(ScenarioGenerationEvent)> deliver = [&](ScenarioGenerationEvent) { ++events; };
+    readBlocks(stream,
+               [&](const QByteArray &block) { failed = failed || !parser.consumeBytes(block, deliver); });
     const auto rest = parser.finish();
-    return rest ? events + rest->size() : -1;
+    return !failed && rest ? events + rest->size() : -1;
 }
 
-volatile qint64 keptAlive = 0; // keeps the lines from being optimised away
+volatile qint64 keptAlive = 0; // keeps the counts from being optimised away
 
-// Lines as a reader that splits on line feeds hands them on: each copied out of the pieces
-// (carried over a piece boundary), and with `asText` also decoded from UTF-8 to text.
-template<bool asText> qint64 splitLines(const QByteArray &stream)
+// A plain line reader over the same blocks: every line, carried over a block boundary where it
+// has to be, handed on as a byte array of its own.
+qint64 splitLines(const QByteArray &stream)
 {
     qint64 lines = 0;
-    qint64 units = 0;
+    qint64 bytes = 0;
+    const std::function<void(QByteArray)> take = [&](QByteArray line) {
+        ++lines;
+        bytes += line.size();
+    };
     QByteArray carried;
-    for (qsizetype at = 0; at < stream.size(); at += pieceBytes) {
-        const QByteArrayView piece =
-            QByteArrayView(stream).sliced(at, std::min(pieceBytes, stream.size() - at));
+    readBlocks(stream, [&](const QByteArray &block) {
         qsizetype start = 0;
-        while (start < piece.size()) {
-            const void *feed = std::memchr(piece.data() + start, '\n', size_t(piece.size() - start));
-            if (!feed) {
-                carried.append(piece.sliced(start));
+        while (start < block.size()) {
+            const qsizetype feed = block.indexOf('\n', start);
+            if (feed < 0) {
+                carried.append(QByteArrayView(block).sliced(start));
                 break;
             }
-            const qsizetype end = static_cast<const char *>(feed) - piece.data();
-            const QByteArrayView run = piece.sliced(start, end - start);
             if (carried.isEmpty()) {
-                if constexpr (asText)
-                    units += QString::fromUtf8(run).size();
-                else
-                    units += run.toByteArray().size();
+                take(block.sliced(start, feed - start));
             } else {
-                carried.append(run);
-                if constexpr (asText)
-                    units += QString::fromUtf8(carried).size();
-                else
-                    units += carried.size();
-                carried.clear();
+                carried.append(QByteArrayView(block).sliced(start, feed - start));
+                take(std::exchange(carried, QByteArray()));
             }
-            ++lines;
-            start = end + 1;
+            start = feed + 1;
         }
-    }
-    keptAlive = units;
+    });
+    keptAlive = bytes;
     return lines;
 }
 
-template<class Run> double medianMiBPerSecond(const QByteArray &stream, int rounds, Run run, qint64 &result)
+// The floor under any line reader: the line feeds counted in place.
+qint64 countLineFeeds(const QByteArray &stream)
 {
-    std::vector<double> rates;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        result = run(stream);
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        rates.push_back(double(stream.size()) / (1024.0 * 1024.0) / seconds);
+    qint64 lines = 0;
+    const char *at = stream.constData();
+    const char *const end = at + stream.size();
+    while ((at = static_cast<const char *>(std::memchr(at, '\n', size_t(end - at))))) {
+        ++lines;
+        ++at;
     }
-    std::sort(rates.begin(), rates.end());
-    return rates[rates.size() / 2];
+    keptAlive = lines;
+    return lines;
 }
+
+struct Subject
+{
+    const char *name;
+    qint64 (*run)(const QByteArray &);
+    std::vector<double> rates; // MiB/s, one per round
+    qint64 result = 0;
+
+    double median()
+    {
+        std::sort(rates.begin(), rates.end());
+        return rates[rates.size() / 2];
+    }
+};
 
 } // namespace
 
@@ -167,21 +186,38 @@ int main(int argc, char **argv)
     }
     const QByteArray stream = generatedStream(mebibytes * 1024 * 1024);
 
-    qint64 events = 0;
-    qint64 lines = 0;
-    const double parser = medianMiBPerSecond(stream, rounds, readThroughParser, events);
-    const double split = medianMiBPerSecond(stream, rounds, splitLines<true>, lines);
-    const double bytesSplit = medianMiBPerSecond(stream, rounds, splitLines<false>, lines);
-    if (events < 0) {
+    // Rounds alternate between the subjects, so a change in the machine's load falls on all.
+    Subject reader{"event-stream reader", readThroughParser, {}};
+    Subject split{"line split to arrays", splitLines, {}};
+    Subject count{"line feeds counted", countLineFeeds, {}};
+    Subject *const subjects[] = {&reader, &split, &count};
+    for (int round = 0; round < rounds; ++round) {
+        for (Subject *subject : subjects) {
+            QElapsedTimer timer;
+            timer.start();
+            subject->result = subject->run(stream);
+            const double seconds = double(timer.nsecsElapsed()) / 1e9;
+            subject->rates.push_back(double(stream.size()) / (1024.0 * 1024.0) / seconds);
+        }
+    }
+    if (reader.result < 0) {
         std::fprintf(stderr, "the stream reader refused the generated stream\n");
         return 1;
     }
+    if (split.result != count.result) {
+        std::fprintf(stderr, "the line split found %lld lines, the count %lld\n", qlonglong(split.result),
+                     qlonglong(count.result));
+        return 1;
+    }
+    const double readerRate = reader.median();
     std::printf("stream: %.1f MiB, %lld lines, %lld events, %d rounds (medians)\n",
-                double(stream.size()) / (1024.0 * 1024.0), qlonglong(lines), qlonglong(events), rounds);
-    std::printf("%-22s %10s\n", "", "MiB/s");
-    std::printf("%-22s %10.1f\n", "event-stream reader", parser);
-    std::printf("%-22s %10.1f\n", "line split to text", split);
-    std::printf("%-22s %10.1f\n", "line split to bytes", bytesSplit);
-    std::printf("ratio (text split / reader): %.2f\n", split / parser);
+                double(stream.size()) / (1024.0 * 1024.0), qlonglong(count.result), qlonglong(reader.result),
+                rounds);
+    std::printf("%-22s %10s %16s\n", "", "MiB/s", "reader slower");
+    std::printf("%-22s %10.1f\n", reader.name, readerRate);
+    for (Subject *reference : {&split, &count}) {
+        const double rate = reference->median();
+        std::printf("%-22s %10.1f %15.2fx\n", reference->name, rate, rate / readerRate);
+    }
     return 0;
 }

@@ -1,10 +1,13 @@
 #include "api/operations/ScenarioEventPayload.h"
 
 #include "api/RecordCoding.h"
+#include "core/HexDigit.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -65,6 +68,22 @@ const char *skipPlainText(const char *p, const char *end)
     return end;
 }
 
+// A name's length with its first, middle and last characters in one word: names that differ in
+// any of them never need comparing character for character. Takes bytes and UTF-16 units.
+template<class Unit> Q_ALWAYS_INLINE std::uint32_t nameSignature(const Unit *name, qsizetype size)
+{
+    if (size == 0)
+        return 0;
+    const auto unit = [&](qsizetype i) { return std::uint32_t(std::make_unsigned_t<Unit>(name[i])) & 0xFF; };
+    return std::uint32_t(std::min<qsizetype>(size, 0xFF)) << 24 | unit(0) << 16 | unit(size / 2) << 8 |
+           unit(size - 1);
+}
+
+std::size_t indexPosition(std::uint32_t signature, std::size_t size)
+{
+    return std::size_t((signature * 0x9E3779B1u) >> 24) % size;
+}
+
 bool isJSONSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -73,17 +92,6 @@ bool isJSONSpace(char c)
 bool isJSONDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-int hexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // The UUID spelt by 36 ASCII characters, as coding::uuidFromText reads it: hyphens at 8, 13, 18
@@ -128,18 +136,12 @@ public:
     bool name(QByteArrayView &key)
     {
         const char *start = ++p;
-        while (p != m_end) {
-            const auto c = std::uint8_t(*p);
-            if (c == '"') {
-                key = QByteArrayView(start, p - start);
-                ++p;
-                return true;
-            }
-            if (c < 0x20 || c >= 0x7F || c == '\\')
-                return false;
-            ++p;
-        }
-        return false;
+        p = skipPlainText(p, m_end);
+        if (p == m_end || *p != '"')
+            return false;
+        key = QByteArrayView(start, p - start);
+        ++p;
+        return std::memchr(key.data(), 0x7F, size_t(key.size())) == nullptr;
     }
 
     bool value()
@@ -309,6 +311,7 @@ bool ScenarioEventPayload::scanFlat(QByteArrayView text)
     m_object = nullptr;
     m_tree.reset();
     m_count = -1;
+    m_index.fill(0);
     FlatScanner scan(text.data(), text.data() + text.size());
     scan.skipSpace();
     if (!scan.at('{'))
@@ -325,10 +328,15 @@ bool ScenarioEventPayload::scanFlat(QByteArrayView text)
             Slot &entry = m_slots[std::size_t(count)];
             if (!scan.name(entry.key))
                 return false;
-            for (int i = 0; i < count; ++i) {
-                if (m_slots[std::size_t(i)].key == entry.key)
+            entry.keySignature = nameSignature(entry.key.data(), entry.key.size());
+            std::size_t position = indexPosition(entry.keySignature, indexSize);
+            for (; m_index[position] != 0; position = (position + 1) % indexSize) {
+                const Slot &other = m_slots[m_index[position] - 1u];
+                if (other.keySignature == entry.keySignature &&
+                    std::memcmp(other.key.data(), entry.key.data(), size_t(other.key.size())) == 0)
                     return false; // a duplicate is refused, by the JSON reader
             }
+            m_index[position] = std::uint8_t(count + 1);
             scan.skipSpace();
             if (!scan.at(':'))
                 return false;
@@ -374,20 +382,70 @@ bool ScenarioEventPayload::read(QByteArrayView text)
     return true;
 }
 
-template<class Key> const ScenarioEventPayload::Slot *ScenarioEventPayload::slot(Key key) const
+namespace {
+
+bool sameName(QByteArrayView name, QLatin1StringView key)
 {
-    const qsizetype length = key.size();
-    for (int i = 0; i < m_count; ++i) {
-        const Slot &entry = m_slots[std::size_t(i)];
-        if (entry.key.size() != length)
-            continue;
-        qsizetype at = 0;
-        while (at < length && char16_t(std::uint8_t(entry.key[at])) == char16_t(key[at].unicode()))
-            ++at;
-        if (at == length)
+    return name.size() == key.size() && std::memcmp(name.data(), key.data(), size_t(key.size())) == 0;
+}
+
+bool sameName(QByteArrayView name, const QString &key)
+{
+    if (name.size() != key.size())
+        return false;
+    for (qsizetype at = 0; at < name.size(); ++at) {
+        if (char16_t(std::uint8_t(name[at])) != key[at].unicode())
+            return false;
+    }
+    return true;
+}
+
+bool isASCIISpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// A plain whole number the JSON reader holds as an integer: an optional minus and at most 18
+// digits, so it cannot overflow. Anything else (fractions, exponents, longer numbers) is none.
+std::optional<qint64> plainInteger(QByteArrayView text)
+{
+    const bool negative = text.startsWith('-');
+    const QByteArrayView digits = negative ? text.sliced(1) : text;
+    if (digits.isEmpty() || digits.size() > 18)
+        return std::nullopt;
+    qint64 value = 0;
+    for (const char c : digits) {
+        if (!isJSONDigit(c))
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return negative ? -value : value;
+}
+
+} // namespace
+
+const ScenarioEventPayload::Slot *ScenarioEventPayload::slotOf(std::uint32_t signature, auto sameKey) const
+{
+    if (m_count <= 0)
+        return nullptr;
+    for (std::size_t position = indexPosition(signature, indexSize); m_index[position] != 0;
+         position = (position + 1) % indexSize) {
+        const Slot &entry = m_slots[m_index[position] - 1u];
+        if (entry.keySignature == signature && sameKey(entry.key))
             return &entry;
     }
     return nullptr;
+}
+
+template<class Key> const ScenarioEventPayload::Slot *ScenarioEventPayload::slot(Key key) const
+{
+    // Keys outside ASCII are never flat; only their low bytes make the signature.
+    const auto sameKey = [&](QByteArrayView name) { return sameName(name, key); };
+    if constexpr (std::is_same_v<Key, QLatin1StringView>)
+        return slotOf(nameSignature(key.data(), key.size()), sameKey);
+    else
+        return slotOf(nameSignature(reinterpret_cast<const char16_t *>(key.constData()), key.size()),
+                      sameKey);
 }
 
 template<class Key> const JSONValue *ScenarioEventPayload::decodedMember(Key key) const
@@ -406,6 +464,8 @@ template<class Key> const JSONValue *ScenarioEventPayload::decodedMember(Key key
             entry->decoded.emplace(QString::fromLatin1(inner));
         else if (entry->text == Slot::Text::plain)
             entry->decoded.emplace(QString::fromUtf8(inner));
+        else if (const std::optional<qint64> integer = plainInteger(entry->value))
+            entry->decoded.emplace(*integer);
         else
             entry->decoded.emplace(std::move(*JSONValue::fromJson(entry->value))); // the scan accepted it
     }
@@ -428,13 +488,19 @@ std::optional<JSONValue::Kind> ScenarioEventPayload::kindOf(const QString &key) 
     return found ? std::optional(found->kind) : std::nullopt;
 }
 
-std::optional<ScenarioEventPayload::Raw> ScenarioEventPayload::raw(const QString &key) const
+std::optional<JSONValue::Kind> ScenarioEventPayload::kindOf(QLatin1StringView key) const
+{
+    const std::optional<Raw> found = raw(key);
+    return found ? std::optional(found->kind) : std::nullopt;
+}
+
+template<class Key> std::optional<ScenarioEventPayload::Raw> ScenarioEventPayload::rawOf(Key key) const
 {
     if (m_object) {
         const JSONValue *value = member(key);
         return value ? std::optional(Raw{value->kind(), {}}) : std::nullopt;
     }
-    const Slot *entry = slot<const QString &>(key);
+    const Slot *entry = slot(key);
     if (!entry)
         return std::nullopt;
     const auto kind = [&] {
@@ -453,10 +519,20 @@ std::optional<ScenarioEventPayload::Raw> ScenarioEventPayload::raw(const QString
     return Raw{kind(), entry->value};
 }
 
-std::optional<QUuid> ScenarioEventPayload::uuidOf(const QString &key) const
+std::optional<ScenarioEventPayload::Raw> ScenarioEventPayload::raw(const QString &key) const
+{
+    return rawOf<const QString &>(key);
+}
+
+std::optional<ScenarioEventPayload::Raw> ScenarioEventPayload::raw(QLatin1StringView key) const
+{
+    return rawOf(key);
+}
+
+template<class Key> std::optional<QUuid> ScenarioEventPayload::uuidFor(Key key) const
 {
     if (!m_object) {
-        const Slot *entry = slot<const QString &>(key);
+        const Slot *entry = slot(key);
         if (!entry)
             return std::nullopt;
         // A string without escapes spells its text byte for byte; a byte outside ASCII makes it
@@ -470,22 +546,32 @@ std::optional<QUuid> ScenarioEventPayload::uuidOf(const QString &key) const
     return text ? coding::uuidFromText(*text) : std::nullopt;
 }
 
-bool ScenarioEventPayload::stringEquals(const QString &key, const QString &text) const
+std::optional<QUuid> ScenarioEventPayload::uuidOf(const QString &key) const
+{
+    return uuidFor<const QString &>(key);
+}
+
+std::optional<QUuid> ScenarioEventPayload::uuidOf(QLatin1StringView key) const
+{
+    return uuidFor(key);
+}
+
+template<class Key> bool ScenarioEventPayload::equalsString(Key key, QStringView text) const
 {
     if (!m_object) {
-        const Slot *entry = slot<const QString &>(key);
+        const Slot *entry = slot(key);
         if (!entry)
             return false;
         const QByteArrayView raw = entry->value;
         if (raw.front() != '"')
             return false;
-        if (entry->text != Slot::Text::other) {
+        // An ASCII string is its bytes, one UTF-16 unit each; any other is decoded first.
+        if (entry->text == Slot::Text::plainASCII) {
             const QByteArrayView bytes = raw.sliced(1, raw.size() - 2);
-            // Equal texts have as many UTF-16 units as bytes only when both are ASCII.
             if (bytes.size() != text.size())
                 return false;
             for (qsizetype i = 0; i < bytes.size(); ++i) {
-                if (std::uint8_t(bytes[i]) >= 0x80 || char16_t(std::uint8_t(bytes[i])) != text[i].unicode())
+                if (char16_t(std::uint8_t(bytes[i])) != text[i].unicode())
                     return false;
             }
             return true;
@@ -494,6 +580,38 @@ bool ScenarioEventPayload::stringEquals(const QString &key, const QString &text)
     const JSONValue *value = member(key);
     const QString *string = value ? value->asString() : nullptr;
     return string && *string == text;
+}
+
+bool ScenarioEventPayload::stringEquals(const QString &key, QStringView text) const
+{
+    return equalsString<const QString &>(key, text);
+}
+
+bool ScenarioEventPayload::stringEquals(QLatin1StringView key, QStringView text) const
+{
+    return equalsString(key, text);
+}
+
+std::optional<QString> ScenarioEventPayload::trimmedString(QLatin1StringView key) const
+{
+    if (!m_object) {
+        const Slot *entry = slot(key);
+        if (!entry)
+            return std::nullopt;
+        // Trimmed as bytes, then decoded once: in ASCII the white space is these six bytes.
+        if (entry->text == Slot::Text::plainASCII) {
+            const char *begin = entry->value.data() + 1;
+            const char *end = entry->value.data() + entry->value.size() - 1;
+            while (begin != end && isASCIISpace(*begin))
+                ++begin;
+            while (end != begin && isASCIISpace(end[-1]))
+                --end;
+            return QString::fromLatin1(QByteArrayView(begin, end - begin));
+        }
+    }
+    const JSONValue *value = member(key);
+    const QString *string = value ? value->asString() : nullptr;
+    return string ? std::optional(string->trimmed()) : std::nullopt;
 }
 
 const JSONValue::Object &ScenarioEventPayload::object() const

@@ -7,6 +7,7 @@
 #include <QUuid>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 namespace tavlin {
@@ -26,28 +27,36 @@ public:
     ScenarioEventPayload(const ScenarioEventPayload &) = delete;
     ScenarioEventPayload &operator=(const ScenarioEventPayload &) = delete;
 
-    // Reads text, which must outlive the payload. False when it is not a JSON object.
+    // Reads text, which must outlive the payload (or its next reading). False when it is not a
+    // JSON object. A payload may read one text after another; each reading replaces the last.
     bool read(QByteArrayView text);
 
     // Whether the text was read as flat, and how many members it has.
     bool isFlat() const { return m_object == nullptr && m_count >= 0; }
     qsizetype memberCount() const { return m_object ? qsizetype(m_object->size()) : m_count; }
 
+    // Every lookup takes the name as text or as Latin-1; the Latin-1 form is the quicker one.
     const JSONValue *member(const QString &key) const;
     const JSONValue *member(QLatin1StringView key) const;
     // The member's kind, without decoding it; none when absent.
     std::optional<JSONValue::Kind> kindOf(const QString &key) const;
+    std::optional<JSONValue::Kind> kindOf(QLatin1StringView key) const;
     struct Raw
     {
         JSONValue::Kind kind;
         QByteArrayView text; // the value's text as it stands; empty unless the payload is flat
     };
     std::optional<Raw> raw(const QString &key) const;
+    std::optional<Raw> raw(QLatin1StringView key) const;
     // The member's UUID when it is a string spelling one (36 characters, hyphens at 8, 13, 18 and
     // 23, hex digits elsewhere).
     std::optional<QUuid> uuidOf(const QString &key) const;
+    std::optional<QUuid> uuidOf(QLatin1StringView key) const;
     // Whether the member is a string equal to text.
-    bool stringEquals(const QString &key, const QString &text) const;
+    bool stringEquals(const QString &key, QStringView text) const;
+    bool stringEquals(QLatin1StringView key, QStringView text) const;
+    // The member's text trimmed of white space when it is a string; none otherwise.
+    std::optional<QString> trimmedString(QLatin1StringView key) const;
     // The whole object; a flat payload parses it on first use.
     const JSONValue::Object &object() const;
 
@@ -59,18 +68,26 @@ private:
     struct Slot
     {
         QByteArrayView key;                           // between the quotes; plain ASCII, no escapes
+        std::uint32_t keySignature = 0;               // the key's length and some of its bytes
         QByteArrayView value;                         // the value's whole text
         enum class Text { other, plain, plainASCII }; // plain: a string without escapes
         Text text = Text::other;
         mutable std::optional<JSONValue> decoded;
     };
     template<class Key> const Slot *slot(Key key) const;
+    const Slot *slotOf(std::uint32_t signature, auto sameKey) const;
     template<class Key> const JSONValue *decodedMember(Key key) const;
+    template<class Key> std::optional<Raw> rawOf(Key key) const;
+    template<class Key> std::optional<QUuid> uuidFor(Key key) const;
+    template<class Key> bool equalsString(Key key, QStringView text) const;
 
     QByteArrayView m_text;
     const JSONValue::Object *m_object = nullptr;
     mutable std::optional<JSONValue> m_tree;
     std::array<Slot, maximumFlatMembers> m_slots;
+    // The slots by their keys' signatures, open addressing: a slot's index plus one, 0 for none.
+    static constexpr std::size_t indexSize = 2 * maximumFlatMembers;
+    std::array<std::uint8_t, indexSize> m_index{};
     int m_count = -1;
 };
 

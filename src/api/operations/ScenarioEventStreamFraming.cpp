@@ -4,7 +4,12 @@
 #include "api/operations/ScenarioEventStreamParser.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -13,6 +18,34 @@ namespace tavlin {
 namespace {
 
 using LineOutcome = std::expected<std::optional<ScenarioGenerationEvent>, ScenarioEventStreamError>;
+
+// Whether every byte is below 0x80; such a line is valid UTF-8 as it stands.
+bool isASCII(QByteArrayView text)
+{
+    const char *p = text.data();
+    const char *const end = p + text.size();
+#if defined(__SSE2__)
+    __m128i seenVector = _mm_setzero_si128();
+    for (; end - p >= 16; p += 16)
+        seenVector = _mm_or_si128(seenVector, _mm_loadu_si128(reinterpret_cast<const __m128i *>(p)));
+    if (_mm_movemask_epi8(seenVector) != 0)
+        return false;
+#endif
+    std::uint64_t seen = 0;
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        seen |= word;
+    }
+    for (; p != end; ++p)
+        seen |= std::uint8_t(*p);
+    return (seen & 0x8080808080808080ULL) == 0;
+}
+
+template<qsizetype N> bool isField(QByteArrayView name, const char (&field)[N])
+{
+    return name.size() == N - 1 && std::memcmp(name.data(), field, N - 1) == 0;
+}
 
 } // namespace
 
@@ -29,7 +62,7 @@ LineOutcome ScenarioEventStreamParser::consumeLine(QByteArrayView text)
         text.chop(1);
     // Strict UTF-8 over the whole line; a byte-order mark inside the stream is data like any
     // other character.
-    if (!text.isValidUtf8())
+    if (!isASCII(text) && !text.isValidUtf8())
         return std::unexpected(ScenarioEventStreamError::malformedUTF8);
 
     if (text.isEmpty()) {
@@ -46,26 +79,32 @@ LineOutcome ScenarioEventStreamParser::consumeLine(QByteArrayView text)
     if (value.startsWith(' '))
         value = value.sliced(1);
 
-    if (name == "data") {
+    if (isField(name, "data")) {
         eventBytes += qint64(value.size()) + (data ? 1 : 0);
         if (eventBytes > limits.maximumEventBytes)
             return std::unexpected(ScenarioEventStreamError::eventTooLarge);
-        if (data)
+        if (data) {
             data->append('\n');
-        else
-            data.emplace();
+        } else {
+            data.emplace(std::move(spareData));
+            data->resize(0);
+        }
         data->append(value);
         return std::optional<ScenarioGenerationEvent>();
     }
-    if (name == "event") {
+    if (isField(name, "event")) {
         if (value.isEmpty() || eventName)
             return std::unexpected(ScenarioEventStreamError::malformedEvent);
+        eventName.emplace(std::move(spareEventName));
+        eventName->resize(0);
         // Names are short and almost always ASCII, which converts without decoding.
-        const bool ascii = std::all_of(value.begin(), value.end(), [](char c) { return quint8(c) < 0x80; });
-        eventName = ascii ? QString::fromLatin1(value) : QString::fromUtf8(value);
+        if (isASCII(value))
+            eventName->append(QLatin1StringView(value.data(), value.size()));
+        else
+            eventName->append(QString::fromUtf8(value));
         return std::optional<ScenarioGenerationEvent>();
     }
-    if (name == "id" || name == "retry")
+    if (isField(name, "id") || isField(name, "retry"))
         return std::optional<ScenarioGenerationEvent>();
     return std::unexpected(ScenarioEventStreamError::malformedEvent);
 }

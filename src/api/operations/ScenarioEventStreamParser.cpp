@@ -4,8 +4,14 @@
 #include "api/TextPredicates.h"
 #include "content/StoryPlanStreamValidation.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <string_view>
+
+using namespace Qt::StringLiterals;
 
 namespace tavlin {
 
@@ -18,6 +24,50 @@ constexpr qsizetype maximumLabelScalars = 120;
 constexpr qsizetype maximumErrorListElements = 50;
 constexpr qint64 maximumBeatPosition = 9999;
 constexpr qint64 maximumBeatsCount = 10000;
+
+enum class EventType {
+    heartbeat,
+    preparing,
+    parsing,
+    retrying,
+    chunk,
+    phase,
+    thinking,
+    thinkingStatus,
+    poolWarning,
+    storyPlan,
+    beat,
+    done,
+    error,
+    progress,
+    other
+};
+
+// Type names compare exactly: case-sensitive, untrimmed.
+EventType eventTypeOf(QStringView type)
+{
+    static constexpr std::pair<std::u16string_view, EventType> types[] = {
+        {u"heartbeat", EventType::heartbeat},
+        {u"preparing", EventType::preparing},
+        {u"parsing", EventType::parsing},
+        {u"retrying", EventType::retrying},
+        {u"chunk", EventType::chunk},
+        {u"phase", EventType::phase},
+        {u"thinking", EventType::thinking},
+        {u"thinking_status", EventType::thinkingStatus},
+        {u"pool_warning", EventType::poolWarning},
+        {u"story_plan", EventType::storyPlan},
+        {u"beat", EventType::beat},
+        {u"done", EventType::done},
+        {u"error", EventType::error},
+        {u"progress", EventType::progress},
+    };
+    for (const auto &[name, kind] : types) {
+        if (std::size_t(type.size()) == name.size() && std::equal(name.begin(), name.end(), type.utf16()))
+            return kind;
+    }
+    return EventType::other;
+}
 
 std::unexpected<ScenarioEventStreamError> malformed()
 {
@@ -272,16 +322,50 @@ std::expected<std::optional<QString>, ScenarioEventStreamError> validatedEventLa
     const QString label = text.trimmed();
     if (label.isEmpty())
         return std::optional<QString>();
+    // ":" and "/" alone already refuse a URL scheme separator.
+    const auto refused = [](QChar c) {
+        switch (c.unicode()) {
+        case u'/':
+        case u'\\':
+        case u'=':
+        case u':':
+        case u'#':
+        case u'?':
+        case u'&':
+        case u'@':
+        case u'%':
+            return true;
+        default:
+            return false;
+        }
+    };
+    constexpr std::string_view secrets[] = {"bearer ", "authorization", "access_token", "api_key", "secret="};
+    const bool ascii = std::all_of(label.begin(), label.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii) {
+        // One scalar a unit, the controls are the C0 set and DEL, and case folds within ASCII.
+        if (label.size() > maximumLabelScalars)
+            return malformed();
+        std::array<char, maximumLabelScalars> lowered;
+        for (qsizetype i = 0; i < label.size(); ++i) {
+            const char16_t c = label[i].unicode();
+            if (c < 0x20 || c == 0x7F || refused(QChar(c)))
+                return malformed();
+            lowered[std::size_t(i)] = c >= u'A' && c <= u'Z' ? char(c - u'A' + u'a') : char(c);
+        }
+        const std::string_view lower(lowered.data(), std::size_t(label.size()));
+        for (const std::string_view secret : secrets) {
+            if (lower.find(secret) != std::string_view::npos)
+                return malformed();
+        }
+        return std::optional<QString>(label);
+    }
     if (unicodeScalarCount(label) > maximumLabelScalars || containsControlCharacter(label))
         return malformed();
-    // ":" and "/" alone already refuse a URL scheme separator.
-    for (const QChar c : label) {
-        if (QStringView(u"/\\=:#?&@%").contains(c))
-            return malformed();
-    }
+    if (std::any_of(label.begin(), label.end(), refused))
+        return malformed();
     const QString lower = label.toLower();
-    for (const char16_t *secret : {u"bearer ", u"authorization", u"access_token", u"api_key", u"secret="}) {
-        if (lower.contains(QStringView(secret)))
+    for (const std::string_view secret : secrets) {
+        if (lower.contains(QLatin1StringView(secret.data(), qsizetype(secret.size()))))
             return malformed();
     }
     return std::optional<QString>(label);
@@ -289,8 +373,14 @@ std::expected<std::optional<QString>, ScenarioEventStreamError> validatedEventLa
 
 void ScenarioEventStreamParser::resetEvent()
 {
-    data.reset();
-    eventName.reset();
+    if (data) {
+        spareData = std::move(*data);
+        data.reset();
+    }
+    if (eventName) {
+        spareEventName = std::move(*eventName);
+        eventName.reset();
+    }
     eventBytes = 0;
 }
 
@@ -306,20 +396,15 @@ ScenarioEventStreamParser::validateIdentity(const ScenarioEventPayload &payload,
     if (!expectedIdentity)
         return {};
     const ScenarioEventStreamIdentity &expected = *expectedIdentity;
-    // Every event carries these: their names are made once.
-    static const QString projectKey = QStringLiteral("project_id"), fileKey = QStringLiteral("file_id"),
-                         syncRunKey = QStringLiteral("sync_run_id"),
-                         transcriptKey = QStringLiteral("project_transcript_id"),
-                         selectsKey = QStringLiteral("audio_selects_version_id"),
-                         revisionKey = QStringLiteral("project_transcript_revision");
-    const std::pair<const QString *, const QUuid *> uuids[] = {
-        {&projectKey, &expected.projectID},
-        {&fileKey, &expected.fileID},
-        {&syncRunKey, &expected.syncRunID},
-        {&transcriptKey, &expected.projectTranscriptID},
-        {&selectsKey, &expected.audioSelectsVersionID},
+    const std::pair<QLatin1StringView, const QUuid *> uuids[] = {
+        {"project_id"_L1, &expected.projectID},
+        {"file_id"_L1, &expected.fileID},
+        {"sync_run_id"_L1, &expected.syncRunID},
+        {"project_transcript_id"_L1, &expected.projectTranscriptID},
+        {"audio_selects_version_id"_L1, &expected.audioSelectsVersionID},
     };
     static_assert(std::size(uuids) == std::tuple_size_v<decltype(confirmedIdentityTexts)>);
+    constexpr QLatin1StringView revisionKey = "project_transcript_revision"_L1;
     // Whether the member is to be checked: absent passes, null only on a terminal event.
     const auto present = [&](const std::optional<ScenarioEventPayload::Raw> &raw)
         -> std::expected<bool, ScenarioEventStreamError> {
@@ -332,16 +417,18 @@ ScenarioEventStreamParser::validateIdentity(const ScenarioEventPayload &payload,
     };
     for (std::size_t i = 0; i < std::size(uuids); ++i) {
         const auto &[key, uuid] = uuids[i];
-        const std::optional<ScenarioEventPayload::Raw> raw = payload.raw(*key);
+        const std::optional<ScenarioEventPayload::Raw> raw = payload.raw(key);
         const auto checked = present(raw);
         if (!checked)
             return std::unexpected(checked.error());
         if (!*checked)
             continue;
         auto &[confirmedText, confirmedUUID] = confirmedIdentityTexts[i];
-        if (!raw->text.isEmpty() && raw->text == confirmedText && confirmedUUID == *uuid)
+        if (!raw->text.isEmpty() && raw->text.size() == confirmedText.size() &&
+            std::memcmp(raw->text.data(), confirmedText.constData(), std::size_t(raw->text.size())) == 0 &&
+            std::memcmp(&confirmedUUID, uuid, sizeof(QUuid)) == 0)
             continue;
-        const std::optional<QUuid> received = payload.uuidOf(*key);
+        const std::optional<QUuid> received = payload.uuidOf(key);
         if (!received)
             return malformed();
         if (*received != *uuid)
@@ -365,79 +452,81 @@ ScenarioEventStreamParser::validateIdentity(const ScenarioEventPayload &payload,
 std::expected<std::optional<ScenarioGenerationEvent>, ScenarioEventStreamError>
 ScenarioEventStreamParser::decodeEvent()
 {
-    const std::optional<QByteArray> text = std::move(data);
-    const std::optional<QString> namedType = eventName;
-    resetEvent();
-    if (!text)
+    // The pending event is cleared on every way out, after the result has been made from it.
+    struct ClearedAtEnd
+    {
+        ScenarioEventStreamParser &parser;
+        ~ClearedAtEnd() { parser.resetEvent(); }
+    } clearedAtEnd{*this};
+    if (!data)
         return malformed();
 
-    ScenarioEventPayload payload;
-    if (!payload.read(*text))
+    if (!payload.read(*data))
         return malformed();
 
-    static const QString typeKey = QStringLiteral("type");
+    constexpr QLatin1StringView typeKey = "type"_L1;
     const bool typeIsString = payload.kindOf(typeKey) == JSONValue::Kind::string;
-    QString type;
-    if (typeIsString && namedType) {
-        if (!payload.stringEquals(typeKey, *namedType))
+    QStringView type;
+    if (typeIsString && eventName) {
+        if (!payload.stringEquals(typeKey, *eventName))
             return malformed();
-        type = *namedType;
+        type = *eventName;
     } else if (typeIsString) {
         type = *payload.member(typeKey)->asString();
-    } else if (namedType) {
-        type = *namedType;
+    } else if (eventName) {
+        type = *eventName;
     } else {
         return malformed();
     }
 
-    if (const auto identity = validateIdentity(payload, type == u"done"); !identity)
+    if (const auto identity = validateIdentity(payload, eventTypeOf(type) == EventType::done); !identity)
         return std::unexpected(identity.error());
 
-    if (type == u"heartbeat")
+    switch (eventTypeOf(type)) {
+    case EventType::heartbeat:
         return Event{Event::Heartbeat{}};
-    if (type == u"preparing")
+    case EventType::preparing:
         return Event{Event::Preparing{}};
-    if (type == u"parsing")
+    case EventType::parsing:
         return Event{Event::Parsing{}};
-    if (type == u"retrying")
+    case EventType::retrying:
         return Event{Event::Retrying{}};
-    if (type == u"chunk")
+    case EventType::chunk:
         return Event{Event::Chunk{}};
-    if (type == u"phase")
+    case EventType::phase:
         return decodePhase(payload);
-    if (type == u"thinking") {
-        const QString *thinking = stringMember(payload, "text");
-        const QString trimmed = thinking ? thinking->trimmed() : QString();
-        if (trimmed.isEmpty())
+    case EventType::thinking: {
+        std::optional<QString> text = payload.trimmedString("text"_L1);
+        if (!text || text->isEmpty())
             return std::nullopt;
-        return Event{Event::Thinking{trimmed}};
+        return Event{Event::Thinking{std::move(*text)}};
     }
-    if (type == u"thinking_status") {
+    case EventType::thinkingStatus: {
         const auto on = optionalEventBool(payload, QStringLiteral("on"));
         if (!on)
             return std::unexpected(on.error());
         return std::nullopt;
     }
-    if (type == u"pool_warning")
+    case EventType::poolWarning:
         return decodePoolWarning(payload);
-    if (type == u"story_plan")
+    case EventType::storyPlan:
         return decodeStoryPlan(payload);
-    if (type == u"beat")
+    case EventType::beat:
         return decodeBeat(payload);
-    if (type == u"done") {
+    case EventType::done: {
         Decoded done = decodeDone(payload);
         if (done)
             sawTerminal = true;
         return done;
     }
-    if (type == u"error") {
+    case EventType::error: {
         const auto code = optionalEventString(payload, QStringLiteral("code"));
         if (!code)
             return std::unexpected(code.error());
         sawTerminal = true;
         return Event{Event::Error{failureOfErrorEvent(payload, *code)}};
     }
-    if (type == u"progress") {
+    case EventType::progress: {
         const QString *stage = stringMember(payload, "stage");
         if (stage && *stage == u"range_select") {
             const std::optional<qint64> attempt = eventJSONInteger(member(payload, "attempt"));
@@ -446,8 +535,12 @@ ScenarioEventStreamParser::decodeEvent()
                 selection.attempt = int(*attempt);
             return Event{selection};
         }
+        break;
     }
-    return decodeUnknown(payload, type);
+    case EventType::other:
+        break;
+    }
+    return decodeUnknown(payload, type.toString());
 }
 
 } // namespace tavlin

@@ -38,6 +38,13 @@ struct ScenarioEventStreamParser
     QByteArray line;                // the unfinished line carried over from earlier bytes
     std::optional<QByteArray> data; // the pending data lines joined by line feeds (UTF-8)
     std::optional<QString> eventName;
+    // The storage of the last event's data and name, kept for the next event: a stream holds
+    // no more than its largest event, and most events need no allocation of their own.
+    QByteArray spareData;
+    QString spareEventName;
+    // The reading of the event being decoded, kept from one event to the next so that its slots
+    // are set up once per stream.
+    ScenarioEventPayload payload;
     qint64 eventBytes = 0;
     qint64 totalBytes = 0;
     bool sawTerminal = false; // set by a done or error event, for the life of the stream

@@ -3,6 +3,8 @@
 #include "api/TextPredicates.h"
 #include "core/Graphemes.h"
 
+#include <algorithm>
+
 namespace tavlin {
 
 namespace {
@@ -65,7 +67,22 @@ std::optional<QString> cleanedBeatToken(const std::optional<QString> &text)
     if (!text)
         return std::nullopt;
     const QString trimmed = text->trimmed();
-    if (trimmed.isEmpty() || trimmed.toUtf8().size() > maximumBeatTokenBytes)
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    // Labels are nearly always ASCII: one byte a character, and only letters and digits pass.
+    const bool ascii =
+        std::all_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii) {
+        const bool plain = std::all_of(trimmed.begin(), trimmed.end(), [](QChar c) {
+            const char16_t u = c.unicode();
+            return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
+                   u == u'_' || u == u'-';
+        });
+        if (!plain || trimmed.size() > maximumBeatTokenBytes)
+            return std::nullopt;
+        return trimmed;
+    }
+    if (trimmed.toUtf8().size() > maximumBeatTokenBytes)
         return std::nullopt;
     const bool foreign = anyScalar(trimmed, [](char32_t scalar) {
         return !(isAlphanumericScalar(scalar) || scalar == U'_' || scalar == U'-');

@@ -40,6 +40,18 @@ QString mismatch(const QByteArray &text)
         const QString *text = value.asString();
         if (payload.uuidOf(key) != (text ? coding::uuidFromText(*text) : std::nullopt))
             return u"UUID of %1 differs"_s.arg(key);
+        if (payload.stringEquals(key, text ? *text : u"?"_s) != bool(text))
+            return u"string %1 differs"_s.arg(key);
+        // Names in Latin-1 find the same member; the flat road only takes ASCII names.
+        const QByteArray latin1 = key.toLatin1();
+        if (QString::fromLatin1(latin1) != key)
+            continue;
+        const QLatin1StringView name(latin1);
+        if (payload.member(name) != payload.member(key) || payload.kindOf(name) != value.kind() ||
+            payload.uuidOf(name) != payload.uuidOf(key) || payload.raw(name)->text != payload.raw(key)->text)
+            return u"member %1 by its Latin-1 name differs"_s.arg(key);
+        if (payload.trimmedString(name) != (text ? std::optional(text->trimmed()) : std::nullopt))
+            return u"trimmed text of %1 differs"_s.arg(key);
     }
     if (payload.member(u"absent"_s) || payload.kindOf(u"absent"_s) || payload.uuidOf(u"absent"_s))
         return u"an absent member is found"_s;
@@ -69,6 +81,14 @@ private Q_SLOTS:
             << QByteArray(R"({"a":0,"b":-0,"c":12.5e-3,"d":1E+99,"e":-7.25,"f":9223372036854775807,)"
                           R"("g":9223372036854775808,"h":0.1e-99})")
             << true;
+        QTest::newRow("integers at the edge of the quick reading")
+            << QByteArray(R"({"a":999999999999999999,"b":-999999999999999999,"c":1000000000000000000,)"
+                          R"("d":-9223372036854775808,"e":-9223372036854775809,"f":10,"g":-1})")
+            << true;
+        QTest::newRow("padded texts")
+            << QByteArray("{\"a\":\"  two  words \",\"b\":\"   \",\"c\":\"\",\"d\":\" \\t x\\n\","
+                          "\"e\":\"\xC2\xA0\xD0\xB6 \"}")
+            << true;
         QTest::newRow("literals") << QByteArray(R"({"a":true,"b":false,"c":null})") << true;
         QTest::newRow("escapes") << QByteArray("{\"a\":\"\\\"\\\\\\/\\b\\f\\n\\r\\t\\u00e9\\uD83C\\uDDF7x\"}")
                                  << true;
@@ -88,6 +108,8 @@ private Q_SLOTS:
         QTest::newRow("array member") << QByteArray(R"({"items":[1,2]})") << false;
         QTest::newRow("escaped name") << QByteArray(R"({"\u0074ype":"beat"})") << false;
         QTest::newRow("Cyrillic name") << QByteArray(R"({"имя":"beat"})") << false;
+        QTest::newRow("DEL in a name") << QByteArray("{\"a\x7F\":1}") << false;
+        QTest::newRow("Latin-1 name") << QByteArray("{\"caf\xC3\xA9\":1}") << false;
         QTest::newRow("huge exponent") << QByteArray(R"({"a":1e300})") << false;
         QTest::newRow("201 digits") << "{\"a\":1" + QByteArray(200, '0') + "}" << false;
         QTest::newRow("33 members") << [] {

@@ -100,6 +100,11 @@ private Q_SLOTS:
         QTest::newRow("type only") << uR"({"type":"heartbeat"})"_s << none << gives(Event::Heartbeat{});
         QTest::newRow("event field only") << u"{}"_s << named(u"heartbeat") << gives(Event::Heartbeat{});
         QTest::newRow("event and type disagree") << uR"({"type":"done"})"_s << named(u"beat") << refused();
+        QTest::newRow("event and type agree in Cyrillic")
+            << uR"({"type":"заметка"})"_s << named(u"заметка")
+            << gives(Event::UnknownAdvisory{{u"заметка"_s, std::nullopt}});
+        QTest::newRow("event and type differ in Cyrillic")
+            << uR"({"type":"заметки"})"_s << named(u"заметка") << refused();
         QTest::newRow("numeric type yields to event") << uR"({"type":5})"_s << named(u"phase") << nothing();
         QTest::newRow("neither type nor event") << uR"({"name":"x"})"_s << none << refused();
         QTest::newRow("event without data") << QString() << named(u"heartbeat") << refused();
@@ -246,6 +251,13 @@ private Q_SLOTS:
         QTest::newRow("phase name of 120 letters")
             << uR"({"type":"phase","name":"%1"})"_s.arg(QString(120, u'a')) << none
             << gives(Event::UnknownAdvisory{{u"phase"_s, QString(120, u'a')}});
+        QTest::newRow("phase name with DEL")
+            << u"{\"type\":\"phase\",\"name\":\"a\\u007Fb\"}"_s << none << refused();
+        QTest::newRow("phase name of 121 Cyrillic letters")
+            << uR"({"type":"phase","name":"%1"})"_s.arg(QString(121, u'ж')) << none << refused();
+        QTest::newRow("phase name of 120 Cyrillic letters, spaced")
+            << uR"({"type":"phase","name":"  %1 "})"_s.arg(QString(120, u'ж')) << none
+            << gives(Event::UnknownAdvisory{{u"phase"_s, QString(120, u'ж')}});
         QTest::newRow("phase blank name") << uR"({"type":"phase","name":"  "})"_s << none << nothing();
         QTest::newRow("phase numeric name") << uR"({"type":"phase","name":1})"_s << none << refused();
         QTest::newRow("range select attempt 100")
@@ -261,6 +273,13 @@ private Q_SLOTS:
             << uR"({"type":"note","name":"Bearer abc"})"_s << none << refused();
         QTest::newRow("unknown with access token name")
             << uR"({"type":"note","name":"x_ACCESS_TOKEN"})"_s << none << refused();
+        QTest::newRow("unknown with secret in mixed case")
+            << uR"({"type":"note","name":"my_Api_Key"})"_s << none << refused();
+        QTest::newRow("unknown with bearer beside Cyrillic")
+            << uR"({"type":"note","name":"BEARER ключ"})"_s << none << refused();
+        QTest::newRow("unknown with Cyrillic name")
+            << uR"({"type":"заметка","name":"ключ"})"_s << none
+            << gives(Event::UnknownAdvisory{{u"заметка"_s, u"ключ"_s}});
         QTest::newRow("unknown with plain name")
             << uR"({"type":"note","name":"reranking"})"_s << none
             << gives(Event::UnknownAdvisory{{u"note"_s, u"reranking"_s}});
@@ -272,6 +291,11 @@ private Q_SLOTS:
         // Thinking
         QTest::newRow("thinking trimmed") << uR"({"type":"thinking","text":"  weighing the vows \n"})"_s
                                           << none << gives(Event::Thinking{u"weighing the vows"_s});
+        QTest::newRow("thinking trimmed, no escapes")
+            << uR"({"type":"thinking","text":"  weighing the vows  "})"_s << none
+            << gives(Event::Thinking{u"weighing the vows"_s});
+        QTest::newRow("thinking Cyrillic trimmed") << u"{\"type\":\"thinking\",\"text\":\"\u00A0клятвы \"}"_s
+                                                   << none << gives(Event::Thinking{u"клятвы"_s});
         QTest::newRow("thinking two spaces") << uR"({"type":"thinking","text":"  "})"_s << none << nothing();
         QTest::newRow("thinking not a string") << uR"({"type":"thinking","text":3})"_s << none << nothing();
         QTest::newRow("thinking status string")
@@ -460,6 +484,11 @@ private Q_SLOTS:
         QCOMPARE(cleanedBeatToken(u"кульминация"_s), std::optional(u"кульминация"_s));
         QCOMPARE(cleanedBeatToken(u"two words"_s), std::nullopt);
         QCOMPARE(cleanedBeatToken(u"   "_s), std::nullopt);
+        QCOMPARE(cleanedBeatToken(u"A_b-9"_s), std::optional(u"A_b-9"_s));
+        QCOMPARE(cleanedBeatToken(u"a.b"_s), std::nullopt);
+        QCOMPARE(cleanedBeatToken(u"a\u007Fb"_s), std::nullopt);
+        QCOMPARE(cleanedBeatToken(QString(120, u'w')), std::optional(QString(120, u'w')));
+        QCOMPARE(cleanedBeatToken(QString(121, u'w')), std::nullopt);
         QCOMPARE(cleanedBeatToken(std::nullopt), std::nullopt);
         // 60 two-byte letters are 120 bytes; one more is too many.
         QCOMPARE(cleanedBeatToken(QString(60, u'ж')), std::optional(QString(60, u'ж')));
