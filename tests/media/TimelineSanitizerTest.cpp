@@ -126,6 +126,21 @@ bool keptOrReplaced(const QString &original, const QString &cleaned, const Sanit
     return locator && *locator && result.locatorByAssetID.contains(cleaned);
 }
 
+// The locator table as sorted "identity<TAB>locator" lines.
+QByteArray locatorLines(const SanitizedTimeline &result)
+{
+    QStringList lines;
+    for (const auto &[identity, locator] : result.locatorByAssetID.asKeyValueRange())
+        lines.append(identity + u'\t' + locator);
+    lines.sort();
+    return lines.join(u'\n').toUtf8();
+}
+
+QByteArray sha256Hex(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
 } // namespace
 
 class TimelineSanitizerTest : public QObject
@@ -464,6 +479,145 @@ private Q_SLOTS:
         QByteArray expected = fcpxml(cleaned);
         expected.replace("ID", identity.toUtf8());
         QCOMPARE(result->xml, expected);
+    }
+
+    // The cleaned bytes and the locator table of timelines that hold every construct the cleaning
+    // touches, pinned byte for byte.
+    void cleansPinnedTimelinesByteForByte_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("FCPXML") << u"cleaning-mix.fcpxml"_s;
+        QTest::newRow("XMEML") << u"cleaning-mix.xml"_s;
+    }
+
+    void cleansPinnedTimelinesByteForByte()
+    {
+        QFETCH(QString, name);
+        const QByteArray original = readAll(test::fixturePath(u"timelines/"_s + name));
+        QVERIFY(!original.isEmpty());
+        const Result result = sanitized(original, name);
+        QVERIFY(result);
+        QCOMPARE(result->xml, readAll(test::fixturePath(u"timelines/sanitized/"_s + name)));
+        QCOMPARE(locatorLines(*result) + '\n',
+                 readAll(test::fixturePath(u"timelines/sanitized/"_s + name + u".locators"_s)));
+    }
+
+    // The real exports clean to exactly the bytes and locator tables they always gave.
+    void cleansRealExportsAsBefore_data()
+    {
+        if (!test::haveSharedFixtures())
+            QSKIP("The shared editor exports are not beside this checkout (TAVLIN_SHARED_FIXTURES_DIR).");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QByteArray>("xmlSHA256");
+        QTest::addColumn<QByteArray>("locatorsSHA256");
+        QTest::newRow("fcpxml/23.98.fcpxml")
+            << u"fcpxml/23.98.fcpxml"_s
+            << QByteArray("c7364ff586c031f4618da23de84ca9d15a881abfb19f35cd1d70a34eb7dd1499")
+            << QByteArray("ec9255685cdd2658adea4c6846c66629a0d9440720b8285ed4a84a75d938578f");
+        QTest::newRow("fcpxml/24With25Media.fcpxml")
+            << u"fcpxml/24With25Media.fcpxml"_s
+            << QByteArray("6201425e7eb2d4ba71536a2dbfb4b4acc7337d1c3f560d63c613fe2be6e5a702")
+            << QByteArray("d894d2283f2985464c5042cf0f0c09d10c0c9217f2440ffce2c2cce9124e3d42");
+        QTest::newRow("fcpxml/25i.fcpxml")
+            << u"fcpxml/25i.fcpxml"_s
+            << QByteArray("a5c9830906b856ec421935b6b6bc027ac47ede6ebf0ef17507e208056d32ee67")
+            << QByteArray("aac19c179a258f89359a13637cddd4a42854edf7a3d8ba3208bcb91c57108888");
+        QTest::newRow("fcpxml/29.97d.fcpxml")
+            << u"fcpxml/29.97d.fcpxml"_s
+            << QByteArray("137c2901bb3377d1c891590069801eedd4c11742ef5c45cbdabbc46a1b6a15a4")
+            << QByteArray("9bfe3fd4d858fa5defc268a76d0a4a71183f0a9955525b9d9b65e546c52baec7");
+        QTest::newRow("fcpxml/AudioOnly.fcpxml")
+            << u"fcpxml/AudioOnly.fcpxml"_s
+            << QByteArray("225a8567ae6a0c302f7509708ed0e282b7bfca45b92995071c416a8cbd51e12e")
+            << QByteArray("d7afabe9f06487af0b1ceead1ae06cfec1ee0aeb0580e824a57f019411a5e07e");
+        QTest::newRow("fcpxml/BasicMarkers.fcpxml")
+            << u"fcpxml/BasicMarkers.fcpxml"_s
+            << QByteArray("14e076dce7aa37f996348d56404aa1f4b90f3629932bad5a193bc54df8289a43")
+            << QByteArray("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+        QTest::newRow("fcpxml/Complex.fcpxml")
+            << u"fcpxml/Complex.fcpxml"_s
+            << QByteArray("884241c37041d83f863bd27e918ae9fa7923a5efd29d224a5651d9490bc1116e")
+            << QByteArray("fceb052205fb2595c2f4d83ac049344b5b53a8cb94b841297252702d6c7616ea");
+        QTest::newRow("fcpxml/CompoundClips.fcpxml")
+            << u"fcpxml/CompoundClips.fcpxml"_s
+            << QByteArray("35b2c3fe262ae56b8e1e88fc9c895a9e6a663d9582f44a7b3156d315b44acd32")
+            << QByteArray("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+        QTest::newRow("fcpxml/CutSample.fcpxml")
+            << u"fcpxml/CutSample.fcpxml"_s
+            << QByteArray("3d84a5ac5845da7b3b076851008768adda283696aaedc89b756df57160732ca5")
+            << QByteArray("d0fbe6fc162906ee4962445b57014a1f8fd890c1850e40cb51dbe972fb674c64");
+        QTest::newRow("fcpxml/DisabledClips.fcpxml")
+            << u"fcpxml/DisabledClips.fcpxml"_s
+            << QByteArray("f14db33e3e8cfea963fea8f3ac3cd6e539bafe92a3a4696c34bed4f5db7d4339")
+            << QByteArray("8c27451b1f459f6380b8c3b1a9304a87b38358b603c21086a8ecd76c3bb4ccd2");
+        QTest::newRow("fcpxml/MulticamSample.fcpxml")
+            << u"fcpxml/MulticamSample.fcpxml"_s
+            << QByteArray("5f8f22aac862cd79f148d4022e0e9f616a650b927e42d47e4e13caaf09a59be5")
+            << QByteArray("40dfe19b17b482e20d73a2899eaca557f78b92a09d6aa5fa23b12315583ed50f");
+        QTest::newRow("fcpxml/RolesList.fcpxml")
+            << u"fcpxml/RolesList.fcpxml"_s
+            << QByteArray("8d0789f3be633bb64d962ce2d44b69f08c5ea37e77ca1825f12c922c3ad4b0ed")
+            << QByteArray("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+        QTest::newRow("fcpxml/StandaloneAssetClip.fcpxml")
+            << u"fcpxml/StandaloneAssetClip.fcpxml"_s
+            << QByteArray("76f1d6af018fb7417201d5e9f410419c909684f3c2947c5721cda105a47c276b")
+            << QByteArray("3c3345b7dfb9a296d49c6ccce6e53ae72e9f3df06adec15e0001d068adef9004");
+        QTest::newRow("fcpxml/Structure.fcpxml")
+            << u"fcpxml/Structure.fcpxml"_s
+            << QByteArray("2927350b6abff7f33888c9c808822a8a9c367d74e86ede96892a69d3fb27cfcd")
+            << QByteArray("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+        QTest::newRow("fcpxml/SyncClip.fcpxml")
+            << u"fcpxml/SyncClip.fcpxml"_s
+            << QByteArray("1b6ead2a7ab95bb29d8bb564d2c99330296b2e5a781777513798110485ae56fa")
+            << QByteArray("112a57bb31502cdd64ea655c1477a04705bdd03dbd5caa0df6a14de6cc27d7d0");
+        QTest::newRow("fcpxml/SyncClipRoles.fcpxml")
+            << u"fcpxml/SyncClipRoles.fcpxml"_s
+            << QByteArray("cc717a3158c8966b71182e706df25e13a40fbd0bb0959a83f4df5427a58da73b")
+            << QByteArray("80fd69944b86875db9396ea8462f040f699a24c3ffc5473d0b3f4d23c2f5bac7");
+        QTest::newRow("fcpxml/TimelineSample.fcpxml")
+            << u"fcpxml/TimelineSample.fcpxml"_s
+            << QByteArray("f3d0516b4cebe0141576fbfd0ca7153c912c6babcd71f1d792fd61092b6276b1")
+            << QByteArray("beac2cba8ba7f758a7135610309d6311b39c5049d3365e84aee6a6e3d3d995d6");
+        QTest::newRow("fcpxml/TimelineWithSecondaryStoryline.fcpxml")
+            << u"fcpxml/TimelineWithSecondaryStoryline.fcpxml"_s
+            << QByteArray("fde83dee21f4fa8da0c32961b76474970abfa60984406793d9585636f08b9d46")
+            << QByteArray("c45d99af67045de83044b2b933b261864add49d10c2f2bc3eb2032f73289b77b");
+        QTest::newRow("fcpxml/otio_fcpx_example.fcpxml")
+            << u"fcpxml/otio_fcpx_example.fcpxml"_s
+            << QByteArray("48637c20087b855d806590854e571c19fabaa8822a55bcb25b6d7a87f22deb1a")
+            << QByteArray("dc8d58fb7fa7e10eb08e89417d0938888d85f170a6f451a26e36ddf233d8e2e1");
+        QTest::newRow("xmeml/premiere_enable_property.xml")
+            << u"xmeml/premiere_enable_property.xml"_s
+            << QByteArray("9cfcb26952c3ec39727d50df073f50e89d75117545a9f9eb0139d6e28fa07ff5")
+            << QByteArray("2fa77ed0e2b6b0de72910b8f40d565a582f1c0184691643f5a45859dde2235dc");
+        QTest::newRow("xmeml/premiere_example.xml")
+            << u"xmeml/premiere_example.xml"_s
+            << QByteArray("0382d66975ad228539761bac43a14010b54f304003559433a7c22a3816a9821f")
+            << QByteArray("086ae772464bf8507e8f5abe1f4ef4065ff6d9b92f3c577f192de7e6c51de54b");
+        QTest::newRow("fcpxmld/60fps-rubric-clips.fcpxmld")
+            << u"fcpxmld/60fps-rubric-clips.fcpxmld"_s
+            << QByteArray("20e66c9172f5c7d0bf1a417084df9a6a9614edf8522175c2f003890323073388")
+            << QByteArray("d8355ebfb6f8ade4f3e907934743f11bb10b2099542ad30e6a0b66bb8384a8a8");
+        QTest::newRow("fcpxmld/60fps-rubric-compound-clips.fcpxmld")
+            << u"fcpxmld/60fps-rubric-compound-clips.fcpxmld"_s
+            << QByteArray("7a292c8f3cd69152e3f6f65c3f2912b2867e1c620cddb8351d82916ed1685b6d")
+            << QByteArray("d8355ebfb6f8ade4f3e907934743f11bb10b2099542ad30e6a0b66bb8384a8a8");
+    }
+
+    void cleansRealExportsAsBefore()
+    {
+        QFETCH(QString, source);
+        QFETCH(QByteArray, xmlSHA256);
+        QFETCH(QByteArray, locatorsSHA256);
+        const QString path = test::sharedFixturesDir() + u"/timelines/"_s + source;
+        const bool isBundle = source.endsWith(u".fcpxmld"_s);
+        const QByteArray original = readAll(isBundle ? path + u"/Info.fcpxml"_s : path);
+        QVERIFY(!original.isEmpty());
+        const Result result =
+            fixedSanitizer().sanitize(place(QFileInfo(source).fileName(), original, isBundle));
+        QVERIFY(result);
+        QCOMPARE(sha256Hex(result->xml), xmlSHA256);
+        QCOMPARE(sha256Hex(locatorLines(*result)), locatorsSHA256);
     }
 
     void sanitizesRealExports_data()
