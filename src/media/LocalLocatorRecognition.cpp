@@ -266,50 +266,6 @@ bool matchesColonPath(const QString &lowered)
     return false;
 }
 
-// The colon-path pattern over ASCII bytes already lower-cased; the same walk as above.
-bool matchesColonPath(QByteArrayView lowered)
-{
-    static constexpr std::array<std::string_view, 4> names{"users:", "volumes:", "private:", "movies:"};
-    const std::string_view text(lowered.data(), static_cast<std::size_t>(lowered.size()));
-    const std::size_t size = text.size();
-    std::size_t runStart = 0;
-    bool hasRun = true;
-    for (std::size_t k = 0; k < size; ++k) {
-        const char c = text[k];
-        if (c == ':') {
-            if (hasRun && runStart < k) {
-                const std::string_view after = text.substr(k + 1);
-                for (const std::string_view name : names) {
-                    if (after.starts_with(name))
-                        return true;
-                }
-            }
-            hasRun = false;
-        } else if (c == '<' || c == '>') {
-            hasRun = false;
-        } else if (c == '\n') {
-            hasRun = true;
-            runStart = k + 1;
-        } else if (!hasRun && (isAsciiSpace(c) || c == '|')) {
-            hasRun = true;
-            runStart = k + 1;
-        }
-    }
-    return false;
-}
-
-bool containsPathMarker(QByteArrayView lowered)
-{
-    static constexpr std::array<std::string_view, 5> markers{"/users/", "/volumes/", "/private/", "~/",
-                                                             "~\\"};
-    const std::string_view text(lowered.data(), static_cast<std::size_t>(lowered.size()));
-    for (const std::string_view marker : markers) {
-        if (text.find(marker) != std::string_view::npos)
-            return true;
-    }
-    return false;
-}
-
 bool containsPathMarker(const QString &lowered)
 {
     static constexpr std::array<QStringView, 5> markers{u"/users/", u"/volumes/", u"/private/", u"~/",
@@ -494,6 +450,59 @@ bool isAllowedRemoteReferenceAscii(QByteArrayView text)
     return false;
 }
 
+// The five path markers, looked for in the text with ASCII letters compared ignoring case.
+bool containsPathMarkerIgnoringCase(QByteArrayView text)
+{
+    static constexpr std::array<std::string_view, 3> folders{"users/", "volumes/", "private/"};
+    const qsizetype size = text.size();
+    for (qsizetype at = 0; at + 1 < size; ++at) {
+        const char c = text[at];
+        if (c == '~') {
+            if (text[at + 1] == '/' || text[at + 1] == '\\')
+                return true;
+        } else if (c == '/') {
+            for (const std::string_view folder : folders) {
+                if (hasPrefixIgnoringAsciiCase(text, at + 1,
+                                               QByteArrayView(folder.data(), qsizetype(folder.size()))))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The colon-path walk of matchesColonPath over ASCII bytes, with the folder names compared
+// ignoring case (the other bytes it looks at have no case).
+bool matchesColonPathIgnoringCase(QByteArrayView text)
+{
+    static constexpr std::array<std::string_view, 4> names{"users:", "volumes:", "private:", "movies:"};
+    const qsizetype size = text.size();
+    qsizetype runStart = 0;
+    bool hasRun = true;
+    for (qsizetype k = 0; k < size; ++k) {
+        const char c = text[k];
+        if (c == ':') {
+            if (hasRun && runStart < k) {
+                for (const std::string_view name : names) {
+                    if (hasPrefixIgnoringAsciiCase(text, k + 1,
+                                                   QByteArrayView(name.data(), qsizetype(name.size()))))
+                        return true;
+                }
+            }
+            hasRun = false;
+        } else if (c == '<' || c == '>') {
+            hasRun = false;
+        } else if (c == '\n') {
+            hasRun = true;
+            runStart = k + 1;
+        } else if (!hasRun && (isAsciiSpace(c) || c == '|')) {
+            hasRun = true;
+            runStart = k + 1;
+        }
+    }
+    return false;
+}
+
 bool containsLocalLocatorAscii(QByteArrayView text)
 {
     // Every rule needs one of these bytes.
@@ -506,14 +515,29 @@ bool containsLocalLocatorAscii(QByteArrayView text)
     }
     if (!hasPathByte || isAllowedRemoteReferenceAscii(text))
         return false;
-    QByteArray lowered(text.data(), text.size());
-    for (char &c : lowered)
-        c = locatorAsciiLower(c);
-    return containsPathMarker(QByteArrayView(lowered)) || matchesColonPath(QByteArrayView(lowered)) ||
+    return containsPathMarkerIgnoringCase(text) || matchesColonPathIgnoringCase(text) ||
            containsEmbeddedPath(text);
 }
 
 } // namespace
+
+bool mayHoldLocalLocator(QByteArrayView text)
+{
+    static constexpr std::array<bool, 256> telling = [] {
+        std::array<bool, 256> bytes{};
+        for (int c = 0x80; c < 0x100; ++c)
+            bytes[c] = true;
+        for (const char c : {'/', '\\', ':', '%'})
+            bytes[static_cast<unsigned char>(c)] = true;
+        return bytes;
+    }();
+    const auto *data = reinterpret_cast<const unsigned char *>(text.data());
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (telling[data[at]])
+            return true;
+    }
+    return false;
+}
 
 std::expected<std::optional<QString>, TimelineSanitizerError> localLocatorInUtf8(QByteArrayView text)
 {

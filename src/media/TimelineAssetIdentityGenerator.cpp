@@ -3,10 +3,10 @@
 #include "media/EphemeralTimelineIdentityKeyStore.h"
 #include "media/FileTimelineAssetIdentityKeyStore.h"
 #include "media/PrivateFiles.h"
+#include "media/TimelineAssetIdentityDeriver.h"
 #include "media/UnreadableTimelineIdentityKeyStore.h"
 
 #include <QDir>
-#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QStringList>
 #include <QUrl>
@@ -139,16 +139,7 @@ TimelineAssetIdentityGenerator::assetID(const QString &locator) const
     if (!normalized)
         return std::unexpected(TimelineAssetIdentityError::invalidLocator);
 
-    QByteArray message = QByteArrayLiteral("tavlin.timeline-asset-identity.v1");
-    message.append('\0');
-    message.append(scopeID.toString(QUuid::WithoutBraces).toLower().toUtf8());
-    message.append('\0');
-    message.append(normalized->toUtf8());
-    QByteArray code = QMessageAuthenticationCode::hash(message, *key, QCryptographicHash::Sha256).left(16);
-    code[6] = char((quint8(code[6]) & 0x0f) | 0x50);
-    code[8] = char((quint8(code[8]) & 0x3f) | 0x80);
-    return TimelineAssetID{QStringLiteral("asset://") +
-                           QUuid::fromRfc4122(code).toString(QUuid::WithoutBraces).toLower()};
+    return TimelineAssetIdentityDeriver(scopeID, *key).assetID(normalized->toUtf8());
 }
 
 TimelineAssetIdentityGenerator projectTimelineAssetIdentityGenerator(QUuid projectID)

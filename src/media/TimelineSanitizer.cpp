@@ -1,8 +1,8 @@
 #include "media/TimelineSanitizer.h"
 
 #include "core/SHA256Digest.h"
-#include "media/EphemeralTimelineIdentityKeyStore.h"
 #include "media/LocalLocatorRecognition.h"
+#include "media/TimelineAssetIdentityDeriver.h"
 #include "media/TimelineCleanupPasses.h"
 #include "media/TimelineMarkupScreen.h"
 #include "media/TimelineXMLDocument.h"
@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -46,13 +47,101 @@ bool isNamed(const xmlChar *name, std::string_view wanted)
     return name && std::string_view(xmlChars(name)) == wanted;
 }
 
-// Escaping as libxml2's serialiser writes a document to UTF-8.
-void appendEscaped(QByteArray &out, QByteArrayView text, bool inAttribute)
+// hasLocalNameIgnoringCase for a name the parser gives, answered at once when it is ASCII.
+bool isLocalNamed(QByteArrayView name, std::string_view lowerCaseWanted)
 {
+    bool ascii = true;
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (!ascii || std::memchr(name.data(), ':', static_cast<std::size_t>(name.size())))
+        return hasLocalNameIgnoringCase(
+            name, QLatin1StringView(lowerCaseWanted.data(), qsizetype(lowerCaseWanted.size())));
+    if (name.size() != qsizetype(lowerCaseWanted.size()))
+        return false;
+    for (qsizetype at = 0; at < name.size(); ++at) {
+        const char c = name[at];
+        if ((c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != lowerCaseWanted[std::size_t(at)])
+            return false;
+    }
+    return true;
+}
+
+// The cleaned bytes, written through a cursor into room reserved ahead, so appending costs a copy
+// and no checks beyond the room left.
+class OutputBytes
+{
+public:
+    void reserve(qsizetype size) { grow(size); }
+    qsizetype size() const { return m_used; }
+    QByteArrayView view() const { return QByteArrayView(m_data, m_used); }
+
+    OutputBytes &append(char c)
+    {
+        if (m_used == m_capacity)
+            grow(1);
+        m_data[m_used++] = c;
+        return *this;
+    }
+    OutputBytes &append(QByteArrayView text)
+    {
+        const qsizetype size = text.size();
+        if (m_capacity - m_used < size)
+            grow(size);
+        if (size > 0)
+            std::memcpy(m_data + m_used, text.data(), static_cast<std::size_t>(size));
+        m_used += size;
+        return *this;
+    }
+
+    // The bytes written; the writer is empty afterwards.
+    QByteArray take()
+    {
+        m_bytes.resize(m_used);
+        QByteArray bytes = std::move(m_bytes);
+        *this = OutputBytes();
+        return bytes;
+    }
+
+private:
+    void grow(qsizetype needed)
+    {
+        const qsizetype capacity = std::max({m_used + needed, 2 * m_capacity, qsizetype(4096)});
+        m_bytes.resize(capacity);
+        m_data = m_bytes.data();
+        m_capacity = capacity;
+    }
+
+    QByteArray m_bytes; // sized to the room; only the first m_used bytes are written
+    char *m_data = nullptr;
+    qsizetype m_capacity = 0;
+    qsizetype m_used = 0;
+};
+
+// Bytes written as references: in text (bit 0) and in attribute values (bit 1).
+constexpr std::array<quint8, 256> escapedBytes = [] {
+    std::array<quint8, 256> classes{};
+    for (const char c : {'<', '>', '&', '\r'})
+        classes[static_cast<unsigned char>(c)] = 3;
+    for (const char c : {'\n', '\t', '"'})
+        classes[static_cast<unsigned char>(c)] = 2;
+    return classes;
+}();
+
+// Escaping as libxml2's serialiser writes a document to UTF-8.
+void appendEscaped(OutputBytes &out, QByteArrayView text, bool inAttribute)
+{
+    const quint8 mask = inAttribute ? 2 : 1;
+    const char *data = text.data();
     qsizetype run = 0;
     for (qsizetype at = 0; at < text.size(); ++at) {
+        if (!(escapedBytes[static_cast<unsigned char>(data[at])] & mask))
+            continue;
         const char *replacement = nullptr;
-        switch (text[at]) {
+        switch (data[at]) {
         case '<':
             replacement = "&lt;";
             break;
@@ -77,8 +166,6 @@ void appendEscaped(QByteArray &out, QByteArrayView text, bool inAttribute)
         default:
             break;
         }
-        if (!replacement)
-            continue;
         out.append(text.sliced(run, at - run));
         out.append(replacement);
         run = at + 1;
@@ -88,7 +175,7 @@ void appendEscaped(QByteArray &out, QByteArrayView text, bool inAttribute)
 
 // A namespace name as libxml2 writes it: in double quotes, in single quotes when it holds a double
 // quote, and with &quot; when it holds both. Nothing else is escaped.
-void appendQuoted(QByteArray &out, QByteArrayView text)
+void appendQuoted(OutputBytes &out, QByteArrayView text)
 {
     if (!text.contains('"')) {
         out.append('"').append(text).append('"');
@@ -107,7 +194,7 @@ void appendQuoted(QByteArray &out, QByteArrayView text)
 }
 
 // A CDATA section; a "]]>" inside is split over two sections.
-void appendCData(QByteArray &out, QByteArrayView content)
+void appendCData(OutputBytes &out, QByteArrayView content)
 {
     if (content.isEmpty()) {
         out.append("<![CDATA[]]>");
@@ -137,7 +224,7 @@ enum class ValueForm {
     instruction,
 };
 
-void appendValue(QByteArray &out, QByteArrayView value, ValueForm form)
+void appendValue(OutputBytes &out, QByteArrayView value, ValueForm form)
 {
     switch (form) {
     case ValueForm::text:
@@ -163,7 +250,7 @@ void appendValue(QByteArray &out, QByteArrayView value, ValueForm form)
 std::optional<QByteArrayView> attributeValue(const xmlChar *begin, const xmlChar *end, QByteArray &scratch)
 {
     const QByteArrayView raw(xmlChars(begin), end - begin);
-    if (!raw.contains('&'))
+    if (raw.isEmpty() || !std::memchr(raw.data(), '&', static_cast<std::size_t>(raw.size())))
         return raw;
     static constexpr QByteArrayView escapedAmpersand("&#38;");
     scratch.clear();
@@ -279,19 +366,6 @@ private:
     std::vector<xmlNsPtr> m_borrowed;
 };
 
-QByteArray qualifiedName(const xmlChar *prefix, const xmlChar *localName)
-{
-    QByteArray name;
-    if (prefix)
-        name.append(xmlChars(prefix)).append(':');
-    return name.append(xmlChars(localName));
-}
-
-QByteArray nodeName(xmlNodePtr node)
-{
-    return qualifiedName(node->ns ? node->ns->prefix : nullptr, node->name);
-}
-
 QByteArray ownedBytes(xmlChar *text)
 {
     QByteArray bytes(xmlChars(text));
@@ -352,8 +426,9 @@ public:
 
     void reserve(qsizetype size) { m_out.reserve(size); }
 
-    // Runs the parser over the bytes; false when they are not a well-formed document.
-    bool parse(const QByteArray &bytes);
+    // Runs the parser over the bytes; false when they are not a well-formed document. With
+    // consuming, bytes nothing else holds are spent as they are read.
+    bool parse(QByteArray &bytes, bool consuming = false);
 
     std::expected<TimelineStreamRewrite, Failure> rewriteResult();
     std::expected<void, Failure> checkResult() const;
@@ -405,7 +480,7 @@ private:
     void replay(xmlNodePtr node);
     void replaceMediaReferences(xmlDocPtr document);
     std::optional<QByteArray> mediaReference(QByteArrayView raw, Phase phase);
-    std::expected<const TimelineAssetIdentityGenerator *, Error> keyedGenerator();
+    std::expected<const TimelineAssetIdentityDeriver *, Error> keyedDeriver();
 
     // The output side: one call per node of the cleaned document.
     void openParent();
@@ -413,7 +488,7 @@ private:
     void writeNamespace(const xmlChar *prefix, const xmlChar *href);
     void writeAttribute(const xmlChar *prefix, const xmlChar *localName, QByteArrayView value);
     void endStartTag();
-    void writeEndTag(QByteArrayView name);
+    void writeEndTag(QByteArrayView prefix, QByteArrayView localName);
     void writeText(QByteArrayView text);
     void writeCData(QByteArrayView text);
     void writeInstruction(const xmlChar *target, const xmlChar *data);
@@ -458,15 +533,16 @@ private:
     bool m_subsetHasIdentifiers = false;
     bool m_subsetHasDeclarations = false;
 
-    QByteArray m_out;
+    OutputBytes m_out;
     std::vector<char> m_openTags; // per open element: whether its start tag still lacks its ">"
-    QByteArray m_text;
-    QByteArray m_cdata;
+    std::string m_text; // keeps its room between nodes
+    std::string m_cdata;
     bool m_inCData = false;
     QByteArray m_scratch;
     std::unique_ptr<Subtree> m_subtree;
+    const xmlChar *m_unbuiltBookmark = nullptr; // the open bookmark while it holds no element
 
-    std::optional<TimelineAssetIdentityGenerator> m_keyed;
+    std::optional<TimelineAssetIdentityDeriver> m_deriver;
     std::optional<Error> m_keyError;
     QHash<QByteArray, Replacement> m_replacing;
     qint64 m_pathURLCount = 0;
@@ -476,7 +552,7 @@ private:
     std::vector<PendingValue> m_pending;
 };
 
-bool TimelineStream::parse(const QByteArray &bytes)
+bool TimelineStream::parse(QByteArray &bytes, bool consuming)
 {
     xmlSAXHandler handler;
     std::memset(&handler, 0, sizeof handler);
@@ -500,8 +576,9 @@ bool TimelineStream::parse(const QByteArray &bytes)
     if (bytes.isEmpty())
         return false;
     // Pulled through the parser's own buffer, which it refills from the bytes and keeps small.
-    return parseXMLFromMemory(bytes, &handler, this, &m_parser).value_or(false) && !m_cancelled &&
-           !m_documentRefused;
+    const auto wellFormed = consuming ? parseXMLConsuming(bytes, &handler, this, &m_parser)
+                                      : parseXMLFromMemory(bytes, &handler, this, &m_parser);
+    return wellFormed.value_or(false) && !m_cancelled && !m_documentRefused;
 }
 
 void TimelineStream::onStartDocument(void *context)
@@ -510,7 +587,7 @@ void TimelineStream::onStartDocument(void *context)
     if (!stream->writes())
         return;
     const xmlParserCtxtPtr parser = stream->m_parser;
-    QByteArray &out = stream->m_out;
+    OutputBytes &out = stream->m_out;
     out.append("<?xml version=");
     appendQuoted(out, parser->version ? bytesOf(parser->version) : QByteArrayView("1.0"));
     out.append(" encoding=\"UTF-8\"");
@@ -545,27 +622,31 @@ void TimelineStream::onEndElement(void *context, const xmlChar *localName, const
 void TimelineStream::onCharacters(void *context, const xmlChar *text, int length)
 {
     handle(context, [&](TimelineStream &stream) {
+        if (stream.m_unbuiltBookmark)
+            return;
         if (stream.m_subtree) {
             stream.m_subtree->text(text, length);
             return;
         }
         if (stream.m_inCData)
             stream.flushRuns();
-        stream.m_text.append(xmlChars(text), length);
+        stream.m_text.append(xmlChars(text), static_cast<std::size_t>(length));
     });
 }
 
 void TimelineStream::onCData(void *context, const xmlChar *text, int length)
 {
     handle(context, [&](TimelineStream &stream) {
+        if (stream.m_unbuiltBookmark)
+            return;
         if (stream.m_subtree) {
             stream.m_subtree->cdata(text, length);
             return;
         }
-        if (!stream.m_text.isEmpty())
+        if (!stream.m_text.empty())
             stream.flushRuns();
         // Adjacent sections make one node.
-        stream.m_cdata.append(xmlChars(text), length);
+        stream.m_cdata.append(xmlChars(text), static_cast<std::size_t>(length));
         stream.m_inCData = true;
     });
 }
@@ -592,6 +673,8 @@ void TimelineStream::onInstruction(void *context, const xmlChar *target, const x
             return;
         }
         stream.flushRuns();
+        if (stream.m_unbuiltBookmark)
+            return;
         if (stream.m_subtree)
             stream.m_subtree->instruction(target, data);
         else
@@ -643,6 +726,11 @@ void TimelineStream::startElement(const xmlChar *localName, const xmlChar *prefi
                                   const xmlChar **attributes)
 {
     flushRuns();
+    if (m_unbuiltBookmark) {
+        m_subtree = std::make_unique<Subtree>();
+        m_subtree->start(m_unbuiltBookmark, nullptr, nullptr, 0, nullptr, 0, nullptr, m_scratch);
+        m_unbuiltBookmark = nullptr;
+    }
     if (m_subtree) {
         if (!m_subtree->start(localName, prefix, uri, namespaceCount, namespaces, attributeCount, attributes,
                               m_scratch))
@@ -660,8 +748,20 @@ void TimelineStream::startElement(const xmlChar *localName, const xmlChar *prefi
 
     // Subtrees whose handling depends on their whole content.
     const bool isPathURL = plain && local == "pathurl";
-    if ((writes() && isPathURL) || hasLocalNameIgnoringCase(local, QLatin1StringView("bookmark")) ||
-        hasLocalNameIgnoringCase(local, QLatin1StringView("note"))) {
+    if (isLocalNamed(local, "bookmark")) {
+        // Goes with everything in it; only elements inside can matter (media references), so the
+        // subtree is built when the first one starts.
+        for (int index = 0; index < attributeCount; ++index) {
+            const xmlChar **attribute = attributes + 5 * index;
+            if (!attributeValue(attribute[3], attribute[4], m_scratch)) {
+                refuseDocument();
+                return;
+            }
+        }
+        m_unbuiltBookmark = localName;
+        return;
+    }
+    if ((writes() && isPathURL) || isLocalNamed(local, "note")) {
         m_subtree = std::make_unique<Subtree>();
         if (!m_subtree->start(localName, prefix, uri, namespaceCount, namespaces, attributeCount, attributes,
                               m_scratch))
@@ -670,14 +770,14 @@ void TimelineStream::startElement(const xmlChar *localName, const xmlChar *prefi
     }
 
     const bool isMediaElement = writes() && plain && (local == "asset" || local == "media-rep");
-    const bool isLibrary = hasLocalNameIgnoringCase(local, QLatin1StringView("library"));
+    const bool isLibrary = isLocalNamed(local, "library");
     beginStartTag(bytesOf(prefix), local);
     for (int index = 0; index < namespaceCount; ++index)
         writeNamespace(namespaces[2 * index], namespaces[2 * index + 1]);
     for (int index = 0; index < attributeCount; ++index) {
         const xmlChar **attribute = attributes + 5 * index;
         const QByteArrayView attributeLocal = bytesOf(attribute[0]);
-        if (isLibrary && hasLocalNameIgnoringCase(attributeLocal, QLatin1StringView("location")))
+        if (isLibrary && isLocalNamed(attributeLocal, "location"))
             continue;
         const auto value = attributeValue(attribute[3], attribute[4], m_scratch);
         if (!value) {
@@ -698,24 +798,28 @@ void TimelineStream::startElement(const xmlChar *localName, const xmlChar *prefi
 void TimelineStream::endElement(const xmlChar *localName, const xmlChar *prefix)
 {
     flushRuns();
+    if (m_unbuiltBookmark) {
+        m_unbuiltBookmark = nullptr;
+        return;
+    }
     if (m_subtree) {
         m_subtree->end();
         if (m_subtree->isComplete())
             finishSubtree();
         return;
     }
-    writeEndTag(qualifiedName(prefix, localName));
+    writeEndTag(bytesOf(prefix), bytesOf(localName));
 }
 
 // Ends the text or CDATA node being gathered: the parser may hand one over in several pieces.
 void TimelineStream::flushRuns()
 {
-    if (!m_text.isEmpty()) {
-        writeText(m_text);
+    if (!m_text.empty()) {
+        writeText(QByteArrayView(m_text.data(), qsizetype(m_text.size())));
         m_text.clear();
     }
     if (m_inCData) {
-        writeCData(m_cdata);
+        writeCData(QByteArrayView(m_cdata.data(), qsizetype(m_cdata.size())));
         m_cdata.clear();
         m_inCData = false;
     }
@@ -752,7 +856,7 @@ void TimelineStream::replay(xmlNodePtr node)
         endStartTag();
         for (xmlNodePtr child = node->children; child; child = child->next)
             replay(child);
-        writeEndTag(nodeName(node));
+        writeEndTag(node->ns ? bytesOf(node->ns->prefix) : QByteArrayView(), bytesOf(node->name));
         return;
     }
     case XML_TEXT_NODE:
@@ -825,20 +929,19 @@ void TimelineStream::replaceMediaReferences(xmlDocPtr document)
     });
 }
 
-std::expected<const TimelineAssetIdentityGenerator *, Error> TimelineStream::keyedGenerator()
+std::expected<const TimelineAssetIdentityDeriver *, Error> TimelineStream::keyedDeriver()
 {
     // The key is read once, on the first local locator, so a timeline without any never touches it.
-    if (!m_keyed && !m_keyError) {
+    if (!m_deriver && !m_keyError) {
         const auto key = m_generator->identityKey();
         if (key)
-            m_keyed = TimelineAssetIdentityGenerator{
-                m_generator->scopeID, std::make_shared<EphemeralTimelineIdentityKeyStore>(*key)};
+            m_deriver.emplace(m_generator->scopeID, *key);
         else
             m_keyError = Error::identityUnavailable;
     }
     if (m_keyError)
         return std::unexpected(*m_keyError);
-    return &*m_keyed;
+    return &*m_deriver;
 }
 
 // The identity that replaces a media reference's raw value; nothing when it holds no local locator
@@ -866,17 +969,17 @@ std::optional<QByteArray> TimelineStream::mediaReference(QByteArrayView raw, Pha
     }
     if (!*locator)
         return std::nullopt;
-    const auto generator = keyedGenerator();
-    if (!generator) {
-        refuseMedia(phase, generator.error());
+    const auto deriver = keyedDeriver();
+    if (!deriver) {
+        refuseMedia(phase, deriver.error());
         return std::nullopt;
     }
-    const auto identity = (*generator)->assetID(**locator);
-    if (!identity) {
+    const auto normalized = TimelineAssetIdentityGenerator::normalizedLocator(**locator);
+    if (!normalized) {
         refuseMedia(phase, Error::identityUnavailable);
         return std::nullopt;
     }
-    const QByteArray text = identity->rawValue.toUtf8();
+    const QByteArray text = (*deriver)->assetID(normalized->toUtf8()).rawValue.toLatin1();
     m_replacing.insert(key, Replacement{text, **locator, phase, order});
     return text;
 }
@@ -932,16 +1035,20 @@ void TimelineStream::endStartTag()
     m_openTags.push_back(true);
 }
 
-void TimelineStream::writeEndTag(QByteArrayView name)
+void TimelineStream::writeEndTag(QByteArrayView prefix, QByteArrayView localName)
 {
     const bool empty = m_openTags.back();
     m_openTags.pop_back();
     if (!writes())
         return;
-    if (empty)
+    if (empty) {
         m_out.append("/>");
-    else
-        m_out.append("</").append(name).append('>');
+    } else {
+        m_out.append("</");
+        if (!prefix.isEmpty())
+            m_out.append(prefix).append(':');
+        m_out.append(localName).append('>');
+    }
     if (m_openTags.empty())
         m_out.append('\n');
 }
@@ -979,7 +1086,7 @@ void TimelineStream::writeInstruction(const xmlChar *target, const xmlChar *data
 // exactly a replaced raw value becomes its identity, also when that media reference comes later.
 void TimelineStream::writeChecked(QByteArrayView value, ValueForm form)
 {
-    if (value.isEmpty() || m_cancelled) {
+    if (value.isEmpty() || m_cancelled || !mayHoldLocalLocator(value)) {
         if (writes())
             appendValue(m_out, value, form);
         return;
@@ -1034,7 +1141,9 @@ std::expected<TimelineStreamRewrite, Failure> TimelineStream::rewriteResult()
     // Values that waited for a later media reference.
     QByteArray xml;
     if (!m_pending.empty()) {
-        xml.reserve(m_out.size());
+        OutputBytes filled;
+        filled.reserve(m_out.size());
+        const QByteArrayView written = m_out.view();
         qsizetype copied = 0;
         for (const PendingValue &pending : m_pending) {
             const auto known = m_replacing.constFind(pending.value);
@@ -1043,14 +1152,15 @@ std::expected<TimelineStreamRewrite, Failure> TimelineStream::rewriteResult()
                     refuse(Error::residualLocalLocator);
                 continue;
             }
-            xml.append(QByteArrayView(m_out).sliced(copied, pending.offset - copied));
-            appendValue(xml, known->identity, pending.form);
+            filled.append(written.sliced(copied, pending.offset - copied));
+            appendValue(filled, known->identity, pending.form);
             copied = pending.offset + pending.length;
         }
-        xml.append(QByteArrayView(m_out).sliced(copied));
-        m_out = QByteArray();
+        filled.append(written.sliced(copied));
+        m_out = OutputBytes();
+        xml = filled.take();
     } else {
-        xml = std::move(m_out);
+        xml = m_out.take();
     }
     if (m_passError)
         return std::unexpected(*m_passError);
@@ -1082,8 +1192,10 @@ std::expected<void, Failure> TimelineStream::checkResult() const
 // One pass of libxml2's SAX2 parser over a screened timeline that writes the cleaned copy as it
 // reads, byte for byte what serialising the cleaned document tree gives, the bare document type
 // line included. Subtrees whose handling depends on their whole content (pathurl, note, bookmark)
-// are built as small trees and go through the same clean-up passes. The source is let go once it
-// is read, before the values that waited are filled in (which copies the output once).
+// are built as small trees and go through the same clean-up passes; a bookmark that holds only
+// text is dropped without one. The source's memory is given back as the parser reads it, so the
+// source and the output together stay about one document large, and the values that waited are
+// filled in afterwards (which copies the output once).
 std::expected<TimelineStreamRewrite, TimelineSanitizerFailure>
 rewriteTimelineStream(QByteArray bytes, TimelineDialect dialect,
                       const std::optional<QString> &documentTypeName,
@@ -1093,7 +1205,7 @@ rewriteTimelineStream(QByteArray bytes, TimelineDialect dialect,
     stream.expectRoot(dialect == TimelineDialect::xmeml ? QByteArrayView("xmeml") : QByteArrayView("fcpxml"),
                       documentTypeName);
     stream.reserve(bytes.size() + 4096);
-    const bool wellFormed = stream.parse(bytes);
+    const bool wellFormed = stream.parse(bytes, true);
     bytes = QByteArray();
     if (!wellFormed) {
         if (stop.stop_requested())
@@ -1105,7 +1217,7 @@ rewriteTimelineStream(QByteArray bytes, TimelineDialect dialect,
 
 // The final check of the bytes that leave: they must parse, and once bookmarks, comments, library
 // locations and notes naming local files are set aside, no value may hold a local locator.
-std::expected<void, TimelineSanitizerFailure> checkCleanedTimelineStream(const QByteArray &xml,
+std::expected<void, TimelineSanitizerFailure> checkCleanedTimelineStream(QByteArray &xml,
                                                                          const std::stop_token &stop)
 {
     TimelineStream stream(Mode::check, nullptr, stop);
