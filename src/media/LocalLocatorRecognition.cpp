@@ -17,16 +17,26 @@ using Error = TimelineSanitizerError;
 
 constexpr int largestDecodingCount = 4;
 
+constexpr std::array<bool, 256> byteSet(std::string_view members)
+{
+    std::array<bool, 256> set{};
+    for (const char c : members)
+        set[static_cast<unsigned char>(c)] = true;
+    return set;
+}
+
 // Bytes that end a path.
 bool isDelimiter(char c)
 {
-    return std::string_view("\t\n\r \"'(),;<=>[]{}").find(c) != std::string_view::npos;
+    static constexpr std::array<bool, 256> delimiters = byteSet("\t\n\r \"'(),;<=>[]{}");
+    return delimiters[static_cast<unsigned char>(c)];
 }
 
 // Bytes that may stand before a path inside a text.
 bool isBoundary(char c)
 {
-    return std::string_view("\t\n\r \"'(,:;=>[{|").find(c) != std::string_view::npos;
+    static constexpr std::array<bool, 256> boundaries = byteSet("\t\n\r \"'(,:;=>[{|");
+    return boundaries[static_cast<unsigned char>(c)];
 }
 
 bool isAsciiLetter(char c)
@@ -520,24 +530,6 @@ bool containsLocalLocatorAscii(QByteArrayView text)
 }
 
 } // namespace
-
-bool mayHoldLocalLocator(QByteArrayView text)
-{
-    static constexpr std::array<bool, 256> telling = [] {
-        std::array<bool, 256> bytes{};
-        for (int c = 0x80; c < 0x100; ++c)
-            bytes[c] = true;
-        for (const char c : {'/', '\\', ':', '%'})
-            bytes[static_cast<unsigned char>(c)] = true;
-        return bytes;
-    }();
-    const auto *data = reinterpret_cast<const unsigned char *>(text.data());
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        if (telling[data[at]])
-            return true;
-    }
-    return false;
-}
 
 std::expected<std::optional<QString>, TimelineSanitizerError> localLocatorInUtf8(QByteArrayView text)
 {

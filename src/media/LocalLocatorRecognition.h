@@ -27,9 +27,12 @@ std::expected<bool, TimelineSanitizerError> containsLocalLocator(const QString &
 std::expected<std::optional<QString>, TimelineSanitizerError> localLocatorInUtf8(QByteArrayView text);
 std::expected<bool, TimelineSanitizerError> containsLocalLocatorInUtf8(QByteArrayView text);
 
-// False only for a text neither rule can find a locator in: plain ASCII without "/", "\\", ":" or
-// "%", which is most of the values in a timeline.
-bool mayHoldLocalLocator(QByteArrayView text);
+// The bytes without which neither rule can find a locator: "/", "\\", ":", "%" and any byte of a
+// character beyond ASCII. Most values in a timeline hold none.
+constexpr bool isLocatorTellingByte(unsigned char byte)
+{
+    return byte >= 0x80 || byte == '/' || byte == '\\' || byte == ':' || byte == '%';
+}
 
 // Whether the whole text, already trimmed, is a local locator.
 bool localLocatorCandidate(const QString &text);

@@ -47,6 +47,7 @@ TimelineAssetIdentityDeriver::TimelineAssetIdentityDeriver(const QUuid &scopeID,
     }
     m_inner.reset(keyedContext(paddedKey, 0x36));
     m_outer.reset(keyedContext(paddedKey, 0x5c));
+    m_scratch.reset(EVP_MD_CTX_new());
 
     const QByteArray scope = scopeID.toString(QUuid::WithoutBraces).toLower().toUtf8();
     EVP_DigestUpdate(m_inner.get(), identityDomain.data(), static_cast<std::size_t>(identityDomain.size()));
@@ -54,18 +55,17 @@ TimelineAssetIdentityDeriver::TimelineAssetIdentityDeriver(const QUuid &scopeID,
     EVP_DigestUpdate(m_inner.get(), "", 1);
 }
 
-TimelineAssetID TimelineAssetIdentityDeriver::assetID(QByteArrayView normalizedLocator) const
+TimelineAssetID TimelineAssetIdentityDeriver::assetID(QByteArrayView normalizedLocator)
 {
-    const Context context(EVP_MD_CTX_new());
+    evp_md_ctx_st *context = m_scratch.get();
     std::array<unsigned char, hashSize> inner{};
     std::array<unsigned char, hashSize> code{};
-    EVP_MD_CTX_copy_ex(context.get(), m_inner.get());
-    EVP_DigestUpdate(context.get(), normalizedLocator.data(),
-                     static_cast<std::size_t>(normalizedLocator.size()));
-    EVP_DigestFinal_ex(context.get(), inner.data(), nullptr);
-    EVP_MD_CTX_copy_ex(context.get(), m_outer.get());
-    EVP_DigestUpdate(context.get(), inner.data(), inner.size());
-    EVP_DigestFinal_ex(context.get(), code.data(), nullptr);
+    EVP_MD_CTX_copy_ex(context, m_inner.get());
+    EVP_DigestUpdate(context, normalizedLocator.data(), static_cast<std::size_t>(normalizedLocator.size()));
+    EVP_DigestFinal_ex(context, inner.data(), nullptr);
+    EVP_MD_CTX_copy_ex(context, m_outer.get());
+    EVP_DigestUpdate(context, inner.data(), inner.size());
+    EVP_DigestFinal_ex(context, code.data(), nullptr);
 
     // The first 16 bytes as a version-5 UUID of the RFC 4122 variant.
     code[6] = static_cast<unsigned char>((code[6] & 0x0f) | 0x50);

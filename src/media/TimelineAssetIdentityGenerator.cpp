@@ -76,8 +76,51 @@ bool isDrivePath(const QString &text)
            (text.at(next + 1) == u'\\' || text.at(next + 1) == u'/');
 }
 
+// The standard form of a file URL without a host ("%20" its only escape) or of a path (spaces
+// allowed, no "%"), when every component is plain: ASCII letters, digits, ".", "-" and "_", no
+// empty, "." or ".." component. The URL route below gives such a text back as "file://" and the
+// path with its spaces escaped, so this answers the common case without parsing.
+std::optional<QString> plainFileLocator(const QString &text)
+{
+    static constexpr QLatin1StringView urlStart("file://");
+    const bool isURL = text.startsWith(QLatin1StringView("file:///"));
+    if (!isURL && !text.startsWith(u'/'))
+        return std::nullopt;
+    const QStringView path = QStringView(text).sliced(isURL ? urlStart.size() : 0);
+    QString standard;
+    standard.reserve(urlStart.size() + path.size() + 16);
+    standard.append(urlStart);
+    qsizetype componentStart = 0;
+    for (qsizetype at = 0; at <= path.size(); ++at) {
+        if (at == path.size() || path[at] == u'/') {
+            const QStringView component = path.sliced(componentStart, at - componentStart);
+            if (at > 0 && (component.isEmpty() || component == u"." || component == u".."))
+                return std::nullopt;
+            componentStart = at + 1;
+            if (at < path.size())
+                standard.append(u'/');
+            continue;
+        }
+        const char16_t c = path[at].unicode();
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'.' ||
+            c == u'-' || c == u'_') {
+            standard.append(QChar(c));
+        } else if (isURL && c == u'%' && path.sliced(at).startsWith(u"%20")) {
+            standard.append(u"%20");
+            at += 2;
+        } else if (!isURL && c == u' ') {
+            standard.append(u"%20");
+        } else {
+            return std::nullopt;
+        }
+    }
+    return standard;
+}
+
 std::optional<QString> normalizedForm(const QString &text)
 {
+    if (auto plain = plainFileLocator(text))
+        return plain;
     if (text.startsWith(u'/'))
         return QUrl::fromLocalFile(standardPath(text)).toString(QUrl::FullyEncoded);
     if (text.startsWith(QStringLiteral("\\\\")))

@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 
 namespace tavlin {
@@ -165,8 +167,18 @@ bool isPredefinedEntity(std::string_view name)
 // instructions must end, and only the prolog's own document type declaration may appear.
 std::expected<void, Error> scanMarkup(std::string_view text, const std::optional<Doctype> &doctype)
 {
+    // Only "<" and "&" start anything, so the scan moves from one to the next.
     std::size_t at = 0;
+    std::size_t nextMarkup = text.find('<');
+    std::size_t nextReference = text.find('&');
     while (at < text.size()) {
+        if (nextMarkup < at)
+            nextMarkup = text.find('<', at);
+        if (nextReference < at)
+            nextReference = text.find('&', at);
+        at = std::min(nextMarkup, nextReference);
+        if (at == std::string_view::npos)
+            break;
         const char c = text[at];
         if (c == '<') {
             if (hasPrefix(text, at, commentStart)) {
@@ -207,8 +219,6 @@ std::expected<void, Error> scanMarkup(std::string_view text, const std::optional
             if (!name.starts_with('#') && !isPredefinedEntity(name))
                 return std::unexpected(Error::invalidXML);
             at = semicolon + 1;
-        } else {
-            ++at;
         }
     }
     return {};
@@ -273,6 +283,16 @@ bool isValidUtf8(QByteArrayView bytes)
     const qsizetype size = bytes.size();
     qsizetype k = 0;
     while (k < size) {
+        // Runs of ASCII eight bytes at a time.
+        while (size - k >= 8) {
+            quint64 word;
+            std::memcpy(&word, data + k, sizeof word);
+            if (word & 0x8080808080808080ULL)
+                break;
+            k += 8;
+        }
+        if (k >= size)
+            break;
         const unsigned char lead = data[k];
         if (lead < 0x80) {
             ++k;

@@ -121,24 +121,41 @@ private:
     qsizetype m_used = 0;
 };
 
-// Bytes written as references: in text (bit 0) and in attribute values (bit 1).
-constexpr std::array<quint8, 256> escapedBytes = [] {
+// What a byte of a value asks for: a reference in text (bit 0) or in an attribute value (bit 1),
+// or a look by the locator rules (bit 2).
+constexpr quint8 escapedInText = 1;
+constexpr quint8 escapedInAttribute = 2;
+constexpr quint8 tellsOfLocator = 4;
+constexpr std::array<quint8, 256> byteClasses = [] {
     std::array<quint8, 256> classes{};
     for (const char c : {'<', '>', '&', '\r'})
-        classes[static_cast<unsigned char>(c)] = 3;
+        classes[static_cast<unsigned char>(c)] = escapedInText | escapedInAttribute;
     for (const char c : {'\n', '\t', '"'})
-        classes[static_cast<unsigned char>(c)] = 2;
+        classes[static_cast<unsigned char>(c)] = escapedInAttribute;
+    for (int byte = 0; byte < 256; ++byte) {
+        if (isLocatorTellingByte(static_cast<unsigned char>(byte)))
+            classes[byte] |= tellsOfLocator;
+    }
     return classes;
 }();
+
+quint8 classesOf(QByteArrayView value)
+{
+    const auto *data = reinterpret_cast<const unsigned char *>(value.data());
+    quint8 seen = 0;
+    for (qsizetype at = 0; at < value.size(); ++at)
+        seen |= byteClasses[data[at]];
+    return seen;
+}
 
 // Escaping as libxml2's serialiser writes a document to UTF-8.
 void appendEscaped(OutputBytes &out, QByteArrayView text, bool inAttribute)
 {
-    const quint8 mask = inAttribute ? 2 : 1;
+    const quint8 mask = inAttribute ? escapedInAttribute : escapedInText;
     const char *data = text.data();
     qsizetype run = 0;
     for (qsizetype at = 0; at < text.size(); ++at) {
-        if (!(escapedBytes[static_cast<unsigned char>(data[at])] & mask))
+        if (!(byteClasses[static_cast<unsigned char>(data[at])] & mask))
             continue;
         const char *replacement = nullptr;
         switch (data[at]) {
@@ -480,7 +497,7 @@ private:
     void replay(xmlNodePtr node);
     void replaceMediaReferences(xmlDocPtr document);
     std::optional<QByteArray> mediaReference(QByteArrayView raw, Phase phase);
-    std::expected<const TimelineAssetIdentityDeriver *, Error> keyedDeriver();
+    std::expected<TimelineAssetIdentityDeriver *, Error> keyedDeriver();
 
     // The output side: one call per node of the cleaned document.
     void openParent();
@@ -535,7 +552,7 @@ private:
 
     OutputBytes m_out;
     std::vector<char> m_openTags; // per open element: whether its start tag still lacks its ">"
-    std::string m_text; // keeps its room between nodes
+    std::string m_text;           // keeps its room between nodes
     std::string m_cdata;
     bool m_inCData = false;
     QByteArray m_scratch;
@@ -929,7 +946,7 @@ void TimelineStream::replaceMediaReferences(xmlDocPtr document)
     });
 }
 
-std::expected<const TimelineAssetIdentityDeriver *, Error> TimelineStream::keyedDeriver()
+std::expected<TimelineAssetIdentityDeriver *, Error> TimelineStream::keyedDeriver()
 {
     // The key is read once, on the first local locator, so a timeline without any never touches it.
     if (!m_deriver && !m_keyError) {
@@ -1086,8 +1103,15 @@ void TimelineStream::writeInstruction(const xmlChar *target, const xmlChar *data
 // exactly a replaced raw value becomes its identity, also when that media reference comes later.
 void TimelineStream::writeChecked(QByteArrayView value, ValueForm form)
 {
-    if (value.isEmpty() || m_cancelled || !mayHoldLocalLocator(value)) {
-        if (writes())
+    const quint8 classes = classesOf(value);
+    if (value.isEmpty() || m_cancelled || !(classes & tellsOfLocator)) {
+        if (!writes())
+            return;
+        // Most values need neither the locator rules nor a single reference.
+        if ((form == ValueForm::text && !(classes & escapedInText)) ||
+            (form == ValueForm::attribute && !(classes & escapedInAttribute)))
+            m_out.append(value);
+        else
             appendValue(m_out, value, form);
         return;
     }

@@ -136,6 +136,71 @@ private Q_SLOTS:
                  QStringLiteral("//nas/share/A.mov"));
     }
 
+    // Plain file URLs and paths take a short way to their standard form; it must give what the
+    // full URL route gives, and the texts just outside it must still go the full route.
+    void fileLocatorForms_data()
+    {
+        QTest::addColumn<QString>("locator");
+        QTest::addColumn<QString>("normalized");
+        QTest::newRow("file:///Volumes/Media/Day%201/A.mov")
+            << QStringLiteral("file:///Volumes/Media/Day%201/A.mov")
+            << QStringLiteral("file:///Volumes/Media/Day%201/A.mov");
+        QTest::newRow("/Volumes/Media/Day 1/A.mov") << QStringLiteral("/Volumes/Media/Day 1/A.mov")
+                                                    << QStringLiteral("file:///Volumes/Media/Day%201/A.mov");
+        QTest::newRow("file:///a") << QStringLiteral("file:///a") << QStringLiteral("file:///a");
+        QTest::newRow("/a") << QStringLiteral("/a") << QStringLiteral("file:///a");
+        QTest::newRow("file:///a/b.c-d_e")
+            << QStringLiteral("file:///a/b.c-d_e") << QStringLiteral("file:///a/b.c-d_e");
+        QTest::newRow("/Users/ed/My Movie.mov")
+            << QStringLiteral("/Users/ed/My Movie.mov") << QStringLiteral("file:///Users/ed/My%20Movie.mov");
+        QTest::newRow("file:///Users/ed/a%2Fb.mov")
+            << QStringLiteral("file:///Users/ed/a%2Fb.mov") << QStringLiteral("file:///Users/ed/a/b.mov");
+        QTest::newRow("file:///Users/ed/a%7Eb.mov")
+            << QStringLiteral("file:///Users/ed/a%7Eb.mov") << QStringLiteral("file:///Users/ed/a~b.mov");
+        QTest::newRow("file:///Users/ed/./a.mov")
+            << QStringLiteral("file:///Users/ed/./a.mov") << QStringLiteral("file:///Users/ed/a.mov");
+        QTest::newRow("/Users/ed/../a.mov")
+            << QStringLiteral("/Users/ed/../a.mov") << QStringLiteral("file:///Users/a.mov");
+        QTest::newRow("file:///Users//a.mov")
+            << QStringLiteral("file:///Users//a.mov") << QStringLiteral("file:///Users/a.mov");
+        QTest::newRow("/Users/ed/") << QStringLiteral("/Users/ed/") << QStringLiteral("file:///Users/ed");
+        QTest::newRow("file:///Users/ed/")
+            << QStringLiteral("file:///Users/ed/") << QStringLiteral("file:///Users/ed");
+        QTest::newRow("/Users/ed/a%20b.mov")
+            << QStringLiteral("/Users/ed/a%20b.mov") << QStringLiteral("file:///Users/ed/a%2520b.mov");
+        QTest::newRow("file:///Users/ed/a b.mov")
+            << QStringLiteral("file:///Users/ed/a b.mov") << QStringLiteral("file:///Users/ed/a%20b.mov");
+        QTest::newRow("file://localhost/Users/a.mov") << QStringLiteral("file://localhost/Users/a.mov")
+                                                      << QStringLiteral("file://localhost/Users/a.mov");
+        QTest::newRow("file:///Users/ed/a~b.mov")
+            << QStringLiteral("file:///Users/ed/a~b.mov") << QStringLiteral("file:///Users/ed/a~b.mov");
+        QTest::newRow("/Users/ed/a~b.mov")
+            << QStringLiteral("/Users/ed/a~b.mov") << QStringLiteral("file:///Users/ed/a~b.mov");
+        QTest::newRow("file:///Users/ed/a+b.mov")
+            << QStringLiteral("file:///Users/ed/a+b.mov") << QStringLiteral("file:///Users/ed/a+b.mov");
+        QTest::newRow("/Users/ed/ü.mov")
+            << QStringLiteral("/Users/ed/ü.mov") << QStringLiteral("file:///Users/ed/%C3%BC.mov");
+        QTest::newRow("file:///Users/ed/%20lead.mov") << QStringLiteral("file:///Users/ed/%20lead.mov")
+                                                      << QStringLiteral("file:///Users/ed/%20lead.mov");
+        QTest::newRow("/ lead.mov") << QStringLiteral("/ lead.mov") << QStringLiteral("file:///%20lead.mov");
+        QTest::newRow("file:///Users/ed/a%20%20b.mov") << QStringLiteral("file:///Users/ed/a%20%20b.mov")
+                                                       << QStringLiteral("file:///Users/ed/a%20%20b.mov");
+        QTest::newRow("file:///") << QStringLiteral("file:///") << QStringLiteral("file:///");
+        QTest::newRow("/") << QStringLiteral("/") << QStringLiteral("file:///");
+        QTest::newRow("/a/..") << QStringLiteral("/a/..") << QStringLiteral("file:///");
+        QTest::newRow("file:///a/.") << QStringLiteral("file:///a/.") << QStringLiteral("file:///a");
+        QTest::newRow("/.hidden/x") << QStringLiteral("/.hidden/x") << QStringLiteral("file:///.hidden/x");
+        QTest::newRow("file:///..x/y") << QStringLiteral("file:///..x/y") << QStringLiteral("file:///..x/y");
+        QTest::newRow("/a..b/c") << QStringLiteral("/a..b/c") << QStringLiteral("file:///a..b/c");
+    }
+
+    void fileLocatorForms()
+    {
+        QFETCH(QString, locator);
+        QFETCH(QString, normalized);
+        QCOMPARE(TimelineAssetIdentityGenerator::normalizedLocator(locator).value_or(QString()), normalized);
+    }
+
     void refusedLocators_data()
     {
         QTest::addColumn<QString>("locator");
