@@ -620,6 +620,41 @@ private Q_SLOTS:
         QCOMPARE(sha256Hex(locatorLines(*result)), locatorsSHA256);
     }
 
+    // A document of several MiB gives its memory back while it is parsed; the result must be what
+    // the same bytes give when they are shared with the caller (and only read), and the caller's
+    // copy must stay whole.
+    void largeTimelinesCleanAlikeWhetherSharedOrNot()
+    {
+        constexpr int count = 16000;
+        const auto locatorOf = [](int index) {
+            return "file:///Volumes/Media/Day%20" + QByteArray::number(index % 7) + "/Clip%20" +
+                   QByteArray::number(index) + ".mov";
+        };
+        QByteArray resources;
+        for (int index = 0; index < count; ++index) {
+            // The copy in md names the next asset's file, so it waits for that media reference.
+            resources += "<asset id=\"r" + QByteArray::number(index) + "\" src=\"" + locatorOf(index) +
+                         "\"><bookmark>" + QByteArray(200, 'b') + "</bookmark><md key=\"k\" value=\"" +
+                         locatorOf(std::min(index + 1, count - 1)) + "\"/></asset>\n";
+        }
+        const QByteArray document = fcpxml(resources);
+        QVERIFY(document.size() > 4 * 1024 * 1024);
+
+        const Result owned = sanitized(document);
+        QVERIFY(owned);
+        QCOMPARE(owned->locatorByAssetID.size(), count);
+        QVERIFY(!owned->xml.contains("<bookmark"));
+
+        const QByteArray pristine(document.constData(), document.size()); // a copy of its own
+        const QByteArray shared = document;
+        const Result readOnly = fixedSanitizer().rewrite(shared, TimelineDialect::fcpxml,
+                                                         *owned->rawInputSHA256, u"Cut.fcpxml"_s);
+        QVERIFY(readOnly);
+        QCOMPARE(readOnly->xml, owned->xml);
+        QCOMPARE(readOnly->locatorByAssetID, owned->locatorByAssetID);
+        QCOMPARE(sha256Hex(shared), sha256Hex(pristine));
+    }
+
     void sanitizesRealExports_data()
     {
         if (!test::haveSharedFixtures())
