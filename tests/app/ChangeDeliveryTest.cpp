@@ -23,6 +23,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QFile>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -204,6 +205,24 @@ private Q_SLOTS:
         test::finishTurn();
         QCOMPARE(counted.stagesNotEvaluated(1), QString());
         QVERIFY(counted.materialsStage.count() <= 1);
+    }
+
+    // Left in the turn of a change, the export stage takes that change no more: it delivers and
+    // reads nothing for a workspace that no longer shows it.
+    void aLeftExportStageEvaluatesNothing()
+    {
+        Composition c;
+        const QPointer<AudioExportStagePresenter> stage = c.view.hosts()->exportStage();
+        QVERIFY(stage);
+        QSignalSpy evaluated(stage.data(), &AudioExportStagePresenter::changed);
+
+        c.model.setSelectedAudioUploadLanguage(AudioUploadLanguage::en);
+        c.view.workspaceRoute()->selectExplicitly(AudioWorkspaceStage::files);
+        QVERIFY(!c.view.hosts()->exportStage());
+        test::finishTurn();
+        QCOMPARE(evaluated.count(), 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!stage);
     }
 
     void aPlaybackPositionTickEvaluatesNothingElse()

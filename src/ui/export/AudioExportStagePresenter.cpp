@@ -91,6 +91,8 @@ bool AudioExportStagePresenter::isDark() const
 
 void AudioExportStagePresenter::requestEvaluation()
 {
+    if (m_retired)
+        return;
     if (m_evaluating)
         m_evaluateAgain = true;
     else
@@ -105,7 +107,7 @@ void AudioExportStagePresenter::evaluate()
         return;
     }
     m_turn.markRun();
-    if (!m_context.isAlive())
+    if (m_retired || !m_context.isAlive())
         return;
     m_evaluating = true;
     AudioExportStageValues values;
@@ -129,6 +131,12 @@ void AudioExportStagePresenter::evaluate()
     m_evaluating = false;
     refreshPresentation(values);
     Q_EMIT changed();
+}
+
+void AudioExportStagePresenter::retire()
+{
+    m_retired = true;
+    m_turn.markRun();
 }
 
 void AudioExportStagePresenter::deliverReadyNarrativeExport(const AudioExportStageValues &values)

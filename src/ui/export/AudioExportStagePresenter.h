@@ -70,6 +70,9 @@ public:
     // One evaluation on the next turn, however many are asked for during this one; asked for
     // during an evaluation, the running pass takes it up.
     void requestEvaluation();
+    // The workspace no longer shows the stage: it evaluates nothing more, while the deliveries it
+    // started run on. Its owner deletes it later.
+    void retire();
 
     // Mode and story.
     Q_INVOKABLE void setExportMode(const QString &mode);
@@ -117,6 +120,7 @@ private:
     NarrativeFCPXMLExportState m_lastNarrativeExport;
     bool m_evaluating = false;
     bool m_evaluateAgain = false;
+    bool m_retired = false;
     OncePerTurn m_turn;
 
     AudioExportStorySelectionPresentation m_storySelection;

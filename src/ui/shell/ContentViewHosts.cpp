@@ -165,6 +165,7 @@ void ContentViewHosts::updateExportStage()
     if (shown == bool(m_exportStage))
         return;
     if (!shown) {
+        m_exportStage->retire();
         m_exportStage->deleteLater();
         m_exportStage = nullptr;
         Q_EMIT exportStageChanged();
