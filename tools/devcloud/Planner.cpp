@@ -109,6 +109,27 @@ double targetSeconds(const QJsonObject &request)
     return lengths.value(request.value(QStringLiteral("film_length")).toString(), 180);
 }
 
+// A title a person would give: the first sentence of a text, cut at a word and marked with an
+// ellipsis when it runs past the length a version list shows.
+QString headline(const QString &text)
+{
+    constexpr qsizetype longest = 60;
+    QString line = text.simplified();
+    if (const qsizetype stop = line.indexOf(u". "); stop > 0)
+        line.truncate(stop);
+    while (line.endsWith(u'.'))
+        line.chop(1);
+    if (line.size() <= longest)
+        return line;
+    qsizetype cut = line.lastIndexOf(u' ', longest - 1);
+    if (cut <= 0)
+        cut = longest - 1;
+    line.truncate(cut);
+    while (!line.isEmpty() && !line.back().isLetterOrNumber())
+        line.chop(1);
+    return line + u'\u2026';
+}
+
 QString textPreview(const QJsonObject &segment)
 {
     auto text = segment.value(QStringLiteral("text")).toString();
@@ -611,7 +632,7 @@ GenerationPlan planStory(const QJsonObject &content, const QJsonObject &request)
     const auto first = plan.segments.isEmpty() ? QJsonObject() : plan.segments.first().toObject();
     plan.title = direction.isEmpty()
                      ? QStringLiteral("%1 story").arg(projectType.left(1).toUpper() + projectType.mid(1))
-                     : direction.left(80);
+                     : headline(direction);
     plan.spine = spokenTheme(first, content);
     return plan;
 }

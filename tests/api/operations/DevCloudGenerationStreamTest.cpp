@@ -218,6 +218,39 @@ private slots:
         QCOMPARE(materialRevision(), revisionBefore + 1);
     }
 
+    // Without a title of the editor's own, the story is named from its direction the way a person
+    // would name it: the first sentence, cut at a whole word.
+    void aStoryWithoutATitleIsNamedFromItsDirection_data()
+    {
+        QTest::addColumn<QString>("direction");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("first sentence") << u"Documentary film driven by the main subject's voice. Late-peak "
+                                           u"arc: introduce the subject, build to the revelation."_s
+                                        << u"Documentary film driven by the main subject's voice"_s;
+        QTest::newRow("one long sentence")
+            << u"An episodic mosaic of the harbour's people, with no rigid arc and room for tonal jumps"_s
+            << u"An episodic mosaic of the harbour's people, with no rigid\u2026"_s;
+        QTest::newRow("none") << QString() << u"Wedding story"_s;
+    }
+
+    void aStoryWithoutATitleIsNamedFromItsDirection()
+    {
+        QFETCH(QString, direction);
+        QFETCH(QString, title);
+        auto request = body();
+        request.title.clear();
+        request.direction = direction;
+        auto opened = open(request);
+        QCOMPARE(describe(opened), u"events"_s);
+        const Reading reading = readToEnd(events(opened));
+        QVERIFY(!reading.failure);
+        const auto *done = reading.events.last().as<Event::Done>();
+        QVERIFY(done);
+        const auto detail = http_->get(
+            cloud_->url(u"/projects/%1/files/%2/stories/%3"_s.arg(project_, file_, done->storyID)));
+        QCOMPARE(detail.object()[u"title"_s].toString(), title);
+    }
+
     void secondRequestWhileRunningIsInProgress()
     {
         auto first = open();
