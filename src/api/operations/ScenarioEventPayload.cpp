@@ -126,7 +126,8 @@ public:
 
     void skipSpace()
     {
-        while (p != m_end && isJSONSpace(*p))
+        // The service writes compact JSON: mostly there is nothing to skip.
+        while (p != m_end && std::uint8_t(*p) <= ' ' && isJSONSpace(*p))
             ++p;
     }
     bool at(char c) const { return p != m_end && *p == c; }
@@ -332,8 +333,7 @@ bool ScenarioEventPayload::scanFlat(QByteArrayView text)
             std::size_t position = indexPosition(entry.keySignature, indexSize);
             for (; m_index[position] != 0; position = (position + 1) % indexSize) {
                 const Slot &other = m_slots[m_index[position] - 1u];
-                if (other.keySignature == entry.keySignature &&
-                    std::memcmp(other.key.data(), entry.key.data(), size_t(other.key.size())) == 0)
+                if (other.keySignature == entry.keySignature && equalPayloadBytes(other.key, entry.key))
                     return false; // a duplicate is refused, by the JSON reader
             }
             m_index[position] = std::uint8_t(count + 1);
@@ -386,7 +386,7 @@ namespace {
 
 bool sameName(QByteArrayView name, QLatin1StringView key)
 {
-    return name.size() == key.size() && std::memcmp(name.data(), key.data(), size_t(key.size())) == 0;
+    return equalPayloadBytes(name, QByteArrayView(key.data(), key.size()));
 }
 
 bool sameName(QByteArrayView name, const QString &key)

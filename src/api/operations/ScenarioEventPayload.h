@@ -8,9 +8,32 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace tavlin {
+
+// Whether two short byte runs (member names, identity texts) are equal, compared in place
+// eight bytes at a time.
+inline bool equalPayloadBytes(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return false;
+    const char *p = a.data();
+    const char *q = b.data();
+    qsizetype left = a.size();
+    for (; left >= 8; left -= 8, p += 8, q += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, p, sizeof x);
+        std::memcpy(&y, q, sizeof y);
+        if (x != y)
+            return false;
+    }
+    for (; left > 0; --left)
+        if (*p++ != *q++)
+            return false;
+    return true;
+}
 
 // The members of one event payload, a JSON object. Most payloads are flat: scalar members under
 // plain ASCII names, each name once. Those are read straight from their bytes in one pass, and a

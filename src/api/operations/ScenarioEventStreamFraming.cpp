@@ -56,7 +56,18 @@ LineOutcome ScenarioEventStreamParser::consumeLine()
     return outcome;
 }
 
-LineOutcome ScenarioEventStreamParser::consumeLine(QByteArrayView text)
+void ScenarioEventStreamParser::copyDataInPlace()
+{
+    if (!hasDataInPlace)
+        return;
+    data.emplace(std::move(spareData));
+    data->resize(0);
+    data->append(dataInPlace);
+    dataInPlace = {};
+    hasDataInPlace = false;
+}
+
+LineOutcome ScenarioEventStreamParser::consumeLine(QByteArrayView text, bool inPlace)
 {
     if (text.endsWith('\r'))
         text.chop(1);
@@ -66,7 +77,7 @@ LineOutcome ScenarioEventStreamParser::consumeLine(QByteArrayView text)
         return std::unexpected(ScenarioEventStreamError::malformedUTF8);
 
     if (text.isEmpty()) {
-        if (!data && !eventName)
+        if (!data && !hasDataInPlace && !eventName)
             return std::optional<ScenarioGenerationEvent>();
         return decodeEvent();
     }
@@ -80,9 +91,15 @@ LineOutcome ScenarioEventStreamParser::consumeLine(QByteArrayView text)
         value = value.sliced(1);
 
     if (isField(name, "data")) {
-        eventBytes += qint64(value.size()) + (data ? 1 : 0);
+        eventBytes += qint64(value.size()) + (data || hasDataInPlace ? 1 : 0);
         if (eventBytes > limits.maximumEventBytes)
             return std::unexpected(ScenarioEventStreamError::eventTooLarge);
+        if (inPlace && !data && !hasDataInPlace) {
+            dataInPlace = value;
+            hasDataInPlace = true;
+            return std::optional<ScenarioGenerationEvent>();
+        }
+        copyDataInPlace();
         if (data) {
             data->append('\n');
         } else {
@@ -115,6 +132,11 @@ ScenarioEventStreamParser::consumeBytes(QByteArrayView bytes,
 {
     // Works run by run (the bytes up to the next line feed) but fails exactly where a byte-by-byte
     // reading would: every byte is first counted towards the total, then towards its line.
+    struct CopiedAtEnd
+    {
+        ScenarioEventStreamParser &parser;
+        ~CopiedAtEnd() { parser.copyDataInPlace(); }
+    } copiedAtEnd{*this};
     qsizetype position = 0;
     while (position < bytes.size()) {
         if (sawTerminal)
@@ -140,13 +162,13 @@ ScenarioEventStreamParser::consumeBytes(QByteArrayView bytes,
             return std::unexpected(ScenarioEventStreamError::totalTooLarge);
         ++totalBytes;
         ++position;
-        LineOutcome outcome;
-        if (line.isEmpty()) {
-            outcome = consumeLine(QByteArrayView(start, runLength));
-        } else {
+        // Made in place: an outcome made empty first and then assigned costs more than the line.
+        LineOutcome outcome = [&] {
+            if (line.isEmpty())
+                return consumeLine(QByteArrayView(start, runLength), true);
             line.append(start, runLength);
-            outcome = consumeLine();
-        }
+            return consumeLine();
+        }();
         if (!outcome)
             return std::unexpected(outcome.error());
         if (*outcome)
@@ -165,7 +187,7 @@ std::expected<QList<ScenarioGenerationEvent>, ScenarioEventStreamError> Scenario
         if (*outcome)
             events.append(std::move(**outcome));
     }
-    if (data || eventName) {
+    if (data || hasDataInPlace || eventName) {
         LineOutcome outcome = decodeEvent();
         if (!outcome)
             return std::unexpected(outcome.error());

@@ -373,6 +373,8 @@ std::expected<std::optional<QString>, ScenarioEventStreamError> validatedEventLa
 
 void ScenarioEventStreamParser::resetEvent()
 {
+    dataInPlace = {};
+    hasDataInPlace = false;
     if (data) {
         spareData = std::move(*data);
         data.reset();
@@ -424,8 +426,7 @@ ScenarioEventStreamParser::validateIdentity(const ScenarioEventPayload &payload,
         if (!*checked)
             continue;
         auto &[confirmedText, confirmedUUID] = confirmedIdentityTexts[i];
-        if (!raw->text.isEmpty() && raw->text.size() == confirmedText.size() &&
-            std::memcmp(raw->text.data(), confirmedText.constData(), std::size_t(raw->text.size())) == 0 &&
+        if (!raw->text.isEmpty() && equalPayloadBytes(raw->text, confirmedText) &&
             std::memcmp(&confirmedUUID, uuid, sizeof(QUuid)) == 0)
             continue;
         const std::optional<QUuid> received = payload.uuidOf(key);
@@ -458,10 +459,10 @@ ScenarioEventStreamParser::decodeEvent()
         ScenarioEventStreamParser &parser;
         ~ClearedAtEnd() { parser.resetEvent(); }
     } clearedAtEnd{*this};
-    if (!data)
+    if (!data && !hasDataInPlace)
         return malformed();
 
-    if (!payload.read(*data))
+    if (!payload.read(hasDataInPlace ? dataInPlace : QByteArrayView(*data)))
         return malformed();
 
     constexpr QLatin1StringView typeKey = "type"_L1;

@@ -38,6 +38,10 @@ struct ScenarioEventStreamParser
     QByteArray line;                // the unfinished line carried over from earlier bytes
     std::optional<QByteArray> data; // the pending data lines joined by line feeds (UTF-8)
     std::optional<QString> eventName;
+    // The pending event's only data line while it still lies in the bytes being consumed: such
+    // an event is decoded from where it lies. consumeBytes copies it into data before returning.
+    QByteArrayView dataInPlace;
+    bool hasDataInPlace = false;
     // The storage of the last event's data and name, kept for the next event: a stream holds
     // no more than its largest event, and most events need no allocation of their own.
     QByteArray spareData;
@@ -70,9 +74,12 @@ struct ScenarioEventStreamParser
     // Line framing: interprets the completed line (a trailing carriage return dropped) as a
     // blank line, a comment (one heartbeat) or a field, and empties it.
     std::expected<std::optional<ScenarioGenerationEvent>, ScenarioEventStreamError> consumeLine();
-    // The same for a completed line given by its bytes (without its line feed).
+    // The same for a completed line given by its bytes (without its line feed); inPlace: the
+    // bytes stay valid until consumeBytes returns.
     std::expected<std::optional<ScenarioGenerationEvent>, ScenarioEventStreamError>
-    consumeLine(QByteArrayView text);
+    consumeLine(QByteArrayView text, bool inPlace = false);
+    // Copies a data line still in place into data.
+    void copyDataInPlace();
 
     // Takes the next bytes of the body under the three limits, handing each completed event to
     // deliver in order. Any byte after the terminal event is eventAfterTerminal.

@@ -184,6 +184,51 @@ private Q_SLOTS:
             QCOMPARE(frame(body, blockSize, limits), expected);
     }
 
+    // Every event whole and in order however the body is cut, each block its own array that is
+    // scribbled over and freed once read, as the network's blocks are.
+    void eventsDoNotDependOnTheBlocks()
+    {
+        const QByteArray body =
+            "event: thinking\ndata: {\"type\":\"thinking\",\"text\":\" the harbour at dusk \"}\n\n"
+            ": keep-alive\r\n\r\n"
+            "data: {\"type\":\"beat\",\"position\":12,\"emotion_tier\":\"warm\",\"start_time\":1.5,"
+            "\"end_time\":4.25}\r\n\r\n"
+            "data: {\"type\":\"phase\",\ndata: \"name\":\"planning\"}\n\n"
+            "data: {\"type\":\"thinking\",\n: between\ndata: \"text\":\"кульминация\"}\n\n"
+            "event: заметка\ndata: {\"name\":\"ключ\"}\n\n"
+            "id: 4\ndata: {\"type\":\"beat\",\"position\":3,\"narrative_role\":\"climax\"}\n\n" +
+            doneEvent;
+        const auto read = [&](qsizetype blockSize) {
+            ScenarioEventStreamParser parser;
+            QList<ScenarioGenerationEvent> events;
+            const auto deliver = [&](ScenarioGenerationEvent event) { events.append(std::move(event)); };
+            for (qsizetype at = 0; at < body.size(); at += blockSize) {
+                QByteArray block = body.sliced(at, std::min(blockSize, body.size() - at));
+                if (!parser.consumeBytes(block, deliver))
+                    return QList<ScenarioGenerationEvent>();
+                block.fill('#');
+            }
+            auto rest = parser.finish();
+            return rest ? events + *rest : QList<ScenarioGenerationEvent>();
+        };
+        using Event = ScenarioGenerationEvent;
+        Event::Beat first{12, 1.5, 4.25, u"warm"_s, std::nullopt};
+        Event::Beat second{3, std::nullopt, std::nullopt, std::nullopt, u"climax"_s};
+        const QList<Event> expected = {
+            {Event::Thinking{u"the harbour at dusk"_s}},
+            {Event::Heartbeat{}},
+            {first},
+            {Event::Phase{ScenarioGenerationProgressStage::selecting}},
+            {Event::Heartbeat{}},
+            {Event::Thinking{u"кульминация"_s}},
+            {Event::UnknownAdvisory{{u"заметка"_s, u"ключ"_s}}},
+            {second},
+            {Event::Done{u"6f1c33c8-46b5-4c16-9f0a-53c1b43b5d22"_s, 3}},
+        };
+        for (qsizetype blockSize = 1; blockSize <= body.size(); ++blockSize)
+            QVERIFY2(read(blockSize) == expected, qPrintable(u"blocks of %1 bytes"_s.arg(blockSize)));
+    }
+
     void redirectIsReturnedNotFollowed()
     {
         StreamServer server;
