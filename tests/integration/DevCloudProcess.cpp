@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -315,6 +316,19 @@ QJsonObject DevCloudProcess::approveGenerationInputs(const QByteArray &token, co
                    {QStringLiteral("expected_approved_sync_run_id"), orNull(syncRun)},
                    {QStringLiteral("expected_approved_audio_selects_version_id"), orNull(selects)}});
     return approval.status == 200 ? approval.object() : QJsonObject();
+}
+
+QList<QJsonObject> DevCloudProcess::generations()
+{
+    auto url = root_;
+    url.setPath(QStringLiteral("/_control/generations"));
+    const auto reply = controlClient().get(url);
+    QList<QJsonObject> listed;
+    if (reply.status != 200)
+        return listed;
+    for (const auto &value : reply.object().value(QStringLiteral("generations")).toArray())
+        listed.append(value.toObject());
+    return listed;
 }
 
 bool DevCloudProcess::clearFaults()

@@ -86,6 +86,9 @@ public:
         qsizetype padTo = 0;
     };
     bool addReply(const QString &pattern, const CannedReply &reply, std::optional<int> times = {});
+    // The service's latest story and Short generations, oldest first, as the control endpoint lists
+    // them ("state", "events_written" and their file); empty when it cannot be read.
+    QList<QJsonObject> generations();
 
     // A file in the state folder (a transcript fixture, say), written before or while running.
     bool writeStateFile(const QString &relativePath, const QByteArray &data) const;

@@ -238,6 +238,14 @@ HttpReply Api::handle(const HttpRequest &request)
         }
         return controlFaults(request.method, request.body);
     }
+    if (request.path == "/_control/generations") {
+        if (request.method != "GET") {
+            auto reply = detail(405, QStringLiteral("Method Not Allowed"));
+            reply.headers.append(std::pair<QByteArray, QByteArray>("Allow", "GET"));
+            return reply;
+        }
+        return controlGenerations();
+    }
     if (request.path.startsWith(transferPrefix)) {
         if (request.method == "GET" || request.method == "HEAD")
             return download(request);

@@ -187,6 +187,8 @@ private:
     void runStoryGeneration(std::shared_ptr<StoryGeneration> generation);
     QByteArray publishGeneratedStory(const StoryGeneration &generation);
     void stopStoryGenerations();
+    // The latest generations with their states, for tests (GET /_control/generations).
+    HttpReply controlGenerations();
 
     // Exports.
     HttpReply exportSettings(Call &call);

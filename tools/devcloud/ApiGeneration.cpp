@@ -1,6 +1,8 @@
 // Story generation over a server-sent event stream. One generation runs per file and pins, on a
-// thread of its own, whether or not a client is connected; every stream of it replays its events
-// from the first, so a client that lost its connection can attach again and read on.
+// thread of its own; every stream of it replays its events from the first. A connection the
+// service drops itself leaves the generation running, so its client can attach again and read on;
+// a client that goes away before the end cancels it: the job stops, writes no story and changes no
+// materials, and the next request starts afresh.
 #include "Api.h"
 
 #include "Content.h"
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <limits>
 #include <map>
 #include <thread>
@@ -57,20 +60,25 @@ struct StoryGeneration
     QJsonArray drops;                    // the quotes left out before writing
     QJsonArray planItems;                // the plan the story followed
 
-    enum class State { running, ended, stopped };
+    enum class State { running, ended, stopped, cancelled };
     std::vector<QByteArray> written; // the events so far, the terminal one included
     State state = State::running;
-    bool attached = false;  // a stream is reading it
-    bool delivered = false; // a stream wrote its terminal event
+    bool attached = false;   // a stream is reading it
+    bool delivered = false;  // a stream wrote its terminal event
+    bool publishing = false; // its story is being written: too late to cancel
+    bool threadDone = false; // its thread has taken its last step
 };
 
 struct StoryGenerations
 {
+    static constexpr size_t keptGenerations = 64;
+
     std::mutex mutex;
     std::condition_variable changed;
     bool stopping = false;
     std::map<QString, std::shared_ptr<StoryGeneration>> byKey;
     std::vector<std::pair<std::shared_ptr<StoryGeneration>, std::thread>> threads;
+    std::deque<std::shared_ptr<StoryGeneration>> recent; // the latest generations, for the control listing
 
     ~StoryGenerations()
     {
@@ -88,29 +96,75 @@ struct StoryGenerations
         changed.notify_all();
     }
 
-    // False when the service stops during the pause.
-    bool pause(int ms)
+    // False when the service stops or the generation is cancelled during the pause.
+    bool pause(const StoryGeneration &generation, int ms)
     {
         std::unique_lock lock(mutex);
-        return !changed.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping; });
+        return !changed.wait_for(lock, std::chrono::milliseconds(ms), [&] {
+            return stopping || generation.state == StoryGeneration::State::cancelled;
+        });
     }
 
-    void append(StoryGeneration &generation, std::optional<QByteArray> block, StoryGeneration::State state)
+    // The next event of a running generation; nothing once it was cancelled.
+    void append(StoryGeneration &generation, QByteArray block)
     {
         {
             std::lock_guard lock(mutex);
-            if (block)
-                generation.written.push_back(std::move(*block));
-            generation.state = state;
+            if (generation.state != StoryGeneration::State::running)
+                return;
+            generation.written.push_back(std::move(block));
         }
         changed.notify_all();
     }
 
-    // Joins the threads of generations that no longer run; their last step is behind them.
+    // Whether the story may be written: false once the generation was cancelled or the service stops.
+    bool beginPublishing(StoryGeneration &generation)
+    {
+        std::lock_guard lock(mutex);
+        if (stopping || generation.state != StoryGeneration::State::running)
+            return false;
+        generation.publishing = true;
+        return true;
+    }
+
+    // The thread's last step: the terminal event, unless the generation was cancelled meanwhile.
+    void end(StoryGeneration &generation, std::optional<QByteArray> block, StoryGeneration::State state)
+    {
+        {
+            std::lock_guard lock(mutex);
+            if (generation.state != StoryGeneration::State::cancelled) {
+                if (block)
+                    generation.written.push_back(std::move(*block));
+                generation.state = state;
+            }
+            generation.threadDone = true;
+        }
+        changed.notify_all();
+    }
+
+    // The client of a running generation went away: the job stops and is forgotten, so the next
+    // request starts a new one. A generation whose story is written already keeps it.
+    void cancelLocked(StoryGeneration &generation)
+    {
+        if (generation.state != StoryGeneration::State::running || generation.publishing)
+            return;
+        generation.state = StoryGeneration::State::cancelled;
+        if (const auto it = byKey.find(generation.key); it != byKey.end() && it->second.get() == &generation)
+            byKey.erase(it);
+    }
+
+    void rememberLocked(std::shared_ptr<StoryGeneration> generation)
+    {
+        recent.push_back(std::move(generation));
+        while (recent.size() > keptGenerations)
+            recent.pop_front();
+    }
+
+    // Joins the threads that have taken their last step; none of them needs the lock any more.
     void reapLocked()
     {
         std::erase_if(threads, [](auto &entry) {
-            if (entry.first->state == StoryGeneration::State::running)
+            if (!entry.first->threadDone)
                 return false;
             entry.second.join();
             return true;
@@ -125,8 +179,12 @@ std::shared_ptr<StoryGenerations> makeStoryGenerations()
 
 namespace {
 
+// How often a stream that waits for its next event asks whether its client is still there.
+constexpr auto clientCheckInterval = std::chrono::milliseconds(100);
+
 // One stream of a generation: its events from the first, then its end, or a dropped connection
-// after dropAfter events.
+// after dropAfter events. A stream that ends without the service closing it (its client went away)
+// cancels the generation.
 class GenerationStream final : public BodyStream
 {
 public:
@@ -138,40 +196,59 @@ public:
 
     ~GenerationStream() override
     {
-        std::lock_guard lock(all_->mutex);
-        generation_->attached = false;
+        {
+            std::lock_guard lock(all_->mutex);
+            generation_->attached = false;
+            if (!closedByService_ && !all_->stopping)
+                all_->cancelLocked(*generation_);
+        }
+        all_->changed.notify_all();
     }
 
-    Step next(QByteArray &bytes) override
+    Step next(QByteArray &bytes, const std::function<bool()> &clientConnected) override
     {
         std::unique_lock lock(all_->mutex);
         if (dropAfter_ && sent_ >= size_t(*dropAfter_))
-            return Step::abort;
-        all_->changed.wait(lock, [this] {
+            return closeByService(Step::abort);
+        const auto ready = [this] {
             return all_->stopping || sent_ < generation_->written.size() ||
                    generation_->state != StoryGeneration::State::running;
-        });
+        };
+        while (!all_->changed.wait_for(lock, clientCheckInterval, ready)) {
+            lock.unlock();
+            const bool connected = !clientConnected || clientConnected();
+            lock.lock();
+            if (!connected)
+                return Step::abort; // the destructor cancels the generation
+        }
         if (all_->stopping)
-            return Step::abort;
+            return closeByService(Step::abort);
         if (sent_ < generation_->written.size()) {
             bytes = generation_->written[sent_++];
             return Step::write;
         }
         if (generation_->state != StoryGeneration::State::ended)
-            return Step::abort;
+            return closeByService(Step::abort);
         // Every event reached this client: the next request starts a new generation.
         generation_->delivered = true;
         if (const auto it = all_->byKey.find(generation_->key);
             it != all_->byKey.end() && it->second == generation_)
             all_->byKey.erase(it);
-        return Step::finish;
+        return closeByService(Step::finish);
     }
 
 private:
+    Step closeByService(Step step)
+    {
+        closedByService_ = true;
+        return step;
+    }
+
     std::shared_ptr<StoryGenerations> all_;
     std::shared_ptr<StoryGeneration> generation_;
     std::optional<int> dropAfter_;
     size_t sent_ = 0;
+    bool closedByService_ = false;
 };
 
 QByteArray eventBlock(const QString &type, QJsonObject payload, const QJsonObject &identity)
@@ -401,6 +478,7 @@ HttpReply Api::attachGeneration(Call &call, const QJsonObject &pins, QJsonObject
             generation->errorCode = failure->code;
         planner(*generation, content);
         all.byKey.insert_or_assign(key, generation);
+        all.rememberLocked(generation);
         all.reapLocked();
         all.threads.emplace_back(generation,
                                  std::thread([this, generation] { runStoryGeneration(generation); }));
@@ -422,17 +500,46 @@ void Api::runStoryGeneration(std::shared_ptr<StoryGeneration> generation)
 {
     auto &all = *generations_;
     for (const auto &block : generation->script) {
-        if (!all.pause(settings_.streamPauseMs)) {
-            all.append(*generation, std::nullopt, StoryGeneration::State::stopped);
+        if (!all.pause(*generation, settings_.streamPauseMs)) {
+            all.end(*generation, std::nullopt, StoryGeneration::State::stopped);
             return;
         }
-        all.append(*generation, block, StoryGeneration::State::running);
+        all.append(*generation, block);
     }
-    if (!all.pause(settings_.streamPauseMs)) {
-        all.append(*generation, std::nullopt, StoryGeneration::State::stopped);
+    if (!all.pause(*generation, settings_.streamPauseMs) || !all.beginPublishing(*generation)) {
+        all.end(*generation, std::nullopt, StoryGeneration::State::stopped);
         return;
     }
-    all.append(*generation, publishGeneratedStory(*generation), StoryGeneration::State::ended);
+    all.end(*generation, publishGeneratedStory(*generation), StoryGeneration::State::ended);
+}
+
+HttpReply Api::controlGenerations()
+{
+    const auto stateName = [](StoryGeneration::State state) {
+        switch (state) {
+        case StoryGeneration::State::running:
+            return QStringLiteral("running");
+        case StoryGeneration::State::ended:
+            return QStringLiteral("ended");
+        case StoryGeneration::State::stopped:
+            return QStringLiteral("stopped");
+        case StoryGeneration::State::cancelled:
+            break;
+        }
+        return QStringLiteral("cancelled");
+    };
+    QJsonArray listed;
+    auto &all = *generations_;
+    std::lock_guard lock(all.mutex);
+    for (const auto &generation : all.recent)
+        listed.append(QJsonObject{
+            {QStringLiteral("project_id"), generation->projectId},
+            {QStringLiteral("file_id"), generation->fileId},
+            {QStringLiteral("is_short"), generation->isShort},
+            {QStringLiteral("state"), stateName(generation->state)},
+            {QStringLiteral("events_written"), qint64(generation->written.size())},
+        });
+    return json(200, QJsonObject{{QStringLiteral("generations"), listed}});
 }
 
 // Creates the story the generation wrote, as the other stories are kept, and answers with its
@@ -448,8 +555,8 @@ QByteArray Api::publishGeneratedStory(const StoryGeneration &generation)
     const QString storyId = newId();
     QJsonArray beats;
     for (qsizetype i = 0; i < generation.segments.size(); ++i)
-        beats.append(
-            beatFromSegment(storyId, generation.segments[i].toObject(), int(i), generation.quoteIds[i]));
+        beats.append(beatFromSegment(storyId, generation.segments[i].toObject(), int(i),
+                                     generation.quoteIds[i], beatRoleAt(i, generation.segments.size())));
     auto title = generation.request.value(QStringLiteral("title")).toString().trimmed().left(maxTitleLength);
     if (title.isEmpty())
         title = generation.title.left(maxTitleLength);

@@ -41,15 +41,22 @@ QJsonArray fixtureSegments(const QString &path)
 
 } // namespace
 
+QString beatRoleAt(qsizetype index, qsizetype count)
+{
+    if (index == 0)
+        return QStringLiteral("hook");
+    return index + 1 == count ? QStringLiteral("resolution") : QStringLiteral("arc");
+}
+
 QJsonObject beatFromSegment(const QString &storyId, const QJsonObject &segment, int position,
-                            const QString &quoteId)
+                            const QString &quoteId, const QString &role)
 {
     const auto segmentId = segment.value(QStringLiteral("id")).toString();
     return {
         {QStringLiteral("id"),
          derivedId(storyId, QStringLiteral("beat-") + segmentId + QString::number(position))},
         {QStringLiteral("position"), position},
-        {QStringLiteral("role"), position == 0 ? QStringLiteral("hook") : QStringLiteral("development")},
+        {QStringLiteral("role"), role.isEmpty() ? beatRoleAt(position, 0) : role},
         {QStringLiteral("quote_id"), quoteId.isEmpty() ? QJsonValue() : QJsonValue(quoteId)},
         {QStringLiteral("text"), segment.value(QStringLiteral("text"))},
         {QStringLiteral("speaker"), segment.value(QStringLiteral("speaker"))},
@@ -281,6 +288,11 @@ QJsonObject generateContent(const ProcessingInput &input)
             if (s == 0 ? i % 2 == 0 : i < 2)
                 beats.append(beatFromSegment(storyId, segments[i].toObject(), int(beats.size()),
                                              quotes[i].toObject().value(QStringLiteral("id")).toString()));
+        }
+        for (qsizetype i = 0; i < beats.size(); ++i) {
+            auto beat = beats[i].toObject();
+            beat.insert(QStringLiteral("role"), beatRoleAt(i, beats.size()));
+            beats[i] = beat;
         }
         QJsonObject story{
             {QStringLiteral("id"), storyId},

@@ -39,7 +39,11 @@ QJsonObject storyRecord(const QJsonObject &story); // StoryVersionResponse, with
 QJsonObject storyDetailRecord(const QJsonObject &story);
 // Recomputes a story's beat count, duration and positions after an edit.
 void renumberBeats(QJsonObject &story);
+// The narrative role of the beat at index of count: words of the beat-role vocabulary clients
+// know, so that they label and score every beat.
+QString beatRoleAt(qsizetype index, qsizetype count);
+// A beat quoting the segment; its role the one at position when none is given.
 QJsonObject beatFromSegment(const QString &storyId, const QJsonObject &segment, int position,
-                            const QString &quoteId);
+                            const QString &quoteId, const QString &role = {});
 
 } // namespace tavlin::devcloud

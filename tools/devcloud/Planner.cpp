@@ -171,13 +171,6 @@ QJsonObject dropRecord(const Drop &drop, const QJsonObject &segment, bool overri
     };
 }
 
-QString roleAt(qsizetype index, qsizetype count)
-{
-    if (index == 0)
-        return QStringLiteral("opening");
-    return index + 1 == count ? QStringLiteral("closing") : QStringLiteral("development");
-}
-
 // The events of the writing stage: one beat per chosen segment, then parsing.
 void writeBeats(GenerationPlan &plan)
 {
@@ -191,7 +184,7 @@ void writeBeats(GenerationPlan &plan)
                  {QStringLiteral("position"), int(i)},
                  {QStringLiteral("start_time"), segment.value(QStringLiteral("start_time"))},
                  {QStringLiteral("end_time"), segment.value(QStringLiteral("end_time"))},
-                 {QStringLiteral("narrative_role"), roleAt(i, plan.segments.size())},
+                 {QStringLiteral("narrative_role"), beatRoleAt(i, plan.segments.size())},
                  {QStringLiteral("emotion_tier"), segment.value(QStringLiteral("_strong")).toBool()
                                                       ? QStringLiteral("high")
                                                       : QStringLiteral("steady")},

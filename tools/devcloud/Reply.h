@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -41,7 +42,8 @@ struct HttpRequest
 
 // A body written while it is produced (an event stream), served with chunked transfer encoding.
 // next() is called from the worker thread that serves the request and blocks until a piece is
-// ready; the stream is destroyed once the connection is done with it, however that ended.
+// ready, asking clientConnected now and then while it waits; the stream is destroyed once the
+// connection is done with it, however that ended.
 class BodyStream
 {
 public:
@@ -52,7 +54,7 @@ public:
     };
 
     virtual ~BodyStream() = default;
-    virtual Step next(QByteArray &bytes) = 0;
+    virtual Step next(QByteArray &bytes, const std::function<bool()> &clientConnected) = 0;
 };
 
 struct HttpReply

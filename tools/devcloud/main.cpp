@@ -84,11 +84,12 @@ void respond(const HttpReply &reply, httplib::Response &res)
                 res.set_header(name.toStdString(), value.toStdString());
         }
         // A write that fails ends the provider and the connection; the stream learns of it
-        // when it is destroyed with the response.
+        // when it is destroyed with the response, or sooner from the sink while it waits.
         res.set_chunked_content_provider(contentType,
                                          [stream = reply.stream](size_t, httplib::DataSink &sink) {
                                              QByteArray bytes;
-                                             switch (stream->next(bytes)) {
+                                             const auto connected = [&sink] { return sink.is_writable(); };
+                                             switch (stream->next(bytes, connected)) {
                                              case BodyStream::Step::write:
                                                  return sink.write(bytes.constData(), size_t(bytes.size()));
                                              case BodyStream::Step::finish:

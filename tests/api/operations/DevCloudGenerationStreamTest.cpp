@@ -1,6 +1,8 @@
 #include "api/NetworkSession.h"
 #include "api/RecordCoding.h"
 #include "api/operations/ScenarioEventStreamClient.h"
+#include "content/AudioBeatCardMetadata.h"
+#include "content/AudioStoryArcModel.h"
 
 #include "DevCloudProcess.h"
 #include "GenerationStreamReading.h"
@@ -51,6 +53,18 @@ using Reading = GenerationStreamReading;
 Reading readToEnd(ScenarioGenerationEventStream &stream)
 {
     return readGenerationStream(stream);
+}
+
+// A beat role the client both labels on the beat's card and scores on the story's arc.
+bool isKnownBeatRole(const std::optional<QString> &word)
+{
+    if (!word)
+        return false;
+    AudioStoryBeat beat;
+    beat.narrativeRole = *word;
+    using Kind = AudioStoryArcRoleCategory::Kind;
+    const Kind kind = AudioStoryArcRoleCategory::fromBeat(beat).kind;
+    return beatRoleLabel(*word, Locale::english) && kind != Kind::unknown && kind != Kind::quiet;
 }
 
 GeneratedAPI::StoryGenerateRequest body(bool emptyLists = false)
@@ -196,6 +210,8 @@ private slots:
         for (qsizetype i = 0; i < beats.size(); ++i) {
             QCOMPARE(beats[i].position, int(i));
             QVERIFY(startsASegment(beats[i].startTime, beats[i].endTime));
+            QVERIFY2(isKnownBeatRole(beats[i].narrativeRole),
+                     qPrintable(beats[i].narrativeRole.value_or(u"none"_s)));
         }
 
         const auto *done = reading.events.last().as<Event::Done>();
@@ -214,7 +230,10 @@ private slots:
         const auto detail = http_->get(
             cloud_->url(u"/projects/%1/files/%2/stories/%3"_s.arg(project_, file_, done->storyID)));
         QCOMPARE(detail.status, 200);
-        QCOMPARE(detail.object()[u"beats"_s].toArray().size(), beats.size());
+        const QJsonArray storedBeats = detail.object()[u"beats"_s].toArray();
+        QCOMPARE(storedBeats.size(), beats.size());
+        for (const QJsonValue &beat : storedBeats)
+            QVERIFY2(isKnownBeatRole(beat[u"role"_s].toString()), qPrintable(beat[u"role"_s].toString()));
         QCOMPARE(materialRevision(), revisionBefore + 1);
     }
 
@@ -294,6 +313,46 @@ private slots:
         QVERIFY(!reading.failure);
         QCOMPARE(reading.events.mid(0, 3), cut.events);
         QVERIFY(reading.events.last().as<Event::Done>());
+        QCOMPARE(storyList().size(), storiesBefore + 1);
+    }
+
+    // A client that stops listening cancels the generation: the service writes no further event,
+    // creates no story and leaves the materials as they were; the same request then starts anew.
+    void cancelledGenerationStopsWithoutAStory()
+    {
+        const qsizetype storiesBefore = storyList().size();
+        const qint64 revisionBefore = materialRevision();
+        const qsizetype listedBefore = cloud_->generations().size();
+        {
+            auto opened = open();
+            QCOMPARE(describe(opened), u"events"_s);
+            auto first = QCoro::waitFor(events(opened).next({}));
+            QVERIFY(first && *first && (*first)->as<Event::Preparing>());
+            events(opened).cancel();
+        }
+        const auto latest = [this] {
+            const QList<QJsonObject> listed = cloud_->generations();
+            return listed.isEmpty() ? QJsonObject() : listed.last();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(latest()[u"state"_s].toString(), u"cancelled"_s, 5000);
+        QCOMPARE(cloud_->generations().size(), listedBefore + 1);
+        const qint64 written = latest()[u"events_written"_s].toInteger();
+        // Longer than the whole generation would have taken.
+        QTest::qWait(1500);
+        QCOMPARE(latest()[u"state"_s].toString(), u"cancelled"_s);
+        QCOMPARE(latest()[u"events_written"_s].toInteger(), written);
+        QCOMPARE(storyList().size(), storiesBefore);
+        QCOMPARE(materialRevision(), revisionBefore);
+
+        // Not the cancelled one taken up again: a new generation with its own story.
+        auto again = open();
+        QCOMPARE(describe(again), u"events"_s);
+        const Reading reading = readToEnd(events(again));
+        QVERIFY(!reading.failure);
+        QVERIFY(reading.events.last().as<Event::Done>());
+        QCOMPARE(cloud_->generations().size(), listedBefore + 2);
+        QCOMPARE(latest()[u"state"_s].toString(), u"ended"_s);
+        QVERIFY(latest()[u"events_written"_s].toInteger() > written);
         QCOMPARE(storyList().size(), storiesBefore + 1);
     }
 
