@@ -1,5 +1,6 @@
 #include "content/AudioWorkspaceNextStepTarget.h"
 #include "media/LocalMediaCollectionPresentation.h"
+#include "ui/workspace/AudioWorkspaceNextStepBar.h"
 #include "ui/workspace/AudioWorkspaceNextStepPresentation.h"
 
 #include "support/TestRegistry.h"
@@ -11,6 +12,7 @@
 namespace audio_workspace_next_step_test {
 
 using namespace tavlin;
+using namespace Qt::StringLiterals;
 
 using Stage = AudioWorkspaceStage;
 using Edit = std::function<void(AudioWorkspaceSnapshot &)>;
@@ -102,6 +104,56 @@ private Q_SLOTS:
                  strings.openMontage);
         QVERIFY(!AudioWorkspaceNextStepPresentation::make(Stage::compose, snapshot, strings));
         QVERIFY(!AudioWorkspaceNextStepPresentation::make(Stage::export_, snapshot, strings));
+    }
+
+    // The versions stage's bar with versions loaded: their summary whether or not one is open (the
+    // export stage's reason goes to the call to action's help), the stage's own line while a
+    // generation runs or none is listed.
+    void theVersionsBarWithVersionsLoaded_data()
+    {
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<QString>("headline");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("help");
+        const QString ready = u"SCRIPT READY"_s;
+        const QString readyText =
+            u"Review the selected version and prepare it for Premiere Pro, DaVinci Resolve, or Final Cut Pro."_s;
+        const QString chooseFirst = u"Select a script and an available editor target first."_s;
+        QTest::newRow("none open") << Edit([](auto &) {}) << ready << readyText << u"Send to edit"_s
+                                   << chooseFirst;
+        QTest::newRow("one open, its editor deliverable") << Edit([](auto &s) {
+            s.projectXMLProjectID = projectA;
+            s.projectXMLTimelineGeneration = s.timelineGeneration;
+            s.projectXMLFileID = audioG;
+            s.selectedStoryFileID = audioF;
+            s.selectedStoryID = storyS;
+            s.selectedExportTarget = s.exportCapabilityTarget = TimelineDeliveryTarget::premiere;
+        }) << ready << readyText << u"Send to edit"_s << u"Send to Edit"_s;
+        QTest::newRow("generation running")
+            << Edit([](auto &s) { s.isScenarioGenerationPending = true; }) << u"VERSIONS"_s << chooseFirst
+            << u"Send to Edit"_s << chooseFirst;
+        QTest::newRow("none listed") << Edit([](auto &s) { s.loadedStoryIDs.clear(); }) << u"VERSIONS"_s
+                                     << chooseFirst << u"Send to Edit"_s << chooseFirst;
+    }
+
+    void theVersionsBarWithVersionsLoaded()
+    {
+        QFETCH(Edit, edit);
+        QFETCH(QString, headline);
+        QFETCH(QString, text);
+        QFETCH(QString, action);
+        QFETCH(QString, help);
+        AudioWorkspaceSnapshot snapshot = readable();
+        edit(snapshot);
+        const AudioWorkspaceNextStepBarContent bar =
+            nextStepBarContent(Stage::scripts, snapshot, TavlinWorkspaceCatalog::englishCatalog(),
+                               &AudioWorkspaceNextStepPresentation::make);
+        QCOMPARE(bar.hasSummary ? bar.eyebrow : bar.stageLabel, headline);
+        QCOMPARE(bar.hasSummary ? bar.description : bar.blockedReason, text);
+        QCOMPARE(bar.actionTitle, action);
+        QCOMPARE(bar.actionHelp, help);
+        QVERIFY(bar.isActionEnabled);
     }
 
     void navigatesBetweenStages()
