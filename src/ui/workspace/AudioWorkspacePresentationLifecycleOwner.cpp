@@ -142,8 +142,11 @@ bool AudioWorkspacePresentationLifecycleOwner::shouldKeepSelectedStage(
         return true;
     if (replaced)
         return false;
-    if (route.selectionOrigin() == Origin::explicit_ && previous.audioFileID &&
-        previous.audioFileID == next.audioFileID)
+    // A stage the user chose stays while the audio stays the same, and also when the audio only
+    // now became known: a choice made while the project was still being restored (a relaunch, a
+    // reopened project) is not undone by the restore catching up.
+    if (route.selectionOrigin() == Origin::explicit_ && next.audioFileID &&
+        (!previous.audioFileID || previous.audioFileID == next.audioFileID))
         return true;
     return isReachable(snapshot, stage);
 }

@@ -217,6 +217,20 @@ private slots:
         QTest::newRow("explicit scripts with the same audio outlives reachability")
             << workspace(4) << Stage::scripts << Origin::explicit_ << scriptsLost << Stage::scripts
             << Origin::explicit_ << false;
+        // A stage chosen while the project's audio was not known yet (still being restored) stays
+        // when the audio becomes known before the stories arrive; one the lifecycle chose moves.
+        QTest::newRow("explicit scripts before the audio was known")
+            << workspace(0) << Stage::scripts << Origin::explicit_ << workspace(2) << Stage::scripts
+            << Origin::explicit_ << false;
+        QTest::newRow("explicit compose before the audio was known")
+            << workspace(0) << Stage::compose << Origin::explicit_ << workspace(1) << Stage::compose
+            << Origin::explicit_ << false;
+        QTest::newRow("lifecycle scripts before the audio was known")
+            << workspace(0) << Stage::scripts << Origin::lifecycle << workspace(2) << Stage::compose
+            << Origin::lifecycle << true;
+        QTest::newRow("explicit scripts, the audio still unknown")
+            << workspace(0) << Stage::scripts << Origin::explicit_ << changed(workspace(0), recheckPending)
+            << Stage::files << Origin::lifecycle << true;
         QTest::newRow("lifecycle scripts no longer reachable")
             << workspace(4) << Stage::scripts << Origin::lifecycle << scriptsLost << Stage::compose
             << Origin::lifecycle << true;
