@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QQuickWindow>
 #include <QScopeGuard>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -111,9 +110,7 @@ private Q_SLOTS:
                      verified ? SessionTokenPersistence::keychain : SessionTokenPersistence::memoryOnly);
             QVERIFY_ROAD_STEP(test::signInThroughThePage(*app, *cloud_));
             QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"website-home"_s), roadStepBound);
-            QSignalSpy ended(app.get(), &TavlinApp::windowEnded);
-            app->window()->close();
-            QVERIFY(ended.wait(roadStepBound));
+            QVERIFY_ROAD_STEP(test::closeWindow(*app));
         }
         auto again = test::startShown(localRunLaunch(verified));
         const auto signOut = qScopeGuard([&] { QCoro::waitFor(again->model().signOut()); });
@@ -220,9 +217,7 @@ private Q_SLOTS:
             test::saveShot(*app, u"road-version"_s);
             QTRY_VERIFY_WITH_TIMEOUT(namesTheSpeakers(*app), roadStepBound); // the arc's legend too
 
-            QSignalSpy ended(app.get(), &TavlinApp::windowEnded);
-            app->window()->close();
-            QVERIFY(ended.wait(roadStepBound));
+            QVERIFY_ROAD_STEP(test::closeWindow(*app));
             signOut.dismiss();
         }
 
@@ -246,6 +241,11 @@ private Q_SLOTS:
         QVERIFY(test::clickOn(*app, u"audio-workspace-stage-scripts"_s));
         QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-versions-story-frame-"_s + storyID),
                                  roadStepBound);
+        // Versions are there, whether or not one is open: the bar says so.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            test::showsText(test::windowItem(*app, u"audio-workspace-next-step-scripts"_s),
+                            u"SCRIPT READY"_s),
+            roadStepBound);
         test::saveShot(*app, u"road-relaunched"_s);
         app->window()->close();
     }

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUuid>
 
@@ -168,6 +169,14 @@ RoadStepFailure waitForStep(TavlinApp &app, const std::function<bool()> &arrived
     if (QTest::qWaitFor(arrived, boundMs))
         return {};
     return stepFailed(app, what + u" within %1 s"_s.arg(boundMs / 1000));
+}
+
+RoadStepFailure closeWindow(TavlinApp &app)
+{
+    QSignalSpy ended(&app, &TavlinApp::windowEnded);
+    app.window()->close();
+    return waitForStep(
+        app, [&] { return !ended.isEmpty(); }, roadStepBound, u"the window did not end"_s);
 }
 
 RoadStepFailure signInThroughThePage(TavlinApp &app, const DevCloudProcess &cloud)

@@ -42,6 +42,10 @@ RoadStepFailure clickWhenReady(TavlinApp &app, const QString &name, int boundMs 
 // The texts the window shows now, shortened, for a failure's message.
 QString shownTexts(TavlinApp &app);
 
+// Closes the window until the application reports its end (its engine stopped), which may come
+// before close() returns.
+RoadStepFailure closeWindow(TavlinApp &app);
+
 // The sign-in page: the e-mail, Tab to the password, its characters, Return; until signed in.
 RoadStepFailure signInThroughThePage(TavlinApp &app, const DevCloudProcess &cloud);
 // From the home screen: a new project named title, of the documentary type, created in its dialog

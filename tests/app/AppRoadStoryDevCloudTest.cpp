@@ -15,7 +15,6 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -733,9 +732,7 @@ private Q_SLOTS:
             for (const EditorTarget &editor : editorTargets)
                 QVERIFY_ROAD_STEP(saveForEditor(*app, editor));
 
-            QSignalSpy ended(app.get(), &TavlinApp::windowEnded);
-            app->window()->close();
-            QVERIFY(ended.wait(stepBound));
+            QVERIFY_ROAD_STEP(test::closeWindow(*app));
             signOut.dismiss();
         }
 
