@@ -384,12 +384,13 @@ bool ScenarioEventPayload::read(QByteArrayView text)
 
 namespace {
 
-bool sameName(QByteArrayView name, QLatin1StringView key)
+bool spells(QByteArrayView name, QLatin1StringView key)
 {
     return equalPayloadBytes(name, QByteArrayView(key.data(), key.size()));
 }
 
-bool sameName(QByteArrayView name, const QString &key)
+// Whether the bytes spell the text, one UTF-16 unit a byte, as ASCII bytes spell their text.
+bool spells(QByteArrayView name, QStringView key)
 {
     if (name.size() != key.size())
         return false;
@@ -440,7 +441,7 @@ const ScenarioEventPayload::Slot *ScenarioEventPayload::slotOf(std::uint32_t sig
 template<class Key> const ScenarioEventPayload::Slot *ScenarioEventPayload::slot(Key key) const
 {
     // Keys outside ASCII are never flat; only their low bytes make the signature.
-    const auto sameKey = [&](QByteArrayView name) { return sameName(name, key); };
+    const auto sameKey = [&](QByteArrayView name) { return spells(name, key); };
     if constexpr (std::is_same_v<Key, QLatin1StringView>)
         return slotOf(nameSignature(key.data(), key.size()), sameKey);
     else
@@ -566,16 +567,8 @@ template<class Key> bool ScenarioEventPayload::equalsString(Key key, QStringView
         if (raw.front() != '"')
             return false;
         // An ASCII string is its bytes, one UTF-16 unit each; any other is decoded first.
-        if (entry->text == Slot::Text::plainASCII) {
-            const QByteArrayView bytes = raw.sliced(1, raw.size() - 2);
-            if (bytes.size() != text.size())
-                return false;
-            for (qsizetype i = 0; i < bytes.size(); ++i) {
-                if (char16_t(std::uint8_t(bytes[i])) != text[i].unicode())
-                    return false;
-            }
-            return true;
-        }
+        if (entry->text == Slot::Text::plainASCII)
+            return spells(raw.sliced(1, raw.size() - 2), text);
     }
     const JSONValue *value = member(key);
     const QString *string = value ? value->asString() : nullptr;
