@@ -35,8 +35,16 @@ void AppModel::cancelLocalMediaRelink(bool publishIdle)
 void AppModel::stopLocalAudioMixdown(bool resetMaterials, bool forgetLocalAudio, bool keepUpload,
                                      bool keepReadyAudio)
 {
-    if (!keepUpload)
+    if (!keepUpload) {
+        // The reset clears the cloud audio facts and supersedes a materials read still under way,
+        // which then publishes nothing: without a new read the stage would wait on it for good.
+        const std::optional<QUuid> selected = m_projects.selectedProjectID;
+        const bool rereadMaterials =
+            selected && effectiveMaterials().cloudHydration.kind == AudioCloudHydrationState::Kind::syncing;
         resetAudioUpload(true, forgetLocalAudio, false, false);
+        if (rereadMaterials)
+            startAuthoritativeMaterialsRefresh(*selected, false, std::nullopt, std::nullopt, std::nullopt);
+    }
     const ProjectMaterialsState &m = m_materials.committed;
     const bool keep = resetMaterials && keepReadyAudio &&
                       m.mixdown.kind == LocalAudioMixdownState::Kind::ready && m.mixdownOwnership.has_value();

@@ -1,7 +1,8 @@
 #include "AppModelCloudHydrationTestAccess.h"
+#include "AppModelTimelineChoiceTestAccess.h"
 #include "FakeSessionServices.h"
-#include "ScriptedCurrentMaterials.h"
 #include "MaterialsFixtures.h"
+#include "ScriptedCurrentMaterials.h"
 
 #include "api/APIClient.h"
 #include "api/NetworkSession.h"
@@ -323,6 +324,50 @@ private Q_SLOTS:
         QCOMPARE(model_->materialsRefreshReceipt(), (Receipt{Receipt::Kind::superseded, attempt_}));
         QCOMPARE(model_->materials().scenarioGenerationAvailability,
                  Availability::of(Availability::Kind::invalidServerState));
+    }
+
+    // A fresh project's materials are still read when the user chooses its timeline: the choice
+    // resets the audio upload, which supersedes a run still reading its token; the project's cloud
+    // state arrives all the same.
+    void aTimelineChosenWhileTheMaterialsAreReadLetsThemArrive_data()
+    {
+        QTest::addColumn<bool>("holdTokenRead");
+        QTest::newRow("token read under way") << true;
+        QTest::newRow("fetch under way") << false;
+    }
+
+    void aTimelineChosenWhileTheMaterialsAreReadLetsThemArrive()
+    {
+        QFETCH(bool, holdTokenRead);
+        model_.reset();
+        tokens_ = std::make_shared<ScriptedTokenStore>();
+        tokens_->token = QStringLiteral("token");
+        api_ = std::make_shared<ScriptedCurrentMaterials>();
+        api_->reply = ProjectCurrentMaterials{projectA, 1, {}, {}};
+        auto dependencies = modelDependencies(std::make_shared<FakeAPIClient>(), tokens_);
+        dependencies.projectCurrentMaterialsAPI = api_;
+        model_ = std::make_unique<AppModel>(std::move(dependencies));
+        model_->setSelectedProjectID(projectA);
+        AppModelTimelineChoiceTestAccess::choice(*model_).chosenTimelineAttacher =
+            [](QUrl, std::stop_token) -> QCoro::Task<void> { co_return; };
+
+        const auto gate = std::make_shared<Gate>();
+        if (holdTokenRead)
+            tokens_->readGate = gate;
+        else
+            api_->gate = gate;
+        model_->startAuthoritativeMaterialsRefresh(projectA, false, std::nullopt, std::nullopt, std::nullopt);
+        QVERIFY(QTest::qWaitFor([&] { return holdTokenRead ? tokens_->reads == 1 : api_->calls == 1; }));
+        QCOMPARE(model_->materials().cloudHydration, AudioCloudHydrationState::syncing());
+
+        model_->attachChosenTimeline(QUrl::fromLocalFile(QStringLiteral("/tmp/cut.fcpxml")));
+        tokens_->readGate.reset();
+        gate->open();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return model_->materials().cloudHydration == AudioCloudHydrationState::empty(); }, 5000));
+        QVERIFY(settled());
+        QCOMPARE(model_->materials().revision, std::optional(ProjectMaterialsRevision{projectA, 1}));
+        QVERIFY(!model_->pendingMaterialsTransaction());
     }
 
     void oneRunPerGeneration()
