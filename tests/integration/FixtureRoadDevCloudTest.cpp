@@ -1,0 +1,334 @@
+// Real editor exports taken along the application's road against the stand-in service over HTTPS
+// with the real engine: the timeline chosen in the window's open panel, its media (made here to
+// the timeline's own durations, channel counts and sample rates) found in the folder the user
+// chooses, the sanitised XML uploaded, the mixdown planned and run, and the mix uploaded and
+// processed until the transcript is offered.
+#include "../app/AppRoadSteps.h"
+#include "../app/AppWindowHarness.h"
+#include "DevCloudProcess.h"
+#include "media/PrivateFiles.h"
+#include "support/QmlWarningGuard.h"
+#include "support/TestPaths.h"
+#include "support/TestRegistry.h"
+#include "ui/shell/ContentView.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cmath>
+
+namespace fixture_road_dev_cloud_test {
+
+using namespace tavlin;
+using namespace Qt::StringLiterals;
+using tavlin::test::DevCloudProcess;
+using test::roadStepBound;
+
+namespace {
+
+// One media file a timeline references, as the timeline describes it.
+struct ReferencedMedia
+{
+    QString fileName;
+    double seconds = 0;
+    int channels = 2;
+    int sampleRate = 48000;
+};
+
+// "1001/30000s", "10s", "0s": seconds; 0 for anything else.
+double rationalSeconds(QStringView text)
+{
+    if (!text.endsWith(u's'))
+        return 0;
+    text.chop(1);
+    const qsizetype slash = text.indexOf(u'/');
+    if (slash < 0)
+        return text.toDouble();
+    const double denominator = text.mid(slash + 1).toDouble();
+    return denominator > 0 ? text.left(slash).toDouble() / denominator : 0;
+}
+
+int sampleRateOf(QStringView text)
+{
+    if (text.endsWith(u'k'))
+        return int(std::lround(text.chopped(1).toDouble() * 1000));
+    const int rate = text.toInt();
+    return rate > 0 ? rate : 48000;
+}
+
+QString fileNameOfLocator(const QString &locator)
+{
+    return QUrl(locator).fileName();
+}
+
+// The media files a FCPXML or XMEML document references, by file name.
+QList<ReferencedMedia> referencedMedia(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader xml(&file);
+    QHash<QString, ReferencedMedia> byName;
+    QStringList names;
+    ReferencedMedia asset;
+    bool inAsset = false;
+    QStringList open;
+    auto keep = [&](const ReferencedMedia &media) {
+        if (media.fileName.isEmpty())
+            return;
+        ReferencedMedia &kept = byName[media.fileName];
+        if (kept.fileName.isEmpty())
+            names.append(media.fileName);
+        kept.fileName = media.fileName;
+        kept.seconds = std::max(kept.seconds, media.seconds);
+        kept.channels = std::max(kept.channels, media.channels);
+        kept.sampleRate = media.sampleRate;
+    };
+    // XMEML: the file element being read and its frame count and time base.
+    ReferencedMedia xmemlFile;
+    double frames = 0, timebase = 0;
+    int fileDepth = -1;
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            const QStringView name = xml.name();
+            const auto attributes = xml.attributes();
+            open.append(name.toString());
+            if (name == u"asset"_s) {
+                inAsset = true;
+                asset = {};
+                asset.seconds = rationalSeconds(attributes.value(u"duration"_s));
+                if (attributes.hasAttribute(u"audioChannels"_s))
+                    asset.channels = std::max(1, attributes.value(u"audioChannels"_s).toInt());
+                if (attributes.hasAttribute(u"audioRate"_s))
+                    asset.sampleRate = sampleRateOf(attributes.value(u"audioRate"_s));
+                if (attributes.hasAttribute(u"src"_s))
+                    asset.fileName = fileNameOfLocator(attributes.value(u"src"_s).toString());
+            } else if (name == u"media-rep"_s && inAsset && asset.fileName.isEmpty()) {
+                asset.fileName = fileNameOfLocator(attributes.value(u"src"_s).toString());
+            } else if (name == u"file"_s && fileDepth < 0) {
+                fileDepth = int(open.size());
+                xmemlFile = {};
+                frames = timebase = 0;
+            } else if (fileDepth > 0) {
+                const QString parent = open.size() >= 2 ? open.at(open.size() - 2) : QString();
+                const int depth = int(open.size()) - fileDepth;
+                if (name == u"pathurl"_s && depth == 1)
+                    xmemlFile.fileName = fileNameOfLocator(xml.readElementText());
+                else if (name == u"duration"_s && depth == 1)
+                    frames = xml.readElementText().toDouble();
+                else if (name == u"timebase"_s && depth == 2 && parent == u"rate"_s)
+                    timebase = xml.readElementText().toDouble();
+                else if (name == u"samplerate"_s)
+                    xmemlFile.sampleRate = sampleRateOf(xml.readElementText());
+                else if (name == u"channelcount"_s)
+                    xmemlFile.channels = std::max(1, xml.readElementText().toInt());
+                if (xml.tokenType() == QXmlStreamReader::EndElement)
+                    open.removeLast();
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            const QStringView name = xml.name();
+            if (name == u"asset"_s && inAsset) {
+                inAsset = false;
+                keep(asset);
+            } else if (name == u"file"_s && int(open.size()) == fileDepth) {
+                fileDepth = -1;
+                xmemlFile.seconds = timebase > 0 ? frames / timebase : 0;
+                keep(xmemlFile);
+            }
+            if (!open.isEmpty())
+                open.removeLast();
+        }
+    }
+    QList<ReferencedMedia> media;
+    for (const QString &name : std::as_const(names))
+        media.append(byName.value(name));
+    return media;
+}
+
+// Writes a tone of the media's length, channels and rate in a container that fits its extension.
+bool writeMedia(const QString &folder, const ReferencedMedia &media)
+{
+    const double seconds = std::clamp(media.seconds, 1.0, 900.0);
+    const QString suffix = QFileInfo(media.fileName).suffix().toLower();
+    QStringList arguments{u"-f"_s,
+                          u"lavfi"_s,
+                          u"-i"_s,
+                          u"sine=frequency=330:sample_rate=%1:duration=%2"_s.arg(media.sampleRate).arg(seconds, 0, 'f', 3),
+                          u"-ac"_s,
+                          QString::number(media.channels)};
+    if (suffix == u"wav"_s)
+        arguments << u"-c:a"_s << u"pcm_s16le"_s << u"-f"_s << u"wav"_s;
+    else if (suffix == u"caf"_s)
+        arguments << u"-c:a"_s << u"pcm_s16le"_s << u"-f"_s << u"caf"_s;
+    else if (suffix == u"mp4"_s || suffix == u"m4v"_s || suffix == u"m4a"_s)
+        arguments << u"-c:a"_s << u"aac"_s << u"-f"_s << u"mp4"_s;
+    else
+        arguments << u"-c:a"_s << u"aac"_s << u"-f"_s << u"mov"_s;
+    arguments << QDir(folder).filePath(media.fileName);
+    return test::runBuiltFFmpeg(arguments);
+}
+
+bool everySourceFound(const AppModel &model)
+{
+    const QList<LocalMediaReference> &sources = model.localMediaSources();
+    return !sources.isEmpty() && std::ranges::all_of(sources, [](const LocalMediaReference &source) {
+        return source.state == LocalMediaAvailability::available;
+    });
+}
+
+// The model's own view of the timeline, for a failure's message.
+QString modelState(const AppModel &model)
+{
+    const auto selected = model.selectedProjectID();
+    return u"; model: attachment %1, media search %2, XML upload %3, replacement %4, prepared XML %5"_s
+        .arg(int(model.localTimelineAttachmentState().kind))
+        .arg(int(model.localMediaSearchState().kind))
+        .arg(int(model.projectXMLUploadState().kind))
+        .arg(int(model.projectXMLReplacementState().kind))
+        .arg(selected && model.preparedProjectXML(*selected) ? u"yes"_s : u"no"_s);
+}
+
+bool copyTree(const QString &from, const QString &to)
+{
+    const QFileInfo source(from);
+    if (source.isFile())
+        return QFile::copy(from, to);
+    if (!QDir().mkpath(to))
+        return false;
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString entry = it.next();
+        const QString target = to + u'/' + QDir(from).relativeFilePath(entry);
+        if (it.fileInfo().isDir() ? !QDir().mkpath(target) : !QFile::copy(entry, target))
+            return false;
+    }
+    return true;
+}
+
+// The shared exports, relative to their folder.
+QStringList sharedTimelines()
+{
+    QStringList found;
+    const QString root = test::sharedFixturesDir() + u"/timelines"_s;
+    for (const auto &[folder, pattern] : {std::pair{u"fcpxml"_s, u"*.fcpxml"_s},
+                                          std::pair{u"fcpxmld"_s, u"*.fcpxmld"_s},
+                                          std::pair{u"xmeml"_s, u"*.xml"_s}}) {
+        const QDir dir(root + u'/' + folder);
+        for (const QString &name : dir.entryList({pattern}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                                                 QDir::Name))
+            found.append(folder + u'/' + name);
+    }
+    return found;
+}
+
+} // namespace
+
+class FixtureRoadDevCloudTest : public test::QmlTestCase
+{
+    Q_OBJECT
+
+    std::unique_ptr<DevCloudProcess> cloud_;
+    QTemporaryDir temporary_;
+    QTemporaryDir work_;
+    QByteArray savedTemporaryFolder_;
+    QHash<QString, QString> projects_;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!test::haveSharedFixtures())
+            QSKIP("The shared editor exports are not beside this checkout (TAVLIN_SHARED_FIXTURES_DIR).");
+        QVERIFY(temporary_.isValid() && work_.isValid());
+        savedTemporaryFolder_ = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temporary_.path()));
+        DevCloudProcess::Options options;
+        options.tls = true;
+        options.streamPauseMs = 5;
+        cloud_ = std::make_unique<DevCloudProcess>(options);
+        QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
+        // The projects exist before the application signs in, so its home lists them.
+        const QByteArray token = cloud_->accessToken();
+        for (const QString &timeline : sharedTimelines()) {
+            const QString id = cloud_->createProject(token, QFileInfo(timeline).completeBaseName());
+            QVERIFY(!id.isEmpty());
+            projects_.insert(timeline, id);
+        }
+    }
+
+    void cleanupTestCase()
+    {
+        if (const std::optional<QString> support = applicationSupportFolder())
+            for (const QString &id : std::as_const(projects_))
+                QDir(projectFolderPath(*support, QUuid::fromString(id))).removeRecursively();
+        cloud_.reset();
+        if (savedTemporaryFolder_.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", savedTemporaryFolder_);
+    }
+
+    void everyExportTakesTheRoad_data()
+    {
+        QTest::addColumn<QString>("timeline");
+        if (!test::haveSharedFixtures())
+            return;
+        for (const QString &timeline : sharedTimelines())
+            QTest::newRow(qPrintable(timeline)) << timeline;
+    }
+
+    void everyExportTakesTheRoad()
+    {
+        QFETCH(QString, timeline);
+        const QString source = test::sharedFixturesDir() + u"/timelines/"_s + timeline;
+        const QString document = timeline.endsWith(u".fcpxmld"_s) ? source + u"/Info.fcpxml"_s : source;
+        const QList<ReferencedMedia> media = referencedMedia(document);
+
+        // The export where the user keeps it, its media in a folder of their own.
+        const QString row = work_.filePath(QString::number(qHash(timeline)));
+        const QString mediaFolder = row + u"/Media"_s;
+        QVERIFY(QDir().mkpath(mediaFolder));
+        for (const ReferencedMedia &item : media)
+            QVERIFY2(writeMedia(mediaFolder, item), qPrintable(item.fileName));
+        const QString chosen = row + u'/' + QFileInfo(source).fileName();
+        QVERIFY(copyTree(source, chosen));
+
+        auto app = test::startShown(test::localRunLaunch(*cloud_, false, u".fixture-road"_s));
+        AppModel &model = app->model();
+        QVERIFY_ROAD_STEP(test::signInThroughThePage(*app, *cloud_));
+        app->rootView().openWebsiteProject(QUuid::fromString(projects_.value(timeline)));
+        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-materials-stage"_s), roadStepBound);
+
+        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"timeline-import-empty-choose"_s));
+        QVERIFY(test::chooseInOpenPanel(chosen));
+        QVERIFY_ROAD_STEP(test::waitForStep(
+            *app, [&] { return model.timelineImportPhase() == TimelineImportPhase::ready; }, roadStepBound,
+            u"the timeline was not read"_s));
+        if (!everySourceFound(model))
+            model.startLocalMediaRelativeResolution(
+                AppModel::searchNewMediaFolder(QUrl::fromLocalFile(mediaFolder)));
+        QVERIFY_ROAD_STEP(test::waitForStep(
+            *app, [&] { return everySourceFound(model); }, roadStepBound,
+            u"the timeline's sources were not found in the chosen folder"_s));
+
+        const test::RoadStepFailure uploaded = test::uploadXML(*app);
+        QVERIFY2(uploaded.isEmpty(), qPrintable(uploaded + modelState(model)));
+        QVERIFY_ROAD_STEP(test::mixAndAnalyse(*app));
+        app->window()->close();
+    }
+};
+
+TAVLIN_TEST(FixtureRoadDevCloudTest)
+
+} // namespace fixture_road_dev_cloud_test
+
+#include "FixtureRoadDevCloudTest.moc"
