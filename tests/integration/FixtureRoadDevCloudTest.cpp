@@ -8,6 +8,7 @@
 #include "DevCloudProcess.h"
 #include "media/PrivateFiles.h"
 #include "support/QmlWarningGuard.h"
+#include "support/SpeechMix.h"
 #include "support/TestPaths.h"
 #include "support/TestRegistry.h"
 #include "ui/shell/ContentView.h"
@@ -178,6 +179,9 @@ bool writeMedia(const QString &folder, const ReferencedMedia &media)
     return test::runBuiltFFmpeg(arguments);
 }
 
+const QString noAudioEnglish = u"The timeline has no clip whose audio Tavlin can mix."_s;
+const QString noAudioRussian = u"В таймлайне нет клипов со звуком, который Tavlin может свести."_s;
+
 bool everySourceFound(const AppModel &model)
 {
     const QList<LocalMediaReference> &sources = model.localMediaSources();
@@ -242,12 +246,67 @@ class FixtureRoadDevCloudTest : public test::QmlTestCase
     QTemporaryDir work_;
     QByteArray savedTemporaryFolder_;
     QHash<QString, QString> projects_;
+    std::optional<test::SpokenInterview> spoken_;
+
+    // From the choice of the timeline at chosen, its media in mediaFolder, to the transcript offered.
+    static bool showsBlock(TavlinApp &app, const QString &text)
+    {
+        return test::showsTextContaining(test::windowItem(app, u"audio-materials-stage"_s), text);
+    }
+
+    // Without mixable audio (mixable false) the walk ends where the stage says so.
+    void walkTheRoad(const QString &projectID, const QString &chosen, const QString &mediaFolder,
+                     bool mixable = true)
+    {
+        auto app = test::startShown(test::localRunLaunch(*cloud_, false, u".fixture-road"_s));
+        AppModel &model = app->model();
+        QVERIFY_ROAD_STEP(test::signInThroughThePage(*app, *cloud_));
+        app->rootView().openWebsiteProject(QUuid::fromString(projectID));
+        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-materials-stage"_s), roadStepBound);
+
+        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"timeline-import-empty-choose"_s));
+        QVERIFY(test::chooseInOpenPanel(chosen));
+        QVERIFY_ROAD_STEP(test::waitForStep(
+            *app, [&] { return model.timelineImportPhase() == TimelineImportPhase::ready; }, roadStepBound,
+            u"the timeline was not read"_s));
+        // Where the references point elsewhere, the user chooses the media folder once the timeline
+        // has settled.
+        QVERIFY_ROAD_STEP(test::waitForStep(
+            *app, [&] { return !model.localTimelineAttachmentState().isBusy(); }, roadStepBound,
+            u"the timeline did not settle"_s));
+        if (!mixable) {
+            // Nothing to mix: the stage says so and offers another timeline, in both languages.
+            QVERIFY_ROAD_STEP(test::waitForStep(
+                *app, [&] { return showsBlock(*app, noAudioEnglish); }, roadStepBound,
+                u"the stage did not say the timeline has no audio to mix"_s));
+            QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"tavlin-locale-toggle"_s));
+            const test::RoadStepFailure russian = test::waitForStep(
+                *app, [&] { return showsBlock(*app, noAudioRussian); }, roadStepBound,
+                u"the stage did not say so in Russian"_s);
+            QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"tavlin-locale-toggle"_s));
+            QVERIFY_ROAD_STEP(russian);
+            QVERIFY(!test::showsTextContaining(app->window()->contentItem(), u"No action is needed"_s));
+            app->window()->close();
+            return;
+        }
+        if (!everySourceFound(model))
+            QVERIFY(model.startLocalMediaRelativeResolution(
+                AppModel::searchNewMediaFolder(QUrl::fromLocalFile(mediaFolder))));
+        QVERIFY_ROAD_STEP(test::waitForStep(
+            *app, [&] { return everySourceFound(model); }, roadStepBound,
+            u"the timeline's sources were not found in the chosen folder"_s));
+
+        const test::RoadStepFailure uploaded = test::uploadXML(*app);
+        QVERIFY2(uploaded.isEmpty(), qPrintable(uploaded + modelState(model)));
+        QVERIFY_ROAD_STEP(test::mixAndAnalyse(*app));
+        app->window()->close();
+    }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!test::haveSharedFixtures())
-            QSKIP("The shared editor exports are not beside this checkout (TAVLIN_SHARED_FIXTURES_DIR).");
+        if (!test::haveSpeechSynthesis())
+            QSKIP("espeak-ng is not installed (scripts/setup installs it)");
         QVERIFY(temporary_.isValid() && work_.isValid());
         savedTemporaryFolder_ = qgetenv("TMPDIR");
         qputenv("TMPDIR", QFile::encodeName(temporary_.path()));
@@ -256,6 +315,9 @@ private Q_SLOTS:
         options.streamPauseMs = 5;
         cloud_ = std::make_unique<DevCloudProcess>(options);
         QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
+        QString error;
+        spoken_ = test::makeSpokenInterview(work_.path(), &error);
+        QVERIFY2(spoken_, qPrintable(error));
         // The projects exist before the application signs in, so its home lists them.
         const QByteArray token = cloud_->accessToken();
         for (const QString &timeline : sharedTimelines()) {
@@ -277,6 +339,66 @@ private Q_SLOTS:
             qputenv("TMPDIR", savedTemporaryFolder_);
     }
 
+    // The locators of the interview the way editors write them, and where the user keeps the files.
+    void editorMediaPathsTakeTheRoad_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("locator");
+        QTest::addColumn<bool>("mediaBeside");
+        // Percent-encoded file URLs of a Cyrillic name with spaces, as FCPXML writes them.
+        QTest::newRow("FCPXML, encoded Cyrillic name") << u"fcpxml"_s << u"encoded"_s << true;
+        QTest::newRow("XMEML, file://localhost, encoded") << u"xmeml"_s << u"localhost"_s << true;
+        // Moved from another machine: the media sits beside the bundle under the same name.
+        QTest::newRow("bundle, media beside it") << u"bundle"_s << u"elsewhere"_s << true;
+        // The recorded folder does not exist here: the user chooses the folder holding the media.
+        QTest::newRow("FCPXML, missing folder, media folder chosen") << u"fcpxml"_s << u"elsewhere"_s << false;
+    }
+
+    void editorMediaPathsTakeTheRoad()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, locator);
+        QFETCH(bool, mediaBeside);
+        QVERIFY(spoken_);
+        const QString row = work_.filePath(u"Съёмка день %1"_s.arg(QTest::currentDataTag()).replace(u',', u' '));
+        const QString mediaFolder = row + u"/Исходники с площадки"_s;
+        QVERIFY(QDir().mkpath(mediaFolder));
+        const QString audio = mediaFolder + u"/Разговор у причала.wav"_s;
+        QVERIFY(QFile::copy(spoken_->audio, audio));
+
+        const QString written = kind == u"xmeml"_s ? spoken_->xmeml : spoken_->fcpxml;
+        QFile original(written);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QByteArray xml = original.readAll();
+        const QByteArray recorded = QUrl::fromLocalFile(spoken_->audio).toEncoded();
+        QVERIFY(xml.contains(recorded));
+        QByteArray replacement;
+        if (locator == u"encoded"_s)
+            replacement = QUrl::fromLocalFile(audio).toEncoded();
+        else if (locator == u"localhost"_s)
+            replacement = "file://localhost" + QUrl::fromLocalFile(audio).toEncoded().mid(7);
+        else
+            replacement = QUrl::fromLocalFile(u"/Volumes/Съёмка 2/Проект/Разговор у причала.wav"_s).toEncoded();
+        xml.replace(recorded, replacement);
+        xml.replace("interview.wav", "Разговор у причала.wav");
+
+        const QString timelineFolder = mediaBeside ? mediaFolder : row + u"/Монтаж"_s;
+        QVERIFY(QDir().mkpath(timelineFolder));
+        QString chosen = timelineFolder + (kind == u"xmeml"_s ? u"/Интервью.xml"_s : u"/Интервью.fcpxml"_s);
+        if (kind == u"bundle"_s) {
+            chosen = timelineFolder + u"/Интервью.fcpxmld"_s;
+            QVERIFY(QDir().mkpath(chosen));
+        }
+        QFile file(kind == u"bundle"_s ? chosen + u"/Info.fcpxml"_s : chosen);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(xml) == xml.size());
+        file.close();
+
+        const QString projectID = cloud_->createProject(cloud_->accessToken(), u"Пути "_s + kind);
+        QVERIFY(!projectID.isEmpty());
+        projects_.insert(QString::fromLatin1(QTest::currentDataTag()), projectID);
+        walkTheRoad(projectID, chosen, mediaFolder);
+    }
+
     void everyExportTakesTheRoad_data()
     {
         QTest::addColumn<QString>("timeline");
@@ -289,6 +411,8 @@ private Q_SLOTS:
     void everyExportTakesTheRoad()
     {
         QFETCH(QString, timeline);
+        if (!test::haveSharedFixtures())
+            QSKIP("The shared editor exports are not beside this checkout (TAVLIN_SHARED_FIXTURES_DIR).");
         const QString source = test::sharedFixturesDir() + u"/timelines/"_s + timeline;
         const QString document = timeline.endsWith(u".fcpxmld"_s) ? source + u"/Info.fcpxml"_s : source;
         const QList<ReferencedMedia> media = referencedMedia(document);
@@ -302,28 +426,7 @@ private Q_SLOTS:
         const QString chosen = row + u'/' + QFileInfo(source).fileName();
         QVERIFY(copyTree(source, chosen));
 
-        auto app = test::startShown(test::localRunLaunch(*cloud_, false, u".fixture-road"_s));
-        AppModel &model = app->model();
-        QVERIFY_ROAD_STEP(test::signInThroughThePage(*app, *cloud_));
-        app->rootView().openWebsiteProject(QUuid::fromString(projects_.value(timeline)));
-        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-materials-stage"_s), roadStepBound);
-
-        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"timeline-import-empty-choose"_s));
-        QVERIFY(test::chooseInOpenPanel(chosen));
-        QVERIFY_ROAD_STEP(test::waitForStep(
-            *app, [&] { return model.timelineImportPhase() == TimelineImportPhase::ready; }, roadStepBound,
-            u"the timeline was not read"_s));
-        if (!everySourceFound(model))
-            model.startLocalMediaRelativeResolution(
-                AppModel::searchNewMediaFolder(QUrl::fromLocalFile(mediaFolder)));
-        QVERIFY_ROAD_STEP(test::waitForStep(
-            *app, [&] { return everySourceFound(model); }, roadStepBound,
-            u"the timeline's sources were not found in the chosen folder"_s));
-
-        const test::RoadStepFailure uploaded = test::uploadXML(*app);
-        QVERIFY2(uploaded.isEmpty(), qPrintable(uploaded + modelState(model)));
-        QVERIFY_ROAD_STEP(test::mixAndAnalyse(*app));
-        app->window()->close();
+        walkTheRoad(projects_.value(timeline), chosen, mediaFolder, !media.isEmpty());
     }
 };
 
