@@ -43,6 +43,14 @@ struct ReferencedMedia
     double seconds = 0;
     int channels = 2;
     int sampleRate = 48000;
+    bool audio = false;
+};
+
+// What the user must be told about a timeline that cannot be mixed, in both languages.
+struct Unmixable
+{
+    QString english;
+    QString russian;
 };
 
 // "1001/30000s", "10s", "0s": seconds; 0 for anything else.
@@ -72,7 +80,7 @@ QString fileNameOfLocator(const QString &locator)
 }
 
 // The media files a FCPXML or XMEML document references, by file name.
-QList<ReferencedMedia> referencedMedia(const QString &path)
+QList<ReferencedMedia> referencedMedia(const QString &path, bool *hasSequence)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -93,6 +101,7 @@ QList<ReferencedMedia> referencedMedia(const QString &path)
         kept.seconds = std::max(kept.seconds, media.seconds);
         kept.channels = std::max(kept.channels, media.channels);
         kept.sampleRate = media.sampleRate;
+        kept.audio = kept.audio || media.audio;
     };
     // XMEML: the file element being read and its frame count and time base.
     ReferencedMedia xmemlFile;
@@ -104,6 +113,8 @@ QList<ReferencedMedia> referencedMedia(const QString &path)
             const QStringView name = xml.name();
             const auto attributes = xml.attributes();
             open.append(name.toString());
+            if (name == u"sequence"_s)
+                *hasSequence = true;
             if (name == u"asset"_s) {
                 inAsset = true;
                 asset = {};
@@ -112,6 +123,7 @@ QList<ReferencedMedia> referencedMedia(const QString &path)
                     asset.channels = std::max(1, attributes.value(u"audioChannels"_s).toInt());
                 if (attributes.hasAttribute(u"audioRate"_s))
                     asset.sampleRate = sampleRateOf(attributes.value(u"audioRate"_s));
+                asset.audio = attributes.value(u"hasAudio"_s) == u"1"_s;
                 if (attributes.hasAttribute(u"src"_s))
                     asset.fileName = fileNameOfLocator(attributes.value(u"src"_s).toString());
             } else if (name == u"media-rep"_s && inAsset && asset.fileName.isEmpty()) {
@@ -131,6 +143,8 @@ QList<ReferencedMedia> referencedMedia(const QString &path)
                     timebase = xml.readElementText().toDouble();
                 else if (name == u"samplerate"_s)
                     xmemlFile.sampleRate = sampleRateOf(xml.readElementText());
+                else if (name == u"audio"_s && depth == 2 && parent == u"media"_s)
+                    xmemlFile.audio = true;
                 else if (name == u"channelcount"_s)
                     xmemlFile.channels = std::max(1, xml.readElementText().toInt());
                 if (xml.tokenType() == QXmlStreamReader::EndElement)
@@ -161,12 +175,19 @@ bool writeMedia(const QString &folder, const ReferencedMedia &media)
 {
     const double seconds = std::clamp(media.seconds, 1.0, 900.0);
     const QString suffix = QFileInfo(media.fileName).suffix().toLower();
-    QStringList arguments{u"-f"_s,
-                          u"lavfi"_s,
-                          u"-i"_s,
-                          u"sine=frequency=330:sample_rate=%1:duration=%2"_s.arg(media.sampleRate).arg(seconds, 0, 'f', 3),
-                          u"-ac"_s,
-                          QString::number(media.channels)};
+    const QString target = QDir(folder).filePath(media.fileName);
+    if (!media.audio)
+        return test::runBuiltFFmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s,
+                                     u"color=c=black:s=64x36:r=10:d=%1"_s.arg(seconds, 0, 'f', 3), u"-c:v"_s,
+                                     u"mpeg4"_s, u"-f"_s,
+                                     suffix == u"mp4"_s || suffix == u"m4v"_s ? u"mp4"_s : u"mov"_s, target});
+    QStringList arguments{
+        u"-f"_s,
+        u"lavfi"_s,
+        u"-i"_s,
+        u"sine=frequency=330:sample_rate=%1:duration=%2"_s.arg(media.sampleRate).arg(seconds, 0, 'f', 3),
+        u"-ac"_s,
+        QString::number(media.channels)};
     if (suffix == u"wav"_s)
         arguments << u"-c:a"_s << u"pcm_s16le"_s << u"-f"_s << u"wav"_s;
     else if (suffix == u"caf"_s)
@@ -175,12 +196,14 @@ bool writeMedia(const QString &folder, const ReferencedMedia &media)
         arguments << u"-c:a"_s << u"aac"_s << u"-f"_s << u"mp4"_s;
     else
         arguments << u"-c:a"_s << u"aac"_s << u"-f"_s << u"mov"_s;
-    arguments << QDir(folder).filePath(media.fileName);
+    arguments << target;
     return test::runBuiltFFmpeg(arguments);
 }
 
 const QString noAudioEnglish = u"The timeline has no clip whose audio Tavlin can mix."_s;
 const QString noAudioRussian = u"В таймлайне нет клипов со звуком, который Tavlin может свести."_s;
+const QString previewUnavailableEnglish = u"This XML cannot be previewed."_s;
+const QString previewUnavailableRussian = u"Предпросмотр этого XML недоступен."_s;
 
 bool everySourceFound(const AppModel &model)
 {
@@ -224,12 +247,12 @@ QStringList sharedTimelines()
 {
     QStringList found;
     const QString root = test::sharedFixturesDir() + u"/timelines"_s;
-    for (const auto &[folder, pattern] : {std::pair{u"fcpxml"_s, u"*.fcpxml"_s},
-                                          std::pair{u"fcpxmld"_s, u"*.fcpxmld"_s},
-                                          std::pair{u"xmeml"_s, u"*.xml"_s}}) {
+    for (const auto &[folder, pattern] :
+         {std::pair{u"fcpxml"_s, u"*.fcpxml"_s}, std::pair{u"fcpxmld"_s, u"*.fcpxmld"_s},
+          std::pair{u"xmeml"_s, u"*.xml"_s}}) {
         const QDir dir(root + u'/' + folder);
-        for (const QString &name : dir.entryList({pattern}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
-                                                 QDir::Name))
+        for (const QString &name :
+             dir.entryList({pattern}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
             found.append(folder + u'/' + name);
     }
     return found;
@@ -254,9 +277,9 @@ class FixtureRoadDevCloudTest : public test::QmlTestCase
         return test::showsTextContaining(test::windowItem(app, u"audio-materials-stage"_s), text);
     }
 
-    // Without mixable audio (mixable false) the walk ends where the stage says so.
+    // A timeline that cannot be mixed ends the walk where the stage says why.
     void walkTheRoad(const QString &projectID, const QString &chosen, const QString &mediaFolder,
-                     bool mixable = true)
+                     const std::optional<Unmixable> &unmixable = std::nullopt)
     {
         auto app = test::startShown(test::localRunLaunch(*cloud_, false, u".fixture-road"_s));
         AppModel &model = app->model();
@@ -274,14 +297,14 @@ class FixtureRoadDevCloudTest : public test::QmlTestCase
         QVERIFY_ROAD_STEP(test::waitForStep(
             *app, [&] { return !model.localTimelineAttachmentState().isBusy(); }, roadStepBound,
             u"the timeline did not settle"_s));
-        if (!mixable) {
-            // Nothing to mix: the stage says so and offers another timeline, in both languages.
+        if (unmixable) {
+            // Nothing to mix: the stage says why, in both languages.
             QVERIFY_ROAD_STEP(test::waitForStep(
-                *app, [&] { return showsBlock(*app, noAudioEnglish); }, roadStepBound,
-                u"the stage did not say the timeline has no audio to mix"_s));
+                *app, [&] { return showsBlock(*app, unmixable->english); }, roadStepBound,
+                u"the stage did not say why the timeline cannot be mixed"_s));
             QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"tavlin-locale-toggle"_s));
             const test::RoadStepFailure russian = test::waitForStep(
-                *app, [&] { return showsBlock(*app, noAudioRussian); }, roadStepBound,
+                *app, [&] { return showsBlock(*app, unmixable->russian); }, roadStepBound,
                 u"the stage did not say so in Russian"_s);
             QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"tavlin-locale-toggle"_s));
             QVERIFY_ROAD_STEP(russian);
@@ -351,7 +374,8 @@ private Q_SLOTS:
         // Moved from another machine: the media sits beside the bundle under the same name.
         QTest::newRow("bundle, media beside it") << u"bundle"_s << u"elsewhere"_s << true;
         // The recorded folder does not exist here: the user chooses the folder holding the media.
-        QTest::newRow("FCPXML, missing folder, media folder chosen") << u"fcpxml"_s << u"elsewhere"_s << false;
+        QTest::newRow("FCPXML, missing folder, media folder chosen")
+            << u"fcpxml"_s << u"elsewhere"_s << false;
     }
 
     void editorMediaPathsTakeTheRoad()
@@ -360,7 +384,8 @@ private Q_SLOTS:
         QFETCH(QString, locator);
         QFETCH(bool, mediaBeside);
         QVERIFY(spoken_);
-        const QString row = work_.filePath(u"Съёмка день %1"_s.arg(QTest::currentDataTag()).replace(u',', u' '));
+        const QString row =
+            work_.filePath(u"Съёмка день %1"_s.arg(QTest::currentDataTag()).replace(u',', u' '));
         const QString mediaFolder = row + u"/Исходники с площадки"_s;
         QVERIFY(QDir().mkpath(mediaFolder));
         const QString audio = mediaFolder + u"/Разговор у причала.wav"_s;
@@ -378,7 +403,8 @@ private Q_SLOTS:
         else if (locator == u"localhost"_s)
             replacement = "file://localhost" + QUrl::fromLocalFile(audio).toEncoded().mid(7);
         else
-            replacement = QUrl::fromLocalFile(u"/Volumes/Съёмка 2/Проект/Разговор у причала.wav"_s).toEncoded();
+            replacement =
+                QUrl::fromLocalFile(u"/Volumes/Съёмка 2/Проект/Разговор у причала.wav"_s).toEncoded();
         xml.replace(recorded, replacement);
         xml.replace("interview.wav", "Разговор у причала.wav");
 
@@ -415,7 +441,14 @@ private Q_SLOTS:
             QSKIP("The shared editor exports are not beside this checkout (TAVLIN_SHARED_FIXTURES_DIR).");
         const QString source = test::sharedFixturesDir() + u"/timelines/"_s + timeline;
         const QString document = timeline.endsWith(u".fcpxmld"_s) ? source + u"/Info.fcpxml"_s : source;
-        const QList<ReferencedMedia> media = referencedMedia(document);
+        bool hasSequence = false;
+        const QList<ReferencedMedia> media = referencedMedia(document, &hasSequence);
+        std::optional<Unmixable> unmixable;
+        // A clip without a sequence has no timeline to read; a timeline without audio, nothing to mix.
+        if (!hasSequence)
+            unmixable = Unmixable{previewUnavailableEnglish, previewUnavailableRussian};
+        else if (std::ranges::none_of(media, &ReferencedMedia::audio))
+            unmixable = Unmixable{noAudioEnglish, noAudioRussian};
 
         // The export where the user keeps it, its media in a folder of their own.
         const QString row = work_.filePath(QString::number(qHash(timeline)));
@@ -426,7 +459,7 @@ private Q_SLOTS:
         const QString chosen = row + u'/' + QFileInfo(source).fileName();
         QVERIFY(copyTree(source, chosen));
 
-        walkTheRoad(projects_.value(timeline), chosen, mediaFolder, !media.isEmpty());
+        walkTheRoad(projects_.value(timeline), chosen, mediaFolder, unmixable);
     }
 };
 
