@@ -356,6 +356,12 @@ private Q_SLOTS:
         QTest::newRow("source not media") << mixdown(output, {clip(text, 0, 0, 500)}) << "source-unreadable";
         QTest::newRow("source a folder")
             << mixdown(output, {clip(m_folder.path(), 0, 0, 500)}) << "source-unreadable";
+        // A camera clip without sound: the engine says so, apart from an unreadable file.
+        const QString silentVideo = path(QStringLiteral("silent.mov"));
+        QVERIFY(makeTone(silentVideo, QStringLiteral("color=c=black:s=64x36:r=10:d=2"),
+                         {QStringLiteral("-c:v"), QStringLiteral("mpeg4")}));
+        QTest::newRow("source without audio")
+            << mixdown(output, {clip(silentVideo, 0, 0, 500)}) << "source-without-audio";
         QTest::newRow("channel beyond the source")
             << mixdown(output, {clip(m_stereo, 0, 0, 500, 3)}) << "invalid-clip";
         QJsonObject channelZero = clip(m_stereo, 0, 0, 500);

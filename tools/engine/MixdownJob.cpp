@@ -187,7 +187,7 @@ void MixdownJob::onProbeFinished(QProcess *probe, size_t index, int exitCode, QP
     const int channels =
         streams.isEmpty() ? 0 : streams.first().toObject().value(QStringLiteral("channels")).toInt();
     if (channels < 1)
-        return fail(error("source-unreadable", QStringLiteral("a clip's source has no audio")));
+        return fail(error("source-without-audio", QStringLiteral("a clip's source has no audio")));
     m_channels[index] = channels;
     ++m_probed;
     probeMore();
