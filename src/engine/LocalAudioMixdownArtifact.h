@@ -23,6 +23,7 @@ struct LocalAudioMixdownState
     Kind kind = Kind::idle;
     double progress = 0;                               // mixing only
     std::optional<LocalAudioMixdownArtifact> artifact; // ready only
+    bool sourcesWithoutAudio = false;                  // failed only: the sources hold no audio
 
     static LocalAudioMixdownState mixing(double progress) { return {Kind::mixing, progress, {}}; }
     static LocalAudioMixdownState ready(LocalAudioMixdownArtifact artifact)
@@ -32,6 +33,7 @@ struct LocalAudioMixdownState
     static LocalAudioMixdownState idle() { return {}; }
     static LocalAudioMixdownState preparing() { return {Kind::preparing, 0, {}}; }
     static LocalAudioMixdownState failed() { return {Kind::failed, 0, {}}; }
+    static LocalAudioMixdownState failedWithoutAudio() { return {Kind::failed, 0, {}, true}; }
 
     // The ready artifact, none in every other case.
     const LocalAudioMixdownArtifact *readyArtifact() const

@@ -303,12 +303,10 @@ class FixtureRoadDevCloudTest : public test::QmlTestCase
                 *app,
                 [&] { return showsBlock(*app, unmixable->english) || showsBlock(*app, u"Mix audio"_s); },
                 roadStepBound, u"the stage offered neither the mixdown nor a reason"_s));
-            if (!showsBlock(*app, unmixable->english)) {
+            if (!showsBlock(*app, unmixable->english))
                 QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-materials-primary-action"_s));
-                QEXPECT_FAIL("",
-                             "A mixdown whose sources hold no audio still asks to check the folder and retry",
-                             Abort);
-            }
+        }
+        if (unmixable) {
             // Nothing to mix: the stage says why, in both languages.
             QVERIFY_ROAD_STEP(test::waitForStep(
                 *app, [&] { return showsBlock(*app, unmixable->english); }, roadStepBound,

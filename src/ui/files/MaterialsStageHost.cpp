@@ -65,6 +65,9 @@ MaterialsStageState MaterialsStageState::read(const AppModel &model)
             s.mixdownBlockOfLoadedTimeline = mixdownSourcesBlock(*clips, s.localMediaSources)
                                                  .value_or(LocalAudioMixdownBlock::engineUnavailable);
     }
+    // Sources that turned out to hold no audio cannot be mixed again until the timeline changes.
+    if (m.mixdown.kind == LocalAudioMixdownState::Kind::failed && m.mixdown.sourcesWithoutAudio)
+        s.mixdownBlockOfLoadedTimeline = LocalAudioMixdownBlock::noUsableAudio;
     s.hasExactLocalTimelineContinuity = model.hasExactLocalTimelineContinuity();
     s.selectedAudioUploadLanguage = model.selectedAudioUploadLanguage();
     if (const LocalAudioMixdownArtifact *artifact = m.mixdown.readyArtifact();

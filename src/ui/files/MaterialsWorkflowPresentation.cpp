@@ -81,6 +81,8 @@ Step byMixdown(const MaterialsWorkflowInputs &in, bool readyToMixWithoutStart)
     case Mixdown::mixing:
         return step(Phase::mixing(in.mixdown.progress));
     case Mixdown::failed:
+        if (in.mixdownBlock == LocalAudioMixdownBlock::noUsableAudio)
+            return mixdownBlocked(LocalAudioMixdownBlock::noUsableAudio);
         return step(Phase::of(PhaseKind::mixdownFailed), Action::retryMixdown);
     case Mixdown::ready:
         break;

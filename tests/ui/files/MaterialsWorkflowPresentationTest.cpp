@@ -209,6 +209,11 @@ private Q_SLOTS:
         QTest::newRow("mixdown failed")
             << Edit([](auto &in) { in.mixdown = LocalAudioMixdownState::failed(); })
             << Phase::of(Phase::Kind::mixdownFailed) << None(Action::retryMixdown);
+        // The engine found no audio in the sources: retrying cannot help, another timeline can.
+        QTest::newRow("mixdown failed on sources without audio") << Edit([](auto &in) {
+            in.mixdown = LocalAudioMixdownState::failedWithoutAudio();
+            in.mixdownBlock = B::noUsableAudio;
+        }) << Phase::mixdownBlocked(B::noUsableAudio) << None(Action::reconnectTimeline);
         QTest::newRow("reconnecting the timeline, cannot mix") << Edit([](auto &in) {
             in.cloudHydration = H::ready(audioF);
             in.download = D::unavailable();
