@@ -170,34 +170,40 @@ QList<ReferencedMedia> referencedMedia(const QString &path, bool *hasSequence)
     return media;
 }
 
-// Writes a tone of the media's length, channels and rate in a container that fits its extension.
-bool writeMedia(const QString &folder, const ReferencedMedia &media)
+// The container ffmpeg writes for a media file's extension.
+QString containerOf(const QString &fileName)
 {
-    const double seconds = std::clamp(media.seconds, 1.0, 900.0);
-    const QString suffix = QFileInfo(media.fileName).suffix().toLower();
-    const QString target = QDir(folder).filePath(media.fileName);
-    if (!media.audio)
-        return test::runBuiltFFmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s,
-                                     u"color=c=black:s=64x36:r=10:d=%1"_s.arg(seconds, 0, 'f', 3), u"-c:v"_s,
-                                     u"mpeg4"_s, u"-f"_s,
-                                     suffix == u"mp4"_s || suffix == u"m4v"_s ? u"mp4"_s : u"mov"_s, target});
-    QStringList arguments{
-        u"-f"_s,
-        u"lavfi"_s,
-        u"-i"_s,
-        u"sine=frequency=330:sample_rate=%1:duration=%2"_s.arg(media.sampleRate).arg(seconds, 0, 'f', 3),
-        u"-ac"_s,
-        QString::number(media.channels)};
-    if (suffix == u"wav"_s)
-        arguments << u"-c:a"_s << u"pcm_s16le"_s << u"-f"_s << u"wav"_s;
-    else if (suffix == u"caf"_s)
-        arguments << u"-c:a"_s << u"pcm_s16le"_s << u"-f"_s << u"caf"_s;
-    else if (suffix == u"mp4"_s || suffix == u"m4v"_s || suffix == u"m4a"_s)
-        arguments << u"-c:a"_s << u"aac"_s << u"-f"_s << u"mp4"_s;
-    else
-        arguments << u"-c:a"_s << u"aac"_s << u"-f"_s << u"mov"_s;
-    arguments << target;
-    return test::runBuiltFFmpeg(arguments);
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == u"wav"_s || suffix == u"caf"_s)
+        return suffix;
+    if (suffix == u"mp4"_s || suffix == u"m4v"_s || suffix == u"m4a"_s)
+        return u"mp4"_s;
+    return u"mov"_s;
+}
+
+// Writes every medium in one run of the built ffmpeg: a tone of its length, channels and rate, or a
+// black picture where it holds no sound, with codecs that cost next to nothing to write.
+bool writeMedia(const QString &folder, const QList<ReferencedMedia> &media)
+{
+    QStringList inputs;
+    QStringList outputs;
+    for (qsizetype index = 0; index < media.size(); ++index) {
+        const ReferencedMedia &item = media.at(index);
+        const QString seconds = QString::number(std::clamp(item.seconds, 1.0, 900.0), 'f', 3);
+        const QString container = containerOf(item.fileName);
+        outputs << u"-map"_s << QString::number(index);
+        if (!item.audio) {
+            inputs << u"-f"_s << u"lavfi"_s << u"-i"_s << u"color=c=black:s=64x36:r=10:d=%1"_s.arg(seconds);
+            outputs << u"-c:v"_s << u"mpeg4"_s << u"-f"_s << (container == u"mp4"_s ? container : u"mov"_s);
+        } else {
+            inputs << u"-f"_s << u"lavfi"_s << u"-i"_s
+                   << u"sine=frequency=330:sample_rate=%1:duration=%2"_s.arg(item.sampleRate).arg(seconds);
+            outputs << u"-ac"_s << QString::number(item.channels) << u"-c:a"_s
+                    << (container == u"mp4"_s ? u"alac"_s : u"pcm_s16le"_s) << u"-f"_s << container;
+        }
+        outputs << QDir(folder).filePath(item.fileName);
+    }
+    return media.isEmpty() || test::runBuiltFFmpeg(inputs + outputs);
 }
 
 const QString noAudioEnglish = u"The timeline has no clip whose audio Tavlin can mix."_s;
@@ -217,12 +223,13 @@ bool everySourceFound(const AppModel &model)
 QString modelState(const AppModel &model)
 {
     const auto selected = model.selectedProjectID();
-    return u"; model: attachment %1, media search %2, XML upload %3, replacement %4, prepared XML %5"_s
-        .arg(int(model.localTimelineAttachmentState().kind))
-        .arg(int(model.localMediaSearchState().kind))
-        .arg(int(model.projectXMLUploadState().kind))
-        .arg(int(model.projectXMLReplacementState().kind))
-        .arg(selected && model.preparedProjectXML(*selected) ? u"yes"_s : u"no"_s);
+    return u"; model: attachment %1, media search %2, XML upload %3, replacement %4, prepared XML %5, "
+           u"cloud materials %6"_s.arg(int(model.localTimelineAttachmentState().kind))
+               .arg(int(model.localMediaSearchState().kind))
+               .arg(int(model.projectXMLUploadState().kind))
+               .arg(int(model.projectXMLReplacementState().kind))
+               .arg(selected && model.preparedProjectXML(*selected) ? u"yes"_s : u"no"_s)
+               .arg(int(model.materials().cloudHydration.kind));
 }
 
 bool copyTree(const QString &from, const QString &to)
@@ -344,7 +351,9 @@ private Q_SLOTS:
         qputenv("TMPDIR", QFile::encodeName(temporary_.path()));
         DevCloudProcess::Options options;
         options.tls = true;
-        options.streamPauseMs = 5;
+        // Nothing on this road waits on purpose: jobs complete at their first read.
+        options.streamPauseMs = 0;
+        options.jobReads = 0;
         cloud_ = std::make_unique<DevCloudProcess>(options);
         QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
         QString error;
@@ -463,8 +472,7 @@ private Q_SLOTS:
         const QString row = work_.filePath(QString::number(qHash(timeline)));
         const QString mediaFolder = row + u"/Media"_s;
         QVERIFY(QDir().mkpath(mediaFolder));
-        for (const ReferencedMedia &item : media)
-            QVERIFY2(writeMedia(mediaFolder, item), qPrintable(item.fileName));
+        QVERIFY2(writeMedia(mediaFolder, media), "the timeline's media could not be written");
         const QString chosen = row + u'/' + QFileInfo(source).fileName();
         QVERIFY(copyTree(source, chosen));
 
