@@ -4,8 +4,11 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
@@ -32,6 +35,15 @@ bool registerTest(const char *name, TestFactory factory)
 int main(int argc, char **argv)
 {
     using namespace tavlin::test;
+    // Test mode keeps the application's folders under the home folder's ".qttest". CTest runs
+    // test processes side by side, so each gets a home of its own: one test's stored session,
+    // projects and clean-up never reach another's.
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/tavlin-test-home-XXXXXX"));
+    if (!home.isValid()) {
+        std::fprintf(stderr, "cannot make a home folder for the test: %s\n", qPrintable(home.errorString()));
+        return 2;
+    }
+    qputenv("HOME", QFile::encodeName(home.path()));
     QStandardPaths::setTestModeEnabled(true);
 #if defined(TAVLIN_TEST_APP_KIND_widgets)
     QApplication app(argc, argv);
