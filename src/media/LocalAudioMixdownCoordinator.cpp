@@ -1,6 +1,7 @@
 #include "media/LocalAudioMixdownCoordinator.h"
 
 #include "engine/ArtifactRefText.h"
+#include "media/FoundationLocalMediaFileInspection.h"
 
 #include "core/Sleep.h"
 
@@ -232,7 +233,9 @@ JSONValue::Object LocalAudioMixdownCoordinator::commandPayload(const QString &ar
     clips.reserve(size_t(inputs.size()));
     for (const LocalMixdownInput &input : inputs) {
         JSONValue::Object clip{
-            {QStringLiteral("source"), input.sourceURL.toLocalFile()},
+            // A file URL may name "localhost" as its host; the engine wants the path alone.
+            {QStringLiteral("source"), FoundationLocalMediaFileInspection::localPath(input.sourceURL)
+                                           .value_or(input.sourceURL.toLocalFile())},
             {QStringLiteral("startMs"), double(input.startMilliseconds)},
             {QStringLiteral("offsetMs"), double(input.offsetMilliseconds)},
             {QStringLiteral("durationMs"), double(input.durationMilliseconds)},

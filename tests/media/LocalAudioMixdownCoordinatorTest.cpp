@@ -211,6 +211,27 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(output()));
     }
 
+    // Editors write file URLs with and without "localhost"; the engine gets the decoded path of either.
+    void sendsThePathOfEveryFileURLForm_data()
+    {
+        QTest::addColumn<QUrl>("source");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("no host") << QUrl(QStringLiteral("file:///media/Take%201.wav"))
+                                 << QStringLiteral("/media/Take 1.wav");
+        QTest::newRow("localhost") << QUrl(QStringLiteral("file://localhost/media/Take%201%25.wav"))
+                                   << QStringLiteral("/media/Take 1%.wav");
+    }
+
+    void sendsThePathOfEveryFileURLForm()
+    {
+        QFETCH(QUrl, source);
+        const JSONValue::Object payload = LocalAudioMixdownCoordinator::commandPayload(
+            QStringLiteral("artifact://mixdown/x"), QStringLiteral("/out.m4a"), {{source, 0, 0, 10, {}}});
+        const JSONValue::Array &clips = *payload.at(QStringLiteral("clips")).asArray();
+        QCOMPARE(clips.size(), size_t(1));
+        QTEST(*clips[0].asObject()->at(QStringLiteral("source")).asString(), "path");
+    }
+
     void refusesUnmixableClipsBeforeTouchingTheDisk_data()
     {
         QTest::addColumn<QList<TimelineAudioMixdownClip>>("clips");

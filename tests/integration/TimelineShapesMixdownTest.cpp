@@ -1,0 +1,574 @@
+// Timelines of the shapes editors write, taken from the file to the mixed sound the way the
+// application takes them: cleaned of local locators, read by the stand-in service's preview, planned
+// into mixdown clips, resolved back to the local media and mixed by the real engine. Every source
+// says where it is: each second n of tone k is a sine of its own frequency, so the mix shows which
+// source, which second of it and which channel the timeline puts at each point.
+#include "DevCloudProcess.h"
+#include "SyncHttpClient.h"
+#include "api/GeneratedAPITimeline.h"
+#include "api/operations/TimelineXMLOperations.h"
+#include "core/JSONValue.h"
+#include "media/FoundationLocalMediaFileInspection.h"
+#include "media/LocalAudioMixdownCoordinator.h"
+#include "media/LocalMediaResolver.h"
+#include "media/TimelinePreviewMixdown.h"
+#include "media/TimelineSanitizer.h"
+#include "support/TestPaths.h"
+#include "support/TestRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <QUuid>
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <vector>
+
+namespace timeline_shapes_mixdown_test {
+
+using namespace tavlin;
+using namespace tavlin::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int analysisRate = 16000;
+constexpr int longestSource = 8; // seconds
+
+double toneFrequency(int tone, int second)
+{
+    // Tones 900 Hz apart, seconds 110 Hz apart: no two (tone, second) pairs closer than 130 Hz.
+    return 250.0 + 110.0 * second + 900.0 * tone;
+}
+
+// One medium of a row: its file name (the suffix picks the container), rate, channels and tones.
+struct Medium
+{
+    QString fileName;
+    int sampleRate = 48000;
+    int channels = 2;
+    int tone = 0;
+    int rightTone = -1; // a stereo source whose right channel carries a tone of its own
+};
+
+// A stretch of the timeline that plays one medium from a point of it, in seconds.
+struct Piece
+{
+    double at = 0;
+    double length = 0;
+    int medium = 0;
+    double in = 0;
+    int channel = 0; // 0: every channel
+};
+
+struct Row
+{
+    QList<Medium> media;
+    QString timelineName; // ".fcpxml", ".fcpxmld" or ".xml"
+    QString document;     // "{0}", "{1}": the media's file URLs
+    QList<Piece> pieces;
+    double duration = 0;
+};
+
+QString aevalTone(int tone)
+{
+    return u"0.25*sin(2*PI*t*(%1+110*floor(t)))"_s.arg(250 + 900 * tone);
+}
+
+bool writeMedium(const QString &path, const Medium &medium)
+{
+    const bool distinct = medium.rightTone >= 0;
+    const QString expression =
+        distinct ? aevalTone(medium.tone) + u'|' + aevalTone(medium.rightTone) : aevalTone(medium.tone);
+    QStringList arguments{
+        u"-f"_s, u"lavfi"_s, u"-i"_s,
+        u"aevalsrc=%1:s=%2:d=%3"_s.arg(expression).arg(medium.sampleRate).arg(longestSource)};
+    if (!distinct)
+        arguments << u"-ac"_s << QString::number(medium.channels);
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix == u"m4a"_s)
+        arguments << u"-c:a"_s << u"aac"_s << u"-b:a"_s << u"192k"_s << u"-f"_s << u"mp4"_s;
+    else if (suffix == u"mov"_s)
+        arguments << u"-c:a"_s << u"pcm_s16le"_s << u"-f"_s << u"mov"_s;
+    else
+        arguments << u"-c:a"_s << u"pcm_s16le"_s;
+    return runBuiltFFmpeg(arguments << path);
+}
+
+std::vector<float> decodeMono(const QString &path)
+{
+    QProcess ffmpeg;
+    ffmpeg.start(builtFFmpegPath(), {u"-v"_s, u"error"_s, u"-i"_s, path, u"-f"_s, u"f32le"_s, u"-ac"_s,
+                                     u"1"_s, u"-ar"_s, QString::number(analysisRate), u"-"_s});
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitStatus() != QProcess::NormalExit ||
+        ffmpeg.exitCode() != 0)
+        return {};
+    const QByteArray raw = ffmpeg.readAllStandardOutput();
+    std::vector<float> samples(size_t(raw.size()) / sizeof(float));
+    std::memcpy(samples.data(), raw.constData(), samples.size() * sizeof(float));
+    return samples;
+}
+
+// The amplitude of one frequency in a Hann-windowed stretch (Goertzel).
+double amplitude(const std::vector<float> &samples, size_t from, size_t count, double frequency)
+{
+    const double w = 2 * std::numbers::pi * frequency / analysisRate;
+    const double coefficient = 2 * std::cos(w);
+    double s1 = 0, s2 = 0, weight = 0;
+    for (size_t k = 0; k < count; ++k) {
+        const double hann = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(k) / double(count - 1));
+        weight += hann;
+        const double s0 = hann * samples[from + k] + coefficient * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    return 2 * std::sqrt(std::max(0.0, s1 * s1 + s2 * s2 - coefficient * s1 * s2)) / weight;
+}
+
+double rms(const std::vector<float> &samples, size_t from, size_t count)
+{
+    double sum = 0;
+    for (size_t k = 0; k < count; ++k)
+        sum += double(samples[from + k]) * samples[from + k];
+    return std::sqrt(sum / double(count));
+}
+
+QString fcpxml(const QString &version, const QString &frameDuration, const QString &resources,
+               const QString &sequenceAttributes, const QString &spine)
+{
+    return uR"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE fcpxml>
+<fcpxml version="%1"><resources>
+<format id="r1" frameDuration="%2" width="1920" height="1080"/>%3</resources>
+<library><event name="Shapes"><project name="Shape"><sequence format="r1" %4><spine>%5</spine></sequence>
+</project></event></library></fcpxml>)"_s.arg(version, frameDuration, resources, sequenceAttributes, spine);
+}
+
+// An asset whose media is given inline (1.8) or as a media representation (1.9 and later).
+QString asset(const QString &id, int medium, int channels, int rate, const QString &start, bool mediaRep)
+{
+    const QString head =
+        u"<asset id=\"%1\" name=\"%1\" start=\"%2\" duration=\"%3s\" hasVideo=\"0\" hasAudio=\"1\" "
+        u"audioSources=\"1\" audioChannels=\"%4\" audioRate=\"%5\""_s.arg(id, start)
+            .arg(longestSource)
+            .arg(channels)
+            .arg(rate);
+    if (!mediaRep)
+        return head + u" src=\"{%1}\"/>"_s.arg(medium);
+    return head + u"><media-rep kind=\"original-media\" src=\"{%1}\"/></asset>"_s.arg(medium);
+}
+
+QString xmemlFile(const QString &id, const QString &name, int medium, int frames)
+{
+    return u"<file "
+           u"id=\"%1\"><name>%2</name><pathurl>{%3}</pathurl><rate><timebase>30</timebase><ntsc>TRUE</ntsc>"
+           u"</rate><duration>%4</duration><media><audio><samplecharacteristics><samplerate>48000</"
+           u"samplerate>"
+           u"<depth>16</depth></samplecharacteristics><channelcount>2</channelcount></audio></media></file>"_s
+               .arg(id, name)
+               .arg(medium)
+               .arg(frames);
+}
+
+QString xmemlClip(const QString &id, int start, int end, int in, int out, const QString &file, int track)
+{
+    return u"<clipitem "
+           u"id=\"%1\"><name>%1</name><enabled>TRUE</enabled><start>%2</start><end>%3</end><in>%4</in>"
+           u"<out>%5</out>%6<sourcetrack><mediatype>audio</mediatype><trackindex>%7</trackindex></"
+           u"sourcetrack>"
+           u"</clipitem>"_s.arg(id)
+               .arg(start)
+               .arg(end)
+               .arg(in)
+               .arg(out)
+               .arg(file)
+               .arg(track);
+}
+
+QString ntsc(double frames30)
+{
+    return QString::number(frames30 * 1.001 / 30.0, 'g', 12);
+}
+
+} // namespace
+} // namespace timeline_shapes_mixdown_test
+
+Q_DECLARE_METATYPE(timeline_shapes_mixdown_test::Row)
+
+namespace timeline_shapes_mixdown_test {
+
+class TimelineShapesMixdownTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<DevCloudProcess> cloud_;
+    QByteArray token_;
+    QTemporaryDir folder_;
+
+    std::optional<TimelinePreviewResponse> preview(const QByteArray &xml, QString *problem)
+    {
+        SyncHttpClient http(cloud_->sslConfiguration());
+        http.setBearerToken(token_);
+        const QByteArray boundary = "shape-" + QUuid::createUuid().toByteArray(QUuid::Id128);
+        const QByteArray body =
+            "--" + boundary +
+            "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"timeline.xml\"\r\n"
+            "Content-Type: application/xml\r\n\r\n" +
+            xml + "\r\n--" + boundary + "--\r\n";
+        const HttpResult reply = http.send("POST", cloud_->url(u"/xml/parse-preview"_s), body,
+                                           {{"Content-Type", "multipart/form-data; boundary=" + boundary}});
+        if (reply.status != 200) {
+            *problem = u"preview answered %1: %2"_s.arg(reply.status).arg(QString::fromUtf8(reply.body));
+            return std::nullopt;
+        }
+        const auto wire = coding::decodeJSON<GeneratedAPI::XmlParsePreviewResponse>(reply.body);
+        if (!wire) {
+            *problem = u"the client cannot decode the preview"_s;
+            return std::nullopt;
+        }
+        const auto converted = timelinePreviewResponse(*wire);
+        if (!converted) {
+            *problem = u"the client cannot read the preview"_s;
+            return std::nullopt;
+        }
+        return *converted;
+    }
+
+    // The engine's mix of the inputs, as the coordinator would send it.
+    bool mix(const QList<LocalMixdownInput> &inputs, const QString &output, QString *problem)
+    {
+        const JSONValue payload(LocalAudioMixdownCoordinator::commandPayload(
+            LocalAudioMixdownCoordinator::artifactText(QUuid::createUuid()), output, inputs));
+        const auto encoded = payload.toJson();
+        if (!encoded) {
+            *problem = u"the mixdown payload does not encode"_s;
+            return false;
+        }
+        QJsonObject command{{u"version"_s, 1},
+                            {u"id"_s, 1},
+                            {u"command"_s, u"audio.mixdown"_s},
+                            {u"payload"_s, QJsonDocument::fromJson(*encoded).object()}};
+        QProcess engine;
+        engine.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        engine.start(QStringLiteral(TAVLIN_ENGINE_PATH), {u"serve"_s});
+        engine.write(QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n');
+        QJsonObject reply;
+        const bool answered = QTest::qWaitFor(
+            [&] {
+                while (engine.canReadLine()) {
+                    const QJsonObject message = QJsonDocument::fromJson(engine.readLine()).object();
+                    if (message.value(u"type"_s) != u"event"_s && message.value(u"id"_s).toInteger() == 1)
+                        reply = message;
+                }
+                return !reply.isEmpty() || engine.state() == QProcess::NotRunning;
+            },
+            60000);
+        engine.closeWriteChannel();
+        if (!engine.waitForFinished(5000)) {
+            engine.kill();
+            engine.waitForFinished(5000);
+        }
+        if (!answered || reply.value(u"type"_s) != u"result"_s) {
+            *problem = u"the engine answered %1"_s.arg(QString::fromUtf8(QJsonDocument(reply).toJson()));
+            return false;
+        }
+        return true;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(folder_.isValid());
+        QVERIFY2(QFileInfo(builtFFmpegPath()).isExecutable(), "the build's ffmpeg is missing");
+        DevCloudProcess::Options options;
+        options.tls = true;
+        cloud_ = std::make_unique<DevCloudProcess>(options);
+        QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
+        token_ = cloud_->accessToken();
+        QVERIFY(!token_.isEmpty());
+    }
+
+    void mixesWhatTheTimelinePlays_data()
+    {
+        QTest::addColumn<Row>("row");
+        const Medium stereoA{u"a.wav"_s, 48000, 2, 0};
+        const Medium monoB{u"b.wav"_s, 48000, 1, 1};
+
+        QTest::newRow("FCPXML 1.8, asset src, cuts from in-points") << Row{
+            {stereoA, monoB},
+            u".fcpxml"_s,
+            fcpxml(u"1.8"_s, u"100/2500s"_s,
+                   asset(u"a"_s, 0, 2, 48000, u"0s"_s, false) + asset(u"b"_s, 1, 1, 48000, u"0s"_s, false),
+                   u"tcStart=\"0s\" duration=\"4s\" audioRate=\"48k\""_s,
+                   uR"(<asset-clip ref="a" name="a1" offset="0s" start="1s" duration="2s"/>
+<asset-clip ref="b" name="b1" offset="2s" start="3s" duration="2s"/>)"_s),
+            {{0, 2, 0, 1}, {2, 2, 1, 3}},
+            4};
+
+        QTest::newRow("FCPXML 1.11, media-rep, a gap, AAC in MP4")
+            << Row{{{u"a.m4a"_s, 48000, 2, 0}},
+                   u".fcpxml"_s,
+                   fcpxml(u"1.11"_s, u"100/2500s"_s, asset(u"a"_s, 0, 2, 48000, u"0s"_s, true),
+                          u"tcStart=\"0s\" duration=\"7/2s\""_s,
+                          uR"(<asset-clip ref="a" name="a1" offset="0s" start="1/2s" duration="3/2s"/>
+<gap name="Gap" offset="3/2s" start="3600s" duration="1s"/>
+<asset-clip ref="a" name="a2" offset="5/2s" start="4s" duration="1s"/>)"_s),
+                   {{0, 1.5, 0, 0.5}, {2.5, 1, 0, 4}},
+                   3.5};
+
+        QTest::newRow("FCPXML 1.10, sequence and asset from one hour, QuickTime")
+            << Row{{{u"a.mov"_s, 48000, 2, 2}},
+                   u".fcpxml"_s,
+                   fcpxml(u"1.10"_s, u"100/2500s"_s, asset(u"a"_s, 0, 2, 48000, u"3600s"_s, true),
+                          u"tcStart=\"3600s\" tcFormat=\"NDF\" duration=\"3s\""_s,
+                          uR"(<asset-clip ref="a" name="a1" offset="3600s" start="3602s" duration="2s"/>
+<asset-clip ref="a" name="a2" offset="3602s" start="3600s" duration="1s"/>)"_s),
+                   {{0, 2, 0, 2}, {2, 1, 0, 0}},
+                   3};
+
+        QTest::newRow("FCPXML 1.11, connected clips below and above") << Row{
+            {stereoA, monoB, {u"c.wav"_s, 48000, 2, 2}},
+            u".fcpxml"_s,
+            fcpxml(u"1.11"_s, u"100/2500s"_s,
+                   asset(u"a"_s, 0, 2, 48000, u"0s"_s, true) + asset(u"b"_s, 1, 1, 48000, u"0s"_s, true) +
+                       asset(u"c"_s, 2, 2, 48000, u"0s"_s, true),
+                   u"tcStart=\"0s\" duration=\"4s\""_s,
+                   uR"(<asset-clip ref="a" name="a1" offset="0s" start="1s" duration="4s">
+<asset-clip ref="b" name="b1" lane="-1" offset="2s" start="2s" duration="3/2s"/>
+<asset-clip ref="c" name="c1" lane="1" offset="3s" start="0s" duration="1s"/>
+</asset-clip>)"_s),
+            {{0, 4, 0, 1}, {1, 1.5, 1, 2}, {2, 1, 2, 0}},
+            4};
+
+        QTest::newRow("FCPXML 1.9, 23.976 fps rational times") << Row{
+            {stereoA, monoB},
+            u".fcpxml"_s,
+            fcpxml(
+                u"1.9"_s, u"1001/24000s"_s,
+                asset(u"a"_s, 0, 2, 48000, u"0s"_s, true) + asset(u"b"_s, 1, 1, 48000, u"0s"_s, true),
+                u"tcStart=\"0s\" duration=\"84084/24000s\""_s,
+                uR"(<asset-clip ref="a" name="a1" offset="0s" start="24024/24000s" duration="48048/24000s"/>
+<asset-clip ref="b" name="b1" offset="48048/24000s" start="72072/24000s" duration="36036/24000s"/>)"_s),
+            {{0, 2.002, 0, 1.001}, {2.002, 1.5015, 1, 3.003}},
+            3.5035};
+
+        QTest::newRow("FCPXML 1.12, 29.97 drop frame from one hour") << Row{
+            {stereoA, {u"b.m4a"_s, 48000, 2, 1}},
+            u".fcpxml"_s,
+            fcpxml(
+                u"1.12"_s, u"1001/30000s"_s,
+                asset(u"a"_s, 0, 2, 48000, u"0s"_s, true) + asset(u"b"_s, 1, 2, 48000, u"0s"_s, true),
+                u"tcStart=\"107892000/30000s\" tcFormat=\"DF\" duration=\"105105/30000s\""_s,
+                uR"(<asset-clip ref="a" name="a1" offset="107892000/30000s" start="30030/30000s" duration="60060/30000s"/>
+<asset-clip ref="b" name="b1" offset="107952060/30000s" start="0s" duration="45045/30000s"/>)"_s),
+            {{0, 2.002, 0, 1.001}, {2.002, 1.5015, 1, 0}},
+            3.5035};
+
+        QTest::newRow("FCPXML 1.13, 44.1 kHz mono source in a 48 kHz sequence")
+            << Row{{{u"a.wav"_s, 44100, 1, 3}},
+                   u".fcpxml"_s,
+                   fcpxml(u"1.13"_s, u"100/2500s"_s, asset(u"a"_s, 0, 1, 44100, u"0s"_s, true),
+                          u"tcStart=\"0s\" duration=\"3s\" audioLayout=\"stereo\" audioRate=\"48k\""_s,
+                          uR"(<asset-clip ref="a" name="a1" offset="0s" start="2s" duration="2s"/>
+<asset-clip ref="a" name="a2" offset="2s" start="1/2s" duration="1s"/>)"_s),
+                   {{0, 2, 0, 2}, {2, 1, 0, 0.5}},
+                   3};
+
+        QTest::newRow("FCPXML 1.14 bundle") << Row{
+            {stereoA, monoB},
+            u".fcpxmld"_s,
+            fcpxml(u"1.14"_s, u"100/2500s"_s,
+                   asset(u"a"_s, 0, 2, 48000, u"0s"_s, true) + asset(u"b"_s, 1, 1, 48000, u"0s"_s, true),
+                   u"tcStart=\"0s\" duration=\"3s\""_s,
+                   uR"(<asset-clip ref="b" name="b1" offset="0s" start="5s" duration="1s"/>
+<asset-clip ref="a" name="a1" offset="1s" start="2s" duration="2s"/>)"_s),
+            {{0, 1, 1, 5}, {1, 2, 0, 2}},
+            3};
+
+        // Two mono tracks of one stereo source, each playing one channel; they overlap for 30
+        // frames. NTSC at 30: frames of 1001/30000 s.
+        const Medium interview{u"Interview take 1.mov"_s, 48000, 2, 0, 1};
+        const QString file = xmemlFile(u"f1"_s, interview.fileName, 0, 210);
+        QTest::newRow("XMEML, one channel per track, NTSC, spaces in the path")
+            << Row{{interview},
+                   u".xml"_s,
+                   uR"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE xmeml>
+<xmeml version="4"><sequence id="s1"><name>Shape</name><duration>120</duration>
+<rate><timebase>30</timebase><ntsc>TRUE</ntsc></rate><media><audio>
+<track>%1</track><track>%2</track></audio></media></sequence></xmeml>)"_s.arg(
+                       xmemlClip(u"c1"_s, 0, 60, 30, 90, file, 1),
+                       xmemlClip(u"c2"_s, 30, 120, 0, 90, u"<file id=\"f1\"/>"_s, 2)),
+                   {{0, ntsc(60).toDouble(), 0, ntsc(30).toDouble(), 1},
+                    {ntsc(30).toDouble(), ntsc(90).toDouble(), 0, 0, 2}},
+                   ntsc(120).toDouble()};
+
+        // The outer clip plays the nested sequence from its second 1 to 4.
+        QTest::newRow("XMEML, a nested sequence") << Row{
+            {stereoA, monoB},
+            u".xml"_s,
+            uR"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE xmeml>
+<xmeml version="4"><sequence id="outer"><name>Outer</name><duration>75</duration>
+<rate><timebase>25</timebase><ntsc>FALSE</ntsc></rate><media><audio><track>
+<clipitem id="n1"><name>Inner</name><start>0</start><end>75</end><in>25</in><out>100</out>
+<sequence id="inner"><name>Inner</name><duration>100</duration><rate><timebase>25</timebase><ntsc>FALSE</ntsc></rate>
+<media><audio><track>%1%2</track></audio></media></sequence>
+<sourcetrack><mediatype>audio</mediatype><trackindex>1</trackindex></sourcetrack></clipitem>
+</track></audio></media></sequence></xmeml>)"_s.arg(
+                u"<clipitem id=\"ia\"><name>a</name><start>0</start><end>50</end><in>0</in><out>50</out>"
+                u"<file id=\"fa\"><name>a.wav</name><pathurl>{0}</pathurl><rate><timebase>25</timebase>"
+                u"</rate><duration>200</duration><media><audio><channelcount>2</channelcount></audio>"
+                u"</media></file></clipitem>"_s,
+                u"<clipitem id=\"ib\"><name>b</name><start>50</start><end>100</end><in>25</in>"
+                u"<out>75</out><file id=\"fb\"><name>b.wav</name><pathurl>{1}</pathurl><rate>"
+                u"<timebase>25</timebase></rate><duration>200</duration><media><audio><channelcount>1"
+                u"</channelcount></audio></media></file></clipitem>"_s),
+            {{0, 1, 0, 1}, {1, 2, 1, 1}},
+            3};
+    }
+
+    // The mix lasts as long as the timeline, every point of a clip sounds the tones of exactly the
+    // source seconds and channels the timeline plays there, and every gap is silent.
+    void mixesWhatTheTimelinePlays()
+    {
+        QFETCH(Row, row);
+        QTemporaryDir work(folder_.filePath(u"row-XXXXXX"_s));
+        QVERIFY(work.isValid());
+
+        QString document = row.document;
+        for (qsizetype index = 0; index < row.media.size(); ++index) {
+            const QString path = work.filePath(row.media.at(index).fileName);
+            QVERIFY2(writeMedium(path, row.media.at(index)), qPrintable(path));
+            const QString url =
+                row.timelineName == u".xml"_s
+                    ? u"file://localhost"_s + QString::fromUtf8(QUrl::toPercentEncoding(path, "/"))
+                    : QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+            document.replace(u"{%1}"_s.arg(index), url);
+        }
+        QString timeline = work.filePath(u"Shape"_s + row.timelineName);
+        QString written = timeline;
+        if (row.timelineName == u".fcpxmld"_s) {
+            QVERIFY(QDir().mkpath(timeline));
+            written = timeline + u"/Info.fcpxml"_s;
+        }
+        QFile out(written);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QVERIFY(out.write(document.toUtf8()) > 0);
+        out.close();
+
+        const auto sanitized = defaultTimelineSanitizer().sanitize(timeline);
+        QVERIFY2(sanitized, "the timeline does not clean");
+        QVERIFY2(!sanitized->xml.contains(QFile::encodeName(work.path())), "a local path left the machine");
+        QString problem;
+        const auto response = preview(sanitized->xml, &problem);
+        QVERIFY2(response, qPrintable(problem));
+        const auto plan = audioMixdownClips(*response);
+        QVERIFY2(plan, "the mix cannot be planned");
+
+        QList<LocalMixdownInput> inputs;
+        for (const TimelineAudioMixdownClip &clip : *plan) {
+            const auto locator = sanitized->locatorByAssetID.constFind(clip.assetID.rawValue);
+            QVERIFY2(locator != sanitized->locatorByAssetID.constEnd(), qPrintable(clip.assetID.rawValue));
+            // The locator back to a file the way the media resolver reads it.
+            const auto url = LocalMediaResolver::fileURL(*locator, true);
+            const auto path = url ? FoundationLocalMediaFileInspection::localPath(*url) : std::nullopt;
+            QVERIFY2(path && QFileInfo::exists(*path), qPrintable(*locator));
+            inputs.append({*url, clip.startMilliseconds, clip.offsetMilliseconds, clip.durationMilliseconds,
+                           clip.sourceChannel});
+        }
+        const QString mixed = work.filePath(u"mix.m4a"_s);
+        QVERIFY2(mix(inputs, mixed, &problem), qPrintable(problem));
+        const std::vector<float> samples = decodeMono(mixed);
+        QVERIFY(!samples.empty());
+
+        QVERIFY2(
+            std::abs(double(samples.size()) / analysisRate - row.duration) < 0.06,
+            qPrintable(u"the mix lasts %1 s, the timeline %2 s"_s.arg(double(samples.size()) / analysisRate)
+                           .arg(row.duration)));
+
+        // Every tone and second of the row, each a frequency to look for.
+        QList<double> frequencies;
+        for (const Medium &medium : std::as_const(row.media)) {
+            for (int second = 0; second < longestSource; ++second) {
+                frequencies << toneFrequency(medium.tone, second);
+                if (medium.rightTone >= 0)
+                    frequencies << toneFrequency(medium.rightTone, second);
+            }
+        }
+
+        constexpr double half = 0.08; // half the analysis window
+        constexpr double margin = 0.06;
+        int checked = 0;
+        for (double at = half + margin; at + half + margin <= row.duration; at += 0.1) {
+            QList<double> expected;
+            bool clear = true;
+            bool silent = true;
+            for (const Piece &piece : std::as_const(row.pieces)) {
+                const double from = at - half - margin, to = at + half + margin;
+                if (to <= piece.at || from >= piece.at + piece.length)
+                    continue;
+                silent = false;
+                if (from < piece.at || to > piece.at + piece.length) {
+                    clear = false; // straddles a cut
+                    continue;
+                }
+                const double source = piece.in + (at - piece.at);
+                const int second = int(std::floor(source));
+                if (source - half - margin < second || source + half + margin > second + 1) {
+                    clear = false; // straddles a step of the source's tone
+                    continue;
+                }
+                const Medium &medium = row.media.at(piece.medium);
+                if (piece.channel != 2 || medium.rightTone < 0)
+                    expected << toneFrequency(medium.tone, second);
+                if (medium.rightTone >= 0 && piece.channel != 1)
+                    expected << toneFrequency(medium.rightTone, second);
+            }
+            const size_t from = size_t(std::lround((at - half) * analysisRate));
+            const size_t count = size_t(std::lround(2 * half * analysisRate));
+            if (from + count > samples.size())
+                break;
+            const QString where = u"at %1 s"_s.arg(at, 0, 'f', 2);
+            if (silent) {
+                QVERIFY2(rms(samples, from, count) < 0.002, qPrintable(where + u": a gap sounds"_s));
+                ++checked;
+                continue;
+            }
+            if (!clear)
+                continue;
+            double weakestExpected = 1e9;
+            for (const double frequency : std::as_const(expected))
+                weakestExpected = std::min(weakestExpected, amplitude(samples, from, count, frequency));
+            QVERIFY2(
+                weakestExpected > 0.02,
+                qPrintable(where + u": a tone the timeline plays is missing (%1)"_s.arg(weakestExpected)));
+            for (const double frequency : std::as_const(frequencies)) {
+                if (expected.contains(frequency))
+                    continue;
+                const double heard = amplitude(samples, from, count, frequency);
+                QVERIFY2(heard < 0.2 * weakestExpected,
+                         qPrintable(where +
+                                    u": %1 Hz sounds (%2 beside %3), which the timeline does not play there"_s
+                                        .arg(frequency)
+                                        .arg(heard)
+                                        .arg(weakestExpected)));
+            }
+            ++checked;
+        }
+        QVERIFY(checked >= int(row.duration * 5));
+    }
+};
+
+TAVLIN_TEST(TimelineShapesMixdownTest)
+
+} // namespace timeline_shapes_mixdown_test
+
+#include "TimelineShapesMixdownTest.moc"
