@@ -323,6 +323,20 @@ private Q_SLOTS:
                    {{0, 1.5, 0, 0.5}, {2.5, 1, 0, 4}},
                    3.5};
 
+        // The preview lists a disabled clip with the others and carries no flag for it, and the
+        // mix takes every clip the preview hands over: the clip is heard.
+        QTest::newRow("FCPXML 1.11, a disabled clip in the spine") << Row{
+            {stereoA, monoB},
+            u".fcpxml"_s,
+            fcpxml(u"1.11"_s, u"100/2500s"_s,
+                   asset(u"a"_s, 0, 2, 48000, u"0s"_s, true) + asset(u"b"_s, 1, 1, 48000, u"0s"_s, true),
+                   u"tcStart=\"0s\" duration=\"3s\""_s,
+                   uR"(<asset-clip ref="a" name="a1" offset="0s" start="1s" duration="1s"/>
+<asset-clip ref="b" name="b1" offset="1s" start="2s" duration="1s" enabled="0"/>
+<asset-clip ref="a" name="a2" offset="2s" start="4s" duration="1s"/>)"_s),
+            {{0, 1, 0, 1}, {1, 1, 1, 2}, {2, 1, 0, 4}},
+            3};
+
         QTest::newRow("FCPXML 1.10, sequence and asset from one hour, QuickTime")
             << Row{{{u"a.mov"_s, 48000, 2, 2}},
                    u".fcpxml"_s,
