@@ -316,12 +316,12 @@ private Q_SLOTS:
             << Row{{{u"a.m4a"_s, 48000, 2, 0}},
                    u".fcpxml"_s,
                    fcpxml(u"1.11"_s, u"100/2500s"_s, asset(u"a"_s, 0, 2, 48000, u"0s"_s, true),
-                          u"tcStart=\"0s\" duration=\"7/2s\""_s,
-                          uR"(<asset-clip ref="a" name="a1" offset="0s" start="1/2s" duration="3/2s"/>
-<gap name="Gap" offset="3/2s" start="3600s" duration="1s"/>
-<asset-clip ref="a" name="a2" offset="5/2s" start="4s" duration="1s"/>)"_s),
-                   {{0, 1.5, 0, 0.5}, {2.5, 1, 0, 4}},
-                   3.5};
+                          u"tcStart=\"0s\" duration=\"18/5s\""_s,
+                          uR"(<asset-clip ref="a" name="a1" offset="0s" start="3/5s" duration="8/5s"/>
+<gap name="Gap" offset="8/5s" start="3600s" duration="1s"/>
+<asset-clip ref="a" name="a2" offset="13/5s" start="4s" duration="1s"/>)"_s),
+                   {{0, 1.6, 0, 0.6}, {2.6, 1, 0, 4}},
+                   3.6};
 
         // The preview lists a disabled clip with the others and carries no flag for it, and the
         // mix takes every clip the preview hands over: the clip is heard.
@@ -355,10 +355,10 @@ private Q_SLOTS:
                        asset(u"c"_s, 2, 2, 48000, u"0s"_s, true),
                    u"tcStart=\"0s\" duration=\"4s\""_s,
                    uR"(<asset-clip ref="a" name="a1" offset="0s" start="1s" duration="4s">
-<asset-clip ref="b" name="b1" lane="-1" offset="2s" start="2s" duration="3/2s"/>
+<asset-clip ref="b" name="b1" lane="-1" offset="2s" start="2s" duration="8/5s"/>
 <asset-clip ref="c" name="c1" lane="1" offset="3s" start="0s" duration="1s"/>
 </asset-clip>)"_s),
-            {{0, 4, 0, 1}, {1, 1.5, 1, 2}, {2, 1, 2, 0}},
+            {{0, 4, 0, 1}, {1, 1.6, 1, 2}, {2, 1, 2, 0}},
             4};
 
         QTest::newRow("FCPXML 1.9, 23.976 fps rational times") << Row{
@@ -391,8 +391,8 @@ private Q_SLOTS:
                    fcpxml(u"1.13"_s, u"100/2500s"_s, asset(u"a"_s, 0, 1, 44100, u"0s"_s, true),
                           u"tcStart=\"0s\" duration=\"3s\" audioLayout=\"stereo\" audioRate=\"48k\""_s,
                           uR"(<asset-clip ref="a" name="a1" offset="0s" start="2s" duration="2s"/>
-<asset-clip ref="a" name="a2" offset="2s" start="1/2s" duration="1s"/>)"_s),
-                   {{0, 2, 0, 2}, {2, 1, 0, 0.5}},
+<asset-clip ref="a" name="a2" offset="2s" start="3/5s" duration="1s"/>)"_s),
+                   {{0, 2, 0, 2}, {2, 1, 0, 0.6}},
                    3};
 
         QTest::newRow("FCPXML 1.14 bundle") << Row{
@@ -578,6 +578,36 @@ private Q_SLOTS:
             ++checked;
         }
         QVERIFY(checked >= int(row.duration * 5));
+
+        // Where a source's tone steps to its next second inside a piece, the step lies where the
+        // timeline puts that point of the source, to well within a frame.
+        constexpr double stepWindow = 0.03;
+        const size_t stepCount = size_t(std::lround(stepWindow * analysisRate));
+        for (const Piece &piece : std::as_const(row.pieces)) {
+            const Medium &medium = row.media.at(piece.medium);
+            const int tone = piece.channel == 2 && medium.rightTone >= 0 ? medium.rightTone : medium.tone;
+            for (int second = int(std::ceil(piece.in + 0.001)); second < piece.in + piece.length; ++second) {
+                const double expectedAt = piece.at + (second - piece.in);
+                if (expectedAt - piece.at < 0.15 || piece.at + piece.length - expectedAt < 0.15)
+                    continue;
+                std::optional<double> crossing;
+                for (double at = expectedAt - 0.06; at <= expectedAt + 0.06; at += 0.002) {
+                    const size_t from = size_t(std::lround((at - stepWindow / 2) * analysisRate));
+                    if (from + stepCount > samples.size())
+                        break;
+                    if (amplitude(samples, from, stepCount, toneFrequency(tone, second)) >
+                        amplitude(samples, from, stepCount, toneFrequency(tone, second - 1))) {
+                        crossing = at;
+                        break;
+                    }
+                }
+                QVERIFY2(crossing && std::abs(*crossing - expectedAt) < 0.012,
+                         qPrintable(u"second %1 of %2 starts at %3 s, not %4 s"_s.arg(second)
+                                        .arg(medium.fileName)
+                                        .arg(crossing.value_or(-1))
+                                        .arg(expectedAt)));
+            }
+        }
     }
 };
 
