@@ -86,7 +86,7 @@ private:
     {
         static const QRegularExpression declaration(
             uR"re(^\s*(?:class|struct|namespace)\s+(?:\w+\s+)?(\w+)\s*(?:final\s*)?(?::[^;]*)?\{?\s*$)re"_s);
-        static const QRegularExpression named(uR"re(QML_NAMED_ELEMENT\((\w+)\))re"_s);
+        static const QRegularExpression named(uR"re(QML_(?:NAMED_ELEMENT|VALUE_TYPE)\((\w+)\))re"_s);
         static const QRegularExpression element(uR"re(\bQML_ELEMENT\b)re"_s);
         QString last;
         for (const QString &line : lines(file)) {
@@ -232,6 +232,16 @@ private:
             if (type != m_qmlTypes.cend() && name != ownType)
                 checkReference(file, *type, name);
         }
+        static const QRegularExpression moduleImport(uR"re(^\s*import\s+Tavlin\.Ui\.(\w+))re"_s,
+                                                     QRegularExpression::MultilineOption);
+        for (auto it = moduleImport.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            checkReference(file, u"ui/"_s + match.captured(1).toLower(), match.captured(0).trimmed());
+        }
+        static const QRegularExpression wholeImport(uR"re(^\s*import\s+Tavlin\.Ui\s*$)re"_s,
+                                                    QRegularExpression::MultilineOption);
+        if (wholeImport.match(text).hasMatch())
+            add(file, u"import Tavlin.Ui"_s, u"a view imports its own folder's module and lower ones"_s);
         const QString directory = QFileInfo(file).path();
         for (const QString &literal : std::as_const(strings)) {
             checkViewPath(file, literal);

@@ -81,6 +81,24 @@ private Q_SLOTS:
                       "    property ContentView root: null\n}\n"}}
             << QStringList{u"ui/export/AudioExportPrimarySection.qml -> ContentView"_s,
                            u"ui/export/AudioExportPrimarySection.qml -> MaterialsStage"_s};
+        QTest::newRow("the module of another screen and of the shell")
+            << Files{{u"ui/export/AudioExportStagePanel.qml"_s,
+                      "import QtQuick\nimport Tavlin.Ui.Presentation\nimport Tavlin.Ui.Export\n"
+                      "import Tavlin.Ui.Files\nimport Tavlin.Ui.Shell\nItem {}\n"},
+                     {u"ui/plan/AudioStoryPlanRow.qml"_s,
+                      "import Tavlin.Ui.Common\nimport Tavlin.Ui.Generation\nItem {}\n"},
+                     {u"ui/home/WebsiteHomeView.qml"_s, "import QtQuick\nimport Tavlin.Ui\nItem {}\n"}}
+            << QStringList{u"ui/export/AudioExportStagePanel.qml -> import Tavlin.Ui.Files"_s,
+                           u"ui/export/AudioExportStagePanel.qml -> import Tavlin.Ui.Shell"_s,
+                           u"ui/home/WebsiteHomeView.qml -> import Tavlin.Ui"_s,
+                           u"ui/plan/AudioStoryPlanRow.qml -> import Tavlin.Ui.Generation"_s};
+        QTest::newRow("a value type of another screen")
+            << Files{{u"ui/export/AudioExportStorySelection.h"_s,
+                      "struct AudioExportStorySelection\n{\n    Q_GADGET\n    "
+                      "QML_VALUE_TYPE(audioExportStorySelection)\n};\n"},
+                     {u"ui/files/MaterialsStageCard.qml"_s,
+                      "Item {\n    property audioExportStorySelection selection\n}\n"}}
+            << QStringList{u"ui/files/MaterialsStageCard.qml -> audioExportStorySelection"_s};
         QTest::newRow("a Loader's file in another folder")
             << Files{{u"ui/shell/SessionArea.qml"_s,
                       "Loader { source: \"SignInPage.qml\" }\nLoader { source: \"Local.qml\" }\n"},

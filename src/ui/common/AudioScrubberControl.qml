@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Common
 
 // A continuous slider that seeks within a duration; the coordinator holds the latest values.
 Slider {

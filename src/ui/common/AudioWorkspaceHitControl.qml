@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Common
 
 // A transparent button laid over drawn content, whose own texts are hidden from accessibility:
 // this control carries the accessible title, the identifier, the selection state (none when

@@ -1,5 +1,5 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Common
 
 // An editor's icon in a square of `size` points, drawn in the colours of its scheme. Decoration
 // only: it takes no clicks and is not announced.

@@ -1,5 +1,6 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
 
 // The local audio of the files stage as rounded bars with a playhead; the whole area seeks.
 Item {

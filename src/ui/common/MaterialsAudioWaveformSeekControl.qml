@@ -1,5 +1,5 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Common
 
 // The transparent seek surface laid over the waveform: a press or drag seeks, and so do the
 // accessibility increment and decrement.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
 
 // The panel's main push button, in the accent colour, never lower than 42 points and never
 // squeezed below its title.

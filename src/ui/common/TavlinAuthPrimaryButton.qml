@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
 
 // The primary button of the sign-in screens: a face in the palette's knockout colours that lifts
 // on hover, sinks on press and shows a stronger outline with keyboard focus. The hit control over

@@ -3,7 +3,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Shapes
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
 
 // The product's primary call to action: a dark face with a white title inside a multicoloured
 // metal ring whose colours turn once every 8 seconds while the pointer is on it (a resting window

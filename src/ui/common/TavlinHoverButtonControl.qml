@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Common
 
 // A transparent button that fills the frame it is given over a drawn look. It carries the title and
 // the identifier for accessibility, runs `activated` on a click, on Space while focused and on its key

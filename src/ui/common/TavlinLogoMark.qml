@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
-import Tavlin.Ui
+import Tavlin.Ui.Common
 
 // The product's mark in one colour, `size` points high and 0.71 × `size` wide, centred in the
 // space it is given.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Common
 
 // A text link: coloured text in a 28-point-high frame at its ideal width, underlined while the pointer
 // is over it. It has no disabled look. Its object name is its identifier; the frame of the text is

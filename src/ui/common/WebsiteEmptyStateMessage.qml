@@ -1,5 +1,5 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
 
 // The shared empty-state block: glyph, headline and caption, stacked and centred. The caption wraps
 // onto centred lines at 320 points.

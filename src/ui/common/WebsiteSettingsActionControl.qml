@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Common
 
 // A settings-style push button drawn from its control value; a press is passed on only while enabled.
 Button {

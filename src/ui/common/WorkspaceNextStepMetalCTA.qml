@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
 
 // The next-step bar's call to action: a clay metal button with an arrow and no keyboard shortcut.
 // Its frame is findable as "audio-workspace-next-step-metal-ring-frame" even while the button is

@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Compose
 
 // The material summary's Short candidates inside the compose stage, one card per moment with
 // a button that chooses it. Candidate texts come from the service and are shown as plain text.

@@ -2,7 +2,8 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Compose
 
 // The sheet in which the root view presents Short generation. While shown it holds back
 // application updates during a run and while a chosen moment has not produced a Short yet;

@@ -3,7 +3,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Compose
 
 // The Short sheet: the chosen moment, the target duration, speakers to leave out, an optional
 // direction, and the status of the generation. Everything shown follows the Shorts store

@@ -1,5 +1,5 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
 
 // The background of a story settings card: the surface colour in a rounded rectangle with a soft
 // shadow below it, outlined in the border colour.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Compose
 
 // A compact on/off chip (a motif, a muted topic): a check box symbol and the title on a rounded
 // rectangle, outlined in the knockout colour while selected.

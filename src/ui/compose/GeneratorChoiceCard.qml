@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
+import Tavlin.Ui.Compose
 
 // One selectable card of the parameters card: the title with a check circle and, when given, the
 // description. The drawing takes no clicks; the hit control laid over it carries the title, the

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Compose
 
 // The drawn header of a section that opens and closes: symbol, title, "·", the subtitle on one
 // line and a chevron that turns over while open. It takes no clicks; its user lays the hit

@@ -1,5 +1,6 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Compose
 
 // The header above a story settings card: a symbol, the title and, when there is one, a subtitle.
 Row {

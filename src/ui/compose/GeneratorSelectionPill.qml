@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Compose
 
 // One of a moment's pills (opening, closing, priority, hide): a symbol and a title in a capsule,
 // in the pill's colour while selected.

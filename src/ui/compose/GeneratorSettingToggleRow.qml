@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Compose
 
 // An on/off setting of the stage: a check box, the title and a subtitle, outlined in the knockout
 // colour while on.

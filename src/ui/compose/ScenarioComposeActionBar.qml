@@ -2,7 +2,9 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
+import Tavlin.Ui.Compose
 
 // The sticky bar under the story settings stage: the chosen settings in one line, the plan and
 // context notices, and the versions, generate or retry and cancel buttons. The buttons sit beside

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Compose
 
 // The compose action bar as the workspace places it along the bottom edge of the compose stage:
 // at its own height, right above the workspace next-step bar, reporting that height.

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Compose
 
 // The card the compose stage shows while the story generator cannot be used: the stage's name,
 // why, a progress indicator while something is being checked, and the way forward.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
 
 // One insight of the heard card: its number, its kind and its text.
 RowLayout {

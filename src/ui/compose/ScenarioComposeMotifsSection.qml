@@ -2,7 +2,9 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
+import Tavlin.Ui.Compose
 
 // The recurring motifs the service found, each a chip to weave through the script.
 ColumnLayout {

@@ -3,7 +3,9 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
+import Tavlin.Ui.Compose
 
 // What the service heard in the material: the overview, which can be expanded, and numbered
 // insights, side by side when they fit on one line each, stacked otherwise.

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Compose
 
 // The compose stage as the workspace shows it: the local-approval or availability panel, or the
 // story settings, at their own height inside the workspace's scroll view, which the stage's scroll

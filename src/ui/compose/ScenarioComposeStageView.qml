@@ -2,7 +2,10 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
+import Tavlin.Ui.Plan
+import Tavlin.Ui.Compose
 
 // The story settings stage: status, what the service heard, the parameters card with its
 // counters, the plan and material columns (with jump buttons while narrow) and the fine-tuning

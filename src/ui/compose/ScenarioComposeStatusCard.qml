@@ -3,7 +3,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Compose
 
 // Where the story generation stands: previewing, a ready preview with its conflicts, live
 // progress, an interruption or a failure, completion, cancellation or unavailability. Nothing at

@@ -1,5 +1,5 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
 
 // The story settings stage's symbols, drawn from SVG path data on a 24-unit grid. A filled
 // symbol is its shape in the tint with the mark cut out in the knockout colour.

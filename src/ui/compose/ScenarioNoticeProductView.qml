@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Compose
 
 // A notice of the story settings stage: a symbol and a wrapping text in one colour, read by
 // assistive technology as one static text.

@@ -3,7 +3,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Compose
 
 // The sheet in which the editor picks the transcript segment a moment's quote comes from. It is
 // open exactly while the stage has a moment being picked.

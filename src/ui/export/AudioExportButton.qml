@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Export
 
 // A text button of the export stage in one of the platform styles: "default", "bordered",
 // "borderedProminent" or "plain" (a symbol alone).

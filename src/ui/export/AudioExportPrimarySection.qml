@@ -3,7 +3,9 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
+import Tavlin.Ui.Export
 
 // The summary's primary area: prepare, the preparation in progress, deliver the prepared timeline,
 // reconnect the exact timeline, retry, or the recovery of a refusal; otherwise the disabled button.

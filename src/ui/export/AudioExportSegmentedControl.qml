@@ -3,7 +3,9 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
+import Tavlin.Ui.Export
 
 // A segmented picker: one segment per item ({value, title, symbol}), the one whose value is
 // `selected` drawn raised. A press reports the segment's value through `chosen`.

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
+import Tavlin.Ui.Export
 
 // The card shown while some of the timeline's source media are not linked on this computer: the
 // export-only note, how many sources were found and the button that adds a media folder.

@@ -3,7 +3,9 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
+import Tavlin.Ui.Export
 
 // The export stage: the mode header, the source media card while media must be linked, the
 // story selector and status, then the montage column or the timecodes table. Everything shown

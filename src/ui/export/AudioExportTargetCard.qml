@@ -2,7 +2,9 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
+import Tavlin.Ui.Export
 
 // One editor card of the target picker: icon, name, format and availability, a badge when it is
 // the chosen editor. The transparent control over the card makes the choice.

@@ -3,7 +3,9 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
+import Tavlin.Ui.Export
 
 // The timecodes mode: the copy-all button, then the table of the story's beats with their IN and
 // OUT timecodes, each row with its own copy button. Empty while no story detail is loaded.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Files
 
 // The push button that opens the existing-audio recovery; its identifier comes from the panel.
 Button {

@@ -2,7 +2,9 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
+import Tavlin.Ui.Files
 
 // "Audio mixed locally": a disclosure row and, open, the mix's waveform, its player and the sample
 // rate and channels of the timeline's audio.

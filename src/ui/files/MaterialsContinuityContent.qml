@@ -2,7 +2,9 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
+import Tavlin.Ui.Files
 
 // The project's materials in their cloud-continuity form: the facts and the cloud line, the audio
 // and timeline cards, the current step, the replacement question, the existing-audio recovery, the

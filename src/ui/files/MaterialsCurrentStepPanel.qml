@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
+import Tavlin.Ui.Files
 
 // What to do now: the step's glyph, title and explanation, its progress, its button (with the
 // transcription language where audio is sent) and its Cancel or reassurance.

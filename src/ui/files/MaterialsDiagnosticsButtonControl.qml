@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Common
 
 // The borderless diagnostics toggle; its arrow follows the expansion the panel gives it.
 Button {

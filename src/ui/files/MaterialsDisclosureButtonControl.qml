@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
 
 // A disclosure row's borderless button: left-aligned title with its arrow, widening with its row.
 Button {

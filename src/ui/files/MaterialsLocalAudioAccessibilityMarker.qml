@@ -1,5 +1,5 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Common
 
 // An empty item that only carries a text for assistive technology and automation.
 Item {

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
 
 // A small borderless text button of the local audio card, in the accent colour while enabled.
 Button {

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Files
 
 // The materials stage's overview of the attached timeline, read locally when no preview is at hand.
 ColumnLayout {

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Files
 
 // The card of a running local XML operation: its sentence, with a spinner while it saves or checks.
 Rectangle {

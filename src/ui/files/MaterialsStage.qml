@@ -4,7 +4,10 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import QtQuick.Shapes
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
+import Tavlin.Ui.Workspace
+import Tavlin.Ui.Files
 
 // The files stage of an open project: its header, the one main section the project's state asks
 // for, and the overview of the timeline known on this computer. The host places it in its scroll

@@ -2,7 +2,9 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
+import Tavlin.Ui.Files
 
 // A freshly loaded timeline: what is done, what to do now, the locally mixed audio and, behind
 // "Details", the timeline's facts.

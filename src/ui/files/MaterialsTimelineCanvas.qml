@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Files
 
 // The scrollable track drawing of the overview card.
 Flickable {

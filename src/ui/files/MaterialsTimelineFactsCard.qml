@@ -2,7 +2,9 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Workspace
+import Tavlin.Ui.Files
 
 // The attached timeline: its file and sequence, its duration, rate and counts, the diagnostics,
 // the control that replaces it and how many of its media were found here.

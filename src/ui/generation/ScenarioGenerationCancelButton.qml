@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Generation
 
 // The cancel button of a running generation. Keyboard focus stays on it while it is shown: Tab and
 // Shift-Tab keep it here instead of moving to another control.

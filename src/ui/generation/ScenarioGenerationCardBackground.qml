@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Generation
 
 // The card shape of the generation views: a rounded rectangle in the card colour, outlined, with a
 // soft drop shadow approximated by three widening, fainter bands below it.

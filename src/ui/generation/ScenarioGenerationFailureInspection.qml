@@ -1,5 +1,6 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Generation
 
 // A generation that ended in failure: the overlay in its settled form, with the failure message,
 // the support detail and retry.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Generation
 
 // A one-line warning with an orange warning icon; a long text is cut at its end and shown whole in
 // the tool tip.

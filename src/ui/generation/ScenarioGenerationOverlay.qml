@@ -2,7 +2,8 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Generation
 
 // One story generation, running or settled: the status card and, below it, the live XML timeline
 // or the notice that it cannot be drawn here.

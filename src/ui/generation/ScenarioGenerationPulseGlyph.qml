@@ -1,5 +1,5 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Generation
 
 // The short bar glyph beside the running badge: one frame of the pulse, chosen by the presenter.
 Text {

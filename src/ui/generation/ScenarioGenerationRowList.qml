@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Generation
 
 // A short marked list of the generation views: a marker and a text per row, the emphasized row in
 // full colour. Rows enter and leave with a fade and a move from below unless motion is reduced.

@@ -1,5 +1,5 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Generation
 
 // The stage a generation has reached, in one monospaced line; announced in full when cut.
 Text {

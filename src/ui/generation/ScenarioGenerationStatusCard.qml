@@ -3,7 +3,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Generation
 
 // The upper card of the generation overlay: the state glyph, badge and stage, the activity list with
 // the pool warning, the model notes, the stop message and support detail of a settled generation,

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Generation
 
 // The support detail line of a failed generation under a tool icon; at most two lines, read out in full.
 RowLayout {

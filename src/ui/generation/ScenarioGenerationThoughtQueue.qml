@@ -1,5 +1,6 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Generation
 
 // The model's notes of a running generation as a short list of thoughts under a small heading; the
 // newest live thought carries the "◆" marker.

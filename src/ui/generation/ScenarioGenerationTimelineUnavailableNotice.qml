@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Generation
 
 // Shown in the timeline card's place when the project's editor timeline is not known on this computer.
 Item {

@@ -3,7 +3,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Generation
 
 // The live XML timeline of a running generation: the editor timeline with the beats received so far
 // cut into its clips, the viewport controls, the ruler, the counts and a footer with the timeline's

@@ -3,7 +3,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Generation
 
 // The row that moves the timeline card's window: fit, zoom out and in, previous and next cut, with
 // the zoom and range read-outs.

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Help
 
 // A collapsible row's button: the title on the left, a chevron on the right. Its look follows
 // `expanded` only; a click reports `triggered`.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Help
 
 // The help screen's push button: a navigation row or a framed chip. Its look follows `selected` only;
 // a click reports `triggered` and leaves the look to the owner.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Help
 
 // The hub's and the support section's card: an outlined rounded surface with an icon and title above its
 // content.

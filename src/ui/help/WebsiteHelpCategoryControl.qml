@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Help
 
 // The help screen's category pop-up. `selection` is a category raw value; choosing an item reports
 // `selected` with the item's raw value and leaves `selection` to the owner.

@@ -2,7 +2,8 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Help
 
 // The reading view's navigation: back to the hub, then the guides with the open guide's sections.
 ColumnLayout {

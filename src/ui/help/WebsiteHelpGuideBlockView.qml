@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
+import Tavlin.Ui.Help
 
 // The kinds are components of this Loader that read its block and colours; the bound-component
 // form cannot be loaded by the Loader itself here.

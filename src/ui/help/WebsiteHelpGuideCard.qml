@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
+import Tavlin.Ui.Help
 
 // The hub's card of one guide; activating it anywhere reports `activated`.
 Rectangle {

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
+import Tavlin.Ui.Help
 
 // The notice of a website page that did not open, with a retry of the same address.
 Rectangle {

@@ -3,7 +3,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Help
 
 // The reading column of the open guide. Section tops are reported to the screen, in this viewport's
 // coordinates, whenever the layout or the scroll position changes.

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
 
 // The help screen's search field. `query` is the owner's text; every change the user makes is reported by
 // `edited`. The field takes the owner's text only when the two differ, so typing is never interrupted.

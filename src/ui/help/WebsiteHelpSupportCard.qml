@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Help
 
 // The "still need help" card with its frame probe.
 Item {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Help
 
 // The support card's text and its two website actions.
 ColumnLayout {

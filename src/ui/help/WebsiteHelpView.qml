@@ -2,7 +2,8 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Help
 
 // The help route's screen: a header with the title, search and category, above the hub or the open
 // guide. The host gives the locale and theme raw values and the help route's website hand-off owner

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
 
 // A transparent button laid over a whole card; it draws only its focus ring, 1 point inside the card's
 // rounded edge.

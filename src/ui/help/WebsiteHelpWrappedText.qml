@@ -1,5 +1,5 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Help
 
 // The support card's description: wraps at word boundaries and asks for the height its text needs.
 Item {

@@ -1,5 +1,6 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Home
 
 // A plain button of the new-project dialog (close and cancel): a drawn label over a transparent button.
 // `style` is "primary", "secondary" or "icon"; only the latter two change their background on hover.

@@ -1,5 +1,6 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Home
 
 // A labelled text field of the new-project dialog: the label above, the field in a rounded box whose
 // outline turns into a 2-point knockout stroke while it is being edited.

@@ -1,5 +1,5 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Common
 
 // The new-project dialog's clickable surface: a transparent button under a drawn look that ignores
 // the pointer. It carries the accessible title, the identifier, the selection state (none when

@@ -2,7 +2,9 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
+import Tavlin.Ui.Home
 
 // The new-project dialog over the whole window: a name, one of the six project types and the key
 // people. It edits nothing itself: edits go to the host through titleEdited, keyPeopleEdited and

@@ -1,5 +1,5 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Common
 
 // The new-project dialog's submit button: the branded metal button at full width, pressed by Return.
 Item {

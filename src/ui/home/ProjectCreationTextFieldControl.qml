@@ -1,5 +1,5 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Common
 
 // The dialog's borderless text field: every edit reaches `edited` at once, and a new `value` replaces
 // the text only when the two differ. With `autofocus` it asks once, after it is shown, for the

@@ -1,5 +1,6 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Home
 
 // One project type of the new-project dialog: its icon, name and description over a transparent
 // button that chooses it. The selected row is outlined in the knockout colour; a disabled row is

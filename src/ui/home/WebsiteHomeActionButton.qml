@@ -1,5 +1,5 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Common
 
 // A home button whose drawn label follows the pointer: the label (this item's children, which never
 // take a click) lies over a transparent hover button; `isHovered` is that button's last hover report.

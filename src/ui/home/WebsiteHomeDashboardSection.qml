@@ -1,7 +1,8 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Home
 
 // The dashboard below the projects: the workflow counts and the two feeds, their placeholder while the
 // summary loads, or the failure view.

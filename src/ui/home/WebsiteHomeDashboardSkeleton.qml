@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Home
 
 // The dashboard's placeholder: a heading bar, four tiles in the dashboard's columns and three rows.
 Column {

@@ -1,5 +1,5 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
 
 // The message of a project list that shows nothing: a folder icon, a title and a subtitle.
 Rectangle {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
 
 // Why a part of the home could not be loaded, with a retry that reloads the whole home.
 Column {

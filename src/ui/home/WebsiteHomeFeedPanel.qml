@@ -1,7 +1,8 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Home
 
 // One of the dashboard's feeds, recent activity or what needs attention: at most five rows, each
 // opening its project, or the panel's empty state.

@@ -1,5 +1,6 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Home
 
 // The inline folder name editor: its icon, the name field, save and cancel. Saving closes the editor at
 // once; the controller reports refusals and failures itself. Return and Escape do nothing here.

@@ -1,5 +1,5 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
 
 // The drawn label of a folders rail row: icon, title and, when there is one, the count.
 Rectangle {

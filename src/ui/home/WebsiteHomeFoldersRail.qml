@@ -1,7 +1,8 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Home
 
 // The folders rail: all projects, starred, archive and the user's folders, each choosing what the
 // projects panel lists; a menu per folder renames or deletes it, and the last row creates one.

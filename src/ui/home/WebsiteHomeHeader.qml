@@ -1,7 +1,9 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
+import Tavlin.Ui.Home
 
 // The top of the home: the greeting by time of day (two placeholder bars until the summary has loaded
 // or failed) and the new-project button.

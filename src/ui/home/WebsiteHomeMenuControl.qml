@@ -2,7 +2,9 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
+import Tavlin.Ui.Home
 
 // A pull-down menu behind a transparent button. The whole menu is drawn from `items` (maps of id,
 // title, enabled, destructive and children) each time it opens; an entry with children shows them in

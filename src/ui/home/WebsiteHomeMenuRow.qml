@@ -1,5 +1,6 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
 
 // One entry of a home menu: its title over a transparent button; an entry with children shows a
 // chevron and opens them instead of choosing. Destructive entries are drawn in the error colour.

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Shapes
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
+import Tavlin.Ui.Home
 
 // What the home shows when the user has no projects at all: an invitation to create the first one on
 // a card with a dashed outline.

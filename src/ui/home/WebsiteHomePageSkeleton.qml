@@ -1,5 +1,6 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Home
 
 // The whole home's placeholder while it loads: chips, rail and projects, then the dashboard.
 Column {

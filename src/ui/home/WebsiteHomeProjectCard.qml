@@ -1,7 +1,9 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
+import Tavlin.Ui.Home
 
 // One project as a grid card or a list row: a click anywhere opens it, the star button stars it and
 // the menu moves, retypes, archives or deletes it. While an operation on the project runs a capsule

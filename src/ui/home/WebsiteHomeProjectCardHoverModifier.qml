@@ -1,7 +1,8 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Home
 
 // A project card's surface: background, outline and shadow from the card's visual state, lifted by 2
 // points while the pointer is over it; the card's content is this item's child. Resizing the window

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Home
 
 // The capsule on a project card while an operation on the project runs: a spinner, or with reduced
 // motion the static loader glyph, and the operation's text.

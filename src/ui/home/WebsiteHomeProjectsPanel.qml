@@ -1,7 +1,8 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Home
 
 // The projects panel: the toolbar to search, sort and choose grid or list, and below it the projects,
 // their placeholders, the warning above projects a refresh failed to renew, or the failure view.

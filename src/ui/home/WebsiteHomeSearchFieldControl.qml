@@ -1,5 +1,5 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Common
 
 // The projects search: every keystroke reaches `edited` at once; a new `value` replaces the text only
 // when the two differ.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
 
 // The projects' sort pop-up with its two orders, created first; its accessibility label is the chosen
 // order's title.

@@ -1,5 +1,5 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Common
 
 // A plain home text field: every edit reaches `edited` at once; a new `value` replaces the text only
 // when the two differ.

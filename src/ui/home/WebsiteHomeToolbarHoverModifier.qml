@@ -1,5 +1,6 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
 
 // A toolbar control on a rounded field that lights up while the pointer is over it. The control is
 // this item's child, inset by 1 point; resizing the window drops the hover look.

@@ -1,5 +1,5 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Home
 
 // The projects toolbar's placeholder: search, sort and layout bars.
 Row {

@@ -1,7 +1,8 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Home
 
 // The project-type chips: all types and the six types, each with its count; choosing one filters
 // the projects panel, and choosing it again keeps it chosen.

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Home
 
 // The type chips' placeholder: a heading bar and six chip bars.
 Column {

@@ -2,7 +2,9 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
+import Tavlin.Ui.Home
 
 // The home screen: greeting and new-project button, the type chips, the folders rail beside (or above)
 // the projects panel and the dashboard, laid out by the available width. It loads the home when it

@@ -3,7 +3,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Plan
 
 // The journal of quotes the service dropped before writing a story version: one chip per reason
 // with its count, the quotes of the chosen reason, and for each quote the control that brings it

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Plan
 
 // The transparent button over a plan row's inclusion badge. Configure it with `configuration`
 // (an audioStoryPlanInclusionButton); its label is also the tool tip.

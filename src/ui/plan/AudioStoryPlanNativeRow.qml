@@ -1,5 +1,5 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Plan
 
 // The input item of one plan row: lay it over the row content (indicator slot included) and
 // leave the trailing inclusion badge to AudioStoryPlanInclusionButton. Configure it with

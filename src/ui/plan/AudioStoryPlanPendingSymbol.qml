@@ -1,5 +1,5 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
 
 // The pending plan list's symbols, drawn from SVG path data on a 24-unit grid. The filled check
 // mark is a disc of the tint with the mark cut out in the knockout colour.

@@ -3,7 +3,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Plan
 
 // The story plan the service follows while it writes, in the generation dock: a header that
 // opens and closes the list, and one row per plan item, checked once a received beat covers it.

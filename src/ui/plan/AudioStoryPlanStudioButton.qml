@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Plan
 
 // A plain push button of the plan studio in the current palette.
 Button {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
-import Tavlin.Ui
+import Tavlin.Ui.Plan
 
 // Where a dragged plan row would land: a dashed "Move here" placeholder. It takes no clicks.
 Item {

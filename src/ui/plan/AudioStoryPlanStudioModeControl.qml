@@ -3,7 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Plan
 
 // The plan mode as three segments: off, guide, strict. A mode outside the three selects none.
 Item {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Plan
 
 // One row of the plan studio: the row proper with its "Move here" slots and the transparent
 // input item laid over it, the inclusion badge beside it for an item with a segment, and the

@@ -3,7 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Plan
 
 // The moment search: a field over the transcript and the segments not yet in the plan that
 // match it. Results are built as they scroll into view; pressing one adds it to the plan.

@@ -3,7 +3,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Plan
 
 // The story plan card of the story settings stage: the plan mode, the plan's items in order
 // with their inclusion badges, and the search that adds a moment of the transcript. Everything

@@ -1,5 +1,5 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Common
 
 // A small drawn button of the version plan section and its journal: the visible label is only
 // drawn, the hit control over it is the button.

@@ -3,7 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Plan
 
 // One plan item of a story version: whether the story covers it, its title, speaker and role
 // (or the button that lists its window's quotes), and its action. Texts come from the service

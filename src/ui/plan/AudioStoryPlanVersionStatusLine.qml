@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Plan
 
 // The outcome of the section's writes: "Saving…" while one runs, then a conflict or a failure.
 RowLayout {

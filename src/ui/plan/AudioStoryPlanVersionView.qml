@@ -3,7 +3,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Plan
 
 // The plan section of a story version: the stage's own controls, a header that opens the list of
 // the plan's items with the count the story covers, the button to the journal of excluded quotes,

@@ -1,5 +1,5 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
 
 // An outline symbol drawn from SVG path data on a 24-unit grid.
 Item {

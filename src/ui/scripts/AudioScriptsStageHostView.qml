@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Scripts
 
 // The scripts stage as the workspace shows it: the stage's hint while the stage cannot be reached,
 // and the stage itself, made afresh whenever the host starts a new presentation identity.

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Scripts
 
 // The notices above the scripts stage's work area, in order: the revision guard (writes paused or
 // the story changed elsewhere), the failed story write, and the refresh after a finished generation.

@@ -3,7 +3,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Scripts
 
 // The scripts stage: the description while no version is selected, the notices, and the work area
 // (the versions rail beside the detail column) or the idle or empty state, with the analysis,

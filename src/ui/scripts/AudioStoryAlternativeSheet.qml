@@ -3,7 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Scripts
 
 // The modal sheet that finds another quote for one beat and replaces the beat with it. The
 // scripts stage opens and closes it; Close and Escape ask the stage to close it. Quotes and

@@ -1,5 +1,5 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
 
 // The sheet's "sparkles" symbol, drawn from SVG path data on a 24-unit grid.
 Item {

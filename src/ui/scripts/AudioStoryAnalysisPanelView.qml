@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Scripts
 
 // The service's written review of one version: inline as a card with its own header and toggle,
 // or separately as the plain content of a sheet.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Scripts
 
 // The script analysis sheet: its title, Close (Escape) and, while a version is selected, the
 // analysis panel presented separately.

@@ -2,7 +2,8 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Scripts
 
 // The story arc deck: the beats of the shown version on an emotional curve over the running order,
 // with acts, speaker bands, legends and a callout for the highlighted beat.

@@ -3,7 +3,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Scripts
 
 // The beat editor of edit mode: a hint, the draft's beats with their move and remove controls and
 // the removal confirmation, and the toolbar with Undo, Redo, Save changes and Cancel. Escape cancels.

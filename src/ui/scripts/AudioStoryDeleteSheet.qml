@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Scripts
 
 // The delete dialog of a version: the question naming it, Cancel (Escape, not while a write runs)
 // and Delete.

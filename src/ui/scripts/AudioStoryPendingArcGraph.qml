@@ -1,7 +1,8 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Scripts
 
 // The provisional arc of a story being generated: every beat received so far as a dot on a smooth
 // curve, with the search markers while too few beats suggest a shape.

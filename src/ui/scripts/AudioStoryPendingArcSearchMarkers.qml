@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Scripts
 
 // Three breathing dots over a slow wave: the service is still looking for story moments.
 Item {

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Scripts
 
 // The audio preview of a version: the beats played in story order on the shared playback, with
 // beat steps, ten-second skips, play or pause (the space bar) and the speed.

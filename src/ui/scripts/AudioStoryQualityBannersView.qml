@@ -3,7 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Scripts
 
 // The notes above a version's beats on where its generation fell short: status lines, the reduced
 // segment target with its reason, and titled warnings that each offer Regenerate.

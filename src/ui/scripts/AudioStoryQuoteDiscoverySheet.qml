@@ -3,7 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Scripts
 
 // The modal sheet that finds a further quote of the file and puts it into the open story: at
 // the end, after a beat or in place of a beat. The scripts stage opens and closes it; Cancel and

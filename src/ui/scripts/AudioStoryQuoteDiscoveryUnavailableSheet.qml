@@ -3,7 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Scripts
 
 // Shown in place of quote discovery when the scripts stage has nothing to edit. Cancel and
 // Escape ask the stage to close it.

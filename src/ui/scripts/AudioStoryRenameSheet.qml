@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Scripts
 
 // The rename dialog of a version: the title field, Cancel (Escape) and Save changes (Return, only
 // while the new title may be saved). Dismissed by any means, the draft is emptied.

@@ -3,7 +3,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Scripts
 
 // One version in the versions rail: the selection dot, the title, the Shorts badge, the segments
 // and duration, and how long ago it was created. The whole card selects the version; while writes

@@ -3,7 +3,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Scripts
 
 // The left column of the scripts stage: the header with the new-script button, the search field,
 // the kind filter, the pending item of a running generation and the version cards.

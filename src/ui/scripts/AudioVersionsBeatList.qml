@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Scripts
 
 // The beats of the shown version as cards (10 apart) or timeline rows, in a list as high as the
 // viewport allows; it scrolls to the beat selected on the arc chart.

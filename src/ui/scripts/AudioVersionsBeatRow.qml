@@ -2,7 +2,9 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
+import Tavlin.Ui.Scripts
 
 // One beat of the shown version: its number (which selects it on the arc), the metadata chips, the
 // quote, the tags and the actions line, with the reason for the beat unfolded on request. A card in

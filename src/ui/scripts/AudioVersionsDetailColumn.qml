@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Scripts
 
 // The right column of the scripts stage's work area: the generation dock while a generation runs
 // or has just stopped, otherwise the list's loading or error placeholder, or the selected version.

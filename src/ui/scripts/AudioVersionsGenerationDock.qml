@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Plan
+import Tavlin.Ui.Scripts
 
 // The generation dock of the scripts stage's detail column: the provisional arc, the streamed plan,
 // the received quotes and the dock proper. The dock proper is the generation overlay while running

@@ -1,5 +1,6 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Scripts
 
 // The scripts stage's small button: a drawn label of a symbol and a title, kept at its natural
 // size, with the hit control over it carrying the title, the identifier and the action.

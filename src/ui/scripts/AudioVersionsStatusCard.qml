@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Scripts
 
 // The detail column's placeholder and notice card: a symbol and a text, centred, at least 96 high
 // and as wide as the column. "progress.indicator" shows a small busy indicator.

@@ -2,7 +2,9 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Plan
+import Tavlin.Ui.Scripts
 
 // The loaded version in the detail column: the header with its tools, the plan panel (or the tools
 // row alone), the audio preview, the arc chart and the beats, each part shown once the stage has

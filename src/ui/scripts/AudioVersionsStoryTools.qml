@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Scripts
 
 // The tools of a version's detail: the edit-mode entry with the write's progress, "Discover more",
 // which appends a quote found in the transcript, and the script analysis.

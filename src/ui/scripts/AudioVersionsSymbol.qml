@@ -1,5 +1,5 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
 
 // The outline symbols of the scripts stage, drawn on a 24-unit grid.
 Item {

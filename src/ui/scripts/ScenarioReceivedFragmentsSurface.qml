@@ -3,7 +3,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Scripts
 
 // The quotes of the received beats, as they arrive: a searching row until a beat with a time range
 // arrives, an empty row while no quote can be shown, else the list, which scrolls to its newest row.

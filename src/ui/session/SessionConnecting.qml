@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Session
 
 // The gate while the session starts.
 Item {

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
+import Tavlin.Ui.Session
 
 // The sign-in page; its state and actions live in the presenter.
 Item {

@@ -2,7 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Settings
 
 // The read-only editor status sheet: the three editors with their status and import guidance,
 // Refresh and Close. The host shows it while the runtime's connector sheet flag is up.

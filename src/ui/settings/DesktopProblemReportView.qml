@@ -2,7 +2,9 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
+import Tavlin.Ui.Settings
 
 // The problem report sheet: the support channel, what the report holds and its size, and the
 // actions of the chosen channel. The host shows it while the runtime's report flag is up.

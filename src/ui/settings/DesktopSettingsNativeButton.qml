@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Settings
 
 // A push button of the settings sheets. Its coordinator holds the newest action and the owner's
 // enabled state; Tab moves to the view the coordinator names, Shift-Tab takes the ordinary path.

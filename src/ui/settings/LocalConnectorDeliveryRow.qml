@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Settings
 
 // A timeline sent to an editor: the editor, when it was sent and how far its import has come.
 RowLayout {

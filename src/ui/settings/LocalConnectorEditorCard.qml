@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Settings
 
 // The card of an editor found on this computer: name and version, the install button, the
 // connection status, Premiere's panel versions and what to do next in the editor.

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Settings
 
 // A timeline an editor sent: who sent it, removing it from the inbox, and the two ways to give
 // it a project. The receiving-project section exists only on the card it was opened on.

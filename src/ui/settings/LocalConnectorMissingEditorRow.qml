@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Settings
 
 // One line for an editor not found on this computer.
 Item {

@@ -3,7 +3,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Settings
 
 // The connector sheet: the editors, the timelines they sent and those sent back to them. The root
 // view presents it modally and builds it anew with a fresh presenter for each presentation.

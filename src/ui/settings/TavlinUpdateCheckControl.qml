@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Settings
 
 // The settings screen's "Check for updates" control.
 Button {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Settings
 
 // Discards generator settings that were changed and not yet used; shown only while there are some.
 Item {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Settings
 
 // The settings screen's update status, with the hint to relaunch when the update windows
 // would appear in another language.

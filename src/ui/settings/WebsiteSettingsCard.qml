@@ -1,7 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
 
 // A card of the settings page: an outlined rounded surface with an icon and title above its
 // content. With an identifier, a marker carrying the title lies behind the whole card.

@@ -2,7 +2,9 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
+import Tavlin.Ui.Settings
 
 // The settings page: header, the website hand-off failure banner, the preferences, connectors,
 // account, services and about cards, and the editor status sheet while the runtime's flag is up.

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Files
+import Tavlin.Ui.Shell
 
 // The files stage: its body scrolls with the workspace's margins, and the whole stage area takes a
 // dropped timeline, tinted while a drag hovers over it. The drop goes to the files stage itself.

@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
+import Tavlin.Ui.Workspace
+import Tavlin.Ui.Shell
 
 // The bar at the bottom of the stage canvas: the previous stage, what is ready (or what holds the next
 // stage back) and the call to action that opens the next stage. It reports its height so that the stage

@@ -1,6 +1,14 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
+import Tavlin.Ui.Workspace
+import Tavlin.Ui.Generation
+import Tavlin.Ui.Transcript
+import Tavlin.Ui.Compose
+import Tavlin.Ui.Scripts
+import Tavlin.Ui.Export
+import Tavlin.Ui.Shell
 
 // An open project: its header, and under it the stage strip and the canvas with the selected stage's body
 // and the bars pinned to the canvas's bottom edge. The stage bodies come from the root view's hosts; without

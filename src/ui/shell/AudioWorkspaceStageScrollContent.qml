@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Shell
 
 // What the scroll view of the compose, scripts and export stages holds: an anchor at the very top, then
 // the stage body in a column with the workspace's margins between the stage's two owner markers, and room

@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Workspace
+import Tavlin.Ui.Settings
+import Tavlin.Ui.Shell
 
 ApplicationWindow {
     id: window

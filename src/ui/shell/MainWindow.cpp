@@ -6,12 +6,11 @@
 #include "ui/shell/ContentView.h"
 #include "ui/workspace/TavlinAppCommands.h"
 
+#include "TavlinUiPlugins.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(Tavlin_UiPlugin)
 
 namespace tavlin::ui {
 namespace {

@@ -1,5 +1,10 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Workspace
+import Tavlin.Ui.Transcript
+import Tavlin.Ui.Compose
+import Tavlin.Ui.Home
+import Tavlin.Ui.Settings
+import Tavlin.Ui.Shell
 
 // The window's content: the website shell around the session gate while signed in, the gate alone
 // otherwise. The one session area moves between the two places, so its screens are not rebuilt.

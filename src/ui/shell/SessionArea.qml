@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Session
+import Tavlin.Ui.Shell
 
 // The session gate with the rows under it.
 Rectangle {

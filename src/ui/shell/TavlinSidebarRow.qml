@@ -1,5 +1,5 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Shell
 
 // One sidebar row: the button draws the fills and the icon, the label lies over it and takes no input. Hover,
 // focus and activation go to the shell's presenter.

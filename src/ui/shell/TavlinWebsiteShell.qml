@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
+import Tavlin.Ui.Shell
 
 // The main window's frame while signed in: the sidebar rail on the left, widening over the content while the
 // user works in it, and the screen of the current route beside it. The root view gives the inputs; the

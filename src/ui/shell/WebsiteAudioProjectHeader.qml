@@ -3,7 +3,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Shell
 
 // The header bar of an open project: back to the list, the title with its in-place rename, the creation
 // date, the materials location badge and the options menu with the delete confirmation. The root view

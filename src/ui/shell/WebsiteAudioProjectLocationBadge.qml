@@ -1,5 +1,6 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
 
 // Where the project's materials stand: a cloud (crossed out while the cloud state is offline) and a short
 // title in a bordered capsule. One accessibility element carrying the badge's label.

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Shell
 
 // The home route of a model without a home dashboard: one entry per project of the session's list, or the
 // empty state with the way to a first project.

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Home
+import Tavlin.Ui.Settings
+import Tavlin.Ui.Shell
 
 // The home route: the e-mail verification banner while the account's address is unconfirmed, then the home
 // screen, or the plain project list of a model without a home dashboard.

@@ -2,7 +2,8 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Shell
 
 // One button of the project header. A navigation button shows its icon and title side by side; an icon
 // button only its icon, with the title as tool tip; secondary and destructive buttons show icon and title.

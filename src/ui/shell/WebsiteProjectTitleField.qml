@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Shell
 
 // The project title in edit: Return saves, Escape cancels. The text follows the editor model without
 // disturbing the caret while they agree; typing goes back through the coordinator.

@@ -1,5 +1,9 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Help
+import Tavlin.Ui.Settings
+import Tavlin.Ui.Session
+import Tavlin.Ui.Shell
 
 // What the signed-in window shows for the website route: one slot per route, each filled by its
 // screen. Only the slot of the current route is active.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Shell
 
 // A project route whose project cannot be found: the no-match message and the way back home.
 Item {

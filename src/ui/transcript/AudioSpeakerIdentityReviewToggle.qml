@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
+import Tavlin.Ui.Transcript
 
 // The review toggle of one field of a speaker row: a capsule mark that says whether the field is
 // selected for saving or already confirmed. Pressing it flips the selection only.

@@ -3,7 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Transcript
 
 // One speaker of the identity sheet: position and title, the name, role and note fields with
 // their review toggles, and the AI suggestion notice while proposals are held. Edits go to the

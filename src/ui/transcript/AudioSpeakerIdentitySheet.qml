@@ -2,7 +2,8 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Transcript
 
 // The sheet in which the editor confirms who speaks in one file. The root view opens it with a
 // presenter built for this presentation and closes it through the presenter's close action.

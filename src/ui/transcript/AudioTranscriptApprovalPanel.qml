@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Transcript
 
 // The legacy approval workflow under the summary header: progress while checking or approving, the
 // reason with a refresh while blocked, the review with its confirm control while a review is required,

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Transcript
 
 // A button of the player dock: a drawn label under a transparent hit control that takes the click,
 // the focus and the accessibility element. Dimmed and disabled while playback is unavailable.

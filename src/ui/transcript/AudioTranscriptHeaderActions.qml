@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Transcript
 
 // The row above the feed: search, the speaker picker of the narrow layout, the names and roles review
 // and the reassign toggle, wrapping when the width runs out with the last one at the trailing edge.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Transcript
 
 // The loaded transcript, exactly as tall as the stage: summary header, approval panel, header actions,
 // quote selection bar and search summary at their own heights, the speaker column and the feed in all

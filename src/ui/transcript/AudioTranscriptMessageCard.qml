@@ -1,5 +1,5 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Transcript
 
 // The stage's message card: a label with a symbol over the whole width, on the control background
 // with a hairline outline.

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
+import Tavlin.Ui.Transcript
 
 // The transcript's player: the waveform coloured by speaker with its playhead and seek surface, the
 // transport, the time, the return to the quote being played and the host's trailing action, and a

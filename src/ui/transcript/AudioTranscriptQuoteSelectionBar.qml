@@ -1,5 +1,6 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Transcript
 
 // The bar of a quote selection for a speaker reassignment: how many quotes are chosen, and select
 // visible, cancel and choose speaker, the last one at the trailing edge.

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Transcript
 
 // One quote of the transcript reader: time and play button, speaker, text, and the selection
 // checkbox and edit button as the stage allows.

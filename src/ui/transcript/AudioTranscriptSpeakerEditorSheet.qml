@@ -3,7 +3,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Transcript
 
 // The modal sheet that moves the selected transcript segments to another speaker. The stage
 // opens and closes it; Escape asks the stage to close it unless a save runs.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Transcript
 
 // The wide stage's speaker column: all speakers and one row per speaker with its number of quotes;
 // a row narrows the feed to that speaker, a second click widens it again. Rows are built as they

@@ -1,5 +1,5 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Transcript
 
 // The transcript stage in the space the workspace's stage container offers: the host's stage over all
 // of it, its viewport as tall as that space, and the stage's next-step button at the end of its dock.

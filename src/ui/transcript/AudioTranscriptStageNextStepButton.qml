@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Transcript
 
 // The transcript stage's step to the following stage, at the trailing end of its dock; nothing when
 // there is none. Its help text names the prerequisite while the following stage is not reachable.

@@ -1,7 +1,8 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Transcript
 
 // The transcript stage: no transcript, loading, the display model being built, the empty, malformed
 // and mismatched transcripts as cards, or the loaded layout; the two editor sheets over it; and,

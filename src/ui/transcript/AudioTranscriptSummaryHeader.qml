@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Common
+import Tavlin.Ui.Transcript
 
 // The transcript's title and counts, with the partial-transcript or approval badge at the trailing end.
 Item {

@@ -1,5 +1,5 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Transcript
 
 // A text with a symbol before it, in one colour.
 Row {

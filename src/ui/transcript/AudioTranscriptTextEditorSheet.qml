@@ -3,7 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Transcript
 
 // The modal sheet that edits the text of one transcript segment. The stage opens and closes it;
 // Cancel and Escape ask the stage to close it, also while a save runs.

@@ -1,5 +1,5 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Common
 
 // The invisible seek surface over the transcript waveform: a click or drag anywhere seeks to that
 // fraction of the recording, and it is a horizontal slider to assistive technology that steps by a

@@ -1,5 +1,7 @@
 import QtQuick
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
+import Tavlin.Ui.Workspace
 
 // The left column of the next-step bar: what is ready, or the stage's name and what holds the next
 // stage back.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Workspace
 
 // The next-step bar's way back: the previous stage's name behind a chevron, borderless.
 Button {

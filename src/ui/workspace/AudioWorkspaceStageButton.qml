@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
+import Tavlin.Ui.Workspace
 
 // One button of the stage strip: the face is drawn from `button`, the hit control over it is the real
 // control. The current stage is marked by a bar along the top edge and a filled holder.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
 
 // The line above a stage body that says what the stage still waits for; the caller shows it only
 // while there is such a text. It takes the font of its surroundings.

@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Layouts
-import Tavlin.Ui
+import Tavlin.Ui.Workspace
 
 // The stage strip of an open project: one button per stage, together at the leading edge, spare
 // width after them. The buttons stay the same items across updates, so hover and focus survive.

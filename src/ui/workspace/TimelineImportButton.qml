@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlin.Ui
+import Tavlin.Ui.Presentation
+import Tavlin.Ui.Workspace
 
 // A push button that starts a timeline import; filled with the accent when one is given.
 Button {
