@@ -2,13 +2,12 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QString>
 #include <QtQmlIntegration/qqmlintegration.h>
 
 #include <optional>
-
-class QQuickItem;
-class QQuickWindow;
 
 namespace tavlin {
 

@@ -11,6 +11,11 @@ AudioVersionsGenerationDockOverlay::AudioVersionsGenerationDockOverlay(QObject *
 {
 }
 
+AudioVersionsGenerationDockPresenter *AudioVersionsGenerationDockOverlay::dock() const
+{
+    return m_dock;
+}
+
 void AudioVersionsGenerationDockOverlay::setDock(AudioVersionsGenerationDockPresenter *dock)
 {
     if (m_dock == dock)

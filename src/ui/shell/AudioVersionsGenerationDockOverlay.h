@@ -27,7 +27,7 @@ class AudioVersionsGenerationDockOverlay : public QObject
 public:
     explicit AudioVersionsGenerationDockOverlay(QObject *parent = nullptr);
 
-    AudioVersionsGenerationDockPresenter *dock() const { return m_dock; }
+    AudioVersionsGenerationDockPresenter *dock() const;
     void setDock(AudioVersionsGenerationDockPresenter *dock);
     bool inspectsFailure() const { return m_inspectsFailure; }
     void setInspectsFailure(bool inspects);

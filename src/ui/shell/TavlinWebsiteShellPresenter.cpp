@@ -172,6 +172,11 @@ TavlinWebsiteShellPresenter::TavlinWebsiteShellPresenter(QObject *parent) : QObj
 {
 }
 
+TavlinPresentationSettings *TavlinWebsiteShellPresenter::settings() const
+{
+    return m_settings;
+}
+
 void TavlinWebsiteShellPresenter::setSettings(TavlinPresentationSettings *settings)
 {
     if (!followPresentationSettings(this, m_settings, settings, &TavlinWebsiteShellPresenter::changed))

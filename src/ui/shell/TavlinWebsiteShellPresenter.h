@@ -146,7 +146,7 @@ class TavlinWebsiteShellPresenter : public QObject
 public:
     explicit TavlinWebsiteShellPresenter(QObject *parent = nullptr);
 
-    TavlinPresentationSettings *settings() const { return m_settings; }
+    TavlinPresentationSettings *settings() const;
     void setSettings(TavlinPresentationSettings *settings);
     bool hasConnectors() const { return m_hasConnectors; }
     void setHasConnectors(bool hasConnectors);

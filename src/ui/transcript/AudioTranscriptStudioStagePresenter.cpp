@@ -64,6 +64,11 @@ void AudioTranscriptStudioStagePresenter::setInputs(AudioTranscriptStudioStageIn
     publish();
 }
 
+AudioTranscriptPlaybackOwner *AudioTranscriptStudioStagePresenter::playback() const
+{
+    return m_playback;
+}
+
 void AudioTranscriptStudioStagePresenter::setPlayback(AudioTranscriptPlaybackOwner *playback)
 {
     if (m_playback == playback)

@@ -185,7 +185,7 @@ public:
     // Runs the stage's change hooks in order: the quote selection follows the current transcript, a
     // change of the expected file closes the sheets, and the display model is synchronised.
     void setInputs(AudioTranscriptStudioStageInputs inputs);
-    AudioTranscriptPlaybackOwner *playback() const { return m_playback; }
+    AudioTranscriptPlaybackOwner *playback() const;
     // The shared playback owner, observed; it must outlive the stage or be handed back as null.
     void setPlayback(AudioTranscriptPlaybackOwner *playback);
     TavlinTheme theme() const { return m_theme; }
