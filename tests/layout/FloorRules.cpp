@@ -224,19 +224,29 @@ private:
         QSet<QString> identifiers;
         QStringList strings;
         scanQml(text, identifiers, strings);
+        static const QRegularExpression moduleImport(uR"re(^\s*import\s+Tavlin\.Ui\.(\w+))re"_s,
+                                                     QRegularExpression::MultilineOption);
+        QSet<QString> imported;
+        for (auto it = moduleImport.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const QString unit = u"ui/"_s + match.captured(1).toLower();
+            imported.insert(unit);
+            checkReference(file, unit, match.captured(0).trimmed());
+        }
+        const QString ownUnit = unitOf(file);
         const QString ownType = QFileInfo(file).completeBaseName();
         QStringList names(identifiers.begin(), identifiers.end());
         std::sort(names.begin(), names.end());
         for (const QString &name : std::as_const(names)) {
             const auto type = m_qmlTypes.constFind(name);
-            if (type != m_qmlTypes.cend() && name != ownType)
-                checkReference(file, *type, name);
-        }
-        static const QRegularExpression moduleImport(uR"re(^\s*import\s+Tavlin\.Ui\.(\w+))re"_s,
-                                                     QRegularExpression::MultilineOption);
-        for (auto it = moduleImport.globalMatch(text); it.hasNext();) {
-            const QRegularExpressionMatch match = it.next();
-            checkReference(file, u"ui/"_s + match.captured(1).toLower(), match.captured(0).trimmed());
+            if (type == m_qmlTypes.cend() || name == ownType)
+                continue;
+            const qsizetype before = m_violations.size();
+            checkReference(file, *type, name);
+            // Each folder is a module of its own: a type of a lower folder is known only through
+            // that folder's import.
+            if (m_violations.size() == before && *type != ownUnit && !imported.contains(*type))
+                add(file, name, u"%1 is a type of %2, whose module is not imported"_s.arg(name, *type));
         }
         static const QRegularExpression wholeImport(uR"re(^\s*import\s+Tavlin\.Ui\s*$)re"_s,
                                                     QRegularExpression::MultilineOption);

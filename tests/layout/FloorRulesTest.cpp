@@ -57,7 +57,7 @@ private Q_SLOTS:
                       "\"ui/common/AudioScrubberControl.h\"\n"
                       "#include \"model/AppModel.h\"\n#include <QString>\n#include \"BuildInfo.h\"\n"},
                      {u"ui/files/MaterialsStageView.qml"_s,
-                      "import Tavlin.Ui\nAudioScrubberControl { MaterialsStage {} }\n"},
+                      "import Tavlin.Ui.Common\nAudioScrubberControl { MaterialsStage {} }\n"},
                      {u"app/TavlinApp.cpp"_s, "#include \"ui/shell/ContentView.h\"\n"}}
             << QStringList{};
         QTest::newRow("sideways between two screens")
@@ -76,7 +76,7 @@ private Q_SLOTS:
                            u"ui/files/MaterialsStagePresentation.cpp -> ui/shell/ContentView.h"_s};
         QTest::newRow("QML types of another screen and of the shell")
             << Files{{u"ui/export/AudioExportPrimarySection.qml"_s,
-                      "import Tavlin.Ui\n// MaterialsStage in a comment\nItem {\n"
+                      "import Tavlin.Ui.Export\n// MaterialsStage in a comment\nItem {\n"
                       "    property string note: \"ContentView\"\n    MaterialsStage {}\n"
                       "    property ContentView root: null\n}\n"}}
             << QStringList{u"ui/export/AudioExportPrimarySection.qml -> ContentView"_s,
@@ -92,6 +92,20 @@ private Q_SLOTS:
                            u"ui/export/AudioExportStagePanel.qml -> import Tavlin.Ui.Shell"_s,
                            u"ui/home/WebsiteHomeView.qml -> import Tavlin.Ui"_s,
                            u"ui/plan/AudioStoryPlanRow.qml -> import Tavlin.Ui.Generation"_s};
+        QTest::newRow("a type of a lower folder without that folder's import")
+            << Files{{u"ui/files/MaterialsStageCard.qml"_s,
+                      "import QtQuick\nimport Tavlin.Ui.Files\n// AudioScrubberControl {}\n"
+                      "Item {\n    MaterialsStage {}\n    AudioScrubberControl {}\n}\n"},
+                     {u"ui/files/MaterialsStageRow.qml"_s,
+                      "import Tavlin.Ui.Common\nItem { AudioScrubberControl {} }\n"},
+                     {u"ui/shell/RootContentView.qml"_s,
+                      "import Tavlin.Ui.Common\nItem {\n    MaterialsStage {}\n    AudioExportStage {}\n"
+                      "    property ContentView root\n}\n"},
+                     {u"ui/shell/SessionArea.qml"_s,
+                      "import Tavlin.Ui.Common\nimport Tavlin.Ui.Files\nItem { MaterialsStage {} }\n"}}
+            << QStringList{u"ui/files/MaterialsStageCard.qml -> AudioScrubberControl"_s,
+                           u"ui/shell/RootContentView.qml -> AudioExportStage"_s,
+                           u"ui/shell/RootContentView.qml -> MaterialsStage"_s};
         QTest::newRow("a value type of another screen")
             << Files{{u"ui/export/AudioExportStorySelection.h"_s,
                       "struct AudioExportStorySelection\n{\n    Q_GADGET\n    "
