@@ -237,6 +237,7 @@ ScenarioComposeSpeakers composeSpeakers(const ScenarioComposeStageSnapshot &snap
     speakers.hint = strings.speakersHint;
     speakers.help = strings.speakersHelp;
     if (snapshot.context) {
+        const SpeakerPalette speakerPalette(snapshot.context->speakers);
         for (const QString &name : snapshot.context->speakers) {
             ScenarioComposeSpeakerChip chip;
             chip.name = name;
@@ -246,8 +247,8 @@ ScenarioComposeSpeakers composeSpeakers(const ScenarioComposeStageSnapshot &snap
                              speakerToggle(snapshot.draft, snapshot.context, name).has_value();
             chip.status = chip.isIncluded ? snapshot.text(u"In script", u"В сценарии")
                                           : snapshot.text(u"Excluded", u"Исключён");
-            chip.dot =
-                chip.isIncluded ? speakerColor(name, snapshot.theme) : paletteColor(palette.strongBorder);
+            chip.dot = chip.isIncluded ? speakerPalette.color(name, snapshot.theme)
+                                       : paletteColor(palette.strongBorder);
             chip.nameColor = paletteColor(chip.isIncluded ? palette.primaryText : palette.tertiaryText);
             chip.statusColor =
                 paletteColor(chip.isIncluded ? palette.success.foreground : palette.tertiaryText);

@@ -51,6 +51,25 @@ constexpr std::array<OklchEntry, 12> darkTable{{
     {0.100, 38},
 }};
 
+// The hue shared by both tables at a slot.
+double slotHue(int slot)
+{
+    return lightTable[std::size_t(slot)].hue;
+}
+
+QString paletteKey(QStringView label)
+{
+    QString key = label.trimmed().toString().normalized(QString::NormalizationForm_C);
+    return key.isEmpty() ? QStringLiteral("?") : key;
+}
+
+QColor slotColor(int slot, TavlinTheme colorScheme)
+{
+    const bool dark = colorScheme == TavlinTheme::dark;
+    const OklchEntry entry = (dark ? darkTable : lightTable)[std::size_t(slot)];
+    return oklchColor(dark ? darkTableLightness : lightTableLightness, entry.chroma, entry.hue);
+}
+
 double encodedChannel(double linear)
 {
     const double encoded = linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
@@ -95,9 +114,49 @@ QColor oklchColor(double lightness, double chroma, double hue)
 
 QColor speakerColor(QStringView label, TavlinTheme colorScheme)
 {
-    const bool dark = colorScheme == TavlinTheme::dark;
-    const OklchEntry entry = (dark ? darkTable : lightTable)[std::size_t(speakerPaletteIndex(label))];
-    return oklchColor(dark ? darkTableLightness : lightTableLightness, entry.chroma, entry.hue);
+    return slotColor(speakerPaletteIndex(label), colorScheme);
+}
+
+SpeakerPalette::SpeakerPalette(const QStringList &speakers)
+{
+    QStringList keys;
+    keys.reserve(speakers.size());
+    for (const QString &speaker : speakers)
+        keys.append(paletteKey(speaker));
+    keys.sort();
+    keys.removeDuplicates();
+
+    std::array<bool, 12> taken{};
+    // The smallest hue distance from a slot to every slot already taken; none taken is no constraint.
+    const auto distance = [&](int slot) {
+        double nearest = 360;
+        for (int other = 0; other < 12; ++other)
+            if (taken[std::size_t(other)])
+                nearest = std::min(nearest, std::abs(slotHue(slot) - slotHue(other)));
+        return nearest;
+    };
+    for (const QString &key : std::as_const(keys)) {
+        int chosen = speakerPaletteIndex(key);
+        if (distance(chosen) < minimumHueDistance) {
+            int farthest = chosen;
+            for (int candidate = 0; candidate < 12; ++candidate)
+                if (!taken[std::size_t(candidate)] && distance(candidate) > distance(farthest))
+                    farthest = candidate;
+            chosen = farthest;
+        }
+        taken[std::size_t(chosen)] = true;
+        m_slots.insert(key, chosen);
+    }
+}
+
+int SpeakerPalette::slot(QStringView label) const
+{
+    return m_slots.value(paletteKey(label), speakerPaletteIndex(label));
+}
+
+QColor SpeakerPalette::color(QStringView label, TavlinTheme colorScheme) const
+{
+    return slotColor(slot(label), colorScheme);
 }
 
 } // namespace tavlin

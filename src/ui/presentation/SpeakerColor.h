@@ -3,6 +3,9 @@
 #include "ui/presentation/TavlinTheme.h"
 
 #include <QColor>
+#include <QHash>
+#include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace tavlin {
@@ -16,5 +19,28 @@ QColor oklchColor(double lightness, double chroma, double hue);
 
 // The speaker's colour from the dark table for `dark`, from the light one otherwise.
 QColor speakerColor(QStringView label, TavlinTheme colorScheme);
+
+// The colours of one transcript's speakers, so that two speakers of a project never share a near-same
+// hue. Speakers are placed in label order: each keeps its own slot unless that hue lies within
+// `minimumHueDistance` degrees of a speaker placed before it; then it takes the free slot farthest in
+// hue from all of them. Built from the transcript alone, so every view of the project agrees and
+// nothing is stored. A label outside the set keeps its own slot.
+class SpeakerPalette
+{
+public:
+    static constexpr double minimumHueDistance = 30;
+
+    SpeakerPalette() = default;
+    // The transcript's used speaker labels; order and spelling variants do not matter.
+    explicit SpeakerPalette(const QStringList &speakers);
+
+    int slot(QStringView label) const;
+    QColor color(QStringView label, TavlinTheme colorScheme) const;
+
+    friend bool operator==(const SpeakerPalette &, const SpeakerPalette &) = default;
+
+private:
+    QHash<QString, int> m_slots; // by the trimmed NFC label
+};
 
 } // namespace tavlin

@@ -1,6 +1,7 @@
 #include "ui/scripts/AudioScriptsStageViewPresenter.h"
 #include "ui/scripts/AudioStoryVersionCard.h"
 
+#include "content/AudioTranscript.h"
 #include "engine/AudioTranscriptPlaybackOwner.h"
 #include "ui/scripts/AudioStoryQualityBanners.h"
 #include "ui/scripts/AudioVersionsColors.h"
@@ -541,6 +542,11 @@ void AudioScriptsStageViewPresenter::refreshChildren()
     m_arcDeck->setReduceMotion(m_reduceMotion);
     m_arcDeck->setStrings(m_inputs.strings);
     m_arcDeck->setModel(arc.value_or(AudioStoryArcModel{}));
+    m_arcDeck->setSpeakerPalette(
+        m_inputs.transcriptState.transcript
+            ? std::optional(
+                  SpeakerPalette(transcriptSpeakerNames(*m_inputs.transcriptState.transcript).usedSpeakers))
+            : std::nullopt);
     m_arcDeck->setSelectedBeatID(m_selectedArcBeatID);
     m_arcDeck->setHighlightedBeatID(m_arcInteraction.highlightedBeatID());
 

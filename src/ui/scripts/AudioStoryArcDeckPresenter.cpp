@@ -36,6 +36,19 @@ AudioStoryArcDeckPresenter::AudioStoryArcDeckPresenter(QObject *parent) : QObjec
 {
 }
 
+void AudioStoryArcDeckPresenter::setSpeakerPalette(const std::optional<SpeakerPalette> &palette)
+{
+    if (m_speakerPalette == palette)
+        return;
+    m_speakerPalette = palette;
+    Q_EMIT changed();
+}
+
+SpeakerPalette AudioStoryArcDeckPresenter::speakerPalette() const
+{
+    return m_speakerPalette.value_or(SpeakerPalette(m_model.speakers));
+}
+
 void AudioStoryArcDeckPresenter::setModel(const AudioStoryArcModel &model)
 {
     if (m_model == model)
@@ -156,10 +169,11 @@ QVariantList AudioStoryArcDeckPresenter::beats() const
 QVariantList AudioStoryArcDeckPresenter::bands() const
 {
     const double pw = plotWidth();
+    const SpeakerPalette palette = speakerPalette();
     QVariantList result;
     for (const AudioStoryArcSpeakerBand &band : m_model.speakerBands) {
         const double width = pw * band.widthFraction;
-        const QColor color = band.speaker ? speakerColor(*band.speaker, m_theme) : mutedColor();
+        const QColor color = band.speaker ? palette.color(*band.speaker, m_theme) : mutedColor();
         result.append(QVariantMap{
             {QStringLiteral("x"), AudioStoryArcGeometry::plotLeft + pw * band.xFraction},
             {QStringLiteral("width"), width},
@@ -203,11 +217,12 @@ QVariantList AudioStoryArcDeckPresenter::roleLegend() const
 
 QVariantList AudioStoryArcDeckPresenter::speakerLegend() const
 {
+    const SpeakerPalette palette = speakerPalette();
     QVariantList result;
     for (const QString &speaker : m_model.speakers)
         result.append(QVariantMap{
             {QStringLiteral("name"), speaker},
-            {QStringLiteral("color"), speakerColor(speaker, m_theme)},
+            {QStringLiteral("color"), palette.color(speaker, m_theme)},
         });
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "content/AudioStoryArcModel.h"
 #include "ui/presentation/AudioStoryArcVersionsCatalog.h"
+#include "ui/presentation/SpeakerColor.h"
 #include "ui/presentation/TavlinTheme.h"
 #include "ui/presentation/TavlinThemePalette.h"
 #include "ui/scripts/AudioStoryArcChart.h"
@@ -60,6 +61,8 @@ public:
 
     const AudioStoryArcModel &model() const { return m_model; }
     void setModel(const AudioStoryArcModel &model);
+    // The colours of the transcript's speakers; without one, the chart's own speakers are placed.
+    void setSpeakerPalette(const std::optional<SpeakerPalette> &palette);
     const TavlinVersionsCatalog &strings() const { return m_strings; }
     void setStrings(const TavlinVersionsCatalog &strings);
     const std::optional<QUuid> &selectedBeatID() const { return m_selectedBeatID; }
@@ -83,6 +86,7 @@ public:
     TavlinPaletteColors colors() const;
     QColor titleColor() const;
     QColor mutedColor() const;
+    SpeakerPalette speakerPalette() const;
     bool isNeutral() const { return !AudioStoryArcDeck::hasSemanticArc(m_model); }
     QString titleText() const { return m_strings.storyArc; }
     QString countText() const;
@@ -119,6 +123,7 @@ private:
     TavlinVersionsCatalog m_strings = TavlinVersionsCatalog::forLocale(TavlinPresentationLocale::en);
     std::optional<QUuid> m_selectedBeatID;
     std::optional<QUuid> m_highlightedBeatID;
+    std::optional<SpeakerPalette> m_speakerPalette;
     TavlinTheme m_theme = TavlinTheme::light;
     bool m_reduceMotion = false;
     qreal m_chartWidth = 0;

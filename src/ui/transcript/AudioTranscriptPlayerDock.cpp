@@ -73,10 +73,9 @@ QString AudioTranscriptPlayerDock::timeReadout(double currentTime, double durati
     return formatMinutesSeconds(currentTime) + QStringLiteral(" / ") + formatMinutesSeconds(duration);
 }
 
-QList<AudioTranscriptPlayerDock::Bar>
-AudioTranscriptPlayerDock::barLayout(const QList<float> &bars,
-                                     const QList<std::optional<QString>> &barSpeakers, QSizeF size,
-                                     double progress, TavlinTheme colorScheme, const QColor &fallback)
+QList<AudioTranscriptPlayerDock::Bar> AudioTranscriptPlayerDock::barLayout(
+    const QList<float> &bars, const QList<std::optional<QString>> &barSpeakers, QSizeF size, double progress,
+    TavlinTheme colorScheme, const QColor &fallback, const SpeakerPalette &speakerPalette)
 {
     const qsizetype count = bars.size();
     if (count == 0)
@@ -97,7 +96,7 @@ AudioTranscriptPlayerDock::barLayout(const QList<float> &bars,
         const std::optional<QString> speaker = i < barSpeakers.size() ? barSpeakers[i] : std::nullopt;
         layout.append({QRectF(start + double(i) * (barWidth + barSpacing), (height - barHeight) / 2, barWidth,
                               barHeight),
-                       speaker ? speakerColor(*speaker, colorScheme) : fallback,
+                       speaker ? speakerPalette.color(*speaker, colorScheme) : fallback,
                        progress >= double(i) / lastIndex ? 1 : unplayedBarOpacity});
     }
     return layout;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/presentation/SpeakerColor.h"
 #include "ui/presentation/TavlinTheme.h"
 
 #include <QColor>
@@ -58,8 +59,8 @@ struct AudioTranscriptPlayerDock
     // The bars in a waveform of `size`, coloured by `barSpeakers` (a name per bar, where known) or
     // `fallback`; bars up to the playhead at full strength, the others dimmed.
     static QList<Bar> barLayout(const QList<float> &bars, const QList<std::optional<QString>> &barSpeakers,
-                                QSizeF size, double progress, TavlinTheme colorScheme,
-                                const QColor &fallback);
+                                QSizeF size, double progress, TavlinTheme colorScheme, const QColor &fallback,
+                                const SpeakerPalette &speakerPalette = {});
 
     // The playhead line in a waveform `width` wide.
     static double playheadX(double width, double progress);

@@ -31,7 +31,8 @@ bool operator==(const AudioTranscriptReadableRow &lhs, const AudioTranscriptRead
     return lhs.segment == rhs.segment && lhs.isActive == rhs.isActive && lhs.isSelected == rhs.isSelected &&
            lhs.isPlaying == rhs.isPlaying && lhs.isAvailable == rhs.isAvailable &&
            lhs.canEdit == rhs.canEdit && lhs.canReassign == rhs.canReassign && lhs.locale == rhs.locale &&
-           lhs.isSelecting == rhs.isSelecting && lhs.isChecked == rhs.isChecked;
+           lhs.isSelecting == rhs.isSelecting && lhs.isChecked == rhs.isChecked &&
+           lhs.speakerPalette == rhs.speakerPalette;
 }
 
 QString AudioTranscriptReadableRow::speakerName() const
@@ -43,7 +44,7 @@ QColor AudioTranscriptReadableRow::speakerColor() const
 {
     if (!segment.speaker)
         return colorFromHex(TavlinThemePalette::palette(colorScheme).secondaryText);
-    return tavlin::speakerColor(*segment.speaker, colorScheme);
+    return speakerPalette.color(*segment.speaker, colorScheme);
 }
 
 QColor AudioTranscriptReadableRow::tintColor() const

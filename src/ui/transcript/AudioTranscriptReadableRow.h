@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/AudioTranscript.h"
+#include "ui/presentation/SpeakerColor.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 #include "ui/presentation/TavlinTheme.h"
 
@@ -34,6 +35,8 @@ struct AudioTranscriptReadableRow
     std::function<void()> reassign;
     std::function<void()> edit;
     TavlinTheme colorScheme = TavlinTheme::light;
+    // The transcript's speakers, which keep two speakers of one project apart in colour.
+    SpeakerPalette speakerPalette;
 
     friend bool operator==(const AudioTranscriptReadableRow &, const AudioTranscriptReadableRow &);
 

@@ -17,8 +17,8 @@ bool operator==(const AudioTranscriptSegmentList &lhs, const AudioTranscriptSegm
            lhs.isPlaying == rhs.isPlaying && lhs.isAvailable == rhs.isAvailable &&
            lhs.canEdit == rhs.canEdit && lhs.canReassign == rhs.canReassign &&
            lhs.isSelecting == rhs.isSelecting && lhs.checkedIDs == rhs.checkedIDs &&
-           lhs.locale == rhs.locale && lhs.following == rhs.following &&
-           lhs.permitsFollowing == rhs.permitsFollowing;
+           lhs.locale == rhs.locale && lhs.speakerPalette == rhs.speakerPalette &&
+           lhs.following == rhs.following && lhs.permitsFollowing == rhs.permitsFollowing;
 }
 
 AudioTranscriptReadableRow AudioTranscriptSegmentList::row(const AudioTranscriptSegment &segment,
@@ -36,6 +36,7 @@ AudioTranscriptReadableRow AudioTranscriptSegmentList::row(const AudioTranscript
     made.isChecked = checkedIDs.contains(segment.id);
     made.locale = locale;
     made.colorScheme = colorScheme;
+    made.speakerPalette = speakerPalette;
     if (toggleSelection)
         made.toggleSelection = [callback = toggleSelection, id = segment.id] { callback(id); };
     if (play)

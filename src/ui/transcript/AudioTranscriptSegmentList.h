@@ -46,6 +46,7 @@ struct AudioTranscriptSegmentList
     QSet<QUuid> checkedIDs;
     std::function<void(const QUuid &)> toggleSelection;
     TavlinPresentationLocale locale = TavlinPresentationLocale::en;
+    SpeakerPalette speakerPalette; // of the whole transcript, not only the listed segments
     AudioTranscriptFollowingState following;
     bool permitsFollowing = false;
     std::function<void()> manualScroll;

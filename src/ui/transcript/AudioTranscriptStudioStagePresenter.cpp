@@ -589,6 +589,7 @@ void AudioTranscriptStudioStagePresenter::updateFeed()
             self->toggleQuote(id);
     };
     list.locale = strings().locale;
+    list.speakerPalette = speakerPalette();
     list.following = m_reading.following;
     list.permitsFollowing = m_reading.permitsFollowing();
     list.manualScroll = [self] {
@@ -620,7 +621,8 @@ void AudioTranscriptStudioStagePresenter::updateFilterRows()
         rows.append({std::nullopt, strings().allSpeakers, shown->segments.size(), {}, !selected});
         for (const QString &speaker : shown->speakers)
             rows.append({speaker, speaker, shown->speakerSegmentCounts.value(speaker, 0),
-                         speakerColor(speaker, m_theme), selected && speakerLabelsEqual(*selected, speaker)});
+                         speakerPalette().color(speaker, m_theme),
+                         selected && speakerLabelsEqual(*selected, speaker)});
     }
     m_filterRows.setRows(std::move(rows));
 }
@@ -728,7 +730,7 @@ QList<AudioTranscriptPlayerDock::Bar> AudioTranscriptStudioStagePresenter::wavef
     }
     return AudioTranscriptPlayerDock::barLayout(
         bars, model() ? m_barSpeakers : QList<std::optional<QString>>(), size, playbackProgress(), m_theme,
-        colorFromHex(palette().secondaryText));
+        colorFromHex(palette().secondaryText), speakerPalette());
 }
 
 void AudioTranscriptStudioStagePresenter::skipBack()

@@ -9,6 +9,7 @@
 #include "content/LegacyAudioApprovalState.h"
 #include "ui/common/TavlinUpdateSafetyEnvironment.h"
 #include "ui/common/WebsiteSettingsActionControl.h"
+#include "ui/presentation/SpeakerColor.h"
 #include "ui/presentation/TavlinTheme.h"
 #include "ui/presentation/TavlinThemePalette.h"
 #include "ui/presentation/TavlinTranscriptCatalog.h"
@@ -213,6 +214,10 @@ public:
     AudioTranscriptSegmentListPresenter *feed() const { return m_feed; }
 
     const TavlinThemePalette &palette() const { return TavlinThemePalette::palette(m_theme); }
+    SpeakerPalette speakerPalette() const
+    {
+        return model() ? SpeakerPalette(model()->speakers) : SpeakerPalette();
+    }
     TavlinPaletteColors colors() const { return TavlinPaletteColors::from(palette()); }
     QColor quaternaryColor() const;
     QColor controlBackgroundColor() const;

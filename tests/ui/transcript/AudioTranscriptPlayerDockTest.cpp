@@ -274,8 +274,12 @@ private Q_SLOTS:
         // 240 peaks over 400 points: 50 bars, coloured by who speaks in the middle of each slice.
         const auto bars = s.stage.waveformLayout(QSizeF(400, 80));
         QCOMPARE(bars.size(), 50);
+        // Anna and Bob hash to neighbouring hues (95 and 112 degrees): the transcript's palette keeps
+        // Anna's and moves Bob's away.
+        const SpeakerPalette speakers({QStringLiteral("Anna"), QStringLiteral("Bob")});
         QCOMPARE(bars.front().color, speakerColor(u"Anna", TavlinTheme::light));
-        QCOMPARE(bars[10].color, speakerColor(u"Bob", TavlinTheme::light));      // 3.15 s
+        QCOMPARE(bars[10].color, speakers.color(u"Bob", TavlinTheme::light)); // 3.15 s
+        QVERIFY(bars[10].color != speakerColor(u"Bob", TavlinTheme::light));
         QCOMPARE(bars[28].color, colorFromHex(s.stage.palette().secondaryText)); // 8.55 s, the pause
         QCOMPARE(bars[24].opacity, 1.0);
         QCOMPARE(bars[25].opacity, 0.7);

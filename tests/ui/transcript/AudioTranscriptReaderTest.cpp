@@ -24,6 +24,7 @@
 namespace audio_transcript_reader_test {
 
 using namespace tavlin;
+using namespace Qt::StringLiterals;
 
 using Rule = WholeSecondsRoundingRule;
 using ScrollEvent = AudioTranscriptManualScrollEvent;
@@ -33,6 +34,14 @@ namespace {
 QUuid uuid(int n)
 {
     return QUuid(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0')));
+}
+
+// The hue of each palette slot, in degrees.
+constexpr double slotHues[12] = {42, 28, 60, 78, 95, 112, 128, 18, 50, 70, 8, 38};
+
+double hueDistance(int a, int b)
+{
+    return std::abs(slotHues[a] - slotHues[b]);
 }
 
 AudioTranscriptSegment segment(int n, double start, std::optional<QString> speaker = QStringLiteral("Anna"))
@@ -154,6 +163,62 @@ private Q_SLOTS:
         QCOMPARE(speakerPaletteIndex(label), slot);
     }
 
+    void projectSpeakersAreToldApart_data()
+    {
+        QTest::addColumn<QStringList>("speakers");
+        QTest::addColumn<QList<int>>("expected");
+        // The diarisation labels hash to neighbouring slots (42 and 28 degrees): the second moves away.
+        QTest::newRow("two diarised") << QStringList{u"SPEAKER_00"_s, u"SPEAKER_01"_s} << QList<int>{0, 6};
+        QTest::newRow("three diarised")
+            << QStringList{u"SPEAKER_02"_s, u"SPEAKER_01"_s, u"SPEAKER_00"_s} << QList<int>{3, 6, 0};
+        // Far enough apart already: both keep their own slots.
+        QTest::newRow("named, apart") << QStringList{u"Anna"_s, u"Peter"_s} << QList<int>{4, 8};
+        // The same speaker spelled with spaces counts once.
+        QTest::newRow("one speaker") << QStringList{u"SPEAKER_01"_s, u" SPEAKER_01\n"_s} << QList<int>{1, 1};
+    }
+
+    void projectSpeakersAreToldApart()
+    {
+        QFETCH(QStringList, speakers);
+        QFETCH(QList<int>, expected);
+        const SpeakerPalette palette(speakers);
+        for (qsizetype i = 0; i < speakers.size(); ++i) {
+            QCOMPARE(palette.slot(speakers[i]), expected[i]);
+            QCOMPARE(palette.color(speakers[i], TavlinTheme::dark),
+                     palette.color(speakers[i].trimmed(), TavlinTheme::dark));
+        }
+        // The order of the list and surrounding spaces change nothing.
+        QStringList reversed(speakers.rbegin(), speakers.rend());
+        for (QString &speaker : reversed)
+            speaker = u' ' + speaker;
+        QCOMPARE(SpeakerPalette(reversed), palette);
+    }
+
+    void anyTwoSpeakersOfAProjectDifferInHue()
+    {
+        const QStringList names{u"Anna"_s,       u"Tom"_s,        u"Peter"_s,      u"Clara"_s,
+                                u"Boris"_s,      u"Olga"_s,       u"Ivan"_s,       u"Maria"_s,
+                                u"SPEAKER_00"_s, u"SPEAKER_01"_s, u"SPEAKER_02"_s, u"SPEAKER_03"_s,
+                                u"Host"_s,       u"Guest"_s,      u"A"_s,          u"a"_s};
+        for (qsizetype i = 0; i < names.size(); ++i)
+            for (qsizetype j = i + 1; j < names.size(); ++j) {
+                const SpeakerPalette palette({names[i], names[j]});
+                QVERIFY2(hueDistance(palette.slot(names[i]), palette.slot(names[j])) >=
+                             SpeakerPalette::minimumHueDistance,
+                         qPrintable(names[i] + u" and "_s + names[j]));
+            }
+        // A label the transcript does not hold keeps its own slot; more speakers than slots still place.
+        const SpeakerPalette pair({u"SPEAKER_00"_s, u"SPEAKER_01"_s});
+        QCOMPARE(pair.slot(u"SPEAKER_05"), speakerPaletteIndex(u"SPEAKER_05"));
+        QCOMPARE(pair.color(u"Anna", TavlinTheme::light), speakerColor(u"Anna", TavlinTheme::light));
+        QStringList crowd;
+        for (int n = 0; n < 30; ++n)
+            crowd.append(u"Speaker %1"_s.arg(n));
+        const SpeakerPalette crowded(crowd);
+        for (const QString &speaker : std::as_const(crowd))
+            QVERIFY(crowded.slot(speaker) >= 0 && crowded.slot(speaker) < 12);
+    }
+
     void speakerColors()
     {
         // Stable per label and scheme, trimmed, and different between the schemes.
@@ -258,6 +323,14 @@ private Q_SLOTS:
             QVERIFY(row.isAvailable && row.canEdit && !row.canReassign && row.isSelecting);
         QCOMPARE(rows[2].speakerName(), QStringLiteral("Unknown speaker"));
         QCOMPARE(rows[0].speakerColor(), speakerColor(u"Anna", TavlinTheme::dark));
+
+        // A filtered list colours its rows by the whole transcript's speakers.
+        AudioTranscriptSegmentList filtered;
+        filtered.segments = {segment(9, 0, u"SPEAKER_01"_s)};
+        filtered.speakerPalette = SpeakerPalette({u"SPEAKER_00"_s, u"SPEAKER_01"_s});
+        const QColor moved = filtered.rows(TavlinTheme::dark)[0].speakerColor();
+        QCOMPARE(moved, filtered.speakerPalette.color(u"SPEAKER_01", TavlinTheme::dark));
+        QVERIFY(moved != speakerColor(u"SPEAKER_01", TavlinTheme::dark));
 
         rows[2].toggleSelection();
         rows[1].play();
