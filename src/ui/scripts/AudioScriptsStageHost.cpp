@@ -76,6 +76,12 @@ AudioScriptsStageActions AudioScriptsStageHost::makeActions() const
     return actions;
 }
 
+QString AudioScriptsStageHost::shownStoryID() const
+{
+    using Kind = AudioVersionsStagePresentationIdentity::Kind;
+    return m_identity.kind == Kind::idle ? QString() : m_identity.storyID.toString(QUuid::WithoutBraces);
+}
+
 void AudioScriptsStageHost::evaluate()
 {
     m_turn.markRun();

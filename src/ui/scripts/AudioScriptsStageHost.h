@@ -88,6 +88,8 @@ class AudioScriptsStageHost : public QObject
     Q_PROPERTY(tavlin::AudioScriptsStageViewPresenter *stage READ stage NOTIFY stageChanged)
     Q_PROPERTY(bool showsHint READ showsHint NOTIFY changed)
     Q_PROPERTY(QString hintText READ hintText NOTIFY changed)
+    // The version the stage shows or loads, empty when none: the page starts at its top for another one.
+    Q_PROPERTY(QString shownStoryID READ shownStoryID NOTIFY stageChanged)
 
 public:
     using Read = std::function<AudioScriptsStageHostReading()>;
@@ -116,6 +118,7 @@ public:
     const AudioVersionsStagePresentationIdentity &identity() const { return m_identity; }
     bool showsHint() const { return m_hint.has_value(); }
     QString hintText() const { return m_hint.value_or(QString()); }
+    QString shownStoryID() const;
 
     // The stage's closures over the operations; the retry tests its rule again when it runs.
     AudioScriptsStageActions makeActions() const;

@@ -181,6 +181,7 @@ Item {
                         objectName: "audio-workspace-stage-scroll-scripts"
                         width: canvas.width // qmllint disable unqualified
                         height: canvas.height // qmllint disable unqualified
+                        shownContent: shell.hosts !== null ? shell.hosts.scripts.shownStoryID : "" // qmllint disable unqualified
                         selectedStage: shell.workspace.selectedStage // qmllint disable unqualified
                         isComposerInterruptedOrFailed: shell.workspace.hasGenerationProblem // qmllint disable unqualified
                         reducesMotion: shell.workspace.reducesMotion // qmllint disable unqualified

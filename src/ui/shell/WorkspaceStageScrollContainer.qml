@@ -10,6 +10,9 @@ Item {
     property string selectedStage: ""
     property bool isComposerInterruptedOrFailed: false
     property bool reducesMotion: false
+    // What the page shows (the scripts stage's version): another non-empty value starts the page at
+    // its top, so a newly generated or newly chosen version opens at its beginning.
+    property string shownContent: ""
     default property alias content: page.data
     readonly property Flickable flickable: scroller
 
@@ -22,6 +25,13 @@ Item {
         } else {
             toTop.restart()
         }
+    }
+
+    onShownContentChanged: {
+        if (container.shownContent === "")
+            return
+        toTop.stop()
+        scroller.contentY = 0
     }
 
     Flickable {

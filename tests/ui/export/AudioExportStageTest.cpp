@@ -426,6 +426,32 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitFor([&] { return flickable->property("contentY").toDouble() == 0; }));
     }
 
+    // Another version shown (a generated one arriving, or another one chosen) opens at the page's top;
+    // the page keeps its place while the same one stays, and when none is shown.
+    void anotherShownVersionStartsThePageAtItsTop()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/qt/qml"_s);
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Tavlin.Ui\nWorkspaceStageScrollContainer {\n"
+                          "    width: 400; height: 300\n    Item { width: 400; height: 2000 }\n}\n",
+                          QUrl());
+        std::unique_ptr<QObject> container(component.createWithInitialProperties(
+            {{u"selectedStage"_s, u"scripts"_s}, {u"shownContent"_s, u"story-a"_s}}));
+        QVERIFY2(container, qPrintable(component.errorString()));
+        auto *flickable = container->property("flickable").value<QQuickItem *>();
+        QVERIFY(flickable);
+        const auto contentY = [&] { return flickable->property("contentY").toDouble(); };
+
+        flickable->setProperty("contentY", 700.0);
+        container->setProperty("shownContent", u"story-a"_s);
+        QCOMPARE(contentY(), 700.0);
+        container->setProperty("shownContent", QString());
+        QCOMPARE(contentY(), 700.0);
+        container->setProperty("shownContent", u"story-b"_s);
+        QCOMPARE(contentY(), 0.0);
+    }
+
     void theFilesStageContentIsInset()
     {
         QQmlEngine engine;
