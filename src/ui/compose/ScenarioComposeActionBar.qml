@@ -32,6 +32,12 @@ Item {
         height: bar.height
         color: Qt.rgba(0, 0, 0, 0.05)
     }
+    // The thin material under the tint: opaque, as nothing blurs the stage beneath it.
+    Rectangle {
+        objectName: "audio-studio-compose-action-bar-material"
+        anchors.fill: parent
+        color: bar.presenter.barMaterial
+    }
     Rectangle {
         anchors.fill: parent
         color: bar.presenter.barBackground

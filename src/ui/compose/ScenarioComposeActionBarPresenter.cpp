@@ -144,6 +144,11 @@ QColor ScenarioComposeActionBarPresenter::hairline() const
     return colorFromHex(TavlinThemePalette::palette(m_inputs.theme).border);
 }
 
+QColor ScenarioComposeActionBarPresenter::barMaterial() const
+{
+    return colorFromHex(TavlinThemePalette::palette(m_inputs.theme).canvas);
+}
+
 QColor ScenarioComposeActionBarPresenter::barBackground() const
 {
     QColor background = colorFromHex(TavlinThemePalette::palette(m_inputs.theme).canvas);

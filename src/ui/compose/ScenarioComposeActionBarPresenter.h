@@ -75,6 +75,7 @@ class ScenarioComposeActionBarPresenter : public QObject
     Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     Q_PROPERTY(QColor hairline READ hairline NOTIFY changed)
     Q_PROPERTY(QColor barBackground READ barBackground NOTIFY changed)
+    Q_PROPERTY(QColor barMaterial READ barMaterial NOTIFY changed)
     Q_PROPERTY(bool isAccessibilityHidden READ isAccessibilityHidden NOTIFY changed)
     Q_PROPERTY(QString summary READ summary NOTIFY changed)
     Q_PROPERTY(QString planNotice READ planNotice NOTIFY changed)
@@ -111,6 +112,7 @@ public:
     }
     QColor hairline() const;
     QColor barBackground() const;
+    QColor barMaterial() const; // opaque, under the background
     bool isAccessibilityHidden() const { return m_inputs.isAccessibilityHidden; }
     QString summary() const { return m_values.summary; }
     QString planNotice() const { return m_values.planNotice.value_or(QString()); }

@@ -41,6 +41,13 @@ Item {
             GradientStop { position: 1; color: "#0a000000" }
         }
     }
+    // The thin material under the canvas tint: with no blur of what lies beneath, it is opaque, so the
+    // stage's text never shows through the bar.
+    Rectangle {
+        objectName: "audio-workspace-next-step-material"
+        anchors.fill: parent
+        color: bar.colors.canvas
+    }
     Rectangle {
         anchors.fill: parent
         color: Qt.rgba(bar.colors.canvas.r, bar.colors.canvas.g, bar.colors.canvas.b, 0.94)

@@ -560,6 +560,9 @@ private Q_SLOTS:
         QVERIFY(h.host->isExecutionEnabled());
         QCOMPARE(h.host->planNotice(), std::nullopt);
         QCOMPARE(h.host->planMode(), std::nullopt);
+        // The bar's tint lies over an opaque layer, so the stage does not show through it.
+        QCOMPARE(h.host->actionBar()->barMaterial().alphaF(), 1.0f);
+        QVERIFY(h.host->actionBar()->barBackground().alphaF() < 1.0f);
 
         h.loadPlan(readyPlan());
         QCOMPARE(h.host->planMode(), QStringLiteral("strict"));

@@ -379,6 +379,11 @@ private Q_SLOTS:
         QTRY_VERIFY(w.item(u"audio-workspace-next-step-blocked-reason"_s));
         QTRY_VERIFY(w.view.workspaceNextStepBarHeight() > 0);
         QCOMPARE(w.view.workspaceBottomInset(), w.view.workspaceNextStepBarHeight() + 20);
+        // The stage's text never shows through the bar: an opaque layer lies under its tint.
+        QQuickItem *material = w.item(u"audio-workspace-next-step-material"_s);
+        QVERIFY(material);
+        QCOMPARE(material->property("color").value<QColor>().alphaF(), 1.0f);
+        QCOMPARE(material->size(), material->parentItem()->size());
 
         // The call to action selects the next stage explicitly.
         w.view.workspaceShell()->selectStage(u"transcript"_s);
