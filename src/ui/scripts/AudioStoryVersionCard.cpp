@@ -1,6 +1,7 @@
 #include "ui/scripts/AudioStoryVersionCard.h"
 
 #include "core/RoundedWholeSeconds.h"
+#include "ui/presentation/AudioStoryArcVersionsCatalog.h"
 #include "ui/presentation/TavlinThemePalette.h"
 
 #include <QStringList>
@@ -84,14 +85,14 @@ QString shortsBadgeText(const AudioStorySummary &story, const AudioVersionsStage
 
 QString versionCardMetaText(const AudioStorySummary &story, const TavlinVersionsCatalog &strings)
 {
-    return QString::number(story.beatsCount) + u' ' + strings.segments.toLower() +
+    return countPhrase(story.beatsCount, CountPhraseKind::segments, strings.locale) +
            QStringLiteral(" \u00B7 ") + versionDurationText(story.totalDuration);
 }
 
 QString versionCardAccessibilitySummary(const AudioStorySummary &story, const TavlinVersionsCatalog &strings,
                                         const QString &dateText, const AudioVersionsStageCatalog &texts)
 {
-    QStringList parts{story.title, QString::number(story.beatsCount) + u' ' + strings.segments.toLower(),
+    QStringList parts{story.title, countPhrase(story.beatsCount, CountPhraseKind::segments, strings.locale),
                       versionDurationText(story.totalDuration), dateText};
     const QString badge = shortsBadgeText(story, texts);
     if (!badge.isEmpty())

@@ -92,10 +92,17 @@ Item {
                 }
             }
         }
-        RowLayout {
+        // The date trails the segments and duration, or goes under them where both do not fit beside
+        // the actions (a long Russian date).
+        GridLayout {
+            id: metaRow
+            objectName: "audio-story-version-card-meta-row"
             Layout.fillWidth: true
-            spacing: 4
+            columns: metaText.implicitWidth + 8 + dateText.implicitWidth <= metaRow.width ? 3 : 1
+            columnSpacing: 4
+            rowSpacing: 2
             Text {
+                id: metaText
                 text: card.meta
                 textFormat: Text.PlainText
                 color: card.recipe.secondaryText
@@ -104,10 +111,12 @@ Item {
                 Accessible.ignored: true
             }
             Item {
+                visible: metaRow.columns > 1
                 Layout.fillWidth: true
                 Layout.minimumWidth: 4
             }
             Text {
+                id: dateText
                 text: card.date
                 textFormat: Text.PlainText
                 color: card.recipe.secondaryText

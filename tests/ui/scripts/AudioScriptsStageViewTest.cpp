@@ -18,6 +18,7 @@ using tavlin::test::scripts::detail;
 
 using namespace tavlin;
 using namespace tavlin::test::scripts;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -31,6 +32,14 @@ void activate(QQuickItem *control)
 bool isShown(QQuickItem *item)
 {
     return item && item->isVisible();
+}
+
+void collectNamed(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
+{
+    if (item->objectName() == name)
+        found.append(item);
+    for (QQuickItem *child : item->childItems())
+        collectNamed(child, name, found);
 }
 
 // Plan actions whose reads answer at once that the guard does not allow them.
@@ -90,6 +99,30 @@ private Q_SLOTS:
         activate(s.item("audio-versions-filter-shorts"));
         QCOMPARE(s.stage->kindFilter(), AudioStoryKindFilter::shorts);
         QTRY_VERIFY(isShown(s.item("audio-versions-filter-empty")));
+    }
+
+    // In Russian the segments, the duration and the date are wider than the card beside its actions:
+    // the date goes under them instead of running beneath the actions button.
+    void aVersionCardKeepsItsTextsInsideItsRoom()
+    {
+        AudioScriptsStageInputs inputs = loadedInputs();
+        inputs.strings = TavlinVersionsCatalog::forLocale(TavlinPresentationLocale::ru);
+        Shown s(std::move(inputs));
+        QVERIFY2(s.ok, qPrintable(s.view.error()));
+        QTRY_VERIFY(isShown(s.item("audio-versions-rail")));
+        const auto metaRows = [&] {
+            QList<QQuickItem *> found;
+            collectNamed(s.view.window.contentItem(), u"audio-story-version-card-meta-row"_s, found);
+            return found;
+        };
+        QTRY_COMPARE(metaRows().size(), 2);
+        for (QQuickItem *row : metaRows()) {
+            QTRY_VERIFY(row->width() > 0);
+            for (QQuickItem *child : row->childItems())
+                if (child->isVisible())
+                    QVERIFY2(child->x() + child->implicitWidth() <= row->width() + 0.5,
+                             qPrintable(child->property("text").toString()));
+        }
     }
 
     void planPanelComesWithTheTools()

@@ -183,7 +183,14 @@ private Q_SLOTS:
 
         QCOMPARE(versionCardMetaText(story, english), QStringLiteral("3 segments \u00B7 \u2248 1:01"));
         QCOMPARE(versionCardAccessibilitySummary(story, russian, QStringLiteral("\u2014"), ru),
-                 QStringLiteral("Vows, 3 сегментов, \u2248 1:01, \u2014, ШОРТЫ"));
+                 QStringLiteral("Vows, 3 сегмента, \u2248 1:01, \u2014, ШОРТЫ"));
+        // The noun agrees with the count in both languages.
+        story.beatsCount = 1;
+        QCOMPARE(versionCardMetaText(story, english), QStringLiteral("1 segment \u00B7 \u2248 1:01"));
+        story.beatsCount = 5;
+        QCOMPARE(versionCardMetaText(story, russian), QStringLiteral("5 сегментов \u00B7 \u2248 1:01"));
+        story.beatsCount = 21;
+        QCOMPARE(versionCardMetaText(story, russian), QStringLiteral("21 сегмент \u00B7 \u2248 1:01"));
     }
 
     void filtering()
