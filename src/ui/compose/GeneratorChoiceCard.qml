@@ -39,14 +39,34 @@ Item {
             Layout.fillWidth: true
             spacing: 6
             Text {
+                id: title
+                objectName: "generator-choice-card-title"
                 Layout.fillWidth: true
+                // The room asked for is the full-size title's, so setting it smaller never moves the layout.
+                Layout.preferredWidth: titleProbe.implicitWidth
                 text: card.choice.title
                 textFormat: Text.PlainText
-                // Lines break between words only: a Russian word split in two reads as two words.
+                // Lines break between words only: a Russian word split in two reads as two words. A word
+                // wider than the card ("Сбалансированная") is set smaller instead of running under the check.
                 wrapMode: Text.WordWrap
                 color: card.colors.primaryText
-                font.pixelSize: 13
+                font.pixelSize: titleProbe.contentWidth > titleProbe.width && titleProbe.width > 0
+                                ? Math.max(9, Math.floor(13 * titleProbe.width / titleProbe.contentWidth)) : 13
                 font.weight: Font.DemiBold
+
+                // The title at its full size, measured where it would wrap.
+                Text {
+                    id: titleProbe
+                    objectName: "generator-choice-card-title-probe"
+                    opacity: 0 // laid out, never drawn
+                    Accessible.ignored: true
+                    width: title.width
+                    text: title.text
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    font.pixelSize: 13
+                    font.weight: Font.DemiBold
+                }
             }
             ScenarioComposeSymbol {
                 Layout.alignment: Qt.AlignTop

@@ -4,7 +4,9 @@
 #include "support/UiPluginImport.h"
 #include "ui/common/AudioWorkspaceControls.h"
 #include "ui/compose/GeneratorLayoutItems.h"
+#include "ui/presentation/TavlinThemePalette.h"
 
+#include <QFont>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -13,6 +15,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 namespace generator_layouts_test {
 
@@ -145,6 +149,57 @@ Flickable {
         QCOMPARE(flickable->property("contentY").toReal(), 800.0 - 200.0);
         QVERIFY(!scroller->scrollTo(QStringLiteral("generator-plan")));
         QCOMPARE(flickable->property("contentY").toReal(), 600.0);
+    }
+
+    // A choice card's title wraps between words; a single word wider than the card is set smaller
+    // rather than running under the check circle.
+    void aChoiceTitleStaysInsideItsCard_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("one long word") << u"Сбалансированная"_s << 160.0 << 1;
+        QTest::newRow("two words wrap") << u"Меньше речи"_s << 110.0 << 2;
+        QTest::newRow("fits") << u"Balanced"_s << 160.0 << 1;
+    }
+    void aChoiceTitleStaysInsideItsCard()
+    {
+        QFETCH(QString, title);
+        QFETCH(qreal, width);
+        QFETCH(int, lines);
+        QQuickWindow window;
+        window.resize(400, 200);
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/qt/qml"_s);
+        QQmlComponent component(&engine);
+        component.setData("import Tavlin.Ui\nGeneratorChoiceCard {}\n", QUrl());
+        const QVariantMap choice{{u"title"_s, title},
+                                 {u"description"_s, QString()},
+                                 {u"hasDescription"_s, false},
+                                 {u"isSelected"_s, true},
+                                 {u"identifier"_s, u"card"_s},
+                                 {u"isEnabled"_s, true},
+                                 {u"accessibilityTitle"_s, title},
+                                 {u"toolTip"_s, QString()}};
+        std::unique_ptr<QObject> object(component.createWithInitialProperties(
+            {{u"colors"_s, QVariant::fromValue(
+                               TavlinPaletteColors::from(TavlinThemePalette::palette(TavlinTheme::light)))},
+             {u"choice"_s, choice}}));
+        auto *card = qobject_cast<QQuickItem *>(object.get());
+        QVERIFY2(card, qPrintable(component.errorString()));
+        card->setParentItem(window.contentItem());
+        card->setWidth(width);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *text = card->findChild<QQuickItem *>(u"generator-choice-card-title"_s);
+        QVERIFY(text);
+        QTRY_VERIFY(text->width() > 0);
+        QTRY_COMPARE(text->property("lineCount").toInt(), lines);
+        // Only a word that cannot fit is set smaller.
+        QCOMPARE(text->property("font").value<QFont>().pixelSize() < 13, title == u"Сбалансированная"_s);
+        QTRY_VERIFY2(
+            text->property("contentWidth").toReal() <= text->width() + 0.5,
+            qPrintable(u"%1 in %2"_s.arg(text->property("contentWidth").toReal()).arg(text->width())));
     }
 };
 
