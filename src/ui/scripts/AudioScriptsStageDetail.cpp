@@ -79,7 +79,10 @@ void AudioScriptsStageViewPresenter::requestDetailMaterialization(const AudioSto
 
 void AudioScriptsStageViewPresenter::reconcileArcSelection(const AudioStoryArcModel &model)
 {
-    assignSelectedArcBeatID(model.labelBeatID(m_selectedArcBeatID));
+    const std::optional<QUuid> chosen = model.labelBeatID(m_selectedArcBeatID);
+    if (chosen != m_selectedArcBeatID && !m_selectedArcBeatID)
+        m_selectionIsAutomatic = true;
+    assignSelectedArcBeatID(chosen);
     m_arcInteraction.pruneSources(model);
     publish();
 }
@@ -222,6 +225,7 @@ void AudioScriptsStageViewPresenter::assignSelectedArcBeatID(const std::optional
 
 void AudioScriptsStageViewPresenter::setSelectedArcBeatID(const std::optional<QUuid> &beatID)
 {
+    m_selectionIsAutomatic = false;
     assignSelectedArcBeatID(beatID);
     publish();
 }

@@ -144,6 +144,9 @@ class AudioScriptsStageViewPresenter : public QObject
     Q_PROPERTY(QString detailContent READ detailContentRawValue NOTIFY changed)
     Q_PROPERTY(QString animationKey READ presentationAnimationKey NOTIFY changed)
     Q_PROPERTY(bool animatesPresentation READ animatesPresentation NOTIFY changed)
+    // False while the selected beat is the one the arc chose when the version opened: that one does not
+    // pull the page away from the version's top. The user's own choice is revealed.
+    Q_PROPERTY(bool revealsSelectedBeat READ revealsSelectedBeat NOTIFY changed)
     Q_PROPERTY(QString idleText READ idleText NOTIFY changed)
     Q_PROPERTY(QString createScriptText READ createScriptText NOTIFY changed)
     Q_PROPERTY(QString noScriptsText READ noScriptsText NOTIFY changed)
@@ -369,6 +372,7 @@ public:
     void planChanged(const AudioStoryDetail &shown,
                      const std::optional<GeneratedAPI::StoryPlanResponse> &plan);
     const std::optional<QUuid> &selectedArcBeatID() const { return m_selectedArcBeatID; }
+    bool revealsSelectedBeat() const { return !m_selectionIsAutomatic; }
     void setSelectedArcBeatID(const std::optional<QUuid> &beatID);
     AudioStoryArcInteractionStore &arcInteraction() { return m_arcInteraction; }
     const std::optional<QUuid> &storyBeingRenamedID() const { return m_storyBeingRenamedID; }
@@ -570,6 +574,7 @@ private:
     QSet<QUuid> m_expandedRationaleBeatIDs;
     std::optional<GeneratedAPI::StoryPlanResponse> m_beatCardPlan;
     std::optional<QUuid> m_selectedArcBeatID;
+    bool m_selectionIsAutomatic = false;
     AudioStoryArcInteractionStore m_arcInteraction;
     std::optional<QUuid> m_storyBeingRenamedID;
     QString m_storyTitleDraft;

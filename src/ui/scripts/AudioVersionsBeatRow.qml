@@ -57,7 +57,7 @@ Item {
 
     AudioWorkspaceSelectionRevealAnchor {
         anchors.fill: parent
-        isSelected: row.isSelected
+        isSelected: row.isSelected && row.stage.revealsSelectedBeat
     }
     HoverHandler {
         onHoveredChanged: row.stage.reportRowHover(row.beatID, hovered)

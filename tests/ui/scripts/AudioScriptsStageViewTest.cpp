@@ -125,6 +125,20 @@ private Q_SLOTS:
         }
     }
 
+    // The beat the arc picks when a version opens stays selected without pulling the page away from the
+    // version's top; a beat the user picks is brought into view.
+    void onlyTheUsersBeatChoiceIsRevealed()
+    {
+        Shown s;
+        QVERIFY2(s.ok, qPrintable(s.view.error()));
+        QTRY_VERIFY(isShown(s.item("audio-versions-beat-0")));
+        QTRY_VERIFY(s.stage->selectedArcBeatID().has_value());
+        QVERIFY(!s.stage->revealsSelectedBeat());
+        s.stage->selectBeat(beatID(2).toString(QUuid::WithoutBraces));
+        QCOMPARE(s.stage->selectedArcBeatID(), beatID(2));
+        QVERIFY(s.stage->revealsSelectedBeat());
+    }
+
     void planPanelComesWithTheTools()
     {
         Shown s(loadedInputs(), refusingPlanActions());
