@@ -3,7 +3,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import QtQuick.Shapes
 import Tavlin.Ui.Presentation
 import Tavlin.Ui.Common
 import Tavlin.Ui.Workspace
@@ -98,22 +97,12 @@ ColumnLayout {
                 radius: 16
                 color: stage.colors.surface
             }
-            Shape {
+            DashedOutline {
                 anchors.fill: parent
-                ShapePath {
-                    strokeColor: stage.colors.strongBorder
-                    strokeWidth: 1
-                    fillColor: "transparent"
-                    strokeStyle: ShapePath.DashLine
-                    dashPattern: [6, 6]
-                    PathSvg {
-                        readonly property real w: empty.width - 0.5
-                        readonly property real h: empty.height - 0.5
-                        path: "M 16 0.5 L " + (w - 15.5) + " 0.5 A 15.5 15.5 0 0 1 " + w + " 16 L " + w + " "
-                              + (h - 15.5) + " A 15.5 15.5 0 0 1 " + (w - 15.5) + " " + h + " L 16 " + h
-                              + " A 15.5 15.5 0 0 1 0.5 " + (h - 15.5) + " L 0.5 16 A 15.5 15.5 0 0 1 16 0.5 Z"
-                    }
-                }
+                color: stage.colors.strongBorder
+                lineWidth: 1
+                radius: 16
+                dashPattern: [6, 6]
             }
             ColumnLayout {
                 id: emptyContent

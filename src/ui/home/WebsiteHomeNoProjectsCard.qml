@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Tavlin.Ui.Presentation
 import Tavlin.Ui.Common
 import Tavlin.Ui.Home
@@ -22,22 +21,12 @@ Item {
         radius: 8
         color: card.colors.surface
     }
-    Shape {
+    DashedOutline {
         anchors.fill: parent
-        ShapePath {
-            strokeColor: card.colors.border
-            strokeWidth: 1
-            strokeStyle: ShapePath.DashLine
-            dashPattern: [5, 5]
-            fillColor: "transparent"
-            PathSvg {
-                path: "M 8 0.5 L " + (card.width - 8) + " 0.5 Q " + (card.width - 0.5) + " 0.5 " + (card.width - 0.5)
-                      + " 8 L " + (card.width - 0.5) + " " + (card.height - 8) + " Q " + (card.width - 0.5) + " "
-                      + (card.height - 0.5) + " " + (card.width - 8) + " " + (card.height - 0.5) + " L 8 "
-                      + (card.height - 0.5) + " Q 0.5 " + (card.height - 0.5) + " 0.5 " + (card.height - 8)
-                      + " L 0.5 8 Q 0.5 0.5 8 0.5 Z"
-            }
-        }
+        color: card.colors.border
+        lineWidth: 1
+        radius: 8.5
+        dashPattern: [5, 5]
     }
     Column {
         id: content

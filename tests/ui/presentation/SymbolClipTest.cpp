@@ -84,6 +84,44 @@ private Q_SLOTS:
         QCOMPARE(inkIn(image, 0, 100), 0);
         QCOMPARE(inkIn(image, 200, 300), 0);
     }
+
+    // The dashed outlines of drop zones and placeholders behave the same in a scrolled page.
+    void outlinesScrolledAwayStayInsideTheirView_data()
+    {
+        QTest::addColumn<QByteArray>("outline");
+        QTest::newRow("dashed outline")
+            << QByteArray("DashedOutline { width: 100; height: 24; color: \"black\"; radius: 6 }");
+        QTest::newRow("plan insertion slot")
+            << QByteArray("AudioStoryPlanStudioInsertionSlot { width: 100; height: 24; accent: \"black\" }");
+    }
+    void outlinesScrolledAwayStayInsideTheirView()
+    {
+        QFETCH(QByteArray, outline);
+        const QByteArray source = "import QtQuick\nimport Tavlin.Ui\n"
+                                  "Rectangle { width: 120; height: 300; color: \"white\"\n"
+                                  "  Flickable { x: 10; y: 100; width: 100; height: 100;"
+                                  " clip: true; contentHeight: 1200; contentY: 500\n"
+                                  "    Column { spacing: 16\n"
+                                  "      Repeater { model: 30\n"
+                                  "        " +
+                                  outline + " } } } }\n";
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData(source, QUrl());
+        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(root, qPrintable(component.errorString()));
+        QQuickWindow window;
+        window.resize(120, 300);
+        root->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        const QImage image = window.grabWindow();
+        QVERIFY(inkIn(image, 100, 200) > 0);
+        QCOMPARE(inkIn(image, 0, 100), 0);
+        QCOMPARE(inkIn(image, 200, 300), 0);
+    }
 };
 
 TAVLIN_TEST(SymbolClipTest)
