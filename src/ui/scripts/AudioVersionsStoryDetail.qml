@@ -81,15 +81,16 @@ ColumnLayout {
         RowLayout {
             id: tools
             spacing: 10
-            // The audio preview toggle.
+            // The audio preview toggle; wider where its label is ("Аудиопрослушивание").
             Rectangle {
-                implicitWidth: 118
+                implicitWidth: Math.max(118, previewLabel.implicitWidth + 20)
                 implicitHeight: 28
                 radius: 7
                 color: detail.stage.colors.surface
                 border.width: 1
                 border.color: detail.stage.colors.border
                 Row {
+                    id: previewLabel
                     anchors.centerIn: parent
                     spacing: 5
                     AudioVersionsSymbol {

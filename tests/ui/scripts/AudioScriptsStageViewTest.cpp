@@ -115,6 +115,11 @@ private Q_SLOTS:
             collectNamed(s.view.window.contentItem(), u"audio-story-version-card-meta-row"_s, found);
             return found;
         };
+        // The preview toggle is as wide as its Russian label.
+        QQuickItem *preview = s.item("audio-story-preview-toggle");
+        QTRY_VERIFY(preview && preview->width() > 0);
+        for (QQuickItem *child : preview->parentItem()->childItems())
+            QVERIFY(child->width() <= preview->parentItem()->width());
         QTRY_COMPARE(metaRows().size(), 2);
         for (QQuickItem *row : metaRows()) {
             QTRY_VERIFY(row->width() > 0);
