@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Shapes
 import Tavlin.Ui.Presentation
 import Tavlin.Ui.Common
 
@@ -85,29 +84,17 @@ Item {
         // The glow ring, behind the face; the blur is approximated by a wider, fainter band.
         Repeater {
             model: [{ "extra": button.glowBlur, "share": 0.35 }, { "extra": 0, "share": 1 }]
-            Shape {
+            ConicalRing {
                 id: glow
                 required property var modelData
                 anchors.fill: parent
+                anchors.margins: -glow.padding
                 opacity: button.glowOpacity * glow.modelData.share
-                ShapePath {
-                    strokeWidth: -1
-                    fillRule: ShapePath.OddEvenFill
-                    fillGradient: ConicalGradient {
-                        centerX: face.width / 2
-                        centerY: face.height / 2
-                        angle: button.ringPhase * 360
-                        GradientStop { position: 0; color: TavlinClayMetalButtonStyle.ringColors[0] }
-                        GradientStop { position: 0.25; color: TavlinClayMetalButtonStyle.ringColors[1] }
-                        GradientStop { position: 0.5; color: TavlinClayMetalButtonStyle.ringColors[2] }
-                        GradientStop { position: 0.75; color: TavlinClayMetalButtonStyle.ringColors[3] }
-                        GradientStop { position: 1; color: TavlinClayMetalButtonStyle.ringColors[4] }
-                    }
-                    PathSvg {
-                        path: TavlinClayMetalButtonStyle.ringPath(face.width, face.height, button.metricsCornerRadius,
-                                                                  button.glowWidth + glow.modelData.extra, 2)
-                    }
-                }
+                cornerRadius: button.metricsCornerRadius
+                lineWidth: button.glowWidth + glow.modelData.extra
+                outset: 2
+                angle: button.ringPhase * 360
+                colors: TavlinClayMetalButtonStyle.ringColors
             }
         }
 
@@ -171,27 +158,16 @@ Item {
         }
 
         // The edge ring, over the face.
-        Shape {
+        ConicalRing {
+            id: edge
             anchors.fill: parent
+            anchors.margins: -edge.padding
             opacity: button.look.edgeOpacity
-            ShapePath {
-                strokeWidth: -1
-                fillRule: ShapePath.OddEvenFill
-                fillGradient: ConicalGradient {
-                    centerX: face.width / 2
-                    centerY: face.height / 2
-                    angle: button.ringPhase * 360
-                    GradientStop { position: 0; color: TavlinClayMetalButtonStyle.ringColors[0] }
-                    GradientStop { position: 0.25; color: TavlinClayMetalButtonStyle.ringColors[1] }
-                    GradientStop { position: 0.5; color: TavlinClayMetalButtonStyle.ringColors[2] }
-                    GradientStop { position: 0.75; color: TavlinClayMetalButtonStyle.ringColors[3] }
-                    GradientStop { position: 1; color: TavlinClayMetalButtonStyle.ringColors[4] }
-                }
-                PathSvg {
-                    path: TavlinClayMetalButtonStyle.ringPath(face.width, face.height, button.metricsCornerRadius, 1,
-                                                              0)
-                }
-            }
+            cornerRadius: button.metricsCornerRadius
+            lineWidth: 1
+            outset: 0
+            angle: button.ringPhase * 360
+            colors: TavlinClayMetalButtonStyle.ringColors
         }
     }
 

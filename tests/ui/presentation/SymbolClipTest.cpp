@@ -85,12 +85,15 @@ private Q_SLOTS:
         QCOMPARE(inkIn(image, 200, 300), 0);
     }
 
-    // The dashed outlines of drop zones and placeholders behave the same in a scrolled page.
+    // The dashed outlines of drop zones and placeholders, and the call to action's glow, behave the
+    // same in a scrolled page.
     void outlinesScrolledAwayStayInsideTheirView_data()
     {
         QTest::addColumn<QByteArray>("outline");
         QTest::newRow("dashed outline")
             << QByteArray("DashedOutline { width: 100; height: 24; color: \"black\"; radius: 6 }");
+        QTest::newRow("conical ring") << QByteArray("ConicalRing { width: 100; height: 24; lineWidth: 4; "
+                                                    "outset: 2; colors: [\"black\", \"black\"] }");
         QTest::newRow("plan insertion slot")
             << QByteArray("AudioStoryPlanStudioInsertionSlot { width: 100; height: 24; accent: \"black\" }");
     }
