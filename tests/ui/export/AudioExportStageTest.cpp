@@ -87,6 +87,20 @@ NarrativeFCPXMLExportState readyExport(QUuid story, Target target)
     return {ExportKind::ready, story, timelinePayload(target), {}};
 }
 
+// A stage page 300 high over a body 2000 high, with these initial properties.
+std::unique_ptr<QObject> makeStagePage(QQmlEngine &engine, const QVariantMap &properties, QString *error)
+{
+    engine.addImportPath(u"qrc:/qt/qml"_s);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Tavlin.Ui\nWorkspaceStageScrollContainer {\n"
+                      "    width: 400; height: 300\n    Item { width: 400; height: 2000 }\n}\n",
+                      QUrl());
+    std::unique_ptr<QObject> page(component.createWithInitialProperties(properties));
+    if (!page)
+        *error = component.errorString();
+    return page;
+}
+
 } // namespace
 
 class AudioExportStageTest : public QmlTestCase
@@ -408,14 +422,10 @@ private Q_SLOTS:
         QFETCH(bool, reducesMotion);
         QFETCH(bool, scrolls);
         QQmlEngine engine;
-        engine.addImportPath(u"qrc:/qt/qml"_s);
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport Tavlin.Ui\nWorkspaceStageScrollContainer {\n"
-                          "    width: 400; height: 300\n    Item { width: 400; height: 2000 }\n}\n",
-                          QUrl());
-        std::unique_ptr<QObject> container(component.createWithInitialProperties(
-            {{u"selectedStage"_s, stage}, {u"reducesMotion"_s, reducesMotion}}));
-        QVERIFY2(container, qPrintable(component.errorString()));
+        QString error;
+        std::unique_ptr<QObject> container =
+            makeStagePage(engine, {{u"selectedStage"_s, stage}, {u"reducesMotion"_s, reducesMotion}}, &error);
+        QVERIFY2(container, qPrintable(error));
         auto *flickable = container->property("flickable").value<QQuickItem *>();
         QVERIFY(flickable);
         flickable->setProperty("contentY", 500.0);
@@ -431,14 +441,10 @@ private Q_SLOTS:
     void anotherShownVersionStartsThePageAtItsTop()
     {
         QQmlEngine engine;
-        engine.addImportPath(u"qrc:/qt/qml"_s);
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport Tavlin.Ui\nWorkspaceStageScrollContainer {\n"
-                          "    width: 400; height: 300\n    Item { width: 400; height: 2000 }\n}\n",
-                          QUrl());
-        std::unique_ptr<QObject> container(component.createWithInitialProperties(
-            {{u"selectedStage"_s, u"scripts"_s}, {u"shownContent"_s, u"story-a"_s}}));
-        QVERIFY2(container, qPrintable(component.errorString()));
+        QString error;
+        std::unique_ptr<QObject> container = makeStagePage(
+            engine, {{u"selectedStage"_s, u"scripts"_s}, {u"shownContent"_s, u"story-a"_s}}, &error);
+        QVERIFY2(container, qPrintable(error));
         auto *flickable = container->property("flickable").value<QQuickItem *>();
         QVERIFY(flickable);
         const auto contentY = [&] { return flickable->property("contentY").toDouble(); };

@@ -26,6 +26,38 @@ int inkIn(const QImage &image, int top, int bottom)
     return ink;
 }
 
+// A white page with a view from y 100 to 200 holding a column of `row`s 16 apart, scrolled so rows lie
+// above and below it; the grabbed window, or a null image (with the failure) when it cannot be made.
+QImage grabScrolledColumn(const QByteArray &row, QString *error)
+{
+    const QByteArray source = "import QtQuick\nimport Tavlin.Ui\n"
+                              "Rectangle { width: 120; height: 300; color: \"white\"\n"
+                              "  Flickable { objectName: \"view\"; x: 10; y: 100; width: 100; height: 100;"
+                              " clip: true; contentHeight: 1200; contentY: 500\n"
+                              "    Column { spacing: 16\n"
+                              "      Repeater { model: 30\n"
+                              "        " +
+                              row + " } } } }\n";
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData(source, QUrl());
+    std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem *>(component.create()));
+    if (!root) {
+        *error = component.errorString();
+        return {};
+    }
+    QQuickWindow window;
+    window.resize(120, 300);
+    root->setParentItem(window.contentItem());
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        *error = QStringLiteral("the window was not exposed");
+        return {};
+    }
+    return window.grabWindow();
+}
+
 class SymbolClipTest : public test::QmlTestCase
 {
     Q_OBJECT
@@ -55,30 +87,9 @@ private Q_SLOTS:
     void symbolsScrolledAwayStayInsideTheirView()
     {
         QFETCH(QByteArray, symbol);
-        // Rows of symbols 40 apart in a view from y 100 to 200, scrolled so rows are above and
-        // below it.
-        const QByteArray source =
-            "import QtQuick\nimport Tavlin.Ui\n"
-            "Rectangle { width: 120; height: 300; color: \"white\"\n"
-            "  Flickable { objectName: \"view\"; x: 10; y: 100; width: 100; height: 100;"
-            " clip: true; contentHeight: 1200; contentY: 500\n"
-            "    Column { spacing: 16\n"
-            "      Repeater { model: 30\n"
-            "        " +
-            symbol + "; size: 24; tint: \"black\" } } } } }\n";
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine);
-        component.setData(source, QUrl());
-        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem *>(component.create()));
-        QVERIFY2(root, qPrintable(component.errorString()));
-        QQuickWindow window;
-        window.resize(120, 300);
-        root->setParentItem(window.contentItem());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-
-        const QImage image = window.grabWindow();
+        QString error;
+        const QImage image = grabScrolledColumn(symbol + "; size: 24; tint: \"black\" }", &error);
+        QVERIFY2(!image.isNull(), qPrintable(error));
         QCOMPARE(image.size(), QSize(120, 300));
         QVERIFY(inkIn(image, 100, 200) > 0);
         QCOMPARE(inkIn(image, 0, 100), 0);
@@ -100,27 +111,9 @@ private Q_SLOTS:
     void outlinesScrolledAwayStayInsideTheirView()
     {
         QFETCH(QByteArray, outline);
-        const QByteArray source = "import QtQuick\nimport Tavlin.Ui\n"
-                                  "Rectangle { width: 120; height: 300; color: \"white\"\n"
-                                  "  Flickable { x: 10; y: 100; width: 100; height: 100;"
-                                  " clip: true; contentHeight: 1200; contentY: 500\n"
-                                  "    Column { spacing: 16\n"
-                                  "      Repeater { model: 30\n"
-                                  "        " +
-                                  outline + " } } } }\n";
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine);
-        component.setData(source, QUrl());
-        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem *>(component.create()));
-        QVERIFY2(root, qPrintable(component.errorString()));
-        QQuickWindow window;
-        window.resize(120, 300);
-        root->setParentItem(window.contentItem());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-
-        const QImage image = window.grabWindow();
+        QString error;
+        const QImage image = grabScrolledColumn(outline, &error);
+        QVERIFY2(!image.isNull(), qPrintable(error));
         QVERIFY(inkIn(image, 100, 200) > 0);
         QCOMPARE(inkIn(image, 0, 100), 0);
         QCOMPARE(inkIn(image, 200, 300), 0);
