@@ -168,8 +168,14 @@ private Q_SLOTS:
             // A clip that sounds through several media (a sync clip with separate sound, a
             // compound clip of several clips) is listed once for each.
             static const QHash<QString, int> soundingThroughMore{{u"SyncClip.fcpxml"_s, 1}};
+            // The editor plays no disabled clip or track, so the service leaves those clips out.
+            static const QHash<QString, int> disabledLeftOut{{u"premiere_enable_property.xml"_s, 5}};
+            const QString name = QFileInfo(path).fileName();
             QCOMPARE(response->clips.size(),
-                     overview->clips.size() + soundingThroughMore.value(QFileInfo(path).fileName()));
+                     overview->clips.size() + soundingThroughMore.value(name) - disabledLeftOut.value(name));
+            if (disabledLeftOut.contains(name))
+                QVERIFY(response->parseWarnings.contains(
+                    u"%1 disabled clips are left out."_s.arg(disabledLeftOut.value(name))));
         }
 
         QSet<QString> named;

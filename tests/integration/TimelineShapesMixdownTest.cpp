@@ -323,8 +323,8 @@ private Q_SLOTS:
                    {{0, 1.6, 0, 0.6}, {2.6, 1, 0, 4}},
                    3.6};
 
-        // The preview lists a disabled clip with the others and carries no flag for it, and the
-        // mix takes every clip the preview hands over: the clip is heard.
+        // The editor does not play a disabled clip, so the service leaves it out of the preview
+        // and the mix is silent where it stands.
         QTest::newRow("FCPXML 1.11, a disabled clip in the spine") << Row{
             {stereoA, monoB},
             u".fcpxml"_s,
@@ -334,7 +334,7 @@ private Q_SLOTS:
                    uR"(<asset-clip ref="a" name="a1" offset="0s" start="1s" duration="1s"/>
 <asset-clip ref="b" name="b1" offset="1s" start="2s" duration="1s" enabled="0"/>
 <asset-clip ref="a" name="a2" offset="2s" start="4s" duration="1s"/>)"_s),
-            {{0, 1, 0, 1}, {1, 1, 1, 2}, {2, 1, 0, 4}},
+            {{0, 1, 0, 1}, {2, 1, 0, 4}},
             3};
 
         QTest::newRow("FCPXML 1.10, sequence and asset from one hour, QuickTime")
@@ -423,6 +423,20 @@ private Q_SLOTS:
                    {{0, ntsc(60).toDouble(), 0, ntsc(30).toDouble(), 1},
                     {ntsc(30).toDouble(), ntsc(90).toDouble(), 0, 0, 2}},
                    ntsc(120).toDouble()};
+
+        // A disabled track is not played: only the first channel is heard over its clip.
+        QTest::newRow("XMEML, a disabled track over a clip")
+            << Row{{interview},
+                   u".xml"_s,
+                   uR"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE xmeml>
+<xmeml version="4"><sequence id="s1"><name>Shape</name><duration>90</duration>
+<rate><timebase>30</timebase><ntsc>TRUE</ntsc></rate><media><audio>
+<track>%1</track><track><enabled>FALSE</enabled>%2</track></audio></media></sequence></xmeml>)"_s.arg(
+                       xmemlClip(u"c1"_s, 0, 90, 30, 120, file, 1),
+                       xmemlClip(u"c2"_s, 30, 60, 0, 30, u"<file id=\"f1\"/>"_s, 2)),
+                   {{0, ntsc(90).toDouble(), 0, ntsc(30).toDouble(), 1}},
+                   ntsc(90).toDouble()};
 
         // The outer clip plays the nested sequence from its second 1 to 4.
         QTest::newRow("XMEML, a nested sequence") << Row{

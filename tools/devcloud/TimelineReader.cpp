@@ -688,7 +688,11 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
         if (!(piece.end > piece.start) || piece.end > maximumSeconds)
             continue;
         latest = std::max(latest, piece.end);
-        disabled += piece.enabled ? 0 : 1;
+        // A disabled clip is not played by the editor, so it is neither mixed nor exported.
+        if (!piece.enabled) {
+            ++disabled;
+            continue;
+        }
         TimelineClip clip;
         clip.name = piece.name;
         clip.trackType = piece.heard ? QStringLiteral("audio") : QStringLiteral("video");
@@ -702,8 +706,7 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
         m_timeline.clips.append(std::move(clip));
     }
     if (disabled > 0)
-        m_timeline.warnings.append(
-            QStringLiteral("%1 disabled clips are listed with the others.").arg(disabled));
+        m_timeline.warnings.append(QStringLiteral("%1 disabled clips are left out.").arg(disabled));
     m_timeline.durationSeconds = latest;
     keepPlayedSources(m_timeline);
     return std::move(m_timeline);
@@ -922,6 +925,7 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
     const Node *media = sequence.child(u"media");
     qsizetype unplaced = 0;
     qsizetype nested = 0;
+    qsizetype disabled = 0;
     for (const QString &kind : {u"video"_qs, u"audio"_qs}) {
         const Node *tracks = media ? media->child(kind) : nullptr;
         if (!tracks)
@@ -982,6 +986,11 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                 clip.enabled =
                     trackEnabled && item.textAt({u"enabled"}).value_or(u"TRUE"_qs).toUpper() != u"FALSE";
                 latest = std::max(latest, *end);
+                // A disabled clip or track is not played by the editor: neither mixed nor exported.
+                if (!clip.enabled) {
+                    ++disabled;
+                    continue;
+                }
                 if (clip.source < 0 && item.child(u"sequence")) {
                     const qint64 from = std::max<qint64>(0, in.value_or(0));
                     auto inner = nestedClips(item, kind, clip, from, from + (*end - *start), 0);
@@ -1006,6 +1015,8 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
     if (unplaced > 0)
         m_timeline.warnings.append(
             QStringLiteral("%1 clips have no place on the sequence and are left out.").arg(unplaced));
+    if (disabled > 0)
+        m_timeline.warnings.append(QStringLiteral("%1 disabled clips are left out.").arg(disabled));
     if (nested > 0)
         m_timeline.warnings.append(
             QStringLiteral("%1 clips play nested sequences without media and are not mixed.").arg(nested));
