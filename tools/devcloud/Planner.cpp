@@ -187,7 +187,7 @@ void writeBeats(GenerationPlan &plan)
                  {QStringLiteral("narrative_role"), beatRoleAt(i, plan.segments.size())},
                  {QStringLiteral("emotion_tier"), segment.value(QStringLiteral("_strong")).toBool()
                                                       ? QStringLiteral("high")
-                                                      : QStringLiteral("steady")},
+                                                      : QStringLiteral("medium")},
              }});
     }
     plan.events.push_back({QStringLiteral("parsing"), {}});

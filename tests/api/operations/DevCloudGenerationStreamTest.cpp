@@ -212,6 +212,10 @@ private slots:
             QVERIFY(startsASegment(beats[i].startTime, beats[i].endTime));
             QVERIFY2(isKnownBeatRole(beats[i].narrativeRole),
                      qPrintable(beats[i].narrativeRole.value_or(u"none"_s)));
+            // The generating arc places a beat only by one of the three tiers it knows.
+            static const QStringList tiers{u"high"_s, u"medium"_s, u"low"_s};
+            QVERIFY2(beats[i].emotionTier && tiers.contains(*beats[i].emotionTier),
+                     qPrintable(beats[i].emotionTier.value_or(u"none"_s)));
         }
 
         const auto *done = reading.events.last().as<Event::Done>();
