@@ -701,7 +701,6 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
         clip.endSeconds = piece.end;
         clip.sourceInSeconds = piece.sourceIn;
         clip.source = piece.source;
-        clip.enabled = piece.enabled;
         clip.unmappedMulticam = piece.unmappedMulticam;
         m_timeline.clips.append(std::move(clip));
     }
@@ -983,11 +982,11 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                     clip.sourceTrack = integer(item.textAt({u"sourcetrack", u"trackindex"}));
                 if (const auto type = item.attribute(u"premiereChannelType"); type && !type->isEmpty())
                     clip.channelType = *type;
-                clip.enabled =
+                const bool enabled =
                     trackEnabled && item.textAt({u"enabled"}).value_or(u"TRUE"_qs).toUpper() != u"FALSE";
                 latest = std::max(latest, *end);
                 // A disabled clip or track is not played by the editor: neither mixed nor exported.
-                if (!clip.enabled) {
+                if (!enabled) {
                     ++disabled;
                     continue;
                 }

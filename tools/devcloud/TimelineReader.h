@@ -75,7 +75,6 @@ struct TimelineClip
     qsizetype source = -1; // into Timeline::sources, -1 when it plays no medium
     std::optional<qint64> sourceTrack;
     std::optional<QString> channelType;
-    bool enabled = true;
     bool unmappedMulticam = false; // a multicam clip whose sounding angle cannot be found
 };
 
