@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <type_traits>
 
 #if defined(__SSE2__)
@@ -84,6 +87,76 @@ std::size_t indexPosition(std::uint32_t signature, std::size_t size)
     return std::size_t((signature * 0x9E3779B1u) >> 24) % size;
 }
 
+constexpr std::array<std::string_view, eventKeyCount> eventKeyNames = {
+    "type",
+    "text",
+    "name",
+    "code",
+    "stage",
+    "attempt",
+    "on",
+    "position",
+    "start_time",
+    "end_time",
+    "emotion_tier",
+    "narrative_role",
+    "story_id",
+    "beats_count",
+    "usable_minutes",
+    "public_voice_share",
+    "available_seconds",
+    "requested_seconds",
+    "project_id",
+    "file_id",
+    "sync_run_id",
+    "project_transcript_id",
+    "project_transcript_revision",
+    "audio_selects_version_id",
+};
+
+// The known names by a hash of their length and first and middle characters, which no two share:
+// a name is told known or not with one comparison.
+constexpr std::size_t eventKeyTableSize = 128;
+template<class Unit> constexpr std::size_t eventKeyHash(const Unit *name, std::size_t size)
+{
+    const auto unit = [&](std::size_t i) { return std::size_t(std::make_unsigned_t<Unit>(name[i])); };
+    return (size * 2 + unit(0) * 5 + unit(size / 2)) % eventKeyTableSize;
+}
+constexpr auto eventKeysByHash = [] {
+    std::array<std::uint8_t, eventKeyTableSize> table{};
+    for (std::size_t key = 0; key < eventKeyCount; ++key) {
+        const std::string_view name = eventKeyNames[key];
+        table[eventKeyHash(name.data(), name.size())] = std::uint8_t(key + 1);
+    }
+    return table;
+}();
+static_assert(std::ranges::count_if(eventKeysByHash, [](std::uint8_t entry) { return entry != 0; }) ==
+                  std::ptrdiff_t(eventKeyCount),
+              "two known names share a hash");
+
+// The known name a name spells, byte for byte or one UTF-16 unit a byte.
+template<class Unit> std::optional<EventKey> eventKeyOf(const Unit *name, qsizetype size)
+{
+    if (size <= 0)
+        return std::nullopt;
+    const std::uint8_t entry = eventKeysByHash[eventKeyHash(name, std::size_t(size))];
+    if (entry == 0)
+        return std::nullopt;
+    const std::string_view known = eventKeyNames[entry - 1u];
+    if (known.size() != std::size_t(size))
+        return std::nullopt;
+    if constexpr (std::is_same_v<Unit, char>) {
+        if (!equalPayloadBytes(QByteArrayView(name, size), QByteArrayView(known.data(), size)))
+            return std::nullopt;
+    } else {
+        for (qsizetype at = 0; at < size; ++at) {
+            if (char16_t(name[at]) != char16_t(std::uint8_t(known[std::size_t(at)])))
+                return std::nullopt;
+        }
+    }
+    return EventKey(entry - 1u);
+}
+
 bool isJSONSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -142,7 +215,7 @@ public:
             return false;
         key = QByteArrayView(start, p - start);
         ++p;
-        return std::memchr(key.data(), 0x7F, size_t(key.size())) == nullptr;
+        return true;
     }
 
     bool value()
@@ -306,13 +379,160 @@ private:
 
 } // namespace
 
-bool ScenarioEventPayload::scanFlat(QByteArrayView text)
+namespace {
+
+// Marks the quotes of text in quotes, one bit a byte; false when the text holds a byte only the
+// full scan reads: a backslash, a control character (white space too) or a byte outside ASCII.
+bool mapPlainQuotes(QByteArrayView text, std::vector<std::uint64_t> &quotes)
 {
-    m_text = text;
-    m_object = nullptr;
-    m_tree.reset();
+    const qsizetype size = text.size();
+    quotes.resize(std::size_t((size + 63) / 64));
+    // The 64 bytes from at, the last block padded with spaces.
+    std::array<char, 64> padded;
+    std::uint64_t special = 0;
+    for (qsizetype at = 0; at < size; at += 64) {
+        const char *block = text.data() + at;
+        if (size - at < 64) {
+            padded.fill(' ');
+            std::memcpy(padded.data(), block, std::size_t(size - at));
+            block = padded.data();
+        }
+        std::uint64_t quote = 0;
+#if defined(__SSE2__)
+        const __m128i quoteByte = _mm_set1_epi8('"');
+        const __m128i backslash = _mm_set1_epi8('\\');
+        const __m128i space = _mm_set1_epi8(0x20);
+        for (int part = 0; part < 4; ++part) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(block + 16 * part));
+            quote |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quoteByte)))) << (16 * part);
+            // A signed comparison: bytes from 0x80 on are negative, so below a space too.
+            special |= unsigned(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmplt_epi8(v, space))));
+        }
+#else
+        for (int i = 0; i < 64; ++i) {
+            const auto c = std::uint8_t(block[i]);
+            quote |= std::uint64_t(c == '"') << i;
+            special |= c == '\\' || c < 0x20 || c >= 0x80;
+        }
+#endif
+        quotes[std::size_t(at / 64)] = quote;
+    }
+    return special == 0;
+}
+
+} // namespace
+
+qsizetype ScenarioEventPayload::nextQuote(qsizetype from) const
+{
+    auto word = std::size_t(from >> 6);
+    if (word >= m_quotes.size())
+        return -1;
+    std::uint64_t bits = m_quotes[word] & (~std::uint64_t(0) << (from & 63));
+    while (bits == 0) {
+        if (++word == m_quotes.size())
+            return -1;
+        bits = m_quotes[word];
+    }
+    return qsizetype(word * 64 + std::size_t(std::countr_zero(bits)));
+}
+
+void ScenarioEventPayload::clearMembers()
+{
     m_count = -1;
-    m_index.fill(0);
+    m_known.fill(0);
+    if (m_indexUsed) {
+        m_index.fill(0);
+        m_indexUsed = false;
+    }
+}
+
+bool ScenarioEventPayload::admitName(int index)
+{
+    Slot &entry = m_slots[std::size_t(index)];
+    if (const std::optional<EventKey> known = eventKeyOf(entry.key.data(), entry.key.size())) {
+        std::uint8_t &slotIndex = m_known[std::size_t(*known)];
+        if (slotIndex != 0)
+            return false;
+        slotIndex = std::uint8_t(index + 1);
+        return true;
+    }
+    if (std::memchr(entry.key.data(), 0x7F, std::size_t(entry.key.size())))
+        return false;
+    entry.keySignature = nameSignature(entry.key.data(), entry.key.size());
+    std::size_t position = indexPosition(entry.keySignature, indexSize);
+    for (; m_index[position] != 0; position = (position + 1) % indexSize) {
+        const Slot &other = m_slots[m_index[position] - 1u];
+        if (other.keySignature == entry.keySignature && equalPayloadBytes(other.key, entry.key))
+            return false;
+    }
+    m_index[position] = std::uint8_t(index + 1);
+    m_indexUsed = true;
+    return true;
+}
+
+bool ScenarioEventPayload::scanPlain(QByteArrayView text)
+{
+    const qsizetype size = text.size();
+    const char *const data = text.data();
+    if (size < 2 || data[0] != '{' || !mapPlainQuotes(text, m_quotes))
+        return false;
+    // With no backslash in the text, every quote opens or closes a string.
+    qsizetype at = 1;
+    int count = 0;
+    if (data[at] == '}') {
+        ++at;
+    } else {
+        while (true) {
+            if (at >= size || data[at] != '"' || count == maximumFlatMembers)
+                return false;
+            const qsizetype keyEnd = nextQuote(at + 1);
+            if (keyEnd < 0)
+                return false;
+            Slot &entry = m_slots[std::size_t(count)];
+            entry.key = QByteArrayView(data + at + 1, keyEnd - at - 1);
+            if (!admitName(count))
+                return false;
+            at = keyEnd + 1;
+            if (at + 1 >= size || data[at] != ':')
+                return false;
+            const qsizetype valueStart = ++at;
+            if (data[at] == '"') {
+                const qsizetype valueEnd = nextQuote(at + 1);
+                if (valueEnd < 0)
+                    return false;
+                at = valueEnd + 1;
+                entry.text = Slot::Text::plainASCII;
+            } else {
+                FlatScanner scan(data + at, data + size);
+                if (!scan.value())
+                    return false;
+                at = scan.p - data;
+                entry.text = Slot::Text::other;
+            }
+            entry.value = QByteArrayView(data + valueStart, at - valueStart);
+            entry.decoded.reset();
+            ++count;
+            if (at >= size)
+                return false;
+            if (data[at] == ',') {
+                ++at;
+                continue;
+            }
+            if (data[at] != '}')
+                return false;
+            ++at;
+            break;
+        }
+    }
+    if (at != size)
+        return false;
+    m_count = count;
+    return true;
+}
+
+bool ScenarioEventPayload::scanAny(QByteArrayView text)
+{
     FlatScanner scan(text.data(), text.data() + text.size());
     scan.skipSpace();
     if (!scan.at('{'))
@@ -327,16 +547,9 @@ bool ScenarioEventPayload::scanFlat(QByteArrayView text)
             if (!scan.at('"') || count == maximumFlatMembers)
                 return false;
             Slot &entry = m_slots[std::size_t(count)];
-            if (!scan.name(entry.key))
+            // A duplicate is refused, by the JSON reader.
+            if (!scan.name(entry.key) || !admitName(count))
                 return false;
-            entry.keySignature = nameSignature(entry.key.data(), entry.key.size());
-            std::size_t position = indexPosition(entry.keySignature, indexSize);
-            for (; m_index[position] != 0; position = (position + 1) % indexSize) {
-                const Slot &other = m_slots[m_index[position] - 1u];
-                if (other.keySignature == entry.keySignature && equalPayloadBytes(other.key, entry.key))
-                    return false; // a duplicate is refused, by the JSON reader
-            }
-            m_index[position] = std::uint8_t(count + 1);
             scan.skipSpace();
             if (!scan.at(':'))
                 return false;
@@ -368,6 +581,19 @@ bool ScenarioEventPayload::scanFlat(QByteArrayView text)
         return false;
     m_count = count;
     return true;
+}
+
+bool ScenarioEventPayload::scanFlat(QByteArrayView text)
+{
+    m_text = text;
+    m_object = nullptr;
+    m_tree.reset();
+    clearMembers();
+    if (scanPlain(text))
+        return true;
+    // What the quick road did not take is read again from the start.
+    clearMembers();
+    return scanAny(text);
 }
 
 bool ScenarioEventPayload::read(QByteArrayView text)
@@ -423,11 +649,32 @@ std::optional<qint64> plainInteger(QByteArrayView text)
     return negative ? -value : value;
 }
 
+// A number with a fraction, as the JSON reader reads one that is not whole: a double straight from
+// its text. None for anything else, and where the double is whole (which the reader holds apart).
+std::optional<double> plainFraction(QByteArrayView text)
+{
+    if (!text.contains('.') || text.contains('e') || text.contains('E'))
+        return std::nullopt;
+    double number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || std::trunc(number) == number)
+        return std::nullopt;
+    return number;
+}
+
 } // namespace
+
+const ScenarioEventPayload::Slot *ScenarioEventPayload::slot(EventKey key) const
+{
+    if (m_count <= 0)
+        return nullptr;
+    const std::uint8_t index = m_known[std::size_t(key)];
+    return index != 0 ? &m_slots[index - 1u] : nullptr;
+}
 
 const ScenarioEventPayload::Slot *ScenarioEventPayload::slotOf(std::uint32_t signature, auto sameKey) const
 {
-    if (m_count <= 0)
+    if (m_count <= 0 || !m_indexUsed)
         return nullptr;
     for (std::size_t position = indexPosition(signature, indexSize); m_index[position] != 0;
          position = (position + 1) % indexSize) {
@@ -442,17 +689,47 @@ template<class Key> const ScenarioEventPayload::Slot *ScenarioEventPayload::slot
 {
     // Keys outside ASCII are never flat; only their low bytes make the signature.
     const auto sameKey = [&](QByteArrayView name) { return spells(name, key); };
-    if constexpr (std::is_same_v<Key, QLatin1StringView>)
+    if constexpr (std::is_same_v<Key, QLatin1StringView>) {
+        if (const std::optional<EventKey> known = eventKeyOf(key.data(), key.size()))
+            return slot(*known);
         return slotOf(nameSignature(key.data(), key.size()), sameKey);
-    else
-        return slotOf(nameSignature(reinterpret_cast<const char16_t *>(key.constData()), key.size()),
-                      sameKey);
+    } else {
+        const auto *units = reinterpret_cast<const char16_t *>(key.constData());
+        if (const std::optional<EventKey> known = eventKeyOf(units, key.size()))
+            return slot(*known);
+        return slotOf(nameSignature(units, key.size()), sameKey);
+    }
+}
+
+namespace {
+
+QString keyString(const QString &key)
+{
+    return key;
+}
+
+QString keyString(QLatin1StringView key)
+{
+    return QString(key);
+}
+
+QString keyString(EventKey key)
+{
+    return QString(eventKeyName(key));
+}
+
+} // namespace
+
+QLatin1StringView eventKeyName(EventKey key)
+{
+    const std::string_view name = eventKeyNames[std::size_t(key)];
+    return QLatin1StringView(name.data(), qsizetype(name.size()));
 }
 
 template<class Key> const JSONValue *ScenarioEventPayload::decodedMember(Key key) const
 {
     if (m_object) {
-        const auto found = m_object->find(QString(key));
+        const auto found = m_object->find(keyString(key));
         return found == m_object->end() ? nullptr : &found->second;
     }
     const Slot *entry = slot(key);
@@ -467,6 +744,8 @@ template<class Key> const JSONValue *ScenarioEventPayload::decodedMember(Key key
             entry->decoded.emplace(QString::fromUtf8(inner));
         else if (const std::optional<qint64> integer = plainInteger(entry->value))
             entry->decoded.emplace(*integer);
+        else if (const std::optional<double> fraction = plainFraction(entry->value))
+            entry->decoded.emplace(*fraction);
         else
             entry->decoded.emplace(std::move(*JSONValue::fromJson(entry->value))); // the scan accepted it
     }
@@ -483,6 +762,11 @@ const JSONValue *ScenarioEventPayload::member(QLatin1StringView key) const
     return decodedMember(key);
 }
 
+const JSONValue *ScenarioEventPayload::member(EventKey key) const
+{
+    return decodedMember(key);
+}
+
 std::optional<JSONValue::Kind> ScenarioEventPayload::kindOf(const QString &key) const
 {
     const std::optional<Raw> found = raw(key);
@@ -490,6 +774,12 @@ std::optional<JSONValue::Kind> ScenarioEventPayload::kindOf(const QString &key) 
 }
 
 std::optional<JSONValue::Kind> ScenarioEventPayload::kindOf(QLatin1StringView key) const
+{
+    const std::optional<Raw> found = raw(key);
+    return found ? std::optional(found->kind) : std::nullopt;
+}
+
+std::optional<JSONValue::Kind> ScenarioEventPayload::kindOf(EventKey key) const
 {
     const std::optional<Raw> found = raw(key);
     return found ? std::optional(found->kind) : std::nullopt;
@@ -530,6 +820,11 @@ std::optional<ScenarioEventPayload::Raw> ScenarioEventPayload::raw(QLatin1String
     return rawOf(key);
 }
 
+std::optional<ScenarioEventPayload::Raw> ScenarioEventPayload::raw(EventKey key) const
+{
+    return rawOf(key);
+}
+
 template<class Key> std::optional<QUuid> ScenarioEventPayload::uuidFor(Key key) const
 {
     if (!m_object) {
@@ -553,6 +848,11 @@ std::optional<QUuid> ScenarioEventPayload::uuidOf(const QString &key) const
 }
 
 std::optional<QUuid> ScenarioEventPayload::uuidOf(QLatin1StringView key) const
+{
+    return uuidFor(key);
+}
+
+std::optional<QUuid> ScenarioEventPayload::uuidOf(EventKey key) const
 {
     return uuidFor(key);
 }
@@ -585,7 +885,12 @@ bool ScenarioEventPayload::stringEquals(QLatin1StringView key, QStringView text)
     return equalsString(key, text);
 }
 
-std::optional<QString> ScenarioEventPayload::trimmedString(QLatin1StringView key) const
+bool ScenarioEventPayload::stringEquals(EventKey key, QStringView text) const
+{
+    return equalsString(key, text);
+}
+
+template<class Key> std::optional<QString> ScenarioEventPayload::trimmedText(Key key) const
 {
     if (!m_object) {
         const Slot *entry = slot(key);
@@ -605,6 +910,16 @@ std::optional<QString> ScenarioEventPayload::trimmedString(QLatin1StringView key
     const JSONValue *value = member(key);
     const QString *string = value ? value->asString() : nullptr;
     return string ? std::optional(string->trimmed()) : std::nullopt;
+}
+
+std::optional<QString> ScenarioEventPayload::trimmedString(QLatin1StringView key) const
+{
+    return trimmedText(key);
+}
+
+std::optional<QString> ScenarioEventPayload::trimmedString(EventKey key) const
+{
+    return trimmedText(key);
 }
 
 const JSONValue::Object &ScenarioEventPayload::object() const

@@ -10,30 +10,76 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace tavlin {
 
 // Whether two short byte runs (member names, identity texts) are equal, compared in place
-// eight bytes at a time.
+// eight bytes at a time, the last eight overlapping the ones before.
 inline bool equalPayloadBytes(QByteArrayView a, QByteArrayView b)
 {
-    if (a.size() != b.size())
+    const qsizetype size = a.size();
+    if (size != b.size())
         return false;
     const char *p = a.data();
     const char *q = b.data();
-    qsizetype left = a.size();
-    for (; left >= 8; left -= 8, p += 8, q += 8) {
-        std::uint64_t x, y;
-        std::memcpy(&x, p, sizeof x);
-        std::memcpy(&y, q, sizeof y);
-        if (x != y)
+    const auto word = [](const char *at) {
+        std::uint64_t value;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    };
+    const auto half = [](const char *at) {
+        std::uint32_t value;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    };
+    if (size >= 8) {
+        std::uint64_t difference = word(p + size - 8) ^ word(q + size - 8);
+        for (qsizetype at = 0; at + 8 < size; at += 8)
+            difference |= word(p + at) ^ word(q + at);
+        return difference == 0;
+    }
+    if (size >= 4)
+        return ((half(p) ^ half(q)) | (half(p + size - 4) ^ half(q + size - 4))) == 0;
+    for (qsizetype at = 0; at < size; ++at) {
+        if (p[at] != q[at])
             return false;
     }
-    for (; left > 0; --left)
-        if (*p++ != *q++)
-            return false;
     return true;
 }
+
+// The member names the event reader asks for. A flat payload notes where each of them stands
+// while it scans, so asking for one costs no lookup.
+enum class EventKey : std::uint8_t {
+    type,
+    text,
+    name,
+    code,
+    stage,
+    attempt,
+    on,
+    position,
+    startTime,
+    endTime,
+    emotionTier,
+    narrativeRole,
+    storyID,
+    beatsCount,
+    usableMinutes,
+    publicVoiceShare,
+    availableSeconds,
+    requestedSeconds,
+    projectID,
+    fileID,
+    syncRunID,
+    projectTranscriptID,
+    projectTranscriptRevision,
+    audioSelectsVersionID,
+};
+inline constexpr std::size_t eventKeyCount = std::size_t(EventKey::audioSelectsVersionID) + 1;
+
+// The member's name as it stands in a payload.
+QLatin1StringView eventKeyName(EventKey key);
 
 // The members of one event payload, a JSON object. Most payloads are flat: scalar members under
 // plain ASCII names, each name once. Those are read straight from their bytes in one pass, and a
@@ -54,6 +100,18 @@ public:
     // JSON object. A payload may read one text after another; each reading replaces the last.
     bool read(QByteArrayView text);
 
+    // The text of a known member of a flat payload as it stands; none when it is absent or the
+    // payload is not flat.
+    std::optional<QByteArrayView> flatText(EventKey key) const
+    {
+        if (m_object || m_count <= 0)
+            return std::nullopt;
+        const std::uint8_t index = m_known[std::size_t(key)];
+        if (index == 0)
+            return std::nullopt;
+        return m_slots[index - 1u].value;
+    }
+
     // Whether the text was read as flat, and how many members it has.
     bool isFlat() const { return m_object == nullptr && m_count >= 0; }
     qsizetype memberCount() const { return m_object ? qsizetype(m_object->size()) : m_count; }
@@ -61,9 +119,11 @@ public:
     // Every lookup takes the name as text or as Latin-1; the Latin-1 form is the quicker one.
     const JSONValue *member(const QString &key) const;
     const JSONValue *member(QLatin1StringView key) const;
+    const JSONValue *member(EventKey key) const;
     // The member's kind, without decoding it; none when absent.
     std::optional<JSONValue::Kind> kindOf(const QString &key) const;
     std::optional<JSONValue::Kind> kindOf(QLatin1StringView key) const;
+    std::optional<JSONValue::Kind> kindOf(EventKey key) const;
     struct Raw
     {
         JSONValue::Kind kind;
@@ -71,15 +131,19 @@ public:
     };
     std::optional<Raw> raw(const QString &key) const;
     std::optional<Raw> raw(QLatin1StringView key) const;
+    std::optional<Raw> raw(EventKey key) const;
     // The member's UUID when it is a string spelling one (36 characters, hyphens at 8, 13, 18 and
     // 23, hex digits elsewhere).
     std::optional<QUuid> uuidOf(const QString &key) const;
     std::optional<QUuid> uuidOf(QLatin1StringView key) const;
+    std::optional<QUuid> uuidOf(EventKey key) const;
     // Whether the member is a string equal to text.
     bool stringEquals(const QString &key, QStringView text) const;
     bool stringEquals(QLatin1StringView key, QStringView text) const;
+    bool stringEquals(EventKey key, QStringView text) const;
     // The member's text trimmed of white space when it is a string; none otherwise.
     std::optional<QString> trimmedString(QLatin1StringView key) const;
+    std::optional<QString> trimmedString(EventKey key) const;
     // The whole object; a flat payload parses it on first use.
     const JSONValue::Object &object() const;
 
@@ -97,20 +161,35 @@ private:
         Text text = Text::other;
         mutable std::optional<JSONValue> decoded;
     };
+    // The quick road of scanFlat, for a text of printable ASCII without escapes: its strings are
+    // found from a map of its quotes. False leaves the verdict to the full scan.
+    bool scanPlain(QByteArrayView text);
+    bool scanAny(QByteArrayView text);
+    void clearMembers();
+    // Enters the name of slot index; false for a name already there (or one holding DEL).
+    bool admitName(int index);
+    qsizetype nextQuote(qsizetype from) const;
     template<class Key> const Slot *slot(Key key) const;
+    const Slot *slot(EventKey key) const;
     const Slot *slotOf(std::uint32_t signature, auto sameKey) const;
     template<class Key> const JSONValue *decodedMember(Key key) const;
     template<class Key> std::optional<Raw> rawOf(Key key) const;
     template<class Key> std::optional<QUuid> uuidFor(Key key) const;
     template<class Key> bool equalsString(Key key, QStringView text) const;
+    template<class Key> std::optional<QString> trimmedText(Key key) const;
 
     QByteArrayView m_text;
     const JSONValue::Object *m_object = nullptr;
     mutable std::optional<JSONValue> m_tree;
     std::array<Slot, maximumFlatMembers> m_slots;
-    // The slots by their keys' signatures, open addressing: a slot's index plus one, 0 for none.
+    // The slots of the known names, and of every other name by its signature (open addressing):
+    // a slot's index plus one, 0 for none.
+    std::array<std::uint8_t, eventKeyCount> m_known{};
     static constexpr std::size_t indexSize = 2 * maximumFlatMembers;
     std::array<std::uint8_t, indexSize> m_index{};
+    bool m_indexUsed = false;
+    // The quotes of the text of the quick road, one bit a byte.
+    std::vector<std::uint64_t> m_quotes;
     int m_count = -1;
 };
 

@@ -74,12 +74,15 @@ std::unexpected<ScenarioEventStreamError> malformed()
     return std::unexpected(ScenarioEventStreamError::malformedEvent);
 }
 
-const JSONValue *member(const ScenarioEventPayload &payload, const char *key)
+template<class Key> const JSONValue *member(const ScenarioEventPayload &payload, Key key)
 {
-    return payload.member(QLatin1StringView(key));
+    if constexpr (std::is_same_v<Key, EventKey>)
+        return payload.member(key);
+    else
+        return payload.member(QLatin1StringView(key));
 }
 
-const QString *stringMember(const ScenarioEventPayload &payload, const char *key)
+template<class Key> const QString *stringMember(const ScenarioEventPayload &payload, Key key)
 {
     const JSONValue *value = member(payload, key);
     return value ? value->asString() : nullptr;
@@ -110,7 +113,7 @@ QList<Code> codesOf(const ScenarioEventPayload &payload, const char *key, Read r
     return codes;
 }
 
-std::optional<double> nonNegativeSeconds(const ScenarioEventPayload &payload, const char *key)
+std::optional<double> nonNegativeSeconds(const ScenarioEventPayload &payload, EventKey key)
 {
     const std::optional<double> seconds = eventJSONDouble(member(payload, key));
     if (seconds && *seconds >= 0)
@@ -138,8 +141,8 @@ ScenarioGenerationFailure failureOfErrorEvent(const ScenarioEventPayload &payloa
         return Failure::rangeRequirementsConflict(constraints);
     }
     if (code == u"range_insufficient_material")
-        return Failure::rangeInsufficientMaterial(nonNegativeSeconds(payload, "available_seconds"),
-                                                  nonNegativeSeconds(payload, "requested_seconds"));
+        return Failure::rangeInsufficientMaterial(nonNegativeSeconds(payload, EventKey::availableSeconds),
+                                                  nonNegativeSeconds(payload, EventKey::requestedSeconds));
     if (code == u"range_generation_invalid")
         return Failure::rangeGenerationInvalid(
             codesOf<ScenarioRangeProblem>(payload, "problem_codes", [](const JSONValue &element) {
@@ -155,11 +158,9 @@ ScenarioGenerationFailure failureOfErrorEvent(const ScenarioEventPayload &payloa
 
 Decoded decodePoolWarning(const ScenarioEventPayload &payload)
 {
-    const auto code = optionalEventString(payload, QStringLiteral("code"));
-    const auto minutes =
-        optionalEventNumber<double>(payload, QStringLiteral("usable_minutes"), eventJSONDouble);
-    const auto share =
-        optionalEventNumber<double>(payload, QStringLiteral("public_voice_share"), eventJSONDouble);
+    const auto code = optionalEventString(payload, EventKey::code);
+    const auto minutes = optionalEventNumber<double>(payload, EventKey::usableMinutes, eventJSONDouble);
+    const auto share = optionalEventNumber<double>(payload, EventKey::publicVoiceShare, eventJSONDouble);
     if (!code || !minutes || !share)
         return malformed();
     if (*code != QStringLiteral("critical_pool_health") || !*minutes || !*share)
@@ -171,36 +172,37 @@ Decoded decodePoolWarning(const ScenarioEventPayload &payload)
 
 Decoded decodeBeat(const ScenarioEventPayload &payload)
 {
-    const auto position = optionalEventNumber<qint64>(payload, QStringLiteral("position"), eventJSONInteger);
-    if (!position)
-        return std::unexpected(position.error());
-    if (!*position)
+    const JSONValue *positionValue = payload.member(EventKey::position);
+    if (!positionValue || positionValue->isNull())
         return std::nullopt;
-    if (**position < 0 || **position > maximumBeatPosition)
+    const std::optional<qint64> position = eventJSONInteger(positionValue);
+    if (!position)
+        return malformed();
+    if (*position < 0 || *position > maximumBeatPosition)
         return malformed();
     Event::Beat beat;
-    beat.position = int(**position);
-    const std::optional<double> start = eventJSONDouble(member(payload, "start_time"));
-    const std::optional<double> end = eventJSONDouble(member(payload, "end_time"));
+    beat.position = int(*position);
+    const std::optional<double> start = eventJSONDouble(payload.member(EventKey::startTime));
+    const std::optional<double> end = eventJSONDouble(payload.member(EventKey::endTime));
     if (start && end && *start >= 0 && *end > *start) {
         beat.startTime = start;
         beat.endTime = end;
     }
-    const auto token = [&](const char *key) -> std::optional<QString> {
+    const auto token = [&](EventKey key) -> std::optional<QString> {
         const QString *text = stringMember(payload, key);
         return text ? cleanedBeatToken(*text) : std::nullopt;
     };
-    beat.emotionTier = token("emotion_tier");
-    beat.narrativeRole = token("narrative_role");
+    beat.emotionTier = token(EventKey::emotionTier);
+    beat.narrativeRole = token(EventKey::narrativeRole);
     return Event{beat};
 }
 
 Decoded decodeDone(const ScenarioEventPayload &payload)
 {
-    const JSONValue *storyID = member(payload, "story_id");
+    const JSONValue *storyID = payload.member(EventKey::storyID);
     if (!storyID || !uuidMember(*storyID))
         return malformed();
-    const std::optional<qint64> beatsCount = eventJSONInteger(member(payload, "beats_count"));
+    const std::optional<qint64> beatsCount = eventJSONInteger(payload.member(EventKey::beatsCount));
     if (!beatsCount || *beatsCount < 0 || *beatsCount > maximumBeatsCount)
         return malformed();
     return Event{Event::Done{*storyID->asString(), *beatsCount}};
@@ -209,7 +211,7 @@ Decoded decodeDone(const ScenarioEventPayload &payload)
 Decoded decodeStoryPlan(const ScenarioEventPayload &payload)
 {
     // The plan record requires its own "type"; one named only by the "event" field is passed over.
-    if (!stringMember(payload, "type"))
+    if (!stringMember(payload, EventKey::type))
         return std::nullopt;
     const auto plan = coding::decode<GeneratedAPI::StoryPlanStreamEvent>(JSONValue(payload.object()));
     if (!plan || !plan->items || !isValidStoryPlanStream(*plan->items))
@@ -219,7 +221,7 @@ Decoded decodeStoryPlan(const ScenarioEventPayload &payload)
 
 Decoded decodePhase(const ScenarioEventPayload &payload)
 {
-    const auto name = optionalEventString(payload, QStringLiteral("name"));
+    const auto name = optionalEventString(payload, EventKey::name);
     if (!name)
         return std::unexpected(name.error());
     if (!*name)
@@ -239,7 +241,7 @@ Decoded decodeUnknown(const ScenarioEventPayload &payload, const QString &type)
     const auto typeLabel = validatedEventLabel(type);
     if (!typeLabel || !*typeLabel)
         return malformed();
-    const auto name = optionalEventString(payload, QStringLiteral("name"));
+    const auto name = optionalEventString(payload, EventKey::name);
     if (!name)
         return std::unexpected(name.error());
     std::optional<QString> nameLabel;
@@ -284,7 +286,7 @@ std::optional<bool> eventJSONBool(const JSONValue *value)
 }
 
 std::expected<std::optional<QString>, ScenarioEventStreamError>
-optionalEventString(const ScenarioEventPayload &payload, const QString &key)
+optionalEventString(const ScenarioEventPayload &payload, EventKey key)
 {
     const JSONValue *value = payload.member(key);
     if (!value || value->isNull())
@@ -294,14 +296,8 @@ optionalEventString(const ScenarioEventPayload &payload, const QString &key)
     return malformed();
 }
 
-std::expected<std::optional<QString>, ScenarioEventStreamError>
-optionalEventString(const JSONValue::Object &object, const QString &key)
-{
-    return optionalEventString(ScenarioEventPayload(object), key);
-}
-
 std::expected<std::optional<bool>, ScenarioEventStreamError>
-optionalEventBool(const ScenarioEventPayload &payload, const QString &key)
+optionalEventBool(const ScenarioEventPayload &payload, EventKey key)
 {
     const JSONValue *value = payload.member(key);
     if (!value || value->isNull())
@@ -309,12 +305,6 @@ optionalEventBool(const ScenarioEventPayload &payload, const QString &key)
     if (const std::optional<bool> flag = value->asBool())
         return flag;
     return malformed();
-}
-
-std::expected<std::optional<bool>, ScenarioEventStreamError>
-optionalEventBool(const JSONValue::Object &object, const QString &key)
-{
-    return optionalEventBool(ScenarioEventPayload(object), key);
 }
 
 std::expected<std::optional<QString>, ScenarioEventStreamError> validatedEventLabel(const QString &text)
@@ -387,26 +377,20 @@ void ScenarioEventStreamParser::resetEvent()
 }
 
 std::expected<void, ScenarioEventStreamError>
-ScenarioEventStreamParser::validateIdentity(const JSONValue::Object &payload, bool isTerminal) const
-{
-    return validateIdentity(ScenarioEventPayload(payload), isTerminal);
-}
-
-std::expected<void, ScenarioEventStreamError>
 ScenarioEventStreamParser::validateIdentity(const ScenarioEventPayload &payload, bool isTerminal) const
 {
     if (!expectedIdentity)
         return {};
     const ScenarioEventStreamIdentity &expected = *expectedIdentity;
-    const std::pair<QLatin1StringView, const QUuid *> uuids[] = {
-        {"project_id"_L1, &expected.projectID},
-        {"file_id"_L1, &expected.fileID},
-        {"sync_run_id"_L1, &expected.syncRunID},
-        {"project_transcript_id"_L1, &expected.projectTranscriptID},
-        {"audio_selects_version_id"_L1, &expected.audioSelectsVersionID},
+    const std::pair<EventKey, const QUuid *> uuids[] = {
+        {EventKey::projectID, &expected.projectID},
+        {EventKey::fileID, &expected.fileID},
+        {EventKey::syncRunID, &expected.syncRunID},
+        {EventKey::projectTranscriptID, &expected.projectTranscriptID},
+        {EventKey::audioSelectsVersionID, &expected.audioSelectsVersionID},
     };
     static_assert(std::size(uuids) == std::tuple_size_v<decltype(confirmedIdentityTexts)>);
-    constexpr QLatin1StringView revisionKey = "project_transcript_revision"_L1;
+    constexpr EventKey revisionKey = EventKey::projectTranscriptRevision;
     // Whether the member is to be checked: absent passes, null only on a terminal event.
     const auto present = [&](const std::optional<ScenarioEventPayload::Raw> &raw)
         -> std::expected<bool, ScenarioEventStreamError> {
@@ -417,17 +401,21 @@ ScenarioEventStreamParser::validateIdentity(const ScenarioEventPayload &payload,
         }
         return raw.has_value();
     };
+    // The same bytes as a member last found right are right again.
+    const auto confirmed = [&](EventKey key, const QByteArray &text) {
+        const std::optional<QByteArrayView> received = payload.flatText(key);
+        return received && !text.isEmpty() && equalPayloadBytes(*received, text);
+    };
     for (std::size_t i = 0; i < std::size(uuids); ++i) {
         const auto &[key, uuid] = uuids[i];
+        auto &[confirmedText, confirmedUUID] = confirmedIdentityTexts[i];
+        if (confirmed(key, confirmedText) && std::memcmp(&confirmedUUID, uuid, sizeof(QUuid)) == 0)
+            continue;
         const std::optional<ScenarioEventPayload::Raw> raw = payload.raw(key);
         const auto checked = present(raw);
         if (!checked)
             return std::unexpected(checked.error());
         if (!*checked)
-            continue;
-        auto &[confirmedText, confirmedUUID] = confirmedIdentityTexts[i];
-        if (!raw->text.isEmpty() && equalPayloadBytes(raw->text, confirmedText) &&
-            std::memcmp(&confirmedUUID, uuid, sizeof(QUuid)) == 0)
             continue;
         const std::optional<QUuid> received = payload.uuidOf(key);
         if (!received)
@@ -437,7 +425,12 @@ ScenarioEventStreamParser::validateIdentity(const ScenarioEventPayload &payload,
         confirmedText = raw->text.toByteArray();
         confirmedUUID = *uuid;
     }
-    const auto revision = present(payload.raw(revisionKey));
+    auto &[confirmedRevisionText, confirmedRevision] = confirmedRevisionTexts;
+    if (confirmed(revisionKey, confirmedRevisionText) &&
+        confirmedRevision == expected.projectTranscriptRevision)
+        return {};
+    const std::optional<ScenarioEventPayload::Raw> revisionRaw = payload.raw(revisionKey);
+    const auto revision = present(revisionRaw);
     if (!revision)
         return std::unexpected(revision.error());
     if (*revision) {
@@ -446,6 +439,8 @@ ScenarioEventStreamParser::validateIdentity(const ScenarioEventPayload &payload,
             return malformed();
         if (*received != expected.projectTranscriptRevision)
             return std::unexpected(ScenarioEventStreamError::identityMismatch);
+        confirmedRevisionText = revisionRaw->text.toByteArray();
+        confirmedRevision = *received;
     }
     return {};
 }
@@ -465,7 +460,7 @@ ScenarioEventStreamParser::decodeEvent()
     if (!payload.read(hasDataInPlace ? dataInPlace : QByteArrayView(*data)))
         return malformed();
 
-    constexpr QLatin1StringView typeKey = "type"_L1;
+    constexpr EventKey typeKey = EventKey::type;
     const bool typeIsString = payload.kindOf(typeKey) == JSONValue::Kind::string;
     QStringView type;
     if (typeIsString && eventName) {
@@ -480,10 +475,11 @@ ScenarioEventStreamParser::decodeEvent()
         return malformed();
     }
 
-    if (const auto identity = validateIdentity(payload, eventTypeOf(type) == EventType::done); !identity)
+    const EventType kind = eventTypeOf(type);
+    if (const auto identity = validateIdentity(payload, kind == EventType::done); !identity)
         return std::unexpected(identity.error());
 
-    switch (eventTypeOf(type)) {
+    switch (kind) {
     case EventType::heartbeat:
         return Event{Event::Heartbeat{}};
     case EventType::preparing:
@@ -497,13 +493,13 @@ ScenarioEventStreamParser::decodeEvent()
     case EventType::phase:
         return decodePhase(payload);
     case EventType::thinking: {
-        std::optional<QString> text = payload.trimmedString("text"_L1);
+        std::optional<QString> text = payload.trimmedString(EventKey::text);
         if (!text || text->isEmpty())
             return std::nullopt;
         return Event{Event::Thinking{std::move(*text)}};
     }
     case EventType::thinkingStatus: {
-        const auto on = optionalEventBool(payload, QStringLiteral("on"));
+        const auto on = optionalEventBool(payload, EventKey::on);
         if (!on)
             return std::unexpected(on.error());
         return std::nullopt;
@@ -521,16 +517,16 @@ ScenarioEventStreamParser::decodeEvent()
         return done;
     }
     case EventType::error: {
-        const auto code = optionalEventString(payload, QStringLiteral("code"));
+        const auto code = optionalEventString(payload, EventKey::code);
         if (!code)
             return std::unexpected(code.error());
         sawTerminal = true;
         return Event{Event::Error{failureOfErrorEvent(payload, *code)}};
     }
     case EventType::progress: {
-        const QString *stage = stringMember(payload, "stage");
+        const QString *stage = stringMember(payload, EventKey::stage);
         if (stage && *stage == u"range_select") {
-            const std::optional<qint64> attempt = eventJSONInteger(member(payload, "attempt"));
+            const std::optional<qint64> attempt = eventJSONInteger(payload.member(EventKey::attempt));
             Event::RangeSelection selection;
             if (attempt && *attempt >= 1 && *attempt <= 99)
                 selection.attempt = int(*attempt);

@@ -55,6 +55,7 @@ struct ScenarioEventStreamParser
     // The texts of the identity members last found equal to an expected UUID, in the order
     // project, file, sync run, transcript, selects: the same bytes need no second reading.
     mutable std::array<std::pair<QByteArray, QUuid>, 5> confirmedIdentityTexts;
+    mutable std::pair<QByteArray, qint64> confirmedRevisionTexts; // and of the transcript revision
 
     // Decodes the pending event and clears it, whatever the outcome. Fails only with
     // malformedEvent or identityMismatch, either of which ends the stream; none is an event
@@ -66,8 +67,6 @@ struct ScenarioEventStreamParser
 
     // Checks the identity members of one payload against expectedIdentity. A null member passes
     // only on a terminal (done) event.
-    std::expected<void, ScenarioEventStreamError> validateIdentity(const JSONValue::Object &payload,
-                                                                   bool isTerminal) const;
     std::expected<void, ScenarioEventStreamError> validateIdentity(const ScenarioEventPayload &payload,
                                                                    bool isTerminal) const;
 
@@ -100,18 +99,14 @@ std::optional<double> eventJSONDouble(const JSONValue *value);
 std::optional<bool> eventJSONBool(const JSONValue *value);
 // Absent or null give none; a value of another type is malformedEvent.
 std::expected<std::optional<QString>, ScenarioEventStreamError>
-optionalEventString(const ScenarioEventPayload &payload, const QString &key);
-std::expected<std::optional<QString>, ScenarioEventStreamError>
-optionalEventString(const JSONValue::Object &object, const QString &key);
+optionalEventString(const ScenarioEventPayload &payload, EventKey key);
 std::expected<std::optional<bool>, ScenarioEventStreamError>
-optionalEventBool(const ScenarioEventPayload &payload, const QString &key);
-std::expected<std::optional<bool>, ScenarioEventStreamError>
-optionalEventBool(const JSONValue::Object &object, const QString &key);
+optionalEventBool(const ScenarioEventPayload &payload, EventKey key);
 // Absent or null give none; a value the converter refuses is malformedEvent.
 template<class T>
 std::expected<std::optional<T>, ScenarioEventStreamError>
-optionalEventNumber(const ScenarioEventPayload &payload, const QString &key,
-                    const std::function<std::optional<T>(const JSONValue *)> &convert)
+optionalEventNumber(const ScenarioEventPayload &payload, EventKey key,
+                    std::optional<T> (*convert)(const JSONValue *))
 {
     const JSONValue *value = payload.member(key);
     if (!value || value->isNull())
@@ -119,13 +114,6 @@ optionalEventNumber(const ScenarioEventPayload &payload, const QString &key,
     if (std::optional<T> converted = convert(value))
         return converted;
     return std::unexpected(ScenarioEventStreamError::malformedEvent);
-}
-template<class T>
-std::expected<std::optional<T>, ScenarioEventStreamError>
-optionalEventNumber(const JSONValue::Object &object, const QString &key,
-                    const std::function<std::optional<T>(const JSONValue *)> &convert)
-{
-    return optionalEventNumber<T>(ScenarioEventPayload(object), key, convert);
 }
 
 // A label chosen by the server (a phase name, an unknown type or name), taken whole or refused:

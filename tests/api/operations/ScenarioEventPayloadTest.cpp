@@ -53,6 +53,20 @@ QString mismatch(const QByteArray &text)
         if (payload.trimmedString(name) != (text ? std::optional(text->trimmed()) : std::nullopt))
             return u"trimmed text of %1 differs"_s.arg(key);
     }
+    // The names the event reader asks for by key find what their text finds.
+    for (std::size_t index = 0; index < eventKeyCount; ++index) {
+        const auto key = EventKey(index);
+        const QLatin1StringView name = eventKeyName(key);
+        const std::optional<ScenarioEventPayload::Raw> raw = payload.raw(name);
+        const JSONValue *value = payload.member(name);
+        const QString *text = value ? value->asString() : nullptr;
+        if (payload.member(key) != value || payload.kindOf(key) != payload.kindOf(name) ||
+            payload.uuidOf(key) != payload.uuidOf(name) ||
+            payload.trimmedString(key) != payload.trimmedString(name) ||
+            payload.stringEquals(key, text ? *text : u"?"_s) != bool(text) ||
+            payload.flatText(key).value_or("absent") != (raw ? raw->text : "absent"))
+            return u"member %1 by its key differs"_s.arg(QString(name));
+    }
     if (payload.member(u"absent"_s) || payload.kindOf(u"absent"_s) || payload.uuidOf(u"absent"_s))
         return u"an absent member is found"_s;
     if (!(JSONValue(payload.object()) == *parsed))
@@ -146,6 +160,17 @@ private Q_SLOTS:
         QTest::newRow("above U+10FFFF") << QByteArray("{\"a\":\"\xF4\x90\x80\x80\"}") << false;
         QTest::newRow("cut sequence") << QByteArray("{\"a\":\"\xE2\x82\"}") << false;
         QTest::newRow("byte outside strings") << QByteArray("{\"a\":1\xC2\xA0}") << false;
+        QTest::newRow("known names, a quote map across blocks")
+            << "{\"type\":\"beat\",\"text\":\"" + QByteArray(150, 'x') + "\",\"position\":3," +
+                   identityMembers + "}"
+            << true;
+        QTest::newRow("known name twice")
+            << QByteArray(R"({"type":"beat","position":1,"type":"beat"})") << false;
+        QTest::newRow("known name twice, once escaped")
+            << QByteArray(R"({"type":"beat","\u0074ype":"beat"})") << false;
+        QTest::newRow("DEL in a value") << QByteArray("{\"text\":\"a\x7F"
+                                                      "b\"}")
+                                        << true;
         QTest::newRow("NUL in a name") << QByteArray("{\"a\0b\":1}", 9) << false;
     }
 
