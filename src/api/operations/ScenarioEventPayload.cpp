@@ -135,7 +135,7 @@ static_assert(std::ranges::count_if(eventKeysByHash, [](std::uint8_t entry) { re
               "two known names share a hash");
 
 // The known name a name spells, byte for byte or one UTF-16 unit a byte.
-template<class Unit> std::optional<EventKey> eventKeyOf(const Unit *name, qsizetype size)
+template<class Unit> Q_ALWAYS_INLINE std::optional<EventKey> eventKeyOf(const Unit *name, qsizetype size)
 {
     if (size <= 0)
         return std::nullopt;
@@ -386,44 +386,81 @@ namespace {
 bool mapPlainQuotes(QByteArrayView text, std::vector<std::uint64_t> &quotes)
 {
     const qsizetype size = text.size();
-    quotes.resize(std::size_t((size + 63) / 64));
-    // The 64 bytes from at, the last block padded with spaces.
-    std::array<char, 64> padded;
-    std::uint64_t special = 0;
-    for (qsizetype at = 0; at < size; at += 64) {
-        const char *block = text.data() + at;
-        if (size - at < 64) {
-            padded.fill(' ');
-            std::memcpy(padded.data(), block, std::size_t(size - at));
-            block = padded.data();
-        }
-        std::uint64_t quote = 0;
+    quotes.assign(std::size_t((size + 63) / 64), 0);
+    const char *const data = text.data();
 #if defined(__SSE2__)
-        const __m128i quoteByte = _mm_set1_epi8('"');
-        const __m128i backslash = _mm_set1_epi8('\\');
-        const __m128i space = _mm_set1_epi8(0x20);
-        for (int part = 0; part < 4; ++part) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(block + 16 * part));
-            quote |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quoteByte)))) << (16 * part);
-            // A signed comparison: bytes from 0x80 on are negative, so below a space too.
-            special |= unsigned(
-                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmplt_epi8(v, space))));
-        }
-#else
-        for (int i = 0; i < 64; ++i) {
-            const auto c = std::uint8_t(block[i]);
-            quote |= std::uint64_t(c == '"') << i;
-            special |= c == '\\' || c < 0x20 || c >= 0x80;
-        }
-#endif
-        quotes[std::size_t(at / 64)] = quote;
+    const __m128i quoteByte = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i space = _mm_set1_epi8(0x20);
+    __m128i special = _mm_setzero_si128();
+    // Sixteen bytes from at; the last piece padded with spaces.
+    const auto mark = [&](qsizetype at, const char *bytes) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes));
+        quotes[std::size_t(at / 64)] |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quoteByte))))
+                                        << (at % 64);
+        // A signed comparison: bytes from 0x80 on are negative, so below a space too.
+        special = _mm_or_si128(special, _mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmplt_epi8(v, space)));
+    };
+    qsizetype at = 0;
+    for (; size - at >= 16; at += 16)
+        mark(at, data + at);
+    if (at < size) {
+        std::array<char, 16> padded;
+        padded.fill(' ');
+        std::memcpy(padded.data(), data + at, std::size_t(size - at));
+        mark(at, padded.data());
     }
-    return special == 0;
+    return _mm_movemask_epi8(special) == 0;
+#else
+    bool plain = true;
+    for (qsizetype at = 0; at < size; ++at) {
+        const auto c = std::uint8_t(data[at]);
+        quotes[std::size_t(at / 64)] |= std::uint64_t(c == '"') << (at % 64);
+        plain = plain && c != '\\' && c >= 0x20 && c < 0x80;
+    }
+    return plain;
+#endif
+}
+
+// The names the reader knows by their hash, each with its closing quote, padded with zeros to
+// 32 bytes; all zeros where no name has the hash.
+constexpr auto quotedEventKeyNames = [] {
+    std::array<std::array<char, 32>, eventKeyTableSize> names{};
+    for (std::size_t key = 0; key < eventKeyCount; ++key) {
+        const std::string_view name = eventKeyNames[key];
+        std::array<char, 32> &quoted = names[eventKeyHash(name.data(), name.size())];
+        for (std::size_t i = 0; i < name.size(); ++i)
+            quoted[i] = name[i];
+        quoted[name.size()] = '"';
+    }
+    return names;
+}();
+
+// The known name a quoted name spells; name: its first byte, after the opening quote. Where the
+// text holds 32 bytes from there it is compared in two loads, whatever its length: a name and its
+// closing quote match only the same name, as no name holds a quote or a zero byte.
+Q_ALWAYS_INLINE std::optional<EventKey> eventKeyOfQuoted(const char *name, qsizetype size, const char *end)
+{
+#if defined(__SSE2__)
+    if (end - name >= 32 && size > 0 && size < 32) {
+        const std::size_t hash = eventKeyHash(name, std::size_t(size));
+        const char *known = quotedEventKeyNames[hash].data();
+        const auto load = [](const char *at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at)); };
+        const auto same = std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(load(name), load(known))))) |
+                          std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(load(name + 16), load(known + 16)))))
+                              << 16;
+        const std::uint64_t wanted = (std::uint64_t(2) << size) - 1;
+        if ((same & wanted) != wanted)
+            return std::nullopt;
+        return EventKey(eventKeysByHash[hash] - 1u);
+    }
+#endif
+    return eventKeyOf(name, size);
 }
 
 } // namespace
 
-qsizetype ScenarioEventPayload::nextQuote(qsizetype from) const
+Q_ALWAYS_INLINE qsizetype ScenarioEventPayload::nextQuote(qsizetype from) const
 {
     auto word = std::size_t(from >> 6);
     if (word >= m_quotes.size())
@@ -447,16 +484,21 @@ void ScenarioEventPayload::clearMembers()
     }
 }
 
-bool ScenarioEventPayload::admitName(int index)
+Q_ALWAYS_INLINE bool ScenarioEventPayload::admitName(int index, std::optional<EventKey> known)
 {
-    Slot &entry = m_slots[std::size_t(index)];
-    if (const std::optional<EventKey> known = eventKeyOf(entry.key.data(), entry.key.size())) {
+    if (known) {
         std::uint8_t &slotIndex = m_known[std::size_t(*known)];
         if (slotIndex != 0)
             return false;
         slotIndex = std::uint8_t(index + 1);
         return true;
     }
+    return admitOtherName(index);
+}
+
+bool ScenarioEventPayload::admitOtherName(int index)
+{
+    Slot &entry = m_slots[std::size_t(index)];
     if (std::memchr(entry.key.data(), 0x7F, std::size_t(entry.key.size())))
         return false;
     entry.keySignature = nameSignature(entry.key.data(), entry.key.size());
@@ -471,11 +513,19 @@ bool ScenarioEventPayload::admitName(int index)
     return true;
 }
 
-bool ScenarioEventPayload::scanPlain(QByteArrayView text)
+bool ScenarioEventPayload::mapQuotes(QByteArrayView text)
+{
+    m_mappedPlain = mapPlainQuotes(text, m_quotes);
+    return m_mappedPlain;
+}
+
+bool ScenarioEventPayload::scanPlain(QByteArrayView text, bool mapped)
 {
     const qsizetype size = text.size();
     const char *const data = text.data();
-    if (size < 2 || data[0] != '{' || !mapPlainQuotes(text, m_quotes))
+    if (size < 2 || data[0] != '{')
+        return false;
+    if (!(mapped ? m_mappedPlain : mapQuotes(text)))
         return false;
     // With no backslash in the text, every quote opens or closes a string.
     qsizetype at = 1;
@@ -491,7 +541,7 @@ bool ScenarioEventPayload::scanPlain(QByteArrayView text)
                 return false;
             Slot &entry = m_slots[std::size_t(count)];
             entry.key = QByteArrayView(data + at + 1, keyEnd - at - 1);
-            if (!admitName(count))
+            if (!admitName(count, eventKeyOfQuoted(entry.key.data(), entry.key.size(), data + size)))
                 return false;
             at = keyEnd + 1;
             if (at + 1 >= size || data[at] != ':')
@@ -548,7 +598,7 @@ bool ScenarioEventPayload::scanAny(QByteArrayView text)
                 return false;
             Slot &entry = m_slots[std::size_t(count)];
             // A duplicate is refused, by the JSON reader.
-            if (!scan.name(entry.key) || !admitName(count))
+            if (!scan.name(entry.key) || !admitName(count, eventKeyOf(entry.key.data(), entry.key.size())))
                 return false;
             scan.skipSpace();
             if (!scan.at(':'))
@@ -583,22 +633,22 @@ bool ScenarioEventPayload::scanAny(QByteArrayView text)
     return true;
 }
 
-bool ScenarioEventPayload::scanFlat(QByteArrayView text)
+bool ScenarioEventPayload::scanFlat(QByteArrayView text, bool mapped)
 {
     m_text = text;
     m_object = nullptr;
     m_tree.reset();
     clearMembers();
-    if (scanPlain(text))
+    if (scanPlain(text, mapped))
         return true;
     // What the quick road did not take is read again from the start.
     clearMembers();
     return scanAny(text);
 }
 
-bool ScenarioEventPayload::read(QByteArrayView text)
+bool ScenarioEventPayload::read(QByteArrayView text, bool mapped)
 {
-    if (scanFlat(text))
+    if (scanFlat(text, mapped))
         return true;
     std::expected<JSONValue, JSONError> parsed = JSONValue::fromJson(text);
     if (!parsed || !parsed->asObject())

@@ -98,7 +98,7 @@ public:
 
     // Reads text, which must outlive the payload (or its next reading). False when it is not a
     // JSON object. A payload may read one text after another; each reading replaces the last.
-    bool read(QByteArrayView text);
+    bool read(QByteArrayView text, bool mapped = false);
 
     // The text of a known member of a flat payload as it stands; none when it is absent or the
     // payload is not flat.
@@ -148,8 +148,14 @@ public:
     const JSONValue::Object &object() const;
 
     // Scans text as a flat payload: true and the members filled in when it is one. Never true
-    // for a text the JSON reader refuses.
-    bool scanFlat(QByteArrayView text);
+    // for a text the JSON reader refuses. mapped: the text holds the same bytes as the text
+    // last given to mapQuotes.
+    bool scanFlat(QByteArrayView text, bool mapped = false);
+
+    // Maps the quotes of text ahead of a reading of the same bytes (wherever they then lie),
+    // which then needs no pass of its own over them. True when the text is printable ASCII
+    // without a backslash, so also valid UTF-8; false says nothing of the text.
+    bool mapQuotes(QByteArrayView text);
 
 private:
     struct Slot
@@ -163,11 +169,13 @@ private:
     };
     // The quick road of scanFlat, for a text of printable ASCII without escapes: its strings are
     // found from a map of its quotes. False leaves the verdict to the full scan.
-    bool scanPlain(QByteArrayView text);
+    bool scanPlain(QByteArrayView text, bool mapped);
     bool scanAny(QByteArrayView text);
     void clearMembers();
-    // Enters the name of slot index; false for a name already there (or one holding DEL).
-    bool admitName(int index);
+    // Enters the name of slot index, known or not; false for a name already there (or one
+    // holding DEL).
+    bool admitName(int index, std::optional<EventKey> known);
+    bool admitOtherName(int index);
     qsizetype nextQuote(qsizetype from) const;
     template<class Key> const Slot *slot(Key key) const;
     const Slot *slot(EventKey key) const;
@@ -188,8 +196,9 @@ private:
     static constexpr std::size_t indexSize = 2 * maximumFlatMembers;
     std::array<std::uint8_t, indexSize> m_index{};
     bool m_indexUsed = false;
-    // The quotes of the text of the quick road, one bit a byte.
+    // The quotes of the text last mapped, one bit a byte, and whether it was plain.
     std::vector<std::uint64_t> m_quotes;
+    bool m_mappedPlain = false;
     int m_count = -1;
 };
 

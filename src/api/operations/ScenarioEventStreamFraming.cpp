@@ -42,6 +42,13 @@ bool isASCII(QByteArrayView text)
     return (seen & 0x8080808080808080ULL) == 0;
 }
 
+// A field's value: what follows the colon at colon, without the one space that may lead it.
+QByteArrayView fieldValue(QByteArrayView line, qsizetype colon)
+{
+    QByteArrayView value = line.sliced(colon + 1);
+    return value.startsWith(' ') ? value.sliced(1) : value;
+}
+
 template<qsizetype N> bool isField(QByteArrayView name, const char (&field)[N])
 {
     return name.size() == N - 1 && std::memcmp(name.data(), field, N - 1) == 0;
@@ -72,8 +79,11 @@ LineOutcome ScenarioEventStreamParser::consumeLine(QByteArrayView text, bool inP
     if (text.endsWith('\r'))
         text.chop(1);
     // Strict UTF-8 over the whole line; a byte-order mark inside the stream is data like any
-    // other character.
-    if (!isASCII(text) && !text.isValidUtf8())
+    // other character. A data line's pass over its bytes also maps them for the payload's
+    // reading, which then needs no pass of its own.
+    const bool plainData = text.size() >= 5 && std::memcmp(text.data(), "data:", 5) == 0 &&
+                           payload.mapQuotes(fieldValue(text, 4));
+    if (!plainData && !isASCII(text) && !text.isValidUtf8())
         return std::unexpected(ScenarioEventStreamError::malformedUTF8);
 
     if (text.isEmpty()) {
@@ -84,16 +94,17 @@ LineOutcome ScenarioEventStreamParser::consumeLine(QByteArrayView text, bool inP
     if (text.front() == ':')
         return ScenarioGenerationEvent{ScenarioGenerationEvent::Heartbeat{}};
 
-    const qsizetype colon = text.indexOf(':');
+    const auto *colonAt = static_cast<const char *>(std::memchr(text.data(), ':', std::size_t(text.size())));
+    const qsizetype colon = colonAt ? colonAt - text.data() : -1;
     const QByteArrayView name = colon < 0 ? text : text.first(colon);
-    QByteArrayView value = colon < 0 ? QByteArrayView() : text.sliced(colon + 1);
-    if (value.startsWith(' '))
-        value = value.sliced(1);
+    const QByteArrayView value = colon < 0 ? QByteArrayView() : fieldValue(text, colon);
 
     if (isField(name, "data")) {
         eventBytes += qint64(value.size()) + (data || hasDataInPlace ? 1 : 0);
         if (eventBytes > limits.maximumEventBytes)
             return std::unexpected(ScenarioEventStreamError::eventTooLarge);
+        // The map holds for the event's only data line, wherever its bytes are copied.
+        dataMapped = plainData && !data && !hasDataInPlace;
         if (inPlace && !data && !hasDataInPlace) {
             dataInPlace = value;
             hasDataInPlace = true;

@@ -365,6 +365,7 @@ void ScenarioEventStreamParser::resetEvent()
 {
     dataInPlace = {};
     hasDataInPlace = false;
+    dataMapped = false;
     if (data) {
         spareData = std::move(*data);
         data.reset();
@@ -409,7 +410,7 @@ ScenarioEventStreamParser::validateIdentity(const ScenarioEventPayload &payload,
     for (std::size_t i = 0; i < std::size(uuids); ++i) {
         const auto &[key, uuid] = uuids[i];
         auto &[confirmedText, confirmedUUID] = confirmedIdentityTexts[i];
-        if (confirmed(key, confirmedText) && std::memcmp(&confirmedUUID, uuid, sizeof(QUuid)) == 0)
+        if (confirmed(key, confirmedText) && confirmedUUID == *uuid)
             continue;
         const std::optional<ScenarioEventPayload::Raw> raw = payload.raw(key);
         const auto checked = present(raw);
@@ -457,7 +458,7 @@ ScenarioEventStreamParser::decodeEvent()
     if (!data && !hasDataInPlace)
         return malformed();
 
-    if (!payload.read(hasDataInPlace ? dataInPlace : QByteArrayView(*data)))
+    if (!payload.read(hasDataInPlace ? dataInPlace : QByteArrayView(*data), dataMapped))
         return malformed();
 
     constexpr EventKey typeKey = EventKey::type;

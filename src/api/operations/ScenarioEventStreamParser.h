@@ -42,6 +42,7 @@ struct ScenarioEventStreamParser
     // an event is decoded from where it lies. consumeBytes copies it into data before returning.
     QByteArrayView dataInPlace;
     bool hasDataInPlace = false;
+    bool dataMapped = false; // the payload holds the map of the pending data (one line)
     // The storage of the last event's data and name, kept for the next event: a stream holds
     // no more than its largest event, and most events need no allocation of their own.
     QByteArray spareData;
