@@ -27,7 +27,13 @@ tavlin::ScenarioEventStreamIdentity identity()
 void checkFlatReading(QByteArrayView text)
 {
     tavlin::ScenarioEventPayload payload;
-    if (!payload.scanFlat(text))
+    // A reading of bytes mapped ahead, by the framing, is the reading of the bytes alone.
+    tavlin::ScenarioEventPayload mapped;
+    const bool plain = mapped.mapQuotes(text);
+    const bool flat = payload.scanFlat(text);
+    if (mapped.scanFlat(text, true) != flat || (plain && !text.isValidUtf8()))
+        std::abort();
+    if (!flat)
         return;
     const auto parsed = tavlin::JSONValue::fromJson(text);
     const tavlin::JSONValue::Object *tree = parsed ? parsed->asObject() : nullptr;
@@ -36,7 +42,8 @@ void checkFlatReading(QByteArrayView text)
     for (const auto &[key, value] : *tree) {
         const tavlin::JSONValue *read = payload.member(key);
         const QString *string = value.asString();
-        if (!read || !(*read == value) || payload.kindOf(key) != value.kind() ||
+        if (!read || !(*read == value) || payload.kindOf(key) != value.kind() || !mapped.member(key) ||
+            !(*mapped.member(key) == value) ||
             payload.uuidOf(key) != (string ? tavlin::coding::uuidFromText(*string) : std::nullopt))
             std::abort();
     }

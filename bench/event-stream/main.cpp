@@ -1,9 +1,10 @@
 // bench-event-stream [MIB] [ROUNDS]: builds a generation stream of about MIB MiB (default 100) of
 // events shaped like the service's (event and data lines, the identity members on every event,
-// heartbeat comments), then reads it ROUNDS times (default 5), each time as blocks of 16 KiB
-// from a device, through the stream reader and through a plain line split that hands every
-// line on as a byte array of its own; for a floor it also counts the line feeds in place. It
-// prints the median throughputs and how many times slower the reader is than each reference.
+// heartbeat comments), then reads it ROUNDS times (default 5) through the stream reader, as
+// blocks of 16 KiB from a device, and through three line splits of the same bytes: the byte
+// array's own split at line feeds, a split over the same blocks that hands every line on as a
+// byte array of its own (memchr per line, no other work), and for a floor the line feeds counted
+// in place. It prints the median throughputs and how many times slower the reader is than each.
 #include "api/operations/ScenarioEventStreamParser.h"
 
 #include <QBuffer>
@@ -144,6 +145,14 @@ qint64 splitLines(const QByteArray &stream)
     return lines;
 }
 
+// The library's plain line split: the whole body split at its line feeds into byte arrays.
+qint64 splitWithTheLibrary(const QByteArray &stream)
+{
+    const QList<QByteArray> lines = stream.split('\n');
+    keptAlive = lines.size();
+    return lines.size() - 1; // the last line feed ends the body
+}
+
 // The floor under any line reader: the line feeds counted in place.
 qint64 countLineFeeds(const QByteArray &stream)
 {
@@ -188,9 +197,10 @@ int main(int argc, char **argv)
 
     // Rounds alternate between the subjects, so a change in the machine's load falls on all.
     Subject reader{"event-stream reader", readThroughParser, {}};
-    Subject split{"line split to arrays", splitLines, {}};
+    Subject library{"library line split", splitWithTheLibrary, {}};
+    Subject split{"block line split", splitLines, {}};
     Subject count{"line feeds counted", countLineFeeds, {}};
-    Subject *const subjects[] = {&reader, &split, &count};
+    Subject *const subjects[] = {&reader, &library, &split, &count};
     for (int round = 0; round < rounds; ++round) {
         for (Subject *subject : subjects) {
             QElapsedTimer timer;
@@ -204,10 +214,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the stream reader refused the generated stream\n");
         return 1;
     }
-    if (split.result != count.result) {
-        std::fprintf(stderr, "the line split found %lld lines, the count %lld\n", qlonglong(split.result),
-                     qlonglong(count.result));
-        return 1;
+    for (const Subject *lineSplit : {&library, &split}) {
+        if (lineSplit->result != count.result) {
+            std::fprintf(stderr, "the %s found %lld lines, the count %lld\n", lineSplit->name,
+                         qlonglong(lineSplit->result), qlonglong(count.result));
+            return 1;
+        }
     }
     const double readerRate = reader.median();
     std::printf("stream: %.1f MiB, %lld lines, %lld events, %d rounds (medians)\n",
@@ -215,7 +227,7 @@ int main(int argc, char **argv)
                 rounds);
     std::printf("%-22s %10s %16s\n", "", "MiB/s", "reader slower");
     std::printf("%-22s %10.1f\n", reader.name, readerRate);
-    for (Subject *reference : {&split, &count}) {
+    for (Subject *reference : {&library, &split, &count}) {
         const double rate = reference->median();
         std::printf("%-22s %10.1f %15.2fx\n", reference->name, rate, rate / readerRate);
     }

@@ -396,8 +396,8 @@ bool mapPlainQuotes(QByteArrayView text, std::vector<std::uint64_t> &quotes)
     // Sixteen bytes from at; the last piece padded with spaces.
     const auto mark = [&](qsizetype at, const char *bytes) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes));
-        quotes[std::size_t(at / 64)] |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quoteByte))))
-                                        << (at % 64);
+        quotes[std::size_t(at / 64)] |=
+            std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quoteByte)))) << (at % 64);
         // A signed comparison: bytes from 0x80 on are negative, so below a space too.
         special = _mm_or_si128(special, _mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmplt_epi8(v, space)));
     };
@@ -445,10 +445,13 @@ Q_ALWAYS_INLINE std::optional<EventKey> eventKeyOfQuoted(const char *name, qsize
     if (end - name >= 32 && size > 0 && size < 32) {
         const std::size_t hash = eventKeyHash(name, std::size_t(size));
         const char *known = quotedEventKeyNames[hash].data();
-        const auto load = [](const char *at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at)); };
-        const auto same = std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(load(name), load(known))))) |
-                          std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(load(name + 16), load(known + 16)))))
-                              << 16;
+        const auto load = [](const char *at) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+        };
+        const auto same =
+            std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(load(name), load(known))))) |
+            std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(load(name + 16), load(known + 16)))))
+                << 16;
         const std::uint64_t wanted = (std::uint64_t(2) << size) - 1;
         if ((same & wanted) != wanted)
             return std::nullopt;

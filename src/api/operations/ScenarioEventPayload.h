@@ -12,11 +12,15 @@
 #include <optional>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tavlin {
 
 // Whether two short byte runs (member names, identity texts) are equal, compared in place
-// eight bytes at a time, the last eight overlapping the ones before.
-inline bool equalPayloadBytes(QByteArrayView a, QByteArrayView b)
+// sixteen or eight bytes at a time, the last piece overlapping the ones before.
+Q_ALWAYS_INLINE bool equalPayloadBytes(QByteArrayView a, QByteArrayView b)
 {
     const qsizetype size = a.size();
     if (size != b.size())
@@ -33,6 +37,20 @@ inline bool equalPayloadBytes(QByteArrayView a, QByteArrayView b)
         std::memcpy(&value, at, sizeof value);
         return value;
     };
+#if defined(__SSE2__)
+    if (size >= 16) {
+        const auto differs = [&](qsizetype at) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + at));
+            const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q + at));
+            return _mm_movemask_epi8(_mm_cmpeq_epi8(x, y)) != 0xFFFF;
+        };
+        for (qsizetype at = 0; at + 16 < size; at += 16) {
+            if (differs(at))
+                return false;
+        }
+        return !differs(size - 16);
+    }
+#endif
     if (size >= 8) {
         std::uint64_t difference = word(p + size - 8) ^ word(q + size - 8);
         for (qsizetype at = 0; at + 8 < size; at += 8)

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <string_view>
 
@@ -43,30 +44,44 @@ enum class EventType {
     other
 };
 
-// Type names compare exactly: case-sensitive, untrimmed.
+// Type names compare exactly: case-sensitive, untrimmed. Told apart by their length first.
 EventType eventTypeOf(QStringView type)
 {
-    static constexpr std::pair<std::u16string_view, EventType> types[] = {
-        {u"heartbeat", EventType::heartbeat},
-        {u"preparing", EventType::preparing},
-        {u"parsing", EventType::parsing},
-        {u"retrying", EventType::retrying},
-        {u"chunk", EventType::chunk},
-        {u"phase", EventType::phase},
-        {u"thinking", EventType::thinking},
-        {u"thinking_status", EventType::thinkingStatus},
-        {u"pool_warning", EventType::poolWarning},
-        {u"story_plan", EventType::storyPlan},
-        {u"beat", EventType::beat},
-        {u"done", EventType::done},
-        {u"error", EventType::error},
-        {u"progress", EventType::progress},
+    struct Named
+    {
+        std::u16string_view name;
+        EventType kind;
     };
-    for (const auto &[name, kind] : types) {
-        if (std::size_t(type.size()) == name.size() && std::equal(name.begin(), name.end(), type.utf16()))
-            return kind;
+    const auto among = [&](std::initializer_list<Named> names) {
+        for (const Named &named : names) {
+            if (std::equal(named.name.begin(), named.name.end(), type.utf16()))
+                return named.kind;
+        }
+        return EventType::other;
+    };
+    switch (type.size()) {
+    case 4:
+        return among({{u"beat", EventType::beat}, {u"done", EventType::done}});
+    case 5:
+        return among(
+            {{u"chunk", EventType::chunk}, {u"phase", EventType::phase}, {u"error", EventType::error}});
+    case 7:
+        return among({{u"parsing", EventType::parsing}});
+    case 8:
+        return among({{u"thinking", EventType::thinking},
+                      {u"retrying", EventType::retrying},
+                      {u"progress", EventType::progress}});
+    case 9:
+        return among({{u"heartbeat", EventType::heartbeat}, {u"preparing", EventType::preparing}});
+    case 10:
+        return among({{u"story_plan", EventType::storyPlan}});
+    case 12:
+        return among({{u"pool_warning", EventType::poolWarning}});
+    case 15:
+        return among({{u"thinking_status", EventType::thinkingStatus}});
+    default:
+        return EventType::other;
     }
-    return EventType::other;
 }
 
 std::unexpected<ScenarioEventStreamError> malformed()
