@@ -29,9 +29,14 @@ void checkFlatReading(QByteArrayView text)
     tavlin::ScenarioEventPayload payload;
     // A reading of bytes mapped ahead, by the framing, is the reading of the bytes alone.
     tavlin::ScenarioEventPayload mapped;
-    const bool plain = mapped.mapQuotes(text);
+    using Mapped = tavlin::ScenarioEventPayload::MappedText;
+    const Mapped kind = mapped.mapQuotes(text);
     const bool flat = payload.scanFlat(text);
-    if (mapped.scanFlat(text, true) != flat || (plain && !text.isValidUtf8()))
+    // The framing reads mapped bytes only where they are valid UTF-8.
+    const bool valid = text.isValidUtf8();
+    if ((kind == Mapped::ascii && !valid) || (valid && mapped.scanFlat(text, true) != flat))
+        std::abort();
+    if (!valid && flat)
         std::abort();
     if (!flat)
         return;

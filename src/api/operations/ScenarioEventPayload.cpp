@@ -381,25 +381,34 @@ private:
 
 namespace {
 
-// Marks the quotes of text in quotes, one bit a byte; false when the text holds a byte only the
-// full scan reads: a backslash, a control character (white space too) or a byte outside ASCII.
-bool mapPlainQuotes(QByteArrayView text, std::vector<std::uint64_t> &quotes)
+// Marks the quotes of text in quotes, one bit a byte, and tells whether the text is plain: no
+// backslash and no control character (white space too); bytes from 0x80 on are marked in high.
+ScenarioEventPayload::MappedText mapPlainQuotes(QByteArrayView text, std::vector<std::uint64_t> &quotes,
+                                                std::vector<std::uint64_t> &high)
 {
+    using Mapped = ScenarioEventPayload::MappedText;
     const qsizetype size = text.size();
-    quotes.assign(std::size_t((size + 63) / 64), 0);
+    const auto words = std::size_t((size + 63) / 64);
+    quotes.assign(words, 0);
     const char *const data = text.data();
+    bool anyHigh = false;
 #if defined(__SSE2__)
     const __m128i quoteByte = _mm_set1_epi8('"');
     const __m128i backslash = _mm_set1_epi8('\\');
     const __m128i space = _mm_set1_epi8(0x20);
+    const __m128i zero = _mm_setzero_si128();
     __m128i special = _mm_setzero_si128();
+    __m128i negative = _mm_setzero_si128();
     // Sixteen bytes from at; the last piece padded with spaces.
     const auto mark = [&](qsizetype at, const char *bytes) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes));
         quotes[std::size_t(at / 64)] |=
             std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quoteByte)))) << (at % 64);
-        // A signed comparison: bytes from 0x80 on are negative, so below a space too.
-        special = _mm_or_si128(special, _mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmplt_epi8(v, space)));
+        // Signed comparisons: bytes from 0x80 on are negative, so below a space too.
+        const __m128i high = _mm_cmplt_epi8(v, zero);
+        special = _mm_or_si128(special, _mm_andnot_si128(high, _mm_or_si128(_mm_cmpeq_epi8(v, backslash),
+                                                                            _mm_cmplt_epi8(v, space))));
+        negative = _mm_or_si128(negative, high);
     };
     qsizetype at = 0;
     for (; size - at >= 16; at += 16)
@@ -410,16 +419,45 @@ bool mapPlainQuotes(QByteArrayView text, std::vector<std::uint64_t> &quotes)
         std::memcpy(padded.data(), data + at, std::size_t(size - at));
         mark(at, padded.data());
     }
-    return _mm_movemask_epi8(special) == 0;
+    if (_mm_movemask_epi8(special) != 0)
+        return Mapped::other;
+    anyHigh = _mm_movemask_epi8(negative) != 0;
 #else
-    bool plain = true;
     for (qsizetype at = 0; at < size; ++at) {
         const auto c = std::uint8_t(data[at]);
         quotes[std::size_t(at / 64)] |= std::uint64_t(c == '"') << (at % 64);
-        plain = plain && c != '\\' && c >= 0x20 && c < 0x80;
+        if (c == '\\' || c < 0x20)
+            return Mapped::other;
+        anyHigh = anyHigh || c >= 0x80;
     }
-    return plain;
 #endif
+    if (!anyHigh)
+        return Mapped::ascii;
+    // Rare enough for a pass of its own.
+    high.assign(words, 0);
+    for (qsizetype at = 0; at < size; ++at)
+        high[std::size_t(at / 64)] |= std::uint64_t(std::uint8_t(data[at]) >> 7) << (at % 64);
+    return Mapped::utf8;
+}
+
+// Whether any bit from from up to to is set.
+bool anyBitIn(const std::vector<std::uint64_t> &bits, qsizetype from, qsizetype to)
+{
+    if (from >= to)
+        return false;
+    const auto first = std::size_t(from >> 6);
+    const auto last = std::size_t((to - 1) >> 6);
+    const std::uint64_t low = ~std::uint64_t(0) << (from & 63);
+    const std::uint64_t high = ~std::uint64_t(0) >> (63 - ((to - 1) & 63));
+    if (first == last)
+        return (bits[first] & low & high) != 0;
+    if (bits[first] & low)
+        return true;
+    for (std::size_t word = first + 1; word < last; ++word) {
+        if (bits[word])
+            return true;
+    }
+    return (bits[last] & high) != 0;
 }
 
 // The names the reader knows by their hash, each with its closing quote, padded with zeros to
@@ -516,10 +554,10 @@ bool ScenarioEventPayload::admitOtherName(int index)
     return true;
 }
 
-bool ScenarioEventPayload::mapQuotes(QByteArrayView text)
+ScenarioEventPayload::MappedText ScenarioEventPayload::mapQuotes(QByteArrayView text)
 {
-    m_mappedPlain = mapPlainQuotes(text, m_quotes);
-    return m_mappedPlain;
+    m_mapped = mapPlainQuotes(text, m_quotes, m_high);
+    return m_mapped;
 }
 
 bool ScenarioEventPayload::scanPlain(QByteArrayView text, bool mapped)
@@ -528,8 +566,13 @@ bool ScenarioEventPayload::scanPlain(QByteArrayView text, bool mapped)
     const char *const data = text.data();
     if (size < 2 || data[0] != '{')
         return false;
-    if (!(mapped ? m_mappedPlain : mapQuotes(text)))
+    const MappedText kind = mapped ? m_mapped : mapQuotes(text);
+    if (kind == MappedText::other || (kind == MappedText::utf8 && !mapped && !text.isValidUtf8()))
         return false;
+    // Of a text with bytes outside ASCII, whether a run holds one.
+    const auto holdsHigh = [&](qsizetype from, qsizetype to) {
+        return kind == MappedText::utf8 && anyBitIn(m_high, from, to);
+    };
     // With no backslash in the text, every quote opens or closes a string.
     qsizetype at = 1;
     int count = 0;
@@ -544,6 +587,9 @@ bool ScenarioEventPayload::scanPlain(QByteArrayView text, bool mapped)
                 return false;
             Slot &entry = m_slots[std::size_t(count)];
             entry.key = QByteArrayView(data + at + 1, keyEnd - at - 1);
+            // Names are plain ASCII.
+            if (holdsHigh(at + 1, keyEnd))
+                return false;
             if (!admitName(count, eventKeyOfQuoted(entry.key.data(), entry.key.size(), data + size)))
                 return false;
             at = keyEnd + 1;
@@ -554,8 +600,8 @@ bool ScenarioEventPayload::scanPlain(QByteArrayView text, bool mapped)
                 const qsizetype valueEnd = nextQuote(at + 1);
                 if (valueEnd < 0)
                     return false;
+                entry.text = holdsHigh(at + 1, valueEnd) ? Slot::Text::plain : Slot::Text::plainASCII;
                 at = valueEnd + 1;
-                entry.text = Slot::Text::plainASCII;
             } else {
                 FlatScanner scan(data + at, data + size);
                 if (!scan.value())

@@ -167,13 +167,15 @@ public:
 
     // Scans text as a flat payload: true and the members filled in when it is one. Never true
     // for a text the JSON reader refuses. mapped: the text holds the same bytes as the text
-    // last given to mapQuotes.
+    // last given to mapQuotes, and is valid UTF-8 where that said utf8.
     bool scanFlat(QByteArrayView text, bool mapped = false);
 
     // Maps the quotes of text ahead of a reading of the same bytes (wherever they then lie),
-    // which then needs no pass of its own over them. True when the text is printable ASCII
-    // without a backslash, so also valid UTF-8; false says nothing of the text.
-    bool mapQuotes(QByteArrayView text);
+    // which then needs no pass of its own over them. ascii: the text is printable ASCII without a
+    // backslash, so also valid UTF-8; utf8: the same but for bytes outside ASCII, which a reading
+    // of the mapped bytes takes to be valid UTF-8; other says nothing of the text.
+    enum class MappedText { other, ascii, utf8 };
+    MappedText mapQuotes(QByteArrayView text);
 
 private:
     struct Slot
@@ -214,9 +216,10 @@ private:
     static constexpr std::size_t indexSize = 2 * maximumFlatMembers;
     std::array<std::uint8_t, indexSize> m_index{};
     bool m_indexUsed = false;
-    // The quotes of the text last mapped, one bit a byte, and whether it was plain.
+    // The quotes of the text last mapped and its bytes outside ASCII, one bit a byte.
     std::vector<std::uint64_t> m_quotes;
-    bool m_mappedPlain = false;
+    std::vector<std::uint64_t> m_high;
+    MappedText m_mapped = MappedText::other;
     int m_count = -1;
 };
 

@@ -81,9 +81,11 @@ LineOutcome ScenarioEventStreamParser::consumeLine(QByteArrayView text, bool inP
     // Strict UTF-8 over the whole line; a byte-order mark inside the stream is data like any
     // other character. A data line's pass over its bytes also maps them for the payload's
     // reading, which then needs no pass of its own.
-    const bool plainData = text.size() >= 5 && std::memcmp(text.data(), "data:", 5) == 0 &&
-                           payload.mapQuotes(fieldValue(text, 4));
-    if (!plainData && !isASCII(text) && !text.isValidUtf8())
+    using Mapped = ScenarioEventPayload::MappedText;
+    const Mapped mapped = text.size() >= 5 && std::memcmp(text.data(), "data:", 5) == 0
+                              ? payload.mapQuotes(fieldValue(text, 4))
+                              : Mapped::other;
+    if (mapped != Mapped::ascii && !isASCII(text) && !text.isValidUtf8())
         return std::unexpected(ScenarioEventStreamError::malformedUTF8);
 
     if (text.isEmpty()) {
@@ -104,7 +106,7 @@ LineOutcome ScenarioEventStreamParser::consumeLine(QByteArrayView text, bool inP
         if (eventBytes > limits.maximumEventBytes)
             return std::unexpected(ScenarioEventStreamError::eventTooLarge);
         // The map holds for the event's only data line, wherever its bytes are copied.
-        dataMapped = plainData && !data && !hasDataInPlace;
+        dataMapped = mapped != Mapped::other && !data && !hasDataInPlace;
         if (inPlace && !data && !hasDataInPlace) {
             dataInPlace = value;
             hasDataInPlace = true;

@@ -25,10 +25,23 @@ QString mismatch(const QByteArray &text)
     const bool flat = payload.scanFlat(text);
     const std::expected<JSONValue, JSONError> parsed = JSONValue::fromJson(text);
     const JSONValue::Object *tree = parsed ? parsed->asObject() : nullptr;
+    // The framing maps a data line's bytes as it checks them, and reads them mapped only where
+    // they are valid UTF-8: that reading is the reading of the bytes alone.
+    ScenarioEventPayload mapped;
+    const ScenarioEventPayload::MappedText kind = mapped.mapQuotes(text);
+    if (kind == ScenarioEventPayload::MappedText::ascii && !text.isValidUtf8())
+        return u"mapped as ASCII, but not UTF-8"_s;
+    if (text.isValidUtf8() && mapped.scanFlat(text, true) != flat)
+        return u"read mapped, the verdict differs"_s;
     if (!flat)
         return {};
     if (!tree)
         return u"read as flat, but the JSON reader refuses it"_s;
+    for (const auto &[key, value] : *tree) {
+        const JSONValue *read = mapped.member(key);
+        if (!read || !(*read == value) || mapped.kindOf(key) != value.kind())
+            return u"member %1 read mapped differs"_s.arg(key);
+    }
     if (payload.memberCount() != qsizetype(tree->size()))
         return u"%1 members read, %2 parsed"_s.arg(payload.memberCount()).arg(tree->size());
     for (const auto &[key, value] : *tree) {
@@ -168,6 +181,10 @@ private Q_SLOTS:
             << QByteArray(R"({"type":"beat","position":1,"type":"beat"})") << false;
         QTest::newRow("known name twice, once escaped")
             << QByteArray(R"({"type":"beat","\u0074ype":"beat"})") << false;
+        QTest::newRow("Cyrillic texts beside plain names and UUIDs")
+            << "{\"type\":\"thinking\",\"text\":\"Читаю расшифровку: " + QByteArray(80, 'x') +
+                   " кульминация\",\"name\":\"фаза\"," + identityMembers + "}"
+            << true;
         QTest::newRow("DEL in a value") << QByteArray("{\"text\":\"a\x7F"
                                                       "b\"}")
                                         << true;
