@@ -1,6 +1,8 @@
 // Putting the local media locators of the attached timeline's source back into an export.
 #include "model/AppModelFlowStates.h"
 
+#include "media/FoundMediaLocators.h"
+
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -32,8 +34,12 @@ AppModel::rederiveTimelineLocators(QByteArray document, std::stop_token stop)
     if (preparedDigest != source->rawInputSHA256)
         co_return std::unexpected(Failure{cancelled});
 
+    // The editor must find each medium where this machine found it.
+    auto finding = locatorsOfFoundMedia(m_timeline.resolver, source->locatorByAssetID, stop);
+    const QHash<QString, QString> locators = co_await std::move(finding);
+    if (!self || stop.stop_requested())
+        co_return std::unexpected(Failure{cancelled});
     // Large documents are rewritten off the main thread; nothing is compared after this.
-    const QHash<QString, QString> locators = source->locatorByAssetID;
     auto rewriting = QtConcurrent::run(
         [document, locators] { return TimelineLocatorRederiver::rehydrateLocators(document, locators); });
     const std::expected<QByteArray, TimelineLocatorRehydrationError> rewritten = co_await rewriting;

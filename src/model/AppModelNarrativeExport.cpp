@@ -6,6 +6,7 @@
 #include "api/operations/ExportOperations.h"
 #include "content/AudioExportController.h"
 #include "content/StandardFrameRate.h"
+#include "media/FoundMediaLocators.h"
 #include "media/TimelinePreviewMixdown.h"
 #include "platform/LogCategories.h"
 
@@ -315,6 +316,13 @@ QCoro::Task<void> AppModel::runNarrativeExport(NarrativeExportRequest request, s
             if (!stillWanted())
                 co_return;
             locators = source->locatorByAssetID;
+        }
+        if (body.contains(assetScheme)) {
+            // The editor must find each medium where this machine found it.
+            auto finding = locatorsOfFoundMedia(m_timeline.resolver, std::move(locators), stop);
+            locators = co_await std::move(finding);
+            if (!stillWanted())
+                co_return;
         }
 
         const bool finalCut = owner.target == TimelineDeliveryTarget::finalCut;

@@ -2,12 +2,18 @@
 
 #include "../integration/DevCloudProcess.h"
 #include "api/NetworkSession.h"
+#include "content/TimelineEditorIdentity.h"
+#include "support/ScopedEnvironment.h"
 #include "ui/shell/ContentView.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 #include <QUuid>
 
@@ -223,18 +229,10 @@ RoadStepFailure createProjectThroughTheDialog(TavlinApp &app, const QString &tit
 
 RoadStepFailure chooseTimeline(TavlinApp &app, const QString &path)
 {
-    AppModel &model = app.model();
-    if (RoadStepFailure failure = clickWhenReady(app, u"timeline-import-empty-choose"_s); !failure.isEmpty())
-        return failure;
-    if (!chooseInOpenPanel(path))
-        return stepFailed(app, u"the open panel did not take the timeline"_s);
-    if (RoadStepFailure failure = waitForStep(
-            app, [&] { return model.timelineImportPhase() == TimelineImportPhase::ready; }, roadStepBound,
-            u"the timeline was not read"_s);
-        !failure.isEmpty())
+    if (RoadStepFailure failure = openTimeline(app, path); !failure.isEmpty())
         return failure;
     return waitForStep(
-        app, [&] { return everySourceFound(model); }, roadStepBound,
+        app, [&] { return everySourceFound(app.model()); }, roadStepBound,
         u"the timeline's sources were not found"_s);
 }
 
@@ -538,12 +536,11 @@ RoadStepFailure cancelGeneration(TavlinApp &app)
     return {};
 }
 
-RoadStepFailure retryGenerationToANewVersion(TavlinApp &app, QString *storyID)
+namespace {
+
+// Until a version not among versionsBefore is listed, the generation over, and that version open.
+RoadStepFailure newVersionOpened(TavlinApp &app, const QStringList &versionsBefore, QString *storyID)
 {
-    const QStringList versionsBefore = listedVersions(app);
-    if (RoadStepFailure failure = clickWhenReady(app, u"audio-versions-generation-retry-button"_s);
-        !failure.isEmpty())
-        return failure;
     QString added;
     if (RoadStepFailure failure = waitForStep(
             app,
@@ -553,19 +550,247 @@ RoadStepFailure retryGenerationToANewVersion(TavlinApp &app, QString *storyID)
                         added = version;
                 return !added.isEmpty() && !isShown(app, u"audio-versions-pending-item"_s);
             },
-            roadLongStepBound, u"the retried generation did not end in a new version"_s);
+            roadLongStepBound, u"the generation did not end in a new version"_s);
         !failure.isEmpty())
         return failure;
     if (storyID)
         *storyID = added;
-    return waitForStep(
+    QQuickItem *card = nullptr;
+    RoadStepFailure failure = waitForStep(
         app,
         [&] {
-            QQuickItem *card = windowItem(app, u"audio-versions-story-"_s + added);
+            card = windowItem(app, u"audio-versions-story-"_s + added);
             return card && card->property("isSelected").toBool() &&
                    isShown(app, u"audio-versions-story-detail-title-frame"_s);
         },
         roadStepBound, u"the new version did not open"_s);
+    if (!failure.isEmpty())
+        failure += u" (its card %1, selected %2, title %3)"_s.arg(card ? u"shown"_s : u"missing"_s)
+                       .arg(card && card->property("isSelected").toBool())
+                       .arg(isShown(app, u"audio-versions-story-detail-title-frame"_s));
+    return failure;
+}
+
+} // namespace
+
+RoadStepFailure retryGenerationToANewVersion(TavlinApp &app, QString *storyID)
+{
+    const QStringList versionsBefore = listedVersions(app);
+    if (RoadStepFailure failure = clickWhenReady(app, u"audio-versions-generation-retry-button"_s);
+        !failure.isEmpty())
+        return failure;
+    return newVersionOpened(app, versionsBefore, storyID);
+}
+
+RoadStepFailure generateToANewVersion(TavlinApp &app, QString *storyID)
+{
+    // The compose stage shows no rail: the versions there are the ones the model has loaded.
+    if (RoadStepFailure failure = waitForStep(
+            app, [&] { return app.model().audioStoriesState().kind == AudioStoriesState::Kind::loaded; },
+            roadStepBound, u"the project's versions were not loaded"_s);
+        !failure.isEmpty())
+        return failure;
+    QStringList versionsBefore;
+    for (const AudioStorySummary &story : app.model().audioStoriesState().stories)
+        versionsBefore.append(story.id.toString(QUuid::WithoutBraces));
+    if (RoadStepFailure failure = clickWhenReady(app, u"audio-studio-generate"_s); !failure.isEmpty())
+        return failure;
+    return newVersionOpened(app, versionsBefore, storyID);
+}
+
+RoadStepFailure signInToProject(TavlinApp &app, const DevCloudProcess &cloud, const QString &projectID)
+{
+    if (RoadStepFailure failure = signInThroughThePage(app, cloud); !failure.isEmpty())
+        return failure;
+    app.rootView().openWebsiteProject(QUuid::fromString(projectID));
+    return waitUntilShown(app, u"audio-materials-stage"_s, u"the project's files stage did not show"_s);
+}
+
+RoadStepFailure openTimeline(TavlinApp &app, const QString &path)
+{
+    AppModel &model = app.model();
+    if (RoadStepFailure failure = clickWhenReady(app, u"timeline-import-empty-choose"_s); !failure.isEmpty())
+        return failure;
+    if (!chooseInOpenPanel(path))
+        return stepFailed(app, u"the open panel did not take the timeline"_s);
+    if (RoadStepFailure failure = waitForStep(
+            app, [&] { return model.timelineImportPhase() == TimelineImportPhase::ready; }, roadStepBound,
+            u"the timeline was not read"_s);
+        !failure.isEmpty())
+        return failure;
+    return waitForStep(
+        app, [&] { return !model.localTimelineAttachmentState().isBusy(); }, roadStepBound,
+        u"the timeline did not settle"_s);
+}
+
+RoadStepFailure findMediaIn(TavlinApp &app, const QString &mediaFolder)
+{
+    AppModel &model = app.model();
+    if (!everySourceFound(model) && !model.startLocalMediaRelativeResolution(
+                                        AppModel::searchNewMediaFolder(QUrl::fromLocalFile(mediaFolder))))
+        return stepFailed(app, u"the search in the media folder did not start"_s);
+    return waitForStep(
+        app, [&] { return everySourceFound(model); }, roadStepBound,
+        u"the timeline's sources were not found in the chosen folder"_s);
+}
+
+const QList<EditorTarget> &editorTargets()
+{
+    static const QList<EditorTarget> targets{
+        {TimelineDeliveryTarget::finalCut, u"final-cut"_s, u"Final Cut Pro"_s},
+        {TimelineDeliveryTarget::premiere, u"premiere"_s, u"Adobe Premiere Pro"_s},
+        {TimelineDeliveryTarget::resolve, u"resolve"_s, u"DaVinci Resolve"_s},
+    };
+    return targets;
+}
+
+const EditorTarget &editorTarget(TimelineDeliveryTarget target)
+{
+    const QList<EditorTarget> &targets = editorTargets();
+    return *std::ranges::find(targets, target, &EditorTarget::target);
+}
+
+QString EditorDesktop::record(const EditorTarget &editor) const
+{
+    return QDir(m_folder).filePath(u"opened-"_s + editor.suffix + u".txt"_s);
+}
+
+QString EditorDesktop::lastOpened(const EditorTarget &editor) const
+{
+    QFile file(record(editor));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    return lines.isEmpty() ? QString() : lines.last();
+}
+
+bool EditorDesktop::make(ScopedEnvironment &environment, QString *error)
+{
+    const QDir root(m_folder);
+    if (!root.mkpath(u"data/applications"_s) || !root.mkpath(u"config"_s)) {
+        *error = u"the desktop folders cannot be made"_s;
+        return false;
+    }
+    QString defaults = u"[Default Applications]\n"_s;
+    for (const EditorTarget &editor : editorTargets()) {
+        const QString script = root.filePath(u"open-in-"_s + editor.suffix + u".sh"_s);
+        QFile recorder(script);
+        if (!recorder.open(QIODevice::WriteOnly) ||
+            recorder.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + QFile::encodeName(record(editor)) +
+                           "'\n") < 0) {
+            *error = u"the editor stand-in cannot be written"_s;
+            return false;
+        }
+        recorder.close();
+        recorder.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QString entryName = QString(timelineBundleIdentifier(editor.target)) + u".desktop"_s;
+        QFile entry(root.filePath(u"data/applications/"_s + entryName));
+        const QByteArray text = "[Desktop Entry]\nType=Application\nName=" + editor.name.toUtf8() +
+                                "\nExec=" + QFile::encodeName(script) +
+                                " %f\nMimeType=application/xml;text/xml;\nNoDisplay=true\n";
+        if (!entry.open(QIODevice::WriteOnly) || entry.write(text) != text.size()) {
+            *error = u"the editor's desktop entry cannot be written"_s;
+            return false;
+        }
+        defaults += u"application/xml="_s + entryName + u"\n"_s;
+    }
+    QFile mimeApps(root.filePath(u"config/mimeapps.list"_s));
+    if (!mimeApps.open(QIODevice::WriteOnly) || mimeApps.write(defaults.toUtf8()) < 0) {
+        *error = u"mimeapps.list cannot be written"_s;
+        return false;
+    }
+    environment.set("XDG_DATA_HOME", QFile::encodeName(root.filePath(u"data"_s)));
+    environment.set("XDG_CONFIG_HOME", QFile::encodeName(root.filePath(u"config"_s)));
+    // Under Qt's test mode the user's own data folder is a fixed one; the shared folders still
+    // follow the environment.
+    const QByteArray shared = qgetenv("XDG_DATA_DIRS");
+    environment.set("XDG_DATA_DIRS", QFile::encodeName(root.filePath(u"data"_s)) + ':' +
+                                         (shared.isEmpty() ? "/usr/local/share:/usr/share" : shared));
+    for (const EditorTarget &editor : editorTargets()) {
+        const QString name = QString(timelineBundleIdentifier(editor.target)) + u".desktop"_s;
+        if (!QStandardPaths::locate(QStandardPaths::ApplicationsLocation, name).startsWith(root.path())) {
+            *error = u"the desktop does not offer the run's entry "_s + name;
+            return false;
+        }
+    }
+    return true;
+}
+
+RoadStepFailure saveTimelineForEditor(TavlinApp &app, const EditorDesktop &desktop,
+                                      const EditorTarget &editor, const QString &path)
+{
+    const auto inWindow = [&](const QString &text) {
+        return showsTextContaining(app.window()->contentItem(), text);
+    };
+    if (RoadStepFailure failure = clickWhenReady(app, u"audio-export-target-"_s + editor.suffix);
+        !failure.isEmpty())
+        return failure;
+    if (RoadStepFailure failure = waitUntilShown(app, u"audio-export-summary-target-"_s + editor.suffix,
+                                                 u"the summary never named "_s + editor.name);
+        !failure.isEmpty())
+        return failure;
+    // "To editor" tells how the editor's panel takes it; "Save file" goes through the desktop.
+    if (RoadStepFailure failure = clickWhenReady(app, u"audio-export-delivery-method-editor"_s);
+        !failure.isEmpty())
+        return failure;
+    const QString panelDescription =
+        editor.target == TimelineDeliveryTarget::finalCut
+            ? u"The result appears in the Tavlin panel in Final Cut. Drag it into your library."_s
+            : u"Send the timeline to "_s + editor.name + u". Keep the Tavlin panel open in your editor."_s;
+    if (RoadStepFailure failure = waitForStep(
+            app, [&] { return inWindow(panelDescription); }, roadStepBound,
+            u"\"To editor\" never said how "_s + editor.name + u" takes the timeline"_s);
+        !failure.isEmpty())
+        return failure;
+    if (RoadStepFailure failure = clickWhenReady(app, u"audio-export-delivery-method-file"_s);
+        !failure.isEmpty())
+        return failure;
+    if (RoadStepFailure failure = waitForStep(
+            app,
+            [&] {
+                return inWindow(u"Choose where to save the XML. The editor opens after saving."_s) &&
+                       canClick(app, u"audio-export-primary"_s);
+            },
+            roadStepBound, u"the export never offered to prepare the "_s + editor.name + u" timeline"_s);
+        !failure.isEmpty())
+        return failure;
+    const QString openedBefore = desktop.lastOpened(editor);
+    if (RoadStepFailure failure = clickWhenReady(app, u"audio-export-primary"_s); !failure.isEmpty())
+        return failure;
+    if (!chooseInSavePanel(path, roadLongStepBound)) {
+        // The prepared timeline waits on the user's button when it did not open the panel itself.
+        if (RoadStepFailure failure = waitForStep(
+                app, [&] { return inWindow(editor.name + u" timeline is ready."_s); }, roadLongStepBound,
+                u"the "_s + editor.name + u" timeline never became ready"_s);
+            !failure.isEmpty())
+            return failure;
+        if (RoadStepFailure failure = clickWhenReady(app, u"audio-export-primary"_s); !failure.isEmpty())
+            return failure;
+        if (!chooseInSavePanel(path))
+            return stepFailed(app, u"no save panel came for the "_s + editor.name + u" timeline"_s);
+    }
+    if (RoadStepFailure failure = waitForStep(
+            app,
+            [&] {
+                return inWindow(u"Saved and opened in "_s + editor.name + u"."_s) &&
+                       inWindow(u"Save another copy…"_s);
+            },
+            roadLongStepBound,
+            u"the window never said the "_s + editor.name + u" timeline was saved and opened"_s);
+        !failure.isEmpty())
+        return failure;
+    saveShot(app, u"export-"_s + editor.suffix);
+    QString opened;
+    if (!QTest::qWaitFor(
+            [&] {
+                opened = desktop.lastOpened(editor);
+                return !opened.isEmpty() && opened != openedBefore;
+            },
+            roadStepBound))
+        return u"the "_s + editor.name + u" desktop entry was never asked to open the timeline"_s;
+    if (QFileInfo(opened).canonicalFilePath() != QFileInfo(path).canonicalFilePath())
+        return u"the "_s + editor.name + u" desktop entry was asked to open "_s + opened + u", not "_s + path;
+    return {};
 }
 
 } // namespace tavlin::test

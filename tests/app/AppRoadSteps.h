@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppWindowHarness.h"
+#include "content/TimelineDeliveryTarget.h"
 
 #include <QString>
 
@@ -11,6 +12,7 @@
 namespace tavlin::test {
 
 class DevCloudProcess;
+class ScopedEnvironment;
 
 // The steps of the road an editor walks in the window, each through the window's own controls.
 // Each returns an empty text when it arrived, else what went wrong and what the window showed
@@ -53,6 +55,15 @@ RoadStepFailure signInThroughThePage(TavlinApp &app, const DevCloudProcess &clou
 RoadStepFailure createProjectThroughTheDialog(TavlinApp &app, const QString &title, QString *projectID);
 // On the files stage: the timeline at path chosen in the open panel, read, its sources all found.
 RoadStepFailure chooseTimeline(TavlinApp &app, const QString &path);
+// Signed in through the page, the project of that identifier opened from the website until its files
+// stage shows.
+RoadStepFailure signInToProject(TavlinApp &app, const DevCloudProcess &cloud, const QString &projectID);
+// On the files stage: the timeline at path chosen in the open panel, read, and settled, whether or not
+// its sources were found.
+RoadStepFailure openTimeline(TavlinApp &app, const QString &path);
+// After openTimeline: unless every source was found, the folder chosen as the one that holds the
+// media; then every source found.
+RoadStepFailure findMediaIn(TavlinApp &app, const QString &mediaFolder);
 // On the files stage: the sanitised XML sent up from its card, until the stage offers the mixdown;
 // never "No action is needed" on the way.
 RoadStepFailure uploadXML(TavlinApp &app);
@@ -88,6 +99,43 @@ RoadStepFailure cancelGeneration(TavlinApp &app);
 // After a stopped generation: its retry pressed until the generation ends in a new version, listed
 // in the rail and open on the versions stage; storyID receives the version's identifier.
 RoadStepFailure retryGenerationToANewVersion(TavlinApp &app, QString *storyID);
+
+// On the compose stage: "Create script" pressed until the generation ends in a new version, listed in
+// the rail and open on the versions stage; storyID receives the version's identifier.
+RoadStepFailure generateToANewVersion(TavlinApp &app, QString *storyID);
+
+// An editor the export stage offers: its target, the suffix of its controls ("final-cut",
+// "premiere", "resolve") and its name as the messages give it.
+struct EditorTarget
+{
+    TimelineDeliveryTarget target;
+    QString suffix;
+    QString name;
+};
+const QList<EditorTarget> &editorTargets();
+const EditorTarget &editorTarget(TimelineDeliveryTarget target);
+
+// A desktop of the test's own under folder: each editor an entry under its identifier whose command
+// records the file it was asked to open, and the timeline types given to the entries. make() points
+// the desktop's folders there through environment.
+class EditorDesktop
+{
+public:
+    explicit EditorDesktop(QString folder) : m_folder(std::move(folder)) {}
+    bool make(ScopedEnvironment &environment, QString *error);
+    // The file the editor's entry was last asked to open; empty when it was never asked.
+    QString lastOpened(const EditorTarget &editor) const;
+
+private:
+    QString record(const EditorTarget &editor) const;
+    QString m_folder;
+};
+
+// On the export stage: the editor chosen, "To editor" shown to tell how its panel takes the timeline,
+// then "Save file": the timeline prepared, saved through the save panel at path and opened through
+// the editor's desktop entry.
+RoadStepFailure saveTimelineForEditor(TavlinApp &app, const EditorDesktop &desktop,
+                                      const EditorTarget &editor, const QString &path);
 
 // The object names of the shown items under the window's content that start with prefix, in the
 // order a user reads them.

@@ -2,7 +2,6 @@
 #include "AppRoadSteps.h"
 #include "AppWindowHarness.h"
 #include "content/FCPXMLStructureValidator.h"
-#include "content/TimelineEditorIdentity.h"
 #include "support/EventTurns.h"
 #include "support/QmlWarningGuard.h"
 #include "support/ScopedEnvironment.h"
@@ -15,7 +14,6 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -191,20 +189,19 @@ QStringList timelineLocators(const QByteArray &document)
     return locators;
 }
 
-struct EditorTarget
+// Where each editor's timeline is saved.
+QString savedFileName(const test::EditorTarget &editor)
 {
-    TimelineDeliveryTarget target;
-    QString suffix;   // of the target's controls: "final-cut", "premiere", "resolve"
-    QString name;     // as the messages name the editor
-    QString fileName; // the saved timeline
-};
-
-const EditorTarget editorTargets[] = {
-    {TimelineDeliveryTarget::finalCut, u"final-cut"_s, u"Final Cut Pro"_s, u"Harbour mornings.fcpxml"_s},
-    {TimelineDeliveryTarget::premiere, u"premiere"_s, u"Adobe Premiere Pro"_s,
-     u"Harbour mornings Premiere.xml"_s},
-    {TimelineDeliveryTarget::resolve, u"resolve"_s, u"DaVinci Resolve"_s, u"Harbour mornings Resolve.xml"_s},
-};
+    switch (editor.target) {
+    case TimelineDeliveryTarget::finalCut:
+        return u"Harbour mornings.fcpxml"_s;
+    case TimelineDeliveryTarget::premiere:
+        return u"Harbour mornings Premiere.xml"_s;
+    case TimelineDeliveryTarget::resolve:
+        return u"Harbour mornings Resolve.xml"_s;
+    }
+    return {};
+}
 
 } // namespace
 
@@ -220,70 +217,12 @@ class AppRoadStoryDevCloudTest : public test::QmlTestCase
     std::unique_ptr<DevCloudProcess> cloud_;
     QTemporaryDir temporary_;
     QTemporaryDir media_;
-    QTemporaryDir desktop_;               // the desktop's data and configuration folders of this run
+    QTemporaryDir desktopFolder_; // the desktop's data and configuration folders of this run
+    test::EditorDesktop desktop_{desktopFolder_.path()};
     QTemporaryDir saved_;                 // where the user saves the timelines
     test::ScopedEnvironment environment_; // put back as it was after the run
     std::optional<test::SpokenInterview> interview_;
     test::ProjectFolders projectFolders_;
-
-    QString openedRecord(const EditorTarget &editor) const
-    {
-        return desktop_.filePath(u"opened-"_s + editor.suffix + u".txt"_s);
-    }
-
-    // A desktop of the run's own: each editor an entry under its identifier whose command records
-    // the file it was asked to open, and the timeline types given to the entries.
-    bool makeEditorEntries(QString *error)
-    {
-        const QDir root(desktop_.path());
-        if (!root.mkpath(u"data/applications"_s) || !root.mkpath(u"config"_s)) {
-            *error = u"the desktop folders cannot be made"_s;
-            return false;
-        }
-        QString defaults = u"[Default Applications]\n"_s;
-        for (const EditorTarget &editor : editorTargets) {
-            const QString script = root.filePath(u"open-in-"_s + editor.suffix + u".sh"_s);
-            QFile recorder(script);
-            if (!recorder.open(QIODevice::WriteOnly) ||
-                recorder.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" +
-                               QFile::encodeName(openedRecord(editor)) + "'\n") < 0) {
-                *error = u"the editor stand-in cannot be written"_s;
-                return false;
-            }
-            recorder.close();
-            recorder.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-            const QString entryName = QString(timelineBundleIdentifier(editor.target)) + u".desktop"_s;
-            QFile entry(root.filePath(u"data/applications/"_s + entryName));
-            const QByteArray text = "[Desktop Entry]\nType=Application\nName=" + editor.name.toUtf8() +
-                                    "\nExec=" + QFile::encodeName(script) +
-                                    " %f\nMimeType=application/xml;text/xml;\nNoDisplay=true\n";
-            if (!entry.open(QIODevice::WriteOnly) || entry.write(text) != text.size()) {
-                *error = u"the editor's desktop entry cannot be written"_s;
-                return false;
-            }
-            defaults += u"application/xml="_s + entryName + u"\n"_s;
-        }
-        QFile mimeApps(root.filePath(u"config/mimeapps.list"_s));
-        if (!mimeApps.open(QIODevice::WriteOnly) || mimeApps.write(defaults.toUtf8()) < 0) {
-            *error = u"mimeapps.list cannot be written"_s;
-            return false;
-        }
-        environment_.set("XDG_DATA_HOME", QFile::encodeName(root.filePath(u"data"_s)));
-        environment_.set("XDG_CONFIG_HOME", QFile::encodeName(root.filePath(u"config"_s)));
-        // Under Qt's test mode the user's own data folder is a fixed one; the shared folders still
-        // follow the environment.
-        const QByteArray shared = qgetenv("XDG_DATA_DIRS");
-        environment_.set("XDG_DATA_DIRS", QFile::encodeName(root.filePath(u"data"_s)) + ':' +
-                                              (shared.isEmpty() ? "/usr/local/share:/usr/share" : shared));
-        for (const EditorTarget &editor : editorTargets) {
-            const QString name = QString(timelineBundleIdentifier(editor.target)) + u".desktop"_s;
-            if (!QStandardPaths::locate(QStandardPaths::ApplicationsLocation, name).startsWith(root.path())) {
-                *error = u"the desktop does not offer the run's entry "_s + name;
-                return false;
-            }
-        }
-        return true;
-    }
 
     // The scripts stage from the stage picker, its versions listed in the rail.
     RoadStepFailure openVersionsStage(TavlinApp &app, const QStringList &titles)
@@ -567,73 +506,15 @@ class AppRoadStoryDevCloudTest : public test::QmlTestCase
             u"the versions rail never listed the made Short"_s);
     }
 
-    // On the export stage: the editor chosen, its timeline prepared, saved through the save panel
-    // and opened through the editor's desktop entry; the saved file is what the editor accepts,
-    // its media the interview's own file on this computer.
-    RoadStepFailure saveForEditor(TavlinApp &app, const EditorTarget &editor)
+    // On the export stage: the editor's timeline saved through the save panel and opened through its
+    // desktop entry; the saved file is what the editor accepts, its media the interview's own file on
+    // this computer.
+    RoadStepFailure saveForEditor(TavlinApp &app, const test::EditorTarget &editor)
     {
-        if (RoadStepFailure failure = clickOnceReady(app, u"audio-export-target-"_s + editor.suffix);
+        const QString path = QDir(saved_.path()).filePath(savedFileName(editor));
+        if (RoadStepFailure failure = test::saveTimelineForEditor(app, desktop_, editor, path);
             !failure.isEmpty())
-            return failure;
-        if (RoadStepFailure failure = waitUntil(
-                app, [&] { return test::isShown(app, u"audio-export-summary-target-"_s + editor.suffix); },
-                u"the summary never named "_s + editor.name);
-            !failure.isEmpty())
-            return failure;
-        // "To editor" tells how the editor's panel takes it; "Save file" goes through the desktop.
-        if (RoadStepFailure failure = clickOnceReady(app, u"audio-export-delivery-method-editor"_s);
-            !failure.isEmpty())
-            return failure;
-        const QString panelDescription =
-            editor.target == TimelineDeliveryTarget::finalCut
-                ? u"The result appears in the Tavlin panel in Final Cut. Drag it into your library."_s
-                : u"Send the timeline to "_s + editor.name +
-                      u". Keep the Tavlin panel open in your editor."_s;
-        if (RoadStepFailure failure = waitUntil(
-                app, [&] { return showsInWindow(app, panelDescription); },
-                u"\"To editor\" never said how "_s + editor.name + u" takes the timeline"_s);
-            !failure.isEmpty())
-            return failure;
-        if (RoadStepFailure failure = clickOnceReady(app, u"audio-export-delivery-method-file"_s);
-            !failure.isEmpty())
-            return failure;
-        if (RoadStepFailure failure = waitUntil(
-                app,
-                [&] {
-                    return showsInWindow(app,
-                                         u"Choose where to save the XML. The editor opens after saving."_s) &&
-                           test::canClick(app, u"audio-export-primary"_s);
-                },
-                u"the export never offered to prepare the "_s + editor.name + u" timeline"_s);
-            !failure.isEmpty())
-            return failure;
-        if (RoadStepFailure failure = clickOnceReady(app, u"audio-export-primary"_s); !failure.isEmpty())
-            return failure;
-        const QString path = QDir(saved_.path()).filePath(editor.fileName);
-        if (!test::chooseInSavePanel(path, longStepBound)) {
-            // The prepared timeline waits on the user's button when it did not open the panel itself.
-            if (RoadStepFailure failure = waitUntil(
-                    app, [&] { return showsInWindow(app, editor.name + u" timeline is ready."_s); },
-                    u"the "_s + editor.name + u" timeline never became ready"_s, longStepBound);
-                !failure.isEmpty())
-                return failure;
-            if (RoadStepFailure failure = clickOnceReady(app, u"audio-export-primary"_s); !failure.isEmpty())
-                return failure;
-            if (!test::chooseInSavePanel(path))
-                return failedStep(app, u"no save panel came for the "_s + editor.name + u" timeline"_s);
-        }
-        if (RoadStepFailure failure = waitUntil(
-                app,
-                [&] {
-                    return showsInWindow(app, u"Saved and opened in "_s + editor.name + u"."_s) &&
-                           showsInWindow(app, u"Save another copy…"_s);
-                },
-                u"the window never said the "_s + editor.name + u" timeline was saved and opened"_s,
-                longStepBound);
-            !failure.isEmpty())
-            return failure;
-        test::saveShot(app, u"story-export-"_s + editor.suffix);
-
+            return failedStep(app, failure);
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return failedStep(app, u"the saved timeline is not at "_s + path);
@@ -647,20 +528,6 @@ class AppRoadStoryDevCloudTest : public test::QmlTestCase
             }))
             return u"the saved "_s + editor.name + u" timeline points at "_s + locators.join(u", "_s) +
                    u", not at "_s + interview;
-
-        QString opened;
-        if (!QTest::qWaitFor(
-                [&] {
-                    QFile record(openedRecord(editor));
-                    opened = record.open(QIODevice::ReadOnly) ? QString::fromUtf8(record.readAll()).trimmed()
-                                                              : QString();
-                    return !opened.isEmpty();
-                },
-                stepBound))
-            return u"the "_s + editor.name + u" desktop entry was never asked to open the timeline"_s;
-        if (QFileInfo(opened).canonicalFilePath() != QFileInfo(path).canonicalFilePath())
-            return u"the "_s + editor.name + u" desktop entry was asked to open "_s + opened + u", not "_s +
-                   path;
         return {};
     }
 
@@ -669,10 +536,10 @@ private Q_SLOTS:
     {
         if (!qEnvironmentVariableIsSet("TAVLIN_TEST_SECRET_SERVICE"))
             QSKIP("needs the private Secret Service of scripts/with-keyring");
-        QVERIFY(temporary_.isValid() && media_.isValid() && desktop_.isValid() && saved_.isValid());
+        QVERIFY(temporary_.isValid() && media_.isValid() && desktopFolder_.isValid() && saved_.isValid());
         environment_.set("TMPDIR", QFile::encodeName(temporary_.path()));
         QString error;
-        QVERIFY2(makeEditorEntries(&error), qPrintable(error));
+        QVERIFY2(desktop_.make(environment_, &error), qPrintable(error));
         DevCloudProcess::Options options;
         options.tls = true;
         options.streamPauseMs = 5;
@@ -729,7 +596,7 @@ private Q_SLOTS:
             QVERIFY_ROAD_STEP(openVersion(*app, renamed, &reopened));
             QCOMPARE(reopened, storyID);
             QVERIFY_ROAD_STEP(clickOnceReady(*app, u"audio-workspace-stage-export"_s));
-            for (const EditorTarget &editor : editorTargets)
+            for (const test::EditorTarget &editor : test::editorTargets())
                 QVERIFY_ROAD_STEP(saveForEditor(*app, editor));
 
             QVERIFY_ROAD_STEP(test::closeWindow(*app));

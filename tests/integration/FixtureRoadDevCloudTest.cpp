@@ -6,8 +6,12 @@
 #include "../app/AppRoadSteps.h"
 #include "../app/AppWindowHarness.h"
 #include "DevCloudProcess.h"
+#include "FixtureRoadMedia.h"
+#include "StoryExportChecks.h"
+#include "TimelineMixing.h"
 #include "media/PrivateFiles.h"
 #include "support/QmlWarningGuard.h"
+#include "support/ScopedEnvironment.h"
 #include "support/SpeechMix.h"
 #include "support/TestPaths.h"
 #include "support/TestRegistry.h"
@@ -32,19 +36,14 @@ namespace fixture_road_dev_cloud_test {
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 using tavlin::test::DevCloudProcess;
+using test::copyTree;
+using test::ReferencedMedia;
+using test::referencedMedia;
 using test::roadStepBound;
+using test::sharedTimelines;
+using test::writeMedia;
 
 namespace {
-
-// One media file a timeline references, as the timeline describes it.
-struct ReferencedMedia
-{
-    QString fileName;
-    double seconds = 0;
-    int channels = 2;
-    int sampleRate = 48000;
-    bool audio = false;
-};
 
 // What the user must be told about a timeline that cannot be mixed, in both languages.
 struct Unmixable
@@ -53,170 +52,43 @@ struct Unmixable
     QString russian;
 };
 
-// "1001/30000s", "10s", "0s": seconds; 0 for anything else.
-double rationalSeconds(QStringView text)
-{
-    if (!text.endsWith(u's'))
-        return 0;
-    text.chop(1);
-    const qsizetype slash = text.indexOf(u'/');
-    if (slash < 0)
-        return text.toDouble();
-    const double denominator = text.mid(slash + 1).toDouble();
-    return denominator > 0 ? text.left(slash).toDouble() / denominator : 0;
-}
-
-int sampleRateOf(QStringView text)
-{
-    if (text.endsWith(u'k'))
-        return int(std::lround(text.chopped(1).toDouble() * 1000));
-    const int rate = text.toInt();
-    return rate > 0 ? rate : 48000;
-}
-
-QString fileNameOfLocator(const QString &locator)
-{
-    return QUrl(locator).fileName();
-}
-
-// The media files a FCPXML or XMEML document references, by file name.
-QList<ReferencedMedia> referencedMedia(const QString &path, bool *hasSequence)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QXmlStreamReader xml(&file);
-    QHash<QString, ReferencedMedia> byName;
-    QStringList names;
-    ReferencedMedia asset;
-    bool inAsset = false;
-    QStringList open;
-    auto keep = [&](const ReferencedMedia &media) {
-        if (media.fileName.isEmpty())
-            return;
-        ReferencedMedia &kept = byName[media.fileName];
-        if (kept.fileName.isEmpty())
-            names.append(media.fileName);
-        kept.fileName = media.fileName;
-        kept.seconds = std::max(kept.seconds, media.seconds);
-        kept.channels = std::max(kept.channels, media.channels);
-        kept.sampleRate = media.sampleRate;
-        kept.audio = kept.audio || media.audio;
-    };
-    // XMEML: the file element being read and its frame count and time base.
-    ReferencedMedia xmemlFile;
-    double frames = 0, timebase = 0;
-    int fileDepth = -1;
-    while (!xml.atEnd()) {
-        const auto token = xml.readNext();
-        if (token == QXmlStreamReader::StartElement) {
-            const QStringView name = xml.name();
-            const auto attributes = xml.attributes();
-            open.append(name.toString());
-            if (name == u"sequence"_s)
-                *hasSequence = true;
-            if (name == u"asset"_s) {
-                inAsset = true;
-                asset = {};
-                asset.seconds = rationalSeconds(attributes.value(u"duration"_s));
-                if (attributes.hasAttribute(u"audioChannels"_s))
-                    asset.channels = std::max(1, attributes.value(u"audioChannels"_s).toInt());
-                if (attributes.hasAttribute(u"audioRate"_s))
-                    asset.sampleRate = sampleRateOf(attributes.value(u"audioRate"_s));
-                asset.audio = attributes.value(u"hasAudio"_s) == u"1"_s;
-                if (attributes.hasAttribute(u"src"_s))
-                    asset.fileName = fileNameOfLocator(attributes.value(u"src"_s).toString());
-            } else if (name == u"media-rep"_s && inAsset && asset.fileName.isEmpty()) {
-                asset.fileName = fileNameOfLocator(attributes.value(u"src"_s).toString());
-            } else if (name == u"file"_s && fileDepth < 0) {
-                fileDepth = int(open.size());
-                xmemlFile = {};
-                frames = timebase = 0;
-            } else if (fileDepth > 0) {
-                const QString parent = open.size() >= 2 ? open.at(open.size() - 2) : QString();
-                const int depth = int(open.size()) - fileDepth;
-                if (name == u"pathurl"_s && depth == 1)
-                    xmemlFile.fileName = fileNameOfLocator(xml.readElementText());
-                else if (name == u"duration"_s && depth == 1)
-                    frames = xml.readElementText().toDouble();
-                else if (name == u"timebase"_s && depth == 2 && parent == u"rate"_s)
-                    timebase = xml.readElementText().toDouble();
-                else if (name == u"samplerate"_s)
-                    xmemlFile.sampleRate = sampleRateOf(xml.readElementText());
-                else if (name == u"audio"_s && depth == 2 && parent == u"media"_s)
-                    xmemlFile.audio = true;
-                else if (name == u"channelcount"_s)
-                    xmemlFile.channels = std::max(1, xml.readElementText().toInt());
-                if (xml.tokenType() == QXmlStreamReader::EndElement)
-                    open.removeLast();
-            }
-        } else if (token == QXmlStreamReader::EndElement) {
-            const QStringView name = xml.name();
-            if (name == u"asset"_s && inAsset) {
-                inAsset = false;
-                keep(asset);
-            } else if (name == u"file"_s && int(open.size()) == fileDepth) {
-                fileDepth = -1;
-                xmemlFile.seconds = timebase > 0 ? frames / timebase : 0;
-                keep(xmemlFile);
-            }
-            if (!open.isEmpty())
-                open.removeLast();
-        }
-    }
-    QList<ReferencedMedia> media;
-    for (const QString &name : std::as_const(names))
-        media.append(byName.value(name));
-    return media;
-}
-
-// The container ffmpeg writes for a media file's extension.
-QString containerOf(const QString &fileName)
-{
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    if (suffix == u"wav"_s || suffix == u"caf"_s)
-        return suffix;
-    if (suffix == u"mp4"_s || suffix == u"m4v"_s || suffix == u"m4a"_s)
-        return u"mp4"_s;
-    return u"mov"_s;
-}
-
-// Writes every medium in one run of the built ffmpeg: a tone of its length, channels and rate, or a
-// black picture where it holds no sound, with codecs that cost next to nothing to write.
-bool writeMedia(const QString &folder, const QList<ReferencedMedia> &media)
-{
-    QStringList inputs;
-    QStringList outputs;
-    for (qsizetype index = 0; index < media.size(); ++index) {
-        const ReferencedMedia &item = media.at(index);
-        const QString seconds = QString::number(std::clamp(item.seconds, 1.0, 900.0), 'f', 3);
-        const QString container = containerOf(item.fileName);
-        outputs << u"-map"_s << QString::number(index);
-        if (!item.audio) {
-            inputs << u"-f"_s << u"lavfi"_s << u"-i"_s << u"color=c=black:s=64x36:r=10:d=%1"_s.arg(seconds);
-            outputs << u"-c:v"_s << u"mpeg4"_s << u"-f"_s << (container == u"mp4"_s ? container : u"mov"_s);
-        } else {
-            inputs << u"-f"_s << u"lavfi"_s << u"-i"_s
-                   << u"sine=frequency=330:sample_rate=%1:duration=%2"_s.arg(item.sampleRate).arg(seconds);
-            outputs << u"-ac"_s << QString::number(item.channels) << u"-c:a"_s
-                    << (container == u"mp4"_s ? u"alac"_s : u"pcm_s16le"_s) << u"-f"_s << container;
-        }
-        outputs << QDir(folder).filePath(item.fileName);
-    }
-    return media.isEmpty() || test::runBuiltFFmpeg(inputs + outputs);
-}
-
 const QString noAudioEnglish = u"The timeline has no clip whose audio Tavlin can mix."_s;
 const QString noAudioRussian = u"В таймлайне нет клипов со звуком, который Tavlin может свести."_s;
 const QString previewUnavailableEnglish = u"This XML cannot be previewed."_s;
 const QString previewUnavailableRussian = u"Предпросмотр этого XML недоступен."_s;
 
-bool everySourceFound(const AppModel &model)
+// What a row takes on past the transcript: the media the timeline references, written to mediaFolder,
+// and where the user saves the story's timelines.
+struct StoryRoad
 {
-    const QList<LocalMediaReference> &sources = model.localMediaSources();
-    return !sources.isEmpty() && std::ranges::all_of(sources, [](const LocalMediaReference &source) {
-        return source.state == LocalMediaAvailability::available;
-    });
+    QList<ReferencedMedia> media;
+    QString mediaFolder;
+    QString savedFolder;
+    bool xmeml = false;
+    // Why the timeline's own editor is known not to receive what it should; empty when it is not.
+    QString knownFault;
+};
+
+// Exports whose story does not always reach the export stage's save panel: the stage says "The editing
+// sequence could not be created." for some of the stories made from it. They walk to the transcript
+// only, until that is mended.
+const QStringList storiesNotAlwaysExported{u"xmeml/premiere_example.xml"_s};
+
+// Exports whose story is known not to reach the editor as the timeline plays it.
+const QHash<QString, QString> knownExportFaults{
+    {u"fcpxml/24With25Media.fcpxml"_s,
+     u"rate-conformed clips (25 fps media on a 24 fps sequence) are read, mixed and exported as if they "
+     u"played at their own speed, so the exported clip asks for more of its medium than there is"_s},
+};
+
+// The head and tail buffer the export stage shows: "Off", "0.5 s".
+double shownBuffer(TavlinApp &app)
+{
+    QQuickItem *picker = test::windowItem(app, u"audio-export-buffer"_s);
+    const QString shown = picker ? picker->property("displayText").toString() : QString();
+    bool ok = false;
+    const double seconds = shown.section(u' ', 0, 0).toDouble(&ok);
+    return ok ? seconds : 0;
 }
 
 // The model's own view of the timeline, for a failure's message.
@@ -232,39 +104,6 @@ QString modelState(const AppModel &model)
                .arg(int(model.materials().cloudHydration.kind));
 }
 
-bool copyTree(const QString &from, const QString &to)
-{
-    const QFileInfo source(from);
-    if (source.isFile())
-        return QFile::copy(from, to);
-    if (!QDir().mkpath(to))
-        return false;
-    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString entry = it.next();
-        const QString target = to + u'/' + QDir(from).relativeFilePath(entry);
-        if (it.fileInfo().isDir() ? !QDir().mkpath(target) : !QFile::copy(entry, target))
-            return false;
-    }
-    return true;
-}
-
-// The shared exports, relative to their folder.
-QStringList sharedTimelines()
-{
-    QStringList found;
-    const QString root = test::sharedFixturesDir() + u"/timelines"_s;
-    for (const auto &[folder, pattern] :
-         {std::pair{u"fcpxml"_s, u"*.fcpxml"_s}, std::pair{u"fcpxmld"_s, u"*.fcpxmld"_s},
-          std::pair{u"xmeml"_s, u"*.xml"_s}}) {
-        const QDir dir(root + u'/' + folder);
-        for (const QString &name :
-             dir.entryList({pattern}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-            found.append(folder + u'/' + name);
-    }
-    return found;
-}
-
 } // namespace
 
 class FixtureRoadDevCloudTest : public test::QmlTestCase
@@ -277,6 +116,9 @@ class FixtureRoadDevCloudTest : public test::QmlTestCase
     QByteArray savedTemporaryFolder_;
     QHash<QString, QString> projects_;
     std::optional<test::SpokenInterview> spoken_;
+    QTemporaryDir desktopFolder_;
+    test::EditorDesktop desktop_{desktopFolder_.path()};
+    test::ScopedEnvironment environment_;
 
     // From the choice of the timeline at chosen, its media in mediaFolder, to the transcript offered.
     static bool showsBlock(TavlinApp &app, const QString &text)
@@ -285,25 +127,17 @@ class FixtureRoadDevCloudTest : public test::QmlTestCase
     }
 
     // A timeline that cannot be mixed ends the walk where the stage says why.
+    // A row with a story road goes on from the transcript to a story exported to the editors.
     void walkTheRoad(const QString &projectID, const QString &chosen, const QString &mediaFolder,
-                     const std::optional<Unmixable> &unmixable = std::nullopt)
+                     const std::optional<Unmixable> &unmixable = std::nullopt,
+                     const StoryRoad *story = nullptr)
     {
         auto app = test::startShown(test::localRunLaunch(*cloud_, false, u".fixture-road"_s));
         AppModel &model = app->model();
-        QVERIFY_ROAD_STEP(test::signInThroughThePage(*app, *cloud_));
-        app->rootView().openWebsiteProject(QUuid::fromString(projectID));
-        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-materials-stage"_s), roadStepBound);
-
-        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"timeline-import-empty-choose"_s));
-        QVERIFY(test::chooseInOpenPanel(chosen));
-        QVERIFY_ROAD_STEP(test::waitForStep(
-            *app, [&] { return model.timelineImportPhase() == TimelineImportPhase::ready; }, roadStepBound,
-            u"the timeline was not read"_s));
+        QVERIFY_ROAD_STEP(test::signInToProject(*app, *cloud_, projectID));
         // Where the references point elsewhere, the user chooses the media folder once the timeline
         // has settled.
-        QVERIFY_ROAD_STEP(test::waitForStep(
-            *app, [&] { return !model.localTimelineAttachmentState().isBusy(); }, roadStepBound,
-            u"the timeline did not settle"_s));
+        QVERIFY_ROAD_STEP(test::openTimeline(*app, chosen));
         // Where the plan has clips, only the engine finds that their sources hold no audio.
         if (unmixable) {
             QVERIFY_ROAD_STEP(test::waitForStep(
@@ -328,17 +162,85 @@ class FixtureRoadDevCloudTest : public test::QmlTestCase
             app->window()->close();
             return;
         }
-        if (!everySourceFound(model))
-            QVERIFY(model.startLocalMediaRelativeResolution(
-                AppModel::searchNewMediaFolder(QUrl::fromLocalFile(mediaFolder))));
-        QVERIFY_ROAD_STEP(test::waitForStep(
-            *app, [&] { return everySourceFound(model); }, roadStepBound,
-            u"the timeline's sources were not found in the chosen folder"_s));
+        QVERIFY_ROAD_STEP(test::findMediaIn(*app, mediaFolder));
 
         const test::RoadStepFailure uploaded = test::uploadXML(*app);
         QVERIFY2(uploaded.isEmpty(), qPrintable(uploaded + modelState(model)));
         QVERIFY_ROAD_STEP(test::mixAndAnalyse(*app));
+        if (story)
+            goOnToTheEditor(*app, *story);
         app->window()->close();
+    }
+
+    // From the transcript: its speakers named, approved, a story generated and opened, and saved for
+    // the timeline's own editor and for the other format; each saved timeline checked, and mixed to
+    // hear that it plays what the beats quote.
+    void goOnToTheEditor(TavlinApp &app, const StoryRoad &story)
+    {
+        AppModel &model = app.model();
+        const LocalAudioMixdownArtifact *mix = model.materials().mixdown.readyArtifact();
+        QVERIFY(mix);
+        const QString originalMix = mix->outputURL.toLocalFile();
+        QVERIFY_ROAD_STEP(test::openTranscriptStage(app));
+        QStringList names;
+        QVERIFY_ROAD_STEP(test::waitForStep(
+            app,
+            [&] {
+                QQuickItem *stage = test::windowItem(app, u"audio-workspace-transcript-stage"_s);
+                if (test::showsTextContaining(stage, u"1 speaker"_s))
+                    names = {u"Anna"_s};
+                else if (test::showsTextContaining(stage, u"2 speakers"_s))
+                    names = {u"Anna"_s, u"Tom"_s};
+                return !names.isEmpty();
+            },
+            roadStepBound, u"the transcript did not count its speakers"_s));
+        QVERIFY_ROAD_STEP(test::confirmSpeakerNames(app, names));
+        QVERIFY_ROAD_STEP(test::approveForGeneration(app));
+        test::saveShot(app, u"fixture-approved"_s);
+        QVERIFY_ROAD_STEP(test::openComposeStage(app));
+        QString storyID;
+        QVERIFY_ROAD_STEP(test::generateToANewVersion(app, &storyID));
+        const std::optional<AudioStoryDetail> detail = model.loadedStoryDetail();
+        QVERIFY(detail && !detail->beats.isEmpty());
+        test::saveShot(app, u"fixture-version"_s);
+        QList<test::QuotedStretch> quoted;
+        for (const AudioStoryBeat &beat : detail->beats)
+            quoted.append({beat.startTime, beat.endTime});
+
+        QVERIFY_ROAD_STEP(test::clickWhenReady(app, u"audio-workspace-stage-export"_s));
+        const std::vector<float> original = test::decodeMono(originalMix);
+        QVERIFY2(!original.empty(), "the original mix cannot be decoded");
+        // The timeline's own editor first, then the other format.
+        const QList<TimelineDeliveryTarget> targets =
+            story.xmeml ? QList{TimelineDeliveryTarget::premiere, TimelineDeliveryTarget::finalCut}
+                        : QList{TimelineDeliveryTarget::finalCut, TimelineDeliveryTarget::premiere};
+        for (const TimelineDeliveryTarget target : targets) {
+            const test::EditorTarget &editor = test::editorTarget(target);
+            const QString saved =
+                QDir(story.savedFolder)
+                    .filePath(u"Story "_s + editor.suffix + u'.' + timelineFileExtension(target));
+            QVERIFY_ROAD_STEP(test::saveTimelineForEditor(app, desktop_, editor, saved));
+            QFile file(saved);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray document = file.readAll();
+            const QString fault =
+                test::exportedTimelineFault(document, target, story.mediaFolder, story.media);
+            if (!story.knownFault.isEmpty())
+                QEXPECT_FAIL("", qPrintable(story.knownFault), Abort);
+            QVERIFY2(fault.isEmpty(), qPrintable(editor.name + u": "_s + fault));
+
+            // By ear: the saved timeline mixed the way the application mixes a timeline.
+            QString problem;
+            const QString exportedMix = QDir(story.savedFolder).filePath(editor.suffix + u".m4a"_s);
+            QVERIFY2(test::mixTimelineFile(*cloud_, cloud_->accessToken(), saved, exportedMix, &problem),
+                     qPrintable(editor.name + u": "_s + problem));
+            int checked = 0;
+            const QString unheard = test::soundFault(original, test::decodeMono(exportedMix), quoted,
+                                                     shownBuffer(app), story.media.size(), &checked);
+            QVERIFY2(unheard.isEmpty(), qPrintable(editor.name + u": "_s + unheard));
+            QVERIFY2(checked > 0, qPrintable(editor.name + u": no point of the export could be compared"_s));
+            qInfo().noquote() << editor.name << u"plays what the beats quote at"_s << checked << u"points"_s;
+        }
     }
 
 private Q_SLOTS:
@@ -346,7 +248,9 @@ private Q_SLOTS:
     {
         if (!test::haveSpeechSynthesis())
             QSKIP("espeak-ng is not installed (scripts/setup installs it)");
-        QVERIFY(temporary_.isValid() && work_.isValid());
+        QVERIFY(temporary_.isValid() && work_.isValid() && desktopFolder_.isValid());
+        QString error;
+        QVERIFY2(desktop_.make(environment_, &error), qPrintable(error));
         savedTemporaryFolder_ = qgetenv("TMPDIR");
         qputenv("TMPDIR", QFile::encodeName(temporary_.path()));
         DevCloudProcess::Options options;
@@ -356,7 +260,6 @@ private Q_SLOTS:
         options.jobReads = 0;
         cloud_ = std::make_unique<DevCloudProcess>(options);
         QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
-        QString error;
         spoken_ = test::makeSpokenInterview(work_.path(), &error);
         QVERIFY2(spoken_, qPrintable(error));
         // The projects exist before the application signs in, so its home lists them.
@@ -374,6 +277,7 @@ private Q_SLOTS:
             for (const QString &id : std::as_const(projects_))
                 QDir(projectFolderPath(*support, QUuid::fromString(id))).removeRecursively();
         cloud_.reset();
+        environment_.restore();
         if (savedTemporaryFolder_.isEmpty())
             qunsetenv("TMPDIR");
         else
@@ -476,7 +380,11 @@ private Q_SLOTS:
         const QString chosen = row + u'/' + QFileInfo(source).fileName();
         QVERIFY(copyTree(source, chosen));
 
-        walkTheRoad(projects_.value(timeline), chosen, mediaFolder, unmixable);
+        const StoryRoad story{media, mediaFolder, row + u"/Saved"_s, timeline.startsWith(u"xmeml/"_s),
+                              knownExportFaults.value(timeline)};
+        QVERIFY(QDir().mkpath(story.savedFolder));
+        const bool storyRoad = !unmixable && !storiesNotAlwaysExported.contains(timeline);
+        walkTheRoad(projects_.value(timeline), chosen, mediaFolder, unmixable, storyRoad ? &story : nullptr);
     }
 };
 

@@ -5,6 +5,7 @@
 // source, which second of it and which channel the timeline puts at each point.
 #include "DevCloudProcess.h"
 #include "SyncHttpClient.h"
+#include "TimelineMixing.h"
 #include "api/GeneratedAPITimeline.h"
 #include "api/operations/TimelineXMLOperations.h"
 #include "core/JSONValue.h"
@@ -39,7 +40,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int analysisRate = 16000;
+constexpr int analysisRate = mixAnalysisRate;
 constexpr int longestSource = 8; // seconds
 
 double toneFrequency(int tone, int second)
@@ -100,44 +101,6 @@ bool writeMedium(const QString &path, const Medium &medium)
     else
         arguments << u"-c:a"_s << u"pcm_s16le"_s;
     return runBuiltFFmpeg(arguments << path);
-}
-
-std::vector<float> decodeMono(const QString &path)
-{
-    QProcess ffmpeg;
-    ffmpeg.start(builtFFmpegPath(), {u"-v"_s, u"error"_s, u"-i"_s, path, u"-f"_s, u"f32le"_s, u"-ac"_s,
-                                     u"1"_s, u"-ar"_s, QString::number(analysisRate), u"-"_s});
-    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitStatus() != QProcess::NormalExit ||
-        ffmpeg.exitCode() != 0)
-        return {};
-    const QByteArray raw = ffmpeg.readAllStandardOutput();
-    std::vector<float> samples(size_t(raw.size()) / sizeof(float));
-    std::memcpy(samples.data(), raw.constData(), samples.size() * sizeof(float));
-    return samples;
-}
-
-// The amplitude of one frequency in a Hann-windowed stretch (Goertzel).
-double amplitude(const std::vector<float> &samples, size_t from, size_t count, double frequency)
-{
-    const double w = 2 * std::numbers::pi * frequency / analysisRate;
-    const double coefficient = 2 * std::cos(w);
-    double s1 = 0, s2 = 0, weight = 0;
-    for (size_t k = 0; k < count; ++k) {
-        const double hann = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(k) / double(count - 1));
-        weight += hann;
-        const double s0 = hann * samples[from + k] + coefficient * s1 - s2;
-        s2 = s1;
-        s1 = s0;
-    }
-    return 2 * std::sqrt(std::max(0.0, s1 * s1 + s2 * s2 - coefficient * s1 * s2)) / weight;
-}
-
-double rms(const std::vector<float> &samples, size_t from, size_t count)
-{
-    double sum = 0;
-    for (size_t k = 0; k < count; ++k)
-        sum += double(samples[from + k]) * samples[from + k];
-    return std::sqrt(sum / double(count));
 }
 
 QString fcpxml(const QString &version, const QString &frameDuration, const QString &resources,
@@ -211,76 +174,6 @@ class TimelineShapesMixdownTest : public QObject
     std::unique_ptr<DevCloudProcess> cloud_;
     QByteArray token_;
     QTemporaryDir folder_;
-
-    std::optional<TimelinePreviewResponse> preview(const QByteArray &xml, QString *problem)
-    {
-        SyncHttpClient http(cloud_->sslConfiguration());
-        http.setBearerToken(token_);
-        const QByteArray boundary = "shape-" + QUuid::createUuid().toByteArray(QUuid::Id128);
-        const QByteArray body =
-            "--" + boundary +
-            "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"timeline.xml\"\r\n"
-            "Content-Type: application/xml\r\n\r\n" +
-            xml + "\r\n--" + boundary + "--\r\n";
-        const HttpResult reply = http.send("POST", cloud_->url(u"/xml/parse-preview"_s), body,
-                                           {{"Content-Type", "multipart/form-data; boundary=" + boundary}});
-        if (reply.status != 200) {
-            *problem = u"preview answered %1: %2"_s.arg(reply.status).arg(QString::fromUtf8(reply.body));
-            return std::nullopt;
-        }
-        const auto wire = coding::decodeJSON<GeneratedAPI::XmlParsePreviewResponse>(reply.body);
-        if (!wire) {
-            *problem = u"the client cannot decode the preview"_s;
-            return std::nullopt;
-        }
-        const auto converted = timelinePreviewResponse(*wire);
-        if (!converted) {
-            *problem = u"the client cannot read the preview"_s;
-            return std::nullopt;
-        }
-        return *converted;
-    }
-
-    // The engine's mix of the inputs, as the coordinator would send it.
-    bool mix(const QList<LocalMixdownInput> &inputs, const QString &output, QString *problem)
-    {
-        const JSONValue payload(LocalAudioMixdownCoordinator::commandPayload(
-            LocalAudioMixdownCoordinator::artifactText(QUuid::createUuid()), output, inputs));
-        const auto encoded = payload.toJson();
-        if (!encoded) {
-            *problem = u"the mixdown payload does not encode"_s;
-            return false;
-        }
-        QJsonObject command{{u"version"_s, 1},
-                            {u"id"_s, 1},
-                            {u"command"_s, u"audio.mixdown"_s},
-                            {u"payload"_s, QJsonDocument::fromJson(*encoded).object()}};
-        QProcess engine;
-        engine.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        engine.start(QStringLiteral(TAVLIN_ENGINE_PATH), {u"serve"_s});
-        engine.write(QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n');
-        QJsonObject reply;
-        const bool answered = QTest::qWaitFor(
-            [&] {
-                while (engine.canReadLine()) {
-                    const QJsonObject message = QJsonDocument::fromJson(engine.readLine()).object();
-                    if (message.value(u"type"_s) != u"event"_s && message.value(u"id"_s).toInteger() == 1)
-                        reply = message;
-                }
-                return !reply.isEmpty() || engine.state() == QProcess::NotRunning;
-            },
-            60000);
-        engine.closeWriteChannel();
-        if (!engine.waitForFinished(5000)) {
-            engine.kill();
-            engine.waitForFinished(5000);
-        }
-        if (!answered || reply.value(u"type"_s) != u"result"_s) {
-            *problem = u"the engine answered %1"_s.arg(QString::fromUtf8(QJsonDocument(reply).toJson()));
-            return false;
-        }
-        return true;
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -496,7 +389,7 @@ private Q_SLOTS:
         QVERIFY2(sanitized, "the timeline does not clean");
         QVERIFY2(!sanitized->xml.contains(QFile::encodeName(work.path())), "a local path left the machine");
         QString problem;
-        const auto response = preview(sanitized->xml, &problem);
+        const auto response = previewTimeline(*cloud_, token_, sanitized->xml, &problem);
         QVERIFY2(response, qPrintable(problem));
         const auto plan = audioMixdownClips(*response);
         QVERIFY2(plan, "the mix cannot be planned");
@@ -513,7 +406,7 @@ private Q_SLOTS:
                            clip.sourceChannel});
         }
         const QString mixed = work.filePath(u"mix.m4a"_s);
-        QVERIFY2(mix(inputs, mixed, &problem), qPrintable(problem));
+        QVERIFY2(mixWithEngine(inputs, mixed, &problem), qPrintable(problem));
         const std::vector<float> samples = decodeMono(mixed);
         QVERIFY(!samples.empty());
 
@@ -574,14 +467,14 @@ private Q_SLOTS:
                 continue;
             double weakestExpected = 1e9;
             for (const double frequency : std::as_const(expected))
-                weakestExpected = std::min(weakestExpected, amplitude(samples, from, count, frequency));
+                weakestExpected = std::min(weakestExpected, toneAmplitude(samples, from, count, frequency));
             QVERIFY2(
                 weakestExpected > 0.02,
                 qPrintable(where + u": a tone the timeline plays is missing (%1)"_s.arg(weakestExpected)));
             for (const double frequency : std::as_const(frequencies)) {
                 if (expected.contains(frequency))
                     continue;
-                const double heard = amplitude(samples, from, count, frequency);
+                const double heard = toneAmplitude(samples, from, count, frequency);
                 QVERIFY2(heard < 0.2 * weakestExpected,
                          qPrintable(where +
                                     u": %1 Hz sounds (%2 beside %3), which the timeline does not play there"_s
@@ -609,8 +502,8 @@ private Q_SLOTS:
                     const size_t from = size_t(std::lround((at - stepWindow / 2) * analysisRate));
                     if (from + stepCount > samples.size())
                         break;
-                    if (amplitude(samples, from, stepCount, toneFrequency(tone, second)) >
-                        amplitude(samples, from, stepCount, toneFrequency(tone, second - 1))) {
+                    if (toneAmplitude(samples, from, stepCount, toneFrequency(tone, second)) >
+                        toneAmplitude(samples, from, stepCount, toneFrequency(tone, second - 1))) {
                         crossing = at;
                         break;
                     }

@@ -1,0 +1,356 @@
+#include "StoryExportChecks.h"
+
+#include "NarrativeTimelineChecks.h"
+#include "TimelineMixing.h"
+#include "content/FCPXMLStructureValidator.h"
+#include "support/TestPaths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QUrl>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+using namespace Qt::StringLiterals;
+
+namespace tavlin::test {
+
+namespace {
+
+// "1001/30000s", "10s": seconds; none for anything else.
+std::optional<double> timeSeconds(QStringView text)
+{
+    if (!text.endsWith(u's'))
+        return std::nullopt;
+    text.chop(1);
+    const qsizetype slash = text.indexOf(u'/');
+    bool ok = false;
+    if (slash < 0) {
+        const double value = text.toDouble(&ok);
+        return ok ? std::optional(value) : std::nullopt;
+    }
+    bool okDenominator = false;
+    const double numerator = text.left(slash).toDouble(&ok);
+    const double denominator = text.mid(slash + 1).toDouble(&okDenominator);
+    if (!ok || !okDenominator || denominator <= 0)
+        return std::nullopt;
+    return numerator / denominator;
+}
+
+QString localPathOf(const QString &locator)
+{
+    QString text = locator;
+    if (text.startsWith(u"file://localhost/"_s))
+        text = u"file:///"_s + text.mid(17);
+    return QUrl(text).toLocalFile();
+}
+
+// Where the document's media references do not point at the user's files: empty when each is a
+// file of mediaFolder that the original timeline names.
+QString locatorFault(const QStringList &locators, const QString &mediaFolder,
+                     const QList<ReferencedMedia> &media)
+{
+    if (locators.isEmpty())
+        return u"the timeline references no media"_s;
+    const QString folder = QFileInfo(mediaFolder).canonicalFilePath();
+    for (const QString &locator : locators) {
+        const QFileInfo file(localPathOf(locator));
+        const bool named = std::ranges::any_of(
+            media, [&](const ReferencedMedia &medium) { return medium.fileName == file.fileName(); });
+        if (!file.exists() || QFileInfo(file.canonicalPath()).canonicalFilePath() != folder || !named)
+            return u"a reference points at "_s + locator + u", not at a medium in "_s + mediaFolder;
+    }
+    return {};
+}
+
+constexpr double rangeTolerance = 0.002; // seconds
+
+QString fcpxmlRangeFault(const QByteArray &document, QStringList *locators)
+{
+    struct Asset
+    {
+        double start = 0;
+        double duration = 0;
+    };
+    QHash<QString, Asset> assets;
+    QString assetID;
+    QXmlStreamReader xml(document);
+    int clips = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto attributes = xml.attributes();
+        if (xml.name() == u"asset"_s) {
+            assetID = attributes.value(u"id"_s).toString();
+            assets.insert(assetID, {timeSeconds(attributes.value(u"start"_s)).value_or(0),
+                                    timeSeconds(attributes.value(u"duration"_s)).value_or(0)});
+            if (attributes.hasAttribute(u"src"_s))
+                locators->append(attributes.value(u"src"_s).toString());
+        } else if (xml.name() == u"media-rep"_s) {
+            locators->append(attributes.value(u"src"_s).toString());
+        } else if (xml.name() == u"asset-clip"_s || (xml.name() == u"clip"_s) || xml.name() == u"audio"_s) {
+            const QString ref = attributes.value(u"ref"_s).toString();
+            if (ref.isEmpty() || !assets.contains(ref))
+                continue;
+            const Asset asset = assets.value(ref);
+            const auto start = timeSeconds(attributes.value(u"start"_s));
+            const auto duration = timeSeconds(attributes.value(u"duration"_s));
+            if (!start || !duration)
+                return u"clip %1 of %2 has no start or duration"_s.arg(clips).arg(ref);
+            if (*start < asset.start - rangeTolerance ||
+                *start + *duration > asset.start + asset.duration + rangeTolerance)
+                return u"clip %1 takes %2 s to %3 s of %4, which holds %5 s to %6 s"_s.arg(clips)
+                    .arg(*start)
+                    .arg(*start + *duration)
+                    .arg(ref)
+                    .arg(asset.start)
+                    .arg(asset.start + asset.duration);
+            ++clips;
+        }
+    }
+    if (xml.hasError())
+        return u"the timeline is not well-formed: "_s + xml.errorString();
+    return clips == 0 ? u"the timeline holds no clip"_s : QString();
+}
+
+QString xmemlRangeFault(const QByteArray &document, QStringList *locators)
+{
+    // Frames of a rate element: its time base, 1000/1001 of it where it says NTSC.
+    struct Rate
+    {
+        double timebase = 0;
+        bool ntsc = false;
+        double fps() const { return ntsc ? timebase * 1000 / 1001 : timebase; }
+    };
+    QHash<QString, double> fileSeconds; // by file id
+    QXmlStreamReader xml(document);
+    QStringList open;
+    Rate clipRate, fileRate;
+    double in = -1, out = -1, fileFrames = -1;
+    QString fileID;
+    bool fileHasBody = false;
+    int clips = 0;
+    QString pendingFault;
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            const QString name = xml.name().toString();
+            const QString parent = open.value(open.size() - 1);
+            const QString grand = open.value(open.size() - 2);
+            open.append(name);
+            if (name == u"clipitem"_s) {
+                clipRate = {};
+                in = out = -1;
+                fileID.clear();
+            } else if (name == u"file"_s) {
+                fileID = xml.attributes().value(u"id"_s).toString();
+                fileRate = {};
+                fileFrames = -1;
+                fileHasBody = false;
+            } else if (open.contains(u"file"_s)) {
+                fileHasBody = true;
+                const bool direct = parent == u"file"_s;
+                if (name == u"pathurl"_s && direct) {
+                    locators->append(xml.readElementText().trimmed());
+                    open.removeLast();
+                } else if (name == u"duration"_s && direct) {
+                    fileFrames = xml.readElementText().toDouble();
+                    open.removeLast();
+                } else if (name == u"timebase"_s && parent == u"rate"_s && grand == u"file"_s) {
+                    fileRate.timebase = xml.readElementText().toDouble();
+                    open.removeLast();
+                } else if (name == u"ntsc"_s && parent == u"rate"_s && grand == u"file"_s) {
+                    fileRate.ntsc =
+                        xml.readElementText().trimmed().compare(u"TRUE"_s, Qt::CaseInsensitive) == 0;
+                    open.removeLast();
+                }
+            } else if (parent == u"clipitem"_s && (name == u"in"_s || name == u"out"_s)) {
+                (name == u"in"_s ? in : out) = xml.readElementText().toDouble();
+                open.removeLast();
+            } else if (parent == u"rate"_s && grand == u"clipitem"_s) {
+                if (name == u"timebase"_s)
+                    clipRate.timebase = xml.readElementText().toDouble();
+                else if (name == u"ntsc"_s)
+                    clipRate.ntsc =
+                        xml.readElementText().trimmed().compare(u"TRUE"_s, Qt::CaseInsensitive) == 0;
+                open.removeLast();
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            const QString name = xml.name().toString();
+            if (!open.isEmpty())
+                open.removeLast();
+            if (name == u"file"_s && fileHasBody && fileRate.timebase > 0 && fileFrames >= 0)
+                fileSeconds.insert(fileID, fileFrames / fileRate.fps());
+            if (name == u"clipitem"_s && !fileID.isEmpty() && pendingFault.isEmpty()) {
+                if (clipRate.timebase <= 0 || in < 0 || out <= in)
+                    pendingFault = u"clip %1 has no rate or no range"_s.arg(clips);
+                else if (!fileSeconds.contains(fileID))
+                    pendingFault = u"clip %1 names file %2, which is not described"_s.arg(clips).arg(fileID);
+                else if (out / clipRate.fps() >
+                         fileSeconds.value(fileID) + 1 / clipRate.fps() + rangeTolerance)
+                    pendingFault = u"clip %1 takes %2 s to %3 s of %4, which lasts %5 s"_s.arg(clips)
+                                       .arg(in / clipRate.fps())
+                                       .arg(out / clipRate.fps())
+                                       .arg(fileID)
+                                       .arg(fileSeconds.value(fileID));
+                ++clips;
+            }
+        }
+    }
+    if (xml.hasError())
+        return u"the timeline is not well-formed: "_s + xml.errorString();
+    if (!pendingFault.isEmpty())
+        return pendingFault;
+    return clips == 0 ? u"the timeline holds no clip"_s : QString();
+}
+
+// The tones that sound at a point: those of the candidates that reach share of the loudest. The
+// window is weighed once, then each candidate measured over it (Goertzel).
+QSet<int> tonesAt(const std::vector<float> &samples, double at, const QList<double> &frequencies,
+                  double share)
+{
+    constexpr double half = 0.08;
+    const qsizetype from = std::lround((at - half) * mixAnalysisRate);
+    const qsizetype count = std::lround(2 * half * mixAnalysisRate);
+    if (from < 0 || from + count > qsizetype(samples.size()))
+        return {};
+    std::vector<double> windowed(static_cast<size_t>(count));
+    double weight = 0;
+    for (qsizetype k = 0; k < count; ++k) {
+        const double hann = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(k) / double(count - 1));
+        weight += hann;
+        windowed[size_t(k)] = hann * samples[size_t(from + k)];
+    }
+    QList<double> heard;
+    double loudest = 0;
+    for (const double frequency : frequencies) {
+        const double coefficient = 2 * std::cos(2 * std::numbers::pi * frequency / mixAnalysisRate);
+        double s1 = 0, s2 = 0;
+        for (const double sample : windowed) {
+            const double s0 = sample + coefficient * s1 - s2;
+            s2 = s1;
+            s1 = s0;
+        }
+        heard.append(2 * std::sqrt(std::max(0.0, s1 * s1 + s2 * s2 - coefficient * s1 * s2)) / weight);
+        loudest = std::max(loudest, heard.last());
+    }
+    QSet<int> tones;
+    if (loudest < 0.005)
+        return tones;
+    for (qsizetype k = 0; k < heard.size(); ++k)
+        if (heard[k] >= share * loudest)
+            tones.insert(int(k));
+    return tones;
+}
+
+// The same tones a little before, at and a little after the point; none where they change there.
+std::optional<QSet<int>> steadyTonesAt(const std::vector<float> &samples, double at,
+                                       const QList<double> &frequencies, double share)
+{
+    const QSet<int> tones = tonesAt(samples, at, frequencies, share);
+    if (tones.isEmpty() || tonesAt(samples, at - 0.12, frequencies, share) != tones ||
+        tonesAt(samples, at + 0.12, frequencies, share) != tones)
+        return std::nullopt;
+    return tones;
+}
+
+// The stretches of [from, to) in which the mix sounds, in 10 ms steps.
+QList<QuotedStretch> heardStretches(const std::vector<float> &samples, double from, double to)
+{
+    constexpr double step = 0.01;
+    QList<QuotedStretch> stretches;
+    for (double at = from; at < to; at += step) {
+        const qsizetype first = std::lround(at * mixAnalysisRate);
+        const qsizetype count = std::lround(std::min(step, to - at) * mixAnalysisRate);
+        const bool heard = count > 0 && first + count <= qsizetype(samples.size()) &&
+                           rms(samples, size_t(first), size_t(count)) > 0.002;
+        if (!heard)
+            continue;
+        if (!stretches.isEmpty() && std::abs(stretches.last().end - at) < step / 2)
+            stretches.last().end = std::min(to, at + step);
+        else
+            stretches.append({at, std::min(to, at + step)});
+    }
+    return stretches;
+}
+
+} // namespace
+
+QString exportedTimelineFault(const QByteArray &document, TimelineDeliveryTarget target,
+                              const QString &mediaFolder, const QList<ReferencedMedia> &media)
+{
+    if (!isDeliverableTimeline(document, QString::fromUtf8(document), target))
+        return u"the client's delivery check refuses it: "_s + QString::fromUtf8(document.left(2000));
+    QStringList locators;
+    const bool finalCut = target == TimelineDeliveryTarget::finalCut;
+    if (QString fault =
+            finalCut ? fcpxmlRangeFault(document, &locators) : xmemlRangeFault(document, &locators);
+        !fault.isEmpty())
+        return fault;
+    if (QString fault = locatorFault(locators, mediaFolder, media); !fault.isEmpty())
+        return fault;
+    if (finalCut && haveSharedFixtures()) {
+        QXmlStreamReader xml(document);
+        while (!xml.atEnd() &&
+               !(xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"fcpxml"_s)) {
+        }
+        const QString version = xml.attributes().value(u"version"_s).toString();
+        QString lint;
+        if (QFileInfo::exists(sharedFixturesDir() + u"/dtd/fcpxml-%1.dtd"_s.arg(version)) &&
+            !validAgainstDtd(document, version, lint))
+            return u"not valid against the definition of FCPXML "_s + version + u": "_s + lint;
+    }
+    return {};
+}
+
+QString soundFault(const std::vector<float> &original, const std::vector<float> &exported,
+                   const QList<QuotedStretch> &beats, double buffer, qsizetype mediaCount, int *checked)
+{
+    const QList<double> frequencies = mediaToneFrequencies(mediaCount);
+    const double mixEnd = double(original.size()) / mixAnalysisRate;
+    *checked = 0;
+    double beatAt = 0; // where the beat starts in the exported mix
+    for (qsizetype k = 0; k < beats.size(); ++k) {
+        const double from = std::max(0.0, beats[k].start - buffer);
+        const double to = std::min(std::max(mixEnd, beats[k].end), beats[k].end + buffer);
+        const QList<QuotedStretch> heard = heardStretches(original, from, to);
+        double within = 0; // of the beat's heard time, before the stretch
+        for (const QuotedStretch &stretch : heard) {
+            constexpr double margin = 0.25; // clear of the cuts on either side
+            for (double at = stretch.start + margin; at + margin <= stretch.end; at += 0.2) {
+                const double there = beatAt + within + (at - stretch.start);
+                const auto quoted = steadyTonesAt(original, at, frequencies, 0.1);
+                const auto played = steadyTonesAt(exported, there, frequencies, 0.3);
+                if (!quoted || !played)
+                    continue;
+                if (!quoted->contains(*played)) {
+                    QStringList heardThere, heardHere;
+                    for (const int tone : *played)
+                        heardThere.append(QString::number(frequencies[tone]));
+                    for (const int tone : *quoted)
+                        heardHere.append(QString::number(frequencies[tone]));
+                    return u"beat %1 at %2 s of the export sounds %3 Hz, the mix it quotes at %4 s %5 Hz"_s
+                        .arg(k)
+                        .arg(there, 0, 'f', 2)
+                        .arg(heardThere.join(u", "_s))
+                        .arg(at, 0, 'f', 2)
+                        .arg(heardHere.join(u", "_s));
+                }
+                ++*checked;
+            }
+            within += stretch.end - stretch.start;
+        }
+        beatAt += within;
+    }
+    const double exportedLength = double(exported.size()) / mixAnalysisRate;
+    if (std::abs(exportedLength - beatAt) > 0.1 + 0.05 * beats.size())
+        return u"the exported mix lasts %1 s, the quoted stretches %2 s"_s.arg(exportedLength).arg(beatAt);
+    return {};
+}
+
+} // namespace tavlin::test

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "FixtureRoadMedia.h"
+#include "content/TimelineDeliveryTarget.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+namespace tavlin::test {
+
+// Checks a story's timeline as the editor receives it: the client's delivery check passes; a FCPXML
+// document is valid against the shared definition of its version where there is one; every media
+// reference is a file of mediaFolder that the original timeline names; and every clip takes a range
+// that lies inside its source. Empty when it holds, else what failed.
+QString exportedTimelineFault(const QByteArray &document, TimelineDeliveryTarget target,
+                              const QString &mediaFolder, const QList<ReferencedMedia> &media);
+
+// A stretch of the mix that a beat quotes, in seconds.
+struct QuotedStretch
+{
+    double start = 0;
+    double end = 0;
+};
+
+// Checks by ear that the story's timeline plays what its beats quote: beat after beat, every point
+// of the exported mix sounds the tones that the original mix sounds at the quoted point (the export
+// plays one of the clips the original stacks there, so its tones are among the original's). Each
+// beat takes its stretch with buffer seconds of head and tail, within the mix, and leaves out the
+// mix's silent gaps. mediaCount is the number of media writeMedia wrote. checked receives the number
+// of points compared. Empty when it holds, else what failed.
+QString soundFault(const std::vector<float> &original, const std::vector<float> &exported,
+                   const QList<QuotedStretch> &beats, double buffer, qsizetype mediaCount, int *checked);
+
+} // namespace tavlin::test

@@ -1,0 +1,170 @@
+#include "TimelineMixing.h"
+
+#include "DevCloudProcess.h"
+#include "SyncHttpClient.h"
+#include "api/GeneratedAPITimeline.h"
+#include "api/operations/TimelineXMLOperations.h"
+#include "core/JSONValue.h"
+#include "media/FoundationLocalMediaFileInspection.h"
+#include "media/LocalMediaResolver.h"
+#include "media/TimelineSanitizer.h"
+#include "support/TestPaths.h"
+
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTest>
+#include <QUuid>
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+using namespace Qt::StringLiterals;
+
+namespace tavlin::test {
+
+std::optional<TimelinePreviewResponse> previewTimeline(DevCloudProcess &cloud, const QByteArray &token,
+                                                       const QByteArray &xml, QString *problem)
+{
+    SyncHttpClient http(cloud.sslConfiguration());
+    http.setBearerToken(token);
+    const QByteArray boundary = "shape-" + QUuid::createUuid().toByteArray(QUuid::Id128);
+    const QByteArray body = "--" + boundary +
+                            "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"timeline.xml\"\r\n"
+                            "Content-Type: application/xml\r\n\r\n" +
+                            xml + "\r\n--" + boundary + "--\r\n";
+    const HttpResult reply = http.send("POST", cloud.url(u"/xml/parse-preview"_s), body,
+                                       {{"Content-Type", "multipart/form-data; boundary=" + boundary}});
+    if (reply.status != 200) {
+        *problem = u"preview answered %1: %2"_s.arg(reply.status).arg(QString::fromUtf8(reply.body));
+        return std::nullopt;
+    }
+    const auto wire = coding::decodeJSON<GeneratedAPI::XmlParsePreviewResponse>(reply.body);
+    if (!wire) {
+        *problem = u"the client cannot decode the preview"_s;
+        return std::nullopt;
+    }
+    const auto converted = timelinePreviewResponse(*wire);
+    if (!converted) {
+        *problem = u"the client cannot read the preview"_s;
+        return std::nullopt;
+    }
+    return *converted;
+}
+
+bool mixWithEngine(const QList<LocalMixdownInput> &inputs, const QString &output, QString *problem)
+{
+    const JSONValue payload(LocalAudioMixdownCoordinator::commandPayload(
+        LocalAudioMixdownCoordinator::artifactText(QUuid::createUuid()), output, inputs));
+    const auto encoded = payload.toJson();
+    if (!encoded) {
+        *problem = u"the mixdown payload does not encode"_s;
+        return false;
+    }
+    QJsonObject command{{u"version"_s, 1},
+                        {u"id"_s, 1},
+                        {u"command"_s, u"audio.mixdown"_s},
+                        {u"payload"_s, QJsonDocument::fromJson(*encoded).object()}};
+    QProcess engine;
+    engine.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    engine.start(QStringLiteral(TAVLIN_ENGINE_PATH), {u"serve"_s});
+    engine.write(QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n');
+    QJsonObject reply;
+    const bool answered = QTest::qWaitFor(
+        [&] {
+            while (engine.canReadLine()) {
+                const QJsonObject message = QJsonDocument::fromJson(engine.readLine()).object();
+                if (message.value(u"type"_s) != u"event"_s && message.value(u"id"_s).toInteger() == 1)
+                    reply = message;
+            }
+            return !reply.isEmpty() || engine.state() == QProcess::NotRunning;
+        },
+        60000);
+    engine.closeWriteChannel();
+    if (!engine.waitForFinished(5000)) {
+        engine.kill();
+        engine.waitForFinished(5000);
+    }
+    if (!answered || reply.value(u"type"_s) != u"result"_s) {
+        *problem = u"the engine answered %1"_s.arg(QString::fromUtf8(QJsonDocument(reply).toJson()));
+        return false;
+    }
+    return true;
+}
+
+bool mixTimelineFile(DevCloudProcess &cloud, const QByteArray &token, const QString &timeline,
+                     const QString &output, QString *problem)
+{
+    const auto sanitized = defaultTimelineSanitizer().sanitize(timeline);
+    if (!sanitized) {
+        *problem = u"the timeline does not clean"_s;
+        return false;
+    }
+    const auto response = previewTimeline(cloud, token, sanitized->xml, problem);
+    if (!response)
+        return false;
+    const auto plan = audioMixdownClips(*response);
+    if (!plan) {
+        *problem = u"the mix cannot be planned"_s;
+        return false;
+    }
+    QList<LocalMixdownInput> inputs;
+    for (const TimelineAudioMixdownClip &clip : *plan) {
+        const auto locator = sanitized->locatorByAssetID.constFind(clip.assetID.rawValue);
+        if (locator == sanitized->locatorByAssetID.constEnd()) {
+            *problem = u"the plan names an asset the timeline does not: "_s + clip.assetID.rawValue;
+            return false;
+        }
+        // The locator back to a file the way the media resolver reads it.
+        const auto url = LocalMediaResolver::fileURL(*locator, true);
+        const auto path = url ? FoundationLocalMediaFileInspection::localPath(*url) : std::nullopt;
+        if (!path || !QFileInfo::exists(*path)) {
+            *problem = u"no local file for "_s + *locator;
+            return false;
+        }
+        inputs.append({*url, clip.startMilliseconds, clip.offsetMilliseconds, clip.durationMilliseconds,
+                       clip.sourceChannel});
+    }
+    return mixWithEngine(inputs, output, problem);
+}
+
+std::vector<float> decodeMono(const QString &path)
+{
+    QProcess ffmpeg;
+    ffmpeg.start(builtFFmpegPath(), {u"-v"_s, u"error"_s, u"-i"_s, path, u"-f"_s, u"f32le"_s, u"-ac"_s,
+                                     u"1"_s, u"-ar"_s, QString::number(mixAnalysisRate), u"-"_s});
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitStatus() != QProcess::NormalExit ||
+        ffmpeg.exitCode() != 0)
+        return {};
+    const QByteArray raw = ffmpeg.readAllStandardOutput();
+    std::vector<float> samples(size_t(raw.size()) / sizeof(float));
+    std::memcpy(samples.data(), raw.constData(), samples.size() * sizeof(float));
+    return samples;
+}
+
+double toneAmplitude(const std::vector<float> &samples, size_t from, size_t count, double frequency)
+{
+    const double w = 2 * std::numbers::pi * frequency / mixAnalysisRate;
+    const double coefficient = 2 * std::cos(w);
+    double s1 = 0, s2 = 0, weight = 0;
+    for (size_t k = 0; k < count; ++k) {
+        const double hann = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(k) / double(count - 1));
+        weight += hann;
+        const double s0 = hann * samples[from + k] + coefficient * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    return 2 * std::sqrt(std::max(0.0, s1 * s1 + s2 * s2 - coefficient * s1 * s2)) / weight;
+}
+
+double rms(const std::vector<float> &samples, size_t from, size_t count)
+{
+    double sum = 0;
+    for (size_t k = 0; k < count; ++k)
+        sum += double(samples[from + k]) * samples[from + k];
+    return std::sqrt(sum / double(count));
+}
+
+} // namespace tavlin::test

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "media/LocalAudioMixdownCoordinator.h"
+#include "media/TimelinePreviewMixdown.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace tavlin::test {
+
+class DevCloudProcess;
+
+// The rate mixes are decoded at for measuring.
+inline constexpr int mixAnalysisRate = 16000;
+
+// The stand-in service's reading of a timeline document, decoded the way the client decodes it.
+std::optional<TimelinePreviewResponse> previewTimeline(DevCloudProcess &cloud, const QByteArray &token,
+                                                       const QByteArray &xml, QString *problem);
+
+// The real engine's mix of inputs into output, sent as the mixdown coordinator sends it.
+bool mixWithEngine(const QList<LocalMixdownInput> &inputs, const QString &output, QString *problem);
+
+// A timeline file taken to its mix the way the application takes it: cleaned of local locators,
+// read by the service's preview, planned into mixdown clips, resolved back to the local media and
+// mixed by the engine into output.
+bool mixTimelineFile(DevCloudProcess &cloud, const QByteArray &token, const QString &timeline,
+                     const QString &output, QString *problem);
+
+// A sound file decoded to mono samples at mixAnalysisRate; empty when it cannot be.
+std::vector<float> decodeMono(const QString &path);
+
+// The amplitude of one frequency in a Hann-windowed stretch (Goertzel).
+double toneAmplitude(const std::vector<float> &samples, size_t from, size_t count, double frequency);
+double rms(const std::vector<float> &samples, size_t from, size_t count);
+
+} // namespace tavlin::test

@@ -1,0 +1,106 @@
+#include "media/FoundMediaLocators.h"
+
+#include "support/TestRegistry.h"
+
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+namespace found_media_locators_test {
+
+using namespace tavlin;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QHash<QString, QString> found(const LocalMediaResolver &resolver, const QHash<QString, QString> &locators,
+                              std::stop_token stop = {})
+{
+    return QCoro::waitFor(locatorsOfFoundMedia(resolver, locators, stop));
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+// An export's media references follow the files this machine bound the timeline's assets to.
+class FoundMediaLocatorsTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+
+    // Binds asset to a new file at path (made under the test's folder) the way the resolver does.
+    bool bind(const LocalMediaResolver &resolver, const QString &asset, const QString &path)
+    {
+        if (!QDir().mkpath(QFileInfo(path).path()) || !writeFile(path, "media"))
+            return false;
+        const auto bookmark = resolver.bookmarks->makeBookmark(QUrl::fromLocalFile(path));
+        return bookmark &&
+               QCoro::waitFor(resolver.store->saveBookmark(*bookmark, TimelineAssetID{asset})).has_value();
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(dir_.isValid()); }
+
+    void boundAssetsPointAtTheirFilesTheRestKeepTheirLocators()
+    {
+        const LocalMediaResolver resolver = makeEphemeralLocalMediaStores();
+        const QString moved = dir_.filePath(u"Исходники с площадки/Разговор у причала.mov"_s);
+        const QString localhost = dir_.filePath(u"Media/b roll.wav"_s);
+        const QString removed = dir_.filePath(u"Media/gone.wav"_s);
+        const QString changed = dir_.filePath(u"Media/changed.wav"_s);
+        QVERIFY(bind(resolver, u"asset://a"_s, moved));
+        QVERIFY(bind(resolver, u"asset://b"_s, localhost));
+        QVERIFY(bind(resolver, u"asset://c"_s, removed));
+        QVERIFY(bind(resolver, u"asset://d"_s, changed));
+        QVERIFY(QFile::remove(removed));
+        // A different file under the bound name: the binding is stale, not followed.
+        QVERIFY(QFile::remove(changed) && writeFile(changed, "another medium entirely"));
+
+        const QHash<QString, QString> recorded{
+            {u"asset://a"_s, u"file:///Users/ed/Movies/Clip.mov"_s},
+            {u"asset://b"_s, u"file://localhost/Volumes/Shoot/b%20roll.wav"_s},
+            {u"asset://c"_s, u"file:///Volumes/Shoot/gone.wav"_s},
+            {u"asset://d"_s, u"file:///Volumes/Shoot/changed.wav"_s},
+            {u"asset://e"_s, u"file:///Volumes/Shoot/never-bound.wav"_s},
+        };
+        const QHash<QString, QString> result = found(resolver, recorded);
+        QCOMPARE(result.size(), recorded.size());
+        const QString canonical = QFileInfo(dir_.path()).canonicalFilePath();
+        QCOMPARE(result.value(u"asset://a"_s),
+                 QUrl::fromLocalFile(canonical + u"/Исходники с площадки/Разговор у причала.mov"_s)
+                     .toString(QUrl::FullyEncoded));
+        QCOMPARE(QUrl(result.value(u"asset://a"_s)).toLocalFile(), QFileInfo(moved).canonicalFilePath());
+        // The XMEML form of a file URL stays the XMEML form.
+        QCOMPARE(
+            result.value(u"asset://b"_s),
+            u"file://localhost"_s +
+                QUrl::fromLocalFile(canonical + u"/Media/b roll.wav"_s).toString(QUrl::FullyEncoded).mid(7));
+        for (const QString &kept : {u"asset://c"_s, u"asset://d"_s, u"asset://e"_s})
+            QCOMPARE(result.value(kept), recorded.value(kept));
+    }
+
+    void aStoppedLookUpChangesNothingMore()
+    {
+        const LocalMediaResolver resolver = makeEphemeralLocalMediaStores();
+        QVERIFY(bind(resolver, u"asset://a"_s, dir_.filePath(u"stopped/a.wav"_s)));
+        const QHash<QString, QString> recorded{{u"asset://a"_s, u"file:///Volumes/Shoot/a.wav"_s}};
+        std::stop_source stop;
+        stop.request_stop();
+        QCOMPARE(found(resolver, recorded, stop.get_token()), recorded);
+    }
+};
+
+TAVLIN_TEST(FoundMediaLocatorsTest)
+
+} // namespace found_media_locators_test
+
+#include "FoundMediaLocatorsTest.moc"
