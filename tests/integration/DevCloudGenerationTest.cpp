@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -294,6 +295,31 @@ private slots:
         QCOMPARE(alternative.status, 200);
         QVERIFY(alternative.object()[u"text"_s].toString().contains(hint, Qt::CaseInsensitive));
         QVERIFY(!usedTexts.contains(alternative.object()[u"text"_s].toString()));
+    }
+
+    // The story a generation writes keeps what its stream said of each beat, so that its arc is the
+    // shape the client drew while the story was written; a host's question scores below the
+    // guest's strong lines.
+    void storedBeatsKeepWhatTheStreamSaid()
+    {
+        const QList<StreamEvent> events = generate(body({{u"film_length"_s, u"medium"_s}}));
+        const QList<QJsonObject> streamed = ofType(events, u"beat"_s);
+        const QJsonArray beats = story(events)[u"beats"_s].toArray();
+        QCOMPARE(beats.size(), streamed.size());
+        QVERIFY(beats.size() >= 3);
+        QSet<double> scores;
+        for (qsizetype i = 0; i < beats.size(); ++i) {
+            const QJsonObject beat = beats[i].toObject();
+            QCOMPARE(beat[u"start_time"_s], streamed[i][u"start_time"_s]);
+            QCOMPARE(beat[u"emotion_tier"_s].toString(), streamed[i][u"emotion_tier"_s].toString());
+            QCOMPARE(beat[u"narrative_role"_s].toString(), streamed[i][u"narrative_role"_s].toString());
+            const double score = beat[u"score"_s].toDouble(-1);
+            QVERIFY2(score >= 0 && score <= 1, qPrintable(QString::number(score)));
+            scores.insert(score);
+            if (beat[u"emotion_tier"_s].toString() == u"high"_s)
+                QVERIFY2(score >= 0.8, qPrintable(QString::number(score)));
+        }
+        QVERIFY2(scores.size() > 1, "every beat has the same score: the story's arc is a flat line");
     }
 
     // Plan preferences are a patch; the preview and a strict generation follow the saved edits.

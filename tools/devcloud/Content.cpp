@@ -39,6 +39,15 @@ QJsonArray fixtureSegments(const QString &path)
     return out;
 }
 
+// How strongly a segment stands on its own: the guest's marked lines first, the host's questions last.
+double quoteScore(const QJsonObject &segment, qsizetype index)
+{
+    const bool strong = segment.value(QStringLiteral("_strong")).toBool();
+    const bool host = segment.value(QStringLiteral("speaker")).toString() == u"SPEAKER_00";
+    const double base = strong ? 0.9 : host ? 0.45 : 0.7;
+    return base - double(index % 7) / 100;
+}
+
 } // namespace
 
 QString beatRoleAt(qsizetype index, qsizetype count)
@@ -52,17 +61,24 @@ QJsonObject beatFromSegment(const QString &storyId, const QJsonObject &segment, 
                             const QString &quoteId, const QString &role)
 {
     const auto segmentId = segment.value(QStringLiteral("id")).toString();
+    const QString beatRole = role.isEmpty() ? beatRoleAt(position, 0) : role;
+    // The score, tier and role a generation streams for the beat: the story's arc stays the shape
+    // it took while the story was written.
     return {
         {QStringLiteral("id"),
          derivedId(storyId, QStringLiteral("beat-") + segmentId + QString::number(position))},
         {QStringLiteral("position"), position},
-        {QStringLiteral("role"), role.isEmpty() ? beatRoleAt(position, 0) : role},
+        {QStringLiteral("role"), beatRole},
+        {QStringLiteral("narrative_role"), beatRole},
+        {QStringLiteral("emotion_tier"), segment.value(QStringLiteral("_strong")).toBool()
+                                             ? QStringLiteral("high")
+                                             : QStringLiteral("medium")},
         {QStringLiteral("quote_id"), quoteId.isEmpty() ? QJsonValue() : QJsonValue(quoteId)},
         {QStringLiteral("text"), segment.value(QStringLiteral("text"))},
         {QStringLiteral("speaker"), segment.value(QStringLiteral("speaker"))},
         {QStringLiteral("start_time"), segment.value(QStringLiteral("start_time"))},
         {QStringLiteral("end_time"), segment.value(QStringLiteral("end_time"))},
-        {QStringLiteral("score"), 0.8},
+        {QStringLiteral("score"), quoteScore(segment, position)},
         {QStringLiteral("reason"), QStringLiteral("strong moment")},
         {QStringLiteral("_segment_id"), segmentId},
     };
@@ -74,15 +90,6 @@ QString clockText(double seconds)
 {
     const auto whole = qint64(std::lround(seconds));
     return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
-}
-
-// How strongly a segment stands on its own: the guest's marked lines first, the host's questions last.
-double quoteScore(const QJsonObject &segment, qsizetype index)
-{
-    const bool strong = segment.value(QStringLiteral("_strong")).toBool();
-    const bool host = segment.value(QStringLiteral("speaker")).toString() == u"SPEAKER_00";
-    const double base = strong ? 0.9 : host ? 0.45 : 0.7;
-    return base - double(index % 7) / 100;
 }
 
 // The themes of the segments, most spoken first.
@@ -292,6 +299,7 @@ QJsonObject generateContent(const ProcessingInput &input)
         for (qsizetype i = 0; i < beats.size(); ++i) {
             auto beat = beats[i].toObject();
             beat.insert(QStringLiteral("role"), beatRoleAt(i, beats.size()));
+            beat.insert(QStringLiteral("narrative_role"), beatRoleAt(i, beats.size()));
             beats[i] = beat;
         }
         QJsonObject story{
