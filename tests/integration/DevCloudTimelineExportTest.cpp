@@ -269,6 +269,17 @@ private Q_SLOTS:
                                       TimelineDeliveryTarget::finalCut));
         QVERIFY2(validAgainstDtd(narrative.body, u"1.11"_s, lint), qPrintable(lint));
         QVERIFY(TimelineLocatorRederiver::rehydrateLocators(narrative.body, sanitized->locatorByAssetID));
+
+        // The same story for the editors that read XMEML is deliverable too.
+        for (const auto &[nle, target] : {std::pair{u"premiere"_s, TimelineDeliveryTarget::premiere},
+                                          std::pair{u"davinci"_s, TimelineDeliveryTarget::resolve}}) {
+            const auto xmeml = get(u"/export/narrative-xml"_s,
+                                   u"buffer=0.5&fps=25.0&story_id=%1&xml_file_id=%2&nle_target=%3"_s.arg(
+                                       detail[u"id"_s].toString(), xmlId_, nle));
+            QCOMPARE(xmeml.status, 200);
+            QVERIFY2(isDeliverableTimeline(xmeml.body, QString::fromUtf8(xmeml.body), target),
+                     qPrintable(nle));
+        }
     }
 
     void exportsNeedTheUploadedTimeline()
