@@ -12,10 +12,10 @@ QString TokenStoreError::userText(Locale locale) const
     const bool russian = locale == Locale::russian;
     if (kind == Kind::unexpectedStatus) {
         return russian ? QStringLiteral("Ошибка связки ключей (%1).").arg(status)
-                       : QStringLiteral("Keychain operation failed (%1).").arg(status);
+                       : QStringLiteral("Keyring operation failed (%1).").arg(status);
     }
     return russian ? QStringLiteral("В связке ключей оказался недействительный сеанс.")
-                   : QStringLiteral("Keychain contained an invalid session.");
+                   : QStringLiteral("The keyring held an invalid session.");
 }
 
 } // namespace tavlin

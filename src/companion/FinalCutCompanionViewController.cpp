@@ -100,8 +100,8 @@ void FinalCutCompanionViewController::openFinalCut()
     const QString failure =
         m_openEditor && m_openEditor()
             ? QString()
-            : pick(u"Final Cut Pro could not be opened. Open it from Applications.",
-                   u"Не удалось открыть Final Cut Pro. Откройте редактор из папки «Программы».");
+            : pick(u"Final Cut Pro could not be opened. Open it from your applications menu.",
+                   u"Не удалось открыть Final Cut Pro. Откройте редактор из меню приложений.");
     if (failure == m_failure)
         return;
     m_failure = failure;

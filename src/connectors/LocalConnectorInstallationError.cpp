@@ -25,12 +25,12 @@ QString russianText(LocalConnectorInstallationError error)
         return QStringLiteral(
             "Не удалось проверить подпись уже установленного помощника Final Cut. Замена остановлена.");
     case companionCopyFailed:
-        return QStringLiteral("Не удалось скопировать помощник Final Cut в папку Applications вашего "
+        return QStringLiteral("Не удалось скопировать помощник Final Cut в папку приложений вашего "
                               "пользователя. Проверьте свободное место и права на папку.");
     case companionLaunchFailed:
         return QStringLiteral(
-            "Помощник установлен, но macOS не смогла его открыть. Откройте Tavlin Final Cut "
-            "Connector в папке Applications вашего пользователя.");
+            "Помощник установлен, но система не смогла его открыть. Откройте Tavlin Final Cut "
+            "Connector из меню приложений.");
     }
     return {};
 }
@@ -59,12 +59,12 @@ QString description(LocalConnectorInstallationError error)
         return QStringLiteral(
             "Could not verify the installed Final Cut companion signature. Its replacement was stopped.");
     case companionCopyFailed:
-        return QStringLiteral("Could not copy the Final Cut companion to your Applications folder. Check "
+        return QStringLiteral("Could not copy the Final Cut companion to your applications folder. Check "
                               "available space and folder permissions.");
     case companionLaunchFailed:
         return QStringLiteral(
-            "The Final Cut companion was installed, but macOS could not open it. Open Tavlin "
-            "Final Cut Connector from your Applications folder.");
+            "The Final Cut companion was installed, but the system could not open it. Open Tavlin "
+            "Final Cut Connector from your applications menu.");
     }
     return {};
 }

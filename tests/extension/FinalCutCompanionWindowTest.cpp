@@ -110,7 +110,7 @@ private Q_SLOTS:
         QTest::keyClick(helper.window.get(), Qt::Key_Return);
         QCOMPARE(helper.opens, 1);
         QCOMPARE(helper.text("fcp-helper-open-error"),
-                 QStringLiteral("Final Cut Pro could not be opened. Open it from Applications."));
+                 QStringLiteral("Final Cut Pro could not be opened. Open it from your applications menu."));
         helper.editorOpens = true;
         QMetaObject::invokeMethod(
             findQuickItem(helper.window->contentItem(), QStringLiteral("fcp-helper-open-editor")), "clicked");
@@ -129,7 +129,7 @@ private Q_SLOTS:
         QVERIFY(helper.text("fcp-helper-step-2").contains(QStringLiteral("«Перетащите сюда один проект»")));
         helper.controller.openFinalCut();
         QCOMPARE(helper.text("fcp-helper-open-error"),
-                 QStringLiteral("Не удалось открыть Final Cut Pro. Откройте редактор из папки «Программы»."));
+                 QStringLiteral("Не удалось открыть Final Cut Pro. Откройте редактор из меню приложений."));
     }
 };
 

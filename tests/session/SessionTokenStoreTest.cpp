@@ -144,9 +144,9 @@ private slots:
     void errorsDescribeThemselves()
     {
         QCOMPARE(TokenStoreError::unexpectedStatus(-34018).errorDescription(),
-                 QStringLiteral("Keychain operation failed (-34018)."));
+                 QStringLiteral("Keyring operation failed (-34018)."));
         QCOMPARE(TokenStoreError::invalidData.errorDescription(),
-                 QStringLiteral("Keychain contained an invalid session."));
+                 QStringLiteral("The keyring held an invalid session."));
         QVERIFY(!TokenStoreError::invalidData.userText(Locale::russian).isEmpty());
         QVERIFY(TokenStoreError::unexpectedStatus(-1) != TokenStoreError::unexpectedStatus(-2));
         QVERIFY(TokenStoreError::unexpectedStatus(0) != TokenStoreError::invalidData);

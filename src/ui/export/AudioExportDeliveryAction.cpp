@@ -85,8 +85,9 @@ QString connectorSourceXMLMissingText(bool russian)
 {
     return russian
                ? QStringLiteral(
-                     "Переподключите исходный XML на этом Mac, чтобы отправить таймлайн в редактор.")
-               : QStringLiteral("Reconnect the source XML on this Mac to send the timeline to your editor.");
+                     "Переподключите исходный XML на этом компьютере, чтобы отправить таймлайн в редактор.")
+               : QStringLiteral(
+                     "Reconnect the source XML on this computer to send the timeline to your editor.");
 }
 
 QCoro::Task<void> deliverTimeline(AudioExportStageContext context, FCPXMLDeliveryPayload payload,

@@ -39,8 +39,9 @@ QString cloudFailureLine(AudioCloudHydrationFailure failure, L l)
 
 QString cloudOnlyUnavailableLine(L l)
 {
-    return localized(l, QStringLiteral("Audio is in the cloud; local playback is unavailable on this Mac."),
-                     QStringLiteral("Аудио есть в облаке; локальное прослушивание на этом Mac недоступно."));
+    return localized(
+        l, QStringLiteral("Audio is in the cloud; local playback is unavailable on this computer."),
+        QStringLiteral("Аудио есть в облаке; локальное прослушивание на этом компьютере недоступно."));
 }
 
 } // namespace
@@ -120,9 +121,11 @@ QString blockedLocalAudioText(const ProjectMaterialExactLocalAudioBlocker &block
         break;
     }
     return localized(
-        l, QStringLiteral("A newer materials state replaced this download. Retry the download on this Mac."),
+        l,
+        QStringLiteral(
+            "A newer materials state replaced this download. Retry the download on this computer."),
         QStringLiteral("Загрузка заменена более свежим состоянием материалов. Повторите скачивание на "
-                       "этом Mac."));
+                       "этом компьютере."));
 }
 
 QString cloudAudioLifecycleText(FileLifecycleStatus lifecycle, TavlinPresentationLocale l)
@@ -134,39 +137,39 @@ QString cloudAudioLifecycleText(FileLifecycleStatus lifecycle, TavlinPresentatio
         return localized(
             l,
             QStringLiteral("The exact cloud audio file is identified; its processing is still active. "
-                           "You can save the AAC on this Mac separately."),
+                           "You can save the AAC on this computer separately."),
             QStringLiteral("Точный файл аудио есть в облаке; его состояние ещё обрабатывается. Можно "
-                           "сохранить AAC на этот Mac отдельно."));
+                           "сохранить AAC на этот компьютер отдельно."));
     case FileLifecycleStatus::ready:
         return localized(
             l,
-            QStringLiteral("The exact AAC is in the cloud. Save it on this Mac independently of "
+            QStringLiteral("The exact AAC is in the cloud. Save it on this computer independently of "
                            "transcript readiness."),
-            QStringLiteral("Точный AAC есть в облаке. Его можно сохранить на этот Mac отдельно от "
+            QStringLiteral("Точный AAC есть в облаке. Его можно сохранить на этот компьютер отдельно от "
                            "готовности транскрипта."));
     case FileLifecycleStatus::degraded:
         return localized(
             l,
             QStringLiteral("Speech processing finished with a warning, but the exact AAC can still be "
-                           "saved on this Mac separately."),
+                           "saved on this computer separately."),
             QStringLiteral("Обработка речи завершилась с предупреждением, но точный AAC можно "
-                           "сохранить на этом Mac отдельно."));
+                           "сохранить на этом компьютере отдельно."));
     case FileLifecycleStatus::failed:
         return localized(
             l,
             QStringLiteral("The exact cloud AAC is identified, but server processing reported a "
-                           "failure. You can try saving it on this Mac separately."),
+                           "failure. You can try saving it on this computer separately."),
             QStringLiteral("Точный AAC определён в облаке, но сервер сообщил об ошибке обработки. "
-                           "Сохранение на этот Mac можно попробовать отдельно."));
+                           "Сохранение на этот компьютер можно попробовать отдельно."));
     case FileLifecycleStatus::unknown:
         break;
     }
     return localized(
         l,
         QStringLiteral("The exact cloud AAC is identified, but no processing status was supplied. Saving "
-                       "it on this Mac is independent."),
+                       "it on this computer is independent."),
         QStringLiteral("Точный AAC определён в облаке, но состояние обработки не сообщено. Сохранение "
-                       "на этот Mac доступно отдельно."));
+                       "на этот компьютер доступно отдельно."));
 }
 
 MaterialsAudioCardContent MaterialsContinuitySurfaceModel::audioCardContent(TavlinPresentationLocale l) const
@@ -181,9 +184,10 @@ MaterialsAudioCardContent MaterialsContinuitySurfaceModel::audioCardContent(Tavl
                     QStringLiteral("Точное локальное аудио восстановлено; новая загрузка не выполнялась.")),
                 true};
         case MaterialsLocalAudioProvenance::downloadedFromCloud:
-            return {localized(l,
-                              QStringLiteral("Audio was downloaded from the cloud and verified on this Mac."),
-                              QStringLiteral("Аудио скачано из облака и проверено на этом Mac.")),
+            return {localized(
+                        l,
+                        QStringLiteral("Audio was downloaded from the cloud and verified on this computer."),
+                        QStringLiteral("Аудио скачано из облака и проверено на этом компьютере.")),
                     true};
         case MaterialsLocalAudioProvenance::unknown:
             break;

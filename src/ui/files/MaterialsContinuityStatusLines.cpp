@@ -149,56 +149,62 @@ MaterialsLocationBadge MaterialsContinuitySurfaceModel::locationBadge(TavlinPres
     const QString stateID = rawValue(projection.state);
     if (projection.state == CrossDeviceContinuityState::offlineCloudState)
         return {localized(l, QStringLiteral("Cloud cached"), QStringLiteral("Облако, кэш")),
-                localized(l, QStringLiteral("Cloud workspace is cached; local facts remain on this Mac"),
+                localized(l, QStringLiteral("Cloud workspace is cached; local facts remain on this computer"),
                           QStringLiteral("Облачное рабочее пространство сохранено в кэше; локальные факты "
-                                         "остаются на этом Mac")),
+                                         "остаются на этом компьютере")),
                 stateID};
     const bool timeline = hasExactLocalTimeline();
     const bool audio = hasExactLocalAudio();
     const bool binding = hasKnownLocalTimelineBinding;
     if (timeline && audio)
-        return {localized(l, QStringLiteral("Cloud + Audio + XML on This Mac"),
-                          QStringLiteral("Облако + аудио и XML на этом Mac")),
-                localized(l, QStringLiteral("Cloud project; exact Audio and XML are available on This Mac"),
-                          QStringLiteral("Облачный проект; точные аудио и XML сохранены на этом Mac")),
+        return {localized(l, QStringLiteral("Cloud + Audio + XML on This Computer"),
+                          QStringLiteral("Облако + аудио и XML на этом компьютере")),
+                localized(l,
+                          QStringLiteral("Cloud project; exact Audio and XML are available on This Computer"),
+                          QStringLiteral("Облачный проект; точные аудио и XML сохранены на этом компьютере")),
                 stateID};
     if (timeline)
-        return {localized(l, QStringLiteral("Cloud + XML on This Mac"),
-                          QStringLiteral("Облако + XML на этом Mac")),
-                localized(l, QStringLiteral("Cloud project; exact XML is available on This Mac"),
-                          QStringLiteral("Облачный проект; точный XML сохранён на этом Mac")),
+        return {localized(l, QStringLiteral("Cloud + XML on This Computer"),
+                          QStringLiteral("Облако + XML на этом компьютере")),
+                localized(l, QStringLiteral("Cloud project; exact XML is available on This Computer"),
+                          QStringLiteral("Облачный проект; точный XML сохранён на этом компьютере")),
                 stateID};
     if (audio && binding)
         return {
-            localized(l, QStringLiteral("Cloud + Audio + XML selected on This Mac"),
-                      QStringLiteral("Облако + аудио и выбранный XML на этом Mac")),
-            localized(
-                l,
-                QStringLiteral("Cloud project; exact Audio is available on This Mac, while XML is selected "
-                               "locally without cloud confirmation"),
-                QStringLiteral("Облачный проект; точное аудио сохранено на этом Mac, XML выбран локально "
-                               "без подтверждения облачной версии")),
+            localized(l, QStringLiteral("Cloud + Audio + XML selected on This Computer"),
+                      QStringLiteral("Облако + аудио и выбранный XML на этом компьютере")),
+            localized(l,
+                      QStringLiteral(
+                          "Cloud project; exact Audio is available on This Computer, while XML is selected "
+                          "locally without cloud confirmation"),
+                      QStringLiteral(
+                          "Облачный проект; точное аудио сохранено на этом компьютере, XML выбран локально "
+                          "без подтверждения облачной версии")),
             stateID};
     if (audio)
-        return {localized(l, QStringLiteral("Cloud + Audio on This Mac"),
-                          QStringLiteral("Облако + аудио на этом Mac")),
-                localized(
-                    l, QStringLiteral("Cloud project; an exact local audio binding is available on this Mac"),
-                    QStringLiteral("Облачный проект; точная локальная привязка аудио доступна на этом Mac")),
-                stateID};
+        return {
+            localized(l, QStringLiteral("Cloud + Audio on This Computer"),
+                      QStringLiteral("Облако + аудио на этом компьютере")),
+            localized(
+                l,
+                QStringLiteral("Cloud project; an exact local audio binding is available on this computer"),
+                QStringLiteral(
+                    "Облачный проект; точная локальная привязка аудио доступна на этом компьютере")),
+            stateID};
     if (binding)
         return {
-            localized(l, QStringLiteral("Cloud + XML selected on This Mac"),
-                      QStringLiteral("Облако + выбранный XML на этом Mac")),
-            localized(l,
-                      QStringLiteral("Cloud project; XML is selected on This Mac but cloud identity is not "
-                                     "confirmed"),
-                      QStringLiteral("Облачный проект; XML выбран на этом Mac, но облачная версия ещё не "
-                                     "подтверждена")),
+            localized(l, QStringLiteral("Cloud + XML selected on This Computer"),
+                      QStringLiteral("Облако + выбранный XML на этом компьютере")),
+            localized(
+                l,
+                QStringLiteral("Cloud project; XML is selected on This Computer but cloud identity is not "
+                               "confirmed"),
+                QStringLiteral("Облачный проект; XML выбран на этом компьютере, но облачная версия ещё не "
+                               "подтверждена")),
             stateID};
     return {localized(l, QStringLiteral("Cloud"), QStringLiteral("Облако")),
-            localized(l, QStringLiteral("Cloud project; local bindings are not linked on this Mac"),
-                      QStringLiteral("Облачный проект; локальные привязки на этом Mac не подключены")),
+            localized(l, QStringLiteral("Cloud project; local bindings are not linked on this computer"),
+                      QStringLiteral("Облачный проект; локальные привязки на этом компьютере не подключены")),
             stateID};
 }
 

@@ -101,18 +101,21 @@ QString xmlLine(const ProjectPortableXMLFact &fact, L l)
             return portableXMLFailureText(*fact.failure, l);
         break;
     case Kind::downloading:
-        return localized(l, QStringLiteral("Saving XML in this Mac's private managed storage."),
-                         QStringLiteral("Сохраняем XML в защищённый каталог этого Mac."));
+        return localized(l, QStringLiteral("Saving XML in this computer's private managed storage."),
+                         QStringLiteral("Сохраняем XML в защищённый каталог этого компьютера."));
     case Kind::verifying:
-        return localized(l, QStringLiteral("Verifying the saved XML on this Mac."),
-                         QStringLiteral("Проверяем сохранённый XML на этом Mac."));
+        return localized(l, QStringLiteral("Verifying the saved XML on this computer."),
+                         QStringLiteral("Проверяем сохранённый XML на этом компьютере."));
     case Kind::available:
-        return localized(l, QStringLiteral("XML is available in the cloud and is not saved on this Mac yet."),
-                         QStringLiteral("XML доступен в облаке и ещё не сохранён на этом Mac."));
+        return localized(
+            l, QStringLiteral("XML is available in the cloud and is not saved on this computer yet."),
+            QStringLiteral("XML доступен в облаке и ещё не сохранён на этом компьютере."));
     case Kind::ready:
         return localized(
-            l, QStringLiteral("The cloud XML copy is saved on this Mac. Source media are linked separately."),
-            QStringLiteral("Копия XML из облака сохранена на этом Mac. Исходные медиа подключаются "
+            l,
+            QStringLiteral(
+                "The cloud XML copy is saved on this computer. Source media are linked separately."),
+            QStringLiteral("Копия XML из облака сохранена на этом компьютере. Исходные медиа подключаются "
                            "отдельно."));
     case Kind::none:
         break;
@@ -222,9 +225,9 @@ MaterialsContinuitySurfaceModel::timelineCardContent(TavlinPresentationLocale l)
                     localized(
                         l,
                         QStringLiteral("The timeline summary is available in the cloud. Connect the exact "
-                                       "timeline on this Mac for the local XML view and export."),
+                                       "timeline on this computer for the local XML view and export."),
                         QStringLiteral("Сводка таймлайна доступна в облаке. Для локального XML-вида и "
-                                       "экспорта подключите точный таймлайн на этом Mac.")),
+                                       "экспорта подключите точный таймлайн на этом компьютере.")),
                 Mark::pending};
         case Kind::previouslyConnected:
             return {timelineSummaryLine(summary, l) + QStringLiteral(". ") +
@@ -236,13 +239,14 @@ MaterialsContinuitySurfaceModel::timelineCardContent(TavlinPresentationLocale l)
                                            "для справки; переподключите точный таймлайн, чтобы продолжить.")),
                     Mark::pending};
         case Kind::verificationPending:
-            return {localized(
-                        l,
-                        QStringLiteral("The XML is selected and saved on this Mac. Tavlin is verifying that "
-                                       "the cloud linked this exact file; this usually takes a few seconds."),
-                        QStringLiteral("XML выбран и сохранён на этом Mac. Tavlin проверяет, что облако "
-                                       "привязало именно этот файл; обычно это занимает несколько секунд.")),
-                    Mark::pending};
+            return {
+                localized(
+                    l,
+                    QStringLiteral("The XML is selected and saved on this computer. Tavlin is verifying that "
+                                   "the cloud linked this exact file; this usually takes a few seconds."),
+                    QStringLiteral("XML выбран и сохранён на этом компьютере. Tavlin проверяет, что облако "
+                                   "привязало именно этот файл; обычно это занимает несколько секунд.")),
+                Mark::pending};
         case Kind::linkedWithoutSummary:
             return {
                 localized(
@@ -387,9 +391,10 @@ MaterialsContinuitySurfaceModel::peerCards(TavlinPresentationLocale l,
         if (timelineAction == A::reconnectTimeline && d.portableXMLNeed != XMLNeed::reconnectTimeline)
             timeline.body +=
                 QStringLiteral(" ") +
-                localized(l,
-                          QStringLiteral("You can independently connect a different XML file from this Mac."),
-                          QStringLiteral("Можно независимо подключить другой XML с этого Mac."));
+                localized(
+                    l,
+                    QStringLiteral("You can independently connect a different XML file from this computer."),
+                    QStringLiteral("Можно независимо подключить другой XML с этого компьютера."));
     } else if (timelineVerificationPending) {
         timeline.body = content.body;
     } else if (markLinked && projection.cloudWorkspaceReady) {
@@ -439,8 +444,8 @@ QString localTimelineVerificationText(const Verification &verification, bool aud
     switch (verification.kind) {
     case Kind::failed:
         return withAudio(localized(
-            l, QStringLiteral("Local XML is saved on this Mac. Cloud version could not be verified."),
-            QStringLiteral("Локальный XML сохранён на этом Mac. Облачную версию не удалось "
+            l, QStringLiteral("Local XML is saved on this computer. Cloud version could not be verified."),
+            QStringLiteral("Локальный XML сохранён на этом компьютере. Облачную версию не удалось "
                            "проверить.")));
     case Kind::uploadUnavailable:
         switch (verification.reason) {
@@ -465,20 +470,20 @@ QString localTimelineVerificationText(const Verification &verification, bool aud
             l, QStringLiteral("Local XML is saved. Finish the current local operation first."),
             QStringLiteral("Локальный XML сохранён. Сначала завершите текущую локальную операцию."));
     case Kind::confirmed:
-        return withAudio(
-            localized(l, QStringLiteral("Local XML on this Mac matches the current cloud version."),
-                      QStringLiteral("Локальный XML на этом Mac совпадает с текущей облачной версией.")));
+        return withAudio(localized(
+            l, QStringLiteral("Local XML on this computer matches the current cloud version."),
+            QStringLiteral("Локальный XML на этом компьютере совпадает с текущей облачной версией.")));
     case Kind::unconfirmed:
-        return withAudio(
-            localized(l,
-                      QStringLiteral("XML is saved on this Mac, but its cloud copy is not confirmed yet. "
-                                     "Choose Upload XML to save it in the cloud."),
-                      QStringLiteral("XML сохранён на этом Mac, но облачная копия ещё не подтверждена. "
-                                     "Нажмите «Загрузить XML», чтобы сохранить её в облаке.")));
+        return withAudio(localized(
+            l,
+            QStringLiteral("XML is saved on this computer, but its cloud copy is not confirmed yet. "
+                           "Choose Upload XML to save it in the cloud."),
+            QStringLiteral("XML сохранён на этом компьютере, но облачная копия ещё не подтверждена. "
+                           "Нажмите «Загрузить XML», чтобы сохранить её в облаке.")));
     case Kind::verifying:
         return withAudio(
-            localized(l, QStringLiteral("XML is saved on this Mac. Checking its cloud copy now."),
-                      QStringLiteral("XML сохранён на этом Mac. Проверяем облачную копию XML.")));
+            localized(l, QStringLiteral("XML is saved on this computer. Checking its cloud copy now."),
+                      QStringLiteral("XML сохранён на этом компьютере. Проверяем облачную копию XML.")));
     case Kind::awaitingCloudConfirmation:
         return withAudio(localized(
             l, QStringLiteral("XML was uploaded; awaiting confirmation of the current cloud version."),
@@ -486,12 +491,12 @@ QString localTimelineVerificationText(const Verification &verification, bool aud
     case Kind::missingFromCloud:
         break;
     }
-    return withAudio(
-        localized(l,
-                  QStringLiteral("Local XML is saved on this Mac but is absent from the cloud. Upload it "
-                                 "to restore the cloud version."),
-                  QStringLiteral("Локальный XML сохранён на этом Mac, но отсутствует в облаке. "
-                                 "Загрузите его, чтобы восстановить облачную версию.")));
+    return withAudio(localized(
+        l,
+        QStringLiteral("Local XML is saved on this computer but is absent from the cloud. Upload it "
+                       "to restore the cloud version."),
+        QStringLiteral("Локальный XML сохранён на этом компьютере, но отсутствует в облаке. "
+                       "Загрузите его, чтобы восстановить облачную версию.")));
 }
 
 std::optional<QString> timelineSourceLines(const std::optional<QString> &filename,
@@ -539,8 +544,8 @@ QString portableXMLFailureText(const PortableXMLArtifactFailure &failure, Tavlin
         return localized(l, QStringLiteral("The XML materials changed. Refresh the project materials."),
                          QStringLiteral("Материалы XML изменились. Обновите материалы проекта."));
     case F::authenticationRequired:
-        return localized(l, QStringLiteral("Sign in to Tavlin to save XML to this Mac."),
-                         QStringLiteral("Войдите в Tavlin, чтобы сохранить XML на этот Mac."));
+        return localized(l, QStringLiteral("Sign in to Tavlin to save XML to this computer."),
+                         QStringLiteral("Войдите в Tavlin, чтобы сохранить XML на этот компьютер."));
     case F::conflict:
         return localized(l, QStringLiteral("The XML version changed. Refresh the project materials."),
                          QStringLiteral("Версия XML изменилась. Обновите материалы проекта."));
@@ -552,30 +557,30 @@ QString portableXMLFailureText(const PortableXMLArtifactFailure &failure, Tavlin
         return localized(
             l,
             QStringLiteral("The cloud XML copy was rejected because it contained a private locator or "
-                           "bookmark. Select an XML file on this Mac."),
+                           "bookmark. Select an XML file on this computer."),
             QStringLiteral("Облачная копия XML отклонена: в ней обнаружены закрытые локаторы или "
-                           "закладка. Выберите XML с этого Mac."));
+                           "закладка. Выберите XML с этого компьютера."));
     case F::locatorViolation:
         return localized(
             l,
             QStringLiteral("The cloud XML contains a disallowed source locator. Select an XML file on "
-                           "this Mac."),
+                           "this computer."),
             QStringLiteral("Облачный XML содержит недопустимую ссылку на исходник. Выберите XML с "
-                           "этого Mac."));
+                           "этого компьютера."));
     case F::malformedXML:
         return localized(
             l,
             QStringLiteral("The cloud XML is malformed or has the wrong root. Select an XML file on this "
-                           "Mac."),
+                           "computer."),
             QStringLiteral("Облачный XML повреждён или имеет неверный корень. Выберите XML с этого "
-                           "Mac."));
+                           "компьютера."));
     case F::invalidResponse:
         return localized(
             l,
             QStringLiteral("The cloud XML could not be verified for this project. Refresh materials or "
-                           "connect an XML file from this Mac."),
+                           "connect an XML file from this computer."),
             QStringLiteral("Не удалось проверить соответствие облачного XML этому проекту. Обновите "
-                           "материалы или подключите XML с этого Mac."));
+                           "материалы или подключите XML с этого компьютера."));
     case F::metadataUnavailable:
         return localized(l, QStringLiteral("Could not obtain the XML download details. Try again."),
                          QStringLiteral("Не удалось получить данные для скачивания XML. Повторите попытку."));
@@ -583,16 +588,16 @@ QString portableXMLFailureText(const PortableXMLArtifactFailure &failure, Tavlin
         return localized(
             l,
             QStringLiteral("The XML integrity check failed. Retry the download or connect an XML file "
-                           "from this Mac."),
+                           "from this computer."),
             QStringLiteral("Проверка XML не прошла. Повторите скачивание или подключите XML с этого "
-                           "Mac."));
+                           "компьютера."));
     case F::connectionUnavailable:
         return localized(l, QStringLiteral("The cloud connection is unavailable. Retry the XML download."),
                          QStringLiteral("Соединение с облаком недоступно. Повторите скачивание XML."));
     case F::storageUnavailable:
         return localized(
-            l, QStringLiteral("XML could not be saved on this Mac. Check storage and retry saving."),
-            QStringLiteral("XML не удалось сохранить на этом Mac. Проверьте свободное место и "
+            l, QStringLiteral("XML could not be saved on this computer. Check storage and retry saving."),
+            QStringLiteral("XML не удалось сохранить на этом компьютере. Проверьте свободное место и "
                            "повторите."));
     case F::notFound:
     case F::sourcePermanentlyUnavailable:
@@ -600,8 +605,8 @@ QString portableXMLFailureText(const PortableXMLArtifactFailure &failure, Tavlin
     case F::downloadUnavailable:
         break;
     }
-    return localized(l, QStringLiteral("Cloud XML is unavailable. Connect an XML file from this Mac."),
-                     QStringLiteral("Облачный XML недоступен. Подключите XML с этого Mac."));
+    return localized(l, QStringLiteral("Cloud XML is unavailable. Connect an XML file from this computer."),
+                     QStringLiteral("Облачный XML недоступен. Подключите XML с этого компьютера."));
 }
 
 QString timelineBindingFailureText(AudioCloudHydrationFailure failure, TavlinPresentationLocale l)

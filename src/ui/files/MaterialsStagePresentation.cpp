@@ -74,8 +74,8 @@ QString materialsStageDescription(bool showsMaterialsWorkflow, TavlinPresentatio
 {
     if (showsMaterialsWorkflow)
         return localized(
-            l, QStringLiteral("Cloud project. Local files on this Mac are linked separately."),
-            QStringLiteral("Облачный проект. Локальные файлы на этом Mac подключаются отдельно."));
+            l, QStringLiteral("Cloud project. Local files on this computer are linked separately."),
+            QStringLiteral("Облачный проект. Локальные файлы на этом компьютере подключаются отдельно."));
     return localized(
         l,
         QStringLiteral("Add a timeline. Tavlin will find its source media and prepare the audio for "
@@ -168,13 +168,13 @@ localXMLOperationCard(ProjectMaterialsTimelineOperation operation, TavlinPresent
 {
     switch (operation) {
     case Operation::selecting:
-        return MaterialsLocalXMLOperationCard{localized(l,
-                                                        QStringLiteral("Select an XML timeline on this Mac"),
-                                                        QStringLiteral("Выберите XML на этом Mac")),
-                                              false};
+        return MaterialsLocalXMLOperationCard{
+            localized(l, QStringLiteral("Select an XML timeline on this computer"),
+                      QStringLiteral("Выберите XML на этом компьютере")),
+            false};
     case Operation::preparing:
-        return MaterialsLocalXMLOperationCard{localized(l, QStringLiteral("Saving XML on this Mac…"),
-                                                        QStringLiteral("Сохраняем XML на этом Mac…")),
+        return MaterialsLocalXMLOperationCard{localized(l, QStringLiteral("Saving XML on this computer…"),
+                                                        QStringLiteral("Сохраняем XML на этом компьютере…")),
                                               true};
     case Operation::cloudVerifying:
         return MaterialsLocalXMLOperationCard{localized(l, QStringLiteral("Checking the XML cloud copy…"),
@@ -196,19 +196,21 @@ QList<MaterialsLocationFactChip> materialsLocationFacts(const MaterialsContinuit
                                             QStringLiteral("cloud.fill"),
                                             QStringLiteral("audio-materials-location-cloud"), true}};
     if (audio)
-        chips.append({localized(l, QStringLiteral("Audio on This Mac"), QStringLiteral("Аудио на этом Mac")),
+        chips.append({localized(l, QStringLiteral("Audio on This Computer"),
+                                QStringLiteral("Аудио на этом компьютере")),
                       QStringLiteral("waveform"), QStringLiteral("audio-materials-location-audio"), true});
     if (xml)
-        chips.append({localized(l, QStringLiteral("XML on This Mac"), QStringLiteral("XML на этом Mac")),
-                      QStringLiteral("doc.text"), QStringLiteral("audio-materials-location-xml"), true});
+        chips.append(
+            {localized(l, QStringLiteral("XML on This Computer"), QStringLiteral("XML на этом компьютере")),
+             QStringLiteral("doc.text"), QStringLiteral("audio-materials-location-xml"), true});
     else if (hasCloudXMLCopy)
-        chips.append({localized(l, QStringLiteral("Cloud XML copy on This Mac"),
-                                QStringLiteral("Копия XML из облака на этом Mac")),
+        chips.append({localized(l, QStringLiteral("Cloud XML copy on This Computer"),
+                                QStringLiteral("Копия XML из облака на этом компьютере")),
                       QStringLiteral("doc.text"), QStringLiteral("audio-materials-location-xml-downloaded"),
                       true});
     else if (provisional)
-        chips.append({localized(l, QStringLiteral("XML selected on This Mac · cloud unconfirmed"),
-                                QStringLiteral("XML выбран на этом Mac · облако не подтверждено")),
+        chips.append({localized(l, QStringLiteral("XML selected on This Computer · cloud unconfirmed"),
+                                QStringLiteral("XML выбран на этом компьютере · облако не подтверждено")),
                       QStringLiteral("doc.badge.ellipsis"),
                       QStringLiteral("audio-materials-location-xml-provisional"), false});
     if (!audio && !xml && !provisional)
@@ -221,8 +223,8 @@ QList<MaterialsLocationFactChip> materialsLocationFacts(const MaterialsContinuit
 
 QString materialsLocationFactsLabel(TavlinPresentationLocale l)
 {
-    return localized(l, QStringLiteral("Cloud and This Mac facts"),
-                     QStringLiteral("Облако и факты этого Mac"));
+    return localized(l, QStringLiteral("Cloud and This Computer facts"),
+                     QStringLiteral("Облако и факты этого компьютера"));
 }
 
 bool canRequestMediaImportForCurrentProject(const MaterialsStageState &state)

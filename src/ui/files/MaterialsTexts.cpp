@@ -122,8 +122,8 @@ QString downloadFailureLine(ProjectAudioDownloadFailure failure, L l)
                            "места."));
     case ProjectAudioDownloadFailure::storageUnavailable:
         return localized(
-            l, QStringLiteral("The audio could not be saved on this Mac. Check free space and retry."),
-            QStringLiteral("Не удалось сохранить аудио на этом Mac. Проверьте свободное место и "
+            l, QStringLiteral("The audio could not be saved on this computer. Check free space and retry."),
+            QStringLiteral("Не удалось сохранить аудио на этом компьютере. Проверьте свободное место и "
                            "повторите."));
     case ProjectAudioDownloadFailure::invalidServerState:
         return localized(
@@ -136,9 +136,11 @@ QString downloadFailureLine(ProjectAudioDownloadFailure failure, L l)
         break;
     }
     return localized(
-        l, QStringLiteral("A newer materials state replaced this download. Retry the download on this Mac."),
+        l,
+        QStringLiteral(
+            "A newer materials state replaced this download. Retry the download on this computer."),
         QStringLiteral("Загрузка заменена более свежим состоянием материалов. Повторите скачивание "
-                       "на этом Mac."));
+                       "на этом компьютере."));
 }
 
 QString recoveryFailureLine(LocalAudioPlaybackRecoveryFailure failure, L l)
@@ -172,11 +174,11 @@ QString recoveryFailureLine(LocalAudioPlaybackRecoveryFailure failure, L l)
     case F::bindingUnavailable:
         return localized(
             l,
-            QStringLiteral("This Mac has no exact record linking the current cloud audio to a local "
+            QStringLiteral("This computer has no exact record linking the current cloud audio to a local "
                            "AAC. Tavlin will not guess. Reconnect the exact timeline and remix to "
                            "restore local playback without uploading audio that is already in the "
                            "cloud."),
-            QStringLiteral("На этом Mac нет точной записи, связывающей текущее облачное аудио с "
+            QStringLiteral("На этом компьютере нет точной записи, связывающей текущее облачное аудио с "
                            "локальным AAC. Tavlin не будет угадывать. Переподключите точный "
                            "таймлайн и сведите аудио снова: это восстановит локальное "
                            "прослушивание без повторной отправки уже загруженного аудио."));
@@ -307,9 +309,9 @@ QString materialsFailureMessage(const MaterialsWorkflowPhase &phase, TavlinPrese
                 number(phase.missing) + QStringLiteral(" из ") + number(phase.total) + u'.');
     case Kind::locatingMedia:
         return localized(
-            l, QStringLiteral("Checking the selected folder. Local paths and media stay on this Mac."),
+            l, QStringLiteral("Checking the selected folder. Local paths and media stay on this computer."),
             QStringLiteral("Проверяем выбранную папку. Локальные пути и медиа остаются на этом "
-                           "Mac."));
+                           "компьютере."));
     case Kind::mixing:
         if (const std::optional<double> progress = phase.usableMixingProgress()) {
             const QString percent = number(std::llround(*progress * 100));
@@ -318,10 +320,10 @@ QString materialsFailureMessage(const MaterialsWorkflowPhase &phase, TavlinPrese
         }
         return localized(
             l,
-            QStringLiteral("Preparation and mixdown run on this Mac. The completion percentage is "
+            QStringLiteral("Preparation and mixdown run on this computer. The completion percentage is "
                            "not available yet. Large timelines can take several minutes at this "
                            "stage."),
-            QStringLiteral("Подготовка и сведение выполняются на этом Mac. Процент выполнения пока "
+            QStringLiteral("Подготовка и сведение выполняются на этом компьютере. Процент выполнения пока "
                            "недоступен. На больших таймлайнах этот этап может занять несколько "
                            "минут."));
     case Kind::uploadFailed:
@@ -400,9 +402,9 @@ QString materialsFailureMessage(const MaterialsWorkflowPhase &phase, TavlinPrese
         return localized(
             l,
             QStringLiteral("Audio and transcript are in the cloud. Reconnect the exact local AAC on "
-                           "this Mac to restore the waveform and playback."),
+                           "this computer to restore the waveform and playback."),
             QStringLiteral("Аудио и расшифровка есть в облаке. Подключите точный локальный AAC на "
-                           "этом Mac, чтобы вернуть waveform и воспроизведение."));
+                           "этом компьютере, чтобы вернуть waveform и воспроизведение."));
     case Kind::recoveringLocalPlayback:
         return localized(
             l, QStringLiteral("Checking this project's saved local results. Nothing is being uploaded."),
@@ -446,10 +448,11 @@ QString materialsActionTitle(MaterialsWorkflowAction action, TavlinPresentationL
     case A::retryProcessing:
         return localized(l, QStringLiteral("Send again"), QStringLiteral("Отправить снова"));
     case A::downloadCloudAudio:
-        return localized(l, QStringLiteral("Download to this Mac"), QStringLiteral("Скачать на этот Mac"));
+        return localized(l, QStringLiteral("Download to this computer"),
+                         QStringLiteral("Скачать на этот компьютер"));
     case A::downloadPortableXML:
-        return localized(l, QStringLiteral("Download XML to this Mac"),
-                         QStringLiteral("Скачать XML на этот Mac"));
+        return localized(l, QStringLiteral("Download XML to this computer"),
+                         QStringLiteral("Скачать XML на этот компьютер"));
     case A::recoverLocalPlayback:
         return localized(l, QStringLiteral("Restore playback"), QStringLiteral("Восстановить прослушивание"));
     case A::reconnectTimeline:
@@ -526,9 +529,9 @@ QString playbackRecoveryFailureText(LocalAudioPlaybackRecoveryFailure failure, T
     case F::bindingUnavailable:
         return localized(
             l,
-            QStringLiteral("This Mac has no exact record linking the current cloud audio to a local "
+            QStringLiteral("This computer has no exact record linking the current cloud audio to a local "
                            "AAC."),
-            QStringLiteral("На этом Mac нет точной записи, связывающей текущее облачное аудио с "
+            QStringLiteral("На этом компьютере нет точной записи, связывающей текущее облачное аудио с "
                            "локальным AAC."));
     case F::timelineReconnectFailed:
         break;
@@ -543,8 +546,8 @@ QString cloudAudioNotDownloadedText(std::optional<LocalAudioPlaybackRecoveryFail
     const QString base =
         localized(l,
                   QStringLiteral("Audio and transcript are in the cloud. Download the audio to "
-                                 "this Mac to open the waveform and player."),
-                  QStringLiteral("Аудио и расшифровка есть в облаке. Скачайте аудио на этот Mac, "
+                                 "this computer to open the waveform and player."),
+                  QStringLiteral("Аудио и расшифровка есть в облаке. Скачайте аудио на этот компьютер, "
                                  "чтобы открыть waveform и плеер."));
     if (!failure)
         return base;

@@ -259,11 +259,11 @@ QString ScenarioGenerationOverlayPresenter::unavailableTitle() const
 QString ScenarioGenerationOverlayPresenter::unavailableExplanation() const
 {
     return ru() ? QStringLiteral(
-                      "Она появляется только для таймлайна, открытого локально на этом Mac. Облачное "
+                      "Она появляется только для таймлайна, открытого локально на этом компьютере. Облачное "
                       "состояние материалов пока не возвращает Desktop структуру XML для этой "
                       "визуализации.")
                 : QStringLiteral(
-                      "It appears only for a timeline opened locally on this Mac. Cloud material "
+                      "It appears only for a timeline opened locally on this computer. Cloud material "
                       "hydration does not yet return the XML structure this Desktop visualization needs.");
 }
 

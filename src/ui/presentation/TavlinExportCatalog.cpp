@@ -85,15 +85,15 @@ TavlinExportCatalog TavlinExportCatalog::englishCatalog()
         .createStoryFirst = QStringLiteral("Create a story script first"),
         .unavailable = QStringLiteral("Export unavailable"),
         .timelineReconnectRequired =
-            QStringLiteral("Reconnect the exact timeline on this Mac to export with local media."),
+            QStringLiteral("Reconnect the exact timeline on this computer to export with local media."),
         .reconnectTimeline = QStringLiteral("Reconnect timeline…"),
         .capabilityUnavailable = QStringLiteral("Export is not available in this build because the service "
                                                 "cannot safely bind it to the current timeline."),
         .targetUnavailable = QStringLiteral(
             "Premiere Pro and DaVinci Resolve export is waiting for a service contract that binds XMEML to "
             "this exact timeline. Tavlin will not export a different project XML."),
-        .safeLocalMedia =
-            QStringLiteral("Source media stays on this Mac; only the sanitized timeline contract is used."),
+        .safeLocalMedia = QStringLiteral(
+            "Source media stays on this computer; only the sanitized timeline contract is used."),
         .creating = QStringLiteral("Creating editing sequence…"),
         .cancel = QStringLiteral("Cancel"),
         .retry = QStringLiteral("Try again"),
@@ -152,7 +152,7 @@ TavlinExportCatalog TavlinExportCatalog::russianCatalog()
         .createStoryFirst = QStringLiteral("Сначала создайте сценарий"),
         .unavailable = QStringLiteral("Экспорт недоступен"),
         .timelineReconnectRequired = QStringLiteral(
-            "Переподключите точный таймлайн на этом Mac, чтобы экспортировать с локальными медиа."),
+            "Переподключите точный таймлайн на этом компьютере, чтобы экспортировать с локальными медиа."),
         .reconnectTimeline = QStringLiteral("Переподключить таймлайн…"),
         .capabilityUnavailable = QStringLiteral("Экспорт недоступен в этой сборке: сервис пока не может "
                                                 "безопасно связать его с текущим таймлайном."),
@@ -160,7 +160,7 @@ TavlinExportCatalog TavlinExportCatalog::russianCatalog()
             "Экспорт в Premiere Pro и DaVinci Resolve ждёт серверного контракта, который привязывает XMEML к "
             "этому точному таймлайну. Tavlin не станет экспортировать XML другого проекта."),
         .safeLocalMedia = QStringLiteral(
-            "Исходные медиа остаются на этом Mac; используется только очищенный контракт таймлайна."),
+            "Исходные медиа остаются на этом компьютере; используется только очищенный контракт таймлайна."),
         .creating = QStringLiteral("Создаём монтажную последовательность…"),
         .cancel = QStringLiteral("Отмена"),
         .retry = QStringLiteral("Повторить"),
@@ -173,7 +173,8 @@ TavlinExportCatalog TavlinExportCatalog::russianCatalog()
         .additionalSaved = QStringLiteral("Дополнительный файл сохранён."),
         .additionalSavedAndOpened = QStringLiteral("Дополнительный файл сохранён и открыт."),
         .additionalDownloadFailed = QStringLiteral("Не удалось загрузить дополнительный файл."),
-        .additionalWriteFailed = QStringLiteral("Файл загружен, но сохранить его на этом Mac не удалось."),
+        .additionalWriteFailed =
+            QStringLiteral("Файл загружен, но сохранить его на этом компьютере не удалось."),
     };
 }
 

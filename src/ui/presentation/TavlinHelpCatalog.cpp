@@ -45,8 +45,8 @@ constexpr ListEntry xmlIssueEntries[] = {
      u"Несоответствие таймкодов или фреймрейта между источником и экспортом"},
     {u"xml-characters", C::export_, u"Special characters in clip or file names",
      u"Спецсимволы в именах клипов или файлов"},
-    {u"xml-html", C::export_, u"Portable XML saved safely on this Mac",
-     u"Портативный XML безопасно сохранён на этом Mac"},
+    {u"xml-html", C::export_, u"Portable XML saved safely on this computer",
+     u"Портативный XML безопасно сохранён на этом компьютере"},
 };
 
 constexpr ListEntry bestPracticeEntries[] = {

@@ -74,13 +74,13 @@ TavlinHelpGuide quickstartGuide(const TavlinHelpLibrary::Hub::Quickstart &quicks
         steps.append(u"**"_s + step.title + u".** "_s + step.text + u" ["_s + readMore + u"]("_s + step.href +
                      u')');
 
-    const QString privacyTitle = russian ? u"Что остаётся на Mac"_s : u"What stays on your Mac"_s;
+    const QString privacyTitle = russian ? u"Что остаётся на компьютере"_s : u"What stays on your computer"_s;
     const QString privacyText =
         russian
-            ? u"Видео и исходные файлы остаются на вашем Mac. Для облачного распознавания и сценария "
+            ? u"Видео и исходные файлы остаются на вашем компьютере. Для облачного распознавания и сценария "
               u"отправляется подготовленный звук и текст. Не перемещайте исходники до экспорта: XML должен "
               u"снова связать цитаты с теми же клипами."_s
-            : u"Video and source files stay on your Mac. Prepared audio and text go to the cloud for "
+            : u"Video and source files stay on your computer. Prepared audio and text go to the cloud for "
               u"recognition and story generation. Keep sources in place through export: the XML must link "
               u"quotes back to the same clips."_s;
 

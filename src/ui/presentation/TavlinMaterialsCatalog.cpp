@@ -84,8 +84,9 @@ TavlinMaterialsCatalog TavlinMaterialsCatalog::englishCatalog()
         .hideDiagnostics = QStringLiteral("Hide diagnostics"),
         .timelineAttached = QStringLiteral("Timeline structure is ready for analysis."),
         .attachTimeline = QStringLiteral("Prepare timeline structure"),
-        .attachTimelineExplanation = QStringLiteral("Only sanitized timing and clip links are sent for "
-                                                    "analysis. Your media and local paths stay on this Mac."),
+        .attachTimelineExplanation =
+            QStringLiteral("Only sanitized timing and clip links are sent for "
+                           "analysis. Your media and local paths stay on this computer."),
         .attachingTimeline = QStringLiteral("Preparing timeline structure…"),
         .timelineAttachmentFailed = QStringLiteral("Timeline attachment failed."),
         .audioMixdown = QStringLiteral("Audio mixdown"),
@@ -173,9 +174,9 @@ TavlinMaterialsCatalog TavlinMaterialsCatalog::englishCatalog()
             QStringLiteral("The operation stopped safely. Try again or choose another timeline."),
         .tryAnotherTimeline = QStringLiteral("Choose another timeline…"),
         .chooseMediaFolderNext = QStringLiteral("Choose media folder…"),
-        .chooseMediaFolderNextBody =
-            QStringLiteral("macOS granted access to the XML file only. Choose the common media folder once; "
-                           "Tavlin will match all timeline sources automatically."),
+        .chooseMediaFolderNextBody = QStringLiteral(
+            "The system granted access to the XML file only. Choose the common media folder once; "
+            "Tavlin will match all timeline sources automatically."),
         .mixAudioNextBody = QStringLiteral(
             "Timeline and required audio sources are ready. Continue by creating the local audio mix."),
         .locateOneFile = QStringLiteral("Choose this file…"),
@@ -188,9 +189,9 @@ TavlinMaterialsCatalog TavlinMaterialsCatalog::englishCatalog()
         .localPlaybackAfterMixdown = QStringLiteral(
             "Local playback becomes available after the audio mixdown. This does not upload video."),
         .localPlaybackInterrupted = QStringLiteral(
-            "Local playback preparation was interrupted. The exact AAC remains available on this Mac."),
+            "Local playback preparation was interrupted. The exact AAC remains available on this computer."),
         .localPlaybackFailed = QStringLiteral("Local playback could not be prepared from the exact AAC on "
-                                              "this Mac. The audio file remains preserved."),
+                                              "this computer. The audio file remains preserved."),
         .statusUploaded = QStringLiteral("Uploaded"),
         .statusProcessing = QStringLiteral("Processing"),
         .statusReady = QStringLiteral("Completed"),
@@ -255,7 +256,7 @@ TavlinMaterialsCatalog TavlinMaterialsCatalog::russianCatalog()
         .attachTimeline = QStringLiteral("Подготовить структуру таймлайна"),
         .attachTimelineExplanation =
             QStringLiteral("Для анализа отправляются только очищенные тайминги и связи клипов. Медиа и "
-                           "локальные пути остаются на этом Mac."),
+                           "локальные пути остаются на этом компьютере."),
         .attachingTimeline = QStringLiteral("Подготавливаю структуру таймлайна…"),
         .timelineAttachmentFailed = QStringLiteral("Не удалось прикрепить таймлайн."),
         .audioMixdown = QStringLiteral("Сведение аудио"),
@@ -344,7 +345,7 @@ TavlinMaterialsCatalog TavlinMaterialsCatalog::russianCatalog()
         .tryAnotherTimeline = QStringLiteral("Выбрать другой таймлайн…"),
         .chooseMediaFolderNext = QStringLiteral("Выбрать папку с медиа…"),
         .chooseMediaFolderNextBody =
-            QStringLiteral("macOS дала доступ только к XML. Один раз выберите общую папку с медиа — Tavlin "
+            QStringLiteral("Система дала доступ только к XML. Один раз выберите общую папку с медиа — Tavlin "
                            "автоматически сопоставит все источники."),
         .mixAudioNextBody = QStringLiteral(
             "Таймлайн и необходимые аудиоисточники готовы. Следующий шаг — локальное сведение аудио."),
@@ -358,9 +359,9 @@ TavlinMaterialsCatalog TavlinMaterialsCatalog::russianCatalog()
         .localPlaybackAfterMixdown = QStringLiteral(
             "Локальное прослушивание станет доступно после сведения аудио. Видео при этом не загружается."),
         .localPlaybackInterrupted = QStringLiteral(
-            "Подготовка локального прослушивания была прервана. Точный AAC остаётся на этом Mac."),
-        .localPlaybackFailed = QStringLiteral(
-            "Не удалось подготовить локальное прослушивание из точного AAC на этом Mac. Аудиофайл сохранён."),
+            "Подготовка локального прослушивания была прервана. Точный AAC остаётся на этом компьютере."),
+        .localPlaybackFailed = QStringLiteral("Не удалось подготовить локальное прослушивание из точного AAC "
+                                              "на этом компьютере. Аудиофайл сохранён."),
         .statusUploaded = QStringLiteral("Загружено"),
         .statusProcessing = QStringLiteral("Обработка"),
         .statusReady = QStringLiteral("Завершено"),

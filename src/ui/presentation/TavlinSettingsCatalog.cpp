@@ -19,7 +19,7 @@ TavlinSettingsCatalog TavlinSettingsCatalog::englishCatalog(const QString &websi
         .account = QStringLiteral("Account"),
         .authenticatedSession = QStringLiteral("Authenticated Tavlin session"),
         .accountDescription =
-            QStringLiteral("Project and workflow requests use the current Keychain-backed session."),
+            QStringLiteral("Project and workflow requests use the current keyring-backed session."),
         .appearance = QStringLiteral("Appearance"),
         .theme = QStringLiteral("Theme"),
         .light = QStringLiteral("Light"),
@@ -58,7 +58,7 @@ TavlinSettingsCatalog TavlinSettingsCatalog::russianCatalog(const QString &websi
         .account = QStringLiteral("Аккаунт"),
         .authenticatedSession = QStringLiteral("Авторизованная сессия Tavlin"),
         .accountDescription =
-            QStringLiteral("Запросы проектов и процессов используют текущую сессию из Keychain."),
+            QStringLiteral("Запросы проектов и процессов используют текущую сессию из связки ключей."),
         .appearance = QStringLiteral("Оформление"),
         .theme = QStringLiteral("Тема"),
         .light = QStringLiteral("Светлая"),

@@ -230,7 +230,7 @@ TavlinStudioCatalog TavlinStudioCatalog::englishCatalog()
             "The cloud returned incomplete Generator state. Refresh the status or try again later."),
         .availabilityExecutionUnavailableStatus =
             QStringLiteral("Generator prerequisites are ready, but local Generator execution is unavailable "
-                           "on this Mac. No generation was started."),
+                           "on this computer. No generation was started."),
         .availabilityRefresh = QStringLiteral("Refresh status"),
         .modeChronological = QStringLiteral("Chronological"),
         .modeEmotional = QStringLiteral("Emotional"),
@@ -373,9 +373,9 @@ TavlinStudioCatalog TavlinStudioCatalog::russianCatalog()
             "Не удалось проверить готовность Генератора. Проверьте соединение и повторите попытку."),
         .availabilityInvalidStatus = QStringLiteral(
             "Облако вернуло неполное состояние Генератора. Обновите статус или повторите позже."),
-        .availabilityExecutionUnavailableStatus =
-            QStringLiteral("Предпосылки Генератора готовы, но локальное выполнение Генератора на этом Mac "
-                           "недоступно. Создание не запускалось."),
+        .availabilityExecutionUnavailableStatus = QStringLiteral(
+            "Предпосылки Генератора готовы, но локальное выполнение Генератора на этом компьютере "
+            "недоступно. Создание не запускалось."),
         .availabilityRefresh = QStringLiteral("Обновить статус"),
         .modeChronological = QStringLiteral("Хронологический"),
         .modeEmotional = QStringLiteral("Эмоциональный"),

@@ -89,7 +89,7 @@ const AudioVersionsStageCatalog &AudioVersionsStageCatalog::catalog(TavlinPresen
         .suggestions = QStringLiteral("Suggestions"),
         .noImprovements = QStringLiteral("No material improvements are needed."),
         .preparingAudio = QStringLiteral("Preparing audio\u2026"),
-        .audioUnavailable = QStringLiteral("Audio is unavailable on this Mac."),
+        .audioUnavailable = QStringLiteral("Audio is unavailable on this computer."),
     };
     static const AudioVersionsStageCatalog russian{
         .idleList = QStringLiteral("Список сценариев ещё не загружен."),
@@ -175,7 +175,7 @@ const AudioVersionsStageCatalog &AudioVersionsStageCatalog::catalog(TavlinPresen
         .suggestions = QStringLiteral("Что докрутить"),
         .noImprovements = QStringLiteral("Существенных улучшений не требуется."),
         .preparingAudio = QStringLiteral("Готовлю аудио\u2026"),
-        .audioUnavailable = QStringLiteral("Аудио недоступно на этом Mac."),
+        .audioUnavailable = QStringLiteral("Аудио недоступно на этом компьютере."),
     };
     return locale == TavlinPresentationLocale::ru ? russian : english;
 }

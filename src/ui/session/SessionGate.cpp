@@ -122,10 +122,11 @@ QString recoveryPersistenceNotice(TavlinPresentationLocale locale)
 {
     if (locale == TavlinPresentationLocale::ru)
         return QStringLiteral(
-            "Данные восстановления не удалось сохранить на этом Mac. Текущая работа доступна; "
+            "Данные восстановления не удалось сохранить на этом компьютере. Текущая работа доступна; "
             "после перезапуска может потребоваться переподключить материалы.");
-    return QStringLiteral("Recovery data could not be saved on this Mac. You can continue working; after "
-                          "restarting you may need to reconnect your materials.");
+    return QStringLiteral(
+        "Recovery data could not be saved on this computer. You can continue working; after "
+        "restarting you may need to reconnect your materials.");
 }
 
 LocalEngineStatus localEngineStatus(const EngineState &state, TavlinPresentationLocale locale)

@@ -16,15 +16,15 @@ const QHash<QString, QString> &russianMessages()
                         "stopped."),
          QStringLiteral(
              "Не удалось проверить подпись уже установленного помощника Final Cut. Замена остановлена.")},
-        {QStringLiteral("Could not copy the Final Cut companion to your Applications folder. Check available "
+        {QStringLiteral("Could not copy the Final Cut companion to your applications folder. Check available "
                         "space and folder permissions."),
-         QStringLiteral("Не удалось скопировать помощник Final Cut в папку Applications вашего пользователя. "
+         QStringLiteral("Не удалось скопировать помощник Final Cut в папку приложений вашего пользователя. "
                         "Проверьте свободное место и права на папку.")},
         {QStringLiteral(
-             "The Final Cut companion was installed, but macOS could not open it. Open Tavlin Final "
-             "Cut Connector from your Applications folder."),
-         QStringLiteral("Помощник установлен, но macOS не смогла его открыть. Откройте Tavlin Final Cut "
-                        "Connector в папке Applications вашего пользователя.")},
+             "The Final Cut companion was installed, but the system could not open it. Open Tavlin Final "
+             "Cut Connector from your applications menu."),
+         QStringLiteral("Помощник установлен, но система не смогла его открыть. Откройте Tavlin Final Cut "
+                        "Connector из меню приложений.")},
         {QStringLiteral("The shared container is unavailable. Open the signed Tavlin build."),
          QStringLiteral("Не удалось открыть общий контейнер. Используйте подписанную сборку Tavlin.")},
         {QStringLiteral("The connector request is invalid, expired, or belongs to another connection."),

@@ -15,7 +15,7 @@ QString endingWithSupportAddress(const QString &lead)
 void fillEnglish(DesktopSettingsStrings &s)
 {
     s.desktopPreferencesTitle = QStringLiteral("Desktop preferences");
-    s.desktopPreferencesDescription = QStringLiteral("Local preferences for the Tavlin Mac app only.");
+    s.desktopPreferencesDescription = QStringLiteral("Local preferences for the Tavlin desktop app only.");
     s.connectorsTitle = QStringLiteral("Editor status");
     s.connectorsDescription = QStringLiteral(
         "Detect installed supported editors and review import guidance. This check is read-only; Tavlin "
@@ -57,7 +57,7 @@ void fillEnglish(DesktopSettingsStrings &s)
     s.reportIncludesAudioLoop = QStringLiteral("Limited, sanitized audio-upload state");
     s.reportIncludesTimeline = QStringLiteral("Include sanitized open-project status");
     s.reportExcludesPrivateData = QStringLiteral(
-        "Never included: footage, media, transcripts, tokens, cookies, Keychain data, bookmarks, environment "
+        "Never included: footage, media, transcripts, tokens, cookies, keyring data, bookmarks, environment "
         "variables, or absolute paths.");
     s.reportByteCount = QStringLiteral("Prepared diagnostic size");
     s.reportSendUnavailable = endingWithSupportAddress(
@@ -70,7 +70,7 @@ void fillRussian(DesktopSettingsStrings &s)
 {
     s.desktopPreferencesTitle = QStringLiteral("Настройки приложения");
     s.desktopPreferencesDescription =
-        QStringLiteral("Локальные настройки только для приложения Tavlin на Mac.");
+        QStringLiteral("Локальные настройки только для настольного приложения Tavlin.");
     s.connectorsTitle = QStringLiteral("Статус видеоредакторов");
     s.connectorsDescription = QStringLiteral(
         "Проверка установленных поддерживаемых редакторов и инструкций по импорту. Только чтение: Tavlin "
@@ -112,9 +112,9 @@ void fillRussian(DesktopSettingsStrings &s)
     s.reportIncludesConnectors = QStringLiteral("Статусы коннекторов");
     s.reportIncludesAudioLoop = QStringLiteral("Ограниченный и очищенный статус загрузки аудио");
     s.reportIncludesTimeline = QStringLiteral("Добавить очищенный статус открытого проекта");
-    s.reportExcludesPrivateData = QStringLiteral(
-        "Никогда не добавляются: видео, медиа, транскрипты, токены, cookies, Keychain, bookmarks, переменные "
-        "окружения и абсолютные пути.");
+    s.reportExcludesPrivateData = QStringLiteral("Никогда не добавляются: видео, медиа, транскрипты, токены, "
+                                                 "cookies, связка ключей, bookmarks, переменные "
+                                                 "окружения и абсолютные пути.");
     s.reportByteCount = QStringLiteral("Размер подготовленной диагностики");
     s.reportSendUnavailable = endingWithSupportAddress(
         QStringLiteral("Не удалось открыть почтовое приложение. Скопируйте отчёт и напишите на"));

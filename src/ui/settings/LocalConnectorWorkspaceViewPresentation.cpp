@@ -23,7 +23,7 @@ LocalConnectorWorkspaceViewCatalog english()
     c.install = QStringLiteral("Install");
     c.reinstall = QStringLiteral("Reinstall");
     c.manualRoute = QStringLiteral("You can still exchange XML manually through Materials and Send to Edit.");
-    c.notFound = QStringLiteral("Not found on this Mac");
+    c.notFound = QStringLiteral("Not found on this computer");
     c.premiereSteps =
         QStringLiteral("1. Confirm installation in Creative Cloud.\n"
                        "2. In Premiere open Window \u2192 UXP Plugins \u2192 Tavlin.\n"
@@ -66,12 +66,12 @@ LocalConnectorWorkspaceViewCatalog russian()
     c.refresh = QStringLiteral("Обновить");
     c.otherEditors = QStringLiteral("Другие редакторы");
     c.editorDelivery = QStringLiteral("Передача в редактор");
-    c.footerNote = QStringLiteral("Обмен на этом Mac \u00b7 видео остаётся на диске");
+    c.footerNote = QStringLiteral("Обмен на этом компьютере \u00b7 видео остаётся на диске");
     c.done = QStringLiteral("Готово");
     c.install = QStringLiteral("Установить");
     c.reinstall = QStringLiteral("Переустановить");
     c.manualRoute = QStringLiteral("Пока можно передать XML вручную через «Материалы» и «В монтаж».");
-    c.notFound = QStringLiteral("Не найден на этом Mac");
+    c.notFound = QStringLiteral("Не найден на этом компьютере");
     c.premiereSteps =
         QStringLiteral("1. Подтвердите установку в Creative Cloud.\n"
                        "2. В Premiere откройте Window \u2192 UXP Plugins \u2192 Tavlin.\n"

@@ -171,7 +171,7 @@ private Q_SLOTS:
         QCOMPARE(m.primaryWorkflowAction(), std::optional(Action::downloadCloudAudio));
         const auto control = m.primaryActionControl(L::ru, allowed());
         QVERIFY(control);
-        QCOMPARE(control->title, QStringLiteral("Скачать на этот Mac"));
+        QCOMPARE(control->title, QStringLiteral("Скачать на этот компьютер"));
         MaterialsWorkflowActionCapabilities blocked = allowed();
         blocked.blocksAllActions = true;
         QCOMPARE(m.primaryActionControl(L::en, blocked), std::nullopt);
@@ -224,7 +224,7 @@ private Q_SLOTS:
         QCOMPARE(cards[1].statusMark, Mark::complete);
         QCOMPARE(cards[1].statusIdentifier, QStringLiteral("audio-materials-cloud-xml"));
         QCOMPARE(cards[1].body,
-                 QStringLiteral("Audio is ready independently. Local XML on this Mac matches the "
+                 QStringLiteral("Audio is ready independently. Local XML on this computer matches the "
                                 "current cloud version.\nFile: cut.fcpxml"));
 
         // An exact timeline whose source needs relinking.
@@ -259,8 +259,8 @@ private Q_SLOTS:
         QCOMPARE(cards[1].secondaryActionControl->operation, Action::reconnectTimeline);
         QCOMPARE(cards[1].secondaryActionControl->title, QStringLiteral("Connect XML"));
         QCOMPARE(cards[1].body,
-                 QStringLiteral("XML is available in the cloud and is not saved on this Mac yet. You "
-                                "can independently connect a different XML file from this Mac."));
+                 QStringLiteral("XML is available in the cloud and is not saved on this computer yet. You "
+                                "can independently connect a different XML file from this computer."));
 
         // The exact timeline loaded here with a source to relink: the download alone.
         s.continuity.state = State::partiallyLinked;
@@ -290,10 +290,10 @@ private Q_SLOTS:
     {
         ProjectMaterialsTransactionSnapshot s = cloudOnly();
         s.audioMaterialLifecycle = FileLifecycleStatus::ready;
-        QCOMPARE(
-            MaterialsContinuitySurfaceModel::make(s).audioCardContent(L::en).body,
-            QStringLiteral("The exact AAC is in the cloud. Save it on this Mac independently of transcript "
-                           "readiness."));
+        QCOMPARE(MaterialsContinuitySurfaceModel::make(s).audioCardContent(L::en).body,
+                 QStringLiteral(
+                     "The exact AAC is in the cloud. Save it on this computer independently of transcript "
+                     "readiness."));
 
         // Ownership being checked, even while the cloud is ready; not complete.
         s.audioReadDisposition = D::terminal(
@@ -324,8 +324,9 @@ private Q_SLOTS:
         s.hasResolvedCloudAudioIdentity = false;
         s.projectAudioDownloadState = ProjectAudioDownloadState::ready(audioF);
         s.audioReadDisposition = D::cloudCurrent(identityF);
-        QCOMPARE(MaterialsContinuitySurfaceModel::make(s).audioCardContent(L::ru).body,
-                 QStringLiteral("Аудио есть в облаке; локальное прослушивание на этом Mac недоступно."));
+        QCOMPARE(
+            MaterialsContinuitySurfaceModel::make(s).audioCardContent(L::ru).body,
+            QStringLiteral("Аудио есть в облаке; локальное прослушивание на этом компьютере недоступно."));
 
         s = cloudOnly();
         s.audioReadDisposition = D::exactLocalAddressable(identityF);
@@ -333,7 +334,7 @@ private Q_SLOTS:
         content = MaterialsContinuitySurfaceModel::make(s).audioCardContent(L::en);
         QVERIFY(content.isExactLocal);
         QCOMPARE(content.body,
-                 QStringLiteral("Audio was downloaded from the cloud and verified on this Mac."));
+                 QStringLiteral("Audio was downloaded from the cloud and verified on this computer."));
     }
 
     void writesTheTimelineLines()

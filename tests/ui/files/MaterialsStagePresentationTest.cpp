@@ -83,9 +83,9 @@ private Q_SLOTS:
         QCOMPARE(materialsStageSection(materials, offline), Section::workflow);
 
         QCOMPARE(materialsStageDescription(true, L::en),
-                 QStringLiteral("Cloud project. Local files on this Mac are linked separately."));
+                 QStringLiteral("Cloud project. Local files on this computer are linked separately."));
         QCOMPARE(localXMLOperationCard(ProjectMaterialsTimelineOperation::preparing, L::en)->text,
-                 QStringLiteral("Saving XML on this Mac…"));
+                 QStringLiteral("Saving XML on this computer…"));
         QVERIFY(!localXMLOperationCard(ProjectMaterialsTimelineOperation::selecting, L::en)->isBusy);
     }
 
@@ -172,7 +172,8 @@ private Q_SLOTS:
         const QList<MaterialsLocationFactChip> provisional = materialsLocationFacts(m, false, L::ru);
         QCOMPARE(ids(provisional), (QStringList{"cloud", "xml-provisional"}));
         QVERIFY(!provisional[1].isConfirmed);
-        QCOMPARE(provisional[1].title, QStringLiteral("XML выбран на этом Mac · облако не подтверждено"));
+        QCOMPARE(provisional[1].title,
+                 QStringLiteral("XML выбран на этом компьютере · облако не подтверждено"));
         QCOMPARE(ids(materialsLocationFacts(m, true, L::en)), (QStringList{"cloud", "xml-downloaded"}));
     }
 

@@ -412,7 +412,7 @@ private Q_SLOTS:
             cloudAudioNotDownloadedText(LocalAudioPlaybackRecoveryFailure::timelineReconnectFailed, L::en),
             QStringLiteral(
                 "The exact timeline could not be prepared locally. Audio and transcript are in the "
-                "cloud. Download the audio to this Mac to open the waveform and player."));
+                "cloud. Download the audio to this computer to open the waveform and player."));
 
         QCOMPARE(materialsFailureMessage(Phase::needsMedia(1, 3, 2), L::en),
                  QStringLiteral("Found 1 of 3. The source folder is not needed for Transcript, Generator, or "

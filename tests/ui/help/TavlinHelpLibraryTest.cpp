@@ -34,7 +34,7 @@ const QByteArray baseDocument = R"({
     "quickstart": {
       "title": "Quick start", "summary": "Six steps", "stepsHeading": "Steps", "checklistTitle": "Checklist",
       "steps": [{"title": "Upload", "text": "Drop the timeline.", "href": "/help/preparing-material"}],
-      "checklist": ["Media on this Mac"]
+      "checklist": ["Media on this computer"]
     }
   },
   "guides": {
@@ -423,9 +423,9 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("privacyTitle");
         QTest::newRow("en") << false << u"**Upload.** Drop it. [Read more](/help/export)"_s
-                            << u"What stays on your Mac"_s;
+                            << u"What stays on your computer"_s;
         QTest::newRow("ru") << true << u"**Upload.** Drop it. [Подробнее](/help/export)"_s
-                            << u"Что остаётся на Mac"_s;
+                            << u"Что остаётся на компьютере"_s;
     }
 
     void quickStartGuide()

@@ -131,8 +131,8 @@ private slots:
             row("navigation.darkTheme", t.navigation.darkTheme, u"Dark theme"_s, u"Тёмная тема"_s);
             row("navigation.localeAction", t.navigation.localeAction, u"Русский"_s, u"English"_s);
             row("settings.accountDescription", t.settings.accountDescription,
-                u"Project and workflow requests use the current Keychain-backed session."_s,
-                u"Запросы проектов и процессов используют текущую сессию из Keychain."_s);
+                u"Project and workflow requests use the current keyring-backed session."_s,
+                u"Запросы проектов и процессов используют текущую сессию из связки ключей."_s);
             row("settings.english", t.settings.english, u"English"_s, u"Английский"_s);
             row("settings.referral", t.settings.referral, u"Referral"_s, u"Реферальная программа"_s);
             row("settings.failureTitle", t.settings.websiteHandoffFailureTitleFormat,
@@ -153,8 +153,8 @@ private slots:
             row("help.workflowSteps[4]", t.help.workflowSteps.value(4).title, u"Compose in Studio"_s,
                 u"Соберите в Studio"_s);
             row("help.xmlIssues[6]", t.help.xmlIssues.value(6).title,
-                u"Portable XML saved safely on this Mac"_s,
-                u"Портативный XML безопасно сохранён на этом Mac"_s);
+                u"Portable XML saved safely on this computer"_s,
+                u"Портативный XML безопасно сохранён на этом компьютере"_s);
             row("help.bestPracticeItems[9]", t.help.bestPracticeItems.value(9).question,
                 u"Match the framerate"_s, u"Совпадение фреймрейта"_s);
         }

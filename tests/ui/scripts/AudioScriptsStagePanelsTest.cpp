@@ -211,7 +211,7 @@ private Q_SLOTS:
         QCOMPARE(p.panel.positionText(), QStringLiteral("1/3 \u00B7 0:07"));
         Preview none(0);
         QCOMPARE(none.panel.body(), QStringLiteral("unavailable"));
-        QCOMPARE(none.panel.unavailableText(), QStringLiteral("Audio is unavailable on this Mac."));
+        QCOMPARE(none.panel.unavailableText(), QStringLiteral("Audio is unavailable on this computer."));
     }
 
     void previewTransport()

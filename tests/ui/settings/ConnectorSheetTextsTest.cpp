@@ -28,11 +28,11 @@ private Q_SLOTS:
             << u"Could not verify the installed Final Cut companion signature. Its replacement was stopped."_s
             << u"Не удалось проверить подпись уже установленного помощника Final Cut. Замена остановлена."_s;
         QTest::newRow("3")
-            << u"Could not copy the Final Cut companion to your Applications folder. Check available space and folder permissions."_s
-            << u"Не удалось скопировать помощник Final Cut в папку Applications вашего пользователя. Проверьте свободное место и права на папку."_s;
+            << u"Could not copy the Final Cut companion to your applications folder. Check available space and folder permissions."_s
+            << u"Не удалось скопировать помощник Final Cut в папку приложений вашего пользователя. Проверьте свободное место и права на папку."_s;
         QTest::newRow("4")
-            << u"The Final Cut companion was installed, but macOS could not open it. Open Tavlin Final Cut Connector from your Applications folder."_s
-            << u"Помощник установлен, но macOS не смогла его открыть. Откройте Tavlin Final Cut Connector в папке Applications вашего пользователя."_s;
+            << u"The Final Cut companion was installed, but the system could not open it. Open Tavlin Final Cut Connector from your applications menu."_s
+            << u"Помощник установлен, но система не смогла его открыть. Откройте Tavlin Final Cut Connector из меню приложений."_s;
         QTest::newRow("5") << u"The shared container is unavailable. Open the signed Tavlin build."_s
                            << u"Не удалось открыть общий контейнер. Используйте подписанную сборку Tavlin."_s;
         QTest::newRow("6")

@@ -343,7 +343,7 @@ private Q_SLOTS:
         const auto missing = stage.sheet->missingEditorRows();
         QCOMPARE(missing.size(), 1);
         QCOMPARE(missing[0].identifier, u"local-connector-host-finalCut"_s);
-        QCOMPARE(missing[0].notFound, u"Не найден на этом Mac"_s);
+        QCOMPARE(missing[0].notFound, u"Не найден на этом компьютере"_s);
         QCOMPARE(stage.sheet->editorsFound(), 2);
     }
 

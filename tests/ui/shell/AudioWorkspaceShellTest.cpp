@@ -344,7 +344,7 @@ private Q_SLOTS:
             materialsStageDescription(false, TavlinPresentationLocale::en),
             u"Add a timeline. Tavlin will find its source media and prepare the audio for speech analysis."_s);
         QCOMPARE(materialsStageDescription(true, TavlinPresentationLocale::ru),
-                 u"Облачный проект. Локальные файлы на этом Mac подключаются отдельно."_s);
+                 u"Облачный проект. Локальные файлы на этом компьютере подключаются отдельно."_s);
     }
 
     void theShellPlacesTheStripTheCanvasAndTheBarsForEachStage()
