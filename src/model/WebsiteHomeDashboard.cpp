@@ -45,6 +45,23 @@ std::optional<WebsiteHomeWorkflowCounts> workflowCounts(const JSONValue *value)
     return WebsiteHomeWorkflowCounts{*processing, *needReview, *readyExport, *completed};
 }
 
+WebsiteHomeFeedKind feedKind(const JSONValue *type)
+{
+    const QString *text = type ? type->asString() : nullptr;
+    if (!text)
+        return WebsiteHomeFeedKind::other;
+    static const std::pair<QLatin1StringView, WebsiteHomeFeedKind> kinds[] = {
+        {QLatin1StringView("story_generated"), WebsiteHomeFeedKind::storyGenerated},
+        {QLatin1StringView("transcript_ready"), WebsiteHomeFeedKind::transcriptReady},
+        {QLatin1StringView("generate_story"), WebsiteHomeFeedKind::generateStory},
+        {QLatin1StringView("upload_xml"), WebsiteHomeFeedKind::uploadXML},
+        {QLatin1StringView("retry"), WebsiteHomeFeedKind::retry}};
+    for (const auto &[raw, kind] : kinds)
+        if (*text == raw)
+            return kind;
+    return WebsiteHomeFeedKind::other;
+}
+
 QList<WebsiteHomeFeedItem> feedItems(const JSONValue *value, bool includeTimestamp)
 {
     QList<WebsiteHomeFeedItem> items;
@@ -64,7 +81,8 @@ QList<WebsiteHomeFeedItem> feedItems(const JSONValue *value, bool includeTimesta
         std::optional<QString> timestamp;
         if (includeTimestamp)
             timestamp = summaryText(member(*object, QStringLiteral("timestamp")), 40);
-        items.append(WebsiteHomeFeedItem{QUuid::fromString(*projectText), *text, timestamp});
+        items.append(WebsiteHomeFeedItem{QUuid::fromString(*projectText), *text, timestamp,
+                                         feedKind(member(*object, QStringLiteral("type")))});
     }
     return items;
 }

@@ -21,12 +21,17 @@ struct WebsiteHomeWorkflowCounts
     bool operator==(const WebsiteHomeWorkflowCounts &) const = default;
 };
 
+// What a feed line reports, read from its entry's "type"; `other` for a type this client does not
+// know.
+enum class WebsiteHomeFeedKind { other, storyGenerated, transcriptReady, generateStory, uploadXML, retry };
+
 // One line of the dashboard's activity or attention feed; activating it opens `projectID`.
 struct WebsiteHomeFeedItem
 {
     QUuid projectID;
-    QString text;
+    QString text;                     // the service's words, in whatever language it wrote them
     std::optional<QString> timestamp; // as received; turned into a relative time when drawn
+    WebsiteHomeFeedKind kind = WebsiteHomeFeedKind::other;
 
     bool operator==(const WebsiteHomeFeedItem &) const = default;
 

@@ -147,11 +147,14 @@ private slots:
         QCOMPARE(dashboard.activity.size(), 2);
         QCOMPARE(dashboard.activity[0],
                  (WebsiteHomeFeedItem{projectA, QStringLiteral("Story generated for Ana & Ben"),
-                                      QStringLiteral("2026-01-02T10:00:00.250Z")}));
+                                      QStringLiteral("2026-01-02T10:00:00.250Z"),
+                                      WebsiteHomeFeedKind::storyGenerated}));
+        QCOMPARE(dashboard.activity[1].kind, WebsiteHomeFeedKind::transcriptReady);
         QCOMPARE(dashboard.activity[1].timestamp, std::nullopt); // null is taken without a time
         QCOMPARE(dashboard.activity[1].projectID, projectB);     // an upper-case id is that UUID
-        QCOMPARE(dashboard.attention, (QList<WebsiteHomeFeedItem>{
-                                          {projectB, QStringLiteral("Attach the timeline"), std::nullopt}}));
+        QCOMPARE(dashboard.attention,
+                 (QList<WebsiteHomeFeedItem>{{projectB, QStringLiteral("Attach the timeline"), std::nullopt,
+                                              WebsiteHomeFeedKind::uploadXML}}));
     }
 
     void userNamesUnfitForDisplayAreBlank_data()

@@ -2,6 +2,7 @@
 
 #include "core/InternetDateTime.h"
 #include "ui/home/ProjectTypeFields.h"
+#include "ui/presentation/TavlinLabels.h"
 
 #include <QLocale>
 
@@ -97,13 +98,14 @@ std::optional<QString> projectStatusLabel(const QString &status, const TavlinHom
     return status;
 }
 
-QString projectDateText(const QString &createdAt)
+QString projectDateText(const QString &createdAt, TavlinPresentationLocale locale)
 {
     const std::optional<QDateTime> created = parseInternetDateTime(createdAt);
     if (!created)
         return createdAt;
-    return QLocale(QLocale::English, QLocale::UnitedStates)
-        .toString(created->toLocalTime(), QStringLiteral("MMM d, yyyy"));
+    return interfaceFormattingLocale(locale).toString(
+        created->toLocalTime(), locale == TavlinPresentationLocale::ru ? QStringLiteral("d MMM yyyy 'г.'")
+                                                                       : QStringLiteral("MMM d, yyyy"));
 }
 
 QString projectAccessibilityText(const GeneratedAPI::ProjectResponse &project,
@@ -192,9 +194,39 @@ std::pair<QString, QString> emptyProjectsTexts(const QString &query,
     return {strings.noProjectsOfType, strings.tryDifferentType};
 }
 
-QString homeCountText(qint64 count)
+QString homeCountText(qint64 count, TavlinPresentationLocale locale)
 {
-    return QLocale().toString(count);
+    return interfaceFormattingLocale(locale).toString(count);
+}
+
+QString homeFeedText(const WebsiteHomeFeedItem &item, const std::optional<QString> &projectTitle,
+                     TavlinPresentationLocale locale)
+{
+    if (!projectTitle || projectTitle->trimmed().isEmpty())
+        return item.text;
+    const bool russian = locale == TavlinPresentationLocale::ru;
+    QString line;
+    switch (item.kind) {
+    case WebsiteHomeFeedKind::storyGenerated:
+        line = russian ? QStringLiteral("Сценарий готов: {title}") : QStringLiteral("Story generated: {title}");
+        break;
+    case WebsiteHomeFeedKind::transcriptReady:
+        line = russian ? QStringLiteral("Разбор готов: {title}") : QStringLiteral("Transcript ready: {title}");
+        break;
+    case WebsiteHomeFeedKind::generateStory:
+        line = russian ? QStringLiteral("Создайте сценарий: {title}") : QStringLiteral("Generate a story: {title}");
+        break;
+    case WebsiteHomeFeedKind::uploadXML:
+        line = russian ? QStringLiteral("Прикрепите таймлайн: {title}")
+                       : QStringLiteral("Attach the timeline: {title}");
+        break;
+    case WebsiteHomeFeedKind::retry:
+        line = russian ? QStringLiteral("Повторите обработку: {title}") : QStringLiteral("Retry processing: {title}");
+        break;
+    case WebsiteHomeFeedKind::other:
+        return item.text;
+    }
+    return line.replace(QStringLiteral("{title}"), projectTitle->trimmed());
 }
 
 } // namespace tavlin

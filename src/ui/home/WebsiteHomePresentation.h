@@ -5,6 +5,7 @@
 #include "model/WebsiteHomeFailure.h"
 #include "model/WebsiteHomeLoadState.h"
 #include "ui/presentation/TavlinHomeCatalog.h"
+#include "ui/presentation/TavlinPresentationLocale.h"
 #include "ui/presentation/TavlinThemePalette.h"
 
 #include <QColor>
@@ -148,9 +149,9 @@ QString homeGreetingText(const QDateTime &now, const WebsiteHomeLoadState &state
 
 // A project's status line; none for "active".
 std::optional<QString> projectStatusLabel(const QString &status, const TavlinHomeCatalog &strings);
-// "Mar 4, 2026" in the system time zone, in English in both languages; the text itself when it is no
-// internet date-time.
-QString projectDateText(const QString &createdAt);
+// "Mar 4, 2026" or "4 мар. 2026 г." in the system time zone, in the interface language; the text
+// itself when it is no internet date-time.
+QString projectDateText(const QString &createdAt, TavlinPresentationLocale locale);
 // The title, then the description when it has one, then the status line, joined with ". ".
 QString projectAccessibilityText(const GeneratedAPI::ProjectResponse &project,
                                  const TavlinHomeCatalog &strings);
@@ -175,7 +176,12 @@ std::pair<QString, QString> emptyProjectsTexts(const QString &query,
                                                const std::optional<AudioProjectType> &type,
                                                const TavlinHomeCatalog &strings);
 
-// A whole number with the current locale's grouping.
-QString homeCountText(qint64 count);
+// A whole number with the interface language's digit grouping.
+QString homeCountText(qint64 count, TavlinPresentationLocale locale);
+
+// A dashboard feed line in the interface language: a line of a kind this client knows, about a
+// project whose title is known, is worded here; any other shows the service's text.
+QString homeFeedText(const WebsiteHomeFeedItem &item, const std::optional<QString> &projectTitle,
+                     TavlinPresentationLocale locale);
 
 } // namespace tavlin

@@ -295,6 +295,10 @@ private:
     void rebuildRows();
     QVariantMap projectRow(const GeneratedAPI::ProjectResponse &project);
     QList<QVariantMap> feedRows(const QList<WebsiteHomeFeedItem> &items, const QString &kind) const;
+    TavlinPresentationLocale interfaceLocale() const
+    {
+        return presentationLocaleFromRawValue(m_locale).value_or(TavlinPresentationLocale::en);
+    }
     void runProjectDeletion(QUuid id);
     static QCoro::Task<void> deleteProjectTask(QPointer<WebsiteHomeViewPresenter> self,
                                                decltype(WebsiteHomeViewActions::deleteProject) remove,

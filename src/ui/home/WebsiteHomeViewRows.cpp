@@ -235,7 +235,7 @@ QVariantMap WebsiteHomeViewPresenter::projectRow(const GeneratedAPI::ProjectResp
         {QStringLiteral("categoryText"), categoryText},
         {QStringLiteral("categoryColor"), categoryColor},
         {QStringLiteral("statusLabel"), projectStatusLabel(project.status, *m_strings).value_or(QString())},
-        {QStringLiteral("dateText"), projectDateText(project.createdAt)},
+        {QStringLiteral("dateText"), projectDateText(project.createdAt, interfaceLocale())},
         {QStringLiteral("isStarred"), project.isStarred},
         {QStringLiteral("starTitle"), project.isStarred ? m_strings->unstarProject : m_strings->starProject},
         {QStringLiteral("accessibilityText"), projectAccessibilityText(project, *m_strings)},
@@ -254,6 +254,14 @@ QList<QVariantMap> WebsiteHomeViewPresenter::feedRows(const QList<WebsiteHomeFee
 {
     const bool enabled = projectControlsEnabled();
     const QDateTime now = m_clock();
+    const WebsiteHomeSnapshot *snapshot = m_controller ? m_controller->state().loadedSnapshot() : nullptr;
+    const auto projectTitle = [snapshot](const QUuid &id) -> std::optional<QString> {
+        if (snapshot)
+            for (const GeneratedAPI::ProjectResponse &project : snapshot->projects)
+                if (project.id == id)
+                    return project.title;
+        return std::nullopt;
+    };
     QList<QVariantMap> rows;
     for (qsizetype position = 0; position < std::min<qsizetype>(items.size(), 5); ++position) {
         const WebsiteHomeFeedItem &item = items[position];
@@ -263,7 +271,7 @@ QList<QVariantMap> WebsiteHomeViewPresenter::feedRows(const QList<WebsiteHomeFee
             {{QStringLiteral("key"), item.id()},
              {QStringLiteral("position"), int(position)},
              {QStringLiteral("identifier"), QStringLiteral("home-feed-%1-%2").arg(kind).arg(position)},
-             {QStringLiteral("text"), item.text},
+             {QStringLiteral("text"), homeFeedText(item, projectTitle(item.projectID), interfaceLocale())},
              {QStringLiteral("timeText"), time.value_or(QString())},
              {QStringLiteral("projectID"), pathUUID(item.projectID)},
              {QStringLiteral("enabled"), enabled}});
@@ -289,7 +297,7 @@ void WebsiteHomeViewPresenter::rebuildRows()
                                {QStringLiteral("title"), m_strings->allTypes},
                                {QStringLiteral("icon"), QStringLiteral("layers")},
                                {QStringLiteral("color"), colorFromHex(colors.tertiaryText)},
-                               {QStringLiteral("countText"), homeCountText(unarchivedCount(snapshot))},
+                               {QStringLiteral("countText"), homeCountText(unarchivedCount(snapshot), interfaceLocale())},
                                {QStringLiteral("selected"), selectedType < 0}});
     for (const AudioProjectType type : chipTypeOrder)
         m_chips.append(QVariantMap{
@@ -297,7 +305,7 @@ void WebsiteHomeViewPresenter::rebuildRows()
             {QStringLiteral("title"), projectTypeName(type, *m_strings)},
             {QStringLiteral("icon"), rawValue(projectTypeIconRole(type))},
             {QStringLiteral("color"), colorFromHex(projectTypeColorHex(type, colors))},
-            {QStringLiteral("countText"), homeCountText(visible ? visible->typeCounts.at(type) : 0)},
+            {QStringLiteral("countText"), homeCountText(visible ? visible->typeCounts.at(type) : 0, interfaceLocale())},
             {QStringLiteral("selected"), selectedType == int(type)}});
 
     // Folders rail.
@@ -310,7 +318,7 @@ void WebsiteHomeViewPresenter::rebuildRows()
             {QStringLiteral("key"), QStringLiteral("all")},
             {QStringLiteral("title"), m_strings->allProjects},
             {QStringLiteral("icon"), QStringLiteral("folder")},
-            {QStringLiteral("countText"), allSelected && allCount > 0 ? homeCountText(allCount) : QString()},
+            {QStringLiteral("countText"), allSelected && allCount > 0 ? homeCountText(allCount, interfaceLocale()) : QString()},
             {QStringLiteral("selected"), allSelected}},
         QVariantMap{{QStringLiteral("key"), QStringLiteral("starred")},
                     {QStringLiteral("title"), m_strings->starred},
@@ -380,7 +388,7 @@ void WebsiteHomeViewPresenter::rebuildRows()
             m_workflowTiles.append(QVariantMap{{QStringLiteral("key"), QString::fromLatin1(key)},
                                                {QStringLiteral("label"), label},
                                                {QStringLiteral("icon"), QString::fromLatin1(icon)},
-                                               {QStringLiteral("countText"), homeCountText(count)}});
+                                               {QStringLiteral("countText"), homeCountText(count, interfaceLocale())}});
     }
     m_activity->setRows(dashboard ? feedRows(dashboard->activity, QStringLiteral("activity"))
                                   : QList<QVariantMap>{});

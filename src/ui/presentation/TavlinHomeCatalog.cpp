@@ -188,14 +188,14 @@ TavlinHomeCatalog TavlinHomeCatalog::russianCatalog()
         .noFolder = QStringLiteral("Без папки"),
         .archiveProject = QStringLiteral("Архивировать"),
         .restoreProject = QStringLiteral("Восстановить из архива"),
-        .activeStatus = QStringLiteral("Active"),
-        .archivedStatus = QStringLiteral("Archived"),
-        .weddingBadge = QStringLiteral("WEDDING"),
-        .documentaryBadge = QStringLiteral("DOCUMENTARY"),
-        .commercialBadge = QStringLiteral("COMMERCIAL"),
-        .eventBadge = QStringLiteral("EVENT"),
-        .creatorBadge = QStringLiteral("CREATOR"),
-        .celebrationBadge = QStringLiteral("CELEBRATION"),
+        .activeStatus = QStringLiteral("Активен"),
+        .archivedStatus = QStringLiteral("В архиве"),
+        .weddingBadge = QStringLiteral("СВАДЬБА"),
+        .documentaryBadge = QStringLiteral("ДОКУМЕНТАЛЬНЫЙ"),
+        .commercialBadge = QStringLiteral("КОММЕРЧЕСКИЙ"),
+        .eventBadge = QStringLiteral("ИВЕНТ"),
+        .creatorBadge = QStringLiteral("БЛОГЕР"),
+        .celebrationBadge = QStringLiteral("ПРАЗДНИК"),
     };
 }
 

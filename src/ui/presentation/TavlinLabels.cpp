@@ -213,4 +213,35 @@ std::optional<QString> relativeAge(const QString &timestamp, const QDateTime &no
     return QString(strings.daysAgo).replace(QStringLiteral("{n}"), QString::number(minutes / 1440));
 }
 
+QString keepingNumberRangesWhole(const QString &text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        kept.append(text[i]);
+        const bool dash = text[i] == u'\u2013' || text[i] == u'\u2014' || text[i] == u'-';
+        if (dash && i > 0 && i + 1 < text.size() && text[i - 1].isDigit() && text[i + 1].isDigit())
+            kept.append(u'\u2060');
+    }
+    return kept;
+}
+
+QLocale interfaceFormattingLocale(TavlinPresentationLocale locale)
+{
+    return locale == TavlinPresentationLocale::ru ? QLocale(QLocale::Russian, QLocale::Russia)
+                                                  : QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
+QString shortCategoryLabel(const QString &category, TavlinPresentationLocale locale)
+{
+    if (locale != TavlinPresentationLocale::ru)
+        return category;
+    static const std::pair<QStringView, QStringView> russian[] = {{u"hook", u"зацепка"},
+                                                                  {u"emotional", u"эмоция"}};
+    for (const auto &[raw, word] : russian)
+        if (category.compare(raw, Qt::CaseInsensitive) == 0)
+            return word.toString();
+    return category;
+}
+
 } // namespace tavlin

@@ -2,8 +2,10 @@
 
 #include "content/ScenarioPreferences.h"
 #include "ui/presentation/AudioStoryArcVersionsCatalog.h"
+#include "ui/presentation/TavlinPresentationLocale.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 #include <optional>
@@ -38,5 +40,18 @@ QString exclusionTitle(const QString &key, const TavlinStudioCatalog &strings);
 // text that is not such a date-time.
 std::optional<QString> relativeAge(const QString &timestamp, const QDateTime &now,
                                    const TavlinHomeCatalog &strings);
+
+// The text with a word joiner after every dash that stands between two digits, so that a line
+// never breaks inside a range ("6–8 min" wraps before "6" or after "8", never after the dash).
+QString keepingNumberRangesWhole(const QString &text);
+
+// The number and date forms of the interface language (American English or Russian), whatever the
+// system's own locale is.
+QLocale interfaceFormattingLocale(TavlinPresentationLocale locale);
+
+// A Short candidate's category as the service names it ("hook", "emotional"), in the interface
+// language: in Russian the known ones are translated, in the same lower case; any other category,
+// and every one in English, reads as received.
+QString shortCategoryLabel(const QString &category, TavlinPresentationLocale locale);
 
 } // namespace tavlin

@@ -118,7 +118,7 @@ TavlinTranscriptCatalog TavlinTranscriptCatalog::russianCatalog()
         .listen = QStringLiteral("Слушать"),
         .pause = QStringLiteral("Пауза"),
         .speed = QStringLiteral("Скорость воспроизведения"),
-        .shortcutsHint = QStringLiteral("Space — play/pause · ←→ — ±15с · N — следующий спикер"),
+        .shortcutsHint = QStringLiteral("Пробел — пуск/пауза · ←→ — ±15 с · N — следующий спикер"),
         .audioUnavailable = QStringLiteral("Локальное аудио для прослушивания недоступно."),
         .audioInterrupted = QStringLiteral("Подготовка локального прослушивания была прервана."),
         .audioFailed = QStringLiteral("Не удалось подготовить локальное прослушивание."),

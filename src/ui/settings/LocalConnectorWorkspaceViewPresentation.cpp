@@ -1,5 +1,6 @@
 #include "ui/settings/LocalConnectorWorkspaceViewPresentation.h"
 
+#include "ui/presentation/TavlinLabels.h"
 #include "ui/presentation/TavlinThemePalette.h"
 #include "ui/settings/ConnectorSheetTexts.h"
 
@@ -297,7 +298,8 @@ LocalConnectorDeliveryRow deliveryRow(TavlinPresentationLocale locale, const Loc
 {
     const QTime time = QDateTime::fromSecsSinceEpoch(request.createdAt).time();
     return {request.jobID, editorDisplayName(request.host),
-            QLocale::system().toString(time, QLocale::ShortFormat), receiptStateText(locale, receiptState)};
+            interfaceFormattingLocale(locale).toString(time, QLocale::ShortFormat),
+            receiptStateText(locale, receiptState)};
 }
 
 } // namespace tavlin

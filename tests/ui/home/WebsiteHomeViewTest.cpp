@@ -247,9 +247,11 @@ private Q_SLOTS:
         QCOMPARE(projectStatusLabel(u"archived"_s, s), s.archivedStatus);
         QCOMPARE(projectStatusLabel(u"ready_to_export"_s, s), s.readyToExport);
         QCOMPARE(projectStatusLabel(u"on_hold"_s, s), u"on_hold"_s);
-        QCOMPARE(projectDateText(u"2026-03-04T10:00:00.250Z"_s), projectDateText(u"2026-03-04T10:00:00Z"_s));
-        QVERIFY(projectDateText(u"2026-03-04T10:00:00Z"_s).startsWith(u"Mar "_s));
-        QCOMPARE(projectDateText(u"yesterday"_s), u"yesterday"_s);
+        const auto en = TavlinPresentationLocale::en;
+        QCOMPARE(projectDateText(u"2026-03-04T10:00:00.250Z"_s, en),
+                 projectDateText(u"2026-03-04T10:00:00Z"_s, en));
+        QVERIFY(projectDateText(u"2026-03-04T10:00:00Z"_s, en).startsWith(u"Mar "_s));
+        QCOMPARE(projectDateText(u"yesterday"_s, en), u"yesterday"_s);
         auto completed = projectA;
         completed.description = QString();
         completed.status = u"completed"_s;
@@ -519,6 +521,62 @@ private Q_SLOTS:
         QVERIFY(!view_->activityRows()->rows()[0][u"enabled"_s].toBool());
         home_->publishMutationState(WebsiteHomeMutationState::failed(WebsiteHomeFailure::unavailable));
         QVERIFY(view_->activityRows()->rows()[0][u"enabled"_s].toBool());
+    }
+
+    // A Russian home reads Russian throughout: the cards' type badges and dates, the counts, and the
+    // feed lines the service writes in its own words, which the client words by their kind.
+    void newUserRussianHomeSpeaksRussian()
+    {
+        auto wedding = project(qPrintable(dashboardProjectA), u"Ана и Бен"_s);
+        wedding.createdAt = u"2026-12-29T12:00:00Z"_s;
+        auto event = project(qPrintable(dashboardProjectB), u"Форум"_s);
+        event.projectType = u"event"_s;
+        QJsonObject summary = dashboardSummaryFixture();
+        summary["workflow"] =
+            QJsonObject{{"processing", 12345}, {"need_review", 2}, {"ready_export", 0}, {"completed", 1000}};
+        summary["recommendations"] = QJsonArray{
+            QJsonObject{{"type", "generate_story"},
+                        {"action", "generate"},
+                        {"project_id", dashboardProjectA},
+                        {"text", "Generate a story: Ана и Бен"}},
+            QJsonObject{
+                {"type", "retry"}, {"action", "retry"}, {"project_id", dashboardProjectB}, {"text", "Retry"}},
+            QJsonObject{{"type", "upload_xml"},
+                        {"action", "upload_xml"},
+                        {"project_id", u"11111111-0000-4000-8000-000000000009"_s},
+                        {"text", "Attach the timeline"}}};
+        api_->summary = jsonObjectReply(summary);
+        api_->projects = Projects{wedding, event};
+        view_->setLocale(u"ru"_s);
+        view_->appear();
+        settle();
+
+        QCOMPARE(card(wedding)[u"categoryText"_s].toString(), u"СВАДЬБА"_s);
+        QCOMPARE(card(event)[u"categoryText"_s].toString(), u"ИВЕНТ"_s);
+        QCOMPARE(projectStatusLabel(u"archived"_s, view_->strings()), u"В архиве"_s);
+        QCOMPARE(card(wedding)[u"dateText"_s].toString(), u"29 дек. 2026 г."_s);
+        QStringList tiles;
+        for (const QVariant &tile : view_->workflowTiles())
+            tiles << tile.toMap()[u"countText"_s].toString();
+        QCOMPARE(tiles, (QStringList{u"12\u00A0345"_s, u"2"_s, u"0"_s, u"1\u00A0000"_s}));
+
+        QStringList activity, attention;
+        for (const QVariantMap &row : view_->activityRows()->rows())
+            activity << row[u"text"_s].toString();
+        for (const QVariantMap &row : view_->attentionRows()->rows())
+            attention << row[u"text"_s].toString();
+        QCOMPARE(activity, (QStringList{u"Сценарий готов: Ана и Бен"_s, u"Разбор готов: Форум"_s}));
+        // A project the home does not list keeps the service's words.
+        QCOMPARE(attention, (QStringList{u"Создайте сценарий: Ана и Бен"_s, u"Повторите обработку: Форум"_s,
+                                         u"Attach the timeline"_s}));
+
+        // The interface language decides, live; in English the counts group with commas.
+        view_->setLocale(u"en"_s);
+        QCOMPARE(card(wedding)[u"categoryText"_s].toString(), u"WEDDING"_s);
+        QCOMPARE(card(wedding)[u"dateText"_s].toString(), u"Dec 29, 2026"_s);
+        QCOMPARE(view_->workflowTiles().first().toMap()[u"countText"_s].toString(), u"12,345"_s);
+        QCOMPARE(view_->activityRows()->rows().first()[u"text"_s].toString(),
+                 u"Story generated: Ана и Бен"_s);
     }
 
     void chipsAndRailCountTheLoadedProjects()

@@ -689,8 +689,8 @@ private slots:
             row("home.create", t.home.create, u"Save"_s, u"Сохранить"_s);
             row("home.rename", t.home.rename, u"Save"_s, u"Сохранить"_s);
             row("home.sortName", t.home.sortName, u"Edit"_s, u"Редактировать"_s);
-            row("home.activeStatus", t.home.activeStatus, u"Active"_s, u"Active"_s);
-            row("home.celebrationBadge", t.home.celebrationBadge, u"CELEBRATION"_s, u"CELEBRATION"_s);
+            row("home.activeStatus", t.home.activeStatus, u"Active"_s, u"Активен"_s);
+            row("home.celebrationBadge", t.home.celebrationBadge, u"CELEBRATION"_s, u"ПРАЗДНИК"_s);
             row("home.sessionUnavailable", t.home.sessionUnavailable,
                 u"Session expired. Please sign in again."_s, u"Сессия истекла. Войди заново."_s);
             row("projectCreation.creating", t.projectCreation.creating, u"Creating..."_s, u"Создание..."_s);
@@ -722,7 +722,7 @@ private slots:
             row("transcript.back15", t.transcript.back15, u"Back 15s · ←"_s, u"Назад 15с · ←"_s);
             row("transcript.shortcutsHint", t.transcript.shortcutsHint,
                 u"Space — play/pause · ←→ — ±15s · N — next speaker"_s,
-                u"Space — play/pause · ←→ — ±15с · N — следующий спикер"_s);
+                u"Пробел — пуск/пауза · ←→ — ±15 с · N — следующий спикер"_s);
             row("transcript.searchNoMatches", t.transcript.searchNoMatches, u"No turns match “{query}”"_s,
                 u"Ничего не найдено по запросу «{query}»"_s);
             row("studio.recommended", t.studio.recommended, u"★ Recommended"_s, u"★ Рекомендую"_s);

@@ -5,7 +5,10 @@
 
 #include "support/TestRegistry.h"
 
+#include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTextLayout>
 
 #include <limits>
 
@@ -44,6 +47,45 @@ class TavlinLabelsTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // A line never ends at the dash of a number range ("Short 6–" / "8 min"), however narrow.
+    void numberRangesStayWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("en dash") << u"Short 6–8 min"_s << u"Short 6–\u20608 min"_s;
+        QTest::newRow("hyphen, in Russian") << u"Короткий 60-90 сек"_s << u"Короткий 60-\u206090 сек"_s;
+        QTest::newRow("two ranges") << u"Long 20–25 min, 2—3 voices"_s
+                                    << u"Long 20–\u206025 min, 2—\u20603 voices"_s;
+        QTest::newRow("no range") << u"Wedding – full day, well-known, x–1, –5, 5–"_s
+                                  << u"Wedding – full day, well-known, x–1, –5, 5–"_s;
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void numberRangesStayWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        QCOMPARE(keepingNumberRangesWhole(text), kept);
+
+        const QRegularExpressionMatch range = QRegularExpression(u"\\d[–—-]\\d"_s).match(text);
+        if (!range.hasMatch())
+            return;
+        // Just wide enough for everything up to the dash: a break after the dash would fill it.
+        QFont font;
+        font.setPixelSize(13);
+        const qreal width = QFontMetricsF(font).horizontalAdvance(text.left(range.capturedStart() + 2)) + 1;
+        QTextLayout layout(kept, font);
+        QStringList lines;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines.append(kept.mid(line.textStart(), line.textLength()).trimmed());
+        }
+        layout.endLayout();
+        for (const QString &line : lines)
+            QVERIFY2(!QRegularExpression(u"\\d[–—-]\\x{2060}?$"_s).match(line).hasMatch(),
+                     qPrintable(lines.join(u" / ")));
+    }
+
     void countPhrases_data()
     {
         QTest::addColumn<qint64>("count");

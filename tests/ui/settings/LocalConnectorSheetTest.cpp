@@ -14,6 +14,7 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QDateTime>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -314,6 +315,11 @@ private Q_SLOTS:
         QCOMPARE(deliveryRow(L::ru, sent[0], u"imported"_s).state, u"Импортировано"_s);
         QCOMPARE(deliveryRow(L::en, sent[0], std::nullopt).state, u"Awaiting import confirmation"_s);
         QCOMPARE(deliveryRow(L::en, sent[0], std::nullopt).editorName, u"DaVinci Resolve"_s);
+        // The time of a delivery in the interface language's form, whatever the system's locale.
+        LocalConnectorRequest evening = sent[0];
+        evening.createdAt = QDateTime(QDate(2026, 3, 4), QTime(21, 5)).toSecsSinceEpoch();
+        QCOMPARE(deliveryRow(L::ru, evening, std::nullopt).time, u"21:05"_s);
+        QVERIFY(deliveryRow(L::en, evening, std::nullopt).time.startsWith(u"9:05"_s));
     }
 
     void editorCards()
