@@ -1,6 +1,7 @@
 #include "ui/compose/AudioShortGenerationCandidatesPanelPresenter.h"
 
 #include "ui/compose/AudioShortGenerationSheetCatalog.h"
+#include "ui/presentation/TavlinLabels.h"
 
 #include <QVariantMap>
 
@@ -13,8 +14,10 @@ QList<AudioShortCandidateRow> audioShortCandidateRows(const QList<AudioShortCand
     QList<AudioShortCandidateRow> rows;
     rows.reserve(candidates.size());
     for (const AudioShortCandidate &candidate : candidates)
-        rows.append({candidate.id, candidate.speaker, candidate.text, candidate.category, title,
-                     QStringLiteral("audio-short-candidate-") + QString::number(candidate.id)});
+        rows.append({candidate.id, candidate.speaker, candidate.text,
+                     candidate.category ? std::optional(shortCategoryLabel(*candidate.category, locale))
+                                        : std::nullopt,
+                     title, QStringLiteral("audio-short-candidate-") + QString::number(candidate.id)});
     return rows;
 }
 

@@ -32,17 +32,17 @@ AudioShortGenerationSheetCatalog::catalog(TavlinPresentationLocale locale)
         .couldNotComplete = QStringLiteral("The request could not complete. Check Versions before retrying."),
     };
     static const AudioShortGenerationSheetCatalog russian{
-        .title = QStringLiteral("Создать Short"),
+        .title = QStringLiteral("Создать шортс"),
         .cancel = QStringLiteral("Отмена"),
         .generate = QStringLiteral("Создать"),
-        .openShort = QStringLiteral("Открыть Short"),
+        .openShort = QStringLiteral("Открыть шортс"),
         .targetDuration = QStringLiteral("Длительность"),
         .secondsUnit = QStringLiteral("с"),
-        .durationAccessibilityLabel = QStringLiteral("Длительность Short"),
+        .durationAccessibilityLabel = QStringLiteral("Длительность шортса"),
         .excludeSpeakers = QStringLiteral("Исключить спикеров"),
         .directionHeading = QStringLiteral("Пожелания (необязательно)"),
         .directionPlaceholder = QStringLiteral("Например, короче вступление\u2026"),
-        .generating = QStringLiteral("Создаём Short\u2026"),
+        .generating = QStringLiteral("Создаём шортс\u2026"),
         .verifying = QStringLiteral("Открываем готовую версию\u2026"),
         .fragmentsPrepared = QStringLiteral("Подготовлено фрагментов: "),
         .cancelNote =
@@ -54,7 +54,7 @@ AudioShortGenerationSheetCatalog::catalog(TavlinPresentationLocale locale)
                            "заблокирована."),
         .materialChanged = QStringLiteral("Материал изменился. Закройте окно и выберите момент заново."),
         .resultReported =
-            QStringLiteral("Сервер сообщил о результате. Откройте Short, чтобы проверить готовую "
+            QStringLiteral("Сервер сообщил о результате. Откройте шортс, чтобы проверить готовую "
                            "версию. Это не запускает генерацию повторно."),
         .couldNotComplete = QStringLiteral("Не удалось завершить запрос. Перед повтором проверьте версии."),
     };

@@ -142,7 +142,9 @@ ScenarioComposeHookClips composeHookClips(const ScenarioComposeStageSnapshot &sn
             snapshot.summary->shortFindings().value_or(QList<ScenarioShortFinding>{});
         for (qsizetype i = 0; i < findings.size() && i < 3; ++i)
             clips.findings.append(
-                {findings[i].category ? std::optional(findings[i].category->toUpper()) : std::nullopt,
+                {findings[i].category
+                     ? std::optional(shortCategoryLabel(*findings[i].category, snapshot.locale).toUpper())
+                     : std::nullopt,
                  findings[i].text, findings[i].reason});
         return clips;
     }
@@ -207,7 +209,7 @@ ScenarioComposeFineTuning composeFineTuning(const ScenarioComposeStageSnapshot &
             value.summary = selectionSummary(draft.exclusions.size(), snapshot);
             break;
         case Row::shorts:
-            value.title = QStringLiteral("Hook clips").toUpper();
+            value.title = snapshot.text(u"Hook clips", u"Клипы-зацепки").toUpper();
             value.summary = hookClipsSummary(snapshot);
             break;
         }

@@ -2,6 +2,7 @@
 
 #include "core/RoundedWholeSeconds.h"
 #include "ui/presentation/AudioStoryArcVersionsCatalog.h"
+#include "ui/presentation/TavlinLabels.h"
 #include "ui/presentation/TavlinThemePalette.h"
 
 #include <QStringList>
@@ -73,11 +74,12 @@ QString versionDurationText(double seconds)
     return QStringLiteral("\u2014");
 }
 
-QString shortsBadgeText(const AudioStorySummary &story, const AudioVersionsStageCatalog &texts)
+QString shortsBadgeText(const AudioStorySummary &story, const AudioVersionsStageCatalog &texts,
+                        TavlinPresentationLocale locale)
 {
     if (!story.isShort)
         return {};
-    QString label = story.shortCategory.value_or(QString()).replace(u'_', u' ');
+    QString label = shortCategoryLabel(story.shortCategory.value_or(QString()), locale).replace(u'_', u' ');
     if (label.isEmpty())
         label = texts.shorts;
     return label.toUpper();
@@ -94,7 +96,7 @@ QString versionCardAccessibilitySummary(const AudioStorySummary &story, const Ta
 {
     QStringList parts{story.title, countPhrase(story.beatsCount, CountPhraseKind::segments, strings.locale),
                       versionDurationText(story.totalDuration), dateText};
-    const QString badge = shortsBadgeText(story, texts);
+    const QString badge = shortsBadgeText(story, texts, strings.locale);
     if (!badge.isEmpty())
         parts.append(badge);
     parts.removeAll(QString());

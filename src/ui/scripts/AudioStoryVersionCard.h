@@ -60,9 +60,10 @@ AudioVersionsCardInteraction versionCardInteraction(const std::optional<QUuid> &
 // minutes and two-digit seconds; "—" for anything else.
 QString versionDurationText(double seconds);
 
-// The badge of a Short: its category with "_" as spaces, or "Shorts" when it has none, upper-cased.
-// Empty for a full version.
-QString shortsBadgeText(const AudioStorySummary &story, const AudioVersionsStageCatalog &texts);
+// The badge of a Short: its category in the interface language with "_" as spaces, or "Shorts" when
+// it has none, upper-cased. Empty for a full version.
+QString shortsBadgeText(const AudioStorySummary &story, const AudioVersionsStageCatalog &texts,
+                        TavlinPresentationLocale locale);
 
 // "12 segments · ≈ 3:05": the segment word is the same for every count.
 QString versionCardMetaText(const AudioStorySummary &story, const TavlinVersionsCatalog &strings);

@@ -134,7 +134,7 @@ void AudioStoryVersionsRailPresenter::rebuild()
     for (const AudioStorySummary &story : visible) {
         AudioStoryVersionCardListModel::Row row;
         row.story = story;
-        row.badge = shortsBadgeText(story, texts());
+        row.badge = shortsBadgeText(story, texts(), m_values.strings.locale);
         row.meta = versionCardMetaText(story, m_values.strings);
         row.date = relativeDateLabel(story.createdAt, now, m_values.strings.locale);
         row.summary = versionCardAccessibilitySummary(story, m_values.strings, row.date, texts());

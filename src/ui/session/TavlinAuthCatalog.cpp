@@ -8,7 +8,7 @@ TavlinAuthCatalog TavlinAuthCatalog::catalog(TavlinPresentationLocale locale)
         return {
             .title = QStringLiteral("С возвращением"),
             .subtitle = QStringLiteral("Войдите в ваш аккаунт Tavlin"),
-            .email = QStringLiteral("Email"),
+            .email = QStringLiteral("Электронная почта"),
             .emailPlaceholder = QStringLiteral("name@example.com"),
             .password = QStringLiteral("Пароль"),
             .passwordHint = QStringLiteral("Минимум 8 символов"),

@@ -3,6 +3,7 @@
 #include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
 #include "support/UiPluginImport.h"
+#include "ui/compose/AudioShortGenerationCandidatesPanelPresenter.h"
 #include "ui/compose/ScenarioComposeFineTuningSection.h"
 #include "ui/compose/ScenarioComposeMaterialSection.h"
 #include "ui/compose/ScenarioComposeMomentsSection.h"
@@ -22,6 +23,7 @@ namespace scenario_compose_stage_view_test {
 using namespace tavlin;
 using namespace tavlin::composertest;
 using tavlin::test::FakePlanService;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -530,7 +532,7 @@ private Q_SLOTS:
         inputs.locale = TavlinPresentationLocale::ru;
         stage.presenter->setInputs(inputs);
         QCOMPARE(composeFineTuning(stage.snapshot()).rows[0].summary, QStringLiteral("1 выбрано · обычно"));
-        QCOMPARE(composeFineTuning(stage.snapshot()).rows[2].title, QStringLiteral("HOOK CLIPS"));
+        QCOMPARE(composeFineTuning(stage.snapshot()).rows[2].title, QStringLiteral("КЛИПЫ-ЗАЦЕПКИ"));
     }
 
     void speakerChipsLeaveOutAndBringBack()
@@ -598,6 +600,39 @@ private Q_SLOTS:
         stage.presenter->setInputs(inputs);
         stage.presenter->candidatesPanel()->select(clips.candidates[1].id);
         QCOMPARE(stage.chosen.size(), 1);
+    }
+
+    // In Russian the collected clips' categories, which the service names in English words, read in
+    // Russian where they are known; an unknown one stays as it came.
+    void russianHookClipsNameTheirCategories()
+    {
+        AudioMaterialSummary material = summary();
+        material.shortsCandidates = QList<JSONValue>{};
+        for (const char *category : {"hook", "emotional", "behind_the_scenes"})
+            material.shortsCandidates->append(JSONValue(
+                JSONValue::Object{{QStringLiteral("text"), JSONValue(QStringLiteral("A line"))},
+                                  {QStringLiteral("category"), JSONValue(QString::fromLatin1(category))}}));
+        Stage stage(material);
+        ScenarioComposeStageInputs inputs = stage.inputs();
+        inputs.locale = TavlinPresentationLocale::ru;
+        stage.presenter->setInputs(inputs);
+        QStringList categories;
+        for (const auto &finding : composeHookClips(stage.snapshot()).findings)
+            categories << finding.category.value_or(QString());
+        QCOMPARE(categories, (QStringList{u"ЗАЦЕПКА"_s, u"ЭМОЦИЯ"_s, u"BEHIND_THE_SCENES"_s}));
+
+        inputs.locale = TavlinPresentationLocale::en;
+        stage.presenter->setInputs(inputs);
+        QCOMPARE(composeHookClips(stage.snapshot()).findings[0].category.value_or(QString()), u"HOOK"_s);
+
+        // The candidates' rows, where a Short is made from one.
+        const QList<AudioShortCandidate> candidates =
+            AudioShortCandidate::candidates(*material.shortsCandidates);
+        QCOMPARE(
+            audioShortCandidateRows(candidates, TavlinPresentationLocale::ru)[1].category.value_or(QString()),
+            u"эмоция"_s);
+        QCOMPARE(audioShortCandidateRows(candidates, TavlinPresentationLocale::en)[1].category,
+                 u"emotional"_s);
     }
 
     void countersLeadToWhatTheyCount()

@@ -172,14 +172,23 @@ private Q_SLOTS:
         const auto &en = AudioVersionsStageCatalog::catalog(TavlinPresentationLocale::en);
         const auto &ru = AudioVersionsStageCatalog::catalog(TavlinPresentationLocale::ru);
         AudioStorySummary story = summary(storyA, QStringLiteral("Vows"));
-        QCOMPARE(shortsBadgeText(story, en), QString());
+        QCOMPARE(shortsBadgeText(story, en, TavlinPresentationLocale::en), QString());
         story.isShort = true;
         story.shortCategory = QStringLiteral("behind_the_scenes");
-        QCOMPARE(shortsBadgeText(story, en), QStringLiteral("BEHIND THE SCENES"));
+        QCOMPARE(shortsBadgeText(story, en, TavlinPresentationLocale::en),
+                 QStringLiteral("BEHIND THE SCENES"));
         story.shortCategory = QString();
-        QCOMPARE(shortsBadgeText(story, en), QStringLiteral("SHORTS"));
+        QCOMPARE(shortsBadgeText(story, en, TavlinPresentationLocale::en), QStringLiteral("SHORTS"));
         story.shortCategory.reset();
-        QCOMPARE(shortsBadgeText(story, ru), QStringLiteral("ШОРТЫ"));
+        QCOMPARE(shortsBadgeText(story, ru, TavlinPresentationLocale::ru), QStringLiteral("ШОРТЫ"));
+        // The service's category words read in the interface language.
+        story.shortCategory = QStringLiteral("hook");
+        QCOMPARE(shortsBadgeText(story, ru, TavlinPresentationLocale::ru), QStringLiteral("ЗАЦЕПКА"));
+        QCOMPARE(shortsBadgeText(story, en, TavlinPresentationLocale::en), QStringLiteral("HOOK"));
+        story.shortCategory = QStringLiteral("behind_the_scenes");
+        QCOMPARE(shortsBadgeText(story, ru, TavlinPresentationLocale::ru),
+                 QStringLiteral("BEHIND THE SCENES"));
+        story.shortCategory.reset();
 
         QCOMPARE(versionCardMetaText(story, english), QStringLiteral("3 segments \u00B7 \u2248 1:01"));
         QCOMPARE(versionCardAccessibilitySummary(story, russian, QStringLiteral("\u2014"), ru),
