@@ -40,8 +40,12 @@ Item {
 
         ScrollView {
             id: scroll
+            objectName: "audio-short-scroll"
             Layout.fillWidth: true
             Layout.fillHeight: true
+            // The scroll bar stands in a margin of its own, beside the content rather than over
+            // its right edge (the duration, the slider's end, the direction field).
+            rightPadding: scroll.ScrollBar.vertical.width + 8
             contentWidth: availableWidth
             clip: true
             ScrollBar.vertical.policy: ScrollBar.AlwaysOn

@@ -11,8 +11,8 @@ import Tavlin.Ui.Compose
 Item {
     id: card
     required property paletteColors colors
-    // A choice card map: "title", "description", "hasDescription", "isSelected", "identifier",
-    // "isEnabled", "accessibilityTitle", "toolTip".
+    // A choice card map: "title", "shownTitle" (the title as drawn), "description", "hasDescription",
+    // "isSelected", "identifier", "isEnabled", "accessibilityTitle", "toolTip".
     required property var choice
     property bool isAccessibilityHidden: false
     signal chosen
@@ -44,7 +44,7 @@ Item {
                 Layout.fillWidth: true
                 // The room asked for is the full-size title's, so setting it smaller never moves the layout.
                 Layout.preferredWidth: titleProbe.implicitWidth
-                text: card.choice.title
+                text: card.choice.shownTitle
                 textFormat: Text.PlainText
                 // Lines break between words only: a Russian word split in two reads as two words. A word
                 // wider than the card ("Сбалансированная") is set smaller instead of running under the check.

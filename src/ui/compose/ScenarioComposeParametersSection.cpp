@@ -1,5 +1,7 @@
 #include "ui/compose/ScenarioComposeParametersSection.h"
 
+#include "ui/presentation/TavlinLabels.h"
+
 #include <QVariantList>
 
 #include <algorithm>
@@ -31,6 +33,7 @@ QString ScenarioChoiceCard::accessibilityTitle() const
 QVariantMap ScenarioChoiceCard::toVariant() const
 {
     return {{QStringLiteral("title"), title},
+            {QStringLiteral("shownTitle"), keepingNumberRangesWhole(title)},
             {QStringLiteral("description"), description.value_or(QString())},
             {QStringLiteral("hasDescription"), description.has_value()},
             {QStringLiteral("isSelected"), isSelected},

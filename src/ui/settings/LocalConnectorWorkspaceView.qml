@@ -118,13 +118,17 @@ Popup {
 
         ScrollView {
             id: scroll
+            objectName: "local-connector-scroll"
             Layout.fillWidth: true
             Layout.fillHeight: true
+            // The scroll bar stands in a margin of its own, beside the cards rather than over their
+            // right-hand column (install buttons, statuses).
+            rightPadding: scroll.ScrollBar.vertical.width + 8
             contentWidth: availableWidth
             ScrollBar.vertical.policy: ScrollBar.AlwaysOn
 
             ColumnLayout {
-                width: scroll.availableWidth - 4
+                width: scroll.availableWidth
                 spacing: 18
 
                 Item {

@@ -233,13 +233,13 @@ private Q_SLOTS:
                              << QStringList{u"Generating Short…"_s, {}, cancelEn} << u"Generate"_s << false
                              << true;
         row("ru generating") << u"ru"_s << u"generating"_s << Status::progress
-                             << QStringList{u"Создаём Short…"_s, {}, cancelRu} << u"Создать"_s << false
+                             << QStringList{u"Создаём шортс…"_s, {}, cancelRu} << u"Создать"_s << false
                              << true;
         row("en first beat") << u"en"_s << u"generatingBeat"_s << Status::progress
                              << QStringList{u"Generating Short…"_s, u"Fragments prepared: 1"_s, cancelEn}
                              << u"Generate"_s << false << true;
         row("ru first beat") << u"ru"_s << u"generatingBeat"_s << Status::progress
-                             << QStringList{u"Создаём Short…"_s, u"Подготовлено фрагментов: 1"_s, cancelRu}
+                             << QStringList{u"Создаём шортс…"_s, u"Подготовлено фрагментов: 1"_s, cancelRu}
                              << u"Создать"_s << false << true;
         row("en verifying") << u"en"_s << u"verifying"_s << Status::progress
                             << QStringList{u"Opening the completed version…"_s, u"Fragments prepared: 3"_s,
@@ -248,7 +248,7 @@ private Q_SLOTS:
         row("ru verifying") << u"ru"_s << u"verifying"_s << Status::progress
                             << QStringList{u"Открываем готовую версию…"_s, u"Подготовлено фрагментов: 3"_s,
                                            cancelRu}
-                            << u"Открыть Short"_s << false << true;
+                            << u"Открыть шортс"_s << false << true;
         row("en unknown outcome")
             << u"en"_s << u"unknown"_s << Status::unknownOutcome
             << QStringList{{},
@@ -284,10 +284,10 @@ private Q_SLOTS:
         row("ru result reported") << u"ru"_s << u"reported"_s << Status::resultReported
                                   << QStringList{{},
                                                  {},
-                                                 u"Сервер сообщил о результате. Откройте Short, чтобы "
+                                                 u"Сервер сообщил о результате. Откройте шортс, чтобы "
                                                  u"проверить готовую версию. Это не запускает генерацию "
                                                  u"повторно."_s}
-                                  << u"Открыть Short"_s << true << true;
+                                  << u"Открыть шортс"_s << true << true;
         row("en failed") << u"en"_s << u"failed"_s << Status::failed
                          << QStringList{{},
                                         {},
@@ -311,7 +311,8 @@ private Q_SLOTS:
         QFETCH(bool, primaryEnabled);
         QFETCH(bool, locked);
 
-        const AudioShortGenerationSheetValues values = audio_short_generation_sheet_test::situation(situation);
+        const AudioShortGenerationSheetValues values =
+            audio_short_generation_sheet_test::situation(situation);
         const auto shown = presentAudioShortGenerationSheet(values, localeOf(locale));
         QCOMPARE(shown.status, status);
         QCOMPARE(shown.progressText, texts[0]);
@@ -322,7 +323,7 @@ private Q_SLOTS:
         QCOMPARE(shown.primaryEnabled, primaryEnabled);
         QCOMPARE(shown.locked, locked);
         QCOMPARE(shown.showsSelection, values.selection.has_value());
-        QCOMPARE(shown.title, locale == u"ru" ? u"Создать Short"_s : u"Create Short"_s);
+        QCOMPARE(shown.title, locale == u"ru" ? u"Создать шортс"_s : u"Create Short"_s);
         QCOMPARE(shown.cancelTitle, locale == u"ru" ? u"Отмена"_s : u"Cancel"_s);
     }
 
@@ -342,7 +343,7 @@ private Q_SLOTS:
         shown = presentAudioShortGenerationSheet(values, TavlinPresentationLocale::ru);
         QCOMPARE(shown.durationLabel, u"Длительность"_s);
         QCOMPARE(shown.durationValue, u"45 с"_s);
-        QCOMPARE(shown.durationAccessibilityLabel, u"Длительность Short"_s);
+        QCOMPARE(shown.durationAccessibilityLabel, u"Длительность шортса"_s);
         QCOMPARE(shown.excludeHeading, u"Исключить спикеров"_s);
         QCOMPARE(shown.directionHeading, u"Пожелания (необязательно)"_s);
         QCOMPARE(shown.directionPlaceholder, u"Например, короче вступление…"_s);
@@ -381,9 +382,9 @@ private Q_SLOTS:
         AudioShortCandidate emptyCategory = candidates.last();
         emptyCategory.category = QString();
         const QList<AudioShortCandidateRow> expected{
-            {0, u"Ann"_s, u"The vows"_s, u"emotion"_s, u"Создать Short"_s, u"audio-short-candidate-0"_s},
-            {2, std::nullopt, u"The toast"_s, std::nullopt, u"Создать Short"_s, u"audio-short-candidate-2"_s},
-            {2, std::nullopt, u"The toast"_s, QString(), u"Создать Short"_s, u"audio-short-candidate-2"_s},
+            {0, u"Ann"_s, u"The vows"_s, u"emotion"_s, u"Создать шортс"_s, u"audio-short-candidate-0"_s},
+            {2, std::nullopt, u"The toast"_s, std::nullopt, u"Создать шортс"_s, u"audio-short-candidate-2"_s},
+            {2, std::nullopt, u"The toast"_s, QString(), u"Создать шортс"_s, u"audio-short-candidate-2"_s},
         };
         QCOMPARE(audioShortCandidateRows(candidates + QList{emptyCategory}, TavlinPresentationLocale::ru),
                  expected);
@@ -493,6 +494,65 @@ private Q_SLOTS:
         QTRY_COMPARE(host.created, 1);
         QCOMPARE(host.api->calls.size(), 1);
         QCOMPARE(host.model.confirmed, (QList{story, story}));
+    }
+
+    // The right-hand ends of the sheet's rows (the duration value, the slider's end, the direction
+    // field) stand clear of the scroll bar, in both languages and both themes.
+    void theSheetsRowsStayClearOfItsScrollBar_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("theme");
+        for (const char *locale : {"en", "ru"})
+            for (const char *theme : {"light", "dark"})
+                QTest::addRow("%s %s", locale, theme)
+                    << QString::fromLatin1(locale) << QString::fromLatin1(theme);
+    }
+    void theSheetsRowsStayClearOfItsScrollBar()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, theme);
+        Host host;
+        host.presenter.setLocale(localeOf(locale));
+        host.sheet().setThemeRawValue(theme);
+        host.store.select(selection());
+        host.sheet().moveDuration(10);
+
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/qt/qml"_s);
+        QQuickWindow window;
+        window.resize(900, 800);
+        QQmlComponent component(&engine);
+        component.setData("import Tavlin.Ui\nAudioShortGenerationHost {}\n", QUrl());
+        std::unique_ptr<QObject> popup(
+            component.createWithInitialProperties({{u"host"_s, QVariant::fromValue(&host.presenter)}}));
+        QVERIFY2(popup, qPrintable(component.errorString()));
+        popup->setProperty("parent", QVariant::fromValue(window.contentItem()));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QMetaObject::invokeMethod(popup.get(), "open");
+        QTRY_VERIFY(popup->property("opened").toBool());
+
+        auto *content = popup->property("contentItem").value<QQuickItem *>();
+        QQuickItem *scroll = test::findQuickItem(content, u"audio-short-scroll"_s);
+        QVERIFY(scroll);
+        QQuickItem *bar = nullptr;
+        for (QQuickItem *child : scroll->childItems())
+            if (child->inherits("QQuickScrollBar") && child->property("orientation").toInt() == Qt::Vertical)
+                bar = child;
+        QVERIFY(bar && bar->isVisible() && bar->width() > 0);
+        const qreal barLeft = bar->mapToScene({0, 0}).x();
+        QTRY_COMPARE(
+            test::findQuickItem(content, u"audio-short-duration-value"_s)->property("text").toString(),
+            locale == u"ru" ? u"10 с"_s : u"10 s"_s);
+        for (const QString &name :
+             {u"audio-short-duration-value"_s, u"audio-short-duration"_s, u"audio-short-direction"_s}) {
+            QQuickItem *item = test::findQuickItem(content, name);
+            QVERIFY2(item && item->isVisible(), qPrintable(name));
+            const qreal right = item->mapToScene({item->width(), 0}).x();
+            QVERIFY2(right <= barLeft,
+                     qPrintable(
+                         u"%1 ends at %2, the scroll bar starts at %3"_s.arg(name).arg(right).arg(barLeft)));
+        }
     }
 
     void view()

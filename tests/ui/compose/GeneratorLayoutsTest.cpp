@@ -4,6 +4,8 @@
 #include "support/UiPluginImport.h"
 #include "ui/common/AudioWorkspaceControls.h"
 #include "ui/compose/GeneratorLayoutItems.h"
+#include "ui/compose/ScenarioComposeParametersSection.h"
+#include "ui/presentation/TavlinLabels.h"
 #include "ui/presentation/TavlinThemePalette.h"
 
 #include <QFont>
@@ -161,6 +163,8 @@ Flickable {
         QTest::newRow("one long word") << u"Сбалансированная"_s << 160.0 << 1;
         QTest::newRow("two words wrap") << u"Меньше речи"_s << 110.0 << 2;
         QTest::newRow("fits") << u"Balanced"_s << 160.0 << 1;
+        // "Short 6–" would fit the first line; the range goes down whole.
+        QTest::newRow("a range stays whole") << u"Short 6–8 min"_s << 96.0 << 2;
     }
     void aChoiceTitleStaysInsideItsCard()
     {
@@ -173,14 +177,8 @@ Flickable {
         engine.addImportPath(u"qrc:/qt/qml"_s);
         QQmlComponent component(&engine);
         component.setData("import Tavlin.Ui\nGeneratorChoiceCard {}\n", QUrl());
-        const QVariantMap choice{{u"title"_s, title},
-                                 {u"description"_s, QString()},
-                                 {u"hasDescription"_s, false},
-                                 {u"isSelected"_s, true},
-                                 {u"identifier"_s, u"card"_s},
-                                 {u"isEnabled"_s, true},
-                                 {u"accessibilityTitle"_s, title},
-                                 {u"toolTip"_s, QString()}};
+        const QVariantMap choice =
+            ScenarioChoiceCard{title, std::nullopt, true, u"card"_s, u"card"_s, true}.toVariant();
         std::unique_ptr<QObject> object(component.createWithInitialProperties(
             {{u"colors"_s, QVariant::fromValue(
                                TavlinPaletteColors::from(TavlinThemePalette::palette(TavlinTheme::light)))},
@@ -195,6 +193,7 @@ Flickable {
         QVERIFY(text);
         QTRY_VERIFY(text->width() > 0);
         QTRY_COMPARE(text->property("lineCount").toInt(), lines);
+        QCOMPARE(text->property("text").toString(), keepingNumberRangesWhole(title));
         // Only a word that cannot fit is set smaller.
         QCOMPARE(text->property("font").value<QFont>().pixelSize() < 13, title == u"Сбалансированная"_s);
         QTRY_VERIFY2(
