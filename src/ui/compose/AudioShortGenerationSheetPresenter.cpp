@@ -53,7 +53,10 @@ void AudioShortGenerationSheetPresenter::setLocaleRawValue(const QString &locale
 
 void AudioShortGenerationSheetPresenter::setThemeRawValue(const QString &theme)
 {
-    m_theme = themeFromRawValue(theme).value_or(TavlinTheme::light);
+    const TavlinTheme value = themeFromRawValue(theme).value_or(TavlinTheme::light);
+    if (value == m_theme)
+        return;
+    m_theme = value;
     Q_EMIT changed();
 }
 

@@ -252,6 +252,7 @@ void ContentView::rebuildSpeakerIdentitySheet()
     }
     if (m_speakerIdentitySheet) {
         m_speakerIdentitySheet->setLocale(locale());
+        m_speakerIdentitySheet->setThemeRawValue(colorScheme());
         return;
     }
     AudioSpeakerIdentityActions actions;
@@ -264,6 +265,7 @@ void ContentView::rebuildSpeakerIdentitySheet()
                 self->setSpeakerIdentityPresented(false);
         },
         updateSafety(), this);
+    m_speakerIdentitySheet->setThemeRawValue(colorScheme());
 }
 
 void ContentView::setShortGeneratorPresented(bool presented)
@@ -289,6 +291,7 @@ void ContentView::rebuildShortGeneratorSheet()
     }
     if (m_shortGeneratorSheet) {
         m_shortGeneratorSheet->setLocale(locale());
+        m_shortGeneratorSheet->sheet()->setThemeRawValue(colorScheme());
         return;
     }
     const QPointer<ContentView> self(this);
@@ -307,6 +310,7 @@ void ContentView::rebuildShortGeneratorSheet()
                 self->shortGenerationCreated();
         },
         updateSafety(), this);
+    m_shortGeneratorSheet->sheet()->setThemeRawValue(colorScheme());
 }
 
 void ContentView::shortGenerationCreated()

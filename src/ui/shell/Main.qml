@@ -32,6 +32,8 @@ ApplicationWindow {
     palette.mid: window.rootView.colors.border
     palette.dark: window.rootView.colors.secondaryText
     palette.placeholderText: window.rootView.colors.placeholderText
+    // A list's hovered or current item is drawn in this over `light`.
+    palette.highlightedText: window.rootView.colors.primaryText
     palette.toolTipBase: window.rootView.colors.surface
     palette.toolTipText: window.rootView.colors.primaryText
 

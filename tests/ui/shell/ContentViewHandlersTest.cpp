@@ -1,16 +1,22 @@
 #include "connectors/ConnectorWakeupURL.h"
 #include "connectors/LocalConnectorWorkspace.h"
+#include "content/AudioShortGenerationStore.h"
 #include "engine/AudioTranscriptPlaybackOwner.h"
 #include "engine/MaterialsAudioPlaybackOwner.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "session/VolatileTokenStore.h"
+#include "support/FakeAudioShortGenerationAPI.h"
 #include "support/OpenTimelinePanels.h"
 #include "support/TestRegistry.h"
+#include "ui/compose/AudioShortGenerationHostPresenter.h"
+#include "ui/compose/AudioShortGenerationSheetPresenter.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/session/SessionAreaPresenter.h"
 #include "ui/settings/DesktopSettingsRuntime.h"
 #include "ui/settings/LocalConnectorWorkspaceViewPresenter.h"
 #include "ui/shell/ContentView.h"
+#include "ui/transcript/AudioSpeakerIdentitySheetPresenter.h"
 #include "ui/workspace/AudioWorkspacePlaybackLifetimeOwner.h"
 #include "ui/workspace/AudioWorkspacePresentationLifecycleOwner.h"
 #include "ui/workspace/AudioWorkspaceRouteController.h"
@@ -60,6 +66,7 @@ struct Fixture
     LocalConnectorWorkspace connectors{storage.path()};
     QStringList calls;
     std::optional<QUuid> selectOnOpen; // what the fake model selects when asked to open a project
+    AudioShortGenerationStore *shortStore = nullptr; // the model's Shorts store, when it has one
     GeneratedAPI::ProjectResponse listed = projectNamed(u"Wedding"_s);
     std::unique_ptr<ContentView> view;
 
@@ -98,6 +105,7 @@ struct Fixture
             calls.append(u"relinkFailed:"_s + message);
         };
         made.failLocalMediaSearch = [this](QString message) { calls.append(u"searchFailed:"_s + message); };
+        made.shortGenerationStore = [this] { return shortStore; };
         made.refreshDesktopAccount = [this](std::stop_token) -> QCoro::Task<void> {
             calls.append(u"refreshAccount"_s);
             co_return;
@@ -335,6 +343,34 @@ private Q_SLOTS:
         // Another selected story clears it.
         f.change([](ContentViewModelState &s) { s.workspaceSnapshot.selectedStoryID = QUuid::createUuid(); });
         QVERIFY(!f.view->workspacePresentation()->deliveryMessage());
+    }
+
+    // The sheets the root view opens over the window draw in the window's theme and follow a change of
+    // it while they are open.
+    void theRootViewsSheetsDrawInTheWindowsTheme()
+    {
+        Fixture f;
+        AudioShortGenerationStore shorts(std::make_shared<test::FakeAudioShortGenerationAPI>(),
+                                         std::make_shared<VolatileTokenStore>());
+        f.shortStore = &shorts;
+        f.settings.setTheme(TavlinTheme::dark);
+        f.openListedProject();
+        const AudioSpeakerIdentityContext context{f.listed.id, QUuid::createUuid(), 1};
+        f.change([context](ContentViewModelState &s) {
+            s.speakerIdentityContext = context;
+            s.hasShortGenerationStore = true;
+        });
+        f.view->setSpeakerIdentityPresented(true);
+        f.view->setShortGeneratorPresented(true);
+        QVERIFY(f.view->speakerIdentitySheet() && f.view->shortGeneratorSheet());
+        const auto colors = [](TavlinTheme theme) {
+            return TavlinPaletteColors::from(TavlinThemePalette::palette(theme));
+        };
+        QCOMPARE(f.view->speakerIdentitySheet()->colors(), colors(TavlinTheme::dark));
+        QCOMPARE(f.view->shortGeneratorSheet()->sheet()->colors(), colors(TavlinTheme::dark));
+        f.settings.setTheme(TavlinTheme::light);
+        QTRY_COMPARE(f.view->speakerIdentitySheet()->colors(), colors(TavlinTheme::light));
+        QCOMPARE(f.view->shortGeneratorSheet()->sheet()->colors(), colors(TavlinTheme::light));
     }
 
     void theEndOfTheSessionResetsTheWindow()

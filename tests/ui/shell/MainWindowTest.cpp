@@ -9,6 +9,7 @@
 #include "ui/workspace/TavlinAppCommands.h"
 
 #include <QImage>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlExpression>
@@ -17,9 +18,24 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+
 namespace main_window_test {
 
 using namespace tavlin;
+
+// The contrast of two colours as accessibility guidelines measure it, 1 to 21.
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 class MainWindowTest : public test::QmlTestCase
 {
@@ -87,6 +103,55 @@ private Q_SLOTS:
             QCOMPARE(color(bar, "itemAt(0).palette.buttonText"), palette.primaryText);
             QCOMPARE(color(menu, "palette.window"), palette.surface);
             QCOMPARE(color(menu, "itemAt(0).palette.windowText"), palette.primaryText);
+        }
+    }
+
+    // A picker's list, as the audio language's: the item under the pointer reads in both themes.
+    void aPickersHoveredItemReadsInBothThemes()
+    {
+        VolatileUserDefaults defaults;
+        TavlinPresentationSettings settings(defaults, TavlinTheme::light);
+        SessionAreaPresenter presenter(settings, SessionActions{});
+        TavlinAppCommands commands(settings);
+        QQmlEngine engine;
+        QString error;
+        const auto window = ui::createMainWindow(engine, presenter, settings, commands, &error);
+        QVERIFY2(window, qPrintable(error));
+        window->resize(900, 700);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QQmlComponent component(&engine);
+        component.setData(
+            "import QtQuick.Controls.Basic\nComboBox { width: 200; hoverEnabled: true; model: [\"Русский\", "
+            "\"English\"] }\n",
+            QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        auto *picker = qobject_cast<QQuickItem *>(object.get());
+        QVERIFY2(picker, qPrintable(component.errorString()));
+        picker->setParentItem(window->contentItem());
+        picker->setPosition({40, 40});
+        const auto evaluate = [&](const char *expression) {
+            return QQmlExpression(qmlContext(picker), picker, QString::fromLatin1(expression)).evaluate();
+        };
+        for (const TavlinTheme theme : {TavlinTheme::dark, TavlinTheme::light}) {
+            settings.setTheme(theme);
+            evaluate("popup.open()");
+            QTRY_VERIFY(evaluate("popup.opened").toBool());
+            auto *item = evaluate("popup.contentItem.itemAtIndex(1)").value<QQuickItem *>();
+            QVERIFY(item);
+            QTRY_VERIFY(item->width() > 0);
+            QTest::mouseMove(window.get(),
+                             item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+            QTRY_VERIFY(item->property("highlighted").toBool());
+            const QColor text =
+                item->property("contentItem").value<QQuickItem *>()->property("color").value<QColor>();
+            const QColor back =
+                item->property("background").value<QQuickItem *>()->property("color").value<QColor>();
+            QVERIFY2(
+                contrastRatio(text, back) >= 4.5,
+                qPrintable(QStringLiteral("%1 on %2 in %3").arg(text.name(), back.name(), rawValue(theme))));
+            evaluate("popup.close()");
+            QTRY_VERIFY(!evaluate("popup.visible").toBool());
         }
     }
 };
