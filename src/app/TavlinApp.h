@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CaretBlinkTimeout.h"
+#include "app/FileDialogAppearance.h"
 #include "app/LiveAppModel.h"
 #include "platform/PortalReduceMotionSetting.h"
 #include "platform/UserDefaults.h"
@@ -83,6 +84,7 @@ private:
     std::unique_ptr<AppModel> m_model;
     bool m_startsModel = false;
     TavlinPresentationSettings m_settings;
+    FileDialogAppearance m_fileDialogs{m_settings};
     SessionAreaPresenter m_presenter;
     TavlinAppCommands m_commands;
     PortalReduceMotionSetting m_reduceMotion;

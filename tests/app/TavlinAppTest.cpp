@@ -13,7 +13,12 @@
 #include "ui/workspace/AudioWorkspaceRouteController.h"
 #include "ui/workspace/TavlinAppCommands.h"
 
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QPushButton>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -43,6 +48,36 @@ public:
         co_return event;
     }
 };
+
+bool isCyrillic(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'\u0400' && c <= u'\u04FF'; });
+}
+
+// What an open dialog shows the user: its labels and the text of its accept button.
+QStringList openDialogTexts(const QFileDialog &dialog)
+{
+    QStringList texts;
+    for (const QLabel *label : dialog.findChildren<QLabel *>())
+        if (!label->text().isEmpty())
+            texts.append(label->text());
+    if (const auto *box = dialog.findChild<QDialogButtonBox *>())
+        if (const QPushButton *open = box->button(QDialogButtonBox::Open))
+            texts.append(open->text());
+    return texts;
+}
+
+bool speaksRussian(const QFileDialog &dialog)
+{
+    const QStringList texts = openDialogTexts(dialog);
+    return std::all_of(texts.cbegin(), texts.cend(), isCyrillic);
+}
+
+bool speaksEnglish(const QFileDialog &dialog)
+{
+    const QStringList texts = openDialogTexts(dialog);
+    return std::none_of(texts.cbegin(), texts.cend(), isCyrillic);
+}
 
 std::unique_ptr<UserDefaults> defaultsWithLocale(std::optional<QString> locale)
 {
@@ -330,6 +365,66 @@ private Q_SLOTS:
         engines_.back()->gate->open();
         QCoro::waitFor(third);
         QCOMPARE(api_->currentUserScript.calls + api_->listScript.calls, sessionReads);
+    }
+
+    // The open and save dialogs are Qt widgets outside the Qt Quick window: they speak the interface
+    // language and wear the chosen theme, and follow a change of either while one is open.
+    void theFileDialogsFollowTheInterfaceLanguageAndTheme()
+    {
+        if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                           QStringLiteral("/qtbase_ru.qm")))
+            QSKIP("Qt's own Russian translations are not installed here (scripts/setup installs them)");
+        auto app = makeApp();
+        TavlinPresentationSettings &settings = app->settings();
+        settings.setLocale(TavlinPresentationLocale::ru);
+        settings.setTheme(TavlinTheme::dark);
+
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QStringList russian = openDialogTexts(dialog);
+        QVERIFY(russian.size() >= 4);
+        QVERIFY2(speaksRussian(dialog), qPrintable(russian.join(u" | ")));
+        const auto colour = [](TavlinTheme theme, QString TavlinThemePalette::*role) {
+            return colorFromHex(TavlinThemePalette::palette(theme).*role);
+        };
+        QCOMPARE(dialog.palette().color(QPalette::Window),
+                 colour(TavlinTheme::dark, &TavlinThemePalette::surface));
+        QCOMPARE(dialog.palette().color(QPalette::WindowText),
+                 colour(TavlinTheme::dark, &TavlinThemePalette::primaryText));
+
+        // Both change while the dialog is open.
+        settings.setLocale(TavlinPresentationLocale::en);
+        settings.setTheme(TavlinTheme::light);
+        QTRY_VERIFY(speaksEnglish(dialog));
+        QVERIFY2(openDialogTexts(dialog).contains(QStringLiteral("File &name:")),
+                 qPrintable(openDialogTexts(dialog).join(u" | ")));
+        QTRY_COMPARE(dialog.palette().color(QPalette::Window),
+                     colour(TavlinTheme::light, &TavlinThemePalette::surface));
+        settings.setLocale(TavlinPresentationLocale::ru);
+        QTRY_VERIFY(speaksRussian(dialog));
+        QCOMPARE(openDialogTexts(dialog).first(), russian.first());
+    }
+
+    // Without Qt's translations on the system the dialogs stay in English and nothing fails.
+    void fileDialogsStayInEnglishWithoutQtsTranslations()
+    {
+        QTemporaryDir empty;
+        VolatileUserDefaults defaults;
+        TavlinPresentationSettings settings(defaults, TavlinTheme::dark);
+        settings.setLocale(TavlinPresentationLocale::ru);
+        FileDialogAppearance appearance(settings, empty.path());
+        QVERIFY(!appearance.speaksInterfaceLanguage());
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        QCoreApplication::processEvents();
+        QVERIFY(speaksEnglish(dialog));
+        QCOMPARE(dialog.palette().color(QPalette::Window),
+                 colorFromHex(TavlinThemePalette::palette(TavlinTheme::dark).surface));
+        settings.setLocale(TavlinPresentationLocale::en);
+        QVERIFY(appearance.speaksInterfaceLanguage());
     }
 
     void theTestHostStartsNothing()
