@@ -8,11 +8,12 @@ import Tavlin.Ui.Compose
 // The sheet in which the root view presents Short generation. While shown it holds back
 // application updates during a run and while a chosen moment has not produced a Short yet;
 // leaving the screen resets the Shorts store.
-Popup {
+ThemedPopup {
     id: popup
     required property AudioShortGenerationHostPresenter host
 
     objectName: "audio-short-host"
+    themeColors: popup.host.sheet.colors
     modal: true
     focus: true
     closePolicy: Popup.NoAutoClose

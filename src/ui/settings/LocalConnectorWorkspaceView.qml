@@ -8,10 +8,11 @@ import Tavlin.Ui.Settings
 
 // The connector sheet: the editors, the timelines they sent and those sent back to them. The root
 // view presents it modally and builds it anew with a fresh presenter for each presentation.
-Popup {
+ThemedPopup {
     id: popup
     required property LocalConnectorWorkspaceViewPresenter sheet
 
+    themeColors: popup.sheet.colors
     modal: true
     focus: true
     closePolicy: Popup.NoAutoClose

@@ -8,11 +8,12 @@ import Tavlin.Ui.Transcript
 // The sheet in which the editor confirms who speaks in one file. The root view opens it with a
 // presenter built for this presentation and closes it through the presenter's close action.
 // While it is shown it holds back application updates for unsaved edits and a running save.
-Popup {
+ThemedPopup {
     id: popup
     required property AudioSpeakerIdentitySheetPresenter sheet
 
     objectName: "audio-speaker-identity-sheet"
+    themeColors: popup.sheet.colors
     modal: true
     focus: true
     closePolicy: Popup.NoAutoClose

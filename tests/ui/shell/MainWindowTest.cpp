@@ -1,5 +1,6 @@
 #include "ui/shell/MainWindow.h"
 #include "platform/UserDefaults.h"
+#include "support/ContrastRatio.h"
 #include "support/QmlWarningGuard.h"
 #include "support/TestRegistry.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
@@ -18,24 +19,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cmath>
-
 namespace main_window_test {
 
 using namespace tavlin;
-
-// The contrast of two colours as accessibility guidelines measure it, 1 to 21.
-double contrastRatio(const QColor &a, const QColor &b)
-{
-    const auto luminance = [](const QColor &c) {
-        const auto channel = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 class MainWindowTest : public test::QmlTestCase
 {
@@ -148,7 +134,7 @@ private Q_SLOTS:
             const QColor back =
                 item->property("background").value<QQuickItem *>()->property("color").value<QColor>();
             QVERIFY2(
-                contrastRatio(text, back) >= 4.5,
+                test::contrastRatio(text, back) >= 4.5,
                 qPrintable(QStringLiteral("%1 on %2 in %3").arg(text.name(), back.name(), rawValue(theme))));
             evaluate("popup.close()");
             QTRY_VERIFY(!evaluate("popup.visible").toBool());

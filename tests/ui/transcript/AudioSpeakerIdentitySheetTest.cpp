@@ -1,3 +1,4 @@
+#include "support/ContrastRatio.h"
 #include "support/QmlWarningGuard.h"
 #include "support/QuickItemSearch.h"
 #include "support/QuickViewWindow.h"
@@ -319,6 +320,48 @@ private Q_SLOTS:
         // Leaving resets the store.
         sheet.presenter.disappear();
         QVERIFY(!sheet.store().hasSnapshot());
+    }
+
+    // The sheet's fields, pickers and flat buttons read in its theme, also after the theme changed
+    // while it was open: in the dark theme no light fields in a dark sheet and no dark or white words
+    // on the same ground.
+    void theSheetsControlsReadInItsTheme_data()
+    {
+        QTest::addColumn<QStringList>("themes"); // the first when it opens, then each while open
+        QTest::newRow("opened dark") << QStringList{u"dark"_s, u"light"_s, u"dark"_s};
+        QTest::newRow("opened light") << QStringList{u"light"_s, u"dark"_s};
+    }
+    void theSheetsControlsReadInItsTheme()
+    {
+        QFETCH(QStringList, themes);
+        Sheet sheet(TavlinPresentationLocale::ru);
+        sheet.presenter.setThemeRawValue(themes.first());
+        test::QuickViewWindow view({900, 800});
+        QVERIFY2(
+            view.open("AudioSpeakerIdentitySheet", {{u"sheet"_s, QVariant::fromValue(&sheet.presenter)}}),
+            qPrintable(view.error()));
+        QTRY_VERIFY(sheet.store().hasSnapshot());
+        auto *content = view.object()->property("contentItem").value<QQuickItem *>();
+        const auto item = [&](const QString &name) { return findItem(content, name); };
+        const auto colour = [](QQuickItem *owner, const char *part) {
+            return owner->property(part).value<QQuickItem *>()->property("color").value<QColor>();
+        };
+        QQuickItem *name = nullptr;
+        QTRY_VERIFY((name = item(u"audio-speaker-identity-name-"_s + idText(annaID))));
+        QQuickItem *role = item(u"audio-speaker-identity-role-"_s + idText(annaID));
+        QQuickItem *identify = item(u"audio-speaker-identity-identify"_s);
+        QVERIFY(role && identify && identify->isEnabled());
+        for (const QString &theme : themes) {
+            sheet.presenter.setThemeRawValue(theme);
+            const QColor ground = sheet.presenter.colors().surface;
+            QTRY_COMPARE(colour(name, "background"), ground);
+            QVERIFY(test::contrastRatio(name->property("color").value<QColor>(), ground) >= 4.5);
+            QVERIFY(test::contrastRatio(colour(role, "contentItem"), colour(role, "background")) >= 4.5);
+            QVERIFY(test::contrastRatio(colour(role, "background"), ground) < 1.5); // no light box on dark
+            const QColor words = colour(identify, "contentItem");
+            QVERIFY2(test::contrastRatio(words, ground) >= 4.5,
+                     qPrintable(theme + u": "_s + words.name() + u" on "_s + ground.name()));
+        }
     }
 
     void view()
