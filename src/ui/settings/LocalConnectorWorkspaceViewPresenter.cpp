@@ -75,6 +75,14 @@ void LocalConnectorWorkspaceViewPresenter::setCreateProject(std::optional<Create
     Q_EMIT changed();
 }
 
+void LocalConnectorWorkspaceViewPresenter::setLocale(TavlinPresentationLocale locale)
+{
+    if (locale == m_inputs.locale)
+        return;
+    m_inputs.locale = locale;
+    Q_EMIT changed();
+}
+
 void LocalConnectorWorkspaceViewPresenter::setTheme(TavlinTheme theme)
 {
     if (theme == m_theme)

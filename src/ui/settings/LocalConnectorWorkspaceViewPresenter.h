@@ -93,6 +93,7 @@ public:
     void setCreateProject(std::optional<CreateProject> createProject);
 
     TavlinPresentationLocale locale() const { return m_inputs.locale; }
+    void setLocale(TavlinPresentationLocale locale);
     QString localeRawValue() const { return rawValue(m_inputs.locale); }
     TavlinTheme theme() const { return m_theme; }
     QString themeRawValue() const { return rawValue(m_theme); }

@@ -132,6 +132,7 @@ void ContentView::rebuildConnectorSheet()
         m_connectorSheet->setCanReceive(canAcceptTimeline());
         m_connectorSheet->setCreateProject(createProject);
         m_connectorSheet->setTheme(presentationSettings()->theme());
+        m_connectorSheet->setLocale(locale());
         return;
     }
     LocalConnectorWorkspaceViewPresenter::Inputs inputs;

@@ -371,6 +371,15 @@ private Q_SLOTS:
         f.settings.setTheme(TavlinTheme::light);
         QTRY_COMPARE(f.view->speakerIdentitySheet()->colors(), colors(TavlinTheme::light));
         QCOMPARE(f.view->shortGeneratorSheet()->sheet()->colors(), colors(TavlinTheme::light));
+
+        // The connector sheet follows the theme and the language while it is open.
+        f.view->setConnectorsPresented(true);
+        QVERIFY(f.view->connectorSheet());
+        f.settings.setTheme(TavlinTheme::dark);
+        f.settings.setLocale(TavlinPresentationLocale::ru);
+        QTRY_COMPARE(f.view->connectorSheet()->locale(), TavlinPresentationLocale::ru);
+        QCOMPARE(f.view->connectorSheet()->theme(), TavlinTheme::dark);
+        QCOMPARE(f.view->speakerIdentitySheet()->locale(), TavlinPresentationLocale::ru);
     }
 
     void theEndOfTheSessionResetsTheWindow()
