@@ -128,9 +128,14 @@ Item {
                     }
                 }
                 AudioWorkspaceNextStepSummary {
+                    id: compactSummary
                     content: bar.content
                     colors: bar.colors
+                    availableWidth: Math.min(720, compactSummary.width)
+                    // The row's remaining width, not the texts' own: they wrap into it.
                     Layout.fillWidth: true
+                    Layout.minimumWidth: 0
+                    Layout.preferredWidth: 0
                 }
             }
             Repeater {

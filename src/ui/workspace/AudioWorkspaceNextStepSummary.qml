@@ -9,6 +9,8 @@ Column {
     id: summary
     required property nextStepBarContent content
     required property paletteColors colors
+    // The widest the texts may run before they wrap; a narrow bar gives less.
+    property real availableWidth: 720
 
     spacing: 3
 
@@ -31,7 +33,7 @@ Column {
     Text {
         objectName: "audio-workspace-next-step-description"
         visible: summary.content.hasSummary
-        width: Math.min(implicitWidth, 720)
+        width: Math.min(implicitWidth, summary.availableWidth)
         text: summary.content.description
         color: summary.colors.secondaryText
         font.pixelSize: 14
@@ -58,6 +60,7 @@ Column {
     Text {
         objectName: "audio-workspace-next-step-blocked-reason"
         visible: !summary.content.hasSummary
+        width: Math.min(implicitWidth, summary.availableWidth)
         text: summary.content.blockedReason
         color: summary.colors.tertiaryText
         font.pixelSize: 14

@@ -83,6 +83,17 @@ std::optional<AudioWorkspaceNextStepSummary> fakeSummary(Stage stage, const Audi
     return std::nullopt;
 }
 
+// The shown item of that name under root.
+QQuickItem *visibleItem(QQuickItem *root, const QString &name)
+{
+    if (root->objectName() == name && root->isVisible())
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = visibleItem(child, name))
+            return found;
+    return nullptr;
+}
+
 AudioWorkspaceDeliveryReceipt receipt(TimelineDeliveryOutcome outcome)
 {
     return {otherProject, audio, story, Target::resolve, outcome};
@@ -390,6 +401,45 @@ private Q_SLOTS:
         QCOMPARE(w.view.workspaceRoute()->selectedStage(), Stage::transcript);
         QCOMPARE(w.view.workspaceRoute()->selectionOrigin(),
                  AudioWorkspaceRouteController::SelectionOrigin::explicit_);
+    }
+
+    // In a narrow window the bar wraps its texts inside itself, in the longer Russian too, rather than
+    // running past the window's edge.
+    void theNextStepBarsTextsStayInsideANarrowWindow()
+    {
+        Window w;
+        w.settings.setLocale(TavlinPresentationLocale::ru);
+        w.view.setNextStepSummarySource(
+            [](Stage stage, const AudioWorkspaceSnapshot &,
+               const TavlinWorkspaceCatalog &strings) -> std::optional<AudioWorkspaceNextStepSummary> {
+                if (stage != Stage::scripts)
+                    return std::nullopt;
+                return AudioWorkspaceNextStepSummary{Stage::export_, strings.versionReady,
+                                                     strings.versionReadyDescription, strings.openMontage};
+            });
+        AudioWorkspaceSnapshot noAudio = audioReady();
+        noAudio.materials.audioReadDisposition = Disposition::pending(std::nullopt, std::nullopt);
+        w.show(composeReady());
+        QVERIFY(w.open());
+        w.window->resize(960, 600);
+        for (const auto &[stage, text] :
+             {std::pair(Stage::scripts, u"audio-workspace-next-step-description"_s),
+              std::pair(Stage::files, u"audio-workspace-next-step-blocked-reason"_s)}) {
+            if (stage == Stage::files)
+                w.show(noAudio);
+            w.view.selectWorkspaceStage(stage);
+            QQuickItem *bar = nullptr;
+            QTRY_VERIFY((bar = w.item(u"audio-workspace-next-step-"_s + rawValue(stage))));
+            QTRY_VERIFY(bar->width() < 960);
+            // The bar lays its texts out twice, in one row and in a column, and shows one of them.
+            QQuickItem *words = nullptr;
+            QTRY_VERIFY((words = visibleItem(bar, text)) && words->width() > 0);
+            const qreal right = words->mapToScene({words->width(), 0}).x();
+            const qreal barRight = bar->mapToScene({bar->width(), 0}).x();
+            QTRY_VERIFY2(words->mapToScene({words->width(), 0}).x() <= barRight - 32,
+                         qPrintable(u"%1 ends at %2, the bar at %3"_s.arg(text).arg(right).arg(barRight)));
+            QVERIFY(words->property("contentWidth").toReal() <= words->width() + 0.5);
+        }
     }
 
     // The desktop's switch reaches the transcript reader and the story arc deck while they are shown.
