@@ -86,11 +86,12 @@ private Q_SLOTS:
             const QString english = property.readOnGadget(&en).toString();
             const QString russian = property.readOnGadget(&ru).toString();
             QVERIFY2(!english.isEmpty() && !russian.isEmpty(), property.name());
-            const bool shared =
-                qstrcmp(property.name(), "email") == 0 || qstrcmp(property.name(), "emailPlaceholder") == 0;
+            // The example address reads the same in both; the field's label is in the interface language.
+            const bool shared = qstrcmp(property.name(), "emailPlaceholder") == 0;
             QVERIFY2(shared == (english == russian), property.name());
         }
         QCOMPARE(en.submitting, QStringLiteral("Signing in..."));
+        QCOMPARE(ru.email, QStringLiteral("Электронная почта"));
         QCOMPARE(ru.minimumLength, ru.passwordHint);
         QVERIFY(en.minimumLength != en.passwordHint);
         QCOMPARE(en.text(SignInMessage::sessionExpired), en.sessionExpired);
