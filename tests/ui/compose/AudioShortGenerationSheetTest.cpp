@@ -192,6 +192,41 @@ struct Host
     AudioShortGenerationSheetPresenter &sheet() { return *presenter.sheet(); }
 };
 
+// The host's sheet in a window of its own; make() builds the popup over the host, open() shows
+// the window and opens it.
+struct SheetWindow
+{
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QObject> popup;
+    QString error;
+
+    bool make(Host &host)
+    {
+        engine.addImportPath(u"qrc:/qt/qml"_s);
+        window.resize(900, 800);
+        QQmlComponent component(&engine);
+        component.setData("import Tavlin.Ui\nAudioShortGenerationHost {}\n", QUrl());
+        popup.reset(
+            component.createWithInitialProperties({{u"host"_s, QVariant::fromValue(&host.presenter)}}));
+        if (!popup) {
+            error = component.errorString();
+            return false;
+        }
+        popup->setProperty("parent", QVariant::fromValue(window.contentItem()));
+        return true;
+    }
+    bool open()
+    {
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return false;
+        QMetaObject::invokeMethod(popup.get(), "open");
+        return QTest::qWaitFor([&] { return popup->property("opened").toBool(); });
+    }
+    QQuickItem *content() const { return popup->property("contentItem").value<QQuickItem *>(); }
+};
+
 Event beat(int position)
 {
     return {Event::Beat{position, {}, {}, {}, {}}};
@@ -517,22 +552,10 @@ private Q_SLOTS:
         host.store.select(selection());
         host.sheet().moveDuration(10);
 
-        QQmlEngine engine;
-        engine.addImportPath(u"qrc:/qt/qml"_s);
-        QQuickWindow window;
-        window.resize(900, 800);
-        QQmlComponent component(&engine);
-        component.setData("import Tavlin.Ui\nAudioShortGenerationHost {}\n", QUrl());
-        std::unique_ptr<QObject> popup(
-            component.createWithInitialProperties({{u"host"_s, QVariant::fromValue(&host.presenter)}}));
-        QVERIFY2(popup, qPrintable(component.errorString()));
-        popup->setProperty("parent", QVariant::fromValue(window.contentItem()));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QMetaObject::invokeMethod(popup.get(), "open");
-        QTRY_VERIFY(popup->property("opened").toBool());
-
-        auto *content = popup->property("contentItem").value<QQuickItem *>();
+        SheetWindow shown;
+        QVERIFY2(shown.make(host), qPrintable(shown.error));
+        QVERIFY(shown.open());
+        QQuickItem *content = shown.content();
         QQuickItem *scroll = test::findQuickItem(content, u"audio-short-scroll"_s);
         QVERIFY(scroll);
         QQuickItem *bar = nullptr;
@@ -564,19 +587,11 @@ private Q_SLOTS:
             AudioShortCandidate::candidates(candidateList()), TavlinPresentationLocale::en, true,
             [&](const AudioShortCandidate &c) { chosen.append(c); });
 
-        QQmlEngine engine;
-        engine.addImportPath(u"qrc:/qt/qml"_s);
-        QQuickWindow window;
-        window.resize(900, 800);
-        QQmlComponent hostComponent(&engine);
-        hostComponent.setData("import Tavlin.Ui\nAudioShortGenerationHost {}\n", QUrl());
-        QVERIFY2(hostComponent.isReady(), qPrintable(hostComponent.errorString()));
-        std::unique_ptr<QObject> popup(
-            hostComponent.createWithInitialProperties({{u"host"_s, QVariant::fromValue(&host.presenter)}}));
-        QVERIFY2(popup, qPrintable(hostComponent.errorString()));
-        popup->setProperty("parent", QVariant::fromValue(window.contentItem()));
+        SheetWindow shown;
+        QVERIFY2(shown.make(host), qPrintable(shown.error));
+        std::unique_ptr<QObject> &popup = shown.popup;
 
-        QQmlComponent panelComponent(&engine);
+        QQmlComponent panelComponent(&shown.engine);
         panelComponent.setData("import Tavlin.Ui\nAudioShortGenerationCandidatesPanel { width: 400 }\n",
                                QUrl());
         QVERIFY2(panelComponent.isReady(), qPrintable(panelComponent.errorString()));
@@ -584,12 +599,9 @@ private Q_SLOTS:
             panelComponent.createWithInitialProperties({{u"panel"_s, QVariant::fromValue(&panel)}}));
         auto *panelItem = qobject_cast<QQuickItem *>(panelObject.get());
         QVERIFY(panelItem);
-        panelItem->setParentItem(window.contentItem());
+        panelItem->setParentItem(shown.window.contentItem());
 
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QMetaObject::invokeMethod(popup.get(), "open");
-        QTRY_VERIFY(popup->property("opened").toBool());
+        QVERIFY(shown.open());
         QVERIFY(host.sheet().isShown());
         QCOMPARE(host.safety.events.size(), 2);
         QVERIFY(host.safety.events.contains(u"shown operation"_s));
@@ -628,9 +640,9 @@ private Q_SLOTS:
         QCOMPARE(host.generates, 0);
 
         // Escape is Cancel.
-        window.requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        QTest::keyClick(&window, Qt::Key_Escape);
+        shown.window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+        QTest::keyClick(&shown.window, Qt::Key_Escape);
         QCOMPARE(host.closes, 1);
 
         // The panel lists both candidates; a row's button chooses its candidate.

@@ -23,6 +23,27 @@ namespace main_window_test {
 
 using namespace tavlin;
 
+// The main window over its own settings, in the light theme, shown.
+struct ShownWindow
+{
+    VolatileUserDefaults defaults;
+    TavlinPresentationSettings settings{defaults, TavlinTheme::light};
+    SessionAreaPresenter presenter{settings, SessionActions{}};
+    TavlinAppCommands commands{settings};
+    QQmlEngine engine;
+    QString error;
+    std::unique_ptr<QQuickWindow> window;
+
+    bool show()
+    {
+        window = ui::createMainWindow(engine, presenter, settings, commands, &error);
+        if (!window)
+            return false;
+        window->show();
+        return QTest::qWaitForWindowExposed(window.get());
+    }
+};
+
 class MainWindowTest : public test::QmlTestCase
 {
     Q_OBJECT
@@ -65,16 +86,10 @@ private Q_SLOTS:
     // The in-window menu bar, its items and its menus take the theme's colours.
     void theMenuBarFollowsTheTheme()
     {
-        VolatileUserDefaults defaults;
-        TavlinPresentationSettings settings(defaults, TavlinTheme::light);
-        SessionAreaPresenter presenter(settings, SessionActions{});
-        TavlinAppCommands commands(settings);
-        QQmlEngine engine;
-        QString error;
-        const auto window = ui::createMainWindow(engine, presenter, settings, commands, &error);
-        QVERIFY2(window, qPrintable(error));
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        ShownWindow shown;
+        QVERIFY2(shown.show(), qPrintable(shown.error));
+        QQuickWindow *window = shown.window.get();
+        TavlinPresentationSettings &settings = shown.settings;
         auto *bar = window->findChild<QQuickItem *>(QStringLiteral("main-menu-bar"));
         auto *menu = window->findChild<QObject *>(QStringLiteral("file-menu"));
         QVERIFY(bar && menu);
@@ -95,18 +110,11 @@ private Q_SLOTS:
     // A picker's list, as the audio language's: the item under the pointer reads in both themes.
     void aPickersHoveredItemReadsInBothThemes()
     {
-        VolatileUserDefaults defaults;
-        TavlinPresentationSettings settings(defaults, TavlinTheme::light);
-        SessionAreaPresenter presenter(settings, SessionActions{});
-        TavlinAppCommands commands(settings);
-        QQmlEngine engine;
-        QString error;
-        const auto window = ui::createMainWindow(engine, presenter, settings, commands, &error);
-        QVERIFY2(window, qPrintable(error));
-        window->resize(900, 700);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QQmlComponent component(&engine);
+        ShownWindow shown;
+        QVERIFY2(shown.show(), qPrintable(shown.error));
+        QQuickWindow *window = shown.window.get();
+        TavlinPresentationSettings &settings = shown.settings;
+        QQmlComponent component(&shown.engine);
         component.setData(
             "import QtQuick.Controls.Basic\nComboBox { width: 200; hoverEnabled: true; model: [\"Русский\", "
             "\"English\"] }\n",
@@ -126,7 +134,7 @@ private Q_SLOTS:
             auto *item = evaluate("popup.contentItem.itemAtIndex(1)").value<QQuickItem *>();
             QVERIFY(item);
             QTRY_VERIFY(item->width() > 0);
-            QTest::mouseMove(window.get(),
+            QTest::mouseMove(window,
                              item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
             QTRY_VERIFY(item->property("highlighted").toBool());
             const QColor text =
