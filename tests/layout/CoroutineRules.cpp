@@ -1,4 +1,5 @@
 #include "layout/CoroutineRules.h"
+#include "layout/SourceScan.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -56,11 +57,6 @@ QByteArray codeOnly(const QByteArray &source)
         }
     }
     return code;
-}
-
-bool isIdentifierChar(char c)
-{
-    return std::isalnum(uchar(c)) || c == '_';
 }
 
 // Whether a capture list owns nothing: empty, or only references and this.

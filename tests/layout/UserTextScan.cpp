@@ -1,4 +1,5 @@
 #include "layout/UserTextScan.h"
+#include "layout/SourceScan.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -13,11 +14,6 @@
 namespace tavlin::test {
 
 namespace {
-
-bool isIdentifierChar(char c)
-{
-    return std::isalnum(uchar(c)) || c == '_';
-}
 
 bool isBlank(const QByteArray &source, qsizetype from, qsizetype to)
 {
