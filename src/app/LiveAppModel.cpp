@@ -272,6 +272,7 @@ void bindSessionArea(AppModel &model, SessionAreaPresenter &presenter)
     auto update = [&model, &presenter] {
         presenter.setSessionState(model.sessionState());
         presenter.setSessionTokenPersistence(model.sessionTokenPersistence());
+        presenter.setSessionTokenKeychainLost(model.isSessionTokenKeychainLost());
         presenter.setUnavailableRecoveryPersistence(model.unavailableRecoveryPersistence());
         presenter.setEngineState(model.engineState());
     };

@@ -269,6 +269,8 @@ public:
     // Published state.
     const EngineState &engineState() const;
     SessionTokenPersistence sessionTokenPersistence() const;
+    // The token is kept in memory because the keyring could not be used, not because of the build.
+    bool isSessionTokenKeychainLost() const;
     const SessionState &sessionState() const;
     const QSet<QUuid> &pendingProjectDeletionIDs() const;
     const ProjectCreationState &projectCreationState() const;

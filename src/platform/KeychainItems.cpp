@@ -1,6 +1,7 @@
 #include "platform/KeychainItems.h"
 
 #include "platform/LogCategories.h"
+#include "platform/SecretServiceReachability.h"
 
 #include <QCoroSignal>
 #include <qt6keychain/keychain.h>
@@ -38,7 +39,14 @@ QCoro::Task<std::int32_t> run(Job &job)
     job.setInsecureFallback(false);
     job.start();
     co_await qCoro(&job, &QKeychain::Job::finished);
-    const std::int32_t status = statusOf(job.error());
+    std::int32_t status = statusOf(job.error());
+    // The keyring library reports a missing bus, a missing Secret Service and one without a
+    // collection to write into as a general failure; they all mean that there is no keyring.
+    if (status == KeychainStatus::notAvailable) {
+        const bool reachable = co_await secretServiceCanKeepItems();
+        if (!reachable)
+            status = KeychainStatus::interactionNotAllowed;
+    }
     if (status != 0 && status != KeychainStatus::itemNotFound)
         qCDebug(lcPlatform) << "keychain call failed with status" << status;
     co_return status;
