@@ -204,6 +204,7 @@ std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &id
         dependencies.portableXMLDownloadSession =
             makeDefaultPortableXMLDownloadSession(dependencies.apiClient, factories.transferSession());
     dependencies.projectStorageHygiene = makeProjectStorageHygiene(std::move(factories.storageHygiene), root);
+    dependencies.scenarioDraftStore = makeScenarioDraftStore(root);
     dependencies.projectTimelinePreviewSnapshotStore = std::move(factories.previewSnapshotStore);
     dependencies.projectTimelineSelectionEvidenceStore = [root](QUuid id) {
         return makeProjectTimelineSelectionEvidenceStore(id, root);

@@ -91,6 +91,7 @@ namespace tavlin {
 class ProjectAudioArtifactBindingStore;
 class ProjectAudioDownloadCoordinator;
 class ProjectStorageHygiene;
+class ScenarioDraftStore;
 class TimelinePreviewSnapshotStore;
 class TokenStore;
 class WebsiteHomeAPI;
@@ -188,6 +189,8 @@ struct AppModelDependencies
     std::shared_ptr<ScenarioGenerationService> scenarioGenerationService;
     // How the composer's generations wait out lost connections and generations already running.
     ScenarioGenerationRecoveryPolicy scenarioGenerationRecoveryPolicy = ScenarioGenerationRecoveryPolicy::live();
+    // Where each project's story settings are kept; none: in memory for the life of the model.
+    std::shared_ptr<ScenarioDraftStore> scenarioDraftStore;
     // Called once per rebuild of the workspace snapshot.
     std::function<void()> audioWorkspaceSnapshotBuildObserver;
     // Refresh, content reads, timeline choice
