@@ -425,8 +425,7 @@ HttpReply Api::generateShortStream(Call &call)
     const auto content = readyContent(call);
     if (!content)
         return content.error();
-    if (*shortId >=
-        qint64(shortCandidateSegments(content->value(QStringLiteral("segments")).toArray()).size()))
+    if (*shortId >= qint64(shortCandidateSegments(*content).size()))
         return detail(404, QStringLiteral("Short candidate not found"));
     return attachGeneration(call, pins, std::move(request), *content, QStringLiteral("short|"),
                             [](StoryGeneration &generation, const QJsonObject &content) {
