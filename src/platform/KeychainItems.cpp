@@ -32,21 +32,23 @@ std::int32_t statusOf(QKeychain::Error error)
     return KeychainStatus::notAvailable;
 }
 
+// A session without a usable keyring (no bus, no Secret Service, no default collection, or a
+// locked one) is one in which the keyring cannot be used now: the call is not made, so the keyring
+// never prompts to create or unlock a collection, and the keyring library never reports the
+// missing pieces as a general failure.
 template<typename Job>
 QCoro::Task<std::int32_t> run(Job &job)
 {
+    const bool usable = co_await secretServiceCanKeepItems();
+    if (!usable) {
+        qCDebug(lcPlatform, "no usable keyring in this session");
+        co_return KeychainStatus::interactionNotAllowed;
+    }
     job.setAutoDelete(false);
     job.setInsecureFallback(false);
     job.start();
     co_await qCoro(&job, &QKeychain::Job::finished);
-    std::int32_t status = statusOf(job.error());
-    // The keyring library reports a missing bus, a missing Secret Service and one without a
-    // collection to write into as a general failure; they all mean that there is no keyring.
-    if (status == KeychainStatus::notAvailable) {
-        const bool reachable = co_await secretServiceCanKeepItems();
-        if (!reachable)
-            status = KeychainStatus::interactionNotAllowed;
-    }
+    const std::int32_t status = statusOf(job.error());
     if (status != 0 && status != KeychainStatus::itemNotFound)
         qCDebug(lcPlatform) << "keychain call failed with status" << status;
     co_return status;
