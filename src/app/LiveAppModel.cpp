@@ -204,6 +204,7 @@ std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &id
         dependencies.portableXMLDownloadSession =
             makeDefaultPortableXMLDownloadSession(dependencies.apiClient, factories.transferSession());
     dependencies.projectStorageHygiene = makeProjectStorageHygiene(std::move(factories.storageHygiene), root);
+    dependencies.scenarioDraftStore = makeScenarioDraftStore(root);
     dependencies.projectTimelinePreviewSnapshotStore = std::move(factories.previewSnapshotStore);
     dependencies.projectTimelineSelectionEvidenceStore = [root](QUuid id) {
         return makeProjectTimelineSelectionEvidenceStore(id, root);
@@ -272,6 +273,7 @@ void bindSessionArea(AppModel &model, SessionAreaPresenter &presenter)
     auto update = [&model, &presenter] {
         presenter.setSessionState(model.sessionState());
         presenter.setSessionTokenPersistence(model.sessionTokenPersistence());
+        presenter.setSessionTokenKeychainLost(model.isSessionTokenKeychainLost());
         presenter.setUnavailableRecoveryPersistence(model.unavailableRecoveryPersistence());
         presenter.setEngineState(model.engineState());
     };

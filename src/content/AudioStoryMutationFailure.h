@@ -11,6 +11,8 @@ enum class AudioStoryMutationFailure {
     connectionUnavailable,
     invalidServerState,
     cancelled,
+    // A search for another quote found none; nothing was written and editing goes on.
+    noAlternative,
 };
 
 } // namespace tavlin

@@ -457,6 +457,7 @@ QCoro::Task<bool> AudioStoryQuoteDiscoveryStore::submit(AudioQuotesState quotesS
     case AudioStoryMutationFailure::guardUnavailable:
     case AudioStoryMutationFailure::writeInProgress:
     case AudioStoryMutationFailure::cancelled:
+    case AudioStoryMutationFailure::noAlternative:
         m_feedback = Feedback::guardUnavailable;
         break;
     }

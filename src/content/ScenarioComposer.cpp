@@ -158,6 +158,9 @@ void ScenarioComposer::updateContext(std::optional<ScenarioTranscriptContext> co
         m_materialSummary.reset();
         m_themesTouched = false;
         clearMaterialSelections(m_draft);
+        // Notes and choices belong to their project: another project's never go along.
+        if (after && (!before || before->projectID != after->projectID))
+            adoptProjectDraft();
     }
     alignToContext(m_draft);
     if (m_updateDraftBaseline) {
@@ -165,6 +168,7 @@ void ScenarioComposer::updateContext(std::optional<ScenarioTranscriptContext> co
         if (*m_updateDraftBaseline == m_draft)
             m_updateDraftBaseline.reset();
     }
+    persistDraft();
     Q_EMIT changed();
     publishState(ScenarioComposerState::of(ComposerKind::idle));
 }
@@ -263,6 +267,30 @@ void ScenarioComposer::resetForAccountChange()
     m_themesTouched = false;
     m_draft = ScenarioDraft{};
     Q_EMIT changed();
+}
+
+void ScenarioComposer::setDraftStore(std::shared_ptr<ScenarioDraftStore> store)
+{
+    m_draftStore = store ? std::move(store) : std::make_shared<VolatileScenarioDraftStore>();
+}
+
+void ScenarioComposer::adoptProjectDraft()
+{
+    m_updateDraftBaseline.reset();
+    m_updateDraftBaselineThemesTouched = false;
+    const std::optional<StoredScenarioDraft> stored = m_draftStore->draft(m_context->projectID);
+    m_draft = stored ? stored->draft : ScenarioDraft{};
+    // Choices made on the material of another file of the project do not carry over.
+    if (stored && stored->fileID == m_context->fileID)
+        m_themesTouched = stored->themesTouched;
+    else
+        clearMaterialSelections(m_draft);
+}
+
+void ScenarioComposer::persistDraft()
+{
+    if (m_context)
+        m_draftStore->save(m_context->projectID, {m_draft, m_context->fileID, m_themesTouched});
 }
 
 bool ScenarioComposer::isGenerationReady() const

@@ -5,6 +5,7 @@
 #include "content/AudioMaterialSummary.h"
 #include "content/LegacyAudioApprovalState.h"
 #include "content/ScenarioDraft.h"
+#include "content/ScenarioDraftStore.h"
 #include "content/ScenarioGenerationEventConsumer.h"
 #include "content/ScenarioGenerationFailure.h"
 #include "content/ScenarioGenerationFailureDiagnostic.h"
@@ -157,6 +158,11 @@ public:
     void updateMaterialSummary(std::optional<AudioMaterialSummary> summary);
     // After a sign-in of another user: no context and the default draft.
     void resetForAccountChange();
+    // Where each project's settings are kept: a context of another project brings that project's
+    // own settings back (the default ones for a project that has none), and every change of the
+    // settings is kept for the project of the context. Without a store the settings of a project
+    // last as long as its context.
+    void setDraftStore(std::shared_ptr<ScenarioDraftStore> store);
 
     // Readiness.
     bool isGenerationReady() const;
@@ -248,6 +254,9 @@ private:
     void normalizeDraft(ScenarioDraft &draft) const;
     void reconcileDraft(const std::optional<AudioMaterialSummary> &summary);
     void resetAfterDraftChange();
+    // The settings of the context's project, as they were kept; the default ones when none were.
+    void adoptProjectDraft();
+    void persistDraft();
 
     std::optional<ScenarioTranscriptContext> m_context;
     std::optional<AudioMaterialSummary> m_materialSummary;
@@ -270,6 +279,7 @@ private:
     std::optional<ScenarioDraft> m_updateDraftBaseline;
     bool m_updateDraftBaselineThemesTouched = false;
     std::optional<ScenarioDraft> m_submittedUpdateDraft;
+    std::shared_ptr<ScenarioDraftStore> m_draftStore = std::make_shared<VolatileScenarioDraftStore>();
 };
 
 } // namespace tavlin

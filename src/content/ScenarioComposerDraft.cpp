@@ -85,6 +85,7 @@ void ScenarioComposer::updateDraft(const DraftMutation &mutation)
     if (draft.selectedThemes != m_draft.selectedThemes)
         m_themesTouched = true;
     m_draft = std::move(draft);
+    persistDraft();
     Q_EMIT changed();
     resetAfterDraftChange();
 }
@@ -130,6 +131,7 @@ void ScenarioComposer::updateMaterialSummary(std::optional<AudioMaterialSummary>
         return;
     m_materialSummary = scoped;
     reconcileDraft(m_materialSummary);
+    persistDraft();
     Q_EMIT changed();
 }
 
@@ -165,6 +167,7 @@ void ScenarioComposer::discardUpdateDraft()
     reconcileDraft(m_materialSummary);
     const QStringList speakers = m_context ? m_context->speakers : QStringList();
     m_draft.selectedSpeakers.removeIf([&](const QString &speaker) { return !speakers.contains(speaker); });
+    persistDraft();
     Q_EMIT changed();
     resetAfterDraftChange();
 }

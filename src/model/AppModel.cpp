@@ -62,6 +62,7 @@ AppModel::AppModel(AppModelDependencies dependencies, QObject *parent)
     m_composer = new ScenarioComposer(
         std::move(dependencies.scenarioGenerationService),
         ScenarioGenerationEventConsumer{std::move(dependencies.scenarioGenerationRecoveryPolicy)}, ScenarioDraft{}, this);
+    m_composer->setDraftStore(std::move(dependencies.scenarioDraftStore));
     connect(m_composer, &ScenarioComposer::changed, this, [this] { m_cachedSnapshot.reset(); });
     installScenarioComposerHandlers();
     m_snapshotBuildObserver = std::move(dependencies.audioWorkspaceSnapshotBuildObserver);

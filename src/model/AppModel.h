@@ -91,6 +91,7 @@ namespace tavlin {
 class ProjectAudioArtifactBindingStore;
 class ProjectAudioDownloadCoordinator;
 class ProjectStorageHygiene;
+class ScenarioDraftStore;
 class TimelinePreviewSnapshotStore;
 class TokenStore;
 class WebsiteHomeAPI;
@@ -188,6 +189,8 @@ struct AppModelDependencies
     std::shared_ptr<ScenarioGenerationService> scenarioGenerationService;
     // How the composer's generations wait out lost connections and generations already running.
     ScenarioGenerationRecoveryPolicy scenarioGenerationRecoveryPolicy = ScenarioGenerationRecoveryPolicy::live();
+    // Where each project's story settings are kept; none: in memory for the life of the model.
+    std::shared_ptr<ScenarioDraftStore> scenarioDraftStore;
     // Called once per rebuild of the workspace snapshot.
     std::function<void()> audioWorkspaceSnapshotBuildObserver;
     // Refresh, content reads, timeline choice
@@ -269,6 +272,8 @@ public:
     // Published state.
     const EngineState &engineState() const;
     SessionTokenPersistence sessionTokenPersistence() const;
+    // The token is kept in memory because the keyring could not be used, not because of the build.
+    bool isSessionTokenKeychainLost() const;
     const SessionState &sessionState() const;
     const QSet<QUuid> &pendingProjectDeletionIDs() const;
     const ProjectCreationState &projectCreationState() const;

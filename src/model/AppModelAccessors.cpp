@@ -13,6 +13,11 @@ auto AppModel::sessionTokenPersistence() const -> SessionTokenPersistence
     return m_session.tokenPersistence;
 }
 
+bool AppModel::isSessionTokenKeychainLost() const
+{
+    return m_session.tokenKeychainLost;
+}
+
 auto AppModel::sessionState() const -> const SessionState &
 {
     return m_session.state;

@@ -11,7 +11,11 @@ namespace tavlin {
 namespace {
 
 using Candidate = AudioStoryAlternativeCandidate;
-using Found = APICallOutcome<std::pair<Candidate, MaterialRevisionEvidence>>;
+// None when the service has no other quote for the beat.
+using Answer = std::pair<std::optional<Candidate>, MaterialRevisionEvidence>;
+using Found = APICallOutcome<Answer>;
+
+constexpr int nothingFoundStatus = 404;
 
 QCoro::Task<Found> sendFindAlternative(std::shared_ptr<AudioStoryAlternativeAPI> api, QUuid projectID,
                                        QUuid fileID, QUuid storyID, QUuid beatID, QString hint,
@@ -20,9 +24,15 @@ QCoro::Task<Found> sendFindAlternative(std::shared_ptr<AudioStoryAlternativeAPI>
     QCoro::Task<APICallOutcome<AudioStoryAlternativeResponse>> sent = api->findAlternative(
         projectID, fileID, storyID, beatID, std::move(hint), revision, std::move(token), stop);
     APICallOutcome<AudioStoryAlternativeResponse> found = co_await std::move(sent);
-    if (!found)
+    if (!found) {
+        // The service answers a search that found nothing as a missing resource. A search writes
+        // nothing, so the revision it was sent with still stands.
+        if (const APIError *error = found.error().apiError();
+            error && *error == APIError::httpStatus(nothingFoundStatus))
+            co_return Found(Answer(std::nullopt, MaterialRevisionEvidence::missing()));
         co_return Found(std::unexpect, found.error());
-    co_return Found(std::pair(std::move(found->candidate), found->revisionEvidence));
+    }
+    co_return Found(Answer(std::move(found->candidate), found->revisionEvidence));
 }
 
 } // namespace
@@ -42,21 +52,26 @@ AppModel::findStoryBeatAlternative(QUuid fileID, QUuid storyID, QUuid beatID, QS
     if (!api || !beatShown)
         co_return Result(std::unexpect, AudioStoryMutationFailure::guardUnavailable);
 
-    RevisionGuardedWriteOperation<Candidate> write = [api, fileID, storyID, beatID,
-                                                      hint](QUuid projectID, qint64 revision, QString token,
-                                                            std::stop_token stop) {
+    RevisionGuardedWriteOperation<std::optional<Candidate>> write = [api, fileID, storyID, beatID, hint](
+                                                                        QUuid projectID, qint64 revision,
+                                                                        QString token, std::stop_token stop) {
         return sendFindAlternative(api, projectID, fileID, storyID, beatID, hint, revision, std::move(token),
                                    stop);
     };
     QPointer<AppModel> self(this);
     // A reply without a revision leaves the revision where it was.
-    QCoro::Task<Result> run =
-        performRevisionGuardedWrite<Candidate>(fileID, std::nullopt, true, std::move(write), stop);
-    Result found = co_await std::move(run);
+    QCoro::Task<std::expected<std::optional<Candidate>, AudioStoryMutationFailure>> run =
+        performRevisionGuardedWrite<std::optional<Candidate>>(fileID, std::nullopt, true, std::move(write),
+                                                              stop);
+    std::expected<std::optional<Candidate>, AudioStoryMutationFailure> found = co_await std::move(run);
     // The candidate belongs to the story it was asked for; another one on screen drops it.
     if (!self || selectedStoryID() != storyID)
         co_return Result(std::unexpect, AudioStoryMutationFailure::cancelled);
-    co_return found;
+    if (!found)
+        co_return Result(std::unexpect, found.error());
+    if (!found->has_value())
+        co_return Result(std::unexpect, AudioStoryMutationFailure::noAlternative);
+    co_return std::move(**found);
 }
 
 } // namespace tavlin

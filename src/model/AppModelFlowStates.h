@@ -126,6 +126,7 @@ struct AppModel::SessionFlow
 {
     SessionState state = SessionState::loading();
     SessionTokenPersistence tokenPersistence = SessionTokenPersistence::memoryOnly;
+    bool tokenKeychainLost = false;
     Generation generation = 0;
     std::optional<PendingUnauthorizedClear> pendingUnauthorizedClear;
     std::optional<QUuid> authenticatedUserID;

@@ -116,8 +116,10 @@ void AppModel::discardLocalWork(bool resetsLocalAudio)
 
 QCoro::Task<void> AppModel::publishSessionTokenPersistence()
 {
-    if (const auto *store = dynamic_cast<const SessionTokenStore *>(m_tokenStore.get()))
+    if (const auto *store = dynamic_cast<const SessionTokenStore *>(m_tokenStore.get())) {
         publish(m_session.tokenPersistence, store->persistence());
+        publish(m_session.tokenKeychainLost, store->lostKeychain());
+    }
     co_return;
 }
 

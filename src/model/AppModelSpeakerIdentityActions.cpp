@@ -237,6 +237,7 @@ QCoro::Task<ActionResult<Envelope>> AppModel::saveSpeakerIdentities(AudioSpeaker
             co_return failedWith<Envelope>(**refused);
         co_return failedWith<Envelope>(APIError::invalidResponse);
     case Failure::cancelled:
+    case Failure::noAlternative: // not a failure of a transcript edit
         break;
     }
     co_return failedWith<Envelope>(actionCancelled());

@@ -1,18 +1,19 @@
 // The stores of the live model and the folders they live in.
 #include "model/AppModelStoreBuilders.h"
 
+#include "content/ScenarioDraftStore.h"
 #include "media/FileProjectAudioArtifactBindingStore.h"
 #include "media/FileTimelinePreviewSnapshotStore.h"
 #include "media/KeychainAudioProcessingIdentityStore.h"
 #include "media/KeychainProjectAudioArtifactBindingStore.h"
-#include "media/MigratingProjectAudioArtifactBindingStore.h"
-#include "media/ProjectAudioArtifactFingerprintService.h"
-#include "media/VolatileAudioProcessingIdentityStore.h"
 #include "media/KeychainProjectTimelineSummaryStore.h"
+#include "media/MigratingProjectAudioArtifactBindingStore.h"
 #include "media/PrivateFiles.h"
+#include "media/ProjectAudioArtifactFingerprintService.h"
 #include "media/TimelineAssetIdentityGenerator.h"
 #include "media/TimelineLocatorRederiver.h"
 #include "media/UnreadableTimelinePreviewSnapshotStore.h"
+#include "media/VolatileAudioProcessingIdentityStore.h"
 #include "media/VolatileProjectTimelineSummaryStore.h"
 #include "model/FileProjectTimelineSelectionEvidenceStore.h"
 #include "model/ProjectStorageHygiene.h"
@@ -63,6 +64,14 @@ std::shared_ptr<ProjectStorageHygiene> makeProjectStorageHygiene(std::shared_ptr
     if (!base)
         return nullptr;
     return std::make_shared<FileProjectStorageHygiene>(*base);
+}
+
+std::shared_ptr<ScenarioDraftStore> makeScenarioDraftStore(const std::optional<QString> &storageRoot)
+{
+    const auto base = storageRoot ? storageRoot : applicationSupportBase();
+    if (!base)
+        return std::make_shared<VolatileScenarioDraftStore>();
+    return std::make_shared<FileScenarioDraftStore>(*base);
 }
 
 std::shared_ptr<TimelinePreviewSnapshotStore>

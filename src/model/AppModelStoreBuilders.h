@@ -16,6 +16,7 @@ class AudioProcessingIdentityStore;
 class ProjectAudioArtifactBindingStore;
 class ProjectAudioArtifactFingerprintService;
 class ProjectStorageHygiene;
+class ScenarioDraftStore;
 class ProjectTimelineSelectionEvidenceStore;
 class ProjectTimelineSummaryStore;
 class TimelineLocatorRederiver;
@@ -37,6 +38,8 @@ std::shared_ptr<TokenStore> makeTokenStore(const QString &service, bool memoryOn
 // The given hygiene, else one over the storage root or Application Support; none without either.
 std::shared_ptr<ProjectStorageHygiene> makeProjectStorageHygiene(std::shared_ptr<ProjectStorageHygiene> given,
                                                                  const std::optional<QString> &storageRoot);
+// Each project's story settings in its folder; in memory when there is no base folder.
+std::shared_ptr<ScenarioDraftStore> makeScenarioDraftStore(const std::optional<QString> &storageRoot);
 
 // Per-project builders, called at every project switch; each call makes new stores.
 std::shared_ptr<TimelinePreviewSnapshotStore>

@@ -1,6 +1,7 @@
 #include "platform/KeychainItems.h"
 
 #include "platform/LogCategories.h"
+#include "platform/SecretServiceReachability.h"
 
 #include <QCoroSignal>
 #include <qt6keychain/keychain.h>
@@ -31,9 +32,18 @@ std::int32_t statusOf(QKeychain::Error error)
     return KeychainStatus::notAvailable;
 }
 
+// A session without a usable keyring (no bus, no Secret Service, no default collection, or a
+// locked one) is one in which the keyring cannot be used now: the call is not made, so the keyring
+// never prompts to create or unlock a collection, and the keyring library never reports the
+// missing pieces as a general failure.
 template<typename Job>
 QCoro::Task<std::int32_t> run(Job &job)
 {
+    const bool usable = co_await secretServiceCanKeepItems();
+    if (!usable) {
+        qCDebug(lcPlatform, "no usable keyring in this session");
+        co_return KeychainStatus::interactionNotAllowed;
+    }
     job.setAutoDelete(false);
     job.setInsecureFallback(false);
     job.start();

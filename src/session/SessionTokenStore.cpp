@@ -19,6 +19,7 @@ bool SessionTokenStore::downgrade(const TokenStoreError &error)
         return false;
     m_persistentStore.reset();
     m_persistence = SessionTokenPersistence::memoryOnly;
+    m_lostKeychain = true;
     return true;
 }
 

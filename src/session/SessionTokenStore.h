@@ -22,6 +22,8 @@ public:
     QCoro::Task<TokenStoreResult<void>> remove() override;
 
     SessionTokenPersistence persistence() const { return m_persistence; }
+    // True once a keychain that could not be used turned the store memory-only.
+    bool lostKeychain() const { return m_lostKeychain; }
     const std::shared_ptr<TokenStore> &persistentStore() const { return m_persistentStore; }
 
 private:
@@ -31,6 +33,7 @@ private:
     VolatileTokenStore m_volatileStore;
     std::shared_ptr<TokenStore> m_persistentStore;
     SessionTokenPersistence m_persistence;
+    bool m_lostKeychain = false;
 };
 
 } // namespace tavlin

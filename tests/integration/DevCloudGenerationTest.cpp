@@ -297,6 +297,33 @@ private slots:
         QVERIFY(!usedTexts.contains(alternative.object()[u"text"_s].toString()));
     }
 
+    // A generated version leaves the material revision where it was: its terminal event carries no
+    // revision, so the client's first edit of the new version goes out with the one it holds.
+    void theNewVersionCanBeEditedAtTheRevisionBeforeIt()
+    {
+        const auto materials = cloud_->url(u"/projects/%1/current-materials"_s.arg(project_));
+        const qint64 before = http_->get(materials).object()[u"revision"_s].toInteger(-1);
+        QVERIFY(before >= 0);
+        const auto events = generate(body({{u"film_length"_s, u"medium"_s}}));
+        const auto done = ofType(events, u"done"_s);
+        QCOMPARE(done.size(), 1);
+        QVERIFY(!done[0].contains(u"material_revision"_s));
+        QCOMPARE(http_->get(materials).object()[u"revision"_s].toInteger(-1), before);
+
+        const auto made = story(events);
+        QStringList order;
+        for (const auto &beat : made[u"beats"_s].toArray())
+            order.prepend(beat[u"id"_s].toString());
+        QVERIFY(order.size() >= 2);
+        const auto reordered = http_->send(
+            "PATCH", fileUrl(u"/stories/%1/reorder"_s.arg(made[u"id"_s].toString())),
+            QJsonDocument(QJsonObject{{u"beat_ids"_s, QJsonArray::fromStringList(order)}}).toJson(),
+            {{"Content-Type", "application/json"},
+             {"X-Expected-Material-Revision", QByteArray::number(before)}});
+        QCOMPARE(reordered.status, 200);
+        QCOMPARE(reordered.header("X-Material-Revision"), QByteArray::number(before + 1));
+    }
+
     // The story a generation writes keeps what its stream said of each beat, so that its arc is the
     // shape the client drew while the story was written; a host's question scores below the
     // guest's strong lines.

@@ -279,6 +279,7 @@ private Q_SLOTS:
         const auto transcript = call("GET", QStringLiteral("/transcript")).object();
         QCOMPARE(transcript["segments"].toArray()[0].toObject()["text"].toString(),
                  QStringLiteral("A new line."));
+
         QVERIFY(transcript["speakers"].toArray().contains(QStringLiteral("Host")));
         const auto onlyHost = call("GET", QStringLiteral("/transcript?speaker=Host")).object();
         QCOMPARE(onlyHost["segments"].toArray().size(), 2);
@@ -305,6 +306,34 @@ private Q_SLOTS:
         QVERIFY(allowed.header("Content-Disposition").endsWith(".fcpxml\""));
         QVERIFY(allowed.body.contains("<fcpxml"));
         QCOMPARE(allowed.body.count("<asset-clip"), stories[0].toObject()["beats_count"].toInt() - 1);
+    }
+
+    // The material summary's standout moments and Short lines read as the transcript reads now.
+    void theSummaryFollowsCorrectedText()
+    {
+        const auto segments = call("GET", QStringLiteral("/transcript")).object()["segments"].toArray();
+        const auto before = call("GET", QStringLiteral("/story-summary")).object();
+        const QString moment = before["standout_moments"].toArray()[0].toObject()["text"].toString();
+        const QString clip = before["shorts_candidates"].toArray()[0].toObject()["text"].toString();
+        QVERIFY(!moment.isEmpty() && !clip.isEmpty());
+        int corrected = 0;
+        for (const auto &value : segments) {
+            const auto segment = value.toObject();
+            const QString text = segment["text"].toString();
+            if (text != moment && text != clip)
+                continue;
+            const auto edited =
+                call("PATCH", QStringLiteral("/transcript/segments/%1/text").arg(segment["id"].toString()),
+                     jsonBytes({{"text", QStringLiteral("Corrected %1.").arg(++corrected)}}));
+            QCOMPARE(edited.status, 200);
+        }
+        QVERIFY(corrected >= 1);
+        const auto after = call("GET", QStringLiteral("/story-summary")).object();
+        const QString movedMoment = after["standout_moments"].toArray()[0].toObject()["text"].toString();
+        const QString movedClip = after["shorts_candidates"].toArray()[0].toObject()["text"].toString();
+        QVERIFY2(movedMoment.startsWith(u"Corrected "), qPrintable(movedMoment));
+        QVERIFY2(movedClip.startsWith(u"Corrected "), qPrintable(movedClip));
+        QCOMPARE(after["id"], before["id"]);
     }
 
     void multicamTimelinesRefuseTheFinalCutExport()
@@ -444,6 +473,10 @@ private Q_SLOTS:
         QVERIFY(!quotes.isEmpty());
         QVERIFY(!quotes.contains(QStringLiteral("SPEAKER_00")) &&
                 !quotes.contains(QStringLiteral("SPEAKER_01")));
+        // The material summary speaks of the same people, and offers the same Short lines.
+        const QByteArray summary = call("GET", QStringLiteral("/story-summary")).body;
+        QVERIFY2(!summary.contains("SPEAKER_0"), summary.constData());
+        QVERIFY(summary.contains("\"speaker\":\"Anna\"") || summary.contains("\"speaker\":\"Tom\""));
 
         // The same names again move nothing.
         const auto again = save(after["source_revision"].toInteger(),

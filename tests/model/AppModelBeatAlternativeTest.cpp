@@ -39,6 +39,7 @@ class ScriptedAlternatives final : public AudioStoryAlternativeAPI
 {
 public:
     std::shared_ptr<Gate> gate;
+    std::optional<APIError> refusal;
     QList<std::pair<QUuid, QString>> requests;
 
     QCoro::Task<APICallOutcome<AudioStoryAlternativeResponse>> findAlternative(QUuid, QUuid, QUuid,
@@ -49,6 +50,8 @@ public:
         requests << std::pair(beatID, hint);
         if (auto held = gate)
             co_await held->pass();
+        if (refusal)
+            co_return APICallOutcome<AudioStoryAlternativeResponse>(std::unexpect, *refusal);
         co_return AudioStoryAlternativeResponse{candidate(), MaterialRevisionEvidence::missing()};
     }
 };
@@ -136,6 +139,37 @@ private Q_SLOTS:
                  (QList<std::pair<QUuid, QString>>{{beatB, QStringLiteral(" warmer ")}}));
         QCOMPARE(model_->audioStoryRevisionGuardState(), Guard::available(projectA, 7));
         QCOMPARE(model_->audioStoryMutationOwner(), std::nullopt);
+    }
+
+    // A search that found nothing is said so and leaves editing on: nothing was written. A refusal
+    // for any other reason still stops writes until the project is reloaded.
+    void aSearchThatFindsNothingKeepsEditingOn_data()
+    {
+        QTest::addColumn<APIError>("refusal");
+        QTest::addColumn<Failure>("failure");
+        QTest::addColumn<bool>("editingGoesOn");
+        QTest::newRow("nothing found") << APIError::httpStatus(404) << Failure::noAlternative << true;
+        QTest::newRow("server error") << APIError::httpStatus(500) << Failure::connectionUnavailable << false;
+        QTest::newRow("no connection") << APIError::transport << Failure::connectionUnavailable << false;
+    }
+    void aSearchThatFindsNothingKeepsEditingOn()
+    {
+        QFETCH(APIError, refusal);
+        QFETCH(Failure, failure);
+        QFETCH(bool, editingGoesOn);
+        alternatives_->refusal = refusal;
+        QCOMPARE(QCoro::waitFor(model_->findStoryBeatAlternative(fileF, storyA, beatA, QString())),
+                 Found(std::unexpect, failure));
+        QCOMPARE(model_->audioStoryRevisionGuardState(),
+                 editingGoesOn ? Guard::available(projectA, 7) : Guard::unavailable(projectA));
+        QCOMPARE(model_->audioStoryMutationOwner(), std::nullopt);
+        if (!editingGoesOn)
+            return;
+        // The user may search again at once, with another hint.
+        alternatives_->refusal.reset();
+        QCOMPARE(
+            QCoro::waitFor(model_->findStoryBeatAlternative(fileF, storyA, beatA, QStringLiteral("calm"))),
+            Found(candidate()));
     }
 
     void anAnswerForAStoryNoLongerShownIsDropped()

@@ -103,6 +103,7 @@ private slots:
         SessionTokenStore session(keychain_);
         const auto saved = wait(session.save(QStringLiteral("tok")));
         QCOMPARE(saved.has_value(), downgrades);
+        QCOMPARE(session.lostKeychain(), downgrades);
         if (downgrades) {
             // The session lives on in memory for the rest of the process.
             QCOMPARE(session.persistence(), SessionTokenPersistence::memoryOnly);
@@ -135,6 +136,7 @@ private slots:
     {
         SessionTokenStore session(nullptr);
         QCOMPARE(session.persistence(), SessionTokenPersistence::memoryOnly);
+        QVERIFY(!session.lostKeychain()); // memory-only by the build, not for want of a keyring
         QCOMPARE(wait(session.read()).value(), std::nullopt);
         QVERIFY(wait(session.save(QStringLiteral("tok"))));
         QCOMPARE(wait(session.read()).value(), QStringLiteral("tok"));

@@ -492,7 +492,7 @@ HttpReply Api::storySummary(Call &call)
     const auto content = readyContent(call);
     if (!content)
         return json(200, QJsonValue()); // no summary yet
-    return json(200, content->value(QStringLiteral("summary")).toObject());
+    return json(200, currentMaterialSummary(call.id("file_id"), *content));
 }
 
 HttpReply Api::requestStorySummary(Call &call)
@@ -523,7 +523,7 @@ HttpReply Api::storySummaryRequest(Call &call)
                                      {QStringLiteral("source_revision"),
                                       content->value(QStringLiteral("transcript_revision")).toInteger()},
                                      {QStringLiteral("summary"),
-                                      content->value(QStringLiteral("summary")).toObject()}});
+                                      currentMaterialSummary(call.id("file_id"), *content)}});
     }
     return notFound("Summary request");
 }

@@ -425,8 +425,7 @@ HttpReply Api::generateShortStream(Call &call)
     const auto content = readyContent(call);
     if (!content)
         return content.error();
-    if (*shortId >=
-        qint64(shortCandidateSegments(content->value(QStringLiteral("segments")).toArray()).size()))
+    if (*shortId >= qint64(shortCandidateSegments(*content).size()))
         return detail(404, QStringLiteral("Short candidate not found"));
     return attachGeneration(call, pins, std::move(request), *content, QStringLiteral("short|"),
                             [](StoryGeneration &generation, const QJsonObject &content) {
@@ -591,9 +590,10 @@ QByteArray Api::publishGeneratedStory(const StoryGeneration &generation)
     auto stories = stored->value(QStringLiteral("stories")).toArray();
     stories.append(story);
     stored->insert(QStringLiteral("stories"), stories);
-    // A new story changes the materials as any story write does. The revision goes first: a
-    // raised revision without a new story costs a client a reload, a story it is not told of more.
-    if (!bumpMaterialRevision(generation.projectId) || !saveContent(generation.fileId, *stored))
+    // A generated version adds a story but leaves the material it was written from as it was, so
+    // the revision stays: the terminal event has no field to carry a new one, and a client that
+    // edits the new version right away writes with the revision it already holds.
+    if (!saveContent(generation.fileId, *stored))
         return errorBlock("story_publication_failed", generation.identity);
     return eventBlock(
         QStringLiteral("done"),

@@ -112,8 +112,66 @@ QStringList themesBySpeech(const QJsonArray &segments)
     return order;
 }
 
+// The segments offered as Short candidates: lines that stand on their own first, then the guest's,
+// then any; three spread over the talk. The host is the transcription's first voice, under whatever
+// label it carries now.
+std::vector<qsizetype> candidateSegments(const QJsonArray &segments, const QString &hostLabel)
+{
+    std::vector<qsizetype> strong, guest, any;
+    for (qsizetype i = 0; i < segments.size(); ++i) {
+        const auto segment = segments[i].toObject();
+        if (segment.value(QStringLiteral("_strong")).toBool())
+            strong.push_back(i);
+        else if (segment.value(QStringLiteral("speaker")).toString() != hostLabel)
+            guest.push_back(i);
+        else
+            any.push_back(i);
+    }
+    auto pool = strong;
+    for (const auto *more : {&guest, &any}) {
+        if (pool.size() >= 3)
+            break;
+        pool.insert(pool.end(), more->begin(), more->end());
+    }
+    std::ranges::sort(pool);
+    std::vector<qsizetype> chosen;
+    const size_t count = std::min<size_t>(3, pool.size());
+    for (size_t i = 0; i < count; ++i)
+        chosen.push_back(pool[i * pool.size() / count]);
+    return chosen;
+}
+
+QJsonArray candidatesOf(const QJsonArray &segments, const QString &hostLabel)
+{
+    QJsonArray candidates;
+    const auto chosen = candidateSegments(segments, hostLabel);
+    for (size_t i = 0; i < chosen.size(); ++i) {
+        const auto segment = segments[chosen[i]].toObject();
+        const double seconds = segment.value(QStringLiteral("end_time")).toDouble() -
+                               segment.value(QStringLiteral("start_time")).toDouble();
+        candidates.append(QJsonObject{
+            {QStringLiteral("text"), segment.value(QStringLiteral("text"))},
+            {QStringLiteral("estimated_duration_seconds"), std::clamp(seconds * 3, 10.0, 60.0)},
+            {QStringLiteral("category"), i == 0 ? QStringLiteral("hook") : QStringLiteral("emotional")},
+            {QStringLiteral("reason"), QStringLiteral("A line that stands on its own.")},
+            {QStringLiteral("speaker"), segment.value(QStringLiteral("speaker"))},
+        });
+    }
+    return candidates;
+}
+
+const QString hostVoice = QStringLiteral("SPEAKER_00");
+
+// A voice's label in the transcript now: its confirmed name once the user named it.
+QString currentLabel(const QJsonObject &content, const QString &voice)
+{
+    return content.value(QStringLiteral("voice_names")).toObject().value(voice).toString(voice);
+}
+
+// names: the name of each voice of the transcription, by its first label.
 QJsonObject materialSummary(const QString &fileId, const QJsonArray &segments, const QJsonArray &quotes,
-                            const QJsonObject &names, const QString &language, const QString &stamp)
+                            const QJsonObject &names, const QString &language, const QString &stamp,
+                            const QString &hostLabel)
 {
     const bool russian = language == u"ru";
     const auto themes = themesBySpeech(segments);
@@ -148,12 +206,11 @@ QJsonObject materialSummary(const QString &fileId, const QJsonArray &segments, c
     QJsonObject contributions;
     for (auto it = names.begin(); it != names.end(); ++it) {
         speakerNames.append(it.value().toString());
-        contributions.insert(
-            it.value().toString(),
-            it.key() == u"SPEAKER_00"
-                ? (russian ? QStringLiteral("ведёт разговор") : QStringLiteral("leads the conversation"))
-                : (russian ? QStringLiteral("рассказывает свою историю")
-                           : QStringLiteral("tells the story")));
+        contributions.insert(it.value().toString(),
+                             it.key() == hostVoice ? (russian ? QStringLiteral("ведёт разговор")
+                                                              : QStringLiteral("leads the conversation"))
+                                                   : (russian ? QStringLiteral("рассказывает свою историю")
+                                                              : QStringLiteral("tells the story")));
     }
     const double length =
         segments.isEmpty() ? 0 : segments.last().toObject().value(QStringLiteral("end_time")).toDouble();
@@ -206,7 +263,7 @@ QJsonObject materialSummary(const QString &fileId, const QJsonArray &segments, c
                                                       {QStringLiteral("locale"), language},
                                                       {QStringLiteral("source_revision"), 1},
                                                       {QStringLiteral("sentences"), sentences}}},
-        {QStringLiteral("shorts_candidates"), shortCandidates(segments)},
+        {QStringLiteral("shorts_candidates"), candidatesOf(segments, hostLabel)},
         {QStringLiteral("full_summary"), full},
         {QStringLiteral("created_at"), stamp},
         {QStringLiteral("updated_at"), stamp},
@@ -327,56 +384,40 @@ QJsonObject generateContent(const ProcessingInput &input)
         {QStringLiteral("quotes"), quotes},
         {QStringLiteral("stories"), stories},
         {QStringLiteral("summary"),
-         materialSummary(fileId, segments, quotes, draft.speakerNames, draft.language, stamp)},
+         materialSummary(fileId, segments, quotes, draft.speakerNames, draft.language, stamp, hostVoice)},
         {QStringLiteral("identities"), QJsonObject{}},
         {QStringLiteral("include_overrides"), QJsonArray{}},
     };
 }
 
-std::vector<qsizetype> shortCandidateSegments(const QJsonArray &segments)
+std::vector<qsizetype> shortCandidateSegments(const QJsonObject &content)
 {
-    // Lines that stand on their own first, then the guest's, then any; three spread over the talk.
-    std::vector<qsizetype> strong, guest, any;
-    for (qsizetype i = 0; i < segments.size(); ++i) {
-        const auto segment = segments[i].toObject();
-        if (segment.value(QStringLiteral("_strong")).toBool())
-            strong.push_back(i);
-        else if (segment.value(QStringLiteral("speaker")).toString() != u"SPEAKER_00")
-            guest.push_back(i);
-        else
-            any.push_back(i);
-    }
-    auto pool = strong;
-    for (const auto *more : {&guest, &any}) {
-        if (pool.size() >= 3)
-            break;
-        pool.insert(pool.end(), more->begin(), more->end());
-    }
-    std::ranges::sort(pool);
-    std::vector<qsizetype> chosen;
-    const size_t count = std::min<size_t>(3, pool.size());
-    for (size_t i = 0; i < count; ++i)
-        chosen.push_back(pool[i * pool.size() / count]);
-    return chosen;
+    return candidateSegments(content.value(QStringLiteral("segments")).toArray(),
+                             currentLabel(content, hostVoice));
 }
 
-QJsonArray shortCandidates(const QJsonArray &segments)
+QJsonArray shortCandidates(const QJsonObject &content)
 {
-    QJsonArray candidates;
-    const auto chosen = shortCandidateSegments(segments);
-    for (size_t i = 0; i < chosen.size(); ++i) {
-        const auto segment = segments[chosen[i]].toObject();
-        const double seconds = segment.value(QStringLiteral("end_time")).toDouble() -
-                               segment.value(QStringLiteral("start_time")).toDouble();
-        candidates.append(QJsonObject{
-            {QStringLiteral("text"), segment.value(QStringLiteral("text"))},
-            {QStringLiteral("estimated_duration_seconds"), std::clamp(seconds * 3, 10.0, 60.0)},
-            {QStringLiteral("category"), i == 0 ? QStringLiteral("hook") : QStringLiteral("emotional")},
-            {QStringLiteral("reason"), QStringLiteral("A line that stands on its own.")},
-            {QStringLiteral("speaker"), segment.value(QStringLiteral("speaker"))},
-        });
-    }
-    return candidates;
+    return candidatesOf(content.value(QStringLiteral("segments")).toArray(),
+                        currentLabel(content, hostVoice));
+}
+
+QJsonObject currentMaterialSummary(const QString &fileId, const QJsonObject &content)
+{
+    const auto stored = content.value(QStringLiteral("summary")).toObject();
+    // Each voice under the name it has now: the one the user confirmed, else the one it gave.
+    QJsonObject names = content.value(QStringLiteral("speaker_names")).toObject();
+    const auto confirmed = content.value(QStringLiteral("voice_names")).toObject();
+    for (auto it = confirmed.begin(); it != confirmed.end(); ++it)
+        names.insert(it.key(), it.value());
+    auto summary = materialSummary(fileId, content.value(QStringLiteral("segments")).toArray(),
+                                   content.value(QStringLiteral("quotes")).toArray(), names,
+                                   content.value(QStringLiteral("language")).toString(),
+                                   stored.value(QStringLiteral("created_at")).toString(now()),
+                                   currentLabel(content, hostVoice));
+    if (stored.contains(QStringLiteral("updated_at")))
+        summary.insert(QStringLiteral("updated_at"), stored.value(QStringLiteral("updated_at")));
+    return summary;
 }
 
 void renumberBeats(QJsonObject &story)

@@ -26,9 +26,14 @@ struct ProcessingInput
 QJsonObject generateContent(const ProcessingInput &input);
 
 // The Short candidates the summary offers: up to three strong lines spread over the transcript,
-// candidate i standing on segment shortCandidateSegments(segments)[i].
-QJsonArray shortCandidates(const QJsonArray &segments);
-std::vector<qsizetype> shortCandidateSegments(const QJsonArray &segments);
+// candidate i standing on segment shortCandidateSegments(content)[i]. Naming a speaker changes no
+// candidate's segment.
+QJsonArray shortCandidates(const QJsonObject &content);
+std::vector<qsizetype> shortCandidateSegments(const QJsonObject &content);
+
+// The content's material summary as the transcript reads now: its moments, candidates and speakers
+// follow every correction of the text and every confirmed name.
+QJsonObject currentMaterialSummary(const QString &fileId, const QJsonObject &content);
 
 // The generation pins of the content's approved inputs (sync_run_id, project_transcript_id,
 // project_transcript_revision, audio_selects_version_id); empty when nothing is approved.

@@ -634,12 +634,12 @@ GenerationPlan planShort(const QJsonObject &content, const QJsonObject &request)
 {
     GenerationPlan plan;
     const auto segments = content.value(QStringLiteral("segments")).toArray();
-    const auto candidates = shortCandidateSegments(segments);
+    const auto candidates = shortCandidateSegments(content);
     const auto shortId = request.value(QStringLiteral("short_id")).toInteger();
     const double target = request.value(QStringLiteral("target_duration_seconds")).toDouble();
     const auto excluded = texts(request.value(QStringLiteral("excluded_speakers")));
     const auto start = candidates[size_t(shortId)];
-    plan.title = shortCandidates(segments)[shortId].toObject().value(QStringLiteral("text")).toString();
+    plan.title = shortCandidates(content)[shortId].toObject().value(QStringLiteral("text")).toString();
     plan.events.push_back({QStringLiteral("preparing"), {}});
     plan.events.push_back({QStringLiteral("phase"), {{QStringLiteral("name"), QStringLiteral("planning")}}});
     const auto direction = request.value(QStringLiteral("direction")).toString().trimmed();

@@ -164,6 +164,8 @@ ColumnLayout {
         ScrollView {
             anchors.fill: parent
             anchors.margins: 10
+            // The notes wrap at the view's width: their width never follows their own text.
+            contentWidth: availableWidth
             TextArea {
                 id: notes
                 objectName: "audio-studio-notes"

@@ -5,6 +5,7 @@
 
 #include "core/TaskLauncher.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace tavlin {
@@ -34,6 +35,9 @@ void AudioScriptsStageViewPresenter::beginBeatEdit(const AudioStoryDetail &detai
     m_beatUndoStack.clear();
     m_beatRedoStack.clear();
     m_mutationFailureMessage.reset();
+    // A new edit of the version on screen replaces one that was not written.
+    m_keptBeatEdit.reset();
+    m_reappliesWhenAvailable = false;
     publish();
 }
 
@@ -152,6 +156,7 @@ void AudioScriptsStageViewPresenter::saveBeatEdit(const AudioStoryDetail &detail
                          *m_beatEditRevisionSnapshot == m_inputs.revisionGuardState &&
                          beatIDs(detail.beats) == m_beatEditOriginalIDs;
     if (!current) {
+        keepBeatEdit();
         resetTransientState();
         m_mutationFailureMessage = texts().staleDraft;
         publish();
@@ -225,9 +230,10 @@ void AudioScriptsStageViewPresenter::runStoryMutation(const AudioStoryMutation &
                            co_return;
                        }
                        if (!result) {
-                           if (result.error() == AudioStoryMutationFailure::conflict)
+                           if (result.error() == AudioStoryMutationFailure::conflict) {
+                               self->keepBeatEdit();
                                self->resetTransientState();
-                           else
+                           } else
                                self->m_mutationFailureMessage =
                                    AudioVersionsStageCatalog::catalog(locale).notSaved;
                        } else if (onSuccess) {
@@ -235,6 +241,87 @@ void AudioScriptsStageViewPresenter::runStoryMutation(const AudioStoryMutation &
                        }
                        self->publish();
                    });
+}
+
+void AudioScriptsStageViewPresenter::keepBeatEdit()
+{
+    if (!m_beatEditStoryID || !m_beatEditDraft)
+        return;
+    const QList<QUuid> order = beatIDs(*m_beatEditDraft);
+    if (order == m_beatEditOriginalIDs)
+        return; // nothing of the user's would be lost
+    const QSet<QUuid> kept(order.begin(), order.end());
+    QList<QUuid> deleted;
+    for (const QUuid &id : std::as_const(m_beatEditOriginalIDs))
+        if (!kept.contains(id))
+            deleted.append(id);
+    m_keptBeatEdit = KeptBeatEdit{*m_beatEditStoryID, order, std::move(deleted)};
+    m_reappliesWhenAvailable = false;
+}
+
+bool AudioScriptsStageViewPresenter::showsKeptBeatEdit() const
+{
+    if (!m_keptBeatEdit || m_beatEditDraft)
+        return false;
+    const std::optional<AudioStoryDetail> detail = loadedDetail();
+    return detail && detail->id == m_keptBeatEdit->storyID;
+}
+
+bool AudioScriptsStageViewPresenter::canReapplyBeatEdit() const
+{
+    if (!showsKeptBeatEdit() || m_reappliesWhenAvailable)
+        return false;
+    return editEnabled() || m_inputs.revisionGuardState.kind == AudioStoryRevisionGuardState::Kind::conflict;
+}
+
+void AudioScriptsStageViewPresenter::reapplyBeatEdit()
+{
+    if (!canReapplyBeatEdit())
+        return;
+    if (m_inputs.revisionGuardState.kind == AudioStoryRevisionGuardState::Kind::conflict) {
+        // The edit goes over the current version once the user has accepted it.
+        m_reappliesWhenAvailable = true;
+        acknowledgeRevisionConflict();
+        publish();
+        return;
+    }
+    if (const std::optional<AudioStoryDetail> detail = loadedDetail())
+        applyKeptBeatEdit(*detail);
+}
+
+void AudioScriptsStageViewPresenter::discardKeptBeatEdit()
+{
+    m_keptBeatEdit.reset();
+    m_reappliesWhenAvailable = false;
+    publish();
+}
+
+void AudioScriptsStageViewPresenter::applyKeptBeatEdit(const AudioStoryDetail &detail)
+{
+    const KeptBeatEdit kept = *m_keptBeatEdit;
+    beginBeatEdit(detail);
+    // The kept order over the beats the version still has; beats it gained since go last, beats the
+    // user removed stay removed.
+    QHash<QUuid, AudioStoryBeat> byID;
+    for (const AudioStoryBeat &beat : detail.beats)
+        byID.insert(beat.id, beat);
+    QList<AudioStoryBeat> draft;
+    for (const QUuid &id : kept.order)
+        if (const auto found = byID.constFind(id); found != byID.cend())
+            draft.append(*found);
+    const QSet<QUuid> placed(kept.order.begin(), kept.order.end());
+    const QSet<QUuid> removed(kept.deleted.begin(), kept.deleted.end());
+    for (const AudioStoryBeat &beat : detail.beats)
+        if (!placed.contains(beat.id) && !removed.contains(beat.id))
+            draft.append(beat);
+    // The last beat can never be removed.
+    if (draft.isEmpty() || beatIDs(draft) == beatIDs(detail.beats)) {
+        publish();
+        return;
+    }
+    pushBeatUndoSnapshot(*m_beatEditDraft);
+    m_beatEditDraft = std::move(draft);
+    publish();
 }
 
 } // namespace tavlin

@@ -5,7 +5,8 @@ import Tavlin.Ui.Common
 import Tavlin.Ui.Scripts
 
 // The notices above the scripts stage's work area, in order: the revision guard (writes paused or
-// the story changed elsewhere), the failed story write, and the refresh after a finished generation.
+// the story changed elsewhere), the failed story write, a beat edit that was not written, and the
+// refresh after a finished generation.
 ColumnLayout {
     id: notices
     required property AudioScriptsStageViewPresenter stage
@@ -110,6 +111,65 @@ ColumnLayout {
             color: notices.stage.noticeColor
             font.pixelSize: 13
             wrapMode: Text.Wrap
+        }
+    }
+
+    // A beat edit that was not written, kept to be applied to the version shown.
+    Rectangle {
+        objectName: "audio-story-kept-edit"
+        Accessible.role: Accessible.Grouping
+        Accessible.name: objectName
+        Accessible.description: notices.stage.keptEditTitle
+        Layout.fillWidth: true
+        visible: notices.stage.showsKeptBeatEdit
+        implicitHeight: kept.implicitHeight + 24
+        radius: 10
+        color: notices.stage.colors.surface
+        border.width: 1
+        border.color: notices.stage.colors.border
+
+        ColumnLayout {
+            id: kept
+            anchors.fill: parent
+            anchors.margins: 12
+            spacing: 8
+            Text {
+                Layout.fillWidth: true
+                text: notices.stage.keptEditTitle
+                textFormat: Text.PlainText
+                color: notices.stage.colors.primaryText
+                font.pixelSize: 14
+                font.weight: Font.DemiBold
+                wrapMode: Text.Wrap
+            }
+            Text {
+                Layout.fillWidth: true
+                text: notices.stage.keptEditBody
+                textFormat: Text.PlainText
+                color: notices.stage.colors.secondaryText
+                font.pixelSize: 12
+                wrapMode: Text.Wrap
+            }
+            RowLayout {
+                spacing: 8
+                AudioVersionsPillButton {
+                    title: notices.stage.reapplyEditText
+                    identifier: "audio-story-kept-edit-reapply"
+                    symbol: "arrow.uturn.backward"
+                    isEnabled: notices.stage.canReapplyBeatEdit
+                    inkColor: notices.stage.inkColor
+                    secondaryColor: notices.stage.colors.secondaryText
+                    onActivated: notices.stage.reapplyBeatEdit()
+                }
+                AudioVersionsPillButton {
+                    title: notices.stage.discardKeptEditText
+                    identifier: "audio-story-kept-edit-discard"
+                    symbol: "xmark"
+                    inkColor: notices.stage.colors.secondaryText
+                    secondaryColor: notices.stage.colors.secondaryText
+                    onActivated: notices.stage.discardKeptBeatEdit()
+                }
+            }
         }
     }
 

@@ -201,6 +201,16 @@ void AudioScriptsStageViewPresenter::setInputs(AudioScriptsStageInputs inputs)
     if (!(previous.quotesState == m_inputs.quotesState) ||
         !(previous.transcriptState == m_inputs.transcriptState))
         quoteInputsChanged();
+    if (m_reappliesWhenAvailable) {
+        using Guard = AudioStoryRevisionGuardState::Kind;
+        const Guard guard = m_inputs.revisionGuardState.kind;
+        if (guard == Guard::available && showsKeptBeatEdit() && editEnabled()) {
+            m_reappliesWhenAvailable = false;
+            applyKeptBeatEdit(*loadedDetail());
+        } else if (guard != Guard::conflict && guard != Guard::available) {
+            m_reappliesWhenAvailable = false; // the user asks again once editing is possible
+        }
+    }
     publish();
 }
 

@@ -165,6 +165,12 @@ class AudioScriptsStageViewPresenter : public QObject
     Q_PROPERTY(QString revisionNoticeAction READ revisionNoticeAction NOTIFY changed)
     Q_PROPERTY(QString recoveringText READ recoveringText NOTIFY changed)
     Q_PROPERTY(QString mutationFailureMessage READ mutationFailureMessageText NOTIFY changed)
+    Q_PROPERTY(bool showsKeptBeatEdit READ showsKeptBeatEdit NOTIFY changed)
+    Q_PROPERTY(bool canReapplyBeatEdit READ canReapplyBeatEdit NOTIFY changed)
+    Q_PROPERTY(QString keptEditTitle READ keptEditTitle NOTIFY changed)
+    Q_PROPERTY(QString keptEditBody READ keptEditBody NOTIFY changed)
+    Q_PROPERTY(QString reapplyEditText READ reapplyEditText NOTIFY changed)
+    Q_PROPERTY(QString discardKeptEditText READ discardKeptEditText NOTIFY changed)
     // "none", "refreshing" or "retryable".
     Q_PROPERTY(QString completionNotice READ completionNotice NOTIFY changed)
     Q_PROPERTY(QString completionRefreshingText READ completionRefreshingText NOTIFY changed)
@@ -270,6 +276,15 @@ public:
     enum class MainArea { workArea, empty, idle, none };
     enum class DetailSection { materializing, arcMissing, arcUnavailable, content };
     enum class BeatsBlock { noBeats, listMaterializing, list, editor };
+    // A beat edit that was not written (the service refused it, or the story changed under it),
+    // kept so that the user can apply it to the version now shown.
+    struct KeptBeatEdit
+    {
+        QUuid storyID;
+        QList<QUuid> order;
+        QList<QUuid> deleted;
+        bool operator==(const KeptBeatEdit &) const = default;
+    };
 
     AudioScriptsStageViewPresenter(AudioScriptsStageInputs inputs, AudioScriptsStageActions actions,
                                    AudioScriptsStageOwners owners = {}, QObject *parent = nullptr);
@@ -324,6 +339,13 @@ public:
     void saveBeatEdit(const AudioStoryDetail &detail);
     Q_INVOKABLE void cancelBeatEdit();
     void endBeatEdit();
+    // Edit mode again over the version shown, with the kept edit applied to it; after a conflict
+    // the conflict is acknowledged first.
+    Q_INVOKABLE void reapplyBeatEdit();
+    Q_INVOKABLE void discardKeptBeatEdit();
+    const std::optional<KeptBeatEdit> &keptBeatEdit() const { return m_keptBeatEdit; }
+    bool showsKeptBeatEdit() const;
+    bool canReapplyBeatEdit() const;
     void pushBeatUndoSnapshot(const QList<AudioStoryBeat> &draft);
     // The one path of the stage's own story writes (rename, delete, the edit mode's save).
     void runStoryMutation(const AudioStoryMutation &mutation, std::function<void()> onSuccess);
@@ -438,7 +460,7 @@ public:
     TavlinUpdateSafetyEnvironment *updateSafety() const { return m_owners.updateSafety; }
     bool blocksUnsavedEdits() const
     {
-        return m_beatEditDraft.has_value() || m_storyBeingRenamedID.has_value();
+        return m_beatEditDraft.has_value() || m_keptBeatEdit.has_value() || m_storyBeingRenamedID.has_value();
     }
     bool blocksOperation() const { return m_mutationInFlight; }
 
@@ -463,6 +485,10 @@ public:
     QString revisionNoticeBody() const;
     QString revisionNoticeAction() const;
     QString recoveringText() const { return texts().recovering; }
+    QString keptEditTitle() const { return texts().keptEditTitle; }
+    QString keptEditBody() const { return texts().keptEditBody; }
+    QString reapplyEditText() const { return texts().reapplyEdit; }
+    QString discardKeptEditText() const { return texts().discardKeptEdit; }
     QString completionNotice() const;
     QString completionRefreshingText() const { return texts().completionRefreshing; }
     QString completionRetryableTitle() const { return texts().completionRetryableTitle; }
@@ -539,6 +565,8 @@ private:
     void setRowInteraction(const QString &beatID, bool isActive, AudioStoryArcInteractionStore::Slot slot);
     std::optional<AudioStoryBeat> shownBeat(const QUuid &beatID) const;
     void clearDraftAndHistory();
+    void keepBeatEdit();
+    void applyKeptBeatEdit(const AudioStoryDetail &detail);
     void assignSelectedArcBeatID(const std::optional<QUuid> &beatID);
 
     // Publishing: the detail's deferred steps and reactions, the children's inputs, then changed().
@@ -586,6 +614,8 @@ private:
     std::optional<QUuid> m_pendingBeatDeleteID;
     QList<QList<AudioStoryBeat>> m_beatUndoStack;
     QList<QList<AudioStoryBeat>> m_beatRedoStack;
+    std::optional<KeptBeatEdit> m_keptBeatEdit;
+    bool m_reappliesWhenAvailable = false;
     bool m_mutationInFlight = false;
     std::optional<QUuid> m_mutationOperationID;
     QUuid m_mutationPresentationID = QUuid::createUuid();

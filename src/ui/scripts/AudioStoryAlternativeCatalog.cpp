@@ -13,6 +13,8 @@ QString AudioStoryAlternativeCatalog::failureText(AudioStoryMutationFailure fail
         return connectionUnavailable;
     case AudioStoryMutationFailure::invalidServerState:
         return rejected;
+    case AudioStoryMutationFailure::noAlternative:
+        return noAlternative;
     case AudioStoryMutationFailure::guardUnavailable:
     case AudioStoryMutationFailure::writeInProgress:
     case AudioStoryMutationFailure::cancelled:
@@ -40,6 +42,8 @@ const AudioStoryAlternativeCatalog &AudioStoryAlternativeCatalog::catalog(Tavlin
         .authenticationRequired = QStringLiteral("Sign in to Tavlin again."),
         .connectionUnavailable = QStringLiteral("Connection unavailable. The write was not replayed."),
         .rejected = QStringLiteral("The server rejected the change."),
+        .noAlternative = QStringLiteral("No other quote was found for this beat. Try another description, or "
+                                        "keep the beat as it is."),
     };
     static const AudioStoryAlternativeCatalog russian{
         .title = QStringLiteral("Найти альтернативу"),
@@ -58,6 +62,8 @@ const AudioStoryAlternativeCatalog &AudioStoryAlternativeCatalog::catalog(Tavlin
         .authenticationRequired = QStringLiteral("Нужно снова войти в Tavlin."),
         .connectionUnavailable = QStringLiteral("Нет соединения. Запись не повторялась."),
         .rejected = QStringLiteral("Сервер отклонил изменение."),
+        .noAlternative = QStringLiteral("Другой реплики для этого фрагмента не нашлось. Опишите замену иначе "
+                                        "или оставьте фрагмент как есть."),
     };
     return locale == TavlinPresentationLocale::ru ? russian : english;
 }

@@ -23,6 +23,7 @@ struct AudioStoryAlternativeCatalog
     QString authenticationRequired;
     QString connectionUnavailable;
     QString rejected;
+    QString noAlternative; // the search found no other quote; nothing was written
 
     bool operator==(const AudioStoryAlternativeCatalog &) const = default;
 

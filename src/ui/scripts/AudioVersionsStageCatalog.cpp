@@ -27,6 +27,11 @@ const AudioVersionsStageCatalog &AudioVersionsStageCatalog::catalog(TavlinPresen
                                    "manually."),
         .staleDraft = QStringLiteral("This draft is out of date. Tavlin loaded a different state; review the "
                                      "script and start editing again."),
+        .keptEditTitle = QStringLiteral("Your unsaved beat changes are kept"),
+        .keptEditBody = QStringLiteral("They were not written. Apply them to the current version, check the "
+                                       "order, then save."),
+        .reapplyEdit = QStringLiteral("Re-apply my changes"),
+        .discardKeptEdit = QStringLiteral("Discard"),
         .generating = QStringLiteral("Generating\u2026"),
         .preparing = QStringLiteral("Preparing transcript\u2026"),
         .selecting = QStringLiteral("Selecting moments\u2026"),
@@ -113,6 +118,11 @@ const AudioVersionsStageCatalog &AudioVersionsStageCatalog::catalog(TavlinPresen
                            "вручную."),
         .staleDraft = QStringLiteral("Черновик устарел. Tavlin загрузила другое состояние \u2014 проверьте "
                                      "сценарий и начните редактирование заново."),
+        .keptEditTitle = QStringLiteral("Несохранённые правки фрагментов не потеряны"),
+        .keptEditBody = QStringLiteral("Они не были записаны. Примените их к актуальной версии, проверьте "
+                                       "порядок и сохраните."),
+        .reapplyEdit = QStringLiteral("Применить мои правки снова"),
+        .discardKeptEdit = QStringLiteral("Отбросить"),
         .generating = QStringLiteral("Создаётся\u2026"),
         .preparing = QStringLiteral("Подготавливаю транскрипт\u2026"),
         .selecting = QStringLiteral("Выбираю моменты\u2026"),

@@ -27,6 +27,10 @@ struct AudioVersionsStageCatalog
     QString recovering;
     QString notSaved;
     QString staleDraft;
+    QString keptEditTitle;
+    QString keptEditBody;
+    QString reapplyEdit;
+    QString discardKeptEdit;
 
     // Generation dock and live surfaces.
     QString generating;

@@ -59,6 +59,14 @@ void SessionAreaPresenter::setSessionTokenPersistence(SessionTokenPersistence pe
     Q_EMIT changed();
 }
 
+void SessionAreaPresenter::setSessionTokenKeychainLost(bool lost)
+{
+    if (lost == m_sessionTokenKeychainLost)
+        return;
+    m_sessionTokenKeychainLost = lost;
+    Q_EMIT changed();
+}
+
 void SessionAreaPresenter::setUnavailableRecoveryPersistence(const std::set<RecoveryPersistenceOwner> &owners)
 {
     if (owners.empty() != !m_hasUnavailableRecoveryPersistence) {
@@ -227,7 +235,9 @@ bool SessionAreaPresenter::showsTemporarySessionNotice() const
 
 QString SessionAreaPresenter::temporarySessionNoticeText() const
 {
-    return authCatalog().temporarySessionNotice;
+    const TavlinAuthCatalog catalog = authCatalog();
+    return m_sessionTokenKeychainLost ? catalog.keyringUnavailableSessionNotice
+                                      : catalog.temporarySessionNotice;
 }
 
 bool SessionAreaPresenter::showsRecoveryNotice() const

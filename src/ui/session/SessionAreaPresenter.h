@@ -74,6 +74,8 @@ public:
     // The model's published values.
     void setSessionState(SessionState state);
     void setSessionTokenPersistence(SessionTokenPersistence persistence);
+    // Whether the token is kept in memory because the keyring could not be used.
+    void setSessionTokenKeychainLost(bool lost);
     void setUnavailableRecoveryPersistence(const std::set<RecoveryPersistenceOwner> &owners);
     void setEngineState(EngineState state);
 
@@ -155,6 +157,7 @@ private:
 
     SessionState m_sessionState = SessionState::loading();
     SessionTokenPersistence m_sessionTokenPersistence = SessionTokenPersistence::keychain;
+    bool m_sessionTokenKeychainLost = false;
     bool m_hasUnavailableRecoveryPersistence = false;
     EngineState m_engineState = EngineState::starting();
 

@@ -33,6 +33,9 @@ TavlinAuthCatalog TavlinAuthCatalog::catalog(TavlinPresentationLocale locale)
             .retryWebsiteHandoff = QStringLiteral("Повторить"),
             .temporarySessionNotice =
                 QStringLiteral("В этой сборке сессия временная. После выхода из Tavlin войдите снова."),
+            .keyringUnavailableSessionNotice =
+                QStringLiteral("Связка ключей недоступна, поэтому сессия не будет сохранена. После выхода "
+                               "из Tavlin войдите снова."),
         };
     }
     return {
@@ -63,6 +66,9 @@ TavlinAuthCatalog TavlinAuthCatalog::catalog(TavlinPresentationLocale locale)
         .retryWebsiteHandoff = QStringLiteral("Retry"),
         .temporarySessionNotice =
             QStringLiteral("This session is temporary on this build. Sign in again after quitting Tavlin."),
+        .keyringUnavailableSessionNotice =
+            QStringLiteral("The keyring is not available, so this session will not be remembered. Sign in "
+                           "again after quitting Tavlin."),
     };
 }
 

@@ -39,6 +39,7 @@ struct TavlinAuthCatalog
     Q_PROPERTY(QString websiteHandoffFailure MEMBER websiteHandoffFailure CONSTANT)
     Q_PROPERTY(QString retryWebsiteHandoff MEMBER retryWebsiteHandoff CONSTANT)
     Q_PROPERTY(QString temporarySessionNotice MEMBER temporarySessionNotice CONSTANT)
+    Q_PROPERTY(QString keyringUnavailableSessionNotice MEMBER keyringUnavailableSessionNotice CONSTANT)
 
 public:
     QString title;
@@ -65,6 +66,8 @@ public:
     QString websiteHandoffFailure;
     QString retryWebsiteHandoff;
     QString temporarySessionNotice;
+    // The same notice when the build keeps sessions but the keyring could not be used.
+    QString keyringUnavailableSessionNotice;
 
     bool operator==(const TavlinAuthCatalog &) const = default;
 

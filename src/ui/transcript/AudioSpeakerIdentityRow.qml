@@ -131,6 +131,9 @@ ColumnLayout {
                 model: row.roleTitles
                 currentIndex: row.roleIndex
                 font.pixelSize: 15
+                // A new list of roles (the placeholder goes once a role is picked) moves the box
+                // to its first item: it takes the row's index again.
+                onModelChanged: currentIndex = Qt.binding(() => row.roleIndex)
                 onActivated: index => row.sheet.setRole(row.speakerId, index)
             }
         }

@@ -16,6 +16,7 @@ QString AudioTranscriptSpeakerEditorCatalog::failureText(AudioStoryMutationFailu
     case AudioStoryMutationFailure::guardUnavailable:
     case AudioStoryMutationFailure::writeInProgress:
     case AudioStoryMutationFailure::cancelled:
+    case AudioStoryMutationFailure::noAlternative:
         break;
     }
     return savingUnavailable;

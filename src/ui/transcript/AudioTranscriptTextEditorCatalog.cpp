@@ -16,6 +16,7 @@ QString AudioTranscriptTextEditorCatalog::failureText(AudioStoryMutationFailure 
     case AudioStoryMutationFailure::guardUnavailable:
     case AudioStoryMutationFailure::writeInProgress:
     case AudioStoryMutationFailure::cancelled:
+    case AudioStoryMutationFailure::noAlternative:
         break;
     }
     return savingUnavailable;

@@ -222,7 +222,8 @@ private slots:
         QVERIFY(done);
         QCOMPARE(done->beatsCount, beats.size());
 
-        // The story is there when "done" arrives, like any other, and it changed the materials.
+        // The story is there when "done" arrives, like any other; the material it was written from is
+        // as it was, so its revision is too (the event has no field to carry another).
         const QJsonArray stories = storyList();
         QCOMPARE(stories.size(), storiesBefore + 1);
         const auto story = std::ranges::find_if(
@@ -238,7 +239,7 @@ private slots:
         QCOMPARE(storedBeats.size(), beats.size());
         for (const QJsonValue &beat : storedBeats)
             QVERIFY2(isKnownBeatRole(beat[u"role"_s].toString()), qPrintable(beat[u"role"_s].toString()));
-        QCOMPARE(materialRevision(), revisionBefore + 1);
+        QCOMPARE(materialRevision(), revisionBefore);
     }
 
     // Without a title of the editor's own, the story is named from its direction the way a person

@@ -418,6 +418,88 @@ private Q_SLOTS:
         QVERIFY(stage.write.mutations.isEmpty() && reordered.write.mutations.isEmpty());
     }
 
+    // A beat edit the service refused is not lost: it is kept, and once the user has accepted the
+    // current version it goes back into edit mode over that version, ready to be saved again.
+    void aRefusedEditIsKeptAndReappliedOverTheCurrentVersion()
+    {
+        Stage stage(loadedInputs(4));
+        stage.write.reply = std::unexpected(AudioStoryMutationFailure::conflict);
+        stage->beginBeatEdit();
+        stage->moveBeat(0, 1);
+        stage->confirmBeatRemoval(beatID(4));
+        stage->saveBeatEdit();
+        QTRY_VERIFY(!stage->mutationInFlight());
+        QVERIFY(!stage->beatEditDraft());
+        QVERIFY(stage->mutationFailureMessageText().isEmpty()); // the conflict notice explains it
+        QVERIFY(stage->blocksUnsavedEdits());
+
+        // The recovery loaded the current version: another client removed beat 3 and added beat 5.
+        stage.setInputs([](AudioScriptsStageInputs &inputs) {
+            inputs.revisionGuardState = AudioStoryRevisionGuardState::conflict(project, 8);
+            AudioStoryDetail current = detail(4);
+            current.beats.removeAt(2);
+            current.beats.append(beat(5, 4));
+            inputs.detailState = loadedDetail(current);
+        });
+        QVERIFY(stage->showsKeptBeatEdit());
+        QVERIFY(stage->canReapplyBeatEdit());
+        stage->reapplyBeatEdit();
+        QCOMPARE(stage.acknowledgements, 1);
+        QVERIFY(!stage->canReapplyBeatEdit()); // once is enough
+        stage.setInputs([](AudioScriptsStageInputs &inputs) {
+            inputs.revisionGuardState = AudioStoryRevisionGuardState::available(project, 8);
+        });
+        QVERIFY(!stage->showsKeptBeatEdit());
+        QCOMPARE(draftIDs(*stage.stage), (QList{beatID(2), beatID(1), beatID(5)}));
+        QCOMPARE(stage->beatEditOriginalIDs(), (QList{beatID(1), beatID(2), beatID(4), beatID(5)}));
+        QVERIFY(stage->canUndo()); // back to the current version
+        QVERIFY(stage->canSaveBeatEdit());
+
+        stage.write.reply = AudioStoryMutationSuccess::reloaded();
+        stage->saveBeatEdit();
+        QTRY_VERIFY(!stage->mutationInFlight());
+        const AudioStoryMutation expected{AudioStoryMutation::ReorderBeats{
+            file, storyA, QList{beatID(2), beatID(1), beatID(5)}, QList{beatID(4)}}};
+        QCOMPARE(stage.write.mutations.last(), expected);
+        QVERIFY(!stage->keptBeatEdit());
+        QVERIFY(!stage->blocksUnsavedEdits());
+    }
+
+    void aKeptEditGoesWhenDiscardedOrReplaced()
+    {
+        Stage stage;
+        stage->beginBeatEdit();
+        stage->moveBeat(0, 1);
+        stage.setInputs([](AudioScriptsStageInputs &inputs) {
+            inputs.revisionGuardState = AudioStoryRevisionGuardState::available(project, 8);
+        });
+        stage->saveBeatEdit(); // out of date: refused before it is sent, and kept
+        QVERIFY(stage->showsKeptBeatEdit());
+        QVERIFY(stage->canReapplyBeatEdit());
+        stage->discardKeptBeatEdit();
+        QVERIFY(!stage->showsKeptBeatEdit());
+
+        stage->beginBeatEdit();
+        stage->moveBeat(1, 1);
+        stage.setInputs([](AudioScriptsStageInputs &inputs) {
+            inputs.revisionGuardState = AudioStoryRevisionGuardState::available(project, 9);
+        });
+        stage->saveBeatEdit();
+        QVERIFY(stage->keptBeatEdit());
+        // Editing the version anew replaces what was kept.
+        stage->beginBeatEdit();
+        QVERIFY(!stage->keptBeatEdit());
+        stage->cancelBeatEdit();
+
+        Stage unchanged;
+        unchanged->beginBeatEdit();
+        unchanged.setInputs([](AudioScriptsStageInputs &inputs) {
+            inputs.revisionGuardState = AudioStoryRevisionGuardState::available(project, 8);
+        });
+        unchanged->saveBeatEdit();
+        QVERIFY(!unchanged->keptBeatEdit()); // nothing of the user's to keep
+    }
+
     void largeStoriesAreBuiltStepByStep()
     {
         Stage small(loadedInputs(8));

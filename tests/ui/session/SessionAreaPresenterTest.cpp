@@ -169,6 +169,14 @@ private Q_SLOTS:
         QVERIFY(f.presenter.recoveryNoticeText().startsWith(QStringLiteral("Данные восстановления")));
         QCOMPARE(f.presenter.temporarySessionNoticeText(),
                  QStringLiteral("В этой сборке сессия временная. После выхода из Tavlin войдите снова."));
+        // A build that keeps sessions says why this one is not kept when the keyring failed it.
+        f.presenter.setSessionTokenKeychainLost(true);
+        QVERIFY(
+            f.presenter.temporarySessionNoticeText().startsWith(QStringLiteral("Связка ключей недоступна")));
+        f.settings.setLocale(TavlinPresentationLocale::en);
+        QVERIFY(f.presenter.temporarySessionNoticeText().startsWith(
+            QStringLiteral("The keyring is not available")));
+        QVERIFY(!f.presenter.temporarySessionNoticeText().contains(QStringLiteral("build")));
     }
 
     void invalidSubmitShowsErrorsAndFocusesFirstFieldInError()

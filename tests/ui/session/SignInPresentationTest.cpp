@@ -80,7 +80,7 @@ private Q_SLOTS:
         const TavlinAuthCatalog en = TavlinAuthCatalog::catalog(TavlinPresentationLocale::en);
         const TavlinAuthCatalog ru = TavlinAuthCatalog::catalog(TavlinPresentationLocale::ru);
         const QMetaObject &meta = TavlinAuthCatalog::staticMetaObject;
-        QCOMPARE(meta.propertyCount(), 24);
+        QCOMPARE(meta.propertyCount(), 25);
         for (int i = 0; i < meta.propertyCount(); ++i) {
             const QMetaProperty property = meta.property(i);
             const QString english = property.readOnGadget(&en).toString();

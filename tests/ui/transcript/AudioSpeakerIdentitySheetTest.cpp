@@ -169,6 +169,20 @@ QQuickItem *findItem(QQuickItem *root, const QString &name)
     return test::findQuickItem(root, name);
 }
 
+// A shown item of a list (a combo box's open popup, for one) whose text is text.
+QQuickItem *shownDelegate(QQuickItem *root, const QString &text)
+{
+    if (!root || !root->isVisible())
+        return nullptr;
+    if (QByteArrayView(root->metaObject()->className()).contains("ItemDelegate") &&
+        root->property("text").toString() == text)
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = shownDelegate(child, text))
+            return found;
+    return nullptr;
+}
+
 } // namespace
 
 class AudioSpeakerIdentitySheetTest : public test::QmlTestCase
@@ -364,6 +378,59 @@ private Q_SLOTS:
         }
     }
 
+    // The row's list of roles and its index change together when a role is picked; in whichever
+    // order the two arrive, the picker shows the row's role, never the first of the new list.
+    void rolePickerFollowsItsRow_data()
+    {
+        QTest::addColumn<bool>("indexFirst");
+        QTest::newRow("index, then list") << true;
+        QTest::newRow("list, then index") << false;
+    }
+    void rolePickerFollowsItsRow()
+    {
+        QFETCH(bool, indexFirst);
+        Sheet sheet;
+        test::QuickViewWindow view({700, 400});
+        const QVariant toggle = QVariant::fromValue(AudioSpeakerIdentityReviewToggle{});
+        QVERIFY2(view.show("AudioSpeakerIdentityRow",
+                           {{u"sheet"_s, QVariant::fromValue(&sheet.presenter)},
+                            {u"speakerId"_s, u"X"_s},
+                            {u"position"_s, 0},
+                            {u"numberText"_s, u"1"_s},
+                            {u"title"_s, u"Speaker 1"_s},
+                            {u"personIdentifier"_s, u"person-x"_s},
+                            {u"nameIdentifier"_s, u"name-x"_s},
+                            {u"roleIdentifier"_s, u"role-x"_s},
+                            {u"shownName"_s, QString()},
+                            {u"note"_s, QString()},
+                            {u"changesSelected"_s, false},
+                            {u"roleTitles"_s, QStringList{u"Choose a role"_s, u"Host"_s, u"Guest"_s}},
+                            {u"roleIndex"_s, 0},
+                            {u"nameToggle"_s, toggle},
+                            {u"roleToggle"_s, toggle},
+                            {u"noteToggle"_s, toggle},
+                            {u"hasSuggestion"_s, false},
+                            {u"hasSuggestionContext"_s, false},
+                            {u"suggestionContext"_s, QString()},
+                            {u"noteTitle"_s, u"Note"_s},
+                            {u"noteExpanded"_s, false}},
+                           600),
+                 qPrintable(view.error()));
+        QQuickItem *box = view.item(u"role-x"_s);
+        QVERIFY(box);
+        QCOMPARE(box->property("displayText").toString(), u"Choose a role"_s);
+        // "Guest" picked: the placeholder goes, and Guest is the second of the two roles left.
+        const QStringList roles{u"Host"_s, u"Guest"_s};
+        if (indexFirst) {
+            view.root->setProperty("roleIndex", 1);
+            view.root->setProperty("roleTitles", roles);
+        } else {
+            view.root->setProperty("roleTitles", roles);
+            view.root->setProperty("roleIndex", 1);
+        }
+        QCOMPARE(box->property("displayText").toString(), u"Guest"_s);
+    }
+
     void view()
     {
         Sheet sheet;
@@ -416,6 +483,24 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(name, "textEdited");
         QCOMPARE(sheet.store().draft(annaID)->name, u"Anna K"_s);
         QCOMPARE(item(u"audio-speaker-identity-name-"_s + anna), name);
+
+        // A role picked for a speaker without one is the role the picker shows, though the
+        // placeholder item goes from its list.
+        QQuickItem *role = item(u"audio-speaker-identity-role-"_s + anna);
+        QCOMPARE(role->property("displayText").toString(), u"Choose a role"_s);
+        QCOMPARE(role->property("count").toInt(), 3);
+        const auto clickAt = [&](QQuickItem *target) {
+            const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+            QTest::mouseClick(&view.window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        };
+        clickAt(role);
+        QQuickItem *guest = nullptr;
+        QTRY_VERIFY((guest = shownDelegate(view.window.contentItem(), u"Guest"_s)));
+        clickAt(guest);
+        QTRY_COMPARE(sheet.store().draft(annaID)->role, u"guest"_s);
+        QTRY_COMPARE(role->property("count").toInt(), 2);
+        QCOMPARE(role->property("displayText").toString(), u"Guest"_s);
+        QCOMPARE(item(u"audio-speaker-identity-role-"_s + anna), role);
 
         QMetaObject::invokeMethod(popup, "close");
         QTRY_VERIFY(!popup->property("visible").toBool());
