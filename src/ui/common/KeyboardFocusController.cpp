@@ -161,10 +161,19 @@ void KeyboardFocusController::setWindow(QQuickWindow *window)
     if (m_window == window)
         return;
     QObject::disconnect(m_focusConnection);
+    QObject::disconnect(m_frameConnection);
     m_window = window;
-    if (m_window)
+    if (m_window) {
         m_focusConnection = connect(m_window, &QQuickWindow::activeFocusItemChanged, this,
                                     &KeyboardFocusController::focusItemChanged);
+        // The window does not always say when the focused item goes with the view that held it; a frame
+        // drawn without that item takes its ring away. A resting window draws no frame, so this costs
+        // nothing then.
+        m_frameConnection = connect(m_window, &QQuickWindow::afterAnimating, this, [this] {
+            if (m_ringVisible && (!m_target || m_target->window() != m_window))
+                focusLost();
+        });
+    }
     Q_EMIT windowChanged();
     focusItemChanged();
 }
@@ -291,8 +300,10 @@ void KeyboardFocusController::focusItemChanged()
     QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
     if (keepFocusInsideFence(focused))
         return;
+    m_focused = focused != (m_window ? m_window->contentItem() : nullptr) ? focused : nullptr;
+    m_focusedWasShown = m_focused && m_focused->isVisible();
     m_target = isKeyboardFocusControl(focused) ? focused : nullptr;
-    watch(m_target);
+    watch(m_focused);
     if (m_target && m_keyboardNavigation)
         scrollItemIntoView(m_target);
     scheduleUpdate();
@@ -300,14 +311,34 @@ void KeyboardFocusController::focusItemChanged()
 
 void KeyboardFocusController::watch(QQuickItem *item)
 {
+    // An item taken out of the window (a dialog's field as the dialog goes) leaves the window without focus
+    // and without telling: what holds focus is read again then.
+    // A queued call from a sender that is going would be dropped with its connection: post our own.
+    const auto lost = [this] {
+        QMetaObject::invokeMethod(this, &KeyboardFocusController::focusLost, Qt::QueuedConnection);
+    };
+    if (item) {
+        m_watching.append(connect(item, &QQuickItem::windowChanged, this, lost));
+        m_watching.append(connect(item, &QObject::destroyed, this, lost));
+    }
     for (QQuickItem *above = item; above; above = above->parentItem()) {
         for (auto signal :
              {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged,
               &QQuickItem::heightChanged, &QQuickItem::visibleChanged, &QQuickItem::opacityChanged})
             m_watching.append(connect(above, signal, this, &KeyboardFocusController::scheduleUpdate));
-        m_watching.append(
-            connect(above, &QQuickItem::parentChanged, this, &KeyboardFocusController::focusItemChanged));
+        // Later, not while the item is moved: the window may be tearing its items down.
+        m_watching.append(connect(above, &QQuickItem::parentChanged, this, lost));
     }
+}
+
+void KeyboardFocusController::focusLost()
+{
+    if (!m_window)
+        return;
+    // Keys go nowhere while nothing holds focus, Tab included; the window's content takes it.
+    if (!m_window->activeFocusItem() && m_window->isActive())
+        m_window->contentItem()->forceActiveFocus(Qt::OtherFocusReason);
+    focusItemChanged();
 }
 
 void KeyboardFocusController::unwatch()
@@ -322,8 +353,27 @@ void KeyboardFocusController::scheduleUpdate()
     m_update.start();
 }
 
+void KeyboardFocusController::releaseHiddenFocus()
+{
+    // An item keeps keyboard focus when it is hidden, and Space or Return would still press it: a control
+    // that is not shown gives the keys up.
+    if (!m_window || !m_focused || m_window->activeFocusItem() != m_focused)
+        return;
+    // Only once it was shown: a popup's items take focus before the popup shows them.
+    if (m_focused->isVisible()) {
+        m_focusedWasShown = true;
+        return;
+    }
+    if (!m_focusedWasShown)
+        return;
+    m_focused->setFocus(false);
+    if (m_window->activeFocusItem() == m_focused)
+        m_window->contentItem()->forceActiveFocus(Qt::OtherFocusReason);
+}
+
 void KeyboardFocusController::updateRing()
 {
+    releaseHiddenFocus();
     QRectF ring;
     QRectF clip;
     qreal radius = m_ringRadius;

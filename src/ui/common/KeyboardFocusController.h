@@ -49,6 +49,7 @@ QQuickItem *keyboardFocusFence(const QQuickWindow *window);
 // - Return and Enter press the focused button as Space does (a shortcut on the same key waits);
 // - the control that took focus from the keyboard gets a ring, drawn by the window over everything
 //   (KeyboardFocusRing), and is scrolled into view; a click takes the ring away until Tab is pressed again;
+// - an item that is hidden while it holds focus gives it up, so no key reaches what is not shown;
 // - Tab and Shift+Tab go round the controls of the topmost modal part of the window (keyboardFocusFence),
 //   never to what it covers.
 // Controls that draw their own ring say so with a `drawsFocusRing` property set to true.
@@ -97,17 +98,23 @@ protected:
 
 private:
     void focusItemChanged();
+    void focusLost();
     void watch(QQuickItem *item);
     void unwatch();
     void scheduleUpdate();
     void updateRing();
+    void releaseHiddenFocus();
     bool pressFocusedButton(QEvent *event);
     bool keepFocusInsideFence(QQuickItem *focused);
 
     QPointer<QQuickWindow> m_window;
+    // The item that holds focus, and the control among them that wears the ring.
+    QPointer<QQuickItem> m_focused;
     QPointer<QQuickItem> m_target;
+    bool m_focusedWasShown = false;
     QList<QMetaObject::Connection> m_watching;
     QMetaObject::Connection m_focusConnection;
+    QMetaObject::Connection m_frameConnection;
     QTimer m_update;
     TavlinTheme m_theme = TavlinTheme::light;
     bool m_keyboardNavigation = false;

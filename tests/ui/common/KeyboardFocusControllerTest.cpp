@@ -39,7 +39,17 @@ struct Scene
         window.requestActivate();
         ok = QTest::qWaitForWindowActive(&window);
     }
-    QQuickItem *item(const char *name) const { return root->findChild<QQuickItem *>(QLatin1String(name)); }
+    // The item of that name in the scene's item tree (delegates included).
+    QQuickItem *item(const char *name) const { return find(root.get(), QLatin1String(name)); }
+    static QQuickItem *find(QQuickItem *item, QLatin1String name)
+    {
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = find(child, name))
+                return found;
+        return nullptr;
+    }
     int count(const char *name) const { return root->property(name).toInt(); }
     QQuickItem *focused() const { return window.activeFocusItem(); }
 
@@ -232,6 +242,77 @@ Item {
         else
             QTest::keyClick(&scene.window, Qt::Key_Tab);
         QTRY_COMPARE(scene.focused(), scene.item(to.constData()));
+    }
+
+    // A control hidden while it holds focus gives it up: Space and Return no longer press what is not shown.
+    void aHiddenControlLetsGoOfTheKeys()
+    {
+        Scene scene(R"(
+Item {
+    width: 300; height: 300
+    property int pressed: 0
+    property alias cardShown: card.visible
+    Item {
+        id: card
+        Button { objectName: "card"; text: "Card"; onClicked: parent.parent.pressed++ }
+    }
+}
+)");
+        QVERIFY2(scene.ok, qPrintable(scene.error));
+        QQuickItem *card = scene.item("card");
+        card->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&scene.window, Qt::Key_Space);
+        QTRY_COMPARE(scene.count("pressed"), 1);
+        scene.root->setProperty("cardShown", false);
+        QTRY_VERIFY(!card->hasActiveFocus());
+        QTest::keyClick(&scene.window, Qt::Key_Space);
+        QTest::keyClick(&scene.window, Qt::Key_Return);
+        QTest::qWait(20);
+        QCOMPARE(scene.count("pressed"), 1);
+    }
+
+    // A dialog taken out of the window with the focus in its field (as a created project's dialog goes) takes
+    // its ring along, and Tab still works: the window's content holds the focus.
+    void aRemovedDialogTakesItsRingAndLeavesTabWorking()
+    {
+        Scene scene(R"(
+Item {
+    width: 300; height: 300
+    property bool presented: true
+    Button { objectName: "behind"; text: "Behind" }
+    Item {
+        anchors.fill: parent
+        visible: parent.presented
+        Repeater {
+            model: parent.parent.presented ? 1 : 0
+            Item {
+                width: 300; height: 300
+                Flickable {
+                    anchors.fill: parent
+                    contentHeight: 400
+                    Column {
+                        y: 100
+                        TextField { objectName: "title"; width: 200 }
+                    }
+                }
+            }
+        }
+    }
+}
+)");
+        QVERIFY2(scene.ok, qPrintable(scene.error));
+        QTRY_VERIFY(scene.item("title"));
+        scene.item("title")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&scene.window, Qt::Key_Tab);
+        QTest::keyClick(&scene.window, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_COMPARE(scene.focused(), scene.item("title"));
+        QTRY_VERIFY(scene.controller.ringVisible());
+        scene.root->setProperty("presented", false);
+        QTRY_VERIFY(!scene.controller.ringVisible());
+        QTRY_VERIFY(scene.window.activeFocusItem());
+        QTest::keyClick(&scene.window, Qt::Key_Tab);
+        QTRY_COMPARE(scene.focused(), scene.item("behind"));
+        QTRY_VERIFY(scene.controller.ringVisible());
     }
 
     // The ring is seen on every surface of both themes.
