@@ -29,6 +29,8 @@ Item {
     signal typeSelected(string type)
 
     readonly property alias presenter: dialogPresenter
+    // The type row just chosen: choosing rebuilds the rows, and the new one takes the focus back.
+    property string focusedType: ""
     readonly property paletteColors colors: dialogPresenter.colors
     readonly property bool busy: dialogPresenter.busy
 
@@ -37,6 +39,15 @@ Item {
     function run(action) {
         if (typeof action === "function")
             action()
+    }
+
+    function restoreTypeFocus() {
+        for (let i = 0; i < typeRepeater.count; ++i) {
+            const row = typeRepeater.itemAt(i) as ProjectCreationTypeRow
+            if (row && row.type === overlay.focusedType)
+                row.takeFocus()
+        }
+        overlay.focusedType = ""
     }
 
     // Escape and the backdrop: straight away with nothing typed, after asking otherwise.
@@ -219,6 +230,7 @@ Item {
                             columnSpacing: 10
                             rowSpacing: 10
                             Repeater {
+                                id: typeRepeater
                                 model: dialogPresenter.typeRows
                                 ProjectCreationTypeRow {
                                     required property var modelData
@@ -232,7 +244,11 @@ Item {
                                     nextIdentifier: modelData.nextIdentifier
                                     isEnabled: !overlay.busy
                                     colors: overlay.colors
-                                    onChosen: overlay.typeSelected(modelData.type)
+                                    onChosen: {
+                                        overlay.focusedType = modelData.type
+                                        overlay.typeSelected(modelData.type)
+                                        Qt.callLater(overlay.restoreTypeFocus)
+                                    }
                                 }
                             }
                         }
