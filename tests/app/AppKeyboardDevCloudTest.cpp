@@ -100,6 +100,34 @@ class AppKeyboardDevCloudTest : public test::QmlTestCase
     }
 
 private Q_SLOTS:
+    // A project created from its dialog at the keyboard: the dialog goes with its field, and the field's
+    // ring goes with it; Tab then carries on in the workspace.
+    void theCreatedProjectsDialogTakesItsRingAlongKeyboard()
+    {
+        auto app = signedIn();
+        QVERIFY(app && test::isShown(*app, u"website-home"_s));
+        KeyboardFocusController *controller = focusController(*app);
+        press(*app, Qt::Key_N, Qt::ControlModifier);
+        QTRY_VERIFY(test::isShown(*app, u"project-create-dialog"_s));
+        QVERIFY(test::typeInto(*app, u"project-create-title"_s, u"Ring check"_s));
+        press(*app, Qt::Key_Backtab, Qt::ShiftModifier);
+        press(*app, Qt::Key_Space);
+        QTRY_VERIFY(!app->rootView().selectedProjectTypeRawValue().isEmpty());
+        press(*app, Qt::Key_Tab);
+        QTRY_COMPARE(app->window()->activeFocusItem()->objectName(), u"project-create-title"_s);
+        QTRY_VERIFY(controller->ringVisible());
+        press(*app, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-materials-stage"_s), 15000);
+        QTRY_VERIFY(!app->rootView().isProjectCreationPresented());
+        QTRY_VERIFY2(!controller->ringVisible() ||
+                         (controller->target() && controller->target()->window() == app->window()),
+                     "the ring stayed where the dialog's field was");
+        press(*app, Qt::Key_Tab);
+        QTRY_VERIFY(controller->ringVisible() && controller->target() &&
+                    liesInsideTheWindow(controller->target()));
+        app->window()->close();
+    }
+
     void initTestCase()
     {
         QVERIFY(temporary_.isValid());
@@ -144,8 +172,17 @@ private Q_SLOTS:
             QVERIFY2(item, qPrintable(itemName));
             QCOMPARE(item->property("shortcutText").toString(), sequence.toString(QKeySequence::NativeText));
         }
-        QVERIFY(command(*app, u"edit-menu"_s));
-        QCOMPARE(command(*app, u"edit-menu"_s)->property("title").toString(), u"Edit"_s);
+        QObject *edit = command(*app, u"edit-menu"_s);
+        QVERIFY(edit);
+        QCOMPARE(edit->property("title").toString(), u"Edit"_s);
+        // It opens and stays open, all its items disabled with no field to act on.
+        QMetaObject::invokeMethod(edit, "open");
+        QTRY_VERIFY(edit->property("opened").toBool());
+        QTest::qWait(200);
+        QVERIFY(edit->property("visible").toBool());
+        QVERIFY(!command(*app, u"copy-command"_s)->property("enabled").toBool());
+        QMetaObject::invokeMethod(edit, "close");
+        QTRY_VERIFY(!edit->property("visible").toBool());
 
         QSignalSpy ended(app.get(), &TavlinApp::windowEnded);
         press(*app, Qt::Key_Q, Qt::ControlModifier);
@@ -201,9 +238,14 @@ private Q_SLOTS:
             QVERIFY2(focused && dialog->isAncestorOf(focused), qPrintable(describe(focused)));
             QVERIFY2(focused->objectName() != u"project-create-backdrop", "Tab reached the backdrop");
             if (step == 1) {
+                const QString row = focused->objectName();
+                QVERIFY2(row.startsWith(u"project-type-"_s), qPrintable(describe(focused)));
                 press(*app, Qt::Key_Space);
                 QTest::qWait(50);
                 QVERIFY(root.isProjectCreationPresented());
+                QTRY_COMPARE(root.selectedProjectTypeRawValue(), row.mid(13));
+                // The chosen row keeps the focus: the rows are made again for the choice.
+                QTRY_COMPARE(app->window()->activeFocusItem()->objectName(), row);
             }
         }
         QCOMPARE(root.projectTitleDraft(), u"Harbour"_s);
