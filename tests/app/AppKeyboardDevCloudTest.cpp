@@ -291,9 +291,23 @@ private Q_SLOTS:
             test::showsText(test::windowItem(*app, u"website-home"_s), u"Anna and Tom"_s), 10000);
         KeyboardFocusController *controller = focusController(*app);
         QVERIFY(controller);
+        // A project's card reached by Tab, then the archive chosen with the pointer: the card goes from view,
+        // and Space must not open its project.
+        QQuickItem *card = nullptr;
+        for (int step = 0; step < 60 && !card; ++step) {
+            press(*app, Qt::Key_Tab);
+            QQuickItem *focused = app->window()->activeFocusItem();
+            if (focused && focused->objectName() == u"home-project-"_s + projectID_.toLower())
+                card = focused;
+        }
+        QVERIFY2(card, "Tab never reached the project's card");
         QVERIFY(test::clickOn(*app, u"home-folder-archive"_s));
         QTRY_VERIFY(test::isShown(*app, u"home-projects-empty"_s));
         QTRY_VERIFY(!test::showsText(test::windowItem(*app, u"home-projects"_s), u"Anna and Tom"_s));
+        press(*app, Qt::Key_Space);
+        press(*app, Qt::Key_Return);
+        QTest::qWait(200);
+        QCOMPARE(root.websiteRoute()->route(), TavlinWebsiteRoute::home());
 
         for (const QString &theme : {u"light"_s, u"dark"_s}) {
             root.presentationSettings()->assignThemeRawValue(theme);
