@@ -65,6 +65,41 @@ bool isKeyboardFocusControl(const QQuickItem *item)
     return item->activeFocusOnTab();
 }
 
+namespace {
+
+void collectObscuring(QQuickItem *item, QList<QQuickItem *> &found)
+{
+    if (!item->isVisible())
+        return;
+    if (item->property("keyboardFocusObscures").toBool())
+        found.append(item);
+    for (QQuickItem *child : item->childItems())
+        collectObscuring(child, found);
+}
+
+// How much of the view's top and bottom the window's bars cover: the parts of the view a control must
+// leave to be seen.
+std::pair<qreal, qreal> coveredEdges(const QQuickItem *view, const QList<QQuickItem *> &bars)
+{
+    const QRectF frame = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()));
+    qreal top = 0;
+    qreal bottom = 0;
+    for (const QQuickItem *bar : bars) {
+        if (bar->isAncestorOf(view))
+            continue;
+        const QRectF covered = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height())) & frame;
+        if (covered.isEmpty())
+            continue;
+        if (covered.bottom() >= frame.bottom() - 0.5)
+            bottom = std::max(bottom, frame.bottom() - covered.top());
+        else if (covered.top() <= frame.top() + 0.5)
+            top = std::max(top, covered.bottom() - frame.top());
+    }
+    return {top, bottom};
+}
+
+} // namespace
+
 QRectF visibleFrameInWindow(const QQuickItem *item)
 {
     if (!item || !item->window() || !item->isVisible() || item->width() <= 0 || item->height() <= 0)
@@ -77,11 +112,30 @@ QRectF visibleFrameInWindow(const QQuickItem *item)
             frame &= above->mapRectToScene(QRectF(0, 0, above->width(), above->height()));
     }
     frame &= QRectF(QPointF(0, 0), QSizeF(item->window()->size()));
+    // A bar laid over the control hides the part it covers.
+    QList<QQuickItem *> bars;
+    collectObscuring(item->window()->contentItem(), bars);
+    for (const QQuickItem *bar : std::as_const(bars)) {
+        if (bar == item || bar->isAncestorOf(item))
+            continue;
+        const QRectF covered = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height())) & frame;
+        if (covered.isEmpty())
+            continue;
+        if (covered.top() <= frame.top() + 0.5 && covered.bottom() >= frame.bottom() - 0.5)
+            return {};
+        if (covered.bottom() >= frame.bottom() - 0.5)
+            frame.setBottom(covered.top());
+        else if (covered.top() <= frame.top() + 0.5)
+            frame.setTop(covered.bottom());
+    }
     return frame.isValid() ? frame : QRectF();
 }
 
 void scrollItemIntoView(QQuickItem *item, qreal margin)
 {
+    QList<QQuickItem *> bars;
+    if (item && item->window())
+        collectObscuring(item->window()->contentItem(), bars);
     for (QQuickItem *view = item ? item->parentItem() : nullptr; view; view = view->parentItem()) {
         if (!view->inherits("QQuickFlickable"))
             continue;
@@ -90,23 +144,25 @@ void scrollItemIntoView(QQuickItem *item, qreal margin)
             continue;
         const QRectF frame = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
         const auto scroll = [&](const char *position, const char *origin, const char *extent, qreal start,
-                                qreal length, qreal viewLength) {
-            const qreal current = view->property(position).toReal();
+                                qreal length, qreal viewLength, qreal leading) {
+            const qreal current = view->property(position).toReal() + leading;
             const qreal lowest = view->property(origin).toReal();
-            const qreal highest = std::max(lowest, lowest + view->property(extent).toReal() - viewLength);
+            const qreal highest = std::max(lowest, lowest + view->property(extent).toReal() - view->height());
             qreal wanted = current;
             if (length + 2 * margin >= viewLength || start - margin < current)
                 wanted = start - margin;
             else if (start + length + margin > current + viewLength)
                 wanted = start + length + margin - viewLength;
-            wanted = std::clamp(wanted, lowest, highest);
-            if (!qFuzzyCompare(wanted + 1, current + 1))
+            wanted = std::clamp(wanted - leading, lowest, highest);
+            if (!qFuzzyCompare(wanted + 1, current - leading + 1))
                 view->setProperty(position, wanted);
         };
-        if (view->property("contentHeight").toReal() > view->height())
-            scroll("contentY", "originY", "contentHeight", frame.y(), frame.height(), view->height());
+        const auto [top, bottom] = coveredEdges(view, bars);
+        if (view->property("contentHeight").toReal() > view->height() - top - bottom)
+            scroll("contentY", "originY", "contentHeight", frame.y(), frame.height(),
+                   std::max<qreal>(view->height() - top - bottom, 1), top);
         if (view->property("contentWidth").toReal() > view->width())
-            scroll("contentX", "originX", "contentWidth", frame.x(), frame.width(), view->width());
+            scroll("contentX", "originX", "contentWidth", frame.x(), frame.width(), view->width(), 0);
     }
 }
 

@@ -27,7 +27,8 @@ bool isPushButton(const QQuickItem *item);
 // window coordinates; empty when the item or any item above it is hidden or fully transparent.
 QRectF visibleFrameInWindow(const QQuickItem *item);
 // Moves every scrolling view that holds the item just far enough to show all of it (or its top, when it
-// is taller than the view), with a margin.
+// is taller than the view), with a margin, and clear of the bars laid over the view's edges (items with a
+// `keyboardFocusObscures` property set to true).
 void scrollItemIntoView(QQuickItem *item, qreal margin = 8);
 // For the views: brings an item into view in every scrolling view that holds it (scrollItemIntoView).
 class ScrollIntoView : public QObject

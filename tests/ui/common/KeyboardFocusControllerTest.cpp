@@ -180,6 +180,12 @@ Item {
         Button { objectName: "top"; text: "Top" }
         Button { objectName: "bottom"; y: 600; text: "Bottom" }
     }
+    // A bar laid over the view's bottom edge, as the workspace's next-step bar is.
+    Rectangle {
+        objectName: "bar"
+        readonly property bool keyboardFocusObscures: true
+        y: 110; width: 300; height: 40
+    }
 }
 )");
         QVERIFY2(scene.ok, qPrintable(scene.error));
@@ -192,6 +198,12 @@ Item {
         const QRectF shown = bottom->mapRectToItem(view, QRectF(0, 0, bottom->width(), bottom->height()));
         QVERIFY2(shown.top() >= 0 && shown.bottom() <= view->height(),
                  qPrintable(QStringLiteral("at %1..%2").arg(shown.top()).arg(shown.bottom())));
+        // Clear of the bar, and the ring too.
+        const qreal barTop = scene.item("bar")->y();
+        QVERIFY2(bottom->mapToScene(QPointF(0, bottom->height())).y() <= barTop,
+                 qPrintable(
+                     QStringLiteral("ends at %1").arg(bottom->mapToScene(QPointF(0, bottom->height())).y())));
+        QVERIFY(scene.controller.clipRect().bottom() <= barTop + KeyboardFocusController::ringOutset);
         const QRectF viewFrame = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()));
         const qreal outset = KeyboardFocusController::ringOutset;
         QVERIFY(viewFrame.adjusted(-outset, -outset, outset, outset).contains(scene.controller.clipRect()));
