@@ -89,6 +89,11 @@ Rectangle {
                     if (card.isPendingRemoval)
                         Qt.callLater(card.showConfirmation)
                 }
+                // The card grows by the confirmation once its layout has run.
+                onHeightChanged: {
+                    if (card.isPendingRemoval)
+                        Qt.callLater(card.showConfirmation)
+                }
                 function showConfirmation() {
                     if (!card.isPendingRemoval)
                         return

@@ -319,6 +319,36 @@ private Q_SLOTS:
                                     .arg(list->height())));
     }
 
+    // In a short window, over a page much taller than it, the rename and delete dialogs open inside the
+    // window, whole.
+    void theVersionDialogsOpenInsideAShortWindowScale()
+    {
+        const QSize size(960, 450);
+        Shown s(loadedInputs(8), std::nullopt, size);
+        QVERIFY2(s.ok, qPrintable(s.view.error()));
+        QTRY_VERIFY(isShown(s.item("audio-versions-beats")));
+        QVERIFY(s.view.root->height() > size.height());
+        // The page starts lower in the window, as a scrolled stage's page does.
+        s.view.root->setY(300);
+        const QRectF window(QPointF(0, 0), QSizeF(size));
+        s.stage->requestRename(summary(storyA));
+        QQuickItem *rename = s.item("audio-story-rename-sheet");
+        QTRY_VERIFY(isShown(rename));
+        QTRY_VERIFY2(window.contains(rename->mapRectToScene(QRectF(0, 0, rename->width(), rename->height()))),
+                     qPrintable(QStringLiteral("the rename dialog lies outside the window: %1,%2 %3x%4")
+                                    .arg(rename->mapToScene(QPointF(0, 0)).x())
+                                    .arg(rename->mapToScene(QPointF(0, 0)).y())
+                                    .arg(rename->width())
+                                    .arg(rename->height())));
+        s.stage->cancelStoryRename();
+        s.stage->requestDelete(summary(storyB, QStringLiteral("Toasts")));
+        QQuickItem *deletion = s.item("audio-story-delete-sheet");
+        QTRY_VERIFY(isShown(deletion));
+        QTRY_VERIFY2(
+            window.contains(deletion->mapRectToScene(QRectF(0, 0, deletion->width(), deletion->height()))),
+            "the delete dialog lies outside the window");
+    }
+
     void sheetsOpenOverTheStage()
     {
         Shown s;
