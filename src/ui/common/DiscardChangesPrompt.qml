@@ -14,7 +14,7 @@ Popup {
     property string language: "en"
     property string theme: "light"
     property var pendingDismiss: null
-    readonly property alias texts: copy
+    readonly property discardChangesCopy copy: DiscardChangesPromptTexts.copy(prompt.language, prompt.theme)
 
     // `hasTypedInput` decides whether to ask; `dismiss` is the dialog's own way of closing.
     function ask(hasTypedInput, dismiss) {
@@ -37,39 +37,35 @@ Popup {
     onOpened: keepButton.forceActiveFocus(Qt.OtherFocusReason)
     onClosed: prompt.pendingDismiss = null
 
-    DiscardChangesPromptTexts {
-        id: copy
-        locale: prompt.language
-        theme: prompt.theme
-    }
-
     background: Rectangle {
         radius: 12
-        color: copy.colors.surface
+        color: prompt.copy.colors.surface
         border.width: 1
-        border.color: copy.colors.border
+        border.color: prompt.copy.colors.border
     }
 
-    contentItem: ColumnLayout {
+    // The popup sizes itself to its single child.
+    ColumnLayout {
+        anchors.fill: parent
         spacing: 12
         Accessible.role: Accessible.AlertMessage
         Accessible.name: "discard-changes-prompt"
-        Accessible.description: copy.title
+        Accessible.description: prompt.copy.title
 
         Text {
             Layout.fillWidth: true
-            text: copy.title
+            text: prompt.copy.title
             textFormat: Text.PlainText
-            color: copy.colors.primaryText
+            color: prompt.copy.colors.primaryText
             font.pixelSize: 16
             font.weight: Font.DemiBold
             wrapMode: Text.Wrap
         }
         Text {
             Layout.fillWidth: true
-            text: copy.message
+            text: prompt.copy.message
             textFormat: Text.PlainText
-            color: copy.colors.secondaryText
+            color: prompt.copy.colors.secondaryText
             font.pixelSize: 13
             wrapMode: Text.Wrap
         }
@@ -82,11 +78,11 @@ Popup {
             }
             Button {
                 objectName: "discard-changes-discard"
-                text: copy.discard
+                text: prompt.copy.discard
                 Accessible.name: objectName
-                Accessible.description: copy.discard
-                palette.button: copy.colors.hover
-                palette.buttonText: copy.colors.errorForeground
+                Accessible.description: prompt.copy.discard
+                palette.button: prompt.copy.colors.hover
+                palette.buttonText: prompt.copy.colors.errorForeground
                 onClicked: {
                     const dismiss = prompt.pendingDismiss
                     prompt.close()
@@ -97,11 +93,11 @@ Popup {
             Button {
                 id: keepButton
                 objectName: "discard-changes-keep-editing"
-                text: copy.keepEditing
+                text: prompt.copy.keepEditing
                 Accessible.name: objectName
-                Accessible.description: copy.keepEditing
-                palette.button: copy.colors.knockout
-                palette.buttonText: copy.colors.knockoutText
+                Accessible.description: prompt.copy.keepEditing
+                palette.button: prompt.copy.colors.knockout
+                palette.buttonText: prompt.copy.colors.knockoutText
                 onClicked: prompt.close()
             }
         }

@@ -2,23 +2,13 @@
 
 namespace tavlin {
 
-void DiscardChangesPromptTexts::setLocale(const QString &locale)
+DiscardChangesCopy DiscardChangesPromptTexts::copy(const QString &locale, const QString &theme)
 {
-    const TavlinPresentationLocale chosen =
-        presentationLocaleFromRawValue(locale).value_or(TavlinPresentationLocale::en);
-    if (chosen == m_locale)
-        return;
-    m_locale = chosen;
-    Q_EMIT changed();
-}
-
-void DiscardChangesPromptTexts::setTheme(const QString &theme)
-{
+    const auto &catalog = TavlinDiscardChangesCatalog::catalog(
+        presentationLocaleFromRawValue(locale).value_or(TavlinPresentationLocale::en));
     const TavlinTheme chosen = themeFromRawValue(theme).value_or(TavlinTheme::light);
-    if (chosen == m_theme)
-        return;
-    m_theme = chosen;
-    Q_EMIT changed();
+    return {catalog.title, catalog.message, catalog.discard, catalog.keepEditing,
+            TavlinPaletteColors::from(TavlinThemePalette::palette(chosen))};
 }
 
 } // namespace tavlin

@@ -9,47 +9,38 @@
 
 namespace tavlin {
 
-// The texts and colours of DiscardChangesPrompt in a locale and a theme (their raw values).
+// What DiscardChangesPrompt shows in a locale and a theme.
+struct DiscardChangesCopy
+{
+    Q_GADGET
+    QML_VALUE_TYPE(discardChangesCopy)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QString message MEMBER message CONSTANT)
+    Q_PROPERTY(QString discard MEMBER discard CONSTANT)
+    Q_PROPERTY(QString keepEditing MEMBER keepEditing CONSTANT)
+    Q_PROPERTY(tavlin::TavlinPaletteColors colors MEMBER colors CONSTANT)
+
+public:
+    QString title;
+    QString message;
+    QString discard;
+    QString keepEditing;
+    TavlinPaletteColors colors;
+
+    bool operator==(const DiscardChangesCopy &) const = default;
+};
+
+// The texts and colours of DiscardChangesPrompt from the raw values of a locale and a theme (English and
+// the light theme for anything else).
 class DiscardChangesPromptTexts : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY changed)
-    Q_PROPERTY(QString theme READ theme WRITE setTheme NOTIFY changed)
-    Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(QString message READ message NOTIFY changed)
-    Q_PROPERTY(QString discard READ discard NOTIFY changed)
-    Q_PROPERTY(QString keepEditing READ keepEditing NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
+    QML_SINGLETON
 
 public:
     using QObject::QObject;
-
-    QString locale() const { return rawValue(m_locale); }
-    void setLocale(const QString &locale);
-    QString theme() const { return rawValue(m_theme); }
-    void setTheme(const QString &theme);
-
-    QString title() const { return catalog().title; }
-    QString message() const { return catalog().message; }
-    QString discard() const { return catalog().discard; }
-    QString keepEditing() const { return catalog().keepEditing; }
-    TavlinPaletteColors colors() const
-    {
-        return TavlinPaletteColors::from(TavlinThemePalette::palette(m_theme));
-    }
-
-Q_SIGNALS:
-    void changed();
-
-private:
-    const TavlinDiscardChangesCatalog &catalog() const
-    {
-        return TavlinDiscardChangesCatalog::catalog(m_locale);
-    }
-
-    TavlinPresentationLocale m_locale = TavlinPresentationLocale::en;
-    TavlinTheme m_theme = TavlinTheme::light;
+    Q_INVOKABLE static tavlin::DiscardChangesCopy copy(const QString &locale, const QString &theme);
 };
 
 } // namespace tavlin

@@ -9,22 +9,33 @@ MenuItem {
     property color shortcutColor: "gray"
     property color highlightColor: "lightgray"
     readonly property string shortcutText: item.action ? KeySequenceText.nativeText(item.action.shortcut) : ""
+    readonly property real shortcutGap: item.shortcutText.length > 0 ? 32 + Math.ceil(shortcutMetrics.advanceWidth) : 0
 
     objectName: item.action ? item.action.objectName + "-item" : ""
     palette.windowText: item.textColor
     palette.light: item.highlightColor
     palette.midlight: item.highlightColor
     implicitWidth: Math.max(item.implicitBackgroundWidth + item.leftInset + item.rightInset,
-                            label.implicitWidth + (shortcut.visible ? 32 + shortcut.implicitWidth : 0)
-                            + item.leftPadding + item.rightPadding)
+                            Math.ceil(labelMetrics.advanceWidth) + item.shortcutGap + item.leftPadding
+                            + item.rightPadding)
     Accessible.name: item.text
     Accessible.description: item.shortcutText
 
+    TextMetrics {
+        id: labelMetrics
+        font: item.font
+        text: item.text
+    }
+    TextMetrics {
+        id: shortcutMetrics
+        font: item.font
+        text: item.shortcutText
+    }
+
     contentItem: Item {
-        implicitWidth: label.implicitWidth
-        implicitHeight: Math.max(label.implicitHeight, shortcut.implicitHeight)
+        implicitWidth: Math.ceil(labelMetrics.advanceWidth) + item.shortcutGap
+        implicitHeight: Math.ceil(labelMetrics.height)
         Text {
-            id: label
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             text: item.text
@@ -33,7 +44,6 @@ MenuItem {
             opacity: item.enabled ? 1 : 0.45
         }
         Text {
-            id: shortcut
             objectName: item.objectName.length > 0 ? item.objectName + "-shortcut" : ""
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter

@@ -41,6 +41,13 @@ Item {
             action()
     }
 
+    // The chosen row takes the focus back once the choice has rebuilt the rows.
+    Timer {
+        id: typeFocus
+        interval: 0
+        onTriggered: overlay.restoreTypeFocus()
+    }
+
     function restoreTypeFocus() {
         for (let i = 0; i < typeRepeater.count; ++i) {
             const row = typeRepeater.itemAt(i) as ProjectCreationTypeRow
@@ -247,7 +254,7 @@ Item {
                                     onChosen: {
                                         overlay.focusedType = modelData.type
                                         overlay.typeSelected(modelData.type)
-                                        Qt.callLater(overlay.restoreTypeFocus)
+                                        typeFocus.restart()
                                     }
                                 }
                             }

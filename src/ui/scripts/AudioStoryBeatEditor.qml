@@ -87,18 +87,22 @@ Rectangle {
                 // the window, so the click that asked for it visibly did something.
                 onIsPendingRemovalChanged: {
                     if (card.isPendingRemoval)
-                        Qt.callLater(card.showConfirmation)
+                        showConfirmation.restart()
                 }
                 // The card grows by the confirmation once its layout has run.
                 onHeightChanged: {
                     if (card.isPendingRemoval)
-                        Qt.callLater(card.showConfirmation)
+                        showConfirmation.restart()
                 }
-                function showConfirmation() {
-                    if (!card.isPendingRemoval)
-                        return
-                    cards.positionViewAtIndex(card.index, ListView.Contain)
-                    ScrollIntoView.show(confirmation)
+                Timer {
+                    id: showConfirmation
+                    interval: 0
+                    onTriggered: {
+                        if (!card.isPendingRemoval)
+                            return
+                        cards.positionViewAtIndex(card.index, ListView.Contain)
+                        ScrollIntoView.show(confirmation)
+                    }
                 }
 
                 ColumnLayout {

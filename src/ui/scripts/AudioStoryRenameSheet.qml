@@ -23,11 +23,16 @@ Popup {
     Component.onCompleted: if (popup.presented) popup.open()
     // Dismissed by any means.
     onClosed: if (popup.presented) popup.stage.cancelStoryRename()
-    onOpened: Qt.callLater(popup.focusTitle)
+    onOpened: focusTitle.restart()
 
-    function focusTitle() {
-        titleField.forceActiveFocus(Qt.OtherFocusReason)
-        titleField.selectAll()
+    // The field takes the keyboard once the opening has given the popup its focus.
+    Timer {
+        id: focusTitle
+        interval: 0
+        onTriggered: {
+            titleField.forceActiveFocus(Qt.OtherFocusReason)
+            titleField.selectAll()
+        }
     }
 
     function requestCancel() {
@@ -44,7 +49,9 @@ Popup {
         radius: 10
     }
 
-    contentItem: ColumnLayout {
+    // The popup sizes itself to its single child.
+    ColumnLayout {
+        anchors.fill: parent
         objectName: "audio-story-rename-sheet"
         Accessible.role: Accessible.Dialog
         Accessible.name: objectName

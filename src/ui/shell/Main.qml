@@ -116,14 +116,14 @@ ApplicationWindow {
             Action {
                 objectName: "new-project-command"
                 text: window.commands.newProjectTitle
-                shortcut: StandardKey.New
+                shortcut: StandardKey.New // qmllint disable unqualified
                 enabled: window.commands.newProjectEnabled
                 onTriggered: window.commands.newProject()
             }
             Action {
                 objectName: "choose-timeline-command"
                 text: window.commands.chooseTimelineTitle
-                shortcut: StandardKey.Open
+                shortcut: StandardKey.Open // qmllint disable unqualified
                 enabled: window.commands.chooseTimelineEnabled
                 onTriggered: window.commands.chooseTimeline()
             }
@@ -146,14 +146,14 @@ ApplicationWindow {
             Action {
                 objectName: "undo-command"
                 text: window.commands.undoTitle
-                shortcut: StandardKey.Undo
+                shortcut: StandardKey.Undo // qmllint disable unqualified
                 enabled: editCommands.canUndo
                 onTriggered: editCommands.undo()
             }
             Action {
                 objectName: "redo-command"
                 text: window.commands.redoTitle
-                shortcut: StandardKey.Redo
+                shortcut: StandardKey.Redo // qmllint disable unqualified
                 enabled: editCommands.canRedo
                 onTriggered: editCommands.redo()
             }
@@ -161,21 +161,21 @@ ApplicationWindow {
             Action {
                 objectName: "cut-command"
                 text: window.commands.cutTitle
-                shortcut: StandardKey.Cut
+                shortcut: StandardKey.Cut // qmllint disable unqualified
                 enabled: editCommands.canCut
                 onTriggered: editCommands.cut()
             }
             Action {
                 objectName: "copy-command"
                 text: window.commands.copyTitle
-                shortcut: StandardKey.Copy
+                shortcut: StandardKey.Copy // qmllint disable unqualified
                 enabled: editCommands.canCopy
                 onTriggered: editCommands.copy()
             }
             Action {
                 objectName: "paste-command"
                 text: window.commands.pasteTitle
-                shortcut: StandardKey.Paste
+                shortcut: StandardKey.Paste // qmllint disable unqualified
                 enabled: editCommands.canPaste
                 onTriggered: editCommands.paste()
             }
@@ -183,7 +183,7 @@ ApplicationWindow {
             Action {
                 objectName: "select-all-command"
                 text: window.commands.selectAllTitle
-                shortcut: StandardKey.SelectAll
+                shortcut: StandardKey.SelectAll // qmllint disable unqualified
                 enabled: editCommands.canSelectAll
                 onTriggered: editCommands.selectAll()
             }
