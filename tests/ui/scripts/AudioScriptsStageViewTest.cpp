@@ -291,7 +291,7 @@ private Q_SLOTS:
         QTRY_VERIFY(isShown(s.item("audio-versions-beats")));
         activate(s.item("audio-story-edit"));
         QTRY_VERIFY(isShown(s.item("audio-story-beat-editor")));
-        // The first beat whose card ends below the list's visible part.
+        // The first beat whose buttons lie below the list's visible part.
         QString suffix;
         QQuickItem *list = nullptr;
         QTRY_VERIFY(s.item("audio-story-beat-remove-" + beatID(1).toString(QUuid::WithoutBraces)));
@@ -303,7 +303,7 @@ private Q_SLOTS:
                 break;
             list = enclosingList(remove);
             QVERIFY(list);
-            if (frameIn(remove, list).bottom() + 40 > list->height())
+            if (frameIn(remove, list).top() > list->height())
                 suffix = beatID(n).toString(QUuid::WithoutBraces);
         }
         QVERIFY2(!suffix.isEmpty(),
