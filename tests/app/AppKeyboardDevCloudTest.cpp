@@ -4,14 +4,23 @@
 #include "support/QmlWarningGuard.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TestRegistry.h"
+#include "ui/common/FileDialogFolders.h"
 #include "ui/common/KeyboardFocusController.h"
+#include "ui/common/SaveFileDialog.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/shell/ContentView.h"
 #include "ui/workspace/TavlinWebsiteRoute.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QKeySequence>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,6 +56,28 @@ bool liesInsideTheWindow(QQuickItem *item)
     const QRectF frame = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
     const QRectF window(QPointF(0, 0), QSizeF(item->window()->size()));
     return item->isVisible() && frame.width() > 0 && window.adjusted(-0.5, -0.5, 0.5, 0.5).contains(frame);
+}
+
+void forgetFileDialogFolders()
+{
+    QSettings settings;
+    settings.remove(u"pro.tavlin.fileDialogs.timelineFolder"_s);
+    settings.remove(u"pro.tavlin.fileDialogs.lastFolder"_s);
+}
+
+// The open panel the window shows now, waiting for it a while; none when none came.
+QFileDialog *shownOpenPanel()
+{
+    QFileDialog *panel = nullptr;
+    QTest::qWaitFor(
+        [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible())
+                    panel = dialog;
+            return panel != nullptr;
+        },
+        10000);
+    return panel;
 }
 
 QString describe(QQuickItem *item)
@@ -125,6 +156,67 @@ private Q_SLOTS:
         press(*app, Qt::Key_Tab);
         QTRY_VERIFY(controller->ringVisible() && controller->target() &&
                     liesInsideTheWindow(controller->target()));
+        app->window()->close();
+    }
+
+    // The sidebar's icons name themselves: each row's button carries its title as its tool tip and its
+    // accessible description, the sign-out icon too ("Sign Out" signs out at once, as it always did).
+    void theSidebarIconsNameThemselvesNewUser()
+    {
+        auto app = signedIn();
+        QVERIFY(app && test::isShown(*app, u"website-home"_s));
+        for (const QString &row :
+             {u"tavlin-sidebar-home"_s, u"tavlin-sidebar-settings"_s, u"tavlin-sidebar-help"_s,
+              u"tavlin-theme-toggle"_s, u"tavlin-locale-toggle"_s, u"tavlin-sidebar-report-problem"_s,
+              u"tavlin-sidebar-sign-out"_s}) {
+            QQuickItem *button = test::windowItem(*app, row);
+            QVERIFY2(button, qPrintable(row));
+            const QString title = button->property("title").toString();
+            QVERIFY2(!title.isEmpty(), qPrintable(row));
+            QQmlExpression tip(qmlContext(button), button, u"ToolTip.text"_s);
+            QCOMPARE(tip.evaluate().toString(), title);
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+            QVERIFY(accessible);
+            QCOMPARE(accessible->text(QAccessible::Description), title);
+        }
+        QCOMPARE(test::windowItem(*app, u"tavlin-sidebar-sign-out"_s)->property("title").toString(),
+                 u"Sign Out"_s);
+        app->window()->close();
+    }
+
+    // The open panel starts in the home folder, never in the process's working folder; once a timeline is
+    // chosen in it, a delivery's save panel opens beside that timeline.
+    void fileDialogsOpenBesideTheTimelineNewUser()
+    {
+        forgetFileDialogFolders();
+        QTemporaryDir cuts;
+        QVERIFY(cuts.isValid());
+        const QString timeline = QDir(cuts.path()).filePath(u"Day one.fcpxml"_s);
+        QFile file(timeline);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<fcpxml version=\"1.11\"/>\n");
+        file.close();
+
+        auto app = signedIn();
+        QVERIFY(app && test::isShown(*app, u"website-home"_s));
+        app->rootView().openWebsiteProject(QUuid::fromString(projectID_));
+        QTRY_VERIFY_WITH_TIMEOUT(test::canClick(*app, u"timeline-import-empty-choose"_s), 15000);
+        QVERIFY(test::clickOn(*app, u"timeline-import-empty-choose"_s));
+        QFileDialog *panel = shownOpenPanel();
+        QVERIFY(panel);
+        QVERIFY(QDir::homePath() != QDir::currentPath());
+        QCOMPARE(panel->directory().absolutePath(), QDir(QDir::homePath()).absolutePath());
+        QVERIFY(test::chooseInOpenPanel(timeline));
+
+        QString opensIn;
+        SaveFileDialogOptions options{u"Story"_s, u"fcpxml"_s, true};
+        auto saving = chooseSaveFile(options, [&](QFileDialog *dialog) {
+            opensIn = dialog->directory().absolutePath();
+            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+        });
+        QCOMPARE(QCoro::waitFor(std::move(saving)), std::nullopt);
+        QCOMPARE(opensIn, QDir(cuts.path()).absolutePath());
+        forgetFileDialogFolders();
         app->window()->close();
     }
 
