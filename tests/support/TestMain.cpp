@@ -1,5 +1,6 @@
 // Entry point of every test executable: runs one registered class (named as the first
 // argument, as CTest does) or all of them.
+#include "support/OffscreenScreen.h"
 #include "support/TestRegistry.h"
 
 #include <QApplication>
@@ -45,6 +46,7 @@ int main(int argc, char **argv)
     }
     qputenv("HOME", QFile::encodeName(home.path()));
     QStandardPaths::setTestModeEnabled(true);
+    useDesktopSizedOffscreenScreen(home.path());
 #if defined(TAVLIN_TEST_APP_KIND_widgets)
     QApplication app(argc, argv);
 #elif defined(TAVLIN_TEST_APP_KIND_gui)

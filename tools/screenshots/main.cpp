@@ -1,5 +1,6 @@
 #include "RoadShots.h"
 #include "platform/UserDefaults.h"
+#include "support/OffscreenScreen.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/session/SessionAreaPresenter.h"
 #include "ui/shell/MainWindow.h"
@@ -13,6 +14,7 @@
 #include <QImage>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -81,6 +83,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    const QTemporaryDir screenFolder;
+    test::useDesktopSizedOffscreenScreen(screenFolder.path());
     // Widgets: the walked window answers its open panel as a user would.
     QApplication app(argc, argv);
     QCommandLineParser parser;

@@ -5,8 +5,8 @@ import Tavlin.Ui.Common
 // A transparent button laid over drawn content, whose own texts are hidden from accessibility:
 // this control carries the accessible title, the identifier, the selection state (none when
 // `isSelected` is left undefined) and the action, run on every press by pointer or keyboard and by
-// its key equivalent. Tab moves to the item whose identifier is `nextKeyViewIdentifier` when that
-// item takes focus. Under a modal surface (`isAccessibilityHidden`) the button is disabled, hidden
+// its key equivalent while shown. Tab moves to the item whose identifier is `nextKeyViewIdentifier`
+// when that item takes focus. Under a modal surface (`isAccessibilityHidden`) the button is disabled, hidden
 // from accessibility, takes no focus, keys or key equivalent, and gives up focus it holds. Hover,
 // focus and press changes are reported through hoverReported (while `tracksHover`), focusReported
 // and pressReported.
@@ -87,8 +87,9 @@ AbstractButton {
         keyEquivalent: control.keyEquivalent
         keyModifiers: control.keyModifiers
     }
+    // A button that is not shown (a closed sheet's) keeps its key to itself.
     Shortcut {
-        enabled: hitState.shortcut.length > 0 && control.enabled
+        enabled: hitState.shortcut.length > 0 && control.enabled && control.visible
         sequence: hitState.shortcut
         onActivated: control.activated()
     }

@@ -1,5 +1,7 @@
 #include "ui/common/SaveFileDialog.h"
 
+#include "ui/common/FileDialogFolders.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QPointer>
@@ -24,6 +26,8 @@ QCoro::Task<std::optional<QUrl>> chooseSaveFile(SaveFileDialogOptions options,
     dialog->setOption(QFileDialog::ReadOnly, !options.canCreateDirectories);
     dialog->setNameFilter(QStringLiteral("*.") + options.fileExtension);
     dialog->setDefaultSuffix(options.fileExtension);
+    // Beside the timeline, or where the user last saved; never the process's working folder.
+    dialog->setDirectory(FileDialogFolders::startFolder(options.startsAt));
     dialog->selectFile(options.proposedName);
     dialog->setModal(false);
     // The answer is caught from the start: the dialog may be answered before it is awaited.
@@ -39,8 +43,10 @@ QCoro::Task<std::optional<QUrl>> chooseSaveFile(SaveFileDialogOptions options,
     std::optional<QUrl> chosen;
     if (dialog) {
         const QStringList selected = dialog->selectedFiles();
-        if (*answer == QDialog::Accepted && selected.size() == 1 && !selected.front().isEmpty())
+        if (*answer == QDialog::Accepted && selected.size() == 1 && !selected.front().isEmpty()) {
             chosen = QUrl::fromLocalFile(selected.front());
+            FileDialogFolders::rememberChoice(selected.front());
+        }
         dialog->deleteLater();
     }
     co_return chosen;

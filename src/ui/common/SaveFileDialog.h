@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/common/FileDialogFolders.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -17,6 +19,8 @@ struct SaveFileDialogOptions
     QString proposedName;
     QString fileExtension; // without the dot; the only kind of file offered
     bool canCreateDirectories = true;
+    // A delivery opens beside its timeline; anything else where the user last saved.
+    FileDialogPurpose startsAt = FileDialogPurpose::saving;
 
     bool operator==(const SaveFileDialogOptions &) const = default;
 };

@@ -84,8 +84,9 @@ AbstractButton {
         keyEquivalent: control.keyEquivalent
         keyModifiers: control.keyModifiers
     }
+    // A button that is not shown (a closed sheet's) keeps its key to itself.
     Shortcut {
-        enabled: keys.shortcut.length > 0 && control.enabled
+        enabled: keys.shortcut.length > 0 && control.enabled && control.visible
         sequence: keys.shortcut
         onActivated: control.activated()
     }

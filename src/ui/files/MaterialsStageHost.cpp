@@ -1,5 +1,7 @@
 #include "ui/files/MaterialsStageHost.h"
 
+#include "ui/common/FileDialogFolders.h"
+
 #include "media/TimelinePreviewMixdown.h"
 #include "model/AppModel.h"
 
@@ -114,7 +116,12 @@ MaterialsStageOperations MaterialsStageOperations::of(AppModel &model)
     ops.startLocalAudioPlaybackRecovery = on([](AppModel &a) { a.startLocalAudioPlaybackRecovery(); });
     ops.beginTimelineChoice = [m] { return m && m->beginTimelineChoice(); };
     ops.beginMaterialsReconnect = on([](AppModel &a) { a.beginMaterialsReconnect(); });
-    ops.attachTimeline = on([](AppModel &a, QUrl url) { a.attachChosenTimeline(std::move(url)); });
+    ops.attachTimeline = on([](AppModel &a, QUrl url) {
+        // A dropped timeline is where its deliveries are saved, as one chosen in the open panel is.
+        if (url.isLocalFile())
+            FileDialogFolders::rememberTimeline(url.toLocalFile());
+        a.attachChosenTimeline(std::move(url));
+    });
     ops.rejectTimeline = on([](AppModel &a, QString message) { a.rejectChosenTimeline(std::move(message)); });
     ops.cancelLocalTimelineSelection = on([](AppModel &a) { a.clearSelectedProjectTimeline(); });
     ops.stopLocalMediaSearch = on([](AppModel &a) { a.stopLocalMediaSearch(); });

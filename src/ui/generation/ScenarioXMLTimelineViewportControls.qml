@@ -33,6 +33,10 @@ Item {
         Accessible.role: Accessible.Button
         Accessible.name: symbolButton.identifier
         Accessible.description: symbolButton.label
+        hoverEnabled: true
+        ToolTip.text: symbolButton.label
+        ToolTip.visible: symbolButton.hovered
+        ToolTip.delay: 600
         contentItem: Item {
             ScenarioGenerationSymbol {
                 anchors.centerIn: parent

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import Tavlin.Ui.Presentation
 import Tavlin.Ui.Home
 
@@ -37,6 +38,10 @@ Item {
         isEnabled: button.isEnabled
         keyEquivalent: button.keyEquivalent
         onActivated: button.activated()
+        // An icon alone says what it does in a tool tip.
+        ToolTip.text: button.title
+        ToolTip.visible: button.style === "icon" && hit.hovered
+        ToolTip.delay: 600
     }
 
     Item {

@@ -9,7 +9,8 @@ import Tavlin.Ui.Home
 // The new-project dialog over the whole window: a name, one of the six project types and the key
 // people. It edits nothing itself: edits go to the host through titleEdited, keyPeopleEdited and
 // typeSelected, and the host binds them back; `cancel` and `submit` are the host's actions. While a
-// creation runs every control is disabled and cancelling is refused.
+// creation runs every control is disabled and cancelling is refused. Escape and a click beside the dialog
+// ask before they throw typed text away; Tab stays inside the dialog, and the backdrop takes no focus.
 Item {
     id: overlay
     property string title: ""
@@ -28,6 +29,8 @@ Item {
     signal typeSelected(string type)
 
     readonly property alias presenter: dialogPresenter
+    // The type row just chosen: choosing rebuilds the rows, and the new one takes the focus back.
+    property string focusedType: ""
     readonly property paletteColors colors: dialogPresenter.colors
     readonly property bool busy: dialogPresenter.busy
 
@@ -38,6 +41,29 @@ Item {
             action()
     }
 
+    // The chosen row takes the focus back once the choice has rebuilt the rows.
+    Timer {
+        id: typeFocus
+        interval: 0
+        onTriggered: overlay.restoreTypeFocus()
+    }
+
+    function restoreTypeFocus() {
+        for (let i = 0; i < typeRepeater.count; ++i) {
+            const row = typeRepeater.itemAt(i) as ProjectCreationTypeRow
+            if (row && row.type === overlay.focusedType)
+                row.takeFocus()
+        }
+        overlay.focusedType = ""
+    }
+
+    // Escape and the backdrop: straight away with nothing typed, after asking otherwise.
+    function requestDismiss() {
+        if (overlay.busy)
+            return
+        discardPrompt.ask(dialogPresenter.hasTypedInput, function() { overlay.run(overlay.cancel) })
+    }
+
     ProjectCreationOverlayPresenter {
         id: dialogPresenter
         locale: overlay.locale
@@ -45,6 +71,7 @@ Item {
         hostWidth: overlay.width
         hostHeight: overlay.height
         title: overlay.title
+        keyPeopleInput: overlay.keyPeopleInput
         selectedType: overlay.selectedType
         stateKind: overlay.stateKind
         failure: overlay.failure
@@ -56,13 +83,27 @@ Item {
         opacity: 0.4
     }
 
+    // For the pointer only: Tab never stops on it, so Space cannot close the dialog by surprise.
     ProjectCreationHitButton {
         anchors.fill: parent
         title: dialogPresenter.texts.close
         identifier: "project-create-backdrop"
         isEnabled: !overlay.busy
+        focusPolicy: Qt.NoFocus
         Accessible.ignored: true
-        onActivated: overlay.run(overlay.cancel)
+        onActivated: overlay.requestDismiss()
+    }
+
+    Shortcut {
+        sequence: "Escape"
+        enabled: overlay.visible && !overlay.busy && !discardPrompt.visible
+        onActivated: overlay.requestDismiss()
+    }
+
+    DiscardChangesPrompt {
+        id: discardPrompt
+        language: overlay.locale
+        theme: overlay.theme
     }
 
     Item {
@@ -74,6 +115,8 @@ Item {
         Accessible.role: Accessible.Dialog
         Accessible.name: "project-create-dialog"
         Accessible.description: dialogPresenter.texts.title
+        // Tab and Shift+Tab go round the dialog's controls only.
+        readonly property bool keyboardFocusFence: true
 
         WebsiteProjectLayoutFrameProbe {
             anchors.fill: parent
@@ -164,7 +207,6 @@ Item {
                             identifier: "project-create-close"
                             style: "icon"
                             isEnabled: !overlay.busy
-                            keyEquivalent: "\x1b"
                             colors: overlay.colors
                             TavlinWebsiteGlyph {
                                 width: 20
@@ -195,6 +237,7 @@ Item {
                             columnSpacing: 10
                             rowSpacing: 10
                             Repeater {
+                                id: typeRepeater
                                 model: dialogPresenter.typeRows
                                 ProjectCreationTypeRow {
                                     required property var modelData
@@ -208,7 +251,11 @@ Item {
                                     nextIdentifier: modelData.nextIdentifier
                                     isEnabled: !overlay.busy
                                     colors: overlay.colors
-                                    onChosen: overlay.typeSelected(modelData.type)
+                                    onChosen: {
+                                        overlay.focusedType = modelData.type
+                                        overlay.typeSelected(modelData.type)
+                                        typeFocus.restart()
+                                    }
                                 }
                             }
                         }

@@ -161,6 +161,11 @@ void ProjectCreationOverlayPresenter::setTitle(const QString &title)
     assign(m_title, title);
 }
 
+void ProjectCreationOverlayPresenter::setKeyPeopleInput(const QString &input)
+{
+    assign(m_keyPeopleInput, input);
+}
+
 void ProjectCreationOverlayPresenter::setSelectedType(const QString &type)
 {
     assign(m_selectedType, audioProjectType(type));
@@ -210,6 +215,11 @@ void ProjectCreationOverlayPresenter::setState(const ProjectCreationState &state
 bool ProjectCreationOverlayPresenter::canSubmit() const
 {
     return normalizedProjectTitle(m_title).has_value() && m_selectedType.has_value() && !busy();
+}
+
+bool ProjectCreationOverlayPresenter::hasTypedInput() const
+{
+    return !m_title.trimmed().isEmpty() || !m_keyPeopleInput.trimmed().isEmpty();
 }
 
 QString ProjectCreationOverlayPresenter::keyPeopleLabel() const

@@ -85,6 +85,7 @@ class ProjectCreationOverlayPresenter : public QObject
     Q_PROPERTY(qreal hostWidth READ hostWidth WRITE setHostWidth NOTIFY changed)
     Q_PROPERTY(qreal hostHeight READ hostHeight WRITE setHostHeight NOTIFY changed)
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed)
+    Q_PROPERTY(QString keyPeopleInput READ keyPeopleInput WRITE setKeyPeopleInput NOTIFY changed)
     // A type's raw value; empty for none.
     Q_PROPERTY(QString selectedType READ selectedType WRITE setSelectedType NOTIFY changed)
     Q_PROPERTY(QString stateKind READ stateKind WRITE setStateKind NOTIFY changed)
@@ -97,6 +98,8 @@ class ProjectCreationOverlayPresenter : public QObject
     Q_PROPERTY(bool showsScrollIndicators READ showsScrollIndicators NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY changed)
+    // Something typed that closing the dialog would throw away.
+    Q_PROPERTY(bool hasTypedInput READ hasTypedInput NOTIFY changed)
     Q_PROPERTY(QString submitTitle READ submitTitle NOTIFY changed)
     Q_PROPERTY(QString keyPeopleLabel READ keyPeopleLabel NOTIFY changed)
     Q_PROPERTY(QString keyPeoplePlaceholder READ keyPeoplePlaceholder NOTIFY changed)
@@ -122,6 +125,8 @@ public:
     void setHostHeight(qreal height);
     QString title() const { return m_title; }
     void setTitle(const QString &title);
+    QString keyPeopleInput() const { return m_keyPeopleInput; }
+    void setKeyPeopleInput(const QString &input);
     QString selectedType() const { return m_selectedType ? rawValue(*m_selectedType) : QString(); }
     void setSelectedType(const QString &type);
     QString stateKind() const { return rawValue(m_state.kind); }
@@ -143,6 +148,7 @@ public:
     bool showsScrollIndicators() const { return sizing().showsScrollIndicators; }
     bool busy() const { return m_state.kind == ProjectCreationState::Kind::creating; }
     bool canSubmit() const;
+    bool hasTypedInput() const;
     QString submitTitle() const { return busy() ? m_strings->creating : m_strings->create; }
     bool isWeddingSelected() const { return m_selectedType == AudioProjectType::wedding; }
     QString keyPeopleLabel() const;
@@ -166,6 +172,7 @@ private:
     qreal m_hostWidth = 0;
     qreal m_hostHeight = 0;
     QString m_title;
+    QString m_keyPeopleInput;
     std::optional<AudioProjectType> m_selectedType;
     ProjectCreationState m_state;
 };

@@ -18,6 +18,12 @@ Item {
     signal chosen
     readonly property bool hovered: hit.hovered
 
+    // Gives the row's button the keyboard focus.
+    function takeFocus() {
+        if (!hit.activeFocus)
+            hit.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     implicitHeight: Math.max(96, content.implicitHeight + 24)
     opacity: row.isEnabled ? 1 : 0.55
 

@@ -11,6 +11,8 @@ Item {
     property bool isEnabled: true
     property bool defersEnabledUpdates: false
     property bool isHovered: false
+    // For a button drawn as an icon alone: the title shown as its tool tip.
+    property bool showsTitleTip: false
     default property alias label: labelHost.data
     signal activated
 
@@ -23,6 +25,7 @@ Item {
         identifier: button.identifier
         isEnabled: button.isEnabled
         defersEnabledUpdates: button.defersEnabledUpdates
+        accessibilityHelp: button.showsTitleTip ? button.title : ""
         onHoverReported: hovering => button.isHovered = hovering
         onActivated: button.activated()
     }

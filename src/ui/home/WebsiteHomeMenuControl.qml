@@ -28,6 +28,8 @@ Item {
         identifier: control.identifier
         isEnabled: control.isEnabled
         defersEnabledUpdates: control.defersEnabledUpdates
+        // The button is an icon: its title is its tool tip.
+        accessibilityHelp: control.title
         onActivated: {
             control.showTop()
             menu.open()

@@ -183,6 +183,7 @@ Item {
                 height: 24
                 title: card.row.starTitle
                 identifier: "home-project-star-" + card.row.key
+                showsTitleTip: true
                 isEnabled: card.row.controlsEnabled
                 defersEnabledUpdates: true
                 onActivated: card.presenter.toggleProjectStar(card.row.key)

@@ -202,6 +202,14 @@ void AudioScriptsStageViewPresenter::cancelStoryDelete()
     publish();
 }
 
+bool AudioScriptsStageViewPresenter::hasStoryTitleEdits() const
+{
+    if (!m_storyBeingRenamedID)
+        return false;
+    const std::optional<AudioStorySummary> story = listedStory(*m_storyBeingRenamedID);
+    return story && m_storyTitleDraft != story->title;
+}
+
 bool AudioScriptsStageViewPresenter::canSaveStoryTitle() const
 {
     const QString trimmed = m_storyTitleDraft.trimmed();

@@ -198,7 +198,8 @@ ColumnLayout {
 
     // The sheets, in this order: analysis, quote discovery, find alternative, rename, delete.
     AudioStoryAnalysisSheet {
-        parent: view
+        // Over the window, not the page, which may reach far past the window's edges.
+        parent: view.Window.contentItem ?? view
         stage: view.stage
     }
     Repeater {
@@ -241,11 +242,13 @@ ColumnLayout {
         }
     }
     AudioStoryRenameSheet {
-        parent: view
+        // Over the window, not the page, which may reach far past the window's edges.
+        parent: view.Window.contentItem ?? view
         stage: view.stage
     }
     AudioStoryDeleteSheet {
-        parent: view
+        // Over the window, not the page, which may reach far past the window's edges.
+        parent: view.Window.contentItem ?? view
         stage: view.stage
     }
 }

@@ -127,6 +127,7 @@ class AudioScriptsStageViewPresenter : public QObject
     QML_UNCREATABLE("built by the scripts stage host")
     // Environment.
     Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
+    Q_PROPERTY(QString locale READ localeRawValue NOTIFY changed)
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY changed)
     Q_PROPERTY(qreal viewportHeight READ viewportHeight WRITE setViewportHeight NOTIFY changed)
     Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
@@ -248,6 +249,8 @@ class AudioScriptsStageViewPresenter : public QObject
     Q_PROPERTY(QString storyTitleDraft READ storyTitleDraft WRITE setStoryTitleDraft NOTIFY changed)
     Q_PROPERTY(QString titlePlaceholder READ titlePlaceholder NOTIFY changed)
     Q_PROPERTY(bool canSaveStoryTitle READ canSaveStoryTitle NOTIFY changed)
+    // The rename draft differs from the version's title: dismissing the sheet would lose it.
+    Q_PROPERTY(bool hasStoryTitleEdits READ hasStoryTitleEdits NOTIFY changed)
     Q_PROPERTY(
         bool isDeletePresented READ isDeleteDialogPresented WRITE setDeleteDialogPresented NOTIFY changed)
     Q_PROPERTY(QString deleteTitle READ deleteTitle NOTIFY changed)
@@ -350,6 +353,7 @@ public:
     // The one path of the stage's own story writes (rename, delete, the edit mode's save).
     void runStoryMutation(const AudioStoryMutation &mutation, std::function<void()> onSuccess);
     bool canSaveStoryTitle() const;
+    bool hasStoryTitleEdits() const;
     Q_INVOKABLE void saveStoryTitle();
     Q_INVOKABLE void cancelStoryRename();
     QString storyDeleteMessage() const;
@@ -448,6 +452,7 @@ public:
 
     // Environment.
     QString themeRawValue() const { return rawValue(m_theme); }
+    QString localeRawValue() const { return rawValue(m_inputs.strings.locale); }
     void setThemeRawValue(const QString &theme);
     bool reduceMotion() const { return m_reduceMotion; }
     void setReduceMotion(bool reduceMotion);

@@ -7,7 +7,8 @@ import Tavlin.Ui.Common
 import Tavlin.Ui.Scripts
 
 // The beat editor of edit mode: a hint, the draft's beats with their move and remove controls and
-// the removal confirmation, and the toolbar with Undo, Redo, Save changes and Cancel. Escape cancels.
+// the removal confirmation, and the toolbar with Undo, Redo, Save changes and Cancel. Escape cancels; the
+// window's Undo and Redo commands act on the draft.
 Rectangle {
     id: editor
     required property AudioScriptsStageViewPresenter stage
@@ -23,6 +24,15 @@ Rectangle {
     color: Qt.rgba(editor.ink.r, editor.ink.g, editor.ink.b, 0.04)
     focus: true
     Keys.onEscapePressed: editor.stage.cancelBeatEdit()
+
+    // The window's Undo and Redo (and their keys) step through the draft's history.
+    EditUndoTarget {
+        objectName: "audio-story-edit-history"
+        canUndo: editor.stage.canUndo
+        canRedo: editor.stage.canRedo
+        onUndoRequested: editor.stage.undoBeatEdit()
+        onRedoRequested: editor.stage.redoBeatEdit()
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -50,6 +60,7 @@ Rectangle {
             }
             delegate: Rectangle {
                 id: card
+                required property int index
                 required property string beatID
                 required property int draftIndex
                 required property string positionLabel
@@ -72,6 +83,27 @@ Rectangle {
                 color: editor.stage.colors.surface
                 border.width: 1
                 border.color: editor.stage.colors.border
+                // The confirmation opens under the card's buttons; it is brought into view, however short
+                // the window, so the click that asked for it visibly did something.
+                onIsPendingRemovalChanged: {
+                    if (card.isPendingRemoval)
+                        showConfirmation.restart()
+                }
+                // The card grows by the confirmation once its layout has run.
+                onHeightChanged: {
+                    if (card.isPendingRemoval)
+                        showConfirmation.restart()
+                }
+                Timer {
+                    id: showConfirmation
+                    interval: 0
+                    onTriggered: {
+                        if (!card.isPendingRemoval)
+                            return
+                        cards.positionViewAtIndex(card.index, ListView.Contain)
+                        ScrollIntoView.show(confirmation)
+                    }
+                }
 
                 ColumnLayout {
                     id: cardContent
@@ -148,6 +180,8 @@ Rectangle {
                         }
                     }
                     RowLayout {
+                        id: confirmation
+                        objectName: card.confirmIdentifier + "-row"
                         visible: card.isPendingRemoval
                         Layout.leftMargin: 34
                         spacing: 8
@@ -182,8 +216,6 @@ Rectangle {
                 identifier: "audio-story-edit-undo"
                 symbol: "arrow.uturn.backward"
                 isEnabled: editor.stage.canUndo
-                keyEquivalent: "z"
-                keyModifiers: Qt.ControlModifier
                 inkColor: editor.ink
                 secondaryColor: editor.secondary
                 onActivated: editor.stage.undoBeatEdit()
@@ -193,8 +225,6 @@ Rectangle {
                 identifier: "audio-story-edit-redo"
                 symbol: "arrow.uturn.forward"
                 isEnabled: editor.stage.canRedo
-                keyEquivalent: "z"
-                keyModifiers: Qt.ControlModifier | Qt.ShiftModifier
                 inkColor: editor.ink
                 secondaryColor: editor.secondary
                 onActivated: editor.stage.redoBeatEdit()

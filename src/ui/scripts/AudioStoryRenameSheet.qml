@@ -4,8 +4,9 @@ import QtQuick.Layouts
 import Tavlin.Ui.Common
 import Tavlin.Ui.Scripts
 
-// The rename dialog of a version: the title field, Cancel (Escape) and Save changes (Return, only
-// while the new title may be saved). Dismissed by any means, the draft is emptied.
+// The rename dialog of a version: the title field, focused with its text selected when the dialog opens,
+// Cancel and Save changes (Return, only while the new title may be saved). Escape cancels, after asking
+// when the title was edited. Dismissed by any means, the draft is emptied.
 Popup {
     id: popup
     required property AudioScriptsStageViewPresenter stage
@@ -22,16 +23,40 @@ Popup {
     Component.onCompleted: if (popup.presented) popup.open()
     // Dismissed by any means.
     onClosed: if (popup.presented) popup.stage.cancelStoryRename()
+    onOpened: focusTitle.restart()
+
+    // The field takes the keyboard once the opening has given the popup its focus.
+    Timer {
+        id: focusTitle
+        interval: 0
+        onTriggered: {
+            titleField.forceActiveFocus(Qt.OtherFocusReason)
+            titleField.selectAll()
+        }
+    }
+
+    function requestCancel() {
+        discardPrompt.ask(popup.stage.hasStoryTitleEdits, function() { popup.stage.cancelStoryRename() })
+    }
+
+    DiscardChangesPrompt {
+        id: discardPrompt
+        language: popup.stage.locale
+        theme: popup.stage.theme
+    }
     background: Rectangle {
         color: popup.stage.colors.surface
         radius: 10
     }
 
-    contentItem: ColumnLayout {
+    // The popup sizes itself to its single child.
+    ColumnLayout {
+        anchors.fill: parent
         objectName: "audio-story-rename-sheet"
         Accessible.role: Accessible.Dialog
         Accessible.name: objectName
         spacing: 16
+        Keys.onEscapePressed: popup.requestCancel()
 
         Text {
             text: popup.stage.renameTitle
@@ -41,6 +66,7 @@ Popup {
             font.weight: Font.DemiBold
         }
         AudioWorkspaceTextFieldControl {
+            id: titleField
             Layout.fillWidth: true
             Layout.minimumHeight: 24
             identifier: "audio-story-title-field"
@@ -54,7 +80,6 @@ Popup {
                 title: popup.stage.cancelText
                 identifier: "audio-story-rename-cancel"
                 symbol: "xmark"
-                keyEquivalent: "\x1b"
                 inkColor: popup.stage.inkColor
                 secondaryColor: popup.stage.colors.secondaryText
                 onActivated: popup.stage.cancelStoryRename()

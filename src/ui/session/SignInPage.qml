@@ -176,11 +176,20 @@ Item {
                                 Layout.fillWidth: true
                             }
                             TextLink {
+                                id: forgotPasswordLink
                                 objectName: "auth-forgot-password"
                                 text: page.catalog.forgotPassword
                                 tint: page.colors.knockout
                                 pixelSize: 13
                                 onClicked: page.presenter.openForgotPasswordPage()
+                                // Reached from the password field, and on to what follows that field.
+                                KeyNavigation.backtab: passwordField
+                                Keys.onTabPressed: (event) => {
+                                    const next = passwordField.nextItemInFocusChain(true)
+                                    if (next && next !== forgotPasswordLink)
+                                        next.forceActiveFocus(Qt.TabFocusReason)
+                                    event.accepted = true
+                                }
                             }
                         }
                         TextField {
@@ -200,6 +209,8 @@ Item {
                             onTextEdited: page.presenter.password = text
                             onAccepted: page.presenter.submitSignIn()
                             KeyNavigation.backtab: emailField
+                            // The link beside the password's label comes after the password.
+                            KeyNavigation.tab: forgotPasswordLink
                             onActiveFocusChanged: page.presenter.fieldFocusChanged("password", activeFocus)
                             background: Rectangle {
                                 implicitHeight: 40

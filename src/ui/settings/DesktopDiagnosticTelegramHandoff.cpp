@@ -117,7 +117,8 @@ void DesktopDiagnosticTelegramHandoff::revealPreparedFile()
 QCoro::Task<std::optional<QUrl>>
 DesktopDiagnosticTelegramHandoff::chooseWithSavePanel(std::function<void(QFileDialog *)> opened)
 {
-    SaveFileDialogOptions options{proposedFileName.toString(), QStringLiteral("json"), true};
+    SaveFileDialogOptions options{proposedFileName.toString(), QStringLiteral("json"), true,
+                                  FileDialogPurpose::opening};
     auto choosing = chooseSaveFile(std::move(options), std::move(opened));
     const std::optional<QUrl> chosen = co_await std::move(choosing);
     co_return chosen;

@@ -240,6 +240,8 @@ Item {
                     model: shell.workspace.showsComposeActionBar && shell.hosts !== null ? 1 : 0
                     delegate: ScenarioComposeActionBarSection {
                         objectName: "audio-workspace-compose-action-bar"
+                        // A control scrolled into view is brought above the bar.
+                        readonly property bool keyboardFocusObscures: true
                         width: canvas.width // qmllint disable unqualified
                         y: canvas.height - height // qmllint disable unqualified
                         composeHost: shell.hosts.compose // qmllint disable unqualified
@@ -249,6 +251,7 @@ Item {
                 Repeater {
                     model: shell.workspace.showsNextStepBar ? 1 : 0
                     delegate: AudioWorkspaceNextStepBar {
+                        readonly property bool keyboardFocusObscures: true
                         width: canvas.width // qmllint disable unqualified
                         y: canvas.height - height // qmllint disable unqualified
                         workspace: shell.workspace // qmllint disable unqualified

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Tavlin.Ui.Presentation
+import Tavlin.Ui.Common
 import Tavlin.Ui.Workspace
 import Tavlin.Ui.Settings
 import Tavlin.Ui.Shell
@@ -37,7 +39,19 @@ ApplicationWindow {
     palette.toolTipBase: window.rootView.colors.surface
     palette.toolTipText: window.rootView.colors.primaryText
 
-    // The menu bar and its menus take the window's theme.
+    // The Edit menu's commands follow the focused text field, or the editor with an undo history of its own.
+    EditCommandRouter {
+        id: editCommands
+        window: window
+    }
+    // Return presses the focused button; the control focused from the keyboard wears a ring.
+    KeyboardFocusController {
+        id: keyboardFocus
+        window: window
+        theme: window.settings.theme
+    }
+
+    // The menu bar and its menus take the window's theme; every item shows its shortcut.
     menuBar: MenuBar {
         objectName: "main-menu-bar"
         palette.button: window.rootView.colors.surface
@@ -53,10 +67,10 @@ ApplicationWindow {
             palette.light: window.rootView.colors.hover
             palette.midlight: window.rootView.colors.hover
             // A menu's items do not take its palette.
-            delegate: MenuItem {
-                palette.windowText: window.rootView.colors.primaryText // qmllint disable unqualified
-                palette.light: window.rootView.colors.hover // qmllint disable unqualified
-                palette.midlight: window.rootView.colors.hover // qmllint disable unqualified
+            delegate: MenuCommandItem {
+                textColor: window.rootView.colors.primaryText // qmllint disable unqualified
+                shortcutColor: window.rootView.colors.tertiaryText // qmllint disable unqualified
+                highlightColor: window.rootView.colors.hover // qmllint disable unqualified
             }
             Action {
                 objectName: "about-command"
@@ -81,6 +95,7 @@ ApplicationWindow {
             Action {
                 objectName: "quit-command"
                 text: window.commands.quitTitle
+                // Not the standard key: some platforms leave Quit without one.
                 shortcut: "Ctrl+Q"
                 onTriggered: window.close()
             }
@@ -95,24 +110,84 @@ ApplicationWindow {
             palette.light: window.rootView.colors.hover
             palette.midlight: window.rootView.colors.hover
             // A menu's items do not take its palette.
-            delegate: MenuItem {
-                palette.windowText: window.rootView.colors.primaryText // qmllint disable unqualified
-                palette.light: window.rootView.colors.hover // qmllint disable unqualified
-                palette.midlight: window.rootView.colors.hover // qmllint disable unqualified
+            delegate: MenuCommandItem {
+                textColor: window.rootView.colors.primaryText // qmllint disable unqualified
+                shortcutColor: window.rootView.colors.tertiaryText // qmllint disable unqualified
+                highlightColor: window.rootView.colors.hover // qmllint disable unqualified
             }
             Action {
                 objectName: "new-project-command"
                 text: window.commands.newProjectTitle
-                shortcut: "Ctrl+N"
+                shortcut: StandardKey.New // qmllint disable unqualified
                 enabled: window.commands.newProjectEnabled
                 onTriggered: window.commands.newProject()
             }
             Action {
                 objectName: "choose-timeline-command"
                 text: window.commands.chooseTimelineTitle
-                shortcut: "Ctrl+O"
+                shortcut: StandardKey.Open // qmllint disable unqualified
                 enabled: window.commands.chooseTimelineEnabled
                 onTriggered: window.commands.chooseTimeline()
+            }
+        }
+        Menu {
+            objectName: "edit-menu"
+            title: window.commands.editMenuTitle
+            palette.window: window.rootView.colors.surface
+            palette.windowText: window.rootView.colors.primaryText
+            palette.dark: window.rootView.colors.border
+            palette.mid: window.rootView.colors.border
+            palette.light: window.rootView.colors.hover
+            palette.midlight: window.rootView.colors.hover
+            // A menu's items do not take its palette.
+            delegate: MenuCommandItem {
+                textColor: window.rootView.colors.primaryText // qmllint disable unqualified
+                shortcutColor: window.rootView.colors.tertiaryText // qmllint disable unqualified
+                highlightColor: window.rootView.colors.hover // qmllint disable unqualified
+            }
+            Action {
+                objectName: "undo-command"
+                text: window.commands.undoTitle
+                shortcut: StandardKey.Undo // qmllint disable unqualified
+                enabled: editCommands.canUndo
+                onTriggered: editCommands.undo()
+            }
+            Action {
+                objectName: "redo-command"
+                text: window.commands.redoTitle
+                shortcut: StandardKey.Redo // qmllint disable unqualified
+                enabled: editCommands.canRedo
+                onTriggered: editCommands.redo()
+            }
+            MenuSeparator {}
+            Action {
+                objectName: "cut-command"
+                text: window.commands.cutTitle
+                shortcut: StandardKey.Cut // qmllint disable unqualified
+                enabled: editCommands.canCut
+                onTriggered: editCommands.cut()
+            }
+            Action {
+                objectName: "copy-command"
+                text: window.commands.copyTitle
+                shortcut: StandardKey.Copy // qmllint disable unqualified
+                enabled: editCommands.canCopy
+                onTriggered: editCommands.copy()
+            }
+            Action {
+                objectName: "paste-command"
+                text: window.commands.pasteTitle
+                shortcut: StandardKey.Paste // qmllint disable unqualified
+                enabled: editCommands.canPaste
+                onTriggered: editCommands.paste()
+            }
+            MenuSeparator {}
+            Action {
+                objectName: "select-all-command"
+                text: window.commands.selectAllTitle
+                shortcut: StandardKey.SelectAll // qmllint disable unqualified
+                enabled: editCommands.canSelectAll
+                onTriggered: editCommands.selectAll()
             }
         }
     }
@@ -144,6 +219,12 @@ ApplicationWindow {
                 settings: window.settings // qmllint disable unqualified
             }
         }
+    }
+
+    KeyboardFocusRing {
+        parent: T.Overlay.overlay
+        z: 1000000
+        controller: keyboardFocus
     }
 
     Dialog {

@@ -11,6 +11,9 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace tavlin::ui {
 namespace {
@@ -32,6 +35,32 @@ public:
 };
 
 } // namespace
+
+WindowPlacement initialWindowPlacement(QRect available, QSize preferred, QSize minimum, QMargins frame)
+{
+    if (!available.isValid())
+        return {QRect(QPoint(0, 0), preferred), minimum};
+    const QSize room = available.size().shrunkBy(frame).expandedTo(QSize(1, 1));
+    const QSize size = preferred.boundedTo(room);
+    const QSize smallest = minimum.boundedTo(room);
+    const QSize framed = size.grownBy(frame);
+    const QPoint origin(available.x() + (available.width() - framed.width()) / 2 + frame.left(),
+                        available.y() + (available.height() - framed.height()) / 2 + frame.top());
+    return {QRect(origin, size), smallest};
+}
+
+void placeOnScreen(QQuickWindow &window)
+{
+    // The platform's window first, so that its frame is known where the platform tells it beforehand.
+    window.create();
+    const QScreen *screen = window.screen();
+    if (!screen)
+        return;
+    const WindowPlacement placement = initialWindowPlacement(screen->availableGeometry(), window.size(),
+                                                             window.minimumSize(), window.frameMargins());
+    window.setMinimumSize(placement.minimumSize);
+    window.setGeometry(placement.geometry);
+}
 
 std::unique_ptr<QQuickWindow> createMainWindow(QQmlEngine &engine, ContentView &rootView,
                                                TavlinAppCommands &commands, QString *error)
@@ -57,6 +86,7 @@ std::unique_ptr<QQuickWindow> createMainWindow(QQmlEngine &engine, ContentView &
         return nullptr;
     }
     object.release();
+    placeOnScreen(*window);
     return std::unique_ptr<QQuickWindow>(window);
 }
 

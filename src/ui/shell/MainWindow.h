@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QMargins>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -20,6 +23,20 @@ inline constexpr int defaultWindowWidth = 1100;
 inline constexpr int defaultWindowHeight = 720;
 inline constexpr int minimumWindowWidth = 860;
 inline constexpr int minimumWindowHeight = 600;
+
+// Where the window opens on a screen whose free area (without panels and docks) is `available`, in the
+// window's own pixels: the preferred size, made smaller wherever the area is, centred in it with its frame
+// (the window manager's, when known). The minimum size is made smaller the same way, so that the whole
+// window always fits. The geometry is that of the content, inside the frame.
+struct WindowPlacement
+{
+    QRect geometry;
+    QSize minimumSize;
+    bool operator==(const WindowPlacement &) const = default;
+};
+WindowPlacement initialWindowPlacement(QRect available, QSize preferred, QSize minimum, QMargins frame = {});
+// Places the window on its screen by initialWindowPlacement; a window without a screen keeps its frame.
+void placeOnScreen(QQuickWindow &window);
 
 // Builds the main window from the QML module; on failure returns null and sets error.
 // The root view and the commands must outlive the window.

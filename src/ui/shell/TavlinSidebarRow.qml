@@ -1,8 +1,10 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import Tavlin.Ui.Shell
 
 // One sidebar row: the button draws the fills and the icon, the label lies over it and takes no input. Hover,
-// focus and activation go to the shell's presenter.
+// focus and activation go to the shell's presenter. While the rail is narrow (its labels hidden), the icon
+// under the pointer names itself in a tool tip.
 Item {
     id: sidebarRow
 
@@ -36,6 +38,11 @@ Item {
         onFocusReported: focused => sidebarRow.presenter.rowFocusChanged(focused, sidebarRow.identifier)
         onActionFocusCaptureRequested: target => sidebarRow.actionFocusCaptureRequested(target)
         onTriggered: sidebarRow.presenter.activateRow(sidebarRow.identifier)
+        // The button draws its own focus ring.
+        readonly property bool drawsFocusRing: true
+        ToolTip.text: button.title
+        ToolTip.visible: button.hovered && button.title.length > 0 && sidebarRow.presenter.labelOpacity < 1
+        ToolTip.delay: 600
     }
 
     Text {

@@ -232,11 +232,24 @@ Item {
         modal: true
         focus: true
         padding: 0
-        closePolicy: Popup.CloseOnEscape
+        // Escape closes it at once while nothing is typed, and asks first otherwise.
+        readonly property bool holdsTypedText: shell.desktopSettings !== null
+                                               && (shell.desktopSettings.reportDescription ?? "").trim().length > 0
+        closePolicy: reportSheetPopup.holdsTypedText ? Popup.NoAutoClose : Popup.CloseOnEscape
         background: Rectangle {
             color: shellPresenter.colors.surface
             radius: 12
             border.color: shellPresenter.colors.border
+        }
+        Shortcut {
+            sequence: "Escape"
+            enabled: reportSheetPopup.opened && reportSheetPopup.holdsTypedText && !reportDiscardPrompt.visible
+            onActivated: reportDiscardPrompt.ask(true, function() { reportSheetPopup.close() })
+        }
+        DiscardChangesPrompt {
+            id: reportDiscardPrompt
+            language: shell.settings ? shell.settings.locale : "en"
+            theme: shell.settings ? shell.settings.theme : "light"
         }
         contentItem: Loader {
             sourceComponent: shell.reportSheet

@@ -83,6 +83,7 @@ Item {
                 maximumLineCount: 2
                 elide: Text.ElideRight
                 // As wide as the title on one line; it wraps only when the row has no room for that.
+                Layout.fillWidth: true
                 Layout.preferredWidth: implicitWidth
                 Layout.maximumWidth: implicitWidth
                 Layout.minimumWidth: Math.min(implicitWidth, 120)
@@ -107,6 +108,12 @@ Item {
                 color: root.header.tertiaryText
                 font.pixelSize: 13
                 maximumLineCount: 1
+                // The first to give way when the row is short: the badge and the options button stay whole.
+                elide: Text.ElideRight
+                Layout.fillWidth: true
+                Layout.preferredWidth: implicitWidth
+                Layout.maximumWidth: implicitWidth
+                Layout.minimumWidth: 0
                 Accessible.role: Accessible.StaticText
                 Accessible.name: "audio-project-created"
                 Accessible.description: root.header.createdText

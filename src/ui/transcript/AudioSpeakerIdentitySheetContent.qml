@@ -6,7 +6,8 @@ import QtQuick.Layouts
 import Tavlin.Ui.Common
 import Tavlin.Ui.Transcript
 
-// The body of the speaker identity sheet: header, notices, the speaker list and the action bar.
+// The body of the speaker identity sheet: header, notices, the speaker list and the action bar. Escape
+// closes it, after asking when names or roles were changed and not saved.
 ColumnLayout {
     id: content
     required property AudioSpeakerIdentitySheetPresenter sheet
@@ -15,7 +16,13 @@ ColumnLayout {
     focus: true
     Accessible.role: Accessible.Dialog
     Accessible.name: "audio-speaker-identity-sheet"
-    Keys.onEscapePressed: content.sheet.requestClose()
+    Keys.onEscapePressed: discardPrompt.ask(content.sheet.hasUnsavedChanges, function() { content.sheet.requestClose() })
+
+    DiscardChangesPrompt {
+        id: discardPrompt
+        language: content.sheet.locale
+        theme: content.sheet.theme
+    }
 
     RowLayout {
         Layout.fillWidth: true

@@ -7,7 +7,8 @@ import Tavlin.Ui.Common
 import Tavlin.Ui.Transcript
 
 // The modal sheet that moves the selected transcript segments to another speaker. The stage
-// opens and closes it; Escape asks the stage to close it unless a save runs.
+// opens and closes it; Escape asks the stage to close it unless a save runs, after asking the user when
+// a new name was typed.
 Popup {
     id: popup
     required property AudioTranscriptSpeakerEditorSheetPresenter sheet
@@ -22,10 +23,21 @@ Popup {
         color: popup.sheet.colors.surface
     }
 
+    function requestEscape() {
+        if (popup.sheet.isSaving)
+            return
+        discardPrompt.ask(popup.sheet.hasTypedName, function() { popup.sheet.escape() })
+    }
+    DiscardChangesPrompt {
+        id: discardPrompt
+        language: popup.sheet.locale
+        theme: popup.sheet.theme
+    }
+
     contentItem: ColumnLayout {
         spacing: 18
         focus: true
-        Keys.onEscapePressed: popup.sheet.escape()
+        Keys.onEscapePressed: popup.requestEscape()
 
         Text {
             Layout.fillWidth: true

@@ -45,6 +45,8 @@ class AudioTranscriptSpeakerEditorSheetPresenter : public QObject
     Q_PROPERTY(qreal previewHeight READ previewHeight NOTIFY changed)
     Q_PROPERTY(bool useNewName READ useNewName WRITE setUseNewName NOTIFY changed)
     Q_PROPERTY(QString targetSpeaker READ targetSpeaker WRITE setTargetSpeaker NOTIFY changed)
+    // A new speaker name was typed: dismissing the sheet would lose it.
+    Q_PROPERTY(bool hasTypedName READ hasTypedName NOTIFY changed)
     Q_PROPERTY(bool isSaving READ isSaving NOTIFY changed)
     Q_PROPERTY(bool reassignEnabled READ reassignEnabled NOTIFY changed)
     Q_PROPERTY(QString nameTooLongText READ nameTooLongText NOTIFY changed)
@@ -96,6 +98,7 @@ public:
     qreal previewHeight() const;
 
     bool useNewName() const { return m_useNewName; }
+    bool hasTypedName() const { return m_useNewName && !targetSpeaker().trimmed().isEmpty(); }
     // Each change empties the target.
     void setUseNewName(bool useNewName);
     QString targetSpeaker() const;

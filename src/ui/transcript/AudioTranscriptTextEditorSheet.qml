@@ -3,10 +3,12 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import Tavlin.Ui.Common
 import Tavlin.Ui.Transcript
 
 // The modal sheet that edits the text of one transcript segment. The stage opens and closes it;
-// Cancel and Escape ask the stage to close it, also while a save runs.
+// Cancel and Escape ask the stage to close it, also while a save runs; Escape asks the user first when
+// the text was edited.
 Popup {
     id: popup
     required property AudioTranscriptTextEditorSheetPresenter sheet
@@ -24,6 +26,15 @@ Popup {
     }
     onOpened: editor.forceActiveFocus()
 
+    function requestCancel() {
+        discardPrompt.ask(popup.sheet.hasTextEdits, function() { popup.sheet.cancel() })
+    }
+    DiscardChangesPrompt {
+        id: discardPrompt
+        language: popup.sheet.locale
+        theme: popup.sheet.theme
+    }
+
     Shortcut {
         sequence: "Ctrl+S"
         enabled: popup.opened && popup.sheet.saveEnabled
@@ -34,7 +45,7 @@ Popup {
     ColumnLayout {
         anchors.fill: parent
         spacing: 16
-        Keys.onEscapePressed: popup.sheet.cancel()
+        Keys.onEscapePressed: popup.requestCancel()
 
         Text {
             Layout.fillWidth: true
@@ -69,7 +80,7 @@ Popup {
                 font.pixelSize: 15
                 wrapMode: TextEdit.Wrap
                 padding: 6
-                Keys.onEscapePressed: popup.sheet.cancel()
+                Keys.onEscapePressed: popup.requestCancel()
                 onTextChanged: if (text !== popup.sheet.text) popup.sheet.text = text
                 background: Rectangle {
                     radius: 8

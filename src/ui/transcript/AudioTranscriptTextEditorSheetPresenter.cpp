@@ -128,6 +128,11 @@ bool AudioTranscriptTextEditorSheetPresenter::saveEnabled() const
            !m_store->isSaving() && !m_store->isStale() && m_store->isTextValid() && m_store->hasChanges();
 }
 
+bool AudioTranscriptTextEditorSheetPresenter::hasTextEdits() const
+{
+    return m_store && m_store->hasChanges();
+}
+
 void AudioTranscriptTextEditorSheetPresenter::save()
 {
     if (!m_store)

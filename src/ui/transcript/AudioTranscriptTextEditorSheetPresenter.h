@@ -43,6 +43,8 @@ class AudioTranscriptTextEditorSheetPresenter : public QObject
     Q_PROPERTY(QString cancelText READ cancelText NOTIFY changed)
     Q_PROPERTY(QString saveText READ saveText NOTIFY changed)
     Q_PROPERTY(bool saveEnabled READ saveEnabled NOTIFY changed)
+    // The text was edited: dismissing the sheet would lose the edit.
+    Q_PROPERTY(bool hasTextEdits READ hasTextEdits NOTIFY changed)
 
 public:
     using Close = std::function<void()>;
@@ -89,6 +91,7 @@ public:
     QString cancelText() const { return texts().cancel; }
     QString saveText() const { return texts().save; }
     bool saveEnabled() const;
+    bool hasTextEdits() const;
 
     // Starts the store's save; a confirmed save closes the sheet.
     Q_INVOKABLE void save();

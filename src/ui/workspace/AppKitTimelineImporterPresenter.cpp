@@ -1,5 +1,6 @@
 #include "ui/workspace/AppKitTimelineImporterPresenter.h"
 
+#include "ui/common/FileDialogFolders.h"
 #include "ui/workspace/TimelineImportCatalog.h"
 
 #include <QApplication>
@@ -121,19 +122,28 @@ AppKitTimelineImporterPresenter::present(TimelineImporterPanelConfiguration conf
                               importerNamePatterns(configuration).join(u' ') + u')');
     }
     dialog->setModal(false);
+    // Where the user last chose something (a relinked file's folder lies near the timeline's), never the
+    // process's working folder.
+    dialog->setDirectory(FileDialogFolders::startFolder(FileDialogPurpose::opening));
+    const bool choosesTimeline = configuration.allowedContentTypes.contains(TimelineContentType::fcpxml);
 
-    QObject::connect(dialog, &QDialog::finished, dialog,
-                     [dialog, completion = std::move(completion), answered = false](int answer) mutable {
-                         if (std::exchange(answered, true))
-                             return;
-                         dialog->deleteLater();
-                         if (answer == QDialog::Accepted && !dialog->chosen().isEmpty())
-                             completion(QList<QUrl>{QUrl::fromLocalFile(dialog->chosen())});
-                         else if (answer == QDialog::Rejected)
-                             completion(std::unexpected(TimelineImporterPresentationError::userCancelled));
-                         else
-                             completion(std::unexpected(TimelineImporterPresentationError::panelUnavailable));
-                     });
+    QObject::connect(
+        dialog, &QDialog::finished, dialog,
+        [dialog, choosesTimeline, completion = std::move(completion), answered = false](int answer) mutable {
+            if (std::exchange(answered, true))
+                return;
+            dialog->deleteLater();
+            if (answer == QDialog::Accepted && !dialog->chosen().isEmpty()) {
+                if (choosesTimeline)
+                    FileDialogFolders::rememberTimeline(dialog->chosen());
+                else
+                    FileDialogFolders::rememberChoice(dialog->chosen());
+                completion(QList<QUrl>{QUrl::fromLocalFile(dialog->chosen())});
+            } else if (answer == QDialog::Rejected)
+                completion(std::unexpected(TimelineImporterPresentationError::userCancelled));
+            else
+                completion(std::unexpected(TimelineImporterPresentationError::panelUnavailable));
+        });
     dialog->show();
     return std::make_unique<DialogSession>(dialog);
 }

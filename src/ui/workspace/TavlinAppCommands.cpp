@@ -66,6 +66,41 @@ QString TavlinAppCommands::quitTitle() const
     return isRussian() ? QStringLiteral("Выйти из Tavlin") : QStringLiteral("Quit Tavlin");
 }
 
+QString TavlinAppCommands::editMenuTitle() const
+{
+    return isRussian() ? QStringLiteral("Правка") : QStringLiteral("Edit");
+}
+
+QString TavlinAppCommands::undoTitle() const
+{
+    return isRussian() ? QStringLiteral("Отменить") : QStringLiteral("Undo");
+}
+
+QString TavlinAppCommands::redoTitle() const
+{
+    return isRussian() ? QStringLiteral("Повторить") : QStringLiteral("Redo");
+}
+
+QString TavlinAppCommands::cutTitle() const
+{
+    return isRussian() ? QStringLiteral("Вырезать") : QStringLiteral("Cut");
+}
+
+QString TavlinAppCommands::copyTitle() const
+{
+    return isRussian() ? QStringLiteral("Копировать") : QStringLiteral("Copy");
+}
+
+QString TavlinAppCommands::pasteTitle() const
+{
+    return isRussian() ? QStringLiteral("Вставить") : QStringLiteral("Paste");
+}
+
+QString TavlinAppCommands::selectAllTitle() const
+{
+    return isRussian() ? QStringLiteral("Выбрать всё") : QStringLiteral("Select All");
+}
+
 QString TavlinAppCommands::aboutCredits() const
 {
     const QString &website = websiteBaseURL();

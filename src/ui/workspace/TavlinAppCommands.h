@@ -59,6 +59,13 @@ class TavlinAppCommands : public QObject
     Q_PROPERTY(QString fileMenuTitle READ fileMenuTitle NOTIFY changed)
     Q_PROPERTY(QString aboutCredits READ aboutCredits CONSTANT)
     Q_PROPERTY(QString quitTitle READ quitTitle NOTIFY changed)
+    Q_PROPERTY(QString editMenuTitle READ editMenuTitle NOTIFY changed)
+    Q_PROPERTY(QString undoTitle READ undoTitle NOTIFY changed)
+    Q_PROPERTY(QString redoTitle READ redoTitle NOTIFY changed)
+    Q_PROPERTY(QString cutTitle READ cutTitle NOTIFY changed)
+    Q_PROPERTY(QString copyTitle READ copyTitle NOTIFY changed)
+    Q_PROPERTY(QString pasteTitle READ pasteTitle NOTIFY changed)
+    Q_PROPERTY(QString selectAllTitle READ selectAllTitle NOTIFY changed)
     Q_PROPERTY(bool canCheckForUpdates READ canCheckForUpdates NOTIFY changed)
     Q_PROPERTY(bool settingsEnabled READ settingsEnabled NOTIFY changed)
     Q_PROPERTY(bool newProjectEnabled READ newProjectEnabled NOTIFY changed)
@@ -77,6 +84,13 @@ public:
     QString applicationMenuTitle() const;
     QString fileMenuTitle() const;
     QString quitTitle() const;
+    QString editMenuTitle() const;
+    QString undoTitle() const;
+    QString redoTitle() const;
+    QString cutTitle() const;
+    QString copyTitle() const;
+    QString pasteTitle() const;
+    QString selectAllTitle() const;
     QString aboutCredits() const;
     bool canCheckForUpdates() const;
     bool settingsEnabled() const { return m_settings && m_settings->isEnabled; }

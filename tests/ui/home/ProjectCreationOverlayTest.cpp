@@ -195,8 +195,16 @@ private Q_SLOTS:
 
         QTest::keyClick(&scene.window, Qt::Key_Return);
         QCOMPARE(scene.host("submits").toInt(), 1);
+        // With a name typed, Escape asks first; discarding cancels.
         QTest::keyClick(&scene.window, Qt::Key_Escape);
+        QTRY_VERIFY(scene.item(u"discard-changes-discard"_s) &&
+                    scene.item(u"discard-changes-discard"_s)->isVisible());
+        QCOMPARE(scene.host("cancels").toInt(), 0);
+        scene.click(u"discard-changes-discard"_s);
         QCOMPARE(scene.host("cancels").toInt(), 1);
+        QTRY_VERIFY(!scene.item(u"discard-changes-discard"_s) ||
+                    !scene.item(u"discard-changes-discard"_s)->isVisible());
+        // The cancel button is an explicit choice: it cancels at once.
         scene.click(u"project-create-cancel"_s);
         QCOMPARE(scene.host("cancels").toInt(), 2);
     }
@@ -233,6 +241,11 @@ private Q_SLOTS:
 
         scene.root->setProperty("kind", u"idle"_s);
         QTest::mouseClick(&scene.window, Qt::LeftButton, {}, QPoint(10, 700));
+        // The typed name is asked about before the dimmed area cancels.
+        QTRY_VERIFY(scene.item(u"discard-changes-discard"_s) &&
+                    scene.item(u"discard-changes-discard"_s)->isVisible());
+        QCOMPARE(scene.host("cancels").toInt(), 0);
+        scene.click(u"discard-changes-discard"_s);
         QCOMPARE(scene.host("cancels").toInt(), 1);
     }
 

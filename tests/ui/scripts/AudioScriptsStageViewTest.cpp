@@ -4,6 +4,7 @@
 #include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
 #include "support/UiPluginImport.h"
+#include "ui/common/EditCommandRouter.h"
 #include "ui/scripts/AudioScriptsStageHost.h"
 #include "ui/scripts/AudioScriptsStageViewPresenter.h"
 
@@ -60,8 +61,8 @@ AudioStoryPlanActions refusingPlanActions()
 struct Shown
 {
     explicit Shown(AudioScriptsStageInputs inputs = loadedInputs(),
-                   std::optional<AudioStoryPlanActions> planActions = std::nullopt)
-        : stage(std::move(inputs), true, std::move(planActions))
+                   std::optional<AudioStoryPlanActions> planActions = std::nullopt, QSize size = {1100, 1000})
+        : stage(std::move(inputs), true, std::move(planActions)), view(size)
     {
         ok = view.show("AudioScriptsStageView",
                        {{QStringLiteral("stage"), QVariant::fromValue(stage.stage.get())}}, 1000);
@@ -69,9 +70,30 @@ struct Shown
     QQuickItem *item(const QString &name) const { return view.item(name); }
 
     Stage stage;
-    test::QuickViewWindow view{{1100, 1000}};
+    test::QuickViewWindow view;
     bool ok = false;
 };
+
+// Types the text into the window's focused item, one key at a time.
+void typeText(QQuickWindow &window, const char *text)
+{
+    for (const char *c = text; *c; ++c)
+        QTest::keyClick(&window, *c);
+}
+
+QRectF frameIn(QQuickItem *item, QQuickItem *container)
+{
+    return item->mapRectToItem(container, QRectF(0, 0, item->width(), item->height()));
+}
+
+// The nearest list view holding the item.
+QQuickItem *enclosingList(QQuickItem *item)
+{
+    for (QQuickItem *above = item->parentItem(); above; above = above->parentItem())
+        if (above->inherits("QQuickListView"))
+            return above;
+    return nullptr;
+}
 
 } // namespace
 
@@ -185,6 +207,146 @@ private Q_SLOTS:
         QTRY_VERIFY(isShown(s.item("audio-story-delete-sheet")));
         activate(s.item("audio-story-delete-cancel"));
         QTRY_VERIFY(!s.stage->isDeleteDialogPresented());
+    }
+
+    // The rename field takes the keyboard as the dialog opens, its title selected to be typed over.
+    void theRenameFieldIsFocusedWhenItOpensNewUser()
+    {
+        Shown s;
+        QVERIFY2(s.ok, qPrintable(s.view.error()));
+        s.view.window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&s.view.window));
+        s.stage->requestRename(summary(storyA));
+        QTRY_VERIFY(isShown(s.item("audio-story-rename-sheet")));
+        QQuickItem *field = s.item("audio-story-title-field");
+        QTRY_VERIFY(field && field->hasActiveFocus());
+        QTRY_COMPARE(field->property("selectedText").toString(), QStringLiteral("Vows"));
+        typeText(s.view.window, "Our day");
+        QTRY_COMPARE(s.stage->storyTitleDraft(), QStringLiteral("Our day"));
+    }
+
+    // Escape leaves an untouched rename at once, and asks before it throws an edited title away.
+    void escapeAsksBeforeARenameIsLostKeyboard()
+    {
+        Shown s;
+        QVERIFY2(s.ok, qPrintable(s.view.error()));
+        s.view.window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&s.view.window));
+        s.stage->requestRename(summary(storyA));
+        QTRY_VERIFY(s.item("audio-story-title-field") && s.item("audio-story-title-field")->hasActiveFocus());
+        QTest::keyClick(&s.view.window, Qt::Key_Escape);
+        QTRY_VERIFY(!s.stage->isRenameDialogPresented());
+
+        s.stage->requestRename(summary(storyA));
+        QTRY_VERIFY(s.item("audio-story-title-field") && s.item("audio-story-title-field")->hasActiveFocus());
+        QTRY_COMPARE(s.item("audio-story-title-field")->property("selectedText").toString(),
+                     QStringLiteral("Vows"));
+        typeText(s.view.window, "Our day");
+        QTRY_VERIFY(s.stage->hasStoryTitleEdits());
+        QTest::keyClick(&s.view.window, Qt::Key_Escape);
+        QTRY_VERIFY(isShown(s.item("discard-changes-keep-editing")));
+        QVERIFY(s.stage->isRenameDialogPresented());
+        QTest::keyClick(&s.view.window, Qt::Key_Escape); // keep editing
+        QTRY_VERIFY(!isShown(s.item("discard-changes-keep-editing")));
+        QCOMPARE(s.stage->storyTitleDraft(), QStringLiteral("Our day"));
+        QTest::keyClick(&s.view.window, Qt::Key_Escape);
+        QTRY_VERIFY(isShown(s.item("discard-changes-discard")));
+        activate(s.item("discard-changes-discard"));
+        QTRY_VERIFY(!s.stage->isRenameDialogPresented());
+        QCOMPARE(s.stage.write.mutations.size(), 0);
+    }
+
+    // The window's Undo and Redo step through the beat editor's own history while no field holds focus.
+    void theBeatEditorAnswersTheEditMenuNewUser()
+    {
+        Shown s;
+        QVERIFY2(s.ok, qPrintable(s.view.error()));
+        EditCommandRouter router;
+        router.setWindow(&s.view.window);
+        QTRY_VERIFY(isShown(s.item("audio-versions-beats")));
+        activate(s.item("audio-story-edit"));
+        QTRY_VERIFY(isShown(s.item("audio-story-beat-editor")));
+        QVERIFY(!router.canUndo());
+        const QList<AudioStoryBeat> before = *s.stage->beatEditDraft();
+        activate(s.item("audio-story-beat-down-" + beatID(1).toString(QUuid::WithoutBraces)));
+        QTRY_VERIFY(router.canUndo());
+        QVERIFY(*s.stage->beatEditDraft() != before);
+        router.undo();
+        QTRY_VERIFY(*s.stage->beatEditDraft() == before);
+        QVERIFY(router.canRedo());
+        router.redo();
+        QTRY_VERIFY(*s.stage->beatEditDraft() != before);
+        // Out of edit mode the history is gone from the menu.
+        activate(s.item("audio-story-edit-cancel"));
+        QTRY_VERIFY(!isShown(s.item("audio-story-beat-editor")));
+        QTRY_VERIFY(!router.canUndo() && !router.canRedo());
+    }
+
+    // In a short window, asking to remove a beat low in the list brings its Delete / Cancel confirmation
+    // into the list's view.
+    void theRemovalConfirmationComesIntoViewScale()
+    {
+        Shown s(loadedInputs(8), std::nullopt, {960, 600});
+        QVERIFY2(s.ok, qPrintable(s.view.error()));
+        QTRY_VERIFY(isShown(s.item("audio-versions-beats")));
+        activate(s.item("audio-story-edit"));
+        QTRY_VERIFY(isShown(s.item("audio-story-beat-editor")));
+        // The first beat whose buttons lie below the list's visible part.
+        QString suffix;
+        QQuickItem *list = nullptr;
+        QTRY_VERIFY(s.item("audio-story-beat-remove-" + beatID(1).toString(QUuid::WithoutBraces)));
+        QTRY_VERIFY(s.item("audio-story-beat-remove-" + beatID(3).toString(QUuid::WithoutBraces)));
+        for (int n = 1; n <= 8 && suffix.isEmpty(); ++n) {
+            QQuickItem *remove =
+                s.item("audio-story-beat-remove-" + beatID(n).toString(QUuid::WithoutBraces));
+            if (!remove)
+                break;
+            list = enclosingList(remove);
+            QVERIFY(list);
+            if (frameIn(remove, list).top() > list->height())
+                suffix = beatID(n).toString(QUuid::WithoutBraces);
+        }
+        QVERIFY2(!suffix.isEmpty(),
+                 qPrintable(QStringLiteral("every beat fits the list of %1").arg(list->height())));
+        activate(s.item("audio-story-beat-remove-" + suffix));
+        QTRY_VERIFY(isShown(s.item("audio-story-beat-remove-confirm-" + suffix)));
+        QQuickItem *row = s.item("audio-story-beat-remove-confirm-" + suffix + "-row");
+        QVERIFY(row);
+        QTRY_VERIFY2(frameIn(row, list).top() >= 0 && frameIn(row, list).bottom() <= list->height(),
+                     qPrintable(QStringLiteral("confirmation at %1..%2 of %3")
+                                    .arg(frameIn(row, list).top())
+                                    .arg(frameIn(row, list).bottom())
+                                    .arg(list->height())));
+    }
+
+    // In a short window, over a page much taller than it, the rename and delete dialogs open inside the
+    // window, whole.
+    void theVersionDialogsOpenInsideAShortWindowScale()
+    {
+        const QSize size(960, 450);
+        Shown s(loadedInputs(8), std::nullopt, size);
+        QVERIFY2(s.ok, qPrintable(s.view.error()));
+        QTRY_VERIFY(isShown(s.item("audio-versions-beats")));
+        QVERIFY(s.view.root->height() > size.height());
+        // The page starts lower in the window, as a scrolled stage's page does.
+        s.view.root->setY(300);
+        const QRectF window(QPointF(0, 0), QSizeF(size));
+        s.stage->requestRename(summary(storyA));
+        QQuickItem *rename = s.item("audio-story-rename-sheet");
+        QTRY_VERIFY(isShown(rename));
+        QTRY_VERIFY2(window.contains(rename->mapRectToScene(QRectF(0, 0, rename->width(), rename->height()))),
+                     qPrintable(QStringLiteral("the rename dialog lies outside the window: %1,%2 %3x%4")
+                                    .arg(rename->mapToScene(QPointF(0, 0)).x())
+                                    .arg(rename->mapToScene(QPointF(0, 0)).y())
+                                    .arg(rename->width())
+                                    .arg(rename->height())));
+        s.stage->cancelStoryRename();
+        s.stage->requestDelete(summary(storyB, QStringLiteral("Toasts")));
+        QQuickItem *deletion = s.item("audio-story-delete-sheet");
+        QTRY_VERIFY(isShown(deletion));
+        QTRY_VERIFY2(
+            window.contains(deletion->mapRectToScene(QRectF(0, 0, deletion->width(), deletion->height()))),
+            "the delete dialog lies outside the window");
     }
 
     void sheetsOpenOverTheStage()

@@ -70,6 +70,49 @@ private Q_SLOTS:
         QVERIFY(image.save(dir.filePath(QStringLiteral("main-window.png"))));
     }
 
+    // The window opens inside the screen's free area whatever its scale: the preferred size where it fits,
+    // otherwise as large as the area, centred; the smallest size shrinks with it.
+    void opensInsideTheScreensFreeAreaScale_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QSize>("minimum");
+        QTest::addColumn<QMargins>("frame");
+        const QSize preferred(ui::defaultWindowWidth, ui::defaultWindowHeight);
+        const QSize smallest(ui::minimumWindowWidth, ui::minimumWindowHeight);
+        const QMargins none;
+        const QMargins titleBar(1, 30, 1, 1);
+        QTest::newRow("1920x1200 at 1x")
+            << QRect(0, 0, 1920, 1200) << QRect(410, 240, 1100, 720) << smallest << none;
+        QTest::newRow("1920x1200 at 2x")
+            << QRect(0, 0, 960, 600) << QRect(0, 0, 960, 600) << smallest << none;
+        QTest::newRow("panel on top at 2x")
+            << QRect(0, 27, 960, 573) << QRect(0, 27, 960, 573) << QSize(860, 573) << none;
+        QTest::newRow("framed at 2x")
+            << QRect(0, 0, 960, 600) << QRect(1, 30, 958, 569) << QSize(860, 569) << titleBar;
+        QTest::newRow("framed at 1x")
+            << QRect(0, 0, 1920, 1200) << QRect(410, 254, 1100, 720) << smallest << titleBar;
+        QTest::newRow("second screen")
+            << QRect(1920, 0, 1280, 800) << QRect(2010, 40, 1100, 720) << smallest << none;
+        QTest::newRow("tiny") << QRect(0, 0, 800, 480) << QRect(0, 0, 800, 480) << QSize(800, 480) << none;
+        QTest::newRow("unknown screen") << QRect() << QRect(QPoint(0, 0), preferred) << smallest << none;
+    }
+
+    void opensInsideTheScreensFreeAreaScale()
+    {
+        QFETCH(QRect, available);
+        QFETCH(QRect, geometry);
+        QFETCH(QSize, minimum);
+        QFETCH(QMargins, frame);
+        const ui::WindowPlacement placement =
+            ui::initialWindowPlacement(available, {ui::defaultWindowWidth, ui::defaultWindowHeight},
+                                       {ui::minimumWindowWidth, ui::minimumWindowHeight}, frame);
+        QCOMPARE(placement.geometry, geometry);
+        QCOMPARE(placement.minimumSize, minimum);
+        if (available.isValid())
+            QVERIFY(available.contains(placement.geometry.marginsAdded(frame)));
+    }
+
     void showsTheUpdatersWaitingNoticeOnlyWithAnUpdater()
     {
         VolatileUserDefaults defaults;

@@ -1,0 +1,448 @@
+#include "../integration/DevCloudProcess.h"
+#include "AppWindowHarness.h"
+#include "app/TavlinApp.h"
+#include "support/QmlWarningGuard.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TestRegistry.h"
+#include "ui/common/FileDialogFolders.h"
+#include "ui/common/KeyboardFocusController.h"
+#include "ui/common/SaveFileDialog.h"
+#include "ui/presentation/TavlinPresentationSettings.h"
+#include "ui/shell/ContentView.h"
+#include "ui/workspace/TavlinWebsiteRoute.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QKeySequence>
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace app_keyboard_dev_cloud_test {
+
+using namespace tavlin;
+using namespace Qt::StringLiterals;
+
+using tavlin::test::DevCloudProcess;
+
+namespace {
+
+// The window's own keyboard controller.
+KeyboardFocusController *focusController(TavlinApp &app)
+{
+    return app.window()->findChild<KeyboardFocusController *>();
+}
+
+QObject *command(TavlinApp &app, const QString &name)
+{
+    return app.window()->findChild<QObject *>(name);
+}
+
+void press(TavlinApp &app, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(app.window(), key, modifiers);
+}
+
+// Whether the item is drawn whole inside the window.
+bool liesInsideTheWindow(QQuickItem *item)
+{
+    const QRectF frame = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    const QRectF window(QPointF(0, 0), QSizeF(item->window()->size()));
+    return item->isVisible() && frame.width() > 0 && window.adjusted(-0.5, -0.5, 0.5, 0.5).contains(frame);
+}
+
+void forgetFileDialogFolders()
+{
+    QSettings settings;
+    settings.remove(u"pro.tavlin.fileDialogs.timelineFolder"_s);
+    settings.remove(u"pro.tavlin.fileDialogs.lastFolder"_s);
+}
+
+// The open panel the window shows now, waiting for it a while; none when none came.
+QFileDialog *shownOpenPanel()
+{
+    QFileDialog *panel = nullptr;
+    QTest::qWaitFor(
+        [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible())
+                    panel = dialog;
+            return panel != nullptr;
+        },
+        10000);
+    return panel;
+}
+
+QString describe(QQuickItem *item)
+{
+    if (!item)
+        return u"nothing"_s;
+    const QRectF frame = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    return u"%1 (%2) at %3,%4 %5x%6"_s
+        .arg(item->objectName(), QString::fromLatin1(item->metaObject()->className()))
+        .arg(frame.x())
+        .arg(frame.y())
+        .arg(frame.width())
+        .arg(frame.height());
+}
+
+} // namespace
+
+// The window at the keyboard, as a desktop application's user expects it: the menus with their shortcuts
+// and an Edit menu, Return and Space on the focused button, a ring on what Tab reached, Tab kept inside a
+// dialog, and typed text never thrown away by Escape without asking.
+class AppKeyboardDevCloudTest : public test::QmlTestCase
+{
+    Q_OBJECT
+
+    std::unique_ptr<DevCloudProcess> cloud_;
+    QTemporaryDir temporary_;
+    test::ScopedEnvironment environment_;
+    QString projectID_;
+
+    // Launched, shown and signed in, on the home screen.
+    std::unique_ptr<TavlinApp> signedIn()
+    {
+        auto app = test::launchApp(test::debugLaunch(*cloud_));
+        QString error;
+        if (!app->showWindow(&error)) {
+            qWarning() << error;
+            return nullptr;
+        }
+        if (!QTest::qWaitForWindowExposed(app->window()))
+            return nullptr;
+        app->window()->requestActivate();
+        QTest::qWaitForWindowActive(app->window());
+        QElapsedTimer started;
+        started.start();
+        while (!app->model().didStart() && started.elapsed() < 20000)
+            QTest::qWait(20);
+        QCoro::waitFor(app->model().signIn(cloud_->email(), cloud_->password()));
+        while (!test::isShown(*app, u"website-home"_s) && started.elapsed() < 30000)
+            QTest::qWait(20);
+        return app;
+    }
+
+private Q_SLOTS:
+    // A project created from its dialog at the keyboard: the dialog goes with its field, and the field's
+    // ring goes with it; Tab then carries on in the workspace.
+    void theCreatedProjectsDialogTakesItsRingAlongKeyboard()
+    {
+        auto app = signedIn();
+        QVERIFY(app && test::isShown(*app, u"website-home"_s));
+        KeyboardFocusController *controller = focusController(*app);
+        press(*app, Qt::Key_N, Qt::ControlModifier);
+        QTRY_VERIFY(test::isShown(*app, u"project-create-dialog"_s));
+        QVERIFY(test::typeInto(*app, u"project-create-title"_s, u"Ring check"_s));
+        press(*app, Qt::Key_Backtab, Qt::ShiftModifier);
+        press(*app, Qt::Key_Space);
+        QTRY_VERIFY(!app->rootView().selectedProjectTypeRawValue().isEmpty());
+        press(*app, Qt::Key_Tab);
+        QTRY_COMPARE(app->window()->activeFocusItem()->objectName(), u"project-create-title"_s);
+        QTRY_VERIFY(controller->ringVisible());
+        press(*app, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-materials-stage"_s), 15000);
+        QTRY_VERIFY(!app->rootView().isProjectCreationPresented());
+        QTRY_VERIFY2(!controller->ringVisible() ||
+                         (controller->target() && controller->target()->window() == app->window()),
+                     "the ring stayed where the dialog's field was");
+        press(*app, Qt::Key_Tab);
+        QTRY_VERIFY(controller->ringVisible() && controller->target() &&
+                    liesInsideTheWindow(controller->target()));
+        app->window()->close();
+    }
+
+    // The sidebar's icons name themselves: each row's button carries its title as its tool tip and its
+    // accessible description, the sign-out icon too ("Sign Out" signs out at once, as it always did).
+    void theSidebarIconsNameThemselvesNewUser()
+    {
+        auto app = signedIn();
+        QVERIFY(app && test::isShown(*app, u"website-home"_s));
+        for (const QString &row :
+             {u"tavlin-sidebar-home"_s, u"tavlin-sidebar-settings"_s, u"tavlin-sidebar-help"_s,
+              u"tavlin-theme-toggle"_s, u"tavlin-locale-toggle"_s, u"tavlin-sidebar-report-problem"_s,
+              u"tavlin-sidebar-sign-out"_s}) {
+            QQuickItem *button = test::windowItem(*app, row);
+            QVERIFY2(button, qPrintable(row));
+            const QString title = button->property("title").toString();
+            QVERIFY2(!title.isEmpty(), qPrintable(row));
+            QQmlExpression tip(qmlContext(button), button, u"ToolTip.text"_s);
+            QCOMPARE(tip.evaluate().toString(), title);
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+            QVERIFY(accessible);
+            QCOMPARE(accessible->text(QAccessible::Description), title);
+        }
+        QCOMPARE(test::windowItem(*app, u"tavlin-sidebar-sign-out"_s)->property("title").toString(),
+                 u"Sign Out"_s);
+        app->window()->close();
+    }
+
+    // The open panel starts in the home folder, never in the process's working folder; once a timeline is
+    // chosen in it, a delivery's save panel opens beside that timeline.
+    void fileDialogsOpenBesideTheTimelineNewUser()
+    {
+        forgetFileDialogFolders();
+        QTemporaryDir cuts;
+        QVERIFY(cuts.isValid());
+        const QString timeline = QDir(cuts.path()).filePath(u"Day one.fcpxml"_s);
+        QFile file(timeline);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<fcpxml version=\"1.11\"/>\n");
+        file.close();
+
+        auto app = signedIn();
+        QVERIFY(app && test::isShown(*app, u"website-home"_s));
+        app->rootView().openWebsiteProject(QUuid::fromString(projectID_));
+        QTRY_VERIFY_WITH_TIMEOUT(test::canClick(*app, u"timeline-import-empty-choose"_s), 15000);
+        QVERIFY(test::clickOn(*app, u"timeline-import-empty-choose"_s));
+        QFileDialog *panel = shownOpenPanel();
+        QVERIFY(panel);
+        QVERIFY(QDir::homePath() != QDir::currentPath());
+        QCOMPARE(panel->directory().absolutePath(), QDir(QDir::homePath()).absolutePath());
+        QVERIFY(test::chooseInOpenPanel(timeline));
+
+        QString opensIn;
+        SaveFileDialogOptions options{u"Story"_s, u"fcpxml"_s, true};
+        auto saving = chooseSaveFile(options, [&](QFileDialog *dialog) {
+            opensIn = dialog->directory().absolutePath();
+            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+        });
+        QCOMPARE(QCoro::waitFor(std::move(saving)), std::nullopt);
+        QCOMPARE(opensIn, QDir(cuts.path()).absolutePath());
+        forgetFileDialogFolders();
+        app->window()->close();
+    }
+
+    void initTestCase()
+    {
+        QVERIFY(temporary_.isValid());
+        environment_.set("TMPDIR", QFile::encodeName(temporary_.path()));
+        cloud_ = std::make_unique<DevCloudProcess>();
+        QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
+        projectID_ = cloud_->createProject(cloud_->accessToken(), u"Anna and Tom"_s);
+        QVERIFY(!projectID_.isEmpty());
+    }
+
+    void cleanupTestCase()
+    {
+        cloud_.reset();
+        environment_.restore();
+    }
+
+    // Every command of the menus shows its shortcut, the Edit menu is there, and Ctrl+Q ends the
+    // application as Quit does.
+    void theMenusShowTheirShortcutsAndCtrlQQuitsNewUser()
+    {
+        auto app = signedIn();
+        QVERIFY(app && test::isShown(*app, u"website-home"_s));
+        const struct
+        {
+            const char16_t *command;
+            QKeySequence sequence;
+        } shortcuts[] = {
+            {u"settings-command", QKeySequence(Qt::CTRL | Qt::Key_Comma)},
+            {u"quit-command", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+            {u"new-project-command", QKeySequence(QKeySequence::New)},
+            {u"choose-timeline-command", QKeySequence(QKeySequence::Open)},
+            {u"undo-command", QKeySequence(QKeySequence::Undo)},
+            {u"redo-command", QKeySequence(QKeySequence::Redo)},
+            {u"cut-command", QKeySequence(QKeySequence::Cut)},
+            {u"copy-command", QKeySequence(QKeySequence::Copy)},
+            {u"paste-command", QKeySequence(QKeySequence::Paste)},
+            {u"select-all-command", QKeySequence(QKeySequence::SelectAll)},
+        };
+        for (const auto &[name, sequence] : shortcuts) {
+            const QString itemName = QString::fromUtf16(name) + u"-item"_s;
+            QObject *item = command(*app, itemName);
+            QVERIFY2(item, qPrintable(itemName));
+            QCOMPARE(item->property("shortcutText").toString(), sequence.toString(QKeySequence::NativeText));
+        }
+        QObject *edit = command(*app, u"edit-menu"_s);
+        QVERIFY(edit);
+        QCOMPARE(edit->property("title").toString(), u"Edit"_s);
+        // It opens and stays open, all its items disabled with no field to act on.
+        QMetaObject::invokeMethod(edit, "open");
+        QTRY_VERIFY(edit->property("opened").toBool());
+        QTest::qWait(200);
+        QVERIFY(edit->property("visible").toBool());
+        QVERIFY(!command(*app, u"copy-command"_s)->property("enabled").toBool());
+        QMetaObject::invokeMethod(edit, "close");
+        QTRY_VERIFY(!edit->property("visible").toBool());
+
+        QSignalSpy ended(app.get(), &TavlinApp::windowEnded);
+        press(*app, Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 1, 15000);
+    }
+
+    // The Edit menu's commands act on the field that holds focus: the name selected, copied and pasted into
+    // the key people, then undone there.
+    void theEditMenuWorksOnTheFocusedFieldNewUser()
+    {
+        auto app = signedIn();
+        QVERIFY(app && test::isShown(*app, u"website-home"_s));
+        press(*app, Qt::Key_N, Qt::ControlModifier);
+        QTRY_VERIFY(test::isShown(*app, u"project-create-dialog"_s));
+        QVERIFY(test::typeInto(*app, u"project-create-title"_s, u"Harbour"_s));
+        const auto trigger = [&](const QString &name) {
+            QObject *action = command(*app, name);
+            QVERIFY2(action, qPrintable(name));
+            QVERIFY2(action->property("enabled").toBool(), qPrintable(name));
+            QMetaObject::invokeMethod(action, "trigger");
+        };
+        trigger(u"select-all-command"_s);
+        trigger(u"copy-command"_s);
+        QQuickItem *people = test::windowItem(*app, u"project-create-key-people"_s);
+        QVERIFY(people);
+        people->forceActiveFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(command(*app, u"paste-command"_s)->property("enabled").toBool());
+        trigger(u"paste-command"_s);
+        QTRY_COMPARE(app->rootView().projectKeyPeopleDraft(), u"Harbour"_s);
+        QTRY_VERIFY(command(*app, u"undo-command"_s)->property("enabled").toBool());
+        trigger(u"undo-command"_s);
+        QTRY_COMPARE(app->rootView().projectKeyPeopleDraft(), QString());
+        QCOMPARE(app->rootView().projectTitleDraft(), u"Harbour"_s);
+        app->window()->close();
+    }
+
+    // Shift+Tab from the name, twice, and Space: the dialog stays with what was typed (the backdrop is
+    // not a stop of Tab). Escape asks before throwing the text away; an empty dialog goes at once.
+    void theNewProjectDialogKeepsWhatWasTypedKeyboard()
+    {
+        auto app = signedIn();
+        QVERIFY(app && test::isShown(*app, u"website-home"_s));
+        ContentView &root = app->rootView();
+        root.presentProjectCreation();
+        QTRY_VERIFY(test::isShown(*app, u"project-create-dialog"_s));
+        QVERIFY(test::typeInto(*app, u"project-create-title"_s, u"Harbour"_s));
+        QVERIFY(test::typeInto(*app, u"project-create-key-people"_s, u"Anna, Tom"_s));
+        test::windowItem(*app, u"project-create-title"_s)->forceActiveFocus(Qt::TabFocusReason);
+        QQuickItem *dialog = test::windowItem(*app, u"project-create-dialog"_s);
+        for (int step = 0; step < 12; ++step) {
+            press(*app, Qt::Key_Backtab, Qt::ShiftModifier);
+            QQuickItem *focused = app->window()->activeFocusItem();
+            QVERIFY2(focused && dialog->isAncestorOf(focused), qPrintable(describe(focused)));
+            QVERIFY2(focused->objectName() != u"project-create-backdrop", "Tab reached the backdrop");
+            if (step == 1) {
+                const QString row = focused->objectName();
+                QVERIFY2(row.startsWith(u"project-type-"_s), qPrintable(describe(focused)));
+                press(*app, Qt::Key_Space);
+                QTest::qWait(50);
+                QVERIFY(root.isProjectCreationPresented());
+                QTRY_COMPARE(root.selectedProjectTypeRawValue(), row.mid(13));
+                // The chosen row keeps the focus: the rows are made again for the choice.
+                QTRY_COMPARE(app->window()->activeFocusItem()->objectName(), row);
+            }
+        }
+        QCOMPARE(root.projectTitleDraft(), u"Harbour"_s);
+        QCOMPARE(root.projectKeyPeopleDraft(), u"Anna, Tom"_s);
+
+        // Escape asks; keeping on leaves everything as it was.
+        press(*app, Qt::Key_Escape);
+        QTRY_VERIFY(test::isShown(*app, u"discard-changes-keep-editing"_s));
+        press(*app, Qt::Key_Escape);
+        QTRY_VERIFY(!test::isShown(*app, u"discard-changes-keep-editing"_s));
+        QVERIFY(root.isProjectCreationPresented());
+        QCOMPARE(root.projectTitleDraft(), u"Harbour"_s);
+        // Return on the question keeps editing too: the focus is on "Keep Editing".
+        press(*app, Qt::Key_Escape);
+        QTRY_VERIFY(test::isShown(*app, u"discard-changes-keep-editing"_s));
+        press(*app, Qt::Key_Return);
+        QTRY_VERIFY(!test::isShown(*app, u"discard-changes-keep-editing"_s));
+        QVERIFY(root.isProjectCreationPresented());
+        // Discarding closes the dialog.
+        press(*app, Qt::Key_Escape);
+        QTRY_VERIFY(test::isShown(*app, u"discard-changes-discard"_s));
+        QVERIFY(test::clickOn(*app, u"discard-changes-discard"_s));
+        QTRY_VERIFY(!root.isProjectCreationPresented());
+
+        // Nothing typed: Escape closes at once.
+        root.presentProjectCreation();
+        QTRY_VERIFY(test::isShown(*app, u"project-create-dialog"_s));
+        press(*app, Qt::Key_Escape);
+        QTRY_VERIFY(!root.isProjectCreationPresented());
+        QVERIFY(!test::isShown(*app, u"discard-changes-keep-editing"_s));
+        app->window()->close();
+    }
+
+    // On the home screen every control Tab reaches is shown, inside the window and ringed, in both themes;
+    // with the archive showing no project, no project is reachable and Return and Space open nothing.
+    // Return presses the focused button as Space does.
+    void everyStopOfTabOnHomeIsShownAndRingedKeyboard()
+    {
+        auto app = signedIn();
+        QVERIFY(app && test::isShown(*app, u"website-home"_s));
+        ContentView &root = app->rootView();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            test::showsText(test::windowItem(*app, u"website-home"_s), u"Anna and Tom"_s), 10000);
+        KeyboardFocusController *controller = focusController(*app);
+        QVERIFY(controller);
+        // A project's card reached by Tab, then the archive chosen with the pointer: the card goes from view,
+        // and Space must not open its project.
+        QQuickItem *card = nullptr;
+        for (int step = 0; step < 60 && !card; ++step) {
+            press(*app, Qt::Key_Tab);
+            QQuickItem *focused = app->window()->activeFocusItem();
+            if (focused && focused->objectName() == u"home-project-"_s + projectID_.toLower())
+                card = focused;
+        }
+        QVERIFY2(card, "Tab never reached the project's card");
+        QVERIFY(test::clickOn(*app, u"home-folder-archive"_s));
+        QTRY_VERIFY(test::isShown(*app, u"home-projects-empty"_s));
+        QTRY_VERIFY(!test::showsText(test::windowItem(*app, u"home-projects"_s), u"Anna and Tom"_s));
+        press(*app, Qt::Key_Space);
+        press(*app, Qt::Key_Return);
+        QTest::qWait(200);
+        QCOMPARE(root.websiteRoute()->route(), TavlinWebsiteRoute::home());
+
+        for (const QString &theme : {u"light"_s, u"dark"_s}) {
+            root.presentationSettings()->assignThemeRawValue(theme);
+            QSet<QQuickItem *> reached;
+            for (int step = 0; step < 80; ++step) {
+                press(*app, Qt::Key_Tab);
+                QQuickItem *focused = app->window()->activeFocusItem();
+                QVERIFY2(focused, "Tab left the window without focus");
+                if (reached.contains(focused))
+                    break;
+                reached.insert(focused);
+                QVERIFY2(!focused->objectName().startsWith(u"home-project-"_s) ||
+                             focused->objectName().startsWith(u"home-project-filter"_s),
+                         qPrintable(u"a hidden project took focus: "_s + describe(focused)));
+                QTRY_VERIFY2(liesInsideTheWindow(focused), qPrintable(describe(focused)));
+                // The sidebar's buttons draw their own ring.
+                QTRY_VERIFY2((controller->ringVisible() && controller->target() == focused) ||
+                                 (focused->property("drawsFocusRing").toBool() &&
+                                  focused->property("keyboardFocused").toBool()),
+                             qPrintable(u"no ring on "_s + describe(focused)));
+            }
+            QVERIFY2(reached.size() > 5, "Tab reached next to nothing on the home screen");
+        }
+        // Space and Return on whatever holds focus never open a project that is not shown.
+        press(*app, Qt::Key_Space);
+        press(*app, Qt::Key_Return);
+        QTest::qWait(100);
+        QCOMPARE(root.websiteRoute()->route(), TavlinWebsiteRoute::home());
+        if (root.isProjectCreationPresented())
+            root.cancelProjectCreation();
+
+        // Return on a focused button presses it.
+        QQuickItem *newProject = test::windowItem(*app, u"home-new-project"_s);
+        QVERIFY(newProject);
+        newProject->forceActiveFocus(Qt::TabFocusReason);
+        press(*app, Qt::Key_Return);
+        QTRY_VERIFY(root.isProjectCreationPresented());
+        app->window()->close();
+    }
+};
+
+TAVLIN_TEST(AppKeyboardDevCloudTest)
+
+} // namespace app_keyboard_dev_cloud_test
+
+#include "AppKeyboardDevCloudTest.moc"
