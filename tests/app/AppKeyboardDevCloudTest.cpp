@@ -69,7 +69,7 @@ void forgetFileDialogFolders()
 QFileDialog *shownOpenPanel()
 {
     QFileDialog *panel = nullptr;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             for (QWidget *widget : QApplication::topLevelWidgets())
                 if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible())
@@ -119,7 +119,8 @@ class AppKeyboardDevCloudTest : public test::QmlTestCase
         if (!QTest::qWaitForWindowExposed(app->window()))
             return nullptr;
         app->window()->requestActivate();
-        QTest::qWaitForWindowActive(app->window());
+        // Activation is only asked for; the keys below reach the window's focus item either way.
+        (void)QTest::qWaitForWindowActive(app->window());
         QElapsedTimer started;
         started.start();
         while (!app->model().didStart() && started.elapsed() < 20000)
