@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -81,10 +82,59 @@ QString fcpxmlRangeFault(const QByteArray &document, QStringList *locators)
     QString assetID;
     QXmlStreamReader xml(document);
     int clips = 0;
+    // A clip whose range is known at its end: a time map gives the times of its medium it plays.
+    struct Clip
+    {
+        QString ref;
+        double start = 0;
+        double duration = 0;
+        QList<std::pair<double, double>> timeMap;
+    };
+    std::optional<Clip> open;
+    const auto rangeFault = [&](const Clip &clip) -> QString {
+        const Asset asset = assets.value(clip.ref);
+        double first = clip.start, last = clip.start + clip.duration;
+        if (clip.timeMap.size() >= 2) {
+            const auto value = [&](double time) {
+                qsizetype k = 0;
+                while (k + 2 < clip.timeMap.size() && clip.timeMap[k + 1].first <= time)
+                    ++k;
+                const auto &[t0, v0] = clip.timeMap[k];
+                const auto &[t1, v1] = clip.timeMap[k + 1];
+                return v0 + (time - t0) * (v1 - v0) / (t1 - t0);
+            };
+            first = std::min(value(clip.start), value(clip.start + clip.duration));
+            last = std::max(value(clip.start), value(clip.start + clip.duration));
+        }
+        if (first < asset.start - rangeTolerance || last > asset.start + asset.duration + rangeTolerance)
+            return u"clip %1 takes %2 s to %3 s of %4, which holds %5 s to %6 s"_s.arg(clips)
+                .arg(first)
+                .arg(last)
+                .arg(clip.ref)
+                .arg(asset.start)
+                .arg(asset.start + asset.duration);
+        return {};
+    };
     while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement && open &&
+            (xml.name() == u"asset-clip"_s || xml.name() == u"clip"_s || xml.name() == u"audio"_s)) {
+            if (QString fault = rangeFault(*open); !fault.isEmpty())
+                return fault;
+            open.reset();
+            ++clips;
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
             continue;
         const auto attributes = xml.attributes();
+        if (xml.name() == u"timept"_s && open) {
+            const auto time = timeSeconds(attributes.value(u"time"_s));
+            const auto value = timeSeconds(attributes.value(u"value"_s));
+            if (time && value)
+                open->timeMap.append({*time, *value});
+            continue;
+        }
         if (xml.name() == u"asset"_s) {
             assetID = attributes.value(u"id"_s).toString();
             assets.insert(assetID, {timeSeconds(attributes.value(u"start"_s)).value_or(0),
@@ -97,20 +147,11 @@ QString fcpxmlRangeFault(const QByteArray &document, QStringList *locators)
             const QString ref = attributes.value(u"ref"_s).toString();
             if (ref.isEmpty() || !assets.contains(ref))
                 continue;
-            const Asset asset = assets.value(ref);
             const auto start = timeSeconds(attributes.value(u"start"_s));
             const auto duration = timeSeconds(attributes.value(u"duration"_s));
             if (!start || !duration)
                 return u"clip %1 of %2 has no start or duration"_s.arg(clips).arg(ref);
-            if (*start < asset.start - rangeTolerance ||
-                *start + *duration > asset.start + asset.duration + rangeTolerance)
-                return u"clip %1 takes %2 s to %3 s of %4, which holds %5 s to %6 s"_s.arg(clips)
-                    .arg(*start)
-                    .arg(*start + *duration)
-                    .arg(ref)
-                    .arg(asset.start)
-                    .arg(asset.start + asset.duration);
-            ++clips;
+            open = Clip{ref, *start, *duration, {}};
         }
     }
     if (xml.hasError())
