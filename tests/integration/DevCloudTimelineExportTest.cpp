@@ -404,6 +404,14 @@ private Q_SLOTS:
                            tolerance * std::max(1.0, s.speed) &&
                        std::abs(s.speed - speed) <= 0.03 * s.speed;
             });
+            // Never a frame past the end of its medium.
+            const auto file = std::ranges::find(narrative->sourceFiles, *clip.sourceFile,
+                                                &TimelinePreviewSourceFile::fileID);
+            QVERIFY(file != narrative->sourceFiles.end() && file->durationFrames);
+            QVERIFY2(clip.outFrames <= *file->durationFrames,
+                     qPrintable(u"%1 plays to frame %2 of %3"_s.arg(medium)
+                                    .arg(clip.outFrames)
+                                    .arg(*file->durationFrames)));
             QVERIFY2(
                 played,
                 qPrintable(u"the piece at %1 s of the mix plays %2 from %3 s at %4 times its speed"_s.arg(at)

@@ -54,12 +54,13 @@ const QList<EditorPlays> &editorPlays()
          {},
          5},
         // 25 fps media in a 24 fps sequence: conformed clips play their frames at the sequence's
-        // rate, 24/25 of their speed; one that is not conformed plays at its own.
+        // rate, 24/25 of their speed, the first to its medium's last frame; one that is not
+        // conformed plays at its own.
         {u"conform-rate.fcpxml"_s,
          u"Conformed rates"_s,
          24,
          12,
-         {{u"street.mov"_s, 0, 5, 2, 0.96}, {u"market.mov"_s, 5, 8, 1}, {u"street.mov"_s, 8, 12, 20, 0.96}},
+         {{u"street.mov"_s, 0, 5, 2, 0.96}, {u"market.mov"_s, 5, 8, 1}, {u"market.mov"_s, 8, 12, 10, 0.96}},
          {},
          3},
         // Retimed clips: slow, fast, a ramp with a hold (silent while it holds) and one played

@@ -115,8 +115,21 @@ std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &reques
             if (length < 1)
                 continue;
             const TimelineClip &clip = timeline.clips[stretch.clip];
-            cuts.push_back(Cut{&beat, first, clip.source, offset, length, frames.count(stretch.sourceIn),
-                               clip.sourceTrack, stretch.speed});
+            Cut cut{&beat,
+                    first,
+                    clip.source,
+                    offset,
+                    length,
+                    frames.count(stretch.sourceIn),
+                    clip.sourceTrack,
+                    stretch.speed};
+            // Counted in the export's frames, a stretch that plays to its medium's end may reach a
+            // frame past it: it starts that much earlier instead.
+            const TimelineSource &source = timeline.sources[clip.source];
+            if (source.durationSeconds)
+                cut.in = std::max<qint64>(
+                    0, std::min(cut.in, frames.count(*source.durationSeconds) - cut.sourceLength()));
+            cuts.push_back(cut);
             first = false;
             offset += length;
         }
