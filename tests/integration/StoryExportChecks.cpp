@@ -289,16 +289,28 @@ QSet<int> tonesAt(const std::vector<float> &samples, double at, const QList<doub
     return tones;
 }
 
-// The same tones a little before, at and a little after the point; none where they change there.
+// The same tones `reach` seconds before, at and after the point; none where they change there.
 std::optional<QSet<int>> steadyTonesAt(const std::vector<float> &samples, double at,
-                                       const QList<double> &frequencies, double share)
+                                       const QList<double> &frequencies, double share, double reach = 0.12)
 {
     const QSet<int> tones = tonesAt(samples, at, frequencies, share);
-    if (tones.isEmpty() || tonesAt(samples, at - 0.12, frequencies, share) != tones ||
-        tonesAt(samples, at + 0.12, frequencies, share) != tones)
+    if (tones.isEmpty() || tonesAt(samples, at - reach, frequencies, share) != tones ||
+        tonesAt(samples, at + reach, frequencies, share) != tones)
         return std::nullopt;
     return tones;
 }
+
+// How the points of a heard stretch are compared: clear of the cuts on either side by margin, a
+// step apart, each steady over reach. The fine way is for a stretch too short for the usual one (an
+// editor's split edit may sound for half a second, over a step of its medium's tones).
+struct Comparison
+{
+    double margin;
+    double step;
+    double reach;
+};
+constexpr Comparison usualComparison{0.25, 0.2, 0.12};
+constexpr Comparison fineComparison{0.13, 0.04, 0.05};
 
 // The stretches of [from, to) in which the mix sounds, in 10 ms steps.
 QList<QuotedStretch> heardStretches(const std::vector<float> &samples, double from, double to)
@@ -362,27 +374,32 @@ QString soundFault(const std::vector<float> &original, const std::vector<float> 
         const QList<QuotedStretch> heard = heardStretches(original, from, to);
         double within = 0; // of the beat's heard time, before the stretch
         for (const QuotedStretch &stretch : heard) {
-            constexpr double margin = 0.25; // clear of the cuts on either side
-            for (double at = stretch.start + margin; at + margin <= stretch.end; at += 0.2) {
-                const double there = beatAt + within + (at - stretch.start);
-                const auto quoted = steadyTonesAt(original, at, frequencies, 0.1);
-                const auto played = steadyTonesAt(exported, there, frequencies, 0.3);
-                if (!quoted || !played)
-                    continue;
-                if (!quoted->contains(*played)) {
-                    QStringList heardThere, heardHere;
-                    for (const int tone : *played)
-                        heardThere.append(QString::number(frequencies[tone]));
-                    for (const int tone : *quoted)
-                        heardHere.append(QString::number(frequencies[tone]));
-                    return u"beat %1 at %2 s of the export sounds %3 Hz, the mix it quotes at %4 s %5 Hz"_s
-                        .arg(k)
-                        .arg(there, 0, 'f', 2)
-                        .arg(heardThere.join(u", "_s))
-                        .arg(at, 0, 'f', 2)
-                        .arg(heardHere.join(u", "_s));
+            const int before = *checked;
+            // The fine way only where the usual one compared nothing.
+            for (const Comparison &way : {usualComparison, fineComparison}) {
+                if (way.step != usualComparison.step && *checked > before)
+                    break;
+                for (double at = stretch.start + way.margin; at + way.margin <= stretch.end; at += way.step) {
+                    const double there = beatAt + within + (at - stretch.start);
+                    const auto quoted = steadyTonesAt(original, at, frequencies, 0.1, way.reach);
+                    const auto played = steadyTonesAt(exported, there, frequencies, 0.3, way.reach);
+                    if (!quoted || !played)
+                        continue;
+                    if (!quoted->contains(*played)) {
+                        QStringList heardThere, heardHere;
+                        for (const int tone : *played)
+                            heardThere.append(QString::number(frequencies[tone]));
+                        for (const int tone : *quoted)
+                            heardHere.append(QString::number(frequencies[tone]));
+                        return u"beat %1 at %2 s of the export sounds %3 Hz, the mix it quotes at %4 s %5 Hz"_s
+                            .arg(k)
+                            .arg(there, 0, 'f', 2)
+                            .arg(heardThere.join(u", "_s))
+                            .arg(at, 0, 'f', 2)
+                            .arg(heardHere.join(u", "_s));
+                    }
+                    ++*checked;
                 }
-                ++*checked;
             }
             within += stretch.end - stretch.start;
         }
