@@ -235,54 +235,94 @@ xmlNodePtr firstSequence(xmlNodePtr node)
     return nullptr;
 }
 
+// A clip item's time remap effect: whether it has one, plays backwards, follows a speed curve, and
+// its speed.
+struct TimeRemap
+{
+    bool effect = false;
+    bool backwards = false;
+    bool varying = false;
+    double speed = 1;
+};
+
+TimeRemap timeRemapOf(xmlNodePtr clip)
+{
+    TimeRemap remap;
+    for (xmlNodePtr filter = clip ? clip->children : nullptr; filter; filter = filter->next) {
+        xmlNodePtr effect = isNamed(filter, "filter") ? childNamed(filter, "effect") : nullptr;
+        if (!effect || textAt(filter, {"enabled"}).toUpper() == u"FALSE" ||
+            (textAt(effect, {"effectid"}).toLower() != u"timeremap" &&
+             textAt(effect, {"name"}).toLower() != u"time remap"))
+            continue;
+        remap.effect = true;
+        for (xmlNodePtr parameter = effect->children; parameter; parameter = parameter->next) {
+            if (!isNamed(parameter, "parameter"))
+                continue;
+            const QString id = textAt(parameter, {"parameterid"}).toLower();
+            const QString value = textAt(parameter, {"value"}).toUpper();
+            bool ok = false;
+            if (id == u"speed") {
+                const double percent = value.toDouble(&ok);
+                if (ok) {
+                    remap.speed = percent / 100;
+                    remap.backwards = remap.backwards || percent < 0;
+                }
+            } else if (id == u"reverse") {
+                remap.backwards = remap.backwards || value == u"TRUE" || value == u"1";
+            } else if (id == u"variablespeed") {
+                remap.varying = value == u"TRUE" || value == u"1";
+            }
+        }
+    }
+    return remap;
+}
+
 // XMEML: a time remap effect that plays backwards or follows a speed curve, on a clip item of a
-// sound track the editor plays.
+// sound track the editor plays, or on the picture it is linked to when it has none of its own.
 QList<UnmixableSound> xmemlFindings(xmlNodePtr root)
 {
     Findings findings;
     xmlNodePtr sequence = firstSequence(root);
-    xmlNodePtr audio = childNamed(childNamed(sequence, "media"), "audio");
+    xmlNodePtr media = childNamed(sequence, "media");
+    QHash<QString, xmlNodePtr> clipItems;
+    for (const char *kind : {"video", "audio"}) {
+        for (xmlNodePtr track = childNamed(media, kind) ? childNamed(media, kind)->children : nullptr; track;
+             track = track->next) {
+            for (xmlNodePtr clip = isNamed(track, "track") ? track->children : nullptr; clip;
+                 clip = clip->next) {
+                if (isNamed(clip, "clipitem") && !property(clip, "id").isEmpty())
+                    clipItems.insert(property(clip, "id"), clip);
+            }
+        }
+    }
+    xmlNodePtr audio = childNamed(media, "audio");
     for (xmlNodePtr track = audio ? audio->children : nullptr; track; track = track->next) {
         if (!isNamed(track, "track") || textAt(track, {"enabled"}).toUpper() == u"FALSE")
             continue;
         for (xmlNodePtr clip = track->children; clip; clip = clip->next) {
             if (!isNamed(clip, "clipitem") || textAt(clip, {"enabled"}).toUpper() == u"FALSE")
                 continue;
-            bool backwards = false, varying = false;
-            double speed = 1;
-            for (xmlNodePtr filter = clip->children; filter; filter = filter->next) {
-                xmlNodePtr effect = isNamed(filter, "filter") ? childNamed(filter, "effect") : nullptr;
-                if (!effect || textAt(filter, {"enabled"}).toUpper() == u"FALSE" ||
-                    (textAt(effect, {"effectid"}).toLower() != u"timeremap" &&
-                     textAt(effect, {"name"}).toLower() != u"time remap"))
+            TimeRemap remap = timeRemapOf(clip);
+            for (xmlNodePtr link = clip->children; link && !remap.effect; link = link->next) {
+                if (!isNamed(link, "link"))
                     continue;
-                for (xmlNodePtr parameter = effect->children; parameter; parameter = parameter->next) {
-                    if (!isNamed(parameter, "parameter"))
-                        continue;
-                    const QString id = textAt(parameter, {"parameterid"}).toLower();
-                    const QString value = textAt(parameter, {"value"}).toUpper();
-                    bool ok = false;
-                    if (id == u"speed") {
-                        const double percent = value.toDouble(&ok);
-                        if (ok) {
-                            speed = percent / 100;
-                            backwards = backwards || percent < 0;
-                        }
-                    } else if (id == u"reverse") {
-                        backwards = backwards || value == u"TRUE" || value == u"1";
-                    } else if (id == u"variablespeed") {
-                        varying = value == u"TRUE" || value == u"1";
-                    }
-                }
+                QString linked = textAt(link, {"linkclipref"});
+                if (linked.isEmpty())
+                    linked = property(link, "linkclipref");
+                const QString kind = textAt(link, {"mediatype"});
+                if (kind.isEmpty() || kind == u"video")
+                    if (const TimeRemap theirs = timeRemapOf(clipItems.value(linked)); theirs.effect)
+                        remap = theirs;
             }
             QString name = displayName(textAt(clip, {"name"}));
             if (name.isEmpty())
                 name = QStringLiteral("Clip");
-            if (backwards)
+            if (remap.backwards)
                 findings.add(name, UnmixableSoundReason::playsBackwards);
-            else if (varying)
+            else if (remap.varying)
                 findings.add(name, UnmixableSoundReason::changesSpeed);
-            else if (speed != 1 && speed > 0 && childNamed(clip, "sequence") && !childNamed(clip, "file"))
+            else if (remap.speed != 1 && remap.speed > 0 && childNamed(clip, "sequence") &&
+                     !childNamed(clip, "file"))
                 findings.add(name, UnmixableSoundReason::nestedSequenceAtSpeed);
         }
     }

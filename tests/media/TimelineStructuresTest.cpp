@@ -79,11 +79,20 @@ QByteArray parameter(const QByteArray &id, const QByteArray &value)
     return "<parameter><parameterid>" + id + "</parameterid><value>" + value + "</value></parameter>";
 }
 
-QByteArray xmeml(const QByteArray &clips)
+QByteArray xmeml(const QByteArray &clips, const QByteArray &pictures = {})
 {
     return "<?xml version=\"1.0\"?><!DOCTYPE xmeml><xmeml version=\"4\"><sequence><name>S</name><rate>"
-           "<timebase>25</timebase></rate><media><audio><track>" +
-           clips + "</track></audio></media></sequence></xmeml>";
+           "<timebase>25</timebase></rate><media><video><track>" +
+           pictures + "</track></video><audio><track>" + clips +
+           "</track></audio></media></sequence></xmeml>";
+}
+
+// A sound clip item without an effect of its own, linked to the picture clip item `picture`.
+QByteArray linkedSound(const QByteArray &name, const QByteArray &picture)
+{
+    return "<clipitem id=\"" + name + "\"><name>" + name +
+           "</name><start>0</start><end>25</end><in>0</in><out>25</out><file id=\"f\"/><link><linkclipref>" +
+           picture + "</linkclipref><mediatype>video</mediatype></link></clipitem>";
 }
 
 } // namespace
@@ -171,6 +180,13 @@ private Q_SLOTS:
             << QList<UnmixableSound>{{u"Curve"_s, R::changesSpeed}};
         QTest::newRow("XMEML, a steady speed is mixed")
             << xmeml(xmemlClip("Steady", parameter("variablespeed", "0") + parameter("speed", "250")))
+            << QList<UnmixableSound>{};
+        QTest::newRow("XMEML, sound linked to a picture played backwards")
+            << xmeml(linkedSound("Linked", "Picture"), xmemlClip("Picture", parameter("reverse", "TRUE")))
+            << QList<UnmixableSound>{{u"Linked"_s, R::playsBackwards}};
+        QTest::newRow("XMEML, sound with an effect of its own")
+            << xmeml(xmemlClip("Own", parameter("speed", "50")),
+                     xmemlClip("Picture", parameter("reverse", "TRUE")))
             << QList<UnmixableSound>{};
         QTest::newRow("XMEML, a disabled clip")
             << xmeml(xmemlClip("Off", parameter("speed", "-100"), "FALSE")) << QList<UnmixableSound>{};

@@ -75,17 +75,19 @@ const QList<EditorPlays> &editorPlays()
           {u"talk.wav"_s, 10, 11, 22, 2}},
          {u"Backwards"_s},
          4},
-        // Speed effects of XMEML clip items: in and out points in the medium's own frames.
+        // Speed effects of XMEML clip items: in and out points in the medium's own frames; a sound
+        // clip item without an effect of its own takes the speed of the picture it is linked to.
         {u"xmeml-speed.xml"_s,
          u"Speed changes"_s,
          25,
-         13,
+         15,
          {{u"interview.wav"_s, 0, 4, 10, 0.5},
           {u"interview.wav"_s, 4, 7, 4, 2},
           {u"interview.wav"_s, 7, 9, 20},
-          {u"interview.wav"_s, 11, 13, 32}},
+          {u"interview.wav"_s, 11, 13, 32},
+          {u"interview.wav"_s, 13, 15, 36, 0.5}},
          {u"Backwards"_s},
-         5},
+         7},
     };
     return table;
 }

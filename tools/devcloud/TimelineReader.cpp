@@ -908,6 +908,7 @@ struct ClipSpeed
     double factor = 1;
     bool backwards = false;
     bool varying = false;
+    bool effect = false; // the clip item has a time remap effect of its own
 };
 
 ClipSpeed speedOf(const Node &item)
@@ -920,6 +921,7 @@ ClipSpeed speedOf(const Node &item)
         if (effect->textAt({u"effectid"}).value_or(QString()).toLower() != u"timeremap" &&
             effect->textAt({u"name"}).value_or(QString()).toLower() != u"time remap")
             continue;
+        speed.effect = true;
         for (const Node &parameter : effect->children) {
             if (parameter.name != u"parameter")
                 continue;
@@ -1157,6 +1159,35 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
         m_timeline.clips.append(std::move(clip));
     };
     const Node *media = sequence.child(u"media");
+    // A sound clip item without a speed effect of its own plays at the speed of the picture it is
+    // linked to, where that one has one.
+    QHash<QString, const Node *> clipItems;
+    for (const QString &kind : {u"video"_qs, u"audio"_qs}) {
+        const Node *tracks = media ? media->child(kind) : nullptr;
+        for (std::size_t t = 0; tracks && t < tracks->children.size(); ++t) {
+            for (const Node &item : tracks->children[t].children) {
+                if (const auto id = item.attribute(u"id"); item.name == u"clipitem" && id)
+                    clipItems.insert(*id, &item);
+            }
+        }
+    }
+    const auto speedOfLinked = [&](const Node &item) {
+        const ClipSpeed own = speedOf(item);
+        if (own.effect)
+            return own;
+        for (const Node &link : item.children) {
+            if (link.name != u"link")
+                continue;
+            // Editors name the linked clip item in a child element; some in an attribute.
+            const Node *linked = clipItems.value(link.textAt({u"linkclipref"})
+                                                     .or_else([&] { return link.attribute(u"linkclipref"); })
+                                                     .value_or(QString()));
+            if (linked && linked != &item && link.textAt({u"mediatype"}).value_or(u"video"_qs) == u"video")
+                if (const ClipSpeed theirs = speedOf(*linked); theirs.effect)
+                    return theirs;
+        }
+        return own;
+    };
     qsizetype unplaced = 0;
     qsizetype nested = 0;
     qsizetype disabled = 0;
@@ -1186,7 +1217,7 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                 // In and out count frames at the clip item's own rate, which may not be the sequence's;
                 // a speed effect plays them faster or slower.
                 const double clipFps = rateOf(item).value_or(fps);
-                const ClipSpeed speed = speedOf(item);
+                const ClipSpeed speed = speedOfLinked(item);
                 // Start or end -1 stand beside a transition; the clip's used length places them.
                 const bool retimed = clipFps != fps || speed.factor != 1;
                 const qint64 used = !(in && out && *in >= 0 && *out > *in) ? 0
