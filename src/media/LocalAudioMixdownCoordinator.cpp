@@ -79,7 +79,7 @@ QCoro::Task<EngineStep> mixWithOpenAccesses(LocalAudioMixdownCoordinator coordin
         if (found == table.constEnd())
             co_return EngineStep{failure(LocalAudioMixdownError::invalidTimeline), false};
         inputs.append({*found, clip.startMilliseconds, clip.offsetMilliseconds, clip.durationMilliseconds,
-                       clip.sourceChannel});
+                       clip.sourceChannel, clip.sourceDurationMilliseconds});
     }
 
     JSONValue::Object payload = LocalAudioMixdownCoordinator::commandPayload(artifact, outputPath, inputs);
@@ -242,6 +242,9 @@ JSONValue::Object LocalAudioMixdownCoordinator::commandPayload(const QString &ar
         };
         if (input.sourceChannel)
             clip.emplace(QStringLiteral("sourceChannel"), double(*input.sourceChannel));
+        // Only a clip played faster or slower than its source says how much of the source it takes.
+        if (input.sourceDurationMilliseconds)
+            clip.emplace(QStringLiteral("sourceDurationMs"), double(*input.sourceDurationMilliseconds));
         clips.emplace_back(std::move(clip));
     }
     return JSONValue::Object{

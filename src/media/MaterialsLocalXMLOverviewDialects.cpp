@@ -345,7 +345,18 @@ bool isClipKind(QStringView name)
 
 bool isRefusedInSpine(QStringView name)
 {
-    return name == u"transition" || name == u"spine" || name == u"title" || name == u"audition";
+    return name == u"transition" || name == u"spine" || name == u"title";
+}
+
+// The clip an audition plays: its first, the pick the editor made active. The alternatives are
+// neither shown nor heard.
+const Node *activePick(const Node &audition)
+{
+    for (const Node &child : audition.children) {
+        if (isClipKind(child.name))
+            return &child;
+    }
+    return nullptr;
 }
 
 class FCPXMLReading
@@ -424,17 +435,21 @@ Result<TimelinePreviewResponse> FCPXMLReading::read(const Node &root)
 
     double position = 0;
     for (const Node &child : (*spine)->children) {
-        if (!isClipKind(child.name)) {
+        const bool audition = child.name == u"audition";
+        if (!isClipKind(child.name) && !audition) {
             if (isRefusedInSpine(child.name) || child.attribute(u"duration"))
                 return std::unexpected(Failure::ambiguous);
             continue;
         }
         if (const std::optional<QString> lane = child.attribute(u"lane"); lane && *lane != u"0")
             return std::unexpected(Failure::ambiguous);
-        if (const auto item = readItem(child, 0, position); !item)
-            return std::unexpected(item.error());
+        const Node *item = audition ? activePick(child) : &child;
+        if (!item)
+            return std::unexpected(Failure::ambiguous);
+        if (const auto read = readItem(*item, 0, position); !read)
+            return std::unexpected(read.error());
         // The item's reading has already checked its duration.
-        position += *timeSeconds(*child.attribute(u"duration"));
+        position += *timeSeconds(*item->attribute(u"duration"));
     }
 
     double declared = 0;
@@ -472,8 +487,9 @@ Result<void> FCPXMLReading::readItem(const Node &node, qint64 lane, double offse
     const auto duration = timeSeconds(*durationText);
     if (!duration)
         return std::unexpected(duration.error());
+    // A retimed clip keeps its place: a time map changes what it plays, not where.
     for (const Node &child : node.children) {
-        if (child.name == u"timeMap" || child.name == u"transition")
+        if (child.name == u"transition")
             return std::unexpected(Failure::ambiguous);
     }
     const double end = offset + *duration;
@@ -536,7 +552,7 @@ Result<void> FCPXMLReading::readConnected(const Node &node, double offset)
         parentStart = *seconds;
     }
     for (const Node &child : node.children) {
-        if (!isClipKind(child.name))
+        if (!isClipKind(child.name) && child.name != u"audition")
             continue;
         const std::optional<QString> laneText = child.attribute(u"lane");
         if (!laneText)
@@ -550,8 +566,11 @@ Result<void> FCPXMLReading::readConnected(const Node &node, double offset)
         const auto childOffset = timeSeconds(*offsetText);
         if (!childOffset)
             return std::unexpected(childOffset.error());
-        if (const auto item = readItem(child, *lane, offset + *childOffset - parentStart); !item)
-            return item;
+        const Node *item = child.name == u"audition" ? activePick(child) : &child;
+        if (!item)
+            return std::unexpected(Failure::ambiguous);
+        if (const auto read = readItem(*item, *lane, offset + *childOffset - parentStart); !read)
+            return read;
     }
     return {};
 }

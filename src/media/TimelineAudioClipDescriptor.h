@@ -16,6 +16,9 @@ struct TimelineAudioClipDescriptor
     qint64 inFrames = 0;
     qint64 sourceDurationFrames = 0;
     std::optional<qint64> sourceChannel;
+    // The source frame where the clip's material ends; a clip whose material is longer or shorter
+    // than its place on the timeline plays its source faster or slower.
+    std::optional<qint64> outFrames;
 
     bool operator==(const TimelineAudioClipDescriptor &) const = default;
 };

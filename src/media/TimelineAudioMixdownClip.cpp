@@ -9,6 +9,7 @@ namespace {
 
 constexpr qsizetype longestAssetID = 512;
 constexpr qint64 highestSourceChannel = 64;
+constexpr double largestSpeedChange = 64; // faster or slower than this is no sound to mix
 constexpr QLatin1String assetPrefix("asset://");
 
 // White space here is Unicode's separators (spaces, line and paragraph), tab, line feed,
@@ -78,8 +79,21 @@ makeMixdownClips(const QList<TimelineAudioClipDescriptor> &descriptors, double f
         const std::optional<qint64> duration = milliseconds(length, framesPerSecond);
         if (!start || !offset || !duration)
             return invalid;
+        // An out point that takes more or less of the source than the clip lasts: another speed.
+        std::optional<qint64> sourceDuration;
+        if (descriptor.outFrames && *descriptor.outFrames > descriptor.inFrames &&
+            *descriptor.outFrames - descriptor.inFrames != length) {
+            const qint64 taken = *descriptor.outFrames - descriptor.inFrames;
+            const double speed = double(taken) / double(length);
+            if (speed > largestSpeedChange || speed < 1 / largestSpeedChange)
+                return invalid;
+            sourceDuration = milliseconds(taken, framesPerSecond);
+            if (!sourceDuration)
+                return invalid;
+            sourceDuration = std::max<qint64>(*sourceDuration, 1);
+        }
         clips.append({TimelineAssetID{*descriptor.assetID}, *start, *offset, std::max<qint64>(*duration, 1),
-                      descriptor.sourceChannel});
+                      descriptor.sourceChannel, sourceDuration});
     }
     return clips;
 }

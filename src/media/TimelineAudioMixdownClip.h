@@ -21,6 +21,8 @@ struct TimelineAudioMixdownClip
     qint64 offsetMilliseconds = 0;
     qint64 durationMilliseconds = 0;
     std::optional<qint64> sourceChannel;
+    // How much of the source the clip plays when that is not its duration: it plays faster or slower.
+    std::optional<qint64> sourceDurationMilliseconds;
 
     bool operator==(const TimelineAudioMixdownClip &) const = default;
 };
@@ -29,7 +31,8 @@ using TimelineAudioMixdownFailure = std::variant<LocalAudioMixdownError, LocalMe
 
 // The audio clips (or, when there are none, the video clips) at the given frame rate. Fails
 // with invalidTimeline for a rate that is not finite and positive, when nothing is usable or a
-// used clip is out of range, and with invalidAssetID for a clip whose asset is no identity.
+// used clip is out of range (a speed beyond 1/64 to 64 times included), and with invalidAssetID for
+// a clip whose asset is no identity.
 std::expected<QList<TimelineAudioMixdownClip>, TimelineAudioMixdownFailure>
 makeMixdownClips(const QList<TimelineAudioClipDescriptor> &descriptors, double framesPerSecond);
 

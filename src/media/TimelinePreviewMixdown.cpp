@@ -36,7 +36,7 @@ audioMixdownClips(const TimelinePreviewResponse &response)
     descriptors.reserve(response.clips.size());
     for (const TimelinePreviewClip &clip : response.clips) {
         descriptors.append({clip.sourceFile, clip.trackType, clip.startFrames, clip.endFrames, clip.inFrames,
-                            clip.durationFrames, clip.sourceTrackIndex});
+                            clip.durationFrames, clip.sourceTrackIndex, clip.outFrames});
     }
     return makeMixdownClips(descriptors, *rate);
 }

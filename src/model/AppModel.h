@@ -93,6 +93,7 @@ class ProjectAudioDownloadCoordinator;
 class ProjectStorageHygiene;
 class ScenarioDraftStore;
 class TimelinePreviewSnapshotStore;
+class TimelineSummaryTurn;
 class TokenStore;
 class WebsiteHomeAPI;
 class WebsiteHomeController;
@@ -986,9 +987,11 @@ public:
     commitPendingTimelineSource(QUuid projectID, Generation generation);
 
     // The project's timeline summary from the summary store. Both publish nothing when the
-    // selected project or the session changes while the store answers.
-    QCoro::Task<void> restoreStoredTimelineSummary(QUuid projectID);
-    QCoro::Task<void> resolveTimelineSummary(QUuid projectID, QUuid fileID, QUuid contextID, bool persistLocalDraft);
+    // selected project or the session changes while the store answers. They publish in their turn
+    // among the summary's steps: the one given (taken when the step was started) or a new one.
+    QCoro::Task<void> restoreStoredTimelineSummary(QUuid projectID, std::shared_ptr<TimelineSummaryTurn> turn = {});
+    QCoro::Task<void> resolveTimelineSummary(QUuid projectID, QUuid fileID, QUuid contextID, bool persistLocalDraft,
+                                             std::shared_ptr<TimelineSummaryTurn> turn = {});
     // Saves the loaded preview as the project's snapshot of (file, context) and reads it back.
     void persistTimelinePreviewSnapshot(QUuid projectID, QUuid fileID, QUuid contextID);
     // Drops the local upload state unless the cloud still holds this machine's upload of fileID.

@@ -7,6 +7,7 @@
 #include "media/TimelinePreviewLocalPathRedaction.h"
 #include "media/TimelinePreviewSnapshotStore.h"
 #include "model/LocalTimelinePersistenceOperationError.h"
+#include "model/TimelineSummaryTurn.h"
 #include "platform/LogCategories.h"
 
 #include <QPointer>
@@ -77,15 +78,26 @@ void AppModel::publishTimelineSummary(ProjectTimelineSummaryState state, bool va
         [state = std::move(state)](ProjectMaterialsState::Draft &draft) { draft.timelineSummary = state; });
 }
 
-QCoro::Task<void> AppModel::restoreStoredTimelineSummary(QUuid projectID)
+QCoro::Task<void> AppModel::restoreStoredTimelineSummary(QUuid projectID,
+                                                         std::shared_ptr<TimelineSummaryTurn> turn)
 {
+    // The steps of one choice publish in the order they started, so the last word is the latest.
+    // The turn is a local: it passes on when the body ends, not when the task is let go of.
+    const std::shared_ptr<TimelineSummaryTurn> held =
+        turn ? std::move(turn) : std::make_shared<TimelineSummaryTurn>(m_xml.summarySteps);
+    QPointer<AppModel> self(this);
+    const Generation session = m_session.generation;
+    if (held->mustWait()) {
+        auto earlier = held->earlierStepsEnded();
+        co_await std::move(earlier);
+        if (!self || !isSummaryResultCurrent(projectID, session))
+            co_return;
+    }
     const std::shared_ptr<ProjectTimelineSummaryStore> store = m_persistence.summaryStore;
     if (!store) {
         publishTimelineSummary(ProjectTimelineSummaryState::unresolved(), false);
         co_return;
     }
-    QPointer<AppModel> self(this);
-    const Generation session = m_session.generation;
     auto reading = store->timelineSummary(projectID);
     const auto stored = co_await std::move(reading);
     if (stored && *stored && (*stored)->projectID == projectID && (*stored)->isValid()) {
@@ -103,15 +115,24 @@ QCoro::Task<void> AppModel::restoreStoredTimelineSummary(QUuid projectID)
 }
 
 QCoro::Task<void> AppModel::resolveTimelineSummary(QUuid projectID, QUuid fileID, QUuid contextID,
-                                                   bool persistLocalDraft)
+                                                   bool persistLocalDraft,
+                                                   std::shared_ptr<TimelineSummaryTurn> turn)
 {
+    const std::shared_ptr<TimelineSummaryTurn> held =
+        turn ? std::move(turn) : std::make_shared<TimelineSummaryTurn>(m_xml.summarySteps);
+    QPointer<AppModel> self(this);
+    const Generation session = m_session.generation;
+    if (held->mustWait()) {
+        auto earlier = held->earlierStepsEnded();
+        co_await std::move(earlier);
+        if (!self || !isSummaryResultCurrent(projectID, session))
+            co_return;
+    }
     const std::shared_ptr<ProjectTimelineSummaryStore> store = m_persistence.summaryStore;
     if (!store) {
         publishTimelineSummary(ProjectTimelineSummaryState::reconnectRequired(), false);
         co_return;
     }
-    QPointer<AppModel> self(this);
-    const Generation session = m_session.generation;
     const auto &draft = m_gating.timelineSummaryDraft;
     if (persistLocalDraft && draft && draft->projectID == projectID) {
         ProjectTimelineSummarySnapshot snapshot = summaryFromDraft(*draft, projectID, fileID, contextID);

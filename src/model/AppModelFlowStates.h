@@ -6,6 +6,8 @@
 
 #include "model/AppModel.h"
 
+#include <QFuture>
+
 namespace tavlin {
 
 struct AppModel::ShortGenerationFlow
@@ -215,6 +217,8 @@ struct AppModel::ProjectXMLFlow
     std::optional<TimelinePreviewSnapshotIdentity> restoredPreviewIdentity;
     std::optional<ProjectTimelineSelectionEvidence> restoredSelectionEvidence;
     bool restoredSummaryValidationFailed = false;
+    // The end of the order in which the timeline summary's steps publish (TimelineSummaryTurn).
+    QFuture<void> summarySteps;
     QHash<QUuid, ProjectLocalTimelineContinuity> continuityByProjectID;
     std::shared_ptr<ProjectXMLUploadCoordinator> uploadCoordinator;
 };

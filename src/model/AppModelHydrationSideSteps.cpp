@@ -5,6 +5,7 @@
 #include "api/operations/TimelineXMLOperations.h"
 #include "api/operations/UploadOperations.h"
 #include "media/ProjectTimelineSummaryStore.h"
+#include "model/TimelineSummaryTurn.h"
 #include "platform/LogCategories.h"
 
 namespace tavlin {
@@ -15,14 +16,21 @@ QCoro::Task<void> AppModel::hydrateTimelineSummary(CurrentXMLMaterialIdentity xm
 {
     if (xml.state != CurrentMaterialIdentityState::resolved || !xml.fileID || !xml.contextID)
         co_return;
-    if (effectiveMaterials().timelineSummary.kind != ProjectTimelineSummaryState::Kind::reconnectRequired)
-        co_return;
     const std::shared_ptr<ProjectTimelineSummaryAPI> api = m_sideSteps.timelineSummaryAPI;
     if (!api)
         co_return;
+    // Whether the service must be asked is known once the summary steps started before have
+    // published: a step still reading the local store may yet find the summary, or not.
+    const TimelineSummaryTurn turn(m_xml.summarySteps);
+    QPointer<AppModel> self(this);
+    auto earlier = turn.earlierStepsEnded();
+    co_await std::move(earlier);
+    if (!self || stop.stop_requested())
+        co_return;
+    if (effectiveMaterials().timelineSummary.kind != ProjectTimelineSummaryState::Kind::reconnectRequired)
+        co_return;
     const QUuid fileID = *xml.fileID;
     const QUuid contextID = *xml.contextID;
-    QPointer<AppModel> self(this);
     auto reading = api->timelineSummary(projectID, fileID, contextID, token, stop);
     const APICallOutcome<ProjectTimelineSummarySnapshot> read = co_await std::move(reading);
     // A failed read leaves the reconnect asked for; a later hydration tries again.

@@ -4,6 +4,7 @@
 
 #include "media/LocalAudioMixdownBlock.h"
 #include "media/TimelinePreviewMixdown.h"
+#include "model/TimelineSummaryTurn.h"
 #include "platform/LogCategories.h"
 
 #include <algorithm>
@@ -333,15 +334,18 @@ bool AppModel::resumeMaterialsReconnect(TimelinePreview preview, Generation time
 
 void AppModel::startTimelineSummaryResolution(MaterialsReconnectIntent intent, bool persistLocalDraft)
 {
-    // The summary store answers asynchronously; the resolution guards its own publication.
+    // The summary store answers asynchronously; the resolution guards its own publication and takes
+    // its turn among the summary's steps now.
     QPointer<AppModel> self(this);
-    startNamedTask(
-        std::nullopt, std::nullopt, [self, intent, persistLocalDraft](std::stop_token) -> QCoro::Task<void> {
-            if (!self)
-                co_return;
-            co_await self->resolveTimelineSummary(intent.projectID, *intent.canonicalXMLFileID,
-                                                  *intent.canonicalXMLContextID, persistLocalDraft);
-        });
+    auto turn = std::make_shared<TimelineSummaryTurn>(m_xml.summarySteps);
+    startNamedTask(std::nullopt, std::nullopt,
+                   [self, intent, persistLocalDraft, turn](std::stop_token) -> QCoro::Task<void> {
+                       if (!self)
+                           co_return;
+                       co_await self->resolveTimelineSummary(intent.projectID, *intent.canonicalXMLFileID,
+                                                             *intent.canonicalXMLContextID, persistLocalDraft,
+                                                             turn);
+                   });
 }
 
 void AppModel::startReconnectMixdown(const TimelinePreview &preview)

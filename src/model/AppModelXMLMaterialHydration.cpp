@@ -4,6 +4,7 @@
 #include "model/AppModelFlowStates.h"
 
 #include "api/TextPredicates.h"
+#include "model/TimelineSummaryTurn.h"
 
 namespace tavlin {
 
@@ -187,18 +188,20 @@ void AppModel::startXMLTimelineSummary(QUuid projectID,
     QPointer<AppModel> self(this);
     const Generation hydration = m_audio.cloudHydrationGeneration;
     const Generation session = m_session.generation;
+    // The step's turn is taken now, so it publishes before the steps this hydration starts after it.
+    auto turn = std::make_shared<TimelineSummaryTurn>(m_xml.summarySteps);
     startNamedTask(std::nullopt, std::nullopt,
-                   [self, projectID, resolvedXML, receiptMatched, hydration,
-                    session](std::stop_token stop) -> QCoro::Task<void> {
+                   [self, projectID, resolvedXML, receiptMatched, hydration, session,
+                    turn](std::stop_token stop) -> QCoro::Task<void> {
                        if (!self || stop.stop_requested() ||
                            self->m_audio.cloudHydrationGeneration != hydration ||
                            !self->isSummaryResultCurrent(projectID, session))
                            co_return;
                        if (resolvedXML)
-                           co_await self->resolveTimelineSummary(projectID, resolvedXML->fileID,
-                                                                 resolvedXML->contextID, receiptMatched);
+                           co_await self->resolveTimelineSummary(
+                               projectID, resolvedXML->fileID, resolvedXML->contextID, receiptMatched, turn);
                        else
-                           co_await self->restoreStoredTimelineSummary(projectID);
+                           co_await self->restoreStoredTimelineSummary(projectID, turn);
                    });
 }
 

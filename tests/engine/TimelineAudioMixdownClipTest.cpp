@@ -31,10 +31,23 @@ TimelineAudioClipDescriptor withSourceDuration(TimelineAudioClipDescriptor descr
     return descriptor;
 }
 
+TimelineAudioClipDescriptor withOut(TimelineAudioClipDescriptor descriptor, qint64 out)
+{
+    descriptor.outFrames = out;
+    return descriptor;
+}
+
 TimelineAudioMixdownClip mixdown(qint64 start, qint64 offset, qint64 duration, QString asset = assetA,
                                  std::optional<qint64> channel = {})
 {
     return {TimelineAssetID{std::move(asset)}, start, offset, duration, channel};
+}
+
+TimelineAudioMixdownClip retimed(qint64 start, qint64 offset, qint64 duration, qint64 source)
+{
+    TimelineAudioMixdownClip clip = mixdown(start, offset, duration);
+    clip.sourceDurationMilliseconds = source;
+    return clip;
 }
 
 const TimelineAudioMixdownFailure invalidTimeline = LocalAudioMixdownError::invalidTimeline;
@@ -75,6 +88,21 @@ private Q_SLOTS:
         QTest::newRow("beyond its source is not refused")
             << Descriptors{withSourceDuration(clip(u"audio"_s, 0, 50, 40), 1)} << 25.0
             << Clips{mixdown(0, 1600, 2000)};
+        // An out point that takes more or less of the source than the clip lasts: it plays faster or
+        // slower; one that takes exactly its length, or that is no later than the in point, does not.
+        QTest::newRow("half speed") << Descriptors{withOut(clip(u"audio"_s, 0, 100, 250), 300)} << 25.0
+                                    << Clips{retimed(0, 10000, 4000, 2000)};
+        QTest::newRow("double speed") << Descriptors{withOut(clip(u"audio"_s, 100, 175, 100), 250)} << 25.0
+                                      << Clips{retimed(4000, 4000, 3000, 6000)};
+        QTest::newRow("a conform to 24 of 25 frames")
+            << Descriptors{withOut(clip(u"audio"_s, 0, 120, 48), 163)} << 24.0
+            << Clips{retimed(0, 2000, 5000, 4792)};
+        QTest::newRow("own speed") << Descriptors{withOut(clip(u"audio"_s, 0, 25, 10), 35)} << 25.0
+                                   << Clips{mixdown(0, 400, 1000)};
+        QTest::newRow("out before in")
+            << Descriptors{withOut(clip(u"audio"_s, 0, 25, 10), 0)} << 25.0 << Clips{mixdown(0, 400, 1000)};
+        QTest::newRow("64 times faster")
+            << Descriptors{withOut(clip(u"audio"_s, 0, 1), 64)} << 25.0 << Clips{retimed(0, 0, 40, 2560)};
     }
 
     void convertsFramesToMilliseconds()
@@ -125,6 +153,10 @@ private Q_SLOTS:
             << Descriptors{clip(u"audio"_s, 0, 25, 0, u"asset://a\u2028b"_s)} << 25.0 << invalidAssetID;
         QTest::newRow("range checked before the asset")
             << Descriptors{clip(u"audio"_s, 0, 25, -1, u"asset://a b"_s)} << 25.0 << invalidTimeline;
+        QTest::newRow("more than 64 times faster")
+            << Descriptors{withOut(clip(u"audio"_s, 0, 1), 65)} << 25.0 << invalidTimeline;
+        QTest::newRow("more than 64 times slower")
+            << Descriptors{withOut(clip(u"audio"_s, 0, 65, 0), 1)} << 25.0 << invalidTimeline;
         QTest::newRow("too many milliseconds")
             << Descriptors{clip(u"audio"_s, std::numeric_limits<qint64>::max() - 1,
                                 std::numeric_limits<qint64>::max())}

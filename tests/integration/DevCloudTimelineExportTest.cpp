@@ -3,9 +3,11 @@
 #include "DevCloudProcess.h"
 #include "NarrativeTimelineChecks.h"
 #include "SyncHttpClient.h"
+#include "TimelineMixing.h"
 #include "content/FCPXMLStructureValidator.h"
 #include "media/TimelineLocatorRederiver.h"
 #include "media/TimelineSanitizer.h"
+#include "support/EditorPlays.h"
 #include "support/TestPaths.h"
 #include "support/TestRegistry.h"
 
@@ -18,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace dev_cloud_timeline_export_test {
@@ -30,6 +33,26 @@ namespace {
 
 constexpr double fps = 25;
 constexpr double buffer = 0.5;
+
+// Stretches of the mix in time order.
+using Spans = QList<std::pair<double, double>>;
+
+// Where the mix sounds: the union of what the editor plays.
+Spans soundingSpans(const QList<test::PlayedStretch> &heard)
+{
+    Spans spans;
+    for (const test::PlayedStretch &stretch : heard)
+        spans.append({stretch.at, stretch.end});
+    std::ranges::sort(spans);
+    Spans merged;
+    for (const auto &span : spans) {
+        if (!merged.isEmpty() && span.first <= merged.last().second)
+            merged.last().second = std::max(merged.last().second, span.second);
+        else
+            merged.append(span);
+    }
+    return merged;
+}
 
 } // namespace
 
@@ -280,6 +303,124 @@ private Q_SLOTS:
             QVERIFY2(isDeliverableTimeline(xmeml.body, QString::fromUtf8(xmeml.body), target),
                      qPrintable(nle));
         }
+    }
+
+    void exportsPlayWhatTheEditorPlays_data()
+    {
+        QTest::addColumn<test::EditorPlays>("plays");
+        QTest::addColumn<bool>("finalCut");
+        for (const test::EditorPlays &plays : test::editorPlays()) {
+            QTest::newRow(qPrintable(plays.fixture + u" as FCPXML"_s)) << plays << true;
+            QTest::newRow(qPrintable(plays.fixture + u" as XMEML"_s)) << plays << false;
+        }
+    }
+
+    // A story of every structure, saved for either format: each piece of the saved timeline plays
+    // the medium the editor sounds at the point of the mix it stands for, from the point the editor
+    // plays and at its speed, and the pieces cover exactly the sounding part of every beat.
+    void exportsPlayWhatTheEditorPlays()
+    {
+        QFETCH(test::EditorPlays, plays);
+        QFETCH(bool, finalCut);
+        const QString path = test::editorPlaysPath(plays);
+        const auto sanitized = defaultTimelineSanitizer().sanitize(path);
+        QVERIFY(sanitized);
+        const QString mix = media_.filePath(u"mix-%1.m4a"_s.arg(QFileInfo(path).completeBaseName()));
+        if (!QFileInfo::exists(mix))
+            QVERIFY(
+                runBuiltFFmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:d=%1"_s.arg(plays.durationSeconds),
+                                u"-c:a"_s, u"aac"_s, mix}));
+        QFile audio(mix);
+        QVERIFY(audio.open(QIODevice::ReadOnly));
+        projectId_ = cloud_->createProject(token_, u"Structures"_s);
+        fileId_ = cloud_->uploadFile(token_, projectId_, u"mix.m4a"_s, u"audio/mp4"_s, audio.readAll());
+        QVERIFY(!fileId_.isEmpty());
+        QVERIFY(cloud_->waitForProcessing(token_, projectId_, fileId_));
+        xmlId_ = cloud_->uploadFile(token_, projectId_, QFileInfo(path).fileName(), u"application/xml"_s,
+                                    sanitized->xml);
+        QVERIFY(!xmlId_.isEmpty());
+        const auto detail = story();
+        const auto beats = detail[u"beats"_s].toArray();
+        QVERIFY(!beats.isEmpty());
+
+        const QString query =
+            u"buffer=0.0&fps=25.0&story_id=%1&xml_file_id=%2"_s.arg(detail[u"id"_s].toString(), xmlId_);
+        const auto reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
+                                    : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+        QCOMPARE(reply.status, 200);
+        const auto target = finalCut ? TimelineDeliveryTarget::finalCut : TimelineDeliveryTarget::premiere;
+        QVERIFY(isDeliverableTimeline(reply.body, QString::fromUtf8(reply.body), target));
+        QVERIFY(TimelineLocatorRederiver::rehydrateLocators(reply.body, sanitized->locatorByAssetID));
+
+        // The saved timeline read back the way the client reads any timeline.
+        QString problem;
+        const auto narrative = previewTimeline(*cloud_, token_, reply.body, &problem);
+        QVERIFY2(narrative, qPrintable(problem));
+
+        // The mix plays the sounding part of each beat one after the other, frame by frame: where
+        // a second of the saved timeline stands in the mix.
+        struct Piece
+        {
+            qint64 from = 0; // frames of the saved timeline
+            qint64 to = 0;
+            double mix = 0; // seconds of the mix at from
+        };
+        QList<Piece> pieces;
+        qint64 frames = 0;
+        const Spans sounding = soundingSpans(plays.heard);
+        for (const auto &value : beats) {
+            const double start = value.toObject()[u"start_time"_s].toDouble();
+            const double end = value.toObject()[u"end_time"_s].toDouble();
+            for (const auto &[from, to] : sounding) {
+                const double a = std::max(from, start), b = std::min(to, end);
+                const qint64 length = std::llround(b * fps) - std::llround(a * fps);
+                if (!(b > a) || length < 1)
+                    continue;
+                pieces.append({frames, frames + length, a});
+                frames += length;
+            }
+        }
+        const auto mediumOf = [&](const QString &identity) {
+            return QFileInfo(QUrl(sanitized->locatorByAssetID.value(identity)).path()).fileName();
+        };
+        qint64 heard = 0;
+        const double tolerance = 1.5 / fps;
+        for (const TimelinePreviewClip &clip : narrative->clips) {
+            if (clip.trackType != u"audio"_s || !clip.sourceFile)
+                continue;
+            heard += clip.endFrames - clip.startFrames;
+            const auto piece = std::ranges::find_if(pieces, [&](const Piece &p) {
+                return p.from <= clip.startFrames && clip.startFrames < p.to;
+            });
+            QVERIFY2(piece != pieces.end(),
+                     qPrintable(u"a piece at frame %1 beyond the beats"_s.arg(clip.startFrames)));
+            const double at = piece->mix + double(clip.startFrames - piece->from) / fps;
+            const double speed =
+                double(clip.outFrames - clip.inFrames) / double(clip.endFrames - clip.startFrames);
+            const QString medium = mediumOf(*clip.sourceFile);
+            const bool played = std::ranges::any_of(plays.heard, [&](const test::PlayedStretch &s) {
+                return s.medium == medium && s.at <= at + tolerance && at < s.end &&
+                       std::abs(s.in + (at - s.at) * s.speed - clip.inFrames / fps) <=
+                           tolerance * std::max(1.0, s.speed) &&
+                       std::abs(s.speed - speed) <= 0.03 * s.speed;
+            });
+            // Never a frame past the end of its medium.
+            const auto file = std::ranges::find(narrative->sourceFiles, *clip.sourceFile,
+                                                &TimelinePreviewSourceFile::fileID);
+            QVERIFY(file != narrative->sourceFiles.end() && file->durationFrames);
+            QVERIFY2(clip.outFrames <= *file->durationFrames,
+                     qPrintable(u"%1 plays to frame %2 of %3"_s.arg(medium)
+                                    .arg(clip.outFrames)
+                                    .arg(*file->durationFrames)));
+            QVERIFY2(
+                played,
+                qPrintable(u"the piece at %1 s of the mix plays %2 from %3 s at %4 times its speed"_s.arg(at)
+                               .arg(medium)
+                               .arg(clip.inFrames / fps)
+                               .arg(speed)));
+        }
+        QCOMPARE(heard, frames);
+        QVERIFY(heard > 0);
     }
 
     void exportsNeedTheUploadedTimeline()

@@ -8,6 +8,7 @@
 #include "media/TimelinePreviewMixdown.h"
 #include "media/TimelinePreviewSnapshot.h"
 #include "media/TimelineSanitizer.h"
+#include "support/EditorPlays.h"
 #include "support/TestPaths.h"
 #include "support/TestRegistry.h"
 
@@ -18,7 +19,11 @@
 #include <QJsonObject>
 #include <QSet>
 #include <QTest>
+#include <QUrl>
 #include <QUuid>
+
+#include <algorithm>
+#include <tuple>
 
 namespace dev_cloud_timeline_preview_test {
 
@@ -199,6 +204,100 @@ private Q_SLOTS:
         QVERIFY2(plan || !heard, "the client cannot plan the mix of a timeline with sound");
         for (const TimelineAudioMixdownClip &clip : plan.value_or(QList<TimelineAudioMixdownClip>{}))
             QVERIFY(sanitized->locatorByAssetID.contains(clip.assetID.rawValue));
+    }
+
+    void playsWhatTheEditorPlays_data()
+    {
+        QTest::addColumn<test::EditorPlays>("plays");
+        for (const test::EditorPlays &plays : test::editorPlays())
+            QTest::newRow(qPrintable(plays.fixture)) << plays;
+    }
+
+    // The small timelines of every structure: the service's preview agrees with the local overview,
+    // sounds exactly what the editor sounds, each stretch from its point of its medium at its speed,
+    // says which clips it leaves out of the mix, and the client plans the mix of it to match.
+    void playsWhatTheEditorPlays()
+    {
+        QFETCH(test::EditorPlays, plays);
+        const QString path = test::editorPlaysPath(plays);
+        const auto sanitized = defaultTimelineSanitizer().sanitize(path);
+        QVERIFY(sanitized);
+        const auto overview = MaterialsLocalXMLOverviewParser::parse(localBytes(path));
+        QVERIFY(overview);
+        const HttpResult reply = preview(sanitized->xml);
+        QCOMPARE(reply.status, 200);
+        const auto response = clientPreview(reply);
+        QVERIFY(response && storable(*response));
+        QCOMPARE(response->sequenceName, overview->sequenceName);
+        QCOMPARE(response->timebase, overview->timebase);
+        QCOMPARE(response->durationFrames, overview->durationFrames);
+        QCOMPARE(overview->clips.size(), qsizetype(plays.items));
+        QVERIFY(response->fps);
+        const double fps = *response->fps;
+        const double frame = 1.0 / fps;
+
+        const auto mediumOf = [&](const QString &identity) {
+            return QFileInfo(QUrl(sanitized->locatorByAssetID.value(identity)).path()).fileName();
+        };
+        QList<test::PlayedStretch> heard;
+        for (const TimelinePreviewClip &clip : response->clips) {
+            if (clip.trackType != u"audio"_s || !clip.sourceFile)
+                continue;
+            heard.append(
+                {mediumOf(*clip.sourceFile), clip.startFrames / fps, clip.endFrames / fps,
+                 clip.inFrames / fps,
+                 double(clip.outFrames - clip.inFrames) / double(clip.endFrames - clip.startFrames)});
+        }
+        QList<test::PlayedStretch> expected = plays.heard;
+        const auto byStart = [](const test::PlayedStretch &left, const test::PlayedStretch &right) {
+            return std::tie(left.at, left.medium) < std::tie(right.at, right.medium);
+        };
+        std::ranges::sort(heard, byStart);
+        std::ranges::sort(expected, byStart);
+        const auto describe = [](const QList<test::PlayedStretch> &list) {
+            QStringList lines;
+            for (const test::PlayedStretch &s : list)
+                lines.append(
+                    u"%1 %2..%3 in %4 ×%5"_s.arg(s.medium).arg(s.at).arg(s.end).arg(s.in).arg(s.speed));
+            return lines.join(u"; "_s);
+        };
+        const QString found = describe(heard) + u" (expected "_s + describe(expected) + u')';
+        QVERIFY2(heard.size() == expected.size(), qPrintable(found));
+        for (qsizetype k = 0; k < heard.size(); ++k) {
+            const test::PlayedStretch &h = heard[k];
+            const test::PlayedStretch &e = expected[k];
+            QVERIFY2(h.medium == e.medium && std::abs(h.at - e.at) <= frame &&
+                         std::abs(h.end - e.end) <= frame && std::abs(h.in - e.in) <= frame &&
+                         std::abs(h.out() - e.out()) <= 1.5 * frame,
+                     qPrintable(found));
+        }
+        for (const QString &name : plays.notMixable)
+            QVERIFY2(std::ranges::any_of(
+                         response->parseWarnings,
+                         [&](const QString &warning) { return warning.contains(u'"' + name + u'"'); }),
+                     qPrintable(name));
+
+        // The mix takes each stretch's span of its medium in the stretch's own time.
+        const auto plan = audioMixdownClips(*response);
+        QVERIFY(plan);
+        QCOMPARE(plan->size(), heard.size());
+        for (const TimelineAudioMixdownClip &clip : *plan) {
+            const double length = clip.durationMilliseconds / 1000.0;
+            const double taken = clip.sourceDurationMilliseconds.value_or(clip.durationMilliseconds) / 1000.0;
+            const bool matches = std::ranges::any_of(expected, [&](const test::PlayedStretch &e) {
+                return e.medium == mediumOf(clip.assetID.rawValue) &&
+                       std::abs(e.at - clip.startMilliseconds / 1000.0) <= frame &&
+                       std::abs(e.in - clip.offsetMilliseconds / 1000.0) <= frame &&
+                       std::abs(e.end - e.at - length) <= frame &&
+                       std::abs(e.out() - e.in - taken) <= 1.5 * frame;
+            });
+            QVERIFY2(matches, qPrintable(u"%1 at %2 ms from %3 ms, %4 ms of %5 ms"_s
+                                             .arg(mediumOf(clip.assetID.rawValue))
+                                             .arg(clip.startMilliseconds)
+                                             .arg(clip.offsetMilliseconds)
+                                             .arg(clip.durationMilliseconds)
+                                             .arg(clip.sourceDurationMilliseconds.value_or(-1))));
+        }
     }
 
     // Placements the client's overview does not compute: the mix must still hear every clip at

@@ -98,6 +98,14 @@ QJsonObject clip(const QString &source, int startMs, int offsetMs, int durationM
     return object;
 }
 
+// A clip that plays sourceMs of its source in its duration.
+QJsonObject retimed(const QString &source, int startMs, int offsetMs, int durationMs, double sourceMs)
+{
+    QJsonObject object = clip(source, startMs, offsetMs, durationMs);
+    object.insert(QStringLiteral("sourceDurationMs"), sourceMs);
+    return object;
+}
+
 QByteArray command(qint64 id, const QString &name, const QJsonObject &payload)
 {
     return QJsonDocument(QJsonObject{{QStringLiteral("version"), 1},
@@ -228,6 +236,7 @@ class EngineMixdownTest : public QObject
     QString m_stereo; // 2 s at 48 kHz: 300 Hz on the left, 1000 Hz on the right
     QString m_loud;   // 2 s of 660 Hz near full scale
     QString m_long;   // 10 minutes of 220 Hz, for a mix that takes a while
+    QString m_steps;  // 4 s whose second n sounds 300 + 200 n Hz
 
     QString path(const QString &name) const { return m_folder.filePath(name); }
 
@@ -245,6 +254,8 @@ private Q_SLOTS:
         m_stereo = path(QStringLiteral("stereo.wav"));
         m_loud = path(QStringLiteral("loud.wav"));
         m_long = path(QStringLiteral("long.wav"));
+        m_steps = path(QStringLiteral("steps.wav"));
+        QVERIFY(makeTone(m_steps, QStringLiteral("aevalsrc=0.2*sin(2*PI*t*(300+200*floor(t))):d=4:s=48000")));
         QVERIFY(makeTone(m_mono, QStringLiteral("sine=f=440:d=3:sample_rate=44100")));
         QVERIFY(makeTone(
             m_stereo,
@@ -319,6 +330,36 @@ private Q_SLOTS:
                  QFile::Permissions());
     }
 
+    // A clip played faster or slower than its source takes the stretch of the source it names and
+    // keeps its pitch: the steps of the source fall where the speed puts them.
+    void playsASourceFasterOrSlower()
+    {
+        const QString output = path(QStringLiteral("out/speed.m4a"));
+        Engine engine;
+        engine.send(
+            command(5, QStringLiteral("audio.mixdown"),
+                    mixdown(output, {retimed(m_steps, 0, 0, 1000, 2000),         // seconds 0 and 1
+                                     retimed(m_steps, 1500, 2000, 2000, 1000),   // second 2, slowly
+                                     retimed(m_steps, 4000, 1000, 400, 100)}))); // a tenth of second 1
+        QCOMPARE(engine.reply(5).value(QStringLiteral("type")).toString(), QStringLiteral("result"));
+        const std::vector<float> samples = decode(output);
+        QVERIFY(samples.size() >= 4350 * 16);
+        struct Expected
+        {
+            int from, to;
+            double frequency;
+        };
+        for (const Expected &e : {Expected{60, 440, 300}, Expected{560, 940, 500}, Expected{1600, 3400, 700},
+                                  Expected{4060, 4340, 500}}) {
+            const Window window = measure(samples, e.from, e.to);
+            QVERIFY2(
+                window.rms > 0.05 && std::abs(window.frequency - e.frequency) < e.frequency * 0.04,
+                qPrintable(QStringLiteral("%1..%2 ms: %3 Hz").arg(e.from).arg(e.to).arg(window.frequency)));
+        }
+        QVERIFY(measure(samples, 1100, 1400).rms < 0.005);
+        QVERIFY(measure(samples, 3600, 3900).rms < 0.005);
+    }
+
     void overlapsAreSummedWithoutClipping()
     {
         const QString output = path(QStringLiteral("out/overlap.m4a"));
@@ -372,6 +413,14 @@ private Q_SLOTS:
         QJsonObject fractional = clip(m_mono, 0, 0, 500);
         fractional.insert(QStringLiteral("offsetMs"), 0.5);
         QTest::newRow("fractional offset") << mixdown(output, {fractional}) << "invalid-clip";
+        QTest::newRow("no source taken")
+            << mixdown(output, {retimed(m_mono, 0, 0, 500, 0)}) << "invalid-clip";
+        QTest::newRow("a fraction of a millisecond of source")
+            << mixdown(output, {retimed(m_mono, 0, 0, 500, 100.5)}) << "invalid-clip";
+        QTest::newRow("more than 64 times faster")
+            << mixdown(output, {retimed(m_mono, 0, 0, 10, 641)}) << "invalid-clip";
+        QTest::newRow("more than 64 times slower")
+            << mixdown(output, {retimed(m_mono, 0, 0, 641, 10)}) << "invalid-clip";
         QTest::newRow("relative source")
             << mixdown(output, {clip(QStringLiteral("mono.wav"), 0, 0, 500)}) << "invalid-clip";
         QTest::newRow("no clips") << mixdown(output, {}) << "invalid-payload";

@@ -10,6 +10,7 @@
 #include "StoryExportChecks.h"
 #include "TimelineMixing.h"
 #include "media/PrivateFiles.h"
+#include "support/EditorPlays.h"
 #include "support/QmlWarningGuard.h"
 #include "support/ScopedEnvironment.h"
 #include "support/SpeechMix.h"
@@ -69,17 +70,40 @@ struct StoryRoad
     QString knownFault;
 };
 
-// Exports whose story does not always reach the export stage's save panel: the stage says "The editing
-// sequence could not be created." for some of the stories made from it. They walk to the transcript
-// only, until that is mended.
-const QStringList storiesNotAlwaysExported{u"xmeml/premiere_example.xml"_s};
+// Exports whose story does not always reach the export stage's save panel; they walk to the transcript
+// only. None now: keep it so.
+const QStringList storiesNotAlwaysExported{};
 
-// Exports whose story is known not to reach the editor as the timeline plays it.
-const QHash<QString, QString> knownExportFaults{
-    {u"fcpxml/24With25Media.fcpxml"_s,
-     u"rate-conformed clips (25 fps media on a 24 fps sequence) are read, mixed and exported as if they "
-     u"played at their own speed, so the exported clip asks for more of its medium than there is"_s},
-};
+// Exports whose story is known not to reach the editor as the timeline plays it. None now.
+const QHash<QString, QString> knownExportFaults{};
+
+// The small timelines of every structure an editor plays, beside the shared exports.
+const QString structuresFolder = u"structures/"_s;
+
+QString sourceOf(const QString &timeline)
+{
+    if (timeline.startsWith(structuresFolder))
+        return test::fixturePath(u"timelines/"_s + timeline);
+    return test::sharedFixturesDir() + u"/timelines/"_s + timeline;
+}
+
+// The road's rows: the shared exports when they are beside the checkout, and the structures.
+QStringList roadTimelines()
+{
+    QStringList timelines = test::haveSharedFixtures() ? sharedTimelines() : QStringList();
+    for (const test::EditorPlays &plays : test::editorPlays())
+        timelines.append(structuresFolder + plays.fixture);
+    return timelines;
+}
+
+// The clips whose sound the mix leaves out, as the editor names them.
+QStringList notMixableIn(const QString &timeline)
+{
+    for (const test::EditorPlays &plays : test::editorPlays())
+        if (structuresFolder + plays.fixture == timeline)
+            return plays.notMixable;
+    return {};
+}
 
 // The head and tail buffer the export stage shows: "Off", "0.5 s".
 double shownBuffer(TavlinApp &app)
@@ -126,11 +150,30 @@ class FixtureRoadDevCloudTest : public test::QmlTestCase
         return test::showsTextContaining(test::windowItem(app, u"audio-materials-stage"_s), text);
     }
 
+    // The stage shows the English text, then the Russian one once the interface speaks Russian, and
+    // speaks English again afterwards.
+    static test::RoadStepFailure saysInBothLanguages(TavlinApp &app, const Unmixable &texts,
+                                                     const QString &what)
+    {
+        if (auto failure = test::waitForStep(
+                app, [&] { return showsBlock(app, texts.english); }, roadStepBound,
+                u"the stage did not say "_s + what);
+            !failure.isEmpty())
+            return failure;
+        if (auto failure = test::clickWhenReady(app, u"tavlin-locale-toggle"_s); !failure.isEmpty())
+            return failure;
+        const test::RoadStepFailure russian = test::waitForStep(
+            app, [&] { return showsBlock(app, texts.russian); }, roadStepBound,
+            u"the stage did not say so in Russian"_s);
+        const test::RoadStepFailure back = test::clickWhenReady(app, u"tavlin-locale-toggle"_s);
+        return russian.isEmpty() ? back : russian;
+    }
+
     // A timeline that cannot be mixed ends the walk where the stage says why.
     // A row with a story road goes on from the transcript to a story exported to the editors.
     void walkTheRoad(const QString &projectID, const QString &chosen, const QString &mediaFolder,
                      const std::optional<Unmixable> &unmixable = std::nullopt,
-                     const StoryRoad *story = nullptr)
+                     const StoryRoad *story = nullptr, const QStringList &notMixable = {})
     {
         auto app = test::startShown(test::localRunLaunch(*cloud_, false, u".fixture-road"_s));
         AppModel &model = app->model();
@@ -149,15 +192,7 @@ class FixtureRoadDevCloudTest : public test::QmlTestCase
         }
         if (unmixable) {
             // Nothing to mix: the stage says why, in both languages.
-            QVERIFY_ROAD_STEP(test::waitForStep(
-                *app, [&] { return showsBlock(*app, unmixable->english); }, roadStepBound,
-                u"the stage did not say why the timeline cannot be mixed"_s));
-            QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"tavlin-locale-toggle"_s));
-            const test::RoadStepFailure russian = test::waitForStep(
-                *app, [&] { return showsBlock(*app, unmixable->russian); }, roadStepBound,
-                u"the stage did not say so in Russian"_s);
-            QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"tavlin-locale-toggle"_s));
-            QVERIFY_ROAD_STEP(russian);
+            QVERIFY_ROAD_STEP(saysInBothLanguages(*app, *unmixable, u"why the timeline cannot be mixed"_s));
             QVERIFY(!test::showsTextContaining(app->window()->contentItem(), u"No action is needed"_s));
             app->window()->close();
             return;
@@ -166,6 +201,11 @@ class FixtureRoadDevCloudTest : public test::QmlTestCase
 
         const test::RoadStepFailure uploaded = test::uploadXML(*app);
         QVERIFY2(uploaded.isEmpty(), qPrintable(uploaded + modelState(model)));
+        // Sound the mix cannot play as the editor does is named before it is left out, in both
+        // languages.
+        for (const QString &clip : notMixable)
+            QVERIFY_ROAD_STEP(saysInBothLanguages(*app, {u"“%1”"_s.arg(clip), u"«%1»"_s.arg(clip)},
+                                                  u"which clip's sound the mix leaves out"_s));
         QVERIFY_ROAD_STEP(test::mixAndAnalyse(*app));
         if (story)
             goOnToTheEditor(*app, *story);
@@ -264,7 +304,7 @@ private Q_SLOTS:
         QVERIFY2(spoken_, qPrintable(error));
         // The projects exist before the application signs in, so its home lists them.
         const QByteArray token = cloud_->accessToken();
-        for (const QString &timeline : sharedTimelines()) {
+        for (const QString &timeline : roadTimelines()) {
             const QString id = cloud_->createProject(token, QFileInfo(timeline).completeBaseName());
             QVERIFY(!id.isEmpty());
             projects_.insert(timeline, id);
@@ -350,18 +390,14 @@ private Q_SLOTS:
     void everyExportTakesTheRoad_data()
     {
         QTest::addColumn<QString>("timeline");
-        if (!test::haveSharedFixtures())
-            return;
-        for (const QString &timeline : sharedTimelines())
+        for (const QString &timeline : roadTimelines())
             QTest::newRow(qPrintable(timeline)) << timeline;
     }
 
     void everyExportTakesTheRoad()
     {
         QFETCH(QString, timeline);
-        if (!test::haveSharedFixtures())
-            QSKIP("The shared editor exports are not beside this checkout (TAVLIN_SHARED_FIXTURES_DIR).");
-        const QString source = test::sharedFixturesDir() + u"/timelines/"_s + timeline;
+        const QString source = sourceOf(timeline);
         const QString document = timeline.endsWith(u".fcpxmld"_s) ? source + u"/Info.fcpxml"_s : source;
         bool hasSequence = false;
         const QList<ReferencedMedia> media = referencedMedia(document, &hasSequence);
@@ -380,11 +416,12 @@ private Q_SLOTS:
         const QString chosen = row + u'/' + QFileInfo(source).fileName();
         QVERIFY(copyTree(source, chosen));
 
-        const StoryRoad story{media, mediaFolder, row + u"/Saved"_s, timeline.startsWith(u"xmeml/"_s),
+        const StoryRoad story{media, mediaFolder, row + u"/Saved"_s, timeline.endsWith(u".xml"_s),
                               knownExportFaults.value(timeline)};
         QVERIFY(QDir().mkpath(story.savedFolder));
         const bool storyRoad = !unmixable && !storiesNotAlwaysExported.contains(timeline);
-        walkTheRoad(projects_.value(timeline), chosen, mediaFolder, unmixable, storyRoad ? &story : nullptr);
+        walkTheRoad(projects_.value(timeline), chosen, mediaFolder, unmixable, storyRoad ? &story : nullptr,
+                    notMixableIn(timeline));
     }
 };
 

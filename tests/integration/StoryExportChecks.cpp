@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -81,10 +82,59 @@ QString fcpxmlRangeFault(const QByteArray &document, QStringList *locators)
     QString assetID;
     QXmlStreamReader xml(document);
     int clips = 0;
+    // A clip whose range is known at its end: a time map gives the times of its medium it plays.
+    struct Clip
+    {
+        QString ref;
+        double start = 0;
+        double duration = 0;
+        QList<std::pair<double, double>> timeMap;
+    };
+    std::optional<Clip> open;
+    const auto rangeFault = [&](const Clip &clip) -> QString {
+        const Asset asset = assets.value(clip.ref);
+        double first = clip.start, last = clip.start + clip.duration;
+        if (clip.timeMap.size() >= 2) {
+            const auto value = [&](double time) {
+                qsizetype k = 0;
+                while (k + 2 < clip.timeMap.size() && clip.timeMap[k + 1].first <= time)
+                    ++k;
+                const auto &[t0, v0] = clip.timeMap[k];
+                const auto &[t1, v1] = clip.timeMap[k + 1];
+                return v0 + (time - t0) * (v1 - v0) / (t1 - t0);
+            };
+            first = std::min(value(clip.start), value(clip.start + clip.duration));
+            last = std::max(value(clip.start), value(clip.start + clip.duration));
+        }
+        if (first < asset.start - rangeTolerance || last > asset.start + asset.duration + rangeTolerance)
+            return u"clip %1 takes %2 s to %3 s of %4, which holds %5 s to %6 s"_s.arg(clips)
+                .arg(first)
+                .arg(last)
+                .arg(clip.ref)
+                .arg(asset.start)
+                .arg(asset.start + asset.duration);
+        return {};
+    };
     while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement && open &&
+            (xml.name() == u"asset-clip"_s || xml.name() == u"clip"_s || xml.name() == u"audio"_s)) {
+            if (QString fault = rangeFault(*open); !fault.isEmpty())
+                return fault;
+            open.reset();
+            ++clips;
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
             continue;
         const auto attributes = xml.attributes();
+        if (xml.name() == u"timept"_s && open) {
+            const auto time = timeSeconds(attributes.value(u"time"_s));
+            const auto value = timeSeconds(attributes.value(u"value"_s));
+            if (time && value)
+                open->timeMap.append({*time, *value});
+            continue;
+        }
         if (xml.name() == u"asset"_s) {
             assetID = attributes.value(u"id"_s).toString();
             assets.insert(assetID, {timeSeconds(attributes.value(u"start"_s)).value_or(0),
@@ -97,20 +147,11 @@ QString fcpxmlRangeFault(const QByteArray &document, QStringList *locators)
             const QString ref = attributes.value(u"ref"_s).toString();
             if (ref.isEmpty() || !assets.contains(ref))
                 continue;
-            const Asset asset = assets.value(ref);
             const auto start = timeSeconds(attributes.value(u"start"_s));
             const auto duration = timeSeconds(attributes.value(u"duration"_s));
             if (!start || !duration)
                 return u"clip %1 of %2 has no start or duration"_s.arg(clips).arg(ref);
-            if (*start < asset.start - rangeTolerance ||
-                *start + *duration > asset.start + asset.duration + rangeTolerance)
-                return u"clip %1 takes %2 s to %3 s of %4, which holds %5 s to %6 s"_s.arg(clips)
-                    .arg(*start)
-                    .arg(*start + *duration)
-                    .arg(ref)
-                    .arg(asset.start)
-                    .arg(asset.start + asset.duration);
-            ++clips;
+            open = Clip{ref, *start, *duration, {}};
         }
     }
     if (xml.hasError())
@@ -248,16 +289,28 @@ QSet<int> tonesAt(const std::vector<float> &samples, double at, const QList<doub
     return tones;
 }
 
-// The same tones a little before, at and a little after the point; none where they change there.
+// The same tones `reach` seconds before, at and after the point; none where they change there.
 std::optional<QSet<int>> steadyTonesAt(const std::vector<float> &samples, double at,
-                                       const QList<double> &frequencies, double share)
+                                       const QList<double> &frequencies, double share, double reach = 0.12)
 {
     const QSet<int> tones = tonesAt(samples, at, frequencies, share);
-    if (tones.isEmpty() || tonesAt(samples, at - 0.12, frequencies, share) != tones ||
-        tonesAt(samples, at + 0.12, frequencies, share) != tones)
+    if (tones.isEmpty() || tonesAt(samples, at - reach, frequencies, share) != tones ||
+        tonesAt(samples, at + reach, frequencies, share) != tones)
         return std::nullopt;
     return tones;
 }
+
+// How the points of a heard stretch are compared: clear of the cuts on either side by margin, a
+// step apart, each steady over reach. The fine way is for a stretch too short for the usual one (an
+// editor's split edit may sound for half a second, over a step of its medium's tones).
+struct Comparison
+{
+    double margin;
+    double step;
+    double reach;
+};
+constexpr Comparison usualComparison{0.25, 0.2, 0.12};
+constexpr Comparison fineComparison{0.13, 0.04, 0.05};
 
 // The stretches of [from, to) in which the mix sounds, in 10 ms steps.
 QList<QuotedStretch> heardStretches(const std::vector<float> &samples, double from, double to)
@@ -321,27 +374,32 @@ QString soundFault(const std::vector<float> &original, const std::vector<float> 
         const QList<QuotedStretch> heard = heardStretches(original, from, to);
         double within = 0; // of the beat's heard time, before the stretch
         for (const QuotedStretch &stretch : heard) {
-            constexpr double margin = 0.25; // clear of the cuts on either side
-            for (double at = stretch.start + margin; at + margin <= stretch.end; at += 0.2) {
-                const double there = beatAt + within + (at - stretch.start);
-                const auto quoted = steadyTonesAt(original, at, frequencies, 0.1);
-                const auto played = steadyTonesAt(exported, there, frequencies, 0.3);
-                if (!quoted || !played)
-                    continue;
-                if (!quoted->contains(*played)) {
-                    QStringList heardThere, heardHere;
-                    for (const int tone : *played)
-                        heardThere.append(QString::number(frequencies[tone]));
-                    for (const int tone : *quoted)
-                        heardHere.append(QString::number(frequencies[tone]));
-                    return u"beat %1 at %2 s of the export sounds %3 Hz, the mix it quotes at %4 s %5 Hz"_s
-                        .arg(k)
-                        .arg(there, 0, 'f', 2)
-                        .arg(heardThere.join(u", "_s))
-                        .arg(at, 0, 'f', 2)
-                        .arg(heardHere.join(u", "_s));
+            const int before = *checked;
+            // The fine way only where the usual one compared nothing.
+            for (const Comparison &way : {usualComparison, fineComparison}) {
+                if (way.step != usualComparison.step && *checked > before)
+                    break;
+                for (double at = stretch.start + way.margin; at + way.margin <= stretch.end; at += way.step) {
+                    const double there = beatAt + within + (at - stretch.start);
+                    const auto quoted = steadyTonesAt(original, at, frequencies, 0.1, way.reach);
+                    const auto played = steadyTonesAt(exported, there, frequencies, 0.3, way.reach);
+                    if (!quoted || !played)
+                        continue;
+                    if (!quoted->contains(*played)) {
+                        QStringList heardThere, heardHere;
+                        for (const int tone : *played)
+                            heardThere.append(QString::number(frequencies[tone]));
+                        for (const int tone : *quoted)
+                            heardHere.append(QString::number(frequencies[tone]));
+                        return u"beat %1 at %2 s of the export sounds %3 Hz, the mix it quotes at %4 s %5 Hz"_s
+                            .arg(k)
+                            .arg(there, 0, 'f', 2)
+                            .arg(heardThere.join(u", "_s))
+                            .arg(at, 0, 'f', 2)
+                            .arg(heardHere.join(u", "_s));
+                    }
+                    ++*checked;
                 }
-                ++*checked;
             }
             within += stretch.end - stretch.start;
         }

@@ -125,7 +125,7 @@ bool mixTimelineFile(DevCloudProcess &cloud, const QByteArray &token, const QStr
             return false;
         }
         inputs.append({*url, clip.startMilliseconds, clip.offsetMilliseconds, clip.durationMilliseconds,
-                       clip.sourceChannel});
+                       clip.sourceChannel, clip.sourceDurationMilliseconds});
     }
     return mixWithEngine(inputs, output, problem);
 }

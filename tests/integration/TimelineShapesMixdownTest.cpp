@@ -66,7 +66,8 @@ struct Piece
     double length = 0;
     int medium = 0;
     double in = 0;
-    int channel = 0; // 0: every channel
+    int channel = 0;  // 0: every channel
+    double speed = 1; // seconds of the source per second of the timeline
 };
 
 struct Row
@@ -354,6 +355,110 @@ private Q_SLOTS:
                 u"</channelcount></audio></media></file></clipitem>"_s),
             {{0, 1, 0, 1}, {1, 2, 1, 1}},
             3};
+
+        // The editor plays an audition's active pick, its first clip; the alternatives are silent.
+        const Medium monoC{u"c.wav"_s, 48000, 1, 2};
+        QTest::newRow("FCPXML 1.11, an audition's active pick") << Row{
+            {stereoA, monoB, monoC},
+            u".fcpxml"_s,
+            fcpxml(u"1.11"_s, u"100/2500s"_s,
+                   asset(u"a"_s, 0, 2, 48000, u"0s"_s, true) + asset(u"b"_s, 1, 1, 48000, u"0s"_s, true) +
+                       asset(u"c"_s, 2, 1, 48000, u"0s"_s, true),
+                   u"tcStart=\"0s\" duration=\"4s\""_s,
+                   uR"(<asset-clip ref="a" name="a1" offset="0s" start="1s" duration="1s"/>
+<audition offset="1s"><asset-clip ref="b" name="pick" offset="1s" start="2s" duration="2s"/>
+<asset-clip ref="c" name="other" offset="1s" start="0s" duration="3s"/></audition>
+<asset-clip ref="a" name="a2" offset="3s" start="5s" duration="1s"/>)"_s),
+            {{0, 1, 0, 1}, {1, 2, 1, 2}, {3, 1, 0, 5}},
+            4};
+
+        // An L cut's sound runs on under the next picture, a J cut's starts under the one before.
+        QTest::newRow("FCPXML 1.11, L and J cuts") << Row{
+            {stereoA, monoB},
+            u".fcpxml"_s,
+            fcpxml(
+                u"1.11"_s, u"100/2500s"_s,
+                asset(u"a"_s, 0, 2, 48000, u"0s"_s, true) + asset(u"b"_s, 1, 1, 48000, u"0s"_s, true),
+                u"tcStart=\"0s\" duration=\"4s\""_s,
+                uR"(<asset-clip ref="a" name="a1" offset="0s" start="1s" duration="2s" audioDuration="5/2s"/>
+<asset-clip ref="b" name="b1" offset="2s" start="4s" duration="2s" audioStart="7/2s" audioDuration="5/2s"/>)"_s),
+            {{0, 2.5, 0, 1}, {1.5, 2.5, 1, 3.5}},
+            4};
+
+        // A multicam clip sounds the angle enabled for audio, whatever angle it shows; one connected
+        // to a gap sounds from where it is connected.
+        QTest::newRow("FCPXML 1.14, multicam sound angles and a clip on a gap") << Row{
+            {stereoA, monoB},
+            u".fcpxml"_s,
+            fcpxml(u"1.14"_s, u"100/2500s"_s,
+                   asset(u"a"_s, 0, 2, 48000, u"0s"_s, true) + asset(u"b"_s, 1, 1, 48000, u"0s"_s, true) +
+                       uR"(<media id="m" name="Multi"><multicam format="r1" tcStart="3600s">
+<mc-angle name="Cam" angleID="v"><asset-clip ref="a" offset="3600s" start="0s" duration="8s"/></mc-angle>
+<mc-angle name="Mic" angleID="m"><asset-clip ref="b" offset="3600s" start="0s" duration="8s"/></mc-angle>
+</multicam></media>)"_s,
+                   u"tcStart=\"0s\" duration=\"9/2s\""_s,
+                   uR"(<mc-clip ref="m" name="wide" offset="0s" start="3601s" duration="3s">
+<mc-source angleID="v" srcEnable="video"/><mc-source angleID="m" srcEnable="audio"/></mc-clip>
+<gap name="Gap" offset="3s" start="10s" duration="3/2s"><mc-clip ref="m" name="insert" lane="1" offset="21/2s" start="3602s" duration="1s">
+<mc-source angleID="v" srcEnable="all"/></mc-clip></gap>)"_s),
+            {{0, 3, 1, 1}, {3.5, 1, 0, 2}},
+            4.5};
+
+        // 25 fps media conformed to a 24 fps sequence play their frames at its rate, 24/25 of
+        // their speed; one the editor does not conform plays at its own.
+        QTest::newRow("FCPXML 1.11, a conformed rate") << Row{
+            {stereoA},
+            u".fcpxml"_s,
+            fcpxml(
+                u"1.11"_s, u"100/2400s"_s, asset(u"a"_s, 0, 2, 48000, u"0s"_s, true),
+                u"tcStart=\"0s\" duration=\"5s\""_s,
+                uR"(<asset-clip ref="a" name="conformed" offset="0s" start="1s" duration="4s"><conform-rate srcFrameRate="25"/></asset-clip>
+<asset-clip ref="a" name="own" offset="4s" start="6s" duration="1s"><conform-rate scaleEnabled="0" srcFrameRate="25"/></asset-clip>)"_s),
+            {{0, 4, 0, 1, 0, 0.96}, {4, 1, 0, 6}},
+            5};
+
+        // Time maps: half speed, double speed, and a hold that sounds nothing.
+        QTest::newRow("FCPXML 1.11, retimed clips") << Row{
+            {stereoA, monoB},
+            u".fcpxml"_s,
+            fcpxml(u"1.11"_s, u"100/2500s"_s,
+                   asset(u"a"_s, 0, 2, 48000, u"0s"_s, true) + asset(u"b"_s, 1, 1, 48000, u"0s"_s, true),
+                   u"tcStart=\"0s\" duration=\"6s\""_s,
+                   uR"(<asset-clip ref="a" name="slow" offset="0s" start="0s" duration="2s"><timeMap>
+<timept time="0s" value="1s" interp="linear"/><timept time="4s" value="3s" interp="linear"/></timeMap></asset-clip>
+<asset-clip ref="b" name="fast" offset="2s" start="0s" duration="3/2s"><timeMap>
+<timept time="0s" value="0s" interp="linear"/><timept time="1s" value="2s" interp="linear"/></timeMap></asset-clip>
+<asset-clip ref="a" name="held" offset="7/2s" start="0s" duration="2s"><timeMap>
+<timept time="0s" value="5s"/><timept time="1s" value="6s"/><timept time="2s" value="6s"/></timeMap></asset-clip>
+<asset-clip ref="b" name="after" offset="11/2s" start="6s" duration="1/2s"/>)"_s),
+            {{0, 2, 0, 1, 0, 0.5}, {2, 1.5, 1, 0, 0, 2}, {3.5, 1, 0, 5}, {5.5, 0.5, 1, 6}},
+            6};
+
+        // Speed effects of clip items, in and out the medium's own frames.
+        QTest::newRow("XMEML, speed effects") << Row{
+            {stereoA},
+            u".xml"_s,
+            uR"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE xmeml>
+<xmeml version="4"><sequence id="s1"><name>Shape</name><duration>100</duration>
+<rate><timebase>25</timebase><ntsc>FALSE</ntsc></rate><media><audio><track>%1%2</track></audio></media></sequence></xmeml>)"_s
+                .arg(u"<clipitem "
+                     u"id=\"slow\"><name>slow</name><start>0</start><end>50</end><in>50</in><out>75</out>"
+                     u"<rate><timebase>25</timebase></rate><file "
+                     u"id=\"fa\"><name>a.wav</name><pathurl>{0}</pathurl><rate><timebase>25</timebase>"
+                     u"</rate><duration>200</duration><media><audio><channelcount>2</channelcount></audio></"
+                     u"media></file>"
+                     u"<filter><effect><name>Time "
+                     u"Remap</name><effectid>timeremap</effectid><parameter><parameterid>speed"
+                     u"</parameterid><value>50</value></parameter></effect></filter></clipitem>"_s,
+                     u"<clipitem "
+                     u"id=\"fast\"><name>fast</name><start>50</start><end>100</end><in>100</in><out>200</out>"
+                     u"<rate><timebase>25</timebase></rate><file id=\"fa\"/>"
+                     u"<filter><effect><name>Time "
+                     u"Remap</name><effectid>timeremap</effectid><parameter><parameterid>speed"
+                     u"</parameterid><value>200</value></parameter></effect></filter></clipitem>"_s),
+            {{0, 2, 0, 2, 0, 0.5}, {2, 2, 0, 4, 0, 2}},
+            4};
     }
 
     // The mix lasts as long as the timeline, every point of a clip sounds the tones of exactly the
@@ -403,7 +508,7 @@ private Q_SLOTS:
             const auto path = url ? FoundationLocalMediaFileInspection::localPath(*url) : std::nullopt;
             QVERIFY2(path && QFileInfo::exists(*path), qPrintable(*locator));
             inputs.append({*url, clip.startMilliseconds, clip.offsetMilliseconds, clip.durationMilliseconds,
-                           clip.sourceChannel});
+                           clip.sourceChannel, clip.sourceDurationMilliseconds});
         }
         const QString mixed = work.filePath(u"mix.m4a"_s);
         QVERIFY2(mixWithEngine(inputs, mixed, &problem), qPrintable(problem));
@@ -441,9 +546,10 @@ private Q_SLOTS:
                     clear = false; // straddles a cut
                     continue;
                 }
-                const double source = piece.in + (at - piece.at);
+                const double source = piece.in + (at - piece.at) * piece.speed;
                 const int second = int(std::floor(source));
-                if (source - half - margin < second || source + half + margin > second + 1) {
+                const double reach = (half + margin) * piece.speed;
+                if (source - reach < second || source + reach > second + 1) {
                     clear = false; // straddles a step of the source's tone
                     continue;
                 }
@@ -493,8 +599,9 @@ private Q_SLOTS:
         for (const Piece &piece : std::as_const(row.pieces)) {
             const Medium &medium = row.media.at(piece.medium);
             const int tone = piece.channel == 2 && medium.rightTone >= 0 ? medium.rightTone : medium.tone;
-            for (int second = int(std::ceil(piece.in + 0.001)); second < piece.in + piece.length; ++second) {
-                const double expectedAt = piece.at + (second - piece.in);
+            for (int second = int(std::ceil(piece.in + 0.001));
+                 second < piece.in + piece.length * piece.speed; ++second) {
+                const double expectedAt = piece.at + (second - piece.in) / piece.speed;
                 if (expectedAt - piece.at < 0.15 || piece.at + piece.length - expectedAt < 0.15)
                     continue;
                 std::optional<double> crossing;
@@ -508,7 +615,9 @@ private Q_SLOTS:
                         break;
                     }
                 }
-                QVERIFY2(crossing && std::abs(*crossing - expectedAt) < 0.012,
+                // Stretched or squeezed sound blurs a step over the tempo filter's window.
+                const double precision = piece.speed == 1 ? 0.012 : 0.035;
+                QVERIFY2(crossing && std::abs(*crossing - expectedAt) < precision,
                          qPrintable(u"second %1 of %2 starts at %3 s, not %4 s"_s.arg(second)
                                         .arg(medium.fileName)
                                         .arg(crossing.value_or(-1))

@@ -1,5 +1,6 @@
 #include "media/MaterialsLocalXMLOverviewParser.h"
 
+#include "support/EditorPlays.h"
 #include "support/TestPaths.h"
 #include "support/TestRegistry.h"
 
@@ -505,6 +506,26 @@ private slots:
                       "<clip name=\"G\" lane=\"1\" offset=\"1s\" duration=\"1s\"/></clip></clip>")
             << accepted << u"P video1 0..100 d100 | C video3 25..75 d50 | G video2 50..75 d25"_s
             << qint64(100);
+        // The editor shows and plays an audition's active pick, its first clip, where the audition
+        // stands; the alternatives neither take a place nor move the position.
+        QTest::newRow("audition on the spine")
+            << fcpxml("<clip name=\"A\" duration=\"1s\"/><audition offset=\"1s\">"
+                      "<clip name=\"Pick\" offset=\"1s\" duration=\"2s\"/>"
+                      "<clip name=\"Other\" offset=\"1s\" duration=\"5s\"/></audition>"
+                      "<clip name=\"B\" duration=\"1s\"/>")
+            << accepted << u"A video1 0..25 d25 | Pick video1 25..75 d50 | B video1 75..100 d25"_s
+            << qint64(100);
+        QTest::newRow("connected audition")
+            << fcpxml(
+                   "<clip name=\"A\" duration=\"4s\" start=\"10s\"><audition lane=\"-1\" offset=\"11s\">"
+                   "<asset-clip ref=\"a2\" name=\"Pick\" offset=\"11s\" duration=\"1s\"/>"
+                   "<asset-clip ref=\"a2\" name=\"Other\" offset=\"11s\" duration=\"3s\"/></audition></clip>")
+            << accepted << u"A video1 0..100 d100 | Pick audio1 25..50 d25"_s << qint64(100);
+        // A time map changes what a clip plays, not where it stands.
+        QTest::newRow("retimed clip")
+            << fcpxml("<clip name=\"Slow\" duration=\"1s\"><timeMap><timept time=\"0s\" value=\"0s\"/>"
+                      "<timept time=\"2s\" value=\"1s\"/></timeMap></clip>")
+            << accepted << u"Slow video1 0..25 d25"_s << qint64(25);
         QTest::newRow("declared duration shorter than the spine")
             << fcpxml("<clip name=\"A\" duration=\"2s\"/>", "100/2500s", " name=\"Cut\"", " duration=\"1s\"")
             << accepted << u"A video1 0..50 d50"_s << qint64(50);
@@ -540,7 +561,10 @@ private slots:
         refused("title on the spine", fcpxml("<title duration=\"1s\"/>"), Failure::ambiguous);
         refused("unknown item with a duration", fcpxml("<wipe duration=\"1s\"/>"), Failure::ambiguous);
         refused("spine clip on a lane", fcpxml("<clip lane=\"1\" duration=\"1s\"/>"), Failure::ambiguous);
-        refused("retimed clip", fcpxml("<clip duration=\"1s\"><timeMap/></clip>"), Failure::ambiguous);
+        refused("audition without a clip", fcpxml("<audition offset=\"0s\"/>"), Failure::ambiguous);
+        refused("audition on a lane of the spine",
+                fcpxml("<audition lane=\"1\" offset=\"0s\"><clip duration=\"1s\"/></audition>"),
+                Failure::ambiguous);
         refused("secondary storyline", fcpxml("<clip duration=\"1s\"><spine lane=\"1\"/></clip>"),
                 Failure::ambiguous);
         refused("connected lane 0",
@@ -579,6 +603,30 @@ private slots:
         QCOMPARE(response->dialect, u"fcpxml"_s);
         QTEST(clipSummary(*response), "clips");
         QTEST(response->durationFrames, "durationFrames");
+    }
+
+    void drawsWhatTheEditorPlays_data()
+    {
+        QTest::addColumn<test::EditorPlays>("plays");
+        for (const test::EditorPlays &plays : test::editorPlays())
+            QTest::newRow(qPrintable(plays.fixture)) << plays;
+    }
+
+    // The small timelines of every structure: one item for each clip the editor shows or sounds,
+    // at the sequence's rate and length.
+    void drawsWhatTheEditorPlays()
+    {
+        QFETCH(test::EditorPlays, plays);
+        QFile file(test::editorPlaysPath(plays));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const auto response = parse(file.readAll());
+        QVERIFY2(response, qPrintable(u"refused: %1"_s.arg(outcomeOf(response))));
+        QCOMPARE(response->sequenceName.value_or(QString()), plays.sequenceName);
+        QCOMPARE(response->timebase, qint64(plays.timebase));
+        QCOMPARE(response->durationFrames, qint64(std::llround(plays.durationSeconds * plays.timebase)));
+        QCOMPARE(response->clips.size(), qsizetype(plays.items));
+        for (const TimelinePreviewClip &clip : response->clips)
+            QVERIFY2(clip.endFrames <= response->durationFrames, qPrintable(clip.name));
     }
 
     void namesTheFCPXMLSequenceAfterItsProject()

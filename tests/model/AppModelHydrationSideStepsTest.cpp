@@ -71,9 +71,14 @@ class ScriptedSummaryStore final : public ProjectTimelineSummaryStore
 public:
     std::optional<StoreError> failure;
     QList<ProjectTimelineSummarySnapshot> saved;
+    std::optional<OneShot<bool>> readGate; // holds the read, which finds nothing
 
     QCoro::Task<Result<std::optional<ProjectTimelineSummarySnapshot>>> timelineSummary(QUuid) override
     {
+        if (readGate) {
+            const OneShot<bool> held = *readGate;
+            co_await held.wait();
+        }
         co_return std::optional<ProjectTimelineSummarySnapshot>();
     }
     QCoro::Task<Result<void>> saveTimelineSummary(ProjectTimelineSummarySnapshot snapshot) override
@@ -308,6 +313,23 @@ private Q_SLOTS:
         QCOMPARE(summaries_->calls, 1);
         QCOMPARE(model_->materials().timelineSummary, Summary::reconnectRequired());
         QVERIFY(store_->saved.isEmpty());
+    }
+
+    // The steps of one timeline choice publish in the order they started: a summary the service
+    // gave is not overwritten by an earlier step whose read of the local store came back later
+    // and found none, and the service is asked once that read has said so.
+    void summaryStepsPublishInTheOrderTheyStarted()
+    {
+        build();
+        store_->readGate.emplace();
+        auto resolving = model_->resolveTimelineSummary(projectA, fileG, contextC, false);
+        auto hydrating = Access::hydrateSummary(*model_, resolvedXML(), projectA, Access::current(*model_));
+        QCOMPARE(summaries_->calls, 0);
+        store_->readGate->set(true);
+        QCoro::waitFor(std::move(resolving));
+        QCoro::waitFor(std::move(hydrating));
+        QCOMPARE(summaries_->calls, 1);
+        QCOMPARE(model_->materials().timelineSummary, Summary::loaded(summaryOf()));
     }
 
     void withoutProcessingServiceTheHydrationFails()

@@ -92,6 +92,13 @@ struct Cut
     qint64 length = 0;
     qint64 in = 0; // frames into the medium
     std::optional<qint64> sourceTrack;
+    double speed = 1; // of the medium, as the uploaded timeline plays it
+
+    // Frames of the medium the piece takes.
+    qint64 sourceLength() const
+    {
+        return speed == 1 ? length : std::max<qint64>(1, std::llround(double(length) * speed));
+    }
 };
 
 std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &request, const Frames &frames)
@@ -108,13 +115,73 @@ std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &reques
             if (length < 1)
                 continue;
             const TimelineClip &clip = timeline.clips[stretch.clip];
-            cuts.push_back(Cut{&beat, first, clip.source, offset, length, frames.count(stretch.sourceIn),
-                               clip.sourceTrack});
+            Cut cut{&beat,
+                    first,
+                    clip.source,
+                    offset,
+                    length,
+                    frames.count(stretch.sourceIn),
+                    clip.sourceTrack,
+                    stretch.speed};
+            // Counted in the export's frames, a stretch that plays to its medium's end may reach a
+            // frame past it: it starts that much earlier instead.
+            const TimelineSource &source = timeline.sources[clip.source];
+            if (source.durationSeconds)
+                cut.in = std::max<qint64>(
+                    0, std::min(cut.in, frames.count(*source.durationSeconds) - cut.sourceLength()));
+            cuts.push_back(cut);
             first = false;
             offset += length;
         }
     }
     return cuts;
+}
+
+// A piece played faster or slower than its medium keeps the uploaded timeline's speed: the clip's
+// own time runs from its start, the medium's from the same point at that speed.
+void writeTimeMap(QXmlStreamWriter &xml, const Cut &cut, const Rational &start, const Frames &frames)
+{
+    if (cut.speed == 1)
+        return;
+    xml.writeStartElement(QStringLiteral("timeMap"));
+    for (const auto &[time, value] :
+         {std::pair{start, start}, std::pair{start + frames.frame.times(cut.length),
+                                             start + frames.frame.times(cut.sourceLength())}}) {
+        xml.writeEmptyElement(QStringLiteral("timept"));
+        xml.writeAttribute(QStringLiteral("time"), time.text());
+        xml.writeAttribute(QStringLiteral("value"), value.text());
+        xml.writeAttribute(QStringLiteral("interp"), QStringLiteral("linear"));
+    }
+    xml.writeEndElement();
+}
+
+// The same in XMEML: a time remap effect at the speed in percent; in and out are the medium's frames.
+void writeSpeedEffect(QXmlStreamWriter &xml, const Cut &cut)
+{
+    if (cut.speed == 1)
+        return;
+    const auto parameter = [&](const QString &id, const QString &value) {
+        xml.writeStartElement(QStringLiteral("parameter"));
+        xml.writeAttribute(QStringLiteral("authoringApp"), QStringLiteral("PremierePro"));
+        xml.writeTextElement(QStringLiteral("parameterid"), id);
+        xml.writeTextElement(QStringLiteral("name"), id);
+        xml.writeTextElement(QStringLiteral("value"), value);
+        xml.writeEndElement();
+    };
+    xml.writeStartElement(QStringLiteral("filter"));
+    xml.writeStartElement(QStringLiteral("effect"));
+    xml.writeTextElement(QStringLiteral("name"), QStringLiteral("Time Remap"));
+    xml.writeTextElement(QStringLiteral("effectid"), QStringLiteral("timeremap"));
+    xml.writeTextElement(QStringLiteral("effectcategory"), QStringLiteral("motion"));
+    xml.writeTextElement(QStringLiteral("effecttype"), QStringLiteral("motion"));
+    xml.writeTextElement(QStringLiteral("mediatype"), QStringLiteral("video"));
+    parameter(QStringLiteral("variablespeed"), QStringLiteral("0"));
+    parameter(QStringLiteral("speed"),
+              QString::number(100.0 * double(cut.sourceLength()) / double(cut.length), 'g', 10));
+    parameter(QStringLiteral("reverse"), QStringLiteral("FALSE"));
+    parameter(QStringLiteral("frameblending"), QStringLiteral("FALSE"));
+    xml.writeEndElement(); // effect
+    xml.writeEndElement(); // filter
 }
 
 QString markerText(const ExportBeat &beat)
@@ -249,7 +316,8 @@ std::vector<SourceStretch> stretchesOf(const Timeline &timeline, const std::vect
             stretches.back().mixEnd = end;
             continue;
         }
-        stretches.push_back({chosen, start, end, clip.sourceInSeconds + (start - clip.startSeconds)});
+        stretches.push_back({chosen, start, end,
+                             clip.sourceInSeconds + (start - clip.startSeconds) * clip.speed, clip.speed});
     }
     return stretches;
 }
@@ -328,6 +396,7 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         xml.writeAttribute(QStringLiteral("start"), start.text());
         xml.writeAttribute(QStringLiteral("duration"), frames.time(cut.length));
         xml.writeAttribute(QStringLiteral("tcFormat"), QStringLiteral("NDF"));
+        writeTimeMap(xml, cut, start, frames);
         if (cut.firstOfBeat) {
             xml.writeEmptyElement(QStringLiteral("marker"));
             xml.writeAttribute(QStringLiteral("start"), start.text());
@@ -422,7 +491,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         xml.writeTextElement(QStringLiteral("start"), QString::number(cut.offset));
         xml.writeTextElement(QStringLiteral("end"), QString::number(cut.offset + cut.length));
         xml.writeTextElement(QStringLiteral("in"), QString::number(cut.in));
-        xml.writeTextElement(QStringLiteral("out"), QString::number(cut.in + cut.length));
+        xml.writeTextElement(QStringLiteral("out"), QString::number(cut.in + cut.sourceLength()));
         writeFile(cut.source);
         if (video && premiere) {
             xml.writeStartElement(QStringLiteral("link"));
@@ -440,6 +509,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                                  QString::number(std::max<qint64>(1, cut.sourceTrack.value_or(1))));
             xml.writeEndElement();
         }
+        writeSpeedEffect(xml, cut);
         if (cut.firstOfBeat) {
             xml.writeStartElement(QStringLiteral("marker"));
             xml.writeTextElement(QStringLiteral("name"),
@@ -688,18 +758,26 @@ std::expected<QByteArray, QString> annotatedTimeline(const QByteArray &uploaded,
         for (xmlNodePtr each = spine->children; each; each = each->next) {
             if (each->type != XML_ELEMENT_NODE || xmlStrEqual(each->name, BAD_CAST "transition"))
                 continue;
-            const auto read = [&](const char *name) { return property(each, name); };
+            // An audition plays its active pick, its first clip: the marker goes there.
+            xmlNodePtr item = each;
+            if (xmlStrEqual(each->name, BAD_CAST "audition"))
+                for (item = each->children; item && item->type != XML_ELEMENT_NODE; item = item->next) {
+                }
+            if (!item)
+                continue;
+            const auto read = [&](const char *name) { return property(item, name); };
             const auto duration =
                 read("duration").and_then([](const QString &t) { return rationalSeconds(t); });
             if (!duration)
                 continue;
-            const double offset = read("offset")
+            const double offset = property(each, "offset")
+                                      .or_else([&] { return read("offset"); })
                                       .and_then([](const QString &t) { return rationalSeconds(t); })
                                       .value_or(running);
             const Rational start = read("start")
                                        .and_then([](const QString &t) { return Rational::parse(t); })
                                        .value_or(Rational{});
-            items.push_back({each, offset - timeline.origin, offset - timeline.origin + *duration, start});
+            items.push_back({item, offset - timeline.origin, offset - timeline.origin + *duration, start});
             running = offset + *duration;
         }
         for (const ExportBeat &beat : beats) {

@@ -30,6 +30,7 @@ struct SourceStretch
     double mixStart = 0;
     double mixEnd = 0;
     double sourceIn = 0; // seconds into the medium
+    double speed = 1;    // seconds of the medium per second of the mix
 };
 
 // The clips heard in the mix, as the client mixes them: the sound clips that name a medium, or,

@@ -276,6 +276,7 @@ struct Piece
     bool heard = false;
     bool enabled = true;
     bool unmappedMulticam = false;
+    double speed = 1; // seconds of the source per second of the walk's time
 };
 
 // Leaves out the media no listed clip plays, keeping the order of first use.
@@ -296,6 +297,63 @@ void keepPlayedSources(Timeline &timeline)
     timeline.sources = std::move(kept);
 }
 
+// Sound the editor plays in a way the mix cannot (backwards, at a varying speed) is left out of the
+// mix, and the preview says which clip it is.
+void leaveOutOfTheMix(Timeline &timeline, const QString &name, const QString &why)
+{
+    if (timeline.notMixable.contains(name))
+        return;
+    timeline.notMixable.append(name);
+    timeline.warnings.append(
+        QStringLiteral("The sound of the clip \"%1\" %2; it is left out of the mix.").arg(name, why));
+}
+
+// How a clip's own time maps to the time of what it plays: straight segments, each from its own
+// time on, the first also back before it and the last on without end.
+struct TimeSegment
+{
+    double from = 0;
+    double value = 0;
+    double rate = 1;
+};
+
+struct Retiming
+{
+    std::vector<TimeSegment> segments{TimeSegment{}};
+
+    double valueAt(double t) const
+    {
+        std::size_t k = 0;
+        while (k + 1 < segments.size() && segments[k + 1].from <= t)
+            ++k;
+        return segments[k].value + (t - segments[k].from) * segments[k].rate;
+    }
+
+    // Calls visit(from, to, value at from, rate) for the parts of [from, to) under each segment.
+    template<class Visit> void cut(double from, double to, Visit visit) const
+    {
+        for (std::size_t k = 0; k < segments.size(); ++k) {
+            const double low = k == 0 ? from : std::max(from, segments[k].from);
+            const double high = k + 1 < segments.size() ? std::min(to, segments[k + 1].from) : to;
+            if (high > low)
+                visit(low, high, segments[k].value + (low - segments[k].from) * segments[k].rate,
+                      segments[k].rate);
+        }
+    }
+};
+
+// A rate an editor names in a conform ("23.98", "29.97", "25"), in frames per second.
+std::optional<double> namedFrameRate(QStringView text)
+{
+    const auto value = decimal(text.trimmed());
+    if (!value || !(*value > 0) || *value > maximumRate)
+        return std::nullopt;
+    const double whole = std::round(*value);
+    if (std::abs(*value - whole) > 1e-6 && std::abs(*value - whole * 1000.0 / 1001.0) < 0.01)
+        return whole * 1000.0 / 1001.0;
+    return *value;
+}
+
 // FCPXML ----------------------------------------------------------------------------------------
 
 class FCPXMLReading
@@ -305,28 +363,43 @@ public:
 
 private:
     using Pieces = std::vector<Piece>;
+    struct Container
+    {
+        Pieces heard;
+        bool angleMissing = false; // a multicam clip whose sounding angle is not in its multicam
+    };
 
     std::expected<void, TimelineReadError> indexResources(const Node &root);
     std::optional<double> time(const Node &node, QStringView attribute) const;
     std::expected<double, TimelineReadError> requiredTime(const Node &node, QStringView attribute) const;
     qsizetype sourceOf(const QString &assetID);
+    Retiming retimingOf(const Node &item, double start, const Node *asset);
     std::expected<void, TimelineReadError> walkSpine(const Node &spine, double shift, double origin,
                                                      qint64 lane, int nesting, Pieces &out);
     std::expected<void, TimelineReadError> placeItem(const Node &item, double at, qint64 lane, int nesting,
                                                      Pieces &out);
-    std::expected<void, TimelineReadError> expand(const Node &item, const Pieces &inner, double at,
-                                                  double start, double duration, qint64 lane, Pieces &out);
-    std::expected<Pieces, TimelineReadError> containerPieces(const Node &item, double &start, int nesting);
+    std::expected<Container, TimelineReadError> containerPieces(const Node &item, double &start, int nesting);
 
     QHash<QString, const Node *> m_formats;
     QHash<QString, const Node *> m_assets;
     QHash<QString, const Node *> m_media;
     QHash<QString, qsizetype> m_sourceIndex;
-    QHash<QString, Pieces> m_containers;
+    QHash<QString, Container> m_containers;
     Timeline m_timeline;
     qsizetype m_pieces = 0;
-    double m_latest = 0; // the end of the latest item on the sequence, clip or not
+    double m_latest = 0;     // the end of the latest item on the sequence, clip or not
+    QStringList m_backwards; // clips whose sound plays backwards somewhere
 };
+
+// The clip an audition plays: its first, the pick the editor made active.
+const Node *activePick(const Node &audition)
+{
+    for (const Node &child : audition.children) {
+        if (isClipKind(child.name))
+            return &child;
+    }
+    return nullptr;
+}
 
 std::optional<double> rationalTime(const std::optional<QString> &text)
 {
@@ -427,19 +500,68 @@ qsizetype FCPXMLReading::sourceOf(const QString &assetID)
     return index;
 }
 
+// A timeMap gives the clip's own time (its start and duration) against the time of its contents;
+// a conform without one plays the contents' frames at the sequence's rate from the clip's start.
+Retiming FCPXMLReading::retimingOf(const Node &item, double start, const Node *asset)
+{
+    Retiming retiming;
+    if (const Node *map = item.child(u"timeMap")) {
+        std::vector<std::pair<double, double>> points;
+        for (const Node &point : map->children) {
+            const auto at = time(point, u"time");
+            const auto value = time(point, u"value");
+            if (point.name == u"timept" && at && value)
+                points.emplace_back(*at, *value);
+        }
+        std::stable_sort(points.begin(), points.end(),
+                         [](const auto &left, const auto &right) { return left.first < right.first; });
+        if (points.empty())
+            return retiming;
+        retiming.segments.clear();
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            // Two points at one time jump: the later one holds from there.
+            if (k + 1 < points.size() && points[k + 1].first <= points[k].first)
+                continue;
+            const double rate =
+                k + 1 < points.size()
+                    ? (points[k + 1].second - points[k].second) / (points[k + 1].first - points[k].first)
+                    : (retiming.segments.empty() ? 1.0 : retiming.segments.back().rate);
+            retiming.segments.push_back({points[k].first, points[k].second, rate});
+        }
+        return retiming;
+    }
+    const Node *conform = item.child(u"conform-rate");
+    if (!conform || conform->attribute(u"scaleEnabled") == u"0")
+        return retiming;
+    std::optional<double> sourceRate =
+        namedFrameRate(conform->attribute(u"srcFrameRate").value_or(QString()));
+    if (!sourceRate && asset) {
+        if (const Node *format = m_formats.value(asset->attribute(u"format").value_or(QString())))
+            if (const auto frame = time(*format, u"frameDuration"); frame && *frame > 0)
+                sourceRate = 1.0 / *frame;
+    }
+    if (!sourceRate || std::abs(m_timeline.fps / *sourceRate - 1.0) < 1e-9)
+        return retiming;
+    retiming.segments = {TimeSegment{start, start, m_timeline.fps / *sourceRate}};
+    return retiming;
+}
+
 std::expected<void, TimelineReadError> FCPXMLReading::walkSpine(const Node &spine, double shift,
                                                                 double origin, qint64 lane, int nesting,
                                                                 Pieces &out)
 {
     double running = origin;
     for (const Node &child : spine.children) {
-        if (!isClipKind(child.name))
+        // An audition stands where its active pick plays.
+        const Node *item = child.name == u"audition" ? activePick(child) : &child;
+        if (!item || !isClipKind(item->name))
             continue; // transitions overlap their neighbours and take no time of their own
-        const auto duration = requiredTime(child, u"duration");
+        const auto duration = requiredTime(*item, u"duration");
         if (!duration)
             return std::unexpected(duration.error());
-        const double position = time(child, u"offset").value_or(running);
-        if (auto placed = placeItem(child, position + shift, lane, nesting, out); !placed)
+        const double position =
+            time(child, u"offset").or_else([&] { return time(*item, u"offset"); }).value_or(running);
+        if (auto placed = placeItem(*item, position + shift, lane, nesting, out); !placed)
             return placed;
         running = position + *duration;
     }
@@ -448,10 +570,13 @@ std::expected<void, TimelineReadError> FCPXMLReading::walkSpine(const Node &spin
 
 // The heard pieces inside a compound, multicam or sync clip, in the container's own time; start
 // is set to where the item's use of that time begins.
-std::expected<FCPXMLReading::Pieces, TimelineReadError>
+std::expected<FCPXMLReading::Container, TimelineReadError>
 FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
 {
-    Pieces inner;
+    Container inner;
+    const auto keepHeard = [](Pieces &pieces) {
+        std::erase_if(pieces, [](const Piece &piece) { return !piece.heard || piece.source < 0; });
+    };
     if (nesting >= maximumNesting)
         return failure(
             QStringLiteral("Compound and multicam clips nest deeper than %1 levels.").arg(maximumNesting));
@@ -459,83 +584,71 @@ FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
         start = time(item, u"start").value_or(0);
         Node storyline;
         for (const Node &child : item.children) {
-            if (isClipKind(child.name) && !child.attribute(u"lane"))
+            if ((isClipKind(child.name) || child.name == u"audition") && !child.attribute(u"lane"))
                 storyline.children.push_back(child);
         }
-        if (auto walked = walkSpine(storyline, 0, 0, 0, nesting + 1, inner); !walked)
+        if (auto walked = walkSpine(storyline, 0, 0, 0, nesting + 1, inner.heard); !walked)
             return std::unexpected(walked.error());
-    } else {
-        const Node *media = m_media.value(item.attribute(u"ref").value_or(QString()));
-        const Node *sequence = media ? media->child(u"sequence") : nullptr;
-        const Node *multicam = media ? media->child(u"multicam") : nullptr;
-        const Node *container = item.name == u"ref-clip" ? sequence : multicam;
-        if (!container) {
-            m_timeline.warnings.append(
-                QStringLiteral("The clip \"%1\" names no media it can play.")
-                    .arg(displayName(item.attribute(u"name").value_or(QString()), item.name)));
-            return inner;
-        }
-        const double origin = time(*container, u"tcStart").value_or(0);
-        start = time(item, u"start").value_or(origin);
-        // The pieces of one compound or multicam medium are the same wherever it is used.
-        QString key = item.attribute(u"ref").value_or(QString());
-        for (const Node &source : item.children) {
-            if (source.name == u"mc-source")
-                key += u'\n' + source.attribute(u"angleID").value_or(QString()) + u'=' +
-                       source.attribute(u"srcEnable").value_or(u"all"_qs);
-        }
-        if (const auto known = m_containers.constFind(key); known != m_containers.constEnd())
-            return *known;
-        if (item.name == u"ref-clip") {
-            if (const Node *spine = container->child(u"spine"))
-                if (auto walked = walkSpine(*spine, 0, origin, 0, nesting + 1, inner); !walked)
-                    return std::unexpected(walked.error());
-        } else {
-            // The angle whose sound the multicam clip plays.
-            std::optional<QString> angleID;
-            for (const Node &source : item.children) {
-                const QString enable = source.attribute(u"srcEnable").value_or(u"all"_qs);
-                if (source.name == u"mc-source" && (enable == u"all" || enable == u"audio"))
-                    angleID = source.attribute(u"angleID");
-            }
-            for (const Node &angle : container->children) {
-                if (angle.name == u"mc-angle" && angleID && angle.attribute(u"angleID") == angleID)
-                    if (auto walked = walkSpine(angle, 0, origin, 0, nesting + 1, inner); !walked)
-                        return std::unexpected(walked.error());
-            }
-        }
-        std::erase_if(inner, [](const Piece &piece) { return !piece.heard || piece.source < 0; });
-        m_containers.insert(key, inner);
+        keepHeard(inner.heard);
         return inner;
     }
-    std::erase_if(inner, [](const Piece &piece) { return !piece.heard || piece.source < 0; });
-    return inner;
-}
-
-// The inner pieces that fall in the item's use of its container, placed where the item stands.
-std::expected<void, TimelineReadError> FCPXMLReading::expand(const Node &item, const Pieces &inner, double at,
-                                                             double start, double duration, qint64 lane,
-                                                             Pieces &out)
-{
-    const QString name = displayName(item.attribute(u"name").value_or(QString()), item.name);
-    const bool enabled = item.attribute(u"enabled") != u"0";
-    qsizetype placed = 0;
-    for (const Piece &piece : inner) {
-        const double from = std::max(piece.start, start);
-        const double to = std::min(piece.end, start + duration);
-        if (!(to > from))
-            continue;
-        // A medium used many times must not multiply past the bound.
-        if (std::ssize(out) >= timelineMaximumClips)
-            return failure(QStringLiteral("The timeline has more than %1 clips.").arg(timelineMaximumClips));
-        out.push_back(Piece{name, lane, at + (from - start), at + (to - start),
-                            piece.sourceIn + (from - piece.start), piece.source, true,
-                            enabled && piece.enabled});
-        ++placed;
+    const Node *media = m_media.value(item.attribute(u"ref").value_or(QString()));
+    const Node *sequence = media ? media->child(u"sequence") : nullptr;
+    const Node *multicam = media ? media->child(u"multicam") : nullptr;
+    const Node *container = item.name == u"ref-clip" ? sequence : multicam;
+    if (!container) {
+        m_timeline.warnings.append(
+            QStringLiteral("The clip \"%1\" names no media it can play.")
+                .arg(displayName(item.attribute(u"name").value_or(QString()), item.name)));
+        // A multicam clip without its multicam has no angle to sound.
+        inner.angleMissing = item.name == u"mc-clip";
+        return inner;
     }
-    if (placed == 0)
-        out.push_back(Piece{name, lane, at, at + duration, 0, -1, false, enabled, item.name == u"mc-clip"});
-    return {};
+    const double origin = time(*container, u"tcStart").value_or(0);
+    start = time(item, u"start").value_or(origin);
+    // The pieces of one compound or multicam medium are the same wherever it is used.
+    QString key = item.attribute(u"ref").value_or(QString());
+    for (const Node &source : item.children) {
+        if (source.name == u"mc-source")
+            key += u'\n' + source.attribute(u"angleID").value_or(QString()) + u'=' +
+                   source.attribute(u"srcEnable").value_or(u"all"_qs);
+    }
+    if (const auto known = m_containers.constFind(key); known != m_containers.constEnd())
+        return *known;
+    if (item.name == u"ref-clip") {
+        if (const Node *spine = container->child(u"spine"))
+            if (auto walked = walkSpine(*spine, 0, origin, 0, nesting + 1, inner.heard); !walked)
+                return std::unexpected(walked.error());
+    } else {
+        // The angle whose sound the multicam clip plays, chosen apart from the one it shows: the
+        // one enabled for audio, else the one enabled for both. None enabled for sound is silence.
+        std::optional<QString> audioAngle;
+        std::optional<QString> bothAngle;
+        bool anySource = false;
+        for (const Node &source : item.children) {
+            if (source.name != u"mc-source")
+                continue;
+            anySource = true;
+            const QString enable = source.attribute(u"srcEnable").value_or(u"all"_qs);
+            if (enable == u"audio")
+                audioAngle = source.attribute(u"angleID");
+            else if (enable == u"all")
+                bothAngle = source.attribute(u"angleID");
+        }
+        const std::optional<QString> angleID = audioAngle ? audioAngle : bothAngle;
+        bool found = false;
+        for (const Node &angle : container->children) {
+            if (angle.name != u"mc-angle" || !angleID || angle.attribute(u"angleID") != angleID)
+                continue;
+            found = true;
+            if (auto walked = walkSpine(angle, 0, origin, 0, nesting + 1, inner.heard); !walked)
+                return std::unexpected(walked.error());
+        }
+        inner.angleMissing = !anySource || (angleID && !found);
+    }
+    keepHeard(inner.heard);
+    m_containers.insert(key, inner);
+    return inner;
 }
 
 std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item, double at, qint64 lane,
@@ -552,28 +665,65 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
         return std::unexpected(duration.error());
     if (!(*duration > 0))
         return failure(QStringLiteral("The %1 \"%2\" has no length.").arg(item.name, name));
-    if (nesting == 0)
-        m_latest = std::max(m_latest, at + *duration);
 
     const bool enabled = item.attribute(u"enabled") != u"0";
     double start = time(item, u"start").value_or(0);
+    const bool container = item.name == u"ref-clip" || item.name == u"mc-clip" || item.name == u"sync-clip";
+    std::optional<Container> inner;
+    if (container) {
+        auto read = containerPieces(item, start, nesting);
+        if (!read)
+            return std::unexpected(read.error());
+        inner = std::move(*read);
+    } else if (item.name == u"asset-clip") {
+        start = time(item, u"start").value_or(named ? time(*named, u"start").value_or(0) : 0);
+    }
+    // A split edit: the sound's own stretch of the clip's time, before or past its picture.
+    const bool splits = item.name != u"audio" && item.name != u"video" && item.name != u"gap";
+    const double soundFrom = splits ? time(item, u"audioStart").value_or(start) : start;
+    const double soundLength = splits ? time(item, u"audioDuration").value_or(*duration) : *duration;
+    const auto onSequence = [&](double local) { return at + (local - start); };
+    if (nesting == 0)
+        m_latest = std::max({m_latest, at + *duration, onSequence(soundFrom) + soundLength});
 
-    const auto plays = [&](const QString &assetID, double mediaTime, bool heard) {
+    const Retiming retiming = retimingOf(item, start, named);
+    bool backwards = false;
+    qsizetype placed = 0;
+    // The stretches of the sound window that play forwards, with the contents' time at their start;
+    // a hold sounds nothing, and a stretch played backwards cannot be mixed as the editor plays it.
+    const auto forwards = [&](auto visit) {
+        retiming.cut(soundFrom, soundFrom + soundLength,
+                     [&](double from, double to, double value, double rate) {
+                         if (rate < 0)
+                             backwards = true;
+                         else if (rate > 0)
+                             visit(from, to, value, rate);
+                     });
+    };
+    // A medium played directly: base is its time where the clip's contents' time is 0.
+    const auto plays = [&](const QString &assetID, double base, bool heard) {
         const qsizetype source = sourceOf(assetID);
         const TimelineSource *medium = source >= 0 ? &m_timeline.sources[source] : nullptr;
-        const bool audible = heard && medium && medium->hasAudio;
+        const double first = medium ? medium->startSeconds : 0;
+        if (heard && medium && medium->hasAudio) {
+            forwards([&](double from, double to, double value, double rate) {
+                out.push_back(Piece{name, lane, onSequence(from), onSequence(to),
+                                    std::max(0.0, base + value - first), source, true, enabled, false, rate});
+                ++placed;
+            });
+            if (placed == 0) // its sound is held or played backwards: the picture alone
+                out.push_back(Piece{name, lane, at, at + *duration, 0, -1, false, enabled});
+            return;
+        }
         out.push_back(Piece{name, lane, at, at + *duration,
-                            std::max(0.0, mediaTime - (medium ? medium->startSeconds : 0)), source, audible,
-                            enabled});
+                            std::max(0.0, base + retiming.valueAt(start) - first), source, false, enabled});
     };
 
     if (item.name == u"asset-clip") {
-        const QString ref = item.attribute(u"ref").value_or(QString());
-        const Node *asset = m_assets.value(ref);
-        start = time(item, u"start").value_or(asset ? time(*asset, u"start").value_or(0) : 0);
-        plays(ref, start, item.attribute(u"srcEnable").value_or(u"all"_qs) != u"video");
+        plays(item.attribute(u"ref").value_or(QString()), 0,
+              item.attribute(u"srcEnable").value_or(u"all"_qs) != u"video");
     } else if (item.name == u"audio" || item.name == u"video") {
-        plays(item.attribute(u"ref").value_or(QString()), start, item.name == u"audio");
+        plays(item.attribute(u"ref").value_or(QString()), 0, item.name == u"audio");
     } else if (item.name == u"clip") {
         // A clip plays the media of its own story elements: its sound from an audio element, if it
         // has one, else from its video.
@@ -583,24 +733,43 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                 (!media || (child.name == u"audio" && media->name == u"video")))
                 media = &child;
         }
-        if (media) {
-            const double mediaTime =
-                time(*media, u"start").value_or(0) + (start - time(*media, u"offset").value_or(0));
-            plays(media->attribute(u"ref").value_or(QString()), mediaTime, true);
-        } else {
+        if (media)
+            plays(media->attribute(u"ref").value_or(QString()),
+                  time(*media, u"start").value_or(0) - time(*media, u"offset").value_or(0), true);
+        else
             out.push_back(Piece{name, lane, at, at + *duration, 0, -1, false, enabled});
-        }
-    } else if (item.name == u"ref-clip" || item.name == u"mc-clip" || item.name == u"sync-clip") {
-        const auto inner = containerPieces(item, start, nesting);
-        if (!inner)
-            return std::unexpected(inner.error());
-        if (auto expanded = expand(item, *inner, at, start, *duration, lane, out); !expanded)
-            return expanded;
+    } else if (inner) {
+        // The inner pieces that fall in the item's use of its container, placed where the item
+        // stands, at the item's speed on top of their own.
+        forwards([&](double from, double to, double value, double rate) {
+            const double end = value + (to - from) * rate;
+            for (const Piece &piece : inner->heard) {
+                const double first = std::max(piece.start, value);
+                const double last = std::min(piece.end, end);
+                if (!(last > first))
+                    continue;
+                // A medium used many times must not multiply past the bound.
+                if (std::ssize(out) >= timelineMaximumClips)
+                    return;
+                out.push_back(Piece{name, lane, onSequence(from) + (first - value) / rate,
+                                    onSequence(from) + (last - value) / rate,
+                                    piece.sourceIn + (first - piece.start) * piece.speed, piece.source, true,
+                                    enabled && piece.enabled, false, piece.speed * rate});
+                ++placed;
+            }
+        });
+        if (std::ssize(out) >= timelineMaximumClips)
+            return failure(QStringLiteral("The timeline has more than %1 clips.").arg(timelineMaximumClips));
+        if (placed == 0)
+            out.push_back(Piece{name, lane, at, at + *duration, 0, -1, false, enabled,
+                                item.name == u"mc-clip" && inner->angleMissing});
     }
     // gaps and titles are no clips of their own, but may hold connected ones
+    if (backwards && enabled && !m_backwards.contains(name))
+        m_backwards.append(name);
 
     for (const Node &child : item.children) {
-        if (!isClipKind(child.name) && child.name != u"spine")
+        if (!isClipKind(child.name) && child.name != u"spine" && child.name != u"audition")
             continue;
         const std::optional<QString> laneText = child.attribute(u"lane");
         if (!laneText)
@@ -608,12 +777,17 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
         const std::optional<qint64> childLane = integer(laneText);
         if (!childLane || *childLane == 0 || std::abs(*childLane) > 1000)
             return failure(QStringLiteral("A connected clip has an invalid lane."));
-        const double offset = time(child, u"offset").value_or(start);
+        const Node *connected = child.name == u"audition" ? activePick(child) : &child;
+        if (!connected)
+            continue;
+        const double offset =
+            time(child, u"offset").or_else([&] { return time(*connected, u"offset"); }).value_or(start);
         if (child.name == u"spine") {
             if (auto walked = walkSpine(child, at - start + offset, 0, *childLane, nesting, out); !walked)
                 return walked;
-        } else if (auto placed = placeItem(child, at + (offset - start), *childLane, nesting, out); !placed) {
-            return placed;
+        } else if (auto connectedPlaced = placeItem(*connected, onSequence(offset), *childLane, nesting, out);
+                   !connectedPlaced) {
+            return connectedPlaced;
         }
     }
     return {};
@@ -682,7 +856,7 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
     qsizetype disabled = 0;
     for (Piece &piece : pieces) {
         if (piece.start < 0) { // connected before the sequence's first frame: only the rest plays
-            piece.sourceIn -= piece.start;
+            piece.sourceIn -= piece.start * piece.speed;
             piece.start = 0;
         }
         if (!(piece.end > piece.start) || piece.end > maximumSeconds)
@@ -701,17 +875,72 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
         clip.endSeconds = piece.end;
         clip.sourceInSeconds = piece.sourceIn;
         clip.source = piece.source;
+        clip.speed = piece.speed;
         clip.unmappedMulticam = piece.unmappedMulticam;
         m_timeline.clips.append(std::move(clip));
     }
     if (disabled > 0)
         m_timeline.warnings.append(QStringLiteral("%1 disabled clips are left out.").arg(disabled));
+    for (const QString &name : std::as_const(m_backwards))
+        leaveOutOfTheMix(m_timeline, name, QStringLiteral("plays backwards"));
     m_timeline.durationSeconds = latest;
     keepPlayedSources(m_timeline);
     return std::move(m_timeline);
 }
 
 // XMEML -----------------------------------------------------------------------------------------
+
+// A rate element's frames per second: its time base, 1000/1001 of it where it says NTSC.
+std::optional<double> rateOf(const Node &node)
+{
+    const auto timebase = integer(node.textAt({u"rate", u"timebase"}));
+    if (!timebase || *timebase < 1 || *timebase > qint64(maximumRate))
+        return std::nullopt;
+    const bool ntsc = node.textAt({u"rate", u"ntsc"}).value_or(QString()).toUpper() == u"TRUE";
+    return double(*timebase) * (ntsc ? 1000.0 / 1001.0 : 1.0);
+}
+
+// The speed effect of a clip item, as the editors write it: a time remap filter whose speed is in
+// percent, negative or flagged reverse when it plays backwards, and flagged variable when it follows
+// a curve.
+struct ClipSpeed
+{
+    double factor = 1;
+    bool backwards = false;
+    bool varying = false;
+    bool effect = false; // the clip item has a time remap effect of its own
+};
+
+ClipSpeed speedOf(const Node &item)
+{
+    ClipSpeed speed;
+    for (const Node &filter : item.children) {
+        const Node *effect = filter.name == u"filter" ? filter.child(u"effect") : nullptr;
+        if (!effect || filter.textAt({u"enabled"}).value_or(u"TRUE"_qs).toUpper() == u"FALSE")
+            continue;
+        if (effect->textAt({u"effectid"}).value_or(QString()).toLower() != u"timeremap" &&
+            effect->textAt({u"name"}).value_or(QString()).toLower() != u"time remap")
+            continue;
+        speed.effect = true;
+        for (const Node &parameter : effect->children) {
+            if (parameter.name != u"parameter")
+                continue;
+            const QString id = parameter.textAt({u"parameterid"}).value_or(QString()).toLower();
+            const QString value = parameter.textAt({u"value"}).value_or(QString()).toUpper();
+            if (id == u"speed") {
+                if (const auto percent = decimal(value)) {
+                    speed.factor = std::abs(*percent) / 100.0;
+                    speed.backwards = speed.backwards || *percent < 0;
+                }
+            } else if (id == u"reverse") {
+                speed.backwards = speed.backwards || value == u"TRUE" || value == u"1";
+            } else if (id == u"variablespeed") {
+                speed.varying = value == u"TRUE" || value == u"1";
+            }
+        }
+    }
+    return speed;
+}
 
 class XMEMLReading
 {
@@ -921,7 +1150,44 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
             int(integer(format->textAt({u"format", u"samplecharacteristics", u"height"})).value_or(1080));
     }
 
+    // A clip the editor sounds in a way the mix cannot stands in the preview without a medium, as a
+    // silent stretch.
+    const auto silence = [&](TimelineClip &clip) {
+        clip.source = -1;
+        clip.trackType = QStringLiteral("video");
+        clip.sourceTrack.reset();
+        m_timeline.clips.append(std::move(clip));
+    };
     const Node *media = sequence.child(u"media");
+    // A sound clip item without a speed effect of its own plays at the speed of the picture it is
+    // linked to, where that one has one.
+    QHash<QString, const Node *> clipItems;
+    for (const QString &kind : {u"video"_qs, u"audio"_qs}) {
+        const Node *tracks = media ? media->child(kind) : nullptr;
+        for (std::size_t t = 0; tracks && t < tracks->children.size(); ++t) {
+            for (const Node &item : tracks->children[t].children) {
+                if (const auto id = item.attribute(u"id"); item.name == u"clipitem" && id)
+                    clipItems.insert(*id, &item);
+            }
+        }
+    }
+    const auto speedOfLinked = [&](const Node &item) {
+        const ClipSpeed own = speedOf(item);
+        if (own.effect)
+            return own;
+        for (const Node &link : item.children) {
+            if (link.name != u"link")
+                continue;
+            // Editors name the linked clip item in a child element; some in an attribute.
+            const Node *linked = clipItems.value(link.textAt({u"linkclipref"})
+                                                     .or_else([&] { return link.attribute(u"linkclipref"); })
+                                                     .value_or(QString()));
+            if (linked && linked != &item && link.textAt({u"mediatype"}).value_or(u"video"_qs) == u"video")
+                if (const ClipSpeed theirs = speedOf(*linked); theirs.effect)
+                    return theirs;
+        }
+        return own;
+    };
     qsizetype unplaced = 0;
     qsizetype nested = 0;
     qsizetype disabled = 0;
@@ -948,8 +1214,17 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                 const std::optional<qint64> out = integer(item.textAt({u"out"}));
                 if (!start || !end)
                     return failure(QStringLiteral("A clip item has no start or end."));
+                // In and out count frames at the clip item's own rate, which may not be the sequence's;
+                // a speed effect plays them faster or slower.
+                const double clipFps = rateOf(item).value_or(fps);
+                const ClipSpeed speed = speedOfLinked(item);
                 // Start or end -1 stand beside a transition; the clip's used length places them.
-                const qint64 used = in && out && *in >= 0 && *out > *in ? *out - *in : 0;
+                const bool retimed = clipFps != fps || speed.factor != 1;
+                const qint64 used = !(in && out && *in >= 0 && *out > *in) ? 0
+                                    : !retimed                             ? *out - *in
+                                    : speed.factor > 0
+                                        ? std::llround(double(*out - *in) / clipFps / speed.factor * fps)
+                                        : 0;
                 const auto neighbour = [&](qsizetype step, QStringView field) -> std::optional<qint64> {
                     for (qsizetype j = k + step; j >= 0 && j < qsizetype(track.children.size()); j += step) {
                         const Node &other = track.children[std::size_t(j)];
@@ -976,8 +1251,19 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                 clip.trackIndex = trackIndex;
                 clip.startSeconds = double(*start) / fps;
                 clip.endSeconds = double(*end) / fps;
-                clip.sourceInSeconds = double(std::max<qint64>(0, in.value_or(0))) / fps;
+                clip.sourceInSeconds = double(std::max<qint64>(0, in.value_or(0))) / clipFps;
                 clip.source = sourceOf(item);
+                if (speed.factor != 1 && speed.factor > 0) {
+                    // In and out are the medium's own frames, as the editor writes them, or frames
+                    // of the retimed clip, whose medium plays speed times as far.
+                    const double length = clip.endSeconds - clip.startSeconds;
+                    const double usedSeconds = in && out && *out > *in ? double(*out - *in) / clipFps : 0;
+                    const double frame = 1.5 / std::min(clipFps, fps);
+                    if (std::abs(usedSeconds - length * speed.factor) > frame &&
+                        std::abs(usedSeconds - length) <= frame)
+                        clip.sourceInSeconds *= speed.factor;
+                    clip.speed = speed.factor;
+                }
                 if (kind == u"audio")
                     clip.sourceTrack = integer(item.textAt({u"sourcetrack", u"trackindex"}));
                 if (const auto type = item.attribute(u"premiereChannelType"); type && !type->isEmpty())
@@ -988,6 +1274,22 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                 // A disabled clip or track is not played by the editor: neither mixed nor exported.
                 if (!enabled) {
                     ++disabled;
+                    continue;
+                }
+                // Sound played backwards or at a varying speed is not mixed; a frozen clip sounds
+                // nothing.
+                if (kind == u"audio" && (speed.backwards || speed.varying || !(speed.factor > 0))) {
+                    if (speed.backwards || speed.varying)
+                        leaveOutOfTheMix(m_timeline, clip.name,
+                                         speed.backwards ? QStringLiteral("plays backwards")
+                                                         : QStringLiteral("changes its speed as it plays"));
+                    silence(clip);
+                    continue;
+                }
+                if (clip.source < 0 && item.child(u"sequence") && clip.speed != 1) {
+                    leaveOutOfTheMix(m_timeline, clip.name,
+                                     QStringLiteral("plays a nested sequence at another speed"));
+                    silence(clip);
                     continue;
                 }
                 if (clip.source < 0 && item.child(u"sequence")) {
@@ -1094,7 +1396,9 @@ QJsonObject previewRecord(const Timeline &timeline)
             {QStringLiteral("start_frames"), start},
             {QStringLiteral("end_frames"), end},
             {QStringLiteral("in_frames"), in},
-            {QStringLiteral("out_frames"), in + (end - start)},
+            // A clip played faster or slower than its medium takes more or less of it.
+            {QStringLiteral("out_frames"),
+             in + (clip.speed == 1 ? end - start : std::llround(double(end - start) * clip.speed))},
             {QStringLiteral("duration_frames"), std::max<qint64>(1, sourceLength)},
             {QStringLiteral("source_file"), source ? QJsonValue(source->identity) : QJsonValue()},
             {QStringLiteral("source_name"), source ? QJsonValue(source->name) : QJsonValue()},

@@ -75,6 +75,7 @@ struct TimelineClip
     qsizetype source = -1; // into Timeline::sources, -1 when it plays no medium
     std::optional<qint64> sourceTrack;
     std::optional<QString> channelType;
+    double speed = 1;              // seconds of the medium played per second of the sequence
     bool unmappedMulticam = false; // a multicam clip whose sounding angle cannot be found
 };
 
@@ -97,6 +98,9 @@ struct Timeline
     QList<TimelineClip> clips;
     QList<TimelineSource> sources;
     QStringList warnings;
+    // Clips whose sound the editor plays in a way no mix can (backwards, at a varying speed): their
+    // sound is left out.
+    QStringList notMixable;
 
     qint64 frames(double seconds) const;
     qint64 durationFrames() const { return frames(durationSeconds); }

@@ -19,6 +19,7 @@ namespace {
 // ffmpeg counts time in signed 64-bit microseconds; this keeps every time and sum well inside.
 constexpr qint64 maximumMilliseconds = qint64(1) << 42;
 constexpr qint64 samplesPerMillisecond = outputSampleRate / 1000;
+constexpr qint64 maximumSpeedChange = 64;
 
 EngineError badPayload(const QString &message)
 {
@@ -45,6 +46,22 @@ std::optional<qint64> milliseconds(const QJsonValue &value, qint64 minimum)
 QString seconds(qint64 ms)
 {
     return QStringLiteral("%1.%2").arg(ms / 1000).arg(ms % 1000, 3, 10, QLatin1Char('0'));
+}
+
+// The tempo change that plays the clip's stretch of its source in its duration; the filter takes
+// factors from 0.5 to 100 each, so a larger change is a chain of them.
+QString tempoChange(const MixdownClip &clip)
+{
+    if (!clip.sourceDurationMs)
+        return {};
+    double factor = double(*clip.sourceDurationMs) / double(clip.durationMs);
+    QStringList steps;
+    for (; factor < 0.5; factor /= 0.5)
+        steps << QStringLiteral("atempo=0.5");
+    for (; factor > 100; factor /= 100)
+        steps << QStringLiteral("atempo=100");
+    steps << QStringLiteral("atempo=%1").arg(factor, 0, 'f', 9);
+    return u',' + steps.join(u',');
 }
 
 QString channelSelection(const MixdownClip &clip, int channels)
@@ -121,6 +138,18 @@ std::expected<MixdownRequest, EngineError> parseMixdownRequest(const QJsonObject
         clip.startMs = *start;
         clip.offsetMs = *offset;
         clip.durationMs = *duration;
+        const QJsonValue taken = object.value(QStringLiteral("sourceDurationMs"));
+        if (!taken.isUndefined() && !taken.isNull()) {
+            const auto source = milliseconds(taken, 1);
+            // The engine stretches sound between 1/64 and 64 times its speed.
+            if (!source || *source > *duration * maximumSpeedChange ||
+                *source * maximumSpeedChange < *duration)
+                return std::unexpected(badClip(
+                    index, QStringLiteral("\"sourceDurationMs\" is not a whole number of milliseconds within "
+                                          "64 times durationMs either way")));
+            if (*source != *duration)
+                clip.sourceDurationMs = *source;
+        }
         const QJsonValue channel = object.value(QStringLiteral("sourceChannel"));
         if (!channel.isUndefined() && !channel.isNull()) {
             const double number = channel.toDouble(-1);
@@ -151,7 +180,7 @@ MixdownPlan planMixdown(const MixdownRequest &request, const std::vector<int> &c
     for (const MixdownClip &clip : request.clips) {
         plan.arguments << QStringLiteral("-protocol_whitelist") << QStringLiteral("file")
                        << QStringLiteral("-ss") << seconds(clip.offsetMs) << QStringLiteral("-t")
-                       << seconds(clip.durationMs) << QStringLiteral("-i")
+                       << seconds(clip.sourceMs()) << QStringLiteral("-i")
                        << QStringLiteral("file:") + clip.source;
     }
 
@@ -193,9 +222,9 @@ MixdownPlan planMixdown(const MixdownRequest &request, const std::vector<int> &c
                 position + 1 < clips.size()
                     ? (request.clips[clips[position + 1]].startMs - clip.startMs) * samplesPerMillisecond
                     : samples;
-            graph += QStringLiteral("[%1:a:0]%2,%3,atrim=end_sample=%4,apad=whole_len=%5[c%1];\n")
+            graph += QStringLiteral("[%1:a:0]%2,%3%4,atrim=end_sample=%5,apad=whole_len=%6[c%1];\n")
                          .arg(index)
-                         .arg(channelSelection(clip, channelsOf(clip.source)), format)
+                         .arg(channelSelection(clip, channelsOf(clip.source)), format, tempoChange(clip))
                          .arg(samples)
                          .arg(span);
         }

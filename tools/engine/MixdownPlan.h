@@ -20,6 +20,11 @@ struct MixdownClip
     qint64 offsetMs = 0;
     qint64 durationMs = 0;
     std::optional<int> sourceChannel; // counted from 1
+    // The stretch of the source the clip plays in its duration, when that is not its duration:
+    // the source then plays faster or slower, at its own pitch.
+    std::optional<qint64> sourceDurationMs;
+
+    qint64 sourceMs() const { return sourceDurationMs.value_or(durationMs); }
 
     bool operator==(const MixdownClip &) const = default;
 };

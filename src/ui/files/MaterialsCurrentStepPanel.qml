@@ -128,6 +128,18 @@ Rectangle {
             Layout.fillWidth: true
         }
 
+        Text {
+            textFormat: Text.PlainText
+            objectName: "audio-materials-sound-left-out"
+            Accessible.name: objectName
+            visible: text.length > 0
+            text: panel.step.soundLeftOut ?? ""
+            color: panel.colors.secondaryText
+            font.pixelSize: 12
+            wrapMode: Text.Wrap
+            Layout.fillWidth: true
+        }
+
         Rectangle {
             id: languageRow
             visible: panel.step.showsLanguageRow === true

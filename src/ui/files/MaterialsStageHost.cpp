@@ -147,6 +147,8 @@ MaterialsStageHost::MaterialsStageHost(AppModel &model, MaterialsStageOwners own
       m_artifactIdentity(presentedArtifactIdentity), m_turn(this, [this] { refresh(); })
 {
     connect(&model, &AppModel::changed, this, &MaterialsStageHost::requestRefresh);
+    connect(&m_unmixableSounds, &MaterialsUnmixableSoundsReader::read, this,
+            &MaterialsStageHost::requestRefresh);
     refresh();
 }
 
@@ -163,6 +165,8 @@ void MaterialsStageHost::refresh()
         return;
     MaterialsStageState state = MaterialsStageState::read(*m_model);
     state.audioArtifactIdentity = m_artifactIdentity(*m_model, state.workspace);
+    state.unmixableSounds = m_unmixableSounds.sounds(
+        state.preparedProjectXML ? state.preparedProjectXMLSHA256 : std::nullopt, state.preparedProjectXML);
     m_presenter->setState(std::move(state));
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/OncePerTurn.h"
 #include "ui/files/MaterialsStagePresenter.h"
+#include "ui/files/MaterialsUnmixableSoundsReader.h"
 
 #include <QObject>
 #include <QPointer>
@@ -43,6 +44,7 @@ private:
     MaterialsStagePresenter *m_presenter;
     ArtifactIdentityProvider m_artifactIdentity;
     OncePerTurn m_turn;
+    MaterialsUnmixableSoundsReader m_unmixableSounds;
 };
 
 } // namespace tavlin

@@ -382,6 +382,7 @@ QVariantMap MaterialsStagePresenter::currentStep() const
         {QStringLiteral("accessory"), accessoryKindName(accessory.kind)},
         {QStringLiteral("accessoryText"), accessory.text},
         {QStringLiteral("languageLabel"), materialsStrings(l).audioLanguage},
+        {QStringLiteral("soundLeftOut"), unmixableSoundsText(m_state.unmixableSounds, l)},
     };
     if (phase.kind == PhaseKind::mixing) {
         if (const std::optional<TimelinePreview> preview = currentStepPreview())

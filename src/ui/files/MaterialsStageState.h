@@ -14,6 +14,7 @@
 #include "media/PortableXMLArtifact.h"
 #include "media/ProjectXMLUpload.h"
 #include "media/TimelinePreviewState.h"
+#include "media/TimelineSoundChecks.h"
 #include "content/AppModelContentStates.h"
 #include "model/AppModelStates.h"
 #include "model/AudioUploadLanguage.h"
@@ -47,6 +48,8 @@ struct MaterialsStageState
     std::optional<TimelinePreview> currentTimelinePreview;
     std::optional<QByteArray> preparedProjectXML;
     std::optional<QString> preparedProjectXMLSHA256;
+    // The clips of the prepared timeline whose sound the mix leaves out (read off the model's turn).
+    QList<UnmixableSound> unmixableSounds;
     std::optional<PortableXMLArtifactRecord> portableXMLArtifact;
     bool canDownloadPortableXML = false;
     QList<LocalMediaReference> localMediaSources;

@@ -581,6 +581,36 @@ QString allSourcesFoundText(std::int64_t count, TavlinPresentationLocale l)
            number(count);
 }
 
+QString unmixableSoundsText(const QList<UnmixableSound> &sounds, TavlinPresentationLocale l)
+{
+    QStringList lines;
+    for (const UnmixableSound &sound : sounds) {
+        QString why;
+        switch (sound.reason) {
+        case UnmixableSoundReason::playsBackwards:
+            why = localized(l, QStringLiteral("it plays backwards"),
+                            QStringLiteral("он воспроизводится в обратную сторону"));
+            break;
+        case UnmixableSoundReason::changesSpeed:
+            why = localized(l, QStringLiteral("its speed changes as it plays"),
+                            QStringLiteral("его скорость меняется по ходу клипа"));
+            break;
+        case UnmixableSoundReason::nestedSequenceAtSpeed:
+            why = localized(l, QStringLiteral("it plays a nested sequence at another speed"),
+                            QStringLiteral("он воспроизводит вложенную секвенцию с другой скоростью"));
+            break;
+        }
+        lines.append(localized(l,
+                               QStringLiteral("Tavlin cannot mix the sound of the clip “%1” as the editor "
+                                              "plays it (%2), so it is left out of the mix.")
+                                   .arg(sound.clipName, why),
+                               QStringLiteral("Tavlin не может свести звук клипа «%1» так, как его играет "
+                                              "монтажная программа (%2), поэтому он не войдёт в сведение.")
+                                   .arg(sound.clipName, why)));
+    }
+    return lines.join(u'\n');
+}
+
 QString materialRevisionConfirmedText(qint64 revision, TavlinPresentationLocale l)
 {
     return localized(

@@ -4,6 +4,7 @@
 // their explanation lines, action titles, mixdown facts, clock texts, playback recovery and
 // download sentences. Every function is pure and total; numbers are plain decimal integers.
 
+#include "media/TimelineSoundChecks.h"
 #include "ui/files/MaterialsWorkflowPresentation.h"
 #include "ui/presentation/TavlinMaterialsCatalog.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
@@ -42,6 +43,8 @@ QString cloudAudioNotDownloadedText(std::optional<LocalAudioPlaybackRecoveryFail
 QString downloadProgressText(const ProjectAudioDownloadProgress &progress, TavlinPresentationLocale locale);
 
 QString allSourcesFoundText(std::int64_t count, TavlinPresentationLocale locale);
+// One sentence per clip whose sound the mix leaves out, naming the clip and why; empty for none.
+QString unmixableSoundsText(const QList<UnmixableSound> &sounds, TavlinPresentationLocale locale);
 QString materialRevisionConfirmedText(qint64 revision, TavlinPresentationLocale locale);
 
 // A byte count as file sizes are written: bytes below a thousand, then decimal kilobytes, megabytes

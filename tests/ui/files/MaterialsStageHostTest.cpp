@@ -1,13 +1,17 @@
 #include "ui/files/MaterialsStageHost.h"
 #include "model/AppModel.h"
 #include "platform/UserDefaults.h"
+#include "ui/files/MaterialsUnmixableSoundsReader.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/workspace/AudioWorkspaceRouteController.h"
 #include "ui/workspace/TimelineImportOwner.h"
 
 #include "support/EventTurns.h"
+#include "support/TestPaths.h"
 #include "support/TestRegistry.h"
 
+#include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -64,6 +68,38 @@ private Q_SLOTS:
         QCOMPARE(f.presenter().languageIndex(), 3);
         f.presenter().selectUploadLanguage(0);
         QCOMPARE(f.model.selectedAudioUploadLanguage(), std::nullopt);
+    }
+
+    // The clips the mix leaves out are read once per prepared timeline, off the main thread: a
+    // timeline that goes away, or is replaced before its read ends, leaves nothing of its read behind.
+    void readsWhatTheMixLeavesOutOncePerTimeline()
+    {
+        QFile file(test::fixturePath(QStringLiteral("timelines/structures/retime.fcpxml")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray retimed = file.readAll();
+        const QByteArray plain =
+            retimed.left(retimed.indexOf("<spine>") + 7) + retimed.mid(retimed.indexOf("</spine>"));
+        const QString backwardsDigest = QStringLiteral("a1"), plainDigest = QStringLiteral("b2");
+        const QList<UnmixableSound> backwards{
+            {QStringLiteral("Backwards"), UnmixableSoundReason::playsBackwards}};
+
+        MaterialsUnmixableSoundsReader reader;
+        QSignalSpy read(&reader, &MaterialsUnmixableSoundsReader::read);
+        QVERIFY(reader.sounds(backwardsDigest, retimed).isEmpty());
+        QVERIFY(read.wait());
+        QCOMPARE(reader.sounds(backwardsDigest, retimed), backwards);
+        QCOMPARE(read.size(), 1); // asked again, read once
+
+        // Gone before its read ends, and replaced before its read ends.
+        QVERIFY(reader.sounds(plainDigest, plain).isEmpty());
+        QVERIFY(reader.sounds(std::nullopt, std::nullopt).isEmpty());
+        QVERIFY(!read.wait(500));
+        QVERIFY(reader.sounds(std::nullopt, std::nullopt).isEmpty());
+        QVERIFY(reader.sounds(backwardsDigest, retimed).isEmpty());
+        QVERIFY(reader.sounds(plainDigest, plain).isEmpty());
+        QVERIFY(read.wait());
+        QVERIFY(reader.sounds(plainDigest, plain).isEmpty());
+        QVERIFY(!read.wait(500));
     }
 
     void stopsTheMediaSearch()

@@ -451,6 +451,32 @@ private Q_SLOTS:
         QCOMPARE(allSourcesFoundText(5, L::ru), QStringLiteral("Все исходники найдены: 5"));
         QCOMPARE(materialsCompleteMarkColors(TavlinTheme::dark).foreground, QStringLiteral("#7ab948"));
     }
+
+    // Each clip whose sound the mix leaves out is named, with why, in its own line in either language.
+    void namesTheSoundTheMixLeavesOut()
+    {
+        const QList<UnmixableSound> sounds{
+            {QStringLiteral("Backwards"), UnmixableSoundReason::playsBackwards},
+            {QStringLiteral("Ramp"), UnmixableSoundReason::changesSpeed}};
+        QCOMPARE(unmixableSoundsText({}, L::en), QString());
+        const QStringList english = unmixableSoundsText(sounds, L::en).split(u'\n');
+        QCOMPARE(english,
+                 (QStringList{
+                     QStringLiteral("Tavlin cannot mix the sound of the clip “Backwards” as the editor "
+                                    "plays it (it plays backwards), so it is left out of the mix."),
+                     QStringLiteral("Tavlin cannot mix the sound of the clip “Ramp” as the editor plays "
+                                    "it (its speed changes as it plays), so it is left out of the mix.")}));
+        const QStringList russian = unmixableSoundsText(sounds, L::ru).split(u'\n');
+        QCOMPARE(russian.size(), 2);
+        QVERIFY(russian[0].contains(QStringLiteral("«Backwards»")) &&
+                russian[0].contains(QStringLiteral("в обратную сторону")));
+        QVERIFY(russian[1].contains(QStringLiteral("«Ramp»")) &&
+                russian[1].contains(QStringLiteral("скорость")));
+        // A name holding a placeholder stays as it is.
+        QVERIFY(unmixableSoundsText(
+                    {{QStringLiteral("%2 take"), UnmixableSoundReason::nestedSequenceAtSpeed}}, L::en)
+                    .contains(QStringLiteral("“%2 take”")));
+    }
 };
 
 TAVLIN_TEST(MaterialsWorkflowPresentationTest)

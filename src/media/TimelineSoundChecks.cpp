@@ -1,0 +1,364 @@
+#include "media/TimelineSoundChecks.h"
+
+#include "media/TimelineXMLDocument.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <libxml/tree.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace tavlin {
+
+namespace {
+
+constexpr int deepestNesting = 16; // compound and multicam clips inside each other
+
+bool isNamed(xmlNodePtr node, const char *name)
+{
+    return node && node->type == XML_ELEMENT_NODE && xmlStrEqual(node->name, BAD_CAST name);
+}
+
+QString property(xmlNodePtr node, const char *name)
+{
+    xmlChar *value = xmlGetProp(node, BAD_CAST name);
+    if (!value)
+        return {};
+    QString text = QString::fromUtf8(reinterpret_cast<const char *>(value));
+    xmlFree(value);
+    return text;
+}
+
+QString textOf(xmlNodePtr node)
+{
+    if (!node)
+        return {};
+    xmlChar *content = xmlNodeGetContent(node);
+    QString text = QString::fromUtf8(reinterpret_cast<const char *>(content)).trimmed();
+    xmlFree(content);
+    return text;
+}
+
+xmlNodePtr childNamed(xmlNodePtr node, const char *name)
+{
+    for (xmlNodePtr child = node ? node->children : nullptr; child; child = child->next) {
+        if (isNamed(child, name))
+            return child;
+    }
+    return nullptr;
+}
+
+// The trimmed text along a path of child names.
+QString textAt(xmlNodePtr node, std::initializer_list<const char *> path)
+{
+    for (const char *step : path)
+        node = childNamed(node, step);
+    return textOf(node);
+}
+
+// "1001/30000s", "5s": seconds; nothing for anything else.
+std::optional<double> seconds(const QString &text)
+{
+    if (!text.endsWith(u's'))
+        return std::nullopt;
+    const QStringView body = QStringView(text).chopped(1);
+    const qsizetype slash = body.indexOf(u'/');
+    bool ok = false;
+    const double numerator = (slash < 0 ? body : body.first(slash)).toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    if (slash < 0)
+        return numerator;
+    const double denominator = body.sliced(slash + 1).toDouble(&ok);
+    return ok && denominator > 0 ? std::optional(numerator / denominator) : std::nullopt;
+}
+
+bool isClipKind(xmlNodePtr node)
+{
+    for (const char *kind :
+         {"asset-clip", "ref-clip", "mc-clip", "sync-clip", "clip", "audio", "video", "gap"}) {
+        if (isNamed(node, kind))
+            return true;
+    }
+    return false;
+}
+
+QString displayName(const QString &text)
+{
+    QString name = text;
+    name.replace(u'\\', u'/');
+    name = name.section(u'/', -1, -1, QString::SectionSkipEmpty).simplified();
+    return name.left(240);
+}
+
+class Findings
+{
+public:
+    void add(const QString &name, UnmixableSoundReason reason)
+    {
+        if (m_names.contains(name))
+            return;
+        m_names.insert(name);
+        m_found.append({name, reason});
+    }
+    QList<UnmixableSound> take() { return std::move(m_found); }
+
+private:
+    QSet<QString> m_names;
+    QList<UnmixableSound> m_found;
+};
+
+// FCPXML: a time map whose value runs back as its time runs on plays its contents backwards. The
+// walk follows what the editor plays: the active pick of an audition, the connected clips, the
+// compound clips' sequences and the sounding angle of a multicam clip.
+class FCPXMLWalk
+{
+public:
+    explicit FCPXMLWalk(xmlNodePtr root)
+    {
+        for (xmlNodePtr child = childNamed(root, "resources") ? childNamed(root, "resources")->children
+                                                              : nullptr;
+             child; child = child->next) {
+            if (isNamed(child, "asset") || isNamed(child, "media"))
+                m_resources.insert(property(child, "id"), child);
+        }
+    }
+
+    void item(xmlNodePtr node, int nesting)
+    {
+        if (nesting > deepestNesting)
+            return;
+        if (isNamed(node, "audition")) {
+            for (xmlNodePtr pick = node->children; pick; pick = pick->next) {
+                if (isClipKind(pick)) {
+                    item(pick, nesting);
+                    break;
+                }
+            }
+            return;
+        }
+        if (!isClipKind(node) && !isNamed(node, "spine") && !isNamed(node, "mc-angle"))
+            return;
+        if (isClipKind(node) && property(node, "enabled") != u"0" && playsBackwards(node))
+            m_findings.add(nameOf(node), UnmixableSoundReason::playsBackwards);
+        if (isNamed(node, "ref-clip") || isNamed(node, "mc-clip"))
+            contents(node, nesting);
+        for (xmlNodePtr child = node->children; child; child = child->next)
+            item(child, nesting);
+    }
+
+    QList<UnmixableSound> take() { return m_findings.take(); }
+
+private:
+    QString nameOf(xmlNodePtr node) const
+    {
+        QString name = property(node, "name");
+        if (name.isEmpty())
+            name = property(m_resources.value(property(node, "ref")), "name");
+        name = displayName(name);
+        return name.isEmpty() ? QString::fromUtf8(reinterpret_cast<const char *>(node->name)) : name;
+    }
+
+    static bool playsBackwards(xmlNodePtr node)
+    {
+        std::vector<std::pair<double, double>> points;
+        for (xmlNodePtr point = childNamed(node, "timeMap") ? childNamed(node, "timeMap")->children : nullptr;
+             point; point = point->next) {
+            const auto time = seconds(property(point, "time"));
+            const auto value = seconds(property(point, "value"));
+            if (isNamed(point, "timept") && time && value)
+                points.emplace_back(*time, *value);
+        }
+        std::stable_sort(points.begin(), points.end(),
+                         [](const auto &left, const auto &right) { return left.first < right.first; });
+        for (std::size_t k = 1; k < points.size(); ++k) {
+            if (points[k].first > points[k - 1].first && points[k].second < points[k - 1].second)
+                return true;
+        }
+        return false;
+    }
+
+    // A compound clip's sequence, or the angle a multicam clip sounds, each read once.
+    void contents(xmlNodePtr node, int nesting)
+    {
+        xmlNodePtr media = m_resources.value(property(node, "ref"));
+        if (!isNamed(media, "media"))
+            return;
+        QString key = property(node, "ref");
+        xmlNodePtr inner = nullptr;
+        if (isNamed(node, "ref-clip")) {
+            inner = childNamed(childNamed(media, "sequence"), "spine");
+        } else {
+            QString audio, both;
+            for (xmlNodePtr source = node->children; source; source = source->next) {
+                if (!isNamed(source, "mc-source"))
+                    continue;
+                const QString enable = property(source, "srcEnable");
+                if (enable == u"audio")
+                    audio = property(source, "angleID");
+                else if (enable.isEmpty() || enable == u"all")
+                    both = property(source, "angleID");
+            }
+            const QString angle = audio.isEmpty() ? both : audio;
+            key += u'\n' + angle;
+            for (xmlNodePtr each = childNamed(media, "multicam") ? childNamed(media, "multicam")->children
+                                                                 : nullptr;
+                 each && !angle.isEmpty(); each = each->next) {
+                if (isNamed(each, "mc-angle") && property(each, "angleID") == angle)
+                    inner = each;
+            }
+        }
+        if (!inner || m_read.contains(key))
+            return;
+        m_read.insert(key);
+        item(inner, nesting + 1);
+    }
+
+    QHash<QString, xmlNodePtr> m_resources;
+    QSet<QString> m_read;
+    Findings m_findings;
+};
+
+xmlNodePtr firstSequence(xmlNodePtr node)
+{
+    for (xmlNodePtr child = node->children; child; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE || isNamed(child, "clipitem") || isNamed(child, "file") ||
+            isNamed(child, "media"))
+            continue;
+        if (isNamed(child, "sequence"))
+            return child;
+        if (xmlNodePtr found = firstSequence(child))
+            return found;
+    }
+    return nullptr;
+}
+
+// A clip item's time remap effect: whether it has one, plays backwards, follows a speed curve, and
+// its speed.
+struct TimeRemap
+{
+    bool effect = false;
+    bool backwards = false;
+    bool varying = false;
+    double speed = 1;
+};
+
+TimeRemap timeRemapOf(xmlNodePtr clip)
+{
+    TimeRemap remap;
+    for (xmlNodePtr filter = clip ? clip->children : nullptr; filter; filter = filter->next) {
+        xmlNodePtr effect = isNamed(filter, "filter") ? childNamed(filter, "effect") : nullptr;
+        if (!effect || textAt(filter, {"enabled"}).toUpper() == u"FALSE" ||
+            (textAt(effect, {"effectid"}).toLower() != u"timeremap" &&
+             textAt(effect, {"name"}).toLower() != u"time remap"))
+            continue;
+        remap.effect = true;
+        for (xmlNodePtr parameter = effect->children; parameter; parameter = parameter->next) {
+            if (!isNamed(parameter, "parameter"))
+                continue;
+            const QString id = textAt(parameter, {"parameterid"}).toLower();
+            const QString value = textAt(parameter, {"value"}).toUpper();
+            bool ok = false;
+            if (id == u"speed") {
+                const double percent = value.toDouble(&ok);
+                if (ok) {
+                    remap.speed = percent / 100;
+                    remap.backwards = remap.backwards || percent < 0;
+                }
+            } else if (id == u"reverse") {
+                remap.backwards = remap.backwards || value == u"TRUE" || value == u"1";
+            } else if (id == u"variablespeed") {
+                remap.varying = value == u"TRUE" || value == u"1";
+            }
+        }
+    }
+    return remap;
+}
+
+// XMEML: a time remap effect that plays backwards or follows a speed curve, on a clip item of a
+// sound track the editor plays, or on the picture it is linked to when it has none of its own.
+QList<UnmixableSound> xmemlFindings(xmlNodePtr root)
+{
+    Findings findings;
+    xmlNodePtr sequence = firstSequence(root);
+    xmlNodePtr media = childNamed(sequence, "media");
+    QHash<QString, xmlNodePtr> clipItems;
+    for (const char *kind : {"video", "audio"}) {
+        for (xmlNodePtr track = childNamed(media, kind) ? childNamed(media, kind)->children : nullptr; track;
+             track = track->next) {
+            for (xmlNodePtr clip = isNamed(track, "track") ? track->children : nullptr; clip;
+                 clip = clip->next) {
+                if (isNamed(clip, "clipitem") && !property(clip, "id").isEmpty())
+                    clipItems.insert(property(clip, "id"), clip);
+            }
+        }
+    }
+    xmlNodePtr audio = childNamed(media, "audio");
+    for (xmlNodePtr track = audio ? audio->children : nullptr; track; track = track->next) {
+        if (!isNamed(track, "track") || textAt(track, {"enabled"}).toUpper() == u"FALSE")
+            continue;
+        for (xmlNodePtr clip = track->children; clip; clip = clip->next) {
+            if (!isNamed(clip, "clipitem") || textAt(clip, {"enabled"}).toUpper() == u"FALSE")
+                continue;
+            TimeRemap remap = timeRemapOf(clip);
+            for (xmlNodePtr link = clip->children; link && !remap.effect; link = link->next) {
+                if (!isNamed(link, "link"))
+                    continue;
+                QString linked = textAt(link, {"linkclipref"});
+                if (linked.isEmpty())
+                    linked = property(link, "linkclipref");
+                const QString kind = textAt(link, {"mediatype"});
+                if (kind.isEmpty() || kind == u"video")
+                    if (const TimeRemap theirs = timeRemapOf(clipItems.value(linked)); theirs.effect)
+                        remap = theirs;
+            }
+            QString name = displayName(textAt(clip, {"name"}));
+            if (name.isEmpty())
+                name = QStringLiteral("Clip");
+            if (remap.backwards)
+                findings.add(name, UnmixableSoundReason::playsBackwards);
+            else if (remap.varying)
+                findings.add(name, UnmixableSoundReason::changesSpeed);
+            else if (remap.speed != 1 && remap.speed > 0 && childNamed(clip, "sequence") &&
+                     !childNamed(clip, "file"))
+                findings.add(name, UnmixableSoundReason::nestedSequenceAtSpeed);
+        }
+    }
+    return findings.take();
+}
+
+} // namespace
+
+QList<UnmixableSound> unmixableSounds(const QByteArray &xml)
+{
+    const auto document = TimelineXMLDocument::parse(xml);
+    if (!document)
+        return {};
+    xmlNodePtr root = xmlDocGetRootElement(document->get());
+    if (isNamed(root, "xmeml"))
+        return xmemlFindings(root);
+    if (!isNamed(root, "fcpxml"))
+        return {};
+    xmlNodePtr project = nullptr;
+    const auto findProject = [&](auto &&self, xmlNodePtr node) -> void {
+        for (xmlNodePtr child = node->children; child && !project; child = child->next) {
+            if (isNamed(child, "resources"))
+                continue;
+            if (isNamed(child, "project"))
+                project = child;
+            else if (child->type == XML_ELEMENT_NODE)
+                self(self, child);
+        }
+    };
+    findProject(findProject, root);
+    xmlNodePtr spine = childNamed(childNamed(project, "sequence"), "spine");
+    if (!spine)
+        return {};
+    FCPXMLWalk walk(root);
+    walk.item(spine, 0);
+    return walk.take();
+}
+
+} // namespace tavlin

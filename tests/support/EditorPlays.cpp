@@ -1,0 +1,100 @@
+#include "support/EditorPlays.h"
+
+#include "support/TestPaths.h"
+
+using namespace Qt::StringLiterals;
+
+namespace tavlin::test {
+
+const QList<EditorPlays> &editorPlays()
+{
+    static const QList<EditorPlays> table{
+        // The active pick of an audition plays, the alternatives do not; a connected audition too.
+        {u"audition.fcpxml"_s,
+         u"Audition"_s,
+         25,
+         10,
+         {{u"host.wav"_s, 0, 3, 2},
+          {u"take-2.wav"_s, 3, 7, 4},
+          {u"host.wav"_s, 7, 10, 10},
+          {u"take-3.wav"_s, 8, 9, 12}},
+         {},
+         4},
+        // L and J cuts: the sound runs past the picture's cut, or starts before it; a clip's sound
+        // may also be shorter than its picture.
+        {u"split-edits.fcpxml"_s,
+         u"Split edits"_s,
+         25,
+         15,
+         {{u"question.mov"_s, 0, 5, 10},
+          {u"answer.mov"_s, 3, 8, 19},
+          {u"question.mov"_s, 9, 11, 3},
+          {u"room.wav"_s, 11, 15, 4}},
+         {},
+         4},
+        // The sound angle apart from the picture angle, a split edit of a multicam clip, multicam
+        // clips connected to a gap, and one whose angle has no sound.
+        {u"multicam-angles.fcpxml"_s,
+         u"Multicam angles"_s,
+         25,
+         14,
+         {{u"lavalier.wav"_s, 0, 4, 4}, {u"camera-a.mov"_s, 3, 7, 9}, {u"lavalier.wav"_s, 8, 13, 19}},
+         {},
+         4},
+        // Clips connected to a gap that starts at an hour, and clips connected to connected clips.
+        {u"connected.fcpxml"_s,
+         u"Connected clips"_s,
+         25,
+         10,
+         {{u"voice.wav"_s, 1, 5, 5},
+          {u"effects.wav"_s, 3, 4, 2},
+          {u"music.wav"_s, 6, 10, 10},
+          {u"voice.wav"_s, 7, 9, 20},
+          {u"effects.wav"_s, 8, 9, 8}},
+         {},
+         5},
+        // 25 fps media in a 24 fps sequence: conformed clips play their frames at the sequence's
+        // rate, 24/25 of their speed, the first to its medium's last frame; one that is not
+        // conformed plays at its own.
+        {u"conform-rate.fcpxml"_s,
+         u"Conformed rates"_s,
+         24,
+         12,
+         {{u"street.mov"_s, 0, 5, 2, 0.96}, {u"market.mov"_s, 5, 8, 1}, {u"market.mov"_s, 8, 12, 10, 0.96}},
+         {},
+         3},
+        // Retimed clips: slow, fast, a ramp with a hold (silent while it holds) and one played
+        // backwards, whose sound no mix here plays as the editor does.
+        {u"retime.fcpxml"_s,
+         u"Retimed clips"_s,
+         25,
+         13,
+         {{u"talk.wav"_s, 0, 4, 10, 0.5},
+          {u"talk.wav"_s, 4, 7, 4, 2},
+          {u"talk.wav"_s, 7, 9, 20},
+          {u"talk.wav"_s, 10, 11, 22, 2}},
+         {u"Backwards"_s},
+         4},
+        // Speed effects of XMEML clip items: in and out points in the medium's own frames; a sound
+        // clip item without an effect of its own takes the speed of the picture it is linked to.
+        {u"xmeml-speed.xml"_s,
+         u"Speed changes"_s,
+         25,
+         15,
+         {{u"interview.wav"_s, 0, 4, 10, 0.5},
+          {u"interview.wav"_s, 4, 7, 4, 2},
+          {u"interview.wav"_s, 7, 9, 20},
+          {u"interview.wav"_s, 11, 13, 32},
+          {u"interview.wav"_s, 13, 15, 36, 0.5}},
+         {u"Backwards"_s},
+         7},
+    };
+    return table;
+}
+
+QString editorPlaysPath(const EditorPlays &plays)
+{
+    return fixturePath(u"timelines/structures/"_s + plays.fixture);
+}
+
+} // namespace tavlin::test

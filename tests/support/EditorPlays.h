@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+
+// What the editor plays of the small timelines in tests/fixtures/timelines/structures: one table
+// that every reader of a timeline answers to (the local overview, the mix plan, the sanitizer, the
+// stand-in's preview and exports, the fixture road).
+namespace tavlin::test {
+
+// One stretch of the sequence that sounds one medium.
+struct PlayedStretch
+{
+    QString medium; // the medium's file name
+    double at = 0;  // seconds on the sequence, from its first frame
+    double end = 0;
+    double in = 0;    // seconds into the medium where the stretch begins, from its first sample
+    double speed = 1; // seconds of the medium played per second of the sequence
+
+    double out() const { return in + (end - at) * speed; }
+};
+
+struct EditorPlays
+{
+    QString fixture; // relative to tests/fixtures/timelines/structures
+    QString sequenceName;
+    int timebase = 25;
+    double durationSeconds = 0;
+    // Every stretch the editor sounds, by its start.
+    QList<PlayedStretch> heard;
+    // Clips the editor sounds in a way no mix of this system can reproduce, by name.
+    QStringList notMixable;
+    // Items the overview draws: every clip the editor shows or sounds, once.
+    int items = 0;
+};
+
+const QList<EditorPlays> &editorPlays();
+
+// The fixture's full path.
+QString editorPlaysPath(const EditorPlays &plays);
+
+} // namespace tavlin::test
+
+Q_DECLARE_METATYPE(tavlin::test::EditorPlays)
