@@ -167,16 +167,25 @@ QString sourcePointsFault(const QByteArray &body, const QString &dialect, const 
     const auto points = firstSourcePoints(body, dialect);
     if (points.size() != beatStarts.size())
         return u"%1 beats start a clip, expected %2"_s.arg(points.size()).arg(beatStarts.size());
+    const QString a = identityOf(locatorByAssetID, u"interview-a.mov"_s);
+    const QString b = identityOf(locatorByAssetID, u"interview-b.mov"_s);
     for (qsizetype k = 0; k < beatStarts.size(); ++k) {
-        const double from = std::max(0.0, beatStarts[k] - buffer);
-        const bool onA = from < double(half);
-        const QString identity =
-            identityOf(locatorByAssetID, onA ? u"interview-a.mov"_s : u"interview-b.mov"_s);
-        const double expected = onA ? 10 + from : 5 + (from - double(half));
-        if (points[k].first != identity)
-            return u"beat %1 starts in %2, expected %3"_s.arg(k).arg(points[k].first, identity);
-        if (std::abs(points[k].second - expected) > 1 / xmemlFps)
-            return u"beat %1: %2 s, expected %3 s"_s.arg(k).arg(points[k].second).arg(expected);
+        // Where the first clip starts, as a time in the mix: within the beat's head, which a
+        // neighbouring beat's tail may have shortened, never before it nor after the words start.
+        const auto &[medium, point] = points[k];
+        if (medium != a && medium != b)
+            return u"beat %1 starts in %2, which is neither medium"_s.arg(k).arg(medium);
+        const double mix = medium == a ? point - 10 : point - 5 + double(half);
+        if (medium == a ? mix >= double(half) : mix < double(half))
+            return u"beat %1 starts in %2 at %3 s, which that medium does not play there"_s.arg(k)
+                .arg(medium)
+                .arg(point);
+        const double earliest = std::max(0.0, beatStarts[k] - buffer);
+        if (mix < earliest - 1 / xmemlFps || mix > beatStarts[k] + 1 / xmemlFps)
+            return u"beat %1 starts at %2 s of the mix, outside %3 to %4 s"_s.arg(k)
+                .arg(mix)
+                .arg(earliest)
+                .arg(beatStarts[k]);
     }
     return {};
 }

@@ -23,9 +23,10 @@ QString identityOf(const QHash<QString, QString> &locatorByAssetID, const QStrin
 // and which medium that is, in beat order.
 QList<std::pair<QString, double>> firstSourcePoints(const QByteArray &document, const QString &dialect);
 
-// Checks that every beat of a narrative export of editorTimeline() starts in the medium, and at
-// the point, that plays its time in the mix (`beatStarts`, less `buffer`); `dialect` is the
-// export's own. Empty when it holds, else what failed.
+// Checks that every beat of a narrative export of editorTimeline() starts in a medium at a point
+// that plays a time of the mix within the beat's head: from its start (`beatStarts`) less
+// `buffer` to its start, the head of a beat whose neighbour's tail meets it being shorter;
+// `dialect` is the export's own. Empty when it holds, else what failed.
 QString sourcePointsFault(const QByteArray &body, const QString &dialect, const QList<double> &beatStarts,
                           double buffer, qint64 half, const QHash<QString, QString> &locatorByAssetID);
 
