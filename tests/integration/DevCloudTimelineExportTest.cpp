@@ -680,6 +680,14 @@ private Q_SLOTS:
         QCOMPARE(records.first(), exportTimecode(firstBeat[u"start_time"_s].toDouble(), rate, start));
         QCOMPARE(records.last(), exportTimecode(firstBeat[u"end_time"_s].toDouble(), rate, start));
 
+        // The plain text names the beats' places on the uploaded sequence.
+        const auto text = get(u"/export/markers"_s, storyQuery + u"&format=text"_s);
+        QCOMPARE(text.status, 200);
+        const QStringList textLines = QString::fromUtf8(text.body).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(textLines.size(), beats.size());
+        for (const QString &line : textLines)
+            QVERIFY2(line.startsWith(u"01:0"_s), qPrintable(line));
+
         // Captions: every beat's words, in the story's order, on the story's own timeline from its
         // first timecode.
         const auto srt = get(u"/export/markers"_s, storyQuery + u"&format=srt"_s);

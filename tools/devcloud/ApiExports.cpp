@@ -274,9 +274,7 @@ HttpReply Api::markers(Call &call)
         return story.error();
     const auto title = story->value(QStringLiteral("title")).toString();
     const auto beats = story->value(QStringLiteral("beats")).toArray();
-    if (format == "text")
-        return sideFile(title, beats);
-    if (format == "edl" || format == "fcpx-titles" || format == "srt") {
+    if (format == "edl" || format == "fcpx-titles" || format == "srt" || format == "text") {
         // Without an uploaded timeline the beats stand on the mix alone.
         const QString mix = call.file.value(QStringLiteral("filename")).toString();
         Timeline timeline;
@@ -292,6 +290,9 @@ HttpReply Api::markers(Call &call)
                 end = std::max(end, beat.toObject().value(QStringLiteral("end_time")).toDouble());
             timeline = mixTimeline(mix, end, *fps);
         }
+        // The beats' times on the uploaded sequence, from its first timecode.
+        if (format == "text")
+            return sideFile(title, beats, timeline.origin);
         if (format == "srt") {
             // Captions follow the story's cut, with the head and tail the narrative timeline has.
             Validation bufferValidation;
@@ -324,8 +325,8 @@ HttpReply Api::markers(Call &call)
     return bytes(out, "text/csv", attachmentName(title, ".csv"));
 }
 
-// The plain text of a story's beats, with their times in the mix.
-HttpReply Api::sideFile(const QString &title, const QJsonArray &beats)
+// The plain text of a story's beats, with their times on the sequence the mix was made of.
+HttpReply Api::sideFile(const QString &title, const QJsonArray &beats, double origin)
 {
     const auto clock = [](double seconds) {
         const qint64 ms = std::llround(std::max(0.0, seconds) * 1000);
@@ -338,7 +339,7 @@ HttpReply Api::sideFile(const QString &title, const QJsonArray &beats)
     QString out;
     for (const auto &value : beats) {
         const auto beat = value.toObject();
-        const double start = beat.value(QStringLiteral("start_time")).toDouble();
+        const double start = origin + beat.value(QStringLiteral("start_time")).toDouble();
         const auto speaker = beat.value(QStringLiteral("speaker")).toString();
         const auto text = beat.value(QStringLiteral("text")).toString();
         out += QStringLiteral("%1 %2: %3\n").arg(clock(start), speaker, text);
