@@ -149,18 +149,6 @@ QByteArray interviewTimeline(const Interview &shape, const InterviewCuts &cuts, 
         .toUtf8();
 }
 
-std::optional<double> rationalSeconds(const QString &text)
-{
-    if (!text.endsWith(u's'))
-        return std::nullopt;
-    const QStringList parts = text.chopped(1).split(u'/');
-    bool ok = false;
-    double value = parts.value(0).toDouble(&ok);
-    if (ok && parts.size() == 2)
-        value /= parts[1].toDouble(&ok);
-    return ok ? std::optional(value) : std::nullopt;
-}
-
 // One piece of a narrative export: a stretch of one medium, in seconds from its first sample.
 struct Played
 {

@@ -23,19 +23,19 @@ namespace {
 // The frame rate of the interchange timelines the editor timeline and the exports are made at.
 constexpr double xmemlFps = 25;
 
-std::optional<double> seconds(const QString &rational)
+} // namespace
+
+std::optional<double> rationalSeconds(const QString &text)
 {
-    if (!rational.endsWith(u's'))
+    if (!text.endsWith(u's'))
         return std::nullopt;
-    const QStringList parts = rational.chopped(1).split(u'/');
+    const QStringList parts = text.chopped(1).split(u'/');
     bool ok = false;
     double value = parts.value(0).toDouble(&ok);
-    if (parts.size() == 2)
-        value /= parts[1].toDouble();
+    if (ok && parts.size() == 2)
+        value /= parts[1].toDouble(&ok);
     return ok ? std::optional(value) : std::nullopt;
 }
-
-} // namespace
 
 QByteArray editorTimeline(const QString &dialect, const QString &folder, qint64 half)
 {
@@ -106,14 +106,16 @@ QList<std::pair<QString, double>> firstSourcePoints(const QByteArray &document, 
             if (dialect == u"fcpxml"_s) {
                 if (element == u"asset"_s) {
                     fileID = attributes.value(u"id"_s).toString();
-                    assets[fileID].second = seconds(attributes.value(u"start"_s).toString()).value_or(0);
+                    assets[fileID].second =
+                        rationalSeconds(attributes.value(u"start"_s).toString()).value_or(0);
                 }
                 if (element == u"media-rep"_s)
                     assets[fileID].first = attributes.value(u"src"_s).toString();
                 if (element == u"asset-clip"_s) {
                     const auto asset = assets.value(attributes.value(u"ref"_s).toString());
                     clipSource = asset.first;
-                    clipStart = seconds(attributes.value(u"start"_s).toString()).value_or(-1) - asset.second;
+                    clipStart =
+                        rationalSeconds(attributes.value(u"start"_s).toString()).value_or(-1) - asset.second;
                 }
                 if (element == u"marker"_s)
                     points.append({clipSource, clipStart});

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <utility>
 
 namespace tavlin::test {
@@ -15,6 +16,9 @@ namespace tavlin::test {
 // medium under `folder`: A from 10 s into a medium whose timecode starts at one hour, B from 5 s
 // into one that starts at zero. Each clip lasts `half` seconds. `dialect` is "fcpxml" or "xmeml".
 QByteArray editorTimeline(const QString &dialect, const QString &folder, qint64 half);
+
+// FCPXML rational time text ("1001/30000s", "5s") in seconds; nothing when it is not one.
+std::optional<double> rationalSeconds(const QString &text);
 
 // The asset identity the sanitizer gave the medium whose local locator ends with `name`.
 QString identityOf(const QHash<QString, QString> &locatorByAssetID, const QString &name);
