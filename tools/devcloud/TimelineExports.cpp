@@ -215,14 +215,15 @@ std::vector<BeatRange> beatRanges(const Timeline &timeline, const NarrativeReque
                                   const Frames &frames)
 {
     std::vector<BeatRange> ranges;
-    const qint64 buffer = frames.count(request.buffer);
     for (const ExportBeat &beat : request.beats) {
         BeatRange range;
         range.wordsFrom = std::max<qint64>(0, frames.count(beat.start));
         range.wordsTo = std::max(range.wordsFrom, frames.count(beat.end));
         const qint64 last = std::max(frames.count(timeline.durationSeconds), range.wordsTo);
-        range.from = std::max<qint64>(0, range.wordsFrom - buffer);
-        range.to = std::min(last, range.wordsTo + buffer);
+        // Times first, then frames: a buffer that is no whole number of frames does not grow.
+        range.from =
+            std::min(range.wordsFrom, std::max<qint64>(0, frames.count(beat.start - request.buffer)));
+        range.to = std::max(range.wordsTo, std::min(last, frames.count(beat.end + request.buffer)));
         ranges.push_back(range);
     }
     std::vector<std::size_t> order(ranges.size());
