@@ -75,11 +75,7 @@ struct StoryRoad
 const QStringList storiesNotAlwaysExported{u"xmeml/premiere_example.xml"_s};
 
 // Exports whose story is known not to reach the editor as the timeline plays it.
-const QHash<QString, QString> knownExportFaults{
-    {u"fcpxml/24With25Media.fcpxml"_s,
-     u"rate-conformed clips (25 fps media on a 24 fps sequence) are read, mixed and exported as if they "
-     u"played at their own speed, so the exported clip asks for more of its medium than there is"_s},
-};
+const QHash<QString, QString> knownExportFaults{};
 
 // The head and tail buffer the export stage shows: "Off", "0.5 s".
 double shownBuffer(TavlinApp &app)
