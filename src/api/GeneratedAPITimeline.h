@@ -128,6 +128,10 @@ struct XmlParsePreviewResponse
     QList<XmlPreviewClipResponse> clips;
     QList<XmlPreviewSourceFileResponse> sourceFiles;
     QStringList parseWarnings;
+    // The sequence's first timecode in its own frames and its drop-frame flag, when the service
+    // reads them.
+    std::optional<qint64> sequenceTimecodeFrame;
+    std::optional<bool> sequenceTimecodeDropFrame;
 
     bool operator==(const XmlParsePreviewResponse &) const = default;
     static constexpr auto fields()
@@ -144,6 +148,8 @@ struct XmlParsePreviewResponse
             coding::required("clips", &R::clips),
             coding::required("source_files", &R::sourceFiles),
             coding::required("parse_warnings", &R::parseWarnings),
+            coding::optional("sequence_tc_frame", &R::sequenceTimecodeFrame),
+            coding::optional("sequence_tc_drop_frame", &R::sequenceTimecodeDropFrame),
         };
     }
 };

@@ -127,6 +127,10 @@ struct TimelinePreviewResponse
     QList<TimelinePreviewClip> clips;
     QList<TimelinePreviewSourceFile> sourceFiles;
     QStringList parseWarnings;
+    // The sequence's first timecode as a count of its own frames, and whether it counts
+    // drop-frame; absent when the reading does not say.
+    std::optional<qint64> sequenceTimecodeFrame;
+    std::optional<bool> sequenceTimecodeDropFrame;
 
     bool operator==(const TimelinePreviewResponse &) const = default;
     static constexpr auto fields()
@@ -143,6 +147,8 @@ struct TimelinePreviewResponse
             coding::required("clips", &R::clips),
             coding::required("source_files", &R::sourceFiles),
             coding::required("parse_warnings", &R::parseWarnings),
+            coding::optional("sequence_tc_frame", &R::sequenceTimecodeFrame),
+            coding::optional("sequence_tc_drop_frame", &R::sequenceTimecodeDropFrame),
         };
     }
 };

@@ -366,13 +366,16 @@ bool FCPXMLStructureValidator::acceptsXMEML(TimelineDeliveryTarget target) const
         clipsByID.insert(*clip.id, &clip);
         anyLink = anyLink || !clip.links.isEmpty();
     }
-    if (videoClips.isEmpty() || !anyAudio)
+    if (!anyAudio)
         return false;
 
     if (target == TimelineDeliveryTarget::resolve)
         return !anyLink;
     if (target != TimelineDeliveryTarget::premiere)
         return false;
+    // A timeline of sound alone has no picture to link; links are only asked of one with picture.
+    if (videoClips.isEmpty())
+        return true;
 
     bool anyVideoLink = false;
     for (const XMEMLClipRecord *video : std::as_const(videoClips)) {

@@ -210,6 +210,12 @@ QString displayName(const QString &text)
     return name;
 }
 
+void setSourceIn(TimelinePreviewClip &clip, qint64 inFrames)
+{
+    clip.inFrames = inFrames;
+    clip.outFrames = inFrames + clip.durationFrames;
+}
+
 TimelinePreviewClip makeClip(qsizetype index, QString name, QString trackType, qint64 trackIndex,
                              qint64 startFrames, qint64 endFrames)
 {
@@ -310,8 +316,13 @@ Result<TimelinePreviewResponse> readXMEML(const Node &root, const std::stop_toke
                 if (!nameNode)
                     return std::unexpected(nameNode.error());
                 QString name = displayName(*nameNode ? (*nameNode)->text : QString());
-                clips.append(
-                    makeClip(clips.size(), std::move(name), kind, trackIndex, startFrames, endFrames));
+                TimelinePreviewClip clip =
+                    makeClip(clips.size(), std::move(name), kind, trackIndex, startFrames, endFrames);
+                // Where the clip starts in its medium; an unreadable point reads as its start.
+                const auto inNode = singleChild(item, u"in");
+                if (inNode && *inNode && startFrames >= 0)
+                    setSourceIn(clip, frameCount((*inNode)->text).value_or(0));
+                clips.append(std::move(clip));
             }
         }
     }
@@ -334,6 +345,18 @@ Result<TimelinePreviewResponse> readXMEML(const Node &root, const std::stop_toke
         return std::unexpected(sequenceName.error());
     response.sequenceName = *sequenceName ? displayName((*sequenceName)->text) : fallbackName;
     response.clips = std::move(clips);
+    // The sequence's first timecode; one that cannot be read leaves the overview without it.
+    if (const auto timecode = singleChild(seq, u"timecode"); timecode && *timecode) {
+        const auto frame = singleChild(**timecode, u"frame");
+        if (frame && *frame) {
+            if (const auto count = frameCount((*frame)->text)) {
+                response.sequenceTimecodeFrame = *count;
+                const auto format = singleChild(**timecode, u"displayformat");
+                response.sequenceTimecodeDropFrame =
+                    format && *format && (*format)->text.trimmed().toUpper() == u"DF";
+            }
+        }
+    }
     return response;
 }
 
@@ -370,6 +393,7 @@ private:
     Result<void> indexResources(const Node &root);
     Result<void> readItem(const Node &node, qint64 lane, double offset);
     Result<void> readConnected(const Node &node, double offset);
+    qint64 sourceInFrames(const Node &node, const Node *asset) const;
 
     std::stop_token m_stop;
     QHash<QString, const Node *> m_formats;
@@ -474,6 +498,14 @@ Result<TimelinePreviewResponse> FCPXMLReading::read(const Node &root)
     response.durationFrames = *durationFrames;
     response.durationSeconds = static_cast<double>(*durationFrames) / m_rate;
     response.clips = std::move(m_clips);
+    if (const std::optional<QString> tcStart = seq.attribute(u"tcStart")) {
+        const auto seconds = timeSeconds(*tcStart);
+        const auto frames = seconds ? secondsToFrames(*seconds, m_rate) : Result<qint64>();
+        if (seconds && frames) {
+            response.sequenceTimecodeFrame = *frames;
+            response.sequenceTimecodeDropFrame = seq.attribute(u"tcFormat") == u"DF";
+        }
+    }
     return response;
 }
 
@@ -529,8 +561,11 @@ Result<void> FCPXMLReading::readItem(const Node &node, qint64 lane, double offse
         std::optional<QString> name = node.attribute(u"name");
         if (!name && asset)
             name = asset->attribute(u"name");
-        m_clips.append(makeClip(m_clips.size(), displayName(name.value_or(node.name)), std::move(trackType),
-                                std::max<qint64>(1, index), *startFrames, *endFrames));
+        TimelinePreviewClip clip =
+            makeClip(m_clips.size(), displayName(name.value_or(node.name)), std::move(trackType),
+                     std::max<qint64>(1, index), *startFrames, *endFrames);
+        setSourceIn(clip, sourceInFrames(node, asset));
+        m_clips.append(std::move(clip));
     }
 
     if (const auto connected = readConnected(node, offset); !connected)
@@ -540,6 +575,18 @@ Result<void> FCPXMLReading::readItem(const Node &node, qint64 lane, double offse
             return std::unexpected(Failure::ambiguous);
     }
     return {};
+}
+
+// Where an item starts in its medium, from the medium's first frame: its start less the asset's.
+// Unreadable times read as the medium's first frame.
+qint64 FCPXMLReading::sourceInFrames(const Node &node, const Node *asset) const
+{
+    const auto seconds = [](const std::optional<QString> &text) {
+        return text ? timeSeconds(*text).value_or(0.0) : 0.0;
+    };
+    const double into =
+        seconds(node.attribute(u"start")) - (asset ? seconds(asset->attribute(u"start")) : 0.0);
+    return secondsToFrames(std::max(0.0, into), m_rate).value_or(0);
 }
 
 Result<void> FCPXMLReading::readConnected(const Node &node, double offset)

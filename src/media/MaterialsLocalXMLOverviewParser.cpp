@@ -19,14 +19,15 @@ namespace tavlin::MaterialsLocalXMLOverviewParser {
 
 namespace {
 
-const std::array<QString, 10> &retainedAttributes()
+const std::array<QString, 12> &retainedAttributes()
 {
-    static const std::array<QString, 10> names{
+    static const std::array<QString, 12> names{
         QStringLiteral("id"),       QStringLiteral("name"),
         QStringLiteral("format"),   QStringLiteral("frameDuration"),
         QStringLiteral("duration"), QStringLiteral("offset"),
         QStringLiteral("start"),    QStringLiteral("lane"),
         QStringLiteral("ref"),      QStringLiteral("hasVideo"),
+        QStringLiteral("tcStart"),  QStringLiteral("tcFormat"),
     };
     return names;
 }
@@ -34,7 +35,8 @@ const std::array<QString, 10> &retainedAttributes()
 bool isTextElement(QStringView name)
 {
     return name == u"name" || name == u"timebase" || name == u"ntsc" || name == u"duration" ||
-           name == u"start" || name == u"end";
+           name == u"start" || name == u"end" || name == u"in" || name == u"frame" ||
+           name == u"displayformat";
 }
 
 char overviewAsciiLower(char c)

@@ -64,7 +64,8 @@ bool isValidSourceFile(const TimelinePreviewSnapshotSourceFile &source)
     if (!isNotNegative(source.durationFrames) || !isNotNegative(source.sourceTimecodeFrame) ||
         !isNotNegative(source.videoWidth) || !isNotNegative(source.videoHeight))
         return false;
-    if (source.videoTimebase && (*source.videoTimebase < 1 || *source.videoTimebase > snapshotHighestTimebase))
+    if (source.videoTimebase &&
+        (*source.videoTimebase < 1 || *source.videoTimebase > snapshotHighestTimebase))
         return false;
     if (source.audioChannelCount < 0 || source.audioSampleRate < 0 || source.audioDepth < 0)
         return false;
@@ -92,6 +93,8 @@ bool isValidContent(const TimelinePreviewSnapshotResponse &response)
         (!std::isfinite(*response.fps) || *response.fps <= 0 || *response.fps > snapshotHighestFrameRate))
         return false;
     if (!isToken(response.dialect) || !isSafeSnapshotText(response.sequenceName))
+        return false;
+    if (!isNotNegative(response.sequenceTimecodeFrame))
         return false;
     for (const TimelinePreviewSnapshotClip &clip : response.clips) {
         if (!isValidClip(clip))
@@ -138,6 +141,8 @@ TimelinePreviewSnapshotResponse::fromResponse(const TimelinePreviewResponse &res
         if (isSafeSnapshotText(warning))
             stored.parseWarnings.append(warning);
     }
+    stored.sequenceTimecodeFrame = response.sequenceTimecodeFrame;
+    stored.sequenceTimecodeDropFrame = response.sequenceTimecodeDropFrame;
     return stored;
 }
 
@@ -165,6 +170,8 @@ TimelinePreviewResponse TimelinePreviewSnapshotResponse::toResponse() const
                                      s.audioSampleRate, s.audioDepth});
     }
     response.parseWarnings = parseWarnings;
+    response.sequenceTimecodeFrame = sequenceTimecodeFrame;
+    response.sequenceTimecodeDropFrame = sequenceTimecodeDropFrame;
     return response;
 }
 

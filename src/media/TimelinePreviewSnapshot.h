@@ -111,6 +111,8 @@ struct TimelinePreviewSnapshotResponse
     QList<TimelinePreviewSnapshotClip> clips;
     QList<TimelinePreviewSnapshotSourceFile> sourceFiles;
     QStringList parseWarnings;
+    std::optional<qint64> sequenceTimecodeFrame;
+    std::optional<bool> sequenceTimecodeDropFrame;
 
     // The stored form: source paths left out, parse warnings that are not safe text dropped.
     // Other unsafe texts stay, for the validation to refuse.
@@ -133,6 +135,8 @@ struct TimelinePreviewSnapshotResponse
             coding::required("clips", &R::clips),
             coding::required("sourceFiles", &R::sourceFiles),
             coding::required("parseWarnings", &R::parseWarnings),
+            coding::optional("sequenceTimecodeFrame", &R::sequenceTimecodeFrame),
+            coding::optional("sequenceTimecodeDropFrame", &R::sequenceTimecodeDropFrame),
         };
     }
 };

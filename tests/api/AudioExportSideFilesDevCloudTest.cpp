@@ -66,6 +66,7 @@ private slots:
                                                 QStringLiteral("audio/mp4"), QByteArray(200'000, '\x5a'));
         QVERIFY(!file.isEmpty());
         QVERIFY(cloud_->waitForProcessing(token_.toUtf8(), project, file));
+        QVERIFY(!cloud_->generateStory(token_.toUtf8(), project, file).isEmpty());
         project_ = QUuid(project);
         file_ = QUuid(file);
     }

@@ -1,7 +1,7 @@
 #include "api/GeneratedAPITimeline.h"
 
-#include "support/TestRegistry.h"
 #include "RecordTestSupport.h"
+#include "support/TestRegistry.h"
 
 #include <QHash>
 #include <QTest>
@@ -237,10 +237,20 @@ private Q_SLOTS:
             48000,
             16};
         XmlParsePreviewResponse preview{u"fcpxml"_s, u"Main"_s,  30,     true,     29.97002997002997,
-                                        largest,     1e9 + 0.25, {clip}, {source}, {u"w1"_s, u"w2"_s}};
+                                        largest,     1e9 + 0.25, {clip}, {source}, {u"w1"_s, u"w2"_s},
+                                        107892,      true};
         const QByteArray json = coding::encodeJSON(preview).value();
         QVERIFY(json.contains(R"("start_frames":-9223372036854775808)"));
+        QVERIFY(json.contains(R"("sequence_tc_frame":107892)"));
+        QVERIFY(json.contains(R"("sequence_tc_drop_frame":true)"));
         QCOMPARE(coding::decodeJSON<XmlParsePreviewResponse>(json).value(), preview);
+        // A service that does not read the sequence's start leaves both keys out.
+        XmlParsePreviewResponse unstarted = preview;
+        unstarted.sequenceTimecodeFrame.reset();
+        unstarted.sequenceTimecodeDropFrame.reset();
+        const QByteArray withoutStart = coding::encodeJSON(unstarted).value();
+        QVERIFY(!withoutStart.contains("sequence_tc_"));
+        QCOMPARE(coding::decodeJSON<XmlParsePreviewResponse>(withoutStart).value(), unstarted);
         // A nullable value left empty is written without its key, so the reply does not read back.
         preview.sequenceName.reset();
         QCOMPARE(failureDecoding(u"preview"_s, coding::encodeJSON(preview).value()),

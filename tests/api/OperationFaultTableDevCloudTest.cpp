@@ -179,6 +179,7 @@ private Q_SLOTS:
                                                 QStringLiteral("audio/mp4"), QByteArray(4096, 'f'));
         QVERIFY(!file.isEmpty());
         QVERIFY(cloud_->waitForProcessing(cloud_->accessToken(), project, file));
+        QVERIFY(!cloud_->generateStory(cloud_->accessToken(), project, file).isEmpty());
         c.project = QUuid::fromString(project);
         c.file = QUuid::fromString(file);
         const auto versions = QCoro::waitFor(stories(c.client, c.project, c.file, c.token, {}));

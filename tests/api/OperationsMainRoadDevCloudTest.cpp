@@ -86,6 +86,12 @@ private slots:
         QCOMPARE(heard.fileID, reservation.fileID);
         QVERIFY(heard.segments.size() >= 2);
 
+        // A new file holds no story until one is generated.
+        QVERIFY(value(stories(client_, project.id, reservation.fileID, token, {})).isEmpty());
+        QVERIFY(!cloud_
+                     ->generateStory(token.toUtf8(), project.id.toString(QUuid::WithoutBraces),
+                                     reservation.fileID.toString(QUuid::WithoutBraces))
+                     .isEmpty());
         const auto versions = value(stories(client_, project.id, reservation.fileID, token, {}));
         QVERIFY(!versions.isEmpty());
         const auto detail =

@@ -42,6 +42,7 @@ private Q_SLOTS:
                                                     QStringLiteral("audio/mp4"), QByteArray(50'000, '\x5a'));
         QVERIFY(!fileText.isEmpty());
         QVERIFY(cloud_->waitForProcessing(token, projectText, fileText));
+        QVERIFY(!cloud_->generateStory(token, projectText, fileText).isEmpty());
         const QUuid project(projectText);
         const QUuid file(fileText);
         const QString bearer = QString::fromUtf8(token);

@@ -44,6 +44,7 @@ private Q_SLOTS:
                                                 QStringLiteral("audio/mp4"), QByteArray(120'000, '\x5a'));
         QVERIFY(!file.isEmpty());
         QVERIFY(cloud_->waitForProcessing(token, project, file));
+        QVERIFY(!cloud_->generateStory(token, project, file).isEmpty());
         project_ = QUuid(project);
         file_ = QUuid(file);
     }

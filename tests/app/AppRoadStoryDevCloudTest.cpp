@@ -1,4 +1,5 @@
 #include "../integration/DevCloudProcess.h"
+#include "../integration/SyncHttpClient.h"
 #include "AppRoadSteps.h"
 #include "AppWindowHarness.h"
 #include "content/FCPXMLStructureValidator.h"
@@ -11,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -223,6 +226,18 @@ class AppRoadStoryDevCloudTest : public test::QmlTestCase
     test::ScopedEnvironment environment_; // put back as it was after the run
     std::optional<test::SpokenInterview> interview_;
     test::ProjectFolders projectFolders_;
+
+    // The audio file of a project, as the service lists it.
+    QString audioFileOf(const QString &projectID)
+    {
+        test::SyncHttpClient http(cloud_->sslConfiguration());
+        http.setBearerToken(cloud_->accessToken());
+        for (const auto &file : http.get(cloud_->url(u"/projects/%1/files"_s.arg(projectID))).array()) {
+            if (file[u"content_type"_s].toString().startsWith(u"audio/"_s))
+                return file[u"id"_s].toString();
+        }
+        return {};
+    }
 
     // The scripts stage from the stage picker, its versions listed in the rail.
     RoadStepFailure openVersionsStage(TavlinApp &app, const QStringList &titles)
@@ -564,6 +579,7 @@ private Q_SLOTS:
         QStringList order;
         QStringList quotes;
         QString shortID;
+        QString originalTitle;
         {
             auto app = test::startShown(test::localRunLaunch(*cloud_, true, u".road-story-test"_s));
             auto signOut = qScopeGuard([&] { QCoro::waitFor(app->model().signOut()); });
@@ -575,9 +591,36 @@ private Q_SLOTS:
             QVERIFY_ROAD_STEP(test::mixAndAnalyse(*app));
             QVERIFY_ROAD_STEP(test::openTranscriptStage(*app));
 
-            // The versions the service made from the interview.
-            QVERIFY_ROAD_STEP(openVersionsStage(*app, {u"Main story"_s}));
-            QVERIFY_ROAD_STEP(openVersion(*app, u"Main story"_s, &storyID));
+            QVERIFY_ROAD_STEP(test::closeWindow(*app));
+            signOut.dismiss();
+        }
+        // A new project holds no version of its own: one is generated for it, as another client
+        // would, and the road starts from it as the project holds it.
+        // A short one, so the interview keeps quotes for an alternative and a discovered quote.
+        QVERIFY(!cloud_
+                     ->generateStory(cloud_->accessToken(), projectID, audioFileOf(projectID),
+                                     {{u"target_seconds"_s, 7}})
+                     .isEmpty());
+        {
+            auto app = test::startShown(test::localRunLaunch(*cloud_, true, u".road-story-test"_s));
+            auto signOut = qScopeGuard([&] { QCoro::waitFor(app->model().signOut()); });
+            QVERIFY_ROAD_STEP(waitUntil(
+                *app, [&] { return test::isShown(*app, u"website-home"_s); }, u"Home did not show"_s));
+            QVERIFY_ROAD_STEP(clickOnceReady(*app, u"home-project-"_s + projectID.toLower()));
+            QVERIFY_ROAD_STEP(waitUntil(
+                *app, [&] { return test::canClick(*app, u"audio-workspace-stage-scripts"_s); },
+                u"the project did not open again"_s, longStepBound));
+            QVERIFY_ROAD_STEP(clickOnceReady(*app, u"audio-workspace-stage-scripts"_s));
+            QVERIFY_ROAD_STEP(waitUntil(
+                *app,
+                [&] {
+                    const AudioStoriesState &stories = app->model().audioStoriesState();
+                    return stories.kind == AudioStoriesState::Kind::loaded && stories.stories.size() == 1;
+                },
+                u"the generated version was not listed"_s, longStepBound));
+            originalTitle = app->model().audioStoriesState().stories.first().title;
+            QVERIFY_ROAD_STEP(openVersionsStage(*app, {originalTitle}));
+            QVERIFY_ROAD_STEP(openVersion(*app, originalTitle, &storyID));
             test::saveShot(*app, u"story-opened"_s);
             QVERIFY_ROAD_STEP(editBeats(*app, &order));
             QVERIFY_ROAD_STEP(applyAlternative(*app, &order));
@@ -636,7 +679,7 @@ private Q_SLOTS:
         QVERIFY(showsInWindow(*app, u"Cloud + Audio + XML on This Computer"_s));
         test::saveShot(*app, u"story-relaunched-files"_s);
         QVERIFY_ROAD_STEP(openVersionsStage(*app, {renamed}));
-        QVERIFY(versionCardShowing(*app, u"Main story"_s).isEmpty());
+        QVERIFY(versionCardShowing(*app, originalTitle).isEmpty());
         QVERIFY(shownIdentifiers(*app, u"audio-versions-story-"_s).contains(shortID));
         QVERIFY(app->rootView().isSignedIn());
         QString restored;

@@ -64,6 +64,86 @@ private Q_SLOTS:
         QCOMPARE(exportTimecode(seconds, fps), expected);
     }
 
+    // The count starts at the sequence's first timecode, kept as the same label at the export's
+    // rate; a drop-frame start counts drop-frame at the NTSC rates that have it.
+    void timecodeFromTheSequenceStart_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<double>("fps");
+        QTest::addColumn<qint64>("startFrame");
+        QTest::addColumn<qint64>("startTimebase");
+        QTest::addColumn<bool>("startDropFrame");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("an hour in, at its own rate")
+            << 0.0 << 30.0 << 108000LL << 30LL << false << u"01:00:00:00"_s;
+        QTest::newRow("the same beat the edit list names")
+            << 10.98 << 25.0 << 108000LL << 30LL << false << u"01:00:10:24"_s;
+        QTest::newRow("the label is kept at another rate")
+            << 3661.5 << 25.0 << 108000LL << 30LL << false << u"02:01:01:12"_s;
+        QTest::newRow("frames scale to the other rate")
+            << 0.0 << 25.0 << 108015LL << 30LL << false << u"01:00:00:12"_s;
+        QTest::newRow("non-drop start at 29.97")
+            << 0.0 << 29.97 << 108000LL << 30LL << false << u"01:00:00:00"_s;
+        QTest::newRow("drop-frame start") << 0.0 << 29.97 << 107892LL << 30LL << true << u"01:00:00;00"_s;
+        QTest::newRow("drop-frame last frame of a minute")
+            << 60.0 << 29.97 << 107892LL << 30LL << true << u"01:00:59;28"_s;
+        QTest::newRow("drop-frame skips the minute's first numbers")
+            << 61.0 << 29.97 << 107892LL << 30LL << true << u"01:01:01;00"_s;
+        QTest::newRow("drop-frame at 59.94") << 60.1 << 59.94 << 215784LL << 60LL << true << u"01:01:00;06"_s;
+        QTest::newRow("drop-frame start at a rate without it")
+            << 0.0 << 25.0 << 107892LL << 30LL << true << u"01:00:00:00"_s;
+        QTest::newRow("negative time reads the start")
+            << -3.0 << 25.0 << 90000LL << 25LL << false << u"01:00:00:00"_s;
+        QTest::newRow("hours do not wrap")
+            << 3600.0 << 25.0 << 2160000LL << 25LL << false << u"25:00:00:00"_s;
+    }
+    void timecodeFromTheSequenceStart()
+    {
+        QFETCH(double, seconds);
+        QFETCH(double, fps);
+        QFETCH(qint64, startFrame);
+        QFETCH(qint64, startTimebase);
+        QFETCH(bool, startDropFrame);
+        QFETCH(QString, expected);
+        const SequenceTimecode start{startFrame, startTimebase, startDropFrame};
+        QCOMPARE(exportTimecode(seconds, fps, start), expected);
+    }
+
+    void sequenceStartOfAPreview()
+    {
+        TimelinePreviewResponse preview;
+        preview.timebase = 30;
+        preview.ntsc = true;
+        preview.fps = 30000.0 / 1001.0;
+        QCOMPARE(SequenceTimecode::of(preview), std::nullopt);
+        preview.sequenceTimecodeFrame = 107892;
+        preview.sequenceTimecodeDropFrame = true;
+        const auto dropFrame = SequenceTimecode::of(preview);
+        QVERIFY(dropFrame);
+        QVERIFY(dropFrame->dropFrame);
+        QCOMPARE(dropFrame->labelSeconds(), 3600.0);
+        // A drop-frame flag means nothing at a rate without drop-frame counting.
+        preview.timebase = 25;
+        preview.ntsc = false;
+        preview.fps = 25;
+        preview.sequenceTimecodeFrame = 90000;
+        const auto plain = SequenceTimecode::of(preview);
+        QVERIFY(plain && !plain->dropFrame);
+        QCOMPARE(plain->labelSeconds(), 3600.0);
+        preview.sequenceTimecodeFrame = -1;
+        QCOMPARE(SequenceTimecode::of(preview), std::nullopt);
+    }
+
+    void copiedTextsCountFromTheSequenceStart()
+    {
+        const SequenceTimecode start{108000, 30, false};
+        const AudioStoryBeat first = beat(1.0, 2.0, u"Hello"_s, u"Anna"_s);
+        QCOMPARE(beatTimecodeLine(first, 25.0, start), u"01:00:01:00 - 01:00:02:00 | Anna | Hello"_s);
+        QCOMPARE(timecodeTable({first}, 25.0, start),
+                 u"#\tSpeaker\tText\tIN\tOUT\tDuration\n1\tAnna\tHello\t01:00:01:00\t01:00:02:00\t0:01"_s);
+    }
+
     void duration_data()
     {
         QTest::addColumn<double>("seconds");

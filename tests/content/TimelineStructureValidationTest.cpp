@@ -182,7 +182,17 @@ private Q_SLOTS:
         QTest::newRow("two top-level sequences")
             << xmeml(plainVideo, audioClip).replace("</xmeml>", "<sequence/></xmeml>") << false << false;
         QTest::newRow("no audio clip") << xmeml(plainVideo, {}) << false << false;
-        QTest::newRow("no video clip") << xmeml({}, audioClip) << false << false;
+        // Sound alone: nothing to link, so both editors take it; its audio clips keep their rules.
+        QTest::newRow("no video clip") << xmeml({}, audioClip) << true << true;
+        QTest::newRow("no video element")
+            << QByteArray(xmeml({}, audioClip)).replace("<video><track></track></video>", "") << true << true;
+        QTest::newRow("sound alone with two clips")
+            << xmeml({}, audioClip + clip("a2", "m2", sourceTrack("2"))) << true << true;
+        QTest::newRow("sound alone without a source track")
+            << xmeml({}, clip("a1", "m1", {})) << false << false;
+        QTest::newRow("sound alone with a link")
+            << xmeml({}, clip("a1", "m1", sourceTrack() + linkTo("a1"))) << false << false;
+        QTest::newRow("neither picture nor sound") << xmeml({}, {}) << false << false;
         QTest::newRow("linkclipref element")
             << xmeml(clip("v1", "m1", "<link><linkclipref>a1</linkclipref></link>"), audioClip) << false
             << false;

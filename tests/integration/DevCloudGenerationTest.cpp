@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <QUrlQuery>
@@ -389,6 +390,59 @@ private slots:
         QCOMPARE(http_->get(fileUrl(u"/story-plan-preview"_s)).object()[u"status"_s].toString(),
                  u"disabled"_s);
         savePrefs({{u"enabled"_s, true}, {u"mode"_s, u"guide"_s}});
+    }
+
+    // A new file holds no story the user did not generate, and the stories it gets are titled in
+    // its own language, one title per version.
+    void storiesAreTheUsersAndTitledInTheirLanguage()
+    {
+        const auto token = cloud_->accessToken();
+        const QString project = cloud_->createProject(token, u"Titles"_s);
+        const QString russian = cloud_->uploadFile(token, project, u"mix.m4a"_s, u"audio/mp4"_s,
+                                                   QByteArray(120'000, '\x52'), {{u"language"_s, u"ru"_s}});
+        QVERIFY(cloud_->waitForProcessing(token, project, russian));
+        const auto listed = [&](const QString &file) {
+            return http_->get(cloud_->url(u"/projects/%1/files/%2/stories"_s.arg(project, file))).array();
+        };
+        QVERIFY(listed(russian).isEmpty());
+
+        // The preset's own words are English; the title of a Russian interview is Russian.
+        const QJsonObject preset{{u"direction"_s, u"Chronological documentary recap. Follow the timeline of "
+                                                  u"events; minimal reordering."_s}};
+        QStringList titles;
+        for (int k = 0; k < 3; ++k)
+            QVERIFY(!cloud_->generateStory(token, project, russian, preset).isEmpty());
+        for (const auto &story : listed(russian))
+            titles.append(story[u"title"_s].toString());
+        QCOMPARE(titles.size(), 3);
+        static const QRegularExpression cyrillic(u"[\u0400-\u04FF]"_s);
+        for (const QString &title : titles) {
+            QVERIFY2(title.contains(cyrillic), qPrintable(title));
+            QVERIFY2(!title.contains(u"documentary"_s, Qt::CaseInsensitive), qPrintable(title));
+        }
+        QCOMPARE(QSet<QString>(titles.begin(), titles.end()).size(), 3);
+        // A direction typed in Russian titles the story itself.
+        const QString typed = cloud_->generateStory(token, project, russian,
+                                                    {{u"direction"_s, u"Годы в гараже. Без спешки."_s}});
+        QVERIFY(!typed.isEmpty());
+        QCOMPARE(http_->get(cloud_->url(u"/projects/%1/files/%2/stories/%3"_s.arg(project, russian, typed)))
+                     .object()[u"title"_s]
+                     .toString(),
+                 u"Годы в гараже"_s);
+
+        // An English interview keeps the direction's words, numbered when they repeat.
+        const QString english = cloud_->uploadFile(token, project, u"mix-en.m4a"_s, u"audio/mp4"_s,
+                                                   QByteArray(120'000, '\x45'), {{u"language"_s, u"en"_s}});
+        QVERIFY(cloud_->waitForProcessing(token, project, english));
+        QVERIFY(listed(english).isEmpty());
+        for (int k = 0; k < 2; ++k)
+            QVERIFY(!cloud_->generateStory(token, project, english, preset).isEmpty());
+        QStringList englishTitles;
+        for (const auto &story : listed(english))
+            englishTitles.append(story[u"title"_s].toString());
+        englishTitles.sort();
+        QCOMPARE(englishTitles, (QStringList{u"Chronological documentary recap"_s,
+                                             u"Chronological documentary recap (2)"_s}));
     }
 };
 

@@ -53,12 +53,8 @@ private Q_SLOTS:
         file_ =
             cloud_->uploadFile(token_, project_, QStringLiteral("a.m4a"), QStringLiteral("audio/mp4"), "abc");
         QVERIFY(!file_.isEmpty());
-        SyncHttpClient http;
-        http.setBearerToken(token_);
-        story_ = http.get(cloud_->url(QStringLiteral("/projects/%1/files/%2/stories").arg(project_, file_)))
-                     .array()[0]
-                     .toObject()["id"]
-                     .toString();
+        QVERIFY(cloud_->waitForProcessing(token_, project_, file_));
+        story_ = cloud_->generateStory(token_, project_, file_);
         QVERIFY(!story_.isEmpty());
     }
 

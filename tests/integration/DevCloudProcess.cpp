@@ -8,9 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QUrlQuery>
 #include <QUuid>
 
 #ifdef __linux__
@@ -316,6 +318,49 @@ QJsonObject DevCloudProcess::approveGenerationInputs(const QByteArray &token, co
                    {QStringLiteral("expected_approved_sync_run_id"), orNull(syncRun)},
                    {QStringLiteral("expected_approved_audio_selects_version_id"), orNull(selects)}});
     return approval.status == 200 ? approval.object() : QJsonObject();
+}
+
+QString DevCloudProcess::generateStory(const QByteArray &token, const QString &projectId,
+                                       const QString &fileId, const QJsonObject &changes)
+{
+    const QJsonObject pins = approveGenerationInputs(token, projectId, fileId);
+    if (pins.isEmpty())
+        return {};
+    QJsonObject request{{QStringLiteral("direction"), QStringLiteral("The garage years")},
+                        {QStringLiteral("mode"), QStringLiteral("chronological")},
+                        {QStringLiteral("title"), QString()},
+                        {QStringLiteral("film_length"), QStringLiteral("short")},
+                        {QStringLiteral("target_seconds"), 25},
+                        {QStringLiteral("guarantee_speakers"), false},
+                        {QStringLiteral("dialogue_density"), QStringLiteral("balanced")},
+                        {QStringLiteral("use_only_manual_selection"), false},
+                        {QStringLiteral("focus_strength"), QStringLiteral("moderate")},
+                        {QStringLiteral("maintain_chronological_order"), false},
+                        {QStringLiteral("project_type"), QStringLiteral("documentary")}};
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        request.insert(it.key(), it.value());
+    QUrl address =
+        url(QStringLiteral("/projects/%1/files/%2/stories/generate-stream").arg(projectId, fileId));
+    QUrlQuery query;
+    for (const char *key : {"sync_run_id", "project_transcript_id", "audio_selects_version_id"})
+        query.addQueryItem(QLatin1String(key), pins.value(QLatin1String(key)).toString());
+    query.addQueryItem(
+        QStringLiteral("project_transcript_revision"),
+        QString::number(pins.value(QStringLiteral("project_transcript_revision")).toInteger()));
+    address.setQuery(query);
+    SyncHttpClient http(sslConfiguration());
+    http.setBearerToken(token);
+    const auto reply = http.post(address, request);
+    if (reply.status != 200)
+        return {};
+    for (const QByteArray &line : reply.body.split('\n')) {
+        if (!line.startsWith("data: "))
+            continue;
+        const auto event = QJsonDocument::fromJson(line.mid(6)).object();
+        if (event.value(QStringLiteral("type")).toString() == u"done")
+            return event.value(QStringLiteral("story_id")).toString();
+    }
+    return {};
 }
 
 QList<QJsonObject> DevCloudProcess::generations()

@@ -109,6 +109,11 @@ public:
     // the ones the workspace summary holds, else those of a fresh approval; empty on failure.
     QJsonObject approveGenerationInputs(const QByteArray &token, const QString &projectId,
                                         const QString &fileId);
+    // Generates a story of a processed file through the event stream, with a documentary request
+    // of about 25 s (which leaves quotes of a minute's talk unused) and `changes` over it; the new story's
+    // id, empty on failure. A new file holds no story until one is generated.
+    QString generateStory(const QByteArray &token, const QString &projectId, const QString &fileId,
+                          const QJsonObject &changes = {});
 
 private:
     bool makeCertificates();

@@ -97,6 +97,8 @@ private Q_SLOTS:
         fileId_ = cloud_->uploadFile(token_, projectId_, QStringLiteral("mix.m4a"),
                                      QStringLiteral("audio/mp4"), QByteArray(4096, 's'));
         QVERIFY(!fileId_.isEmpty());
+        QVERIFY(cloud_->waitForProcessing(token_, projectId_, fileId_));
+        QVERIFY(!cloud_->generateStory(token_, projectId_, fileId_).isEmpty());
     }
 
     void guardedWritesMoveTheRevision_data()

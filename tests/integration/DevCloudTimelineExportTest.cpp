@@ -4,6 +4,10 @@
 #include "NarrativeTimelineChecks.h"
 #include "SyncHttpClient.h"
 #include "TimelineMixing.h"
+#include "api/GeneratedAPITimeline.h"
+#include "api/RecordCoding.h"
+#include "api/operations/TimelineXMLOperations.h"
+#include "content/ExportTimecodeText.h"
 #include "content/FCPXMLStructureValidator.h"
 #include "media/TimelineLocatorRederiver.h"
 #include "media/TimelineSanitizer.h"
@@ -19,6 +23,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cmath>
@@ -54,6 +59,246 @@ Spans soundingSpans(const QList<test::PlayedStretch> &heard)
     return merged;
 }
 
+// An interview as an editor cuts it, the guest's file used twice: the guest from the start of the
+// file, the host, then the guest again from 10 s into the same file. The sequence starts at
+// 01:00:00:00, at 30 frames a second non-drop or at 29.97 drop-frame; the media are mono sound
+// files without picture, the host's ending between two frames.
+struct Interview
+{
+    QString dialect;
+    bool dropFrame = false;
+
+    double fps() const { return dropFrame ? 30000.0 / 1001.0 : 30.0; }
+    qint64 startFrame() const { return dropFrame ? 107892 : 108000; }
+    QString time(qint64 frames) const
+    {
+        return dropFrame ? u"%1/30000s"_s.arg(frames * 1001) : u"%1/30s"_s.arg(frames);
+    }
+};
+
+// Clip edges in frames of the sequence, for a mix whose speech ends at `end` seconds.
+struct InterviewCuts
+{
+    qint64 hostFrom = 0;
+    qint64 guestAgainFrom = 0;
+    qint64 end = 0;
+    qint64 guestAgainIn = 0;
+    qint64 guestSamples = 0;
+    qint64 hostSamples = 0;
+
+    InterviewCuts(const Interview &shape, double speechEnd)
+    {
+        const double rate = shape.fps();
+        const double total = std::ceil(speechEnd) + 1;
+        // The guest's first clip ends where the second one starts in the file: no frame twice.
+        hostFrom = std::llround(std::min(10.0, std::floor(total * 0.4)) * rate);
+        guestAgainFrom = std::llround(std::floor(total * 0.75) * rate);
+        end = std::llround(total * rate);
+        guestAgainIn = std::llround(10 * rate);
+        const auto samples = [&](qint64 frames) { return qint64(std::ceil(double(frames) / rate * 48000)); };
+        guestSamples = samples(std::max(hostFrom, guestAgainIn + end - guestAgainFrom)) + 48000;
+        hostSamples = samples(guestAgainFrom - hostFrom) + 48000 + 613; // not a whole frame
+    }
+};
+
+QByteArray interviewTimeline(const Interview &shape, const InterviewCuts &cuts, const QString &folder)
+{
+    const QString guest = folder + u"/guest.wav"_s;
+    const QString host = folder + u"/host.wav"_s;
+    if (shape.dialect == u"fcpxml"_s) {
+        const auto asset = [&](const QString &id, const QString &name, const QString &path, qint64 samples) {
+            return u"<asset id=\"%1\" name=\"%2\" start=\"0s\" duration=\"%3/48000s\" hasVideo=\"0\" "
+                   u"hasAudio=\"1\" audioSources=\"1\" audioChannels=\"1\" audioRate=\"48000\">"
+                   u"<media-rep kind=\"original-media\" src=\"file://%4\"/></asset>"_s.arg(id, name)
+                       .arg(samples)
+                       .arg(path);
+        };
+        const auto clip = [&](const QString &ref, const QString &name, qint64 from, qint64 to, qint64 in) {
+            return u"<asset-clip ref=\"%1\" offset=\"%2\" name=\"%3\" start=\"%4\" duration=\"%5\"/>"_s.arg(
+                ref, shape.time(shape.startFrame() + from), name, shape.time(in), shape.time(to - from));
+        };
+        return (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE fcpxml>\n<fcpxml version=\"1.11\">"
+                u"<resources><format id=\"r1\" name=\"FFVideoFormat1080p30\" frameDuration=\"%1\" "
+                u"width=\"1920\" "
+                u"height=\"1080\"/>"_s.arg(shape.dropFrame ? u"1001/30000s"_s : u"1/30s"_s) +
+                asset(u"r2"_s, u"guest"_s, guest, cuts.guestSamples) +
+                asset(u"r3"_s, u"host"_s, host, cuts.hostSamples) +
+                u"</resources><library><event name=\"Interview\"><project name=\"Interview\"><sequence "
+                u"format=\"r1\" duration=\"%1\" tcStart=\"%2\" tcFormat=\"%3\" audioLayout=\"mono\" "
+                u"audioRate=\"48k\"><spine>"_s.arg(shape.time(cuts.end), shape.time(shape.startFrame()),
+                                                   shape.dropFrame ? u"DF"_s : u"NDF"_s) +
+                clip(u"r2"_s, u"guest"_s, 0, cuts.hostFrom, 0) +
+                clip(u"r3"_s, u"host"_s, cuts.hostFrom, cuts.guestAgainFrom, 0) +
+                clip(u"r2"_s, u"guest"_s, cuts.guestAgainFrom, cuts.end, cuts.guestAgainIn) +
+                u"</spine></sequence></project></event></library></fcpxml>\n"_s)
+            .toUtf8();
+    }
+    const QString rate = u"<rate><timebase>30</timebase><ntsc>%1</ntsc></rate>"_s.arg(
+        shape.dropFrame ? u"TRUE"_s : u"FALSE"_s);
+    const auto file = [&](int id, const QString &path, qint64 samples, bool described) {
+        if (!described)
+            return u"<file id=\"file-%1\"/>"_s.arg(id);
+        return u"<file id=\"file-%1\"><name>%2</name><pathurl>file://localhost%3</pathurl>%4<duration>%5"
+               u"</duration><media><audio><samplecharacteristics><depth>16</depth><samplerate>48000"
+               u"</samplerate></samplecharacteristics><channelcount>1</channelcount></audio></media></file>"_s
+                   .arg(id)
+                   .arg(QFileInfo(path).fileName(), path, rate)
+                   .arg(qint64(std::ceil(double(samples) / 48000 * shape.fps())));
+    };
+    int items = 0;
+    const auto clip = [&](int fileId, const QString &path, qint64 samples, bool described, qint64 from,
+                          qint64 to, qint64 in) {
+        return u"<clipitem id=\"clipitem-%1\"><name>%2</name>%3<start>%4</start><end>%5</end><in>%6</in>"
+               u"<out>%7</out>%8<sourcetrack><mediatype>audio</mediatype><trackindex>1</trackindex>"
+               u"</sourcetrack></clipitem>"_s.arg(++items)
+                   .arg(QFileInfo(path).fileName(), rate)
+                   .arg(from)
+                   .arg(to)
+                   .arg(in)
+                   .arg(in + to - from)
+                   .arg(file(fileId, path, samples, described));
+    };
+    return (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE xmeml>\n<xmeml version=\"5\"><sequence "
+            u"id=\"sequence-1\"><name>Interview</name><duration>%1</duration>"_s.arg(cuts.end) +
+            rate + u"<media><audio><track>"_s + clip(1, guest, cuts.guestSamples, true, 0, cuts.hostFrom, 0) +
+            clip(2, host, cuts.hostSamples, true, cuts.hostFrom, cuts.guestAgainFrom, 0) +
+            clip(1, guest, cuts.guestSamples, false, cuts.guestAgainFrom, cuts.end, cuts.guestAgainIn) +
+            u"</track></audio></media><timecode>"_s + rate +
+            u"<string>%1</string><frame>%2</frame><displayformat>%3</displayformat></timecode></sequence>"
+            u"</xmeml>\n"_s.arg(shape.dropFrame ? u"01:00:00;00"_s : u"01:00:00:00"_s)
+                .arg(shape.startFrame())
+                .arg(shape.dropFrame ? u"DF"_s : u"NDF"_s))
+        .toUtf8();
+}
+
+// One piece of a narrative export: a stretch of one medium, in seconds from its first sample.
+struct Played
+{
+    QString medium;
+    double from = 0;
+    double to = 0;
+    bool opensBeat = false;
+};
+
+// The pieces of a narrative export that make its sound, in order: FCPXML asset clips in seconds,
+// XMEML sound clip items in frames.
+QList<Played> playedPieces(const QByteArray &document)
+{
+    QList<Played> pieces;
+    QXmlStreamReader xml(document);
+    QHash<QString, QString> mediumOf; // FCPXML asset id or XMEML file id to its locator
+    QHash<QString, double> assetStart;
+    QStringList open;
+    QString asset;
+    QString file;
+    Played item;
+    bool inItem = false;
+    const auto under = [&](std::initializer_list<QString> tail) {
+        if (open.size() < qsizetype(tail.size()))
+            return false;
+        qsizetype at = open.size() - qsizetype(tail.size());
+        for (const QString &step : tail) {
+            if (open[at++] != step)
+                return false;
+        }
+        return true;
+    };
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement()) {
+            if (xml.name() == u"clipitem" && inItem) {
+                item.medium = mediumOf.value(file, file);
+                pieces.append(item);
+                inItem = false;
+            }
+            open.removeLast();
+            continue;
+        }
+        if (!xml.isStartElement())
+            continue;
+        const QString name = xml.name().toString();
+        const auto attributes = xml.attributes();
+        if (name == u"asset") {
+            asset = attributes.value(u"id"_s).toString();
+            assetStart.insert(asset, rationalSeconds(attributes.value(u"start"_s).toString()).value_or(0));
+        } else if (name == u"media-rep") {
+            mediumOf.insert(asset, attributes.value(u"src"_s).toString());
+        } else if (name == u"asset-clip") {
+            const QString ref = attributes.value(u"ref"_s).toString();
+            const double from =
+                rationalSeconds(attributes.value(u"start"_s).toString()).value_or(0) - assetStart.value(ref);
+            const double length = rationalSeconds(attributes.value(u"duration"_s).toString()).value_or(0);
+            pieces.append({mediumOf.value(ref), from, from + length, false});
+        } else if (name == u"marker" && !inItem && !pieces.isEmpty() && under({u"asset-clip"_s})) {
+            pieces.last().opensBeat = true;
+        } else if (name == u"clipitem" && under({u"sequence"_s, u"media"_s, u"audio"_s, u"track"_s})) {
+            item = {};
+            inItem = true;
+        } else if (inItem && name == u"file" && under({u"clipitem"_s})) {
+            file = attributes.value(u"id"_s).toString();
+        } else if (inItem && name == u"pathurl") {
+            mediumOf.insert(file, xml.readElementText());
+            continue; // the reading closed the element
+        } else if (inItem && (name == u"in" || name == u"out") && under({u"clipitem"_s})) {
+            (name == u"in" ? item.from : item.to) = xml.readElementText().toDouble();
+            continue;
+        } else if (inItem && name == u"marker") {
+            item.opensBeat = true;
+        }
+        open.append(name);
+    }
+    return pieces;
+}
+
+// Where two pieces of the same medium overlap; empty when no frame of a medium plays twice.
+QString repeatedSource(const QList<Played> &pieces, double tolerance)
+{
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        for (qsizetype j = i + 1; j < pieces.size(); ++j) {
+            const Played &a = pieces[i];
+            const Played &b = pieces[j];
+            if (a.medium == b.medium && std::min(a.to, b.to) - std::max(a.from, b.from) > tolerance)
+                return u"pieces %1 (%2-%3) and %4 (%5-%6) of %7 overlap"_s.arg(i)
+                    .arg(a.from)
+                    .arg(a.to)
+                    .arg(j)
+                    .arg(b.from)
+                    .arg(b.to)
+                    .arg(a.medium);
+        }
+    }
+    return {};
+}
+
+QString elementText(const QByteArray &document, const QString &path)
+{
+    const QStringList steps = path.split(u'/');
+    QXmlStreamReader xml(document);
+    QStringList open;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            open.append(xml.name().toString());
+            if (open == steps)
+                return xml.readElementText();
+        } else if (xml.isEndElement()) {
+            open.removeLast();
+        }
+    }
+    return {};
+}
+
+QString attributeOf(const QByteArray &document, const QString &element, const QString &attribute)
+{
+    QXmlStreamReader xml(document);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == element)
+            return xml.attributes().value(attribute).toString();
+    }
+    return {};
+}
+
 } // namespace
 
 class DevCloudTimelineExportTest : public QObject
@@ -78,10 +323,57 @@ private:
         url.setQuery(query);
         return http.get(url);
     }
-    QJsonObject story()
+    // A story generated for the project's file; a new file holds none of its own.
+    QJsonObject story(const QJsonObject &changes = {})
     {
-        const auto id = get(u"/stories"_s, {}).array().first().toObject()[u"id"_s].toString();
-        return get(u"/stories/"_s + id, {}).object();
+        if (!cloud_->waitForProcessing(token_, projectId_, fileId_))
+            return {};
+        const QString id = cloud_->generateStory(token_, projectId_, fileId_, changes);
+        return id.isEmpty() ? QJsonObject() : get(u"/stories/"_s + id, {}).object();
+    }
+    double speechEnd()
+    {
+        double end = 0;
+        for (const auto &segment : get(u"/transcript"_s, {}).object()[u"segments"_s].toArray())
+            end = std::max(end, segment.toObject()[u"end_time"_s].toDouble());
+        return end;
+    }
+    // The interview, sanitised and uploaded as the client does; its clip edges.
+    std::optional<InterviewCuts> uploadInterview(const Interview &shape, const QString &language = u"en"_s)
+    {
+        projectId_ = cloud_->createProject(token_, u"Interview"_s);
+        fileId_ = cloud_->uploadFile(token_, projectId_, u"mix.m4a"_s, u"audio/mp4"_s, QByteArray(4096, 'i'),
+                                     {{u"language"_s, language}});
+        if (fileId_.isEmpty() || !cloud_->waitForProcessing(token_, projectId_, fileId_))
+            return std::nullopt;
+        const InterviewCuts cuts(shape, speechEnd());
+        const QString path =
+            media_.filePath(u"Interview."_s + (shape.dialect == u"fcpxml"_s ? u"fcpxml"_s : u"xml"_s));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return std::nullopt;
+        file.write(interviewTimeline(shape, cuts, media_.path()));
+        file.close();
+        const auto sanitized = defaultTimelineSanitizer().sanitize(path);
+        if (!sanitized)
+            return std::nullopt;
+        sanitized_ = *sanitized;
+        xmlId_ = cloud_->uploadFile(token_, projectId_, QFileInfo(path).fileName(), u"application/xml"_s,
+                                    sanitized_.xml);
+        if (xmlId_.isEmpty())
+            return std::nullopt;
+        return cuts;
+    }
+    HttpResult narrative(const QJsonObject &detail, TimelineDeliveryTarget target, double rate, double head)
+    {
+        QString query = u"buffer=%1&fps=%2&story_id=%3&xml_file_id=%4"_s.arg(head)
+                            .arg(rate, 0, 'g', 12)
+                            .arg(detail[u"id"_s].toString(), xmlId_);
+        if (target == TimelineDeliveryTarget::finalCut)
+            return get(u"/export/narrative-fcpxml"_s, query);
+        return get(u"/export/narrative-xml"_s,
+                   query + (target == TimelineDeliveryTarget::premiere ? u"&nle_target=premiere"_s
+                                                                       : u"&nle_target=davinci"_s));
     }
     // A project with a processed mix and the editor's timeline over it, uploaded as the client does.
     void uploadProject(const QString &dialect)
@@ -421,6 +713,233 @@ private Q_SLOTS:
         }
         QCOMPARE(heard, frames);
         QVERIFY(heard > 0);
+    }
+
+    void exportsKeepTheSequenceStart_data()
+    {
+        QTest::addColumn<QString>("dialect");
+        QTest::addColumn<bool>("dropFrame");
+        for (const QString &dialect : {u"fcpxml"_s, u"xmeml"_s}) {
+            QTest::newRow(qPrintable(dialect + u" non-drop"_s)) << dialect << false;
+            QTest::newRow(qPrintable(dialect + u" drop-frame"_s)) << dialect << true;
+        }
+    }
+
+    // A sequence at 01:00:00:00 stays there in every export, and its side files and the client's
+    // timecode list name the same frames for the same beat.
+    void exportsKeepTheSequenceStart()
+    {
+        QFETCH(QString, dialect);
+        QFETCH(bool, dropFrame);
+        const Interview shape{dialect, dropFrame};
+        const auto cuts = uploadInterview(shape);
+        QVERIFY(cuts);
+        const auto detail = story();
+        const auto beats = detail[u"beats"_s].toArray();
+        QVERIFY(beats.size() >= 2);
+        const double rate = shape.fps();
+        const double startSeconds = double(shape.startFrame()) / rate;
+        const QString format = dropFrame ? u"DF"_s : u"NDF"_s;
+
+        // The service's reading carries the start, as the client's timecode list reads it.
+        SyncHttpClient http(cloud_->sslConfiguration());
+        http.setBearerToken(token_);
+        const QByteArray boundary = "interview-boundary";
+        const auto preview =
+            http.send("POST", cloud_->url(u"/xml/parse-preview"_s),
+                      "--" + boundary +
+                          "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"timeline.xml\"\r\n"
+                          "Content-Type: application/xml\r\n\r\n" +
+                          sanitized_.xml + "\r\n--" + boundary + "--\r\n",
+                      {{"Content-Type", "multipart/form-data; boundary=" + boundary}});
+        QCOMPARE(preview.status, 200);
+        const auto wire = coding::decodeJSON<GeneratedAPI::XmlParsePreviewResponse>(preview.body);
+        QVERIFY(wire);
+        const auto converted = timelinePreviewResponse(*wire);
+        QVERIFY(converted);
+        const auto start = SequenceTimecode::of(*converted);
+        QCOMPARE(start, (SequenceTimecode{shape.startFrame(), 30, dropFrame}));
+
+        const auto fcpxml = narrative(detail, TimelineDeliveryTarget::finalCut, rate, buffer);
+        QCOMPARE(fcpxml.status, 200);
+        const auto tcStart = rationalSeconds(attributeOf(fcpxml.body, u"sequence"_s, u"tcStart"_s));
+        QVERIFY(tcStart);
+        QVERIFY2(std::abs(*tcStart - startSeconds) < 1e-6, qPrintable(QString::number(*tcStart, 'f', 6)));
+        QCOMPARE(attributeOf(fcpxml.body, u"sequence"_s, u"tcFormat"_s), format);
+        // The spine counts from the first timecode.
+        QCOMPARE(rationalSeconds(attributeOf(fcpxml.body, u"asset-clip"_s, u"offset"_s)), tcStart);
+
+        for (const auto target : {TimelineDeliveryTarget::premiere, TimelineDeliveryTarget::resolve}) {
+            const auto xmeml = narrative(detail, target, rate, buffer);
+            QCOMPARE(xmeml.status, 200);
+            QCOMPARE(elementText(xmeml.body, u"xmeml/sequence/timecode/frame"_s),
+                     QString::number(shape.startFrame()));
+            QCOMPARE(elementText(xmeml.body, u"xmeml/sequence/timecode/string"_s),
+                     dropFrame ? u"01:00:00;00"_s : u"01:00:00:00"_s);
+            QCOMPARE(elementText(xmeml.body, u"xmeml/sequence/timecode/displayformat"_s), format);
+        }
+
+        const QString storyQuery =
+            u"fps=%1&story_id=%2"_s.arg(rate, 0, 'g', 12).arg(detail[u"id"_s].toString());
+        const auto titles = get(u"/export/markers"_s, storyQuery + u"&format=fcpx-titles"_s);
+        QCOMPARE(titles.status, 200);
+        QCOMPARE(rationalSeconds(attributeOf(titles.body, u"sequence"_s, u"tcStart"_s)), tcStart);
+        QCOMPARE(rationalSeconds(attributeOf(titles.body, u"gap"_s, u"offset"_s)), tcStart);
+
+        // The edit list's record times of the first beat are the timecode list's IN and OUT.
+        const auto edl = get(u"/export/markers"_s, storyQuery + u"&format=edl"_s);
+        QCOMPARE(edl.status, 200);
+        const QStringList lines = QString::fromUtf8(edl.body).split(u'\n');
+        QCOMPARE(lines.value(1), dropFrame ? u"FCM: DROP FRAME"_s : u"FCM: NON-DROP FRAME"_s);
+        QStringList records;
+        QString firstComment;
+        for (qsizetype k = 0; k < lines.size(); ++k) {
+            const QStringList fields = lines[k].split(u' ', Qt::SkipEmptyParts);
+            if (fields.size() != 8 || !lines.value(k + 2).startsWith(u"* COMMENT: "_s))
+                continue;
+            if (firstComment.isEmpty())
+                firstComment = lines[k + 2];
+            if (lines[k + 2] != firstComment)
+                break;
+            records << fields[6] << fields[7];
+        }
+        QVERIFY(!records.isEmpty());
+        const auto firstBeat = beats[0].toObject();
+        QCOMPARE(records.first(), exportTimecode(firstBeat[u"start_time"_s].toDouble(), rate, start));
+        QCOMPARE(records.last(), exportTimecode(firstBeat[u"end_time"_s].toDouble(), rate, start));
+
+        // The plain text names the beats' places on the uploaded sequence.
+        const auto text = get(u"/export/markers"_s, storyQuery + u"&format=text"_s);
+        QCOMPARE(text.status, 200);
+        const QStringList textLines = QString::fromUtf8(text.body).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(textLines.size(), beats.size());
+        for (const QString &line : textLines)
+            QVERIFY2(line.startsWith(u"01:0"_s), qPrintable(line));
+
+        // Captions: every beat's words, in the story's order, on the story's own timeline from its
+        // first timecode.
+        const auto srt = get(u"/export/markers"_s, storyQuery + u"&format=srt"_s);
+        QCOMPARE(srt.status, 200);
+        const QStringList cues = QString::fromUtf8(srt.body).split(u"\n\n"_s, Qt::SkipEmptyParts);
+        QCOMPARE(cues.size(), beats.size());
+        const auto clock = [](const QString &text) {
+            const QStringList parts = text.split(QRegularExpression(u"[:,]"_s));
+            return parts.value(0).toDouble() * 3600 + parts.value(1).toDouble() * 60 +
+                   parts.value(2).toDouble() + parts.value(3).toDouble() / 1000;
+        };
+        double previousEnd = startSeconds - 0.001;
+        for (qsizetype k = 0; k < cues.size(); ++k) {
+            const QStringList cue = cues[k].split(u'\n');
+            QCOMPARE(cue.value(0), QString::number(k + 1));
+            const QStringList times = cue.value(1).split(u" --> "_s);
+            QCOMPARE(cue.value(2), beats[k].toObject()[u"text"_s].toString());
+            const double from = clock(times.value(0));
+            const double to = clock(times.value(1));
+            QVERIFY2(from >= previousEnd && to > from, qPrintable(cue.value(1)));
+            previousEnd = to;
+        }
+    }
+
+    void noSourceFramePlaysTwice_data()
+    {
+        QTest::addColumn<QString>("dialect");
+        QTest::addColumn<int>("target");
+        QTest::addColumn<double>("head");
+        for (const QString &dialect : {u"fcpxml"_s, u"xmeml"_s}) {
+            for (const double head : {0.5, 2.0}) {
+                const QString suffix = u" at %1 s"_s.arg(head);
+                QTest::newRow(qPrintable(dialect + u" to the first editor"_s + suffix))
+                    << dialect << int(TimelineDeliveryTarget::finalCut) << head;
+                QTest::newRow(qPrintable(dialect + u" to the second editor"_s + suffix))
+                    << dialect << int(TimelineDeliveryTarget::premiere) << head;
+                QTest::newRow(qPrintable(dialect + u" to the third editor"_s + suffix))
+                    << dialect << int(TimelineDeliveryTarget::resolve) << head;
+            }
+        }
+    }
+
+    // Neighbouring beats' heads and tails meet without overlap, and no sliver of a few frames of
+    // another clip is written at a beat's edge.
+    void noSourceFramePlaysTwice()
+    {
+        QFETCH(QString, dialect);
+        QFETCH(int, target);
+        QFETCH(double, head);
+        const Interview shape{dialect, false};
+        QVERIFY(uploadInterview(shape));
+        const auto detail = story({{u"target_seconds"_s, 50}});
+        const auto beats = detail[u"beats"_s].toArray();
+        // The case only shows something when two beats lie closer in the mix than two buffers.
+        QList<std::pair<double, double>> spans;
+        for (const auto &beat : beats)
+            spans.append({beat[u"start_time"_s].toDouble(), beat[u"end_time"_s].toDouble()});
+        std::ranges::sort(spans);
+        bool close = false;
+        for (qsizetype k = 1; k < spans.size(); ++k)
+            close = close || spans[k].first - spans[k - 1].second < 2 * head;
+        QVERIFY2(close, "no two beats are neighbours in the mix");
+
+        const auto deliveryTarget = TimelineDeliveryTarget(target);
+        const auto reply = narrative(detail, deliveryTarget, shape.fps(), head);
+        QCOMPARE(reply.status, 200);
+        const bool finalCut = deliveryTarget == TimelineDeliveryTarget::finalCut;
+        const QList<Played> pieces = playedPieces(reply.body);
+        QVERIFY(pieces.size() >= beats.size());
+        const double frame = finalCut ? 1 / shape.fps() : 1;
+        const QString repeated = repeatedSource(pieces, frame / 100);
+        QVERIFY2(repeated.isEmpty(), qPrintable(repeated));
+        for (const Played &piece : pieces)
+            QVERIFY2(piece.to - piece.from >= 8 * frame - frame / 100,
+                     qPrintable(u"a sliver of %1 frames"_s.arg((piece.to - piece.from) / frame)));
+    }
+
+    void audioOnlySourcesGiveSoundOnlyTimelines_data()
+    {
+        QTest::addColumn<QString>("dialect");
+        QTest::newRow("fcpxml") << u"fcpxml"_s;
+        QTest::newRow("xmeml") << u"xmeml"_s;
+    }
+
+    // Mono sound files without picture: no video track in either XML, which the client's check
+    // takes, a mono layout, and no asset longer than its file.
+    void audioOnlySourcesGiveSoundOnlyTimelines()
+    {
+        QFETCH(QString, dialect);
+        const Interview shape{dialect, false};
+        const auto cuts = uploadInterview(shape);
+        QVERIFY(cuts);
+        const auto detail = story();
+        for (const auto target : {TimelineDeliveryTarget::premiere, TimelineDeliveryTarget::resolve}) {
+            const auto xmeml = narrative(detail, target, shape.fps(), buffer);
+            QCOMPARE(xmeml.status, 200);
+            QVERIFY2(!xmeml.body.contains("<video"), xmeml.body.left(2000).constData());
+            const QString fault =
+                narrativeExportFault(xmeml.body, target, sanitized_.locatorByAssetID, media_.path());
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
+        const auto fcpxml = narrative(detail, TimelineDeliveryTarget::finalCut, shape.fps(), buffer);
+        QCOMPARE(fcpxml.status, 200);
+        const QString fault = narrativeExportFault(fcpxml.body, TimelineDeliveryTarget::finalCut,
+                                                   sanitized_.locatorByAssetID, media_.path());
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QCOMPARE(attributeOf(fcpxml.body, u"sequence"_s, u"audioLayout"_s), u"mono"_s);
+        if (dialect != u"fcpxml"_s)
+            return; // an XMEML file's length is a count of frames, so it has no exact length to keep
+        QXmlStreamReader xml(fcpxml.body);
+        int assets = 0;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!xml.isStartElement() || xml.name() != u"asset")
+                continue;
+            ++assets;
+            const bool host = xml.attributes().value(u"name"_s) == u"host";
+            const double media = double(host ? cuts->hostSamples : cuts->guestSamples) / 48000;
+            const auto duration = rationalSeconds(xml.attributes().value(u"duration"_s).toString());
+            QVERIFY(duration);
+            QVERIFY2(*duration <= media + 1e-9 && *duration > media - 1 / shape.fps(),
+                     qPrintable(u"%1 s for a file of %2 s"_s.arg(*duration).arg(media)));
+        }
+        QCOMPARE(assets, 2);
     }
 
     void exportsNeedTheUploadedTimeline()

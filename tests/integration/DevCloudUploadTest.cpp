@@ -149,9 +149,12 @@ private Q_SLOTS:
                                 "confidence", "language"})
             QVERIFY2(segment.contains(QLatin1String(key)), key);
 
+        // A new file holds no story the user did not generate.
+        QCOMPARE(http->get(cloud_->url(filePath(fileId, QStringLiteral("/stories")))).array().size(), 0);
+        QVERIFY(!cloud_->generateStory(token_, projectId_, fileId).isEmpty());
         const auto stories = http->get(cloud_->url(filePath(fileId, QStringLiteral("/stories"))));
         QCOMPARE(stories.status, 200);
-        QCOMPARE(stories.array().size(), 2);
+        QCOMPARE(stories.array().size(), 1);
         const auto story = stories.array().first().toObject();
         QVERIFY(!story.contains(QStringLiteral("beats")));
         QVERIFY(story.contains(QStringLiteral("description")));
@@ -221,7 +224,7 @@ private Q_SLOTS:
         QCOMPARE(segments.size(), 3);
         QCOMPARE(segments[1].toObject()["text"].toString(), QStringLiteral("Nobody expected it."));
         QCOMPARE(transcript.object()["speakers"].toArray(), (QJsonArray{"Ana", "Ben"}));
-        QCOMPARE(http->get(cloud_->url(filePath(fileId, QStringLiteral("/stories")))).array().size(), 1);
+        QCOMPARE(http->get(cloud_->url(filePath(fileId, QStringLiteral("/stories")))).array().size(), 0);
         QFile::remove(cloud_->stateDir() + QStringLiteral("/fixtures/transcript.json"));
     }
 

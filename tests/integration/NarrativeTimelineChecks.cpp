@@ -23,19 +23,19 @@ namespace {
 // The frame rate of the interchange timelines the editor timeline and the exports are made at.
 constexpr double xmemlFps = 25;
 
-std::optional<double> seconds(const QString &rational)
+} // namespace
+
+std::optional<double> rationalSeconds(const QString &text)
 {
-    if (!rational.endsWith(u's'))
+    if (!text.endsWith(u's'))
         return std::nullopt;
-    const QStringList parts = rational.chopped(1).split(u'/');
+    const QStringList parts = text.chopped(1).split(u'/');
     bool ok = false;
     double value = parts.value(0).toDouble(&ok);
-    if (parts.size() == 2)
-        value /= parts[1].toDouble();
+    if (ok && parts.size() == 2)
+        value /= parts[1].toDouble(&ok);
     return ok ? std::optional(value) : std::nullopt;
 }
-
-} // namespace
 
 QByteArray editorTimeline(const QString &dialect, const QString &folder, qint64 half)
 {
@@ -106,14 +106,16 @@ QList<std::pair<QString, double>> firstSourcePoints(const QByteArray &document, 
             if (dialect == u"fcpxml"_s) {
                 if (element == u"asset"_s) {
                     fileID = attributes.value(u"id"_s).toString();
-                    assets[fileID].second = seconds(attributes.value(u"start"_s).toString()).value_or(0);
+                    assets[fileID].second =
+                        rationalSeconds(attributes.value(u"start"_s).toString()).value_or(0);
                 }
                 if (element == u"media-rep"_s)
                     assets[fileID].first = attributes.value(u"src"_s).toString();
                 if (element == u"asset-clip"_s) {
                     const auto asset = assets.value(attributes.value(u"ref"_s).toString());
                     clipSource = asset.first;
-                    clipStart = seconds(attributes.value(u"start"_s).toString()).value_or(-1) - asset.second;
+                    clipStart =
+                        rationalSeconds(attributes.value(u"start"_s).toString()).value_or(-1) - asset.second;
                 }
                 if (element == u"marker"_s)
                     points.append({clipSource, clipStart});
@@ -167,16 +169,25 @@ QString sourcePointsFault(const QByteArray &body, const QString &dialect, const 
     const auto points = firstSourcePoints(body, dialect);
     if (points.size() != beatStarts.size())
         return u"%1 beats start a clip, expected %2"_s.arg(points.size()).arg(beatStarts.size());
+    const QString a = identityOf(locatorByAssetID, u"interview-a.mov"_s);
+    const QString b = identityOf(locatorByAssetID, u"interview-b.mov"_s);
     for (qsizetype k = 0; k < beatStarts.size(); ++k) {
-        const double from = std::max(0.0, beatStarts[k] - buffer);
-        const bool onA = from < double(half);
-        const QString identity =
-            identityOf(locatorByAssetID, onA ? u"interview-a.mov"_s : u"interview-b.mov"_s);
-        const double expected = onA ? 10 + from : 5 + (from - double(half));
-        if (points[k].first != identity)
-            return u"beat %1 starts in %2, expected %3"_s.arg(k).arg(points[k].first, identity);
-        if (std::abs(points[k].second - expected) > 1 / xmemlFps)
-            return u"beat %1: %2 s, expected %3 s"_s.arg(k).arg(points[k].second).arg(expected);
+        // Where the first clip starts, as a time in the mix: within the beat's head, which a
+        // neighbouring beat's tail may have shortened, never before it nor after the words start.
+        const auto &[medium, point] = points[k];
+        if (medium != a && medium != b)
+            return u"beat %1 starts in %2, which is neither medium"_s.arg(k).arg(medium);
+        const double mix = medium == a ? point - 10 : point - 5 + double(half);
+        if (medium == a ? mix >= double(half) : mix < double(half))
+            return u"beat %1 starts in %2 at %3 s, which that medium does not play there"_s.arg(k)
+                .arg(medium)
+                .arg(point);
+        const double earliest = std::max(0.0, beatStarts[k] - buffer);
+        if (mix < earliest - 1 / xmemlFps || mix > beatStarts[k] + 1 / xmemlFps)
+            return u"beat %1 starts at %2 s of the mix, outside %3 to %4 s"_s.arg(k)
+                .arg(mix)
+                .arg(earliest)
+                .arg(beatStarts[k]);
     }
     return {};
 }

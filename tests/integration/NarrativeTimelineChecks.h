@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <utility>
 
 namespace tavlin::test {
@@ -16,6 +17,9 @@ namespace tavlin::test {
 // into one that starts at zero. Each clip lasts `half` seconds. `dialect` is "fcpxml" or "xmeml".
 QByteArray editorTimeline(const QString &dialect, const QString &folder, qint64 half);
 
+// FCPXML rational time text ("1001/30000s", "5s") in seconds; nothing when it is not one.
+std::optional<double> rationalSeconds(const QString &text);
+
 // The asset identity the sanitizer gave the medium whose local locator ends with `name`.
 QString identityOf(const QHash<QString, QString> &locatorByAssetID, const QString &name);
 
@@ -23,9 +27,10 @@ QString identityOf(const QHash<QString, QString> &locatorByAssetID, const QStrin
 // and which medium that is, in beat order.
 QList<std::pair<QString, double>> firstSourcePoints(const QByteArray &document, const QString &dialect);
 
-// Checks that every beat of a narrative export of editorTimeline() starts in the medium, and at
-// the point, that plays its time in the mix (`beatStarts`, less `buffer`); `dialect` is the
-// export's own. Empty when it holds, else what failed.
+// Checks that every beat of a narrative export of editorTimeline() starts in a medium at a point
+// that plays a time of the mix within the beat's head: from its start (`beatStarts`) less
+// `buffer` to its start, the head of a beat whose neighbour's tail meets it being shorter;
+// `dialect` is the export's own. Empty when it holds, else what failed.
 QString sourcePointsFault(const QByteArray &body, const QString &dialect, const QList<double> &beatStarts,
                           double buffer, qint64 half, const QHash<QString, QString> &locatorByAssetID);
 

@@ -367,44 +367,95 @@ QString soundFault(const std::vector<float> &original, const std::vector<float> 
     const QList<double> frequencies = mediaToneFrequencies(mediaCount);
     const double mixEnd = double(original.size()) / mixAnalysisRate;
     *checked = 0;
-    double beatAt = 0; // where the beat starts in the exported mix
-    for (qsizetype k = 0; k < beats.size(); ++k) {
-        const double from = std::max(0.0, beats[k].start - buffer);
-        const double to = std::min(std::max(mixEnd, beats[k].end), beats[k].end + buffer);
-        const QList<QuotedStretch> heard = heardStretches(original, from, to);
-        double within = 0; // of the beat's heard time, before the stretch
-        for (const QuotedStretch &stretch : heard) {
-            const int before = *checked;
-            // The fine way only where the usual one compared nothing.
-            for (const Comparison &way : {usualComparison, fineComparison}) {
-                if (way.step != usualComparison.step && *checked > before)
-                    break;
-                for (double at = stretch.start + way.margin; at + way.margin <= stretch.end; at += way.step) {
-                    const double there = beatAt + within + (at - stretch.start);
-                    const auto quoted = steadyTonesAt(original, at, frequencies, 0.1, way.reach);
-                    const auto played = steadyTonesAt(exported, there, frequencies, 0.3, way.reach);
-                    if (!quoted || !played)
-                        continue;
-                    if (!quoted->contains(*played)) {
-                        QStringList heardThere, heardHere;
-                        for (const int tone : *played)
-                            heardThere.append(QString::number(frequencies[tone]));
-                        for (const int tone : *quoted)
-                            heardHere.append(QString::number(frequencies[tone]));
-                        return u"beat %1 at %2 s of the export sounds %3 Hz, the mix it quotes at %4 s %5 Hz"_s
-                            .arg(k)
-                            .arg(there, 0, 'f', 2)
-                            .arg(heardThere.join(u", "_s))
-                            .arg(at, 0, 'f', 2)
-                            .arg(heardHere.join(u", "_s));
-                    }
-                    ++*checked;
-                }
+    // Each beat's stretch with its head and tail; where two beats' would overlap they meet halfway
+    // between the beats' words, and words that overlap keep no head or tail between them.
+    QList<QuotedStretch> ranges;
+    for (const QuotedStretch &beat : beats)
+        ranges.append(
+            {std::max(0.0, beat.start - buffer), std::min(std::max(mixEnd, beat.end), beat.end + buffer)});
+    for (qsizetype i = 0; i < beats.size(); ++i) {
+        for (qsizetype j = 0; j < beats.size(); ++j) {
+            if (i == j || beats[i].start > beats[j].start || (beats[i].start == beats[j].start && i > j))
+                continue;
+            QuotedStretch &early = ranges[i];
+            QuotedStretch &late = ranges[j];
+            if (early.end <= late.start || late.end <= early.start)
+                continue;
+            if (beats[i].end <= beats[j].start) {
+                const double meet = (beats[i].end + beats[j].start) / 2;
+                early.end = std::min(early.end, meet);
+                late.start = std::max(late.start, meet);
+            } else {
+                early.end = std::min(early.end, std::max(beats[i].end, late.start));
+                late.start = std::max(late.start, std::min(beats[j].start, early.end));
             }
-            within += stretch.end - stretch.start;
         }
-        beatAt += within;
     }
+    // A sliver of another clip at a beat's edge is left out of the export, which moves what follows
+    // earlier by less than the longest sliver; each beat is heard at the smallest such move that
+    // makes it sound right, and the moves add up.
+    constexpr double longestSliver = 0.32;
+    constexpr double shiftStep = 0.01;
+    double beatAt = 0; // where the beat starts in the exported mix, before any sliver left out
+    double drift = 0;  // what the slivers left out so far moved the export by
+    for (qsizetype k = 0; k < beats.size(); ++k) {
+        const double from = ranges[k].start;
+        const double to = ranges[k].end;
+        const QList<QuotedStretch> heard = heardStretches(original, from, to);
+        QString firstMismatch;
+        int beatChecked = 0;
+        std::optional<double> fitting;
+        for (double shift = 0; shift >= -longestSliver - shiftStep / 2 && !fitting; shift -= shiftStep) {
+            QString mismatch;
+            int compared = 0;
+            double within = 0; // of the beat's heard time, before the stretch
+            for (const QuotedStretch &stretch : heard) {
+                const int before = compared;
+                // The fine way only where the usual one compared nothing.
+                for (const Comparison &way : {usualComparison, fineComparison}) {
+                    if (way.step != usualComparison.step && compared > before)
+                        break;
+                    for (double at = stretch.start + way.margin;
+                         at + way.margin <= stretch.end && mismatch.isEmpty(); at += way.step) {
+                        const double there = beatAt + drift + shift + within + (at - stretch.start);
+                        const auto quoted = steadyTonesAt(original, at, frequencies, 0.1, way.reach);
+                        const auto played = steadyTonesAt(exported, there, frequencies, 0.3, way.reach);
+                        if (!quoted || !played)
+                            continue;
+                        if (!quoted->contains(*played)) {
+                            QStringList heardThere, heardHere;
+                            for (const int tone : *played)
+                                heardThere.append(QString::number(frequencies[tone]));
+                            for (const int tone : *quoted)
+                                heardHere.append(QString::number(frequencies[tone]));
+                            mismatch =
+                                u"beat %1 at %2 s of the export sounds %3 Hz, the mix it quotes at %4 s %5 Hz"_s
+                                    .arg(k)
+                                    .arg(there, 0, 'f', 2)
+                                    .arg(heardThere.join(u", "_s))
+                                    .arg(at, 0, 'f', 2)
+                                    .arg(heardHere.join(u", "_s));
+                        }
+                        ++compared;
+                    }
+                }
+                within += stretch.end - stretch.start;
+            }
+            if (mismatch.isEmpty()) {
+                fitting = shift;
+                beatChecked = compared;
+            } else if (firstMismatch.isEmpty()) {
+                firstMismatch = mismatch;
+            }
+        }
+        if (!fitting)
+            return firstMismatch;
+        drift += *fitting;
+        *checked += beatChecked;
+        for (const QuotedStretch &stretch : heard)
+            beatAt += stretch.end - stretch.start;
+    }
+    beatAt += drift;
     const double exportedLength = double(exported.size()) / mixAnalysisRate;
     if (std::abs(exportedLength - beatAt) > 0.1 + 0.05 * beats.size())
         return u"the exported mix lasts %1 s, the quoted stretches %2 s"_s.arg(exportedLength).arg(beatAt);

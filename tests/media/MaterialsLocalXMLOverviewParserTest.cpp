@@ -638,6 +638,74 @@ private slots:
         QVERIFY(unnamed);
         QCOMPARE(unnamed->sequenceName.value_or(QString()), u"XML"_s);
     }
+
+    // The sequence's first timecode and where each clip starts in its medium, so the overview can
+    // label the editor's own times; a start that cannot be read leaves it out, not the overview.
+    void readsTheSequenceStartAndTheClipsSourcePoints_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<std::optional<qint64>>("startFrame");
+        QTest::addColumn<std::optional<bool>>("dropFrame");
+        QTest::addColumn<QList<qint64>>("inFrames");
+
+        const QByteArray timecode =
+            "<timecode><rate><timebase>30</timebase></rate><string>01:00:00:00</string>"
+            "<frame>108000</frame><displayformat>NDF</displayformat></timecode>";
+        const QByteArray twoClips =
+            "<media><audio><track>"
+            "<clipitem><name>g</name><start>0</start><end>300</end><in>0</in></clipitem>"
+            "<clipitem><name>g</name><start>540</start><end>720</end><in>300</in>"
+            "</clipitem></track></audio></media>";
+        QTest::newRow("xmeml at one hour")
+            << xmeml(rate30() + twoClips + timecode) << std::optional<qint64>(108000) << std::optional(false)
+            << QList<qint64>{0, 300};
+        QTest::newRow("xmeml drop-frame")
+            << xmeml(rate30("TRUE") + twoClips +
+                     QByteArray(timecode).replace("108000", "107892").replace(">NDF<", ">DF<"))
+            << std::optional<qint64>(107892) << std::optional(true) << QList<qint64>{0, 300};
+        QTest::newRow("xmeml without a timecode") << xmeml(rate30() + twoClips) << std::optional<qint64>()
+                                                  << std::optional<bool>() << QList<qint64>{0, 300};
+        QTest::newRow("xmeml unreadable frame")
+            << xmeml(rate30() + twoClips + QByteArray(timecode).replace("108000", "soon"))
+            << std::optional<qint64>() << std::optional<bool>() << QList<qint64>{0, 300};
+
+        const QByteArray spine = "<asset-clip ref=\"a2\" offset=\"3600s\" start=\"0s\" duration=\"10s\"/>"
+                                 "<asset-clip ref=\"a2\" offset=\"3610s\" start=\"10s\" duration=\"6s\"/>";
+        QTest::newRow("fcpxml at one hour")
+            << fcpxml(spine, "1/30s", " name=\"Cut\"", " tcStart=\"3600s\" tcFormat=\"NDF\"")
+            << std::optional<qint64>(108000) << std::optional(false) << QList<qint64>{0, 300};
+        QTest::newRow("fcpxml drop-frame")
+            << fcpxml(spine, "1001/30000s", " name=\"Cut\"", " tcStart=\"107999892/30000s\" tcFormat=\"DF\"")
+            << std::optional<qint64>(107892) << std::optional(true) << QList<qint64>{0, 300};
+        QTest::newRow("fcpxml without tcStart") << fcpxml(spine, "1/30s") << std::optional<qint64>()
+                                                << std::optional<bool>() << QList<qint64>{0, 300};
+    }
+    void readsTheSequenceStartAndTheClipsSourcePoints()
+    {
+        QFETCH(QByteArray, document);
+        const auto response = parse(document);
+        QVERIFY(response);
+        QTEST(response->sequenceTimecodeFrame, "startFrame");
+        QTEST(response->sequenceTimecodeDropFrame, "dropFrame");
+        QList<qint64> in;
+        for (const TimelinePreviewClip &clip : response->clips) {
+            in.append(clip.inFrames);
+            QCOMPARE(clip.outFrames - clip.inFrames, clip.endFrames - clip.startFrames);
+        }
+        QTEST(in, "inFrames");
+    }
+
+    // An asset whose media starts at a timecode of its own: the clip's point counts from it.
+    void fcpxmlSourcePointsCountFromTheAssetStart()
+    {
+        QByteArray document =
+            fcpxml("<asset-clip ref=\"a2\" offset=\"0s\" start=\"3610s\" duration=\"2s\"/>", "100/2500s");
+        document.replace("<asset id=\"a2\" name=\"Sound.wav\" hasVideo=\"0\"/>",
+                         "<asset id=\"a2\" name=\"Sound.wav\" hasVideo=\"0\" start=\"3600s\"/>");
+        const auto response = parse(document);
+        QVERIFY(response);
+        QCOMPARE(response->clips.value(0).inFrames, 250);
+    }
 };
 
 TAVLIN_TEST(MaterialsLocalXMLOverviewParserTest)

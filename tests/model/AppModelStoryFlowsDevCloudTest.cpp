@@ -25,7 +25,7 @@ class AppModelStoryFlowsDevCloudTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        const QString failure = standIn_.start(QStringLiteral("Stories"), 's');
+        const QString failure = standIn_.start(QStringLiteral("Stories"), 's', 1);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 

@@ -53,7 +53,7 @@ class AppModelStoryMutationDevCloudTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        const QString failure = standIn_.start(QStringLiteral("Edits"), 'e');
+        const QString failure = standIn_.start(QStringLiteral("Edits"), 'e', 1);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         token_ = standIn_.tokenText();
     }

@@ -63,7 +63,7 @@ class AppModelStoryRefreshDevCloudTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        const QString failure = standIn_.start(QStringLiteral("Refreshes"), 'r');
+        const QString failure = standIn_.start(QStringLiteral("Refreshes"), 'r', 2);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         token_ = standIn_.tokenText();
 

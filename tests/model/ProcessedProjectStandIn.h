@@ -23,9 +23,9 @@ struct ProcessedProjectStandIn
     QUuid project;
     QUuid file;
 
-    // Empty when the project's file is processed; otherwise what went wrong. fill: the bytes of
-    // the uploaded file, so that each test uploads a file of its own.
-    QString start(const QString &title, char fill)
+    // Empty when the project's file is processed, with `stories` generated stories; otherwise what
+    // went wrong. fill: the bytes of the uploaded file, so that each test uploads a file of its own.
+    QString start(const QString &title, char fill, int stories = 0)
     {
         DevCloudProcess::Options options;
         options.tls = true;
@@ -43,6 +43,10 @@ struct ProcessedProjectStandIn
             return QStringLiteral("the upload was refused");
         if (!cloud->waitForProcessing(token, projectID, fileID))
             return QStringLiteral("the file was not processed");
+        for (int k = 0; k < stories; ++k) {
+            if (cloud->generateStory(token, projectID, fileID).isEmpty())
+                return QStringLiteral("no story was generated");
+        }
         project = QUuid::fromString(projectID);
         file = QUuid::fromString(fileID);
         return {};

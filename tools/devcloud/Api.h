@@ -197,8 +197,7 @@ private:
     HttpReply narrativeFcpxml(Call &call);
     HttpReply markers(Call &call);
     HttpReply annotatedXml(Call &call);
-    static HttpReply sideFile(const QByteArray &format, const QString &title, const QJsonArray &beats,
-                              double fps);
+    static HttpReply sideFile(const QString &title, const QJsonArray &beats, double origin);
     // The project's uploaded timeline the query's "xml_file_id" names (its current one without
     // it), as stored and as read; the reply that says why there is none.
     std::expected<UploadedTimeline, HttpReply> uploadedTimeline(const Call &call);

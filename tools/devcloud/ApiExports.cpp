@@ -274,10 +274,9 @@ HttpReply Api::markers(Call &call)
         return story.error();
     const auto title = story->value(QStringLiteral("title")).toString();
     const auto beats = story->value(QStringLiteral("beats")).toArray();
-    if (format == "srt" || format == "text")
-        return sideFile(format, title, beats, *fps);
-    if (format == "edl" || format == "fcpx-titles") {
+    if (format == "edl" || format == "fcpx-titles" || format == "srt" || format == "text") {
         // Without an uploaded timeline the beats stand on the mix alone.
+        const QString mix = call.file.value(QStringLiteral("filename")).toString();
         Timeline timeline;
         timeline.fps = *fps;
         if (currentXmlFile(call.project->id)) {
@@ -285,8 +284,24 @@ HttpReply Api::markers(Call &call)
             if (!uploaded)
                 return uploaded.error();
             timeline = std::move(uploaded->timeline);
+        } else if (format == "srt") {
+            double end = call.file.value(QStringLiteral("duration_seconds")).toDouble();
+            for (const auto &beat : beats)
+                end = std::max(end, beat.toObject().value(QStringLiteral("end_time")).toDouble());
+            timeline = mixTimeline(mix, end, *fps);
         }
-        const QString mix = call.file.value(QStringLiteral("filename")).toString();
+        // The beats' times on the uploaded sequence, from its first timecode.
+        if (format == "text")
+            return sideFile(title, beats, timeline.origin);
+        if (format == "srt") {
+            // Captions follow the story's cut, with the head and tail the narrative timeline has.
+            Validation bufferValidation;
+            const auto buffer = numberQuery(call.request, "buffer", 0, 2, bufferValidation, 0.5);
+            if (!bufferValidation.ok())
+                return bufferValidation.reply();
+            return bytes(narrativeSubtitles(timeline, {title, exportBeats(beats), *fps, *buffer}),
+                         "application/x-subrip", attachmentName(title, ".srt"));
+        }
         if (format == "edl")
             return bytes(markersEdl(timeline, title, exportBeats(beats), *fps, mix), "text/plain",
                          attachmentName(title, ".edl"));
@@ -310,8 +325,8 @@ HttpReply Api::markers(Call &call)
     return bytes(out, "text/csv", attachmentName(title, ".csv"));
 }
 
-// Subtitles and plain text of a story's beats.
-HttpReply Api::sideFile(const QByteArray &format, const QString &title, const QJsonArray &beats, double)
+// The plain text of a story's beats, with their times on the sequence the mix was made of.
+HttpReply Api::sideFile(const QString &title, const QJsonArray &beats, double origin)
 {
     const auto clock = [](double seconds) {
         const qint64 ms = std::llround(std::max(0.0, seconds) * 1000);
@@ -322,21 +337,14 @@ HttpReply Api::sideFile(const QByteArray &format, const QString &title, const QJ
             .arg(ms % 1000, 3, 10, QLatin1Char('0'));
     };
     QString out;
-    int index = 0;
     for (const auto &value : beats) {
         const auto beat = value.toObject();
-        const double start = beat.value(QStringLiteral("start_time")).toDouble();
-        const double end = beat.value(QStringLiteral("end_time")).toDouble();
+        const double start = origin + beat.value(QStringLiteral("start_time")).toDouble();
         const auto speaker = beat.value(QStringLiteral("speaker")).toString();
         const auto text = beat.value(QStringLiteral("text")).toString();
-        ++index;
-        if (format == "srt")
-            out += QStringLiteral("%1\n%2 --> %3\n%4\n\n").arg(index).arg(clock(start), clock(end), text);
-        else
-            out += QStringLiteral("%1 %2: %3\n").arg(clock(start), speaker, text);
+        out += QStringLiteral("%1 %2: %3\n").arg(clock(start), speaker, text);
     }
-    return bytes(out.toUtf8(), format == "srt" ? "application/x-subrip" : "text/plain",
-                 attachmentName(title, format == "srt" ? ".srt" : ".txt"));
+    return bytes(out.toUtf8(), "text/plain", attachmentName(title, ".txt"));
 }
 
 HttpReply Api::annotatedXml(Call &call)

@@ -561,6 +561,7 @@ QByteArray Api::publishGeneratedStory(const StoryGeneration &generation)
         title = generation.title.left(maxTitleLength);
     if (title.isEmpty())
         title = QStringLiteral("Generated story");
+    title = distinctTitle(title, stored->value(QStringLiteral("stories")).toArray());
     QJsonObject story{
         {QStringLiteral("id"), storyId},
         {QStringLiteral("file_id"), generation.fileId},

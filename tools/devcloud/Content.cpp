@@ -342,38 +342,7 @@ QJsonObject generateContent(const ProcessingInput &input)
         quotes[order[rank]] = quote;
     }
 
-    // One story over every other segment, and a short one over the first two when there is room.
-    QJsonArray stories;
-    const int storyCount = segments.size() >= 6 ? 2 : 1;
-    for (int s = 0; s < storyCount; ++s) {
-        const auto storyId = derivedId(fileId, QStringLiteral("story-%1").arg(s));
-        QJsonArray beats;
-        for (qsizetype i = 0; i < segments.size(); ++i) {
-            if (s == 0 ? i % 2 == 0 : i < 2)
-                beats.append(beatFromSegment(storyId, segments[i].toObject(), int(beats.size()),
-                                             quotes[i].toObject().value(QStringLiteral("id")).toString()));
-        }
-        for (qsizetype i = 0; i < beats.size(); ++i) {
-            auto beat = beats[i].toObject();
-            beat.insert(QStringLiteral("role"), beatRoleAt(i, beats.size()));
-            beat.insert(QStringLiteral("narrative_role"), beatRoleAt(i, beats.size()));
-            beats[i] = beat;
-        }
-        QJsonObject story{
-            {QStringLiteral("id"), storyId},
-            {QStringLiteral("file_id"), fileId},
-            {QStringLiteral("mode"), QStringLiteral("documentary")},
-            {QStringLiteral("title"), s == 0 ? QStringLiteral("Main story") : QStringLiteral("Opening cut")},
-            {QStringLiteral("description"), QJsonValue()},
-            {QStringLiteral("is_short"), false},
-            {QStringLiteral("created_at"), stamp},
-            {QStringLiteral("source_revision"), 1},
-            {QStringLiteral("beats"), beats},
-        };
-        renumberBeats(story);
-        stories.append(story);
-    }
-
+    // A new file holds no story: every story is one the user generated.
     return {
         {QStringLiteral("transcript_revision"), 1},
         {QStringLiteral("language"), draft.language},
@@ -382,7 +351,7 @@ QJsonObject generateContent(const ProcessingInput &input)
         {QStringLiteral("speaker_names"), draft.speakerNames},
         {QStringLiteral("speaker_roles"), draft.speakerRoles},
         {QStringLiteral("quotes"), quotes},
-        {QStringLiteral("stories"), stories},
+        {QStringLiteral("stories"), QJsonArray{}},
         {QStringLiteral("summary"),
          materialSummary(fileId, segments, quotes, draft.speakerNames, draft.language, stamp, hostVoice)},
         {QStringLiteral("identities"), QJsonObject{}},

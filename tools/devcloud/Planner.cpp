@@ -233,6 +233,21 @@ bool russian(const QJsonObject &content)
     return content.value(QStringLiteral("language")).toString() == u"ru";
 }
 
+bool containsCyrillic(const QString &text)
+{
+    return std::ranges::any_of(text, [](QChar c) { return c.unicode() >= 0x0400 && c.unicode() <= 0x04FF; });
+}
+
+QString russianFilmKind(const QString &projectType)
+{
+    static const QHash<QString, QString> kinds{
+        {u"wedding"_qs, u"Свадебный фильм"_qs},    {u"celebration"_qs, u"Праздничный фильм"_qs},
+        {u"event"_qs, u"Фильм о событии"_qs},      {u"documentary"_qs, u"Документальный фильм"_qs},
+        {u"commercial"_qs, u"Рекламный фильм"_qs}, {u"creator"_qs, u"Авторский фильм"_qs},
+    };
+    return kinds.value(projectType, u"Фильм"_qs);
+}
+
 QString spokenTheme(const QJsonObject &segment, const QJsonObject &content)
 {
     return themeLabel(segment.value(QStringLiteral("_theme")).toString(),
@@ -623,10 +638,17 @@ GenerationPlan planStory(const QJsonObject &content, const QJsonObject &request)
                                        : QString())}}});
     writeBeats(plan);
     const auto first = plan.segments.isEmpty() ? QJsonObject() : plan.segments.first().toObject();
-    plan.title = direction.isEmpty()
-                     ? QStringLiteral("%1 story").arg(projectType.left(1).toUpper() + projectType.mid(1))
-                     : headline(direction);
     plan.spine = spokenTheme(first, content);
+    // A title in the language of the material: a direction in another language (the presets'
+    // own words among them) gives way to the film's kind and its opening theme.
+    const bool directionFits = !direction.isEmpty() && (!ru || containsCyrillic(direction));
+    if (directionFits)
+        plan.title = headline(direction);
+    else if (ru)
+        plan.title =
+            russianFilmKind(projectType) + (plan.spine.isEmpty() ? QString() : u" — "_qs + plan.spine);
+    else
+        plan.title = QStringLiteral("%1 story").arg(projectType.left(1).toUpper() + projectType.mid(1));
     return plan;
 }
 
@@ -688,6 +710,17 @@ GenerationPlan planShort(const QJsonObject &content, const QJsonObject &request)
     writeBeats(plan);
     plan.spine = spokenTheme(segments[start].toObject(), content);
     return plan;
+}
+
+QString distinctTitle(const QString &title, const QJsonArray &stories)
+{
+    QSet<QString> taken;
+    for (const auto &story : stories)
+        taken.insert(story.toObject().value(QStringLiteral("title")).toString());
+    QString candidate = title;
+    for (int number = 2; taken.contains(candidate); ++number)
+        candidate = QStringLiteral("%1 (%2)").arg(title).arg(number);
+    return candidate;
 }
 
 } // namespace tavlin::devcloud

@@ -55,4 +55,7 @@ GenerationPlan planStory(const QJsonObject &content, const QJsonObject &request)
 // A Short around candidate short_id of the summary.
 GenerationPlan planShort(const QJsonObject &content, const QJsonObject &request);
 
+// The title as the file's stories do not hold it yet: a repeated one takes the next free number.
+QString distinctTitle(const QString &title, const QJsonArray &stories);
+
 } // namespace tavlin::devcloud

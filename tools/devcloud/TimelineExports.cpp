@@ -74,6 +74,11 @@ struct Frames
 
     explicit Frames(double rate) : fps(rate), frame(*Rational::parse(frameDurationText(rate))) {}
     qint64 count(double seconds) const { return std::llround(seconds * fps); }
+    // The frame a time falls in; a product a hair below a whole frame still counts it.
+    qint64 at(double seconds) const
+    {
+        return qint64(std::floor(std::nextafter(std::max(0.0, seconds) * fps, HUGE_VAL)));
+    }
     QString time(qint64 frames) const { return frame.times(frames).text(); }
 };
 
@@ -82,15 +87,115 @@ bool isNtscRate(double fps)
     return std::abs(fps - std::round(fps)) > 0.001;
 }
 
+// Drop-frame timecode exists for the NTSC rates of 30 and 60 frames a second.
+bool countsDropFrame(double fps)
+{
+    const qint64 base = std::lround(fps);
+    return isNtscRate(fps) && (base == 30 || base == 60);
+}
+
+// A timecode as an editor reads it. A drop-frame count skips the first numbers of every minute
+// but each tenth, so the label keeps pace with the clock.
+struct Timecode
+{
+    qint64 hours = 0;
+    qint64 minutes = 0;
+    qint64 seconds = 0;
+    qint64 frames = 0;
+
+    static Timecode ofFrame(qint64 frame, double fps, bool dropFrame)
+    {
+        const qint64 base = std::max<qint64>(1, std::lround(fps));
+        frame = std::max<qint64>(0, frame);
+        if (dropFrame && countsDropFrame(fps)) {
+            const qint64 dropped = base / 15;
+            const qint64 perTenMinutes = base * 600 - dropped * 9;
+            const qint64 perMinute = base * 60 - dropped;
+            const qint64 tens = frame / perTenMinutes;
+            const qint64 rest = frame % perTenMinutes;
+            frame += dropped * 9 * tens + (rest > dropped ? dropped * ((rest - dropped) / perMinute) : 0);
+        }
+        return {frame / (base * 3600), frame / (base * 60) % 60, frame / base % 60, frame % base};
+    }
+    qint64 frame(double fps, bool dropFrame) const
+    {
+        const qint64 base = std::max<qint64>(1, std::lround(fps));
+        const qint64 totalMinutes = hours * 60 + minutes;
+        qint64 count = (totalMinutes * 60 + seconds) * base + std::min(frames, base - 1);
+        if (dropFrame && countsDropFrame(fps))
+            count -= base / 15 * (totalMinutes - totalMinutes / 10);
+        return count;
+    }
+    // Hours wrap at a day, as a timecode does.
+    QString text(bool dropFrame) const
+    {
+        return QString::asprintf("%02lld:%02lld:%02lld%c%02lld", hours % 24, minutes, seconds,
+                                 dropFrame ? ';' : ':', frames);
+    }
+};
+
+// Where an export's sequence starts: the uploaded sequence's first timecode, kept as the same
+// label at the export's rate, and whether it counts drop-frame.
+struct SequenceStart
+{
+    qint64 frame = 0; // at the export's rate
+    bool dropFrame = false;
+
+    SequenceStart(const Timeline &timeline, const Frames &frames)
+        : dropFrame(timeline.dropFrame && countsDropFrame(frames.fps))
+    {
+        const bool sourceDrop = timeline.dropFrame && countsDropFrame(timeline.fps);
+        Timecode label =
+            Timecode::ofFrame(std::llround(timeline.origin * timeline.fps), timeline.fps, sourceDrop);
+        const qint64 from = std::max<qint64>(1, std::lround(timeline.fps));
+        const qint64 to = std::max<qint64>(1, std::lround(frames.fps));
+        if (from != to)
+            label.frames = label.frames * to / from;
+        frame = label.frame(frames.fps, dropFrame);
+    }
+    QString text(qint64 offset, double fps) const
+    {
+        return Timecode::ofFrame(frame + offset, fps, dropFrame).text(dropFrame);
+    }
+};
+
+// The sequence's channel layout: mono when every medium it plays holds one channel.
+QString audioLayout(const Timeline &timeline, const std::vector<qsizetype> &sources)
+{
+    bool any = false;
+    for (const qsizetype index : sources) {
+        const TimelineSource &source = timeline.sources[index];
+        if (!source.hasAudio)
+            continue;
+        if (source.audioChannels != 1)
+            return QStringLiteral("stereo");
+        any = true;
+    }
+    return any ? QStringLiteral("mono") : QStringLiteral("stereo");
+}
+
+// A medium's length, never past its end: in its own samples when it has sound, else in whole
+// frames of the export.
+QString mediaDuration(const TimelineSource &source, const Frames &frames)
+{
+    const double seconds = *source.durationSeconds;
+    if (source.hasAudio && source.audioRate > 0) {
+        const qint64 samples = qint64(std::floor(std::nextafter(seconds * source.audioRate, HUGE_VAL)));
+        return Rational{samples, source.audioRate}.reduced().text();
+    }
+    return frames.time(frames.at(seconds));
+}
+
 // One piece of the narrative: a stretch of one clip of the uploaded timeline, at its place.
 struct Cut
 {
     const ExportBeat *beat = nullptr;
     bool firstOfBeat = false;
     qsizetype source = -1;
-    qint64 offset = 0; // frames on the narrative's sequence
+    qint64 offset = 0; // frames on the narrative's sequence, from its first frame
     qint64 length = 0;
-    qint64 in = 0; // frames into the medium
+    qint64 in = 0;       // frames into the medium
+    qint64 mixStart = 0; // frames into the mix
     std::optional<qint64> sourceTrack;
     double speed = 1; // of the medium, as the uploaded timeline plays it
 
@@ -101,37 +206,108 @@ struct Cut
     }
 };
 
+// What of the mix a beat plays, in frames: its words, and around them the head and tail that the
+// neighbouring beats leave it.
+struct BeatRange
+{
+    qint64 wordsFrom = 0;
+    qint64 wordsTo = 0;
+    qint64 from = 0;
+    qint64 to = 0;
+};
+
+// Buffers never make a frame of the mix play twice: where two beats' buffers would overlap, the
+// two meet halfway between their words; words that overlap keep no buffer between them.
+std::vector<BeatRange> beatRanges(const Timeline &timeline, const NarrativeRequest &request,
+                                  const Frames &frames)
+{
+    std::vector<BeatRange> ranges;
+    for (const ExportBeat &beat : request.beats) {
+        BeatRange range;
+        range.wordsFrom = std::max<qint64>(0, frames.count(beat.start));
+        range.wordsTo = std::max(range.wordsFrom, frames.count(beat.end));
+        const qint64 last = std::max(frames.count(timeline.durationSeconds), range.wordsTo);
+        // Times first, then frames: a buffer that is no whole number of frames does not grow.
+        range.from =
+            std::min(range.wordsFrom, std::max<qint64>(0, frames.count(beat.start - request.buffer)));
+        range.to = std::max(range.wordsTo, std::min(last, frames.count(beat.end + request.buffer)));
+        ranges.push_back(range);
+    }
+    std::vector<std::size_t> order(ranges.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::stable_sort(order, {}, [&](std::size_t k) { return ranges[k].wordsFrom; });
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        for (std::size_t j = i + 1; j < order.size(); ++j) {
+            BeatRange &early = ranges[order[i]];
+            BeatRange &late = ranges[order[j]];
+            if (early.to <= late.from || late.to <= early.from)
+                continue;
+            if (early.wordsTo <= late.wordsFrom) {
+                const qint64 meet = (early.wordsTo + late.wordsFrom) / 2;
+                early.to = std::min(early.to, meet);
+                late.from = std::max(late.from, meet);
+            } else {
+                early.to = std::min(early.to, std::max(early.wordsTo, late.from));
+                late.from = std::max(late.from, std::min(late.wordsFrom, early.to));
+            }
+        }
+    }
+    return ranges;
+}
+
+// A piece at a beat's edge shorter than this is a sliver of another clip, and is left out.
+qint64 sliverFrames(const Frames &frames)
+{
+    return std::max<qint64>(3, qint64(std::ceil(frames.fps / 4)));
+}
+
 std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &request, const Frames &frames)
 {
     const std::vector<qsizetype> mixed = mixedClips(timeline);
+    const std::vector<BeatRange> ranges = beatRanges(timeline, request, frames);
     std::vector<Cut> cuts;
     qint64 offset = 0;
-    for (const ExportBeat &beat : request.beats) {
-        const double from = std::max(0.0, beat.start - request.buffer);
-        const double to = std::min(std::max(timeline.durationSeconds, beat.end), beat.end + request.buffer);
-        bool first = true;
-        for (const SourceStretch &stretch : stretchesOf(timeline, mixed, from, to)) {
-            const qint64 length = frames.count(stretch.mixEnd) - frames.count(stretch.mixStart);
-            if (length < 1)
-                continue;
+    for (qsizetype b = 0; b < request.beats.size(); ++b) {
+        const ExportBeat &beat = request.beats[b];
+        const BeatRange &range = ranges[std::size_t(b)];
+        std::vector<Cut> pieces;
+        for (const SourceStretch &stretch :
+             stretchesOf(timeline, mixed, double(range.from) / frames.fps, double(range.to) / frames.fps)) {
             const TimelineClip &clip = timeline.clips[stretch.clip];
-            Cut cut{&beat,
-                    first,
-                    clip.source,
-                    offset,
-                    length,
-                    frames.count(stretch.sourceIn),
-                    clip.sourceTrack,
-                    stretch.speed};
-            // Counted in the export's frames, a stretch that plays to its medium's end may reach a
-            // frame past it: it starts that much earlier instead.
+            const qint64 start = frames.count(stretch.mixStart);
+            qint64 length = frames.count(stretch.mixEnd) - start;
+            // Counted from the clip's own frames, so that neighbouring pieces of one clip stay exact.
+            const qint64 into = start - frames.count(clip.startSeconds);
+            const qint64 in = frames.count(clip.sourceInSeconds) +
+                              (stretch.speed == 1 ? into : std::llround(double(into) * stretch.speed));
+            // A piece stops at the medium's last whole frame rather than asking for one past it.
             const TimelineSource &source = timeline.sources[clip.source];
-            if (source.durationSeconds)
-                cut.in = std::max<qint64>(
-                    0, std::min(cut.in, frames.count(*source.durationSeconds) - cut.sourceLength()));
-            cuts.push_back(cut);
-            first = false;
-            offset += length;
+            if (source.durationSeconds) {
+                const qint64 left = frames.at(*source.durationSeconds) - in;
+                length = std::min(
+                    length, stretch.speed == 1 ? left : qint64(std::floor(double(left) / stretch.speed)));
+            }
+            if (length < 1 || in < 0)
+                continue;
+            pieces.push_back(
+                Cut{&beat, false, clip.source, 0, length, in, start, clip.sourceTrack, stretch.speed});
+        }
+        // A sliver goes unless it holds most of the beat's words.
+        const qint64 sliver = sliverFrames(frames);
+        const auto isSliver = [&](const Cut &piece) {
+            const qint64 words = std::min(piece.mixStart + piece.length, range.wordsTo) -
+                                 std::max(piece.mixStart, range.wordsFrom);
+            return piece.length < sliver && 2 * words <= range.wordsTo - range.wordsFrom;
+        };
+        while (pieces.size() > 1 && isSliver(pieces.back()))
+            pieces.pop_back();
+        while (pieces.size() > 1 && isSliver(pieces.front()))
+            pieces.erase(pieces.begin());
+        for (Cut &piece : pieces) {
+            piece.firstOfBeat = &piece == &pieces.front();
+            piece.offset = offset;
+            offset += piece.length;
+            cuts.push_back(piece);
         }
     }
     return cuts;
@@ -231,7 +407,8 @@ void writeSequenceFormat(QXmlStreamWriter &xml, const Timeline &timeline, const 
                 same ? timeline.frameDuration : frames.frame.text(), timeline.width, timeline.height);
 }
 
-void openProject(QXmlStreamWriter &xml, const QString &title, qint64 durationFrames, const Frames &frames)
+void openProject(QXmlStreamWriter &xml, const QString &title, qint64 durationFrames, const Frames &frames,
+                 const SequenceStart &start, const QString &layout)
 {
     xml.writeStartElement(QStringLiteral("library"));
     xml.writeStartElement(QStringLiteral("event"));
@@ -241,9 +418,10 @@ void openProject(QXmlStreamWriter &xml, const QString &title, qint64 durationFra
     xml.writeStartElement(QStringLiteral("sequence"));
     xml.writeAttribute(QStringLiteral("format"), QStringLiteral("r1"));
     xml.writeAttribute(QStringLiteral("duration"), frames.time(durationFrames));
-    xml.writeAttribute(QStringLiteral("tcStart"), QStringLiteral("0s"));
-    xml.writeAttribute(QStringLiteral("tcFormat"), QStringLiteral("NDF"));
-    xml.writeAttribute(QStringLiteral("audioLayout"), QStringLiteral("stereo"));
+    xml.writeAttribute(QStringLiteral("tcStart"), frames.time(start.frame));
+    xml.writeAttribute(QStringLiteral("tcFormat"),
+                       start.dropFrame ? QStringLiteral("DF") : QStringLiteral("NDF"));
+    xml.writeAttribute(QStringLiteral("audioLayout"), layout);
     xml.writeAttribute(QStringLiteral("audioRate"), QStringLiteral("48k"));
     xml.writeStartElement(QStringLiteral("spine"));
 }
@@ -254,14 +432,6 @@ void closeProject(QXmlStreamWriter &xml)
         xml.writeEndElement();
     xml.writeEndElement(); // fcpxml
     xml.writeEndDocument();
-}
-
-QString timecode(qint64 frames, double fps)
-{
-    const qint64 base = std::max<qint64>(1, std::lround(fps));
-    frames = std::max<qint64>(0, frames);
-    return QString::asprintf("%02lld:%02lld:%02lld:%02lld", frames / (base * 3600) % 24,
-                             frames / (base * 60) % 60, frames / base % 60, frames % base);
 }
 
 } // namespace
@@ -335,8 +505,10 @@ QString frameDurationText(double fps)
 QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &request)
 {
     const Frames frames(request.fps);
+    const SequenceStart start(timeline, frames);
     const std::vector<Cut> cuts = cutsOf(timeline, request, frames);
     QHash<qsizetype, QString> assetIds;
+    std::vector<qsizetype> played;
     QByteArray out;
     QXmlStreamWriter xml(&out);
     startFcpxml(xml);
@@ -349,6 +521,7 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         const QString format = QStringLiteral("r%1").arg(2 + 2 * assetIds.size());
         const QString id = QStringLiteral("r%1").arg(3 + 2 * assetIds.size());
         assetIds.insert(cut.source, id);
+        played.push_back(cut.source);
         writeFormat(xml, format, source.formatName,
                     source.frameDuration.isEmpty() ? frames.frame.text() : source.frameDuration,
                     source.width.value_or(timeline.width), source.height.value_or(timeline.height));
@@ -360,8 +533,7 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         xml.writeAttribute(QStringLiteral("start"),
                            Rational::parse(source.startText).value_or(Rational{}).text());
         if (source.durationSeconds)
-            xml.writeAttribute(QStringLiteral("duration"),
-                               frames.time(frames.count(*source.durationSeconds)));
+            xml.writeAttribute(QStringLiteral("duration"), mediaDuration(source, frames));
         xml.writeAttribute(QStringLiteral("hasVideo"),
                            source.hasVideo ? QStringLiteral("1") : QStringLiteral("0"));
         xml.writeAttribute(QStringLiteral("format"), format);
@@ -384,22 +556,23 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
     xml.writeEndElement(); // resources
 
     const qint64 total = cuts.empty() ? 0 : cuts.back().offset + cuts.back().length;
-    openProject(xml, request.title, total, frames);
+    openProject(xml, request.title, total, frames, start, audioLayout(timeline, played));
     for (const Cut &cut : cuts) {
         const TimelineSource &source = timeline.sources[cut.source];
-        const Rational start =
+        const Rational in =
             Rational::parse(source.startText).value_or(Rational{}) + frames.frame.times(cut.in);
         xml.writeStartElement(QStringLiteral("asset-clip"));
         xml.writeAttribute(QStringLiteral("ref"), assetIds.value(cut.source));
-        xml.writeAttribute(QStringLiteral("offset"), frames.time(cut.offset));
+        // The spine counts from the sequence's first timecode.
+        xml.writeAttribute(QStringLiteral("offset"), frames.time(start.frame + cut.offset));
         xml.writeAttribute(QStringLiteral("name"), source.name);
-        xml.writeAttribute(QStringLiteral("start"), start.text());
+        xml.writeAttribute(QStringLiteral("start"), in.text());
         xml.writeAttribute(QStringLiteral("duration"), frames.time(cut.length));
         xml.writeAttribute(QStringLiteral("tcFormat"), QStringLiteral("NDF"));
-        writeTimeMap(xml, cut, start, frames);
+        writeTimeMap(xml, cut, in, frames);
         if (cut.firstOfBeat) {
             xml.writeEmptyElement(QStringLiteral("marker"));
-            xml.writeAttribute(QStringLiteral("start"), start.text());
+            xml.writeAttribute(QStringLiteral("start"), in.text());
             xml.writeAttribute(QStringLiteral("duration"), frames.frame.text());
             xml.writeAttribute(QStringLiteral("value"), markerText(*cut.beat));
         }
@@ -412,8 +585,12 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
 QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &request, bool premiere)
 {
     const Frames frames(request.fps);
+    const SequenceStart start(timeline, frames);
     const std::vector<Cut> cuts = cutsOf(timeline, request, frames);
     const qint64 total = cuts.empty() ? 0 : cuts.back().offset + cuts.back().length;
+    // Picture only for the media that hold it: an interview of sound files gives no video track.
+    const bool picture =
+        std::ranges::any_of(cuts, [&](const Cut &cut) { return timeline.sources[cut.source].hasVideo; });
     QHash<qsizetype, int> fileNumbers;
     for (const Cut &cut : cuts) {
         if (!fileNumbers.contains(cut.source))
@@ -523,6 +700,8 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
     };
 
     for (const bool video : {true, false}) {
+        if (video && !picture)
+            continue;
         xml.writeStartElement(video ? QStringLiteral("video") : QStringLiteral("audio"));
         if (video) {
             xml.writeStartElement(QStringLiteral("format"));
@@ -534,12 +713,21 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             xml.writeEndElement();
         }
         xml.writeStartElement(QStringLiteral("track"));
-        for (std::size_t k = 0; k < cuts.size(); ++k)
-            writeItem(cuts[k], qsizetype(k) + 1, video);
+        for (std::size_t k = 0; k < cuts.size(); ++k) {
+            if (!video || timeline.sources[cuts[k].source].hasVideo)
+                writeItem(cuts[k], qsizetype(k) + 1, video);
+        }
         xml.writeEndElement(); // track
         xml.writeEndElement(); // video or audio
     }
     xml.writeEndElement(); // media
+    xml.writeStartElement(QStringLiteral("timecode"));
+    writeRate(xml, frames.fps);
+    xml.writeTextElement(QStringLiteral("string"), start.text(0, frames.fps));
+    xml.writeTextElement(QStringLiteral("frame"), QString::number(start.frame));
+    xml.writeTextElement(QStringLiteral("displayformat"),
+                         start.dropFrame ? QStringLiteral("DF") : QStringLiteral("NDF"));
+    xml.writeEndElement(); // timecode
     xml.writeEndElement(); // sequence
     xml.writeEndElement(); // xmeml
     xml.writeEndDocument();
@@ -549,9 +737,17 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
 QByteArray markersEdl(const Timeline &timeline, const QString &title, const QList<ExportBeat> &beats,
                       double fps, const QString &mixName)
 {
+    // Record times are the uploaded sequence's own timecodes; a time counts as the frame it falls
+    // in, as the client's timecode list counts it, so both name the same frames for a beat.
     const Frames frames(fps);
+    const SequenceStart start(timeline, frames);
     const std::vector<qsizetype> mixed = mixedClips(timeline);
-    QString out = QStringLiteral("TITLE: %1\nFCM: NON-DROP FRAME\n\n").arg(title.simplified().left(70));
+    const auto code = [&](qint64 frame) {
+        return Timecode::ofFrame(frame, fps, start.dropFrame).text(start.dropFrame);
+    };
+    QString out = QStringLiteral("TITLE: %1\nFCM: %2\n\n")
+                      .arg(title.simplified().left(70),
+                           start.dropFrame ? QStringLiteral("DROP FRAME") : QStringLiteral("NON-DROP FRAME"));
     int event = 0;
     const auto add = [&](qint64 sourceIn, qint64 recordIn, qint64 length, bool picture, const QString &name,
                          const ExportBeat &beat) {
@@ -560,24 +756,21 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
         out += QStringLiteral("%1  AX       %2  C        %3 %4 %5 %6\n")
                    .arg(++event, 3, 10, QLatin1Char('0'))
                    .arg(picture ? QStringLiteral("AA/V") : QStringLiteral("AA  "))
-                   .arg(timecode(sourceIn, fps), timecode(sourceIn + length, fps), timecode(recordIn, fps),
-                        timecode(recordIn + length, fps));
+                   .arg(code(sourceIn), code(sourceIn + length), code(recordIn), code(recordIn + length));
         out += QStringLiteral("* FROM CLIP NAME: %1\n").arg(name);
         out += QStringLiteral("* COMMENT: %1\n\n").arg(markerText(beat).left(200));
     };
     for (const ExportBeat &beat : beats) {
         const auto stretches = stretchesOf(timeline, mixed, beat.start, beat.end);
         if (stretches.empty()) {
-            const qint64 start = frames.count(timeline.origin + beat.start);
-            add(start, start, frames.count(beat.end) - frames.count(beat.start), false, mixName, beat);
+            const qint64 record = start.frame + frames.at(beat.start);
+            add(record, record, frames.at(beat.end) - frames.at(beat.start), false, mixName, beat);
             continue;
         }
         for (const SourceStretch &stretch : stretches) {
             const TimelineSource &source = timeline.sources[timeline.clips[stretch.clip].source];
-            add(frames.count(source.startSeconds + stretch.sourceIn),
-                frames.count(timeline.origin + stretch.mixStart),
-                frames.count(stretch.mixEnd) - frames.count(stretch.mixStart), source.hasVideo, source.name,
-                beat);
+            add(frames.at(source.startSeconds + stretch.sourceIn), start.frame + frames.at(stretch.mixStart),
+                frames.at(stretch.mixEnd) - frames.at(stretch.mixStart), source.hasVideo, source.name, beat);
         }
     }
     return out.toUtf8();
@@ -587,9 +780,12 @@ QByteArray titlesFcpxml(const Timeline &timeline, const QString &title, const QL
                         double fps)
 {
     const Frames frames(fps);
+    const SequenceStart start(timeline, frames);
     qint64 total = frames.count(timeline.durationSeconds);
     for (const ExportBeat &beat : beats)
-        total = std::max(total, frames.count(beat.end));
+        total = std::max(total, frames.at(beat.end));
+    std::vector<qsizetype> sources(std::size_t(timeline.sources.size()));
+    std::iota(sources.begin(), sources.end(), 0);
     QByteArray out;
     QXmlStreamWriter xml(&out);
     startFcpxml(xml);
@@ -603,21 +799,22 @@ QByteArray titlesFcpxml(const Timeline &timeline, const QString &title, const QL
         QStringLiteral(
             ".../Titles.localized/Bumper:Opener.localized/Basic Title.localized/Basic Title.moti"));
     xml.writeEndElement(); // resources
-    openProject(xml, title, std::max<qint64>(1, total), frames);
+    openProject(xml, title, std::max<qint64>(1, total), frames, start, audioLayout(timeline, sources));
+    // The gap starts at the sequence's first timecode, and its titles in its own time.
     xml.writeStartElement(QStringLiteral("gap"));
     xml.writeAttribute(QStringLiteral("name"), QStringLiteral("Gap"));
-    xml.writeAttribute(QStringLiteral("offset"), QStringLiteral("0s"));
-    xml.writeAttribute(QStringLiteral("start"), QStringLiteral("0s"));
+    xml.writeAttribute(QStringLiteral("offset"), frames.time(start.frame));
+    xml.writeAttribute(QStringLiteral("start"), frames.time(start.frame));
     xml.writeAttribute(QStringLiteral("duration"), frames.time(std::max<qint64>(1, total)));
     int index = 0;
     for (const ExportBeat &beat : beats) {
-        const qint64 start = frames.count(beat.start);
-        const qint64 length = std::max<qint64>(1, frames.count(beat.end) - start);
+        const qint64 from = frames.at(beat.start);
+        const qint64 length = std::max<qint64>(1, frames.at(beat.end) - from);
         const QString style = QStringLiteral("ts%1").arg(++index);
         xml.writeStartElement(QStringLiteral("title"));
         xml.writeAttribute(QStringLiteral("ref"), QStringLiteral("r2"));
         xml.writeAttribute(QStringLiteral("lane"), QStringLiteral("1"));
-        xml.writeAttribute(QStringLiteral("offset"), frames.time(start));
+        xml.writeAttribute(QStringLiteral("offset"), frames.time(start.frame + from));
         xml.writeAttribute(QStringLiteral("name"), markerText(beat).left(80));
         xml.writeAttribute(QStringLiteral("start"), QStringLiteral("0s"));
         xml.writeAttribute(QStringLiteral("duration"), frames.time(length));
@@ -640,6 +837,60 @@ QByteArray titlesFcpxml(const Timeline &timeline, const QString &title, const QL
     xml.writeEndElement(); // gap
     closeProject(xml);
     return out;
+}
+
+QByteArray narrativeSubtitles(const Timeline &timeline, const NarrativeRequest &request)
+{
+    const Frames frames(request.fps);
+    const SequenceStart start(timeline, frames);
+    const std::vector<Cut> cuts = cutsOf(timeline, request, frames);
+    // Where a frame of the mix lands on the narrative, within the pieces of its own beat.
+    const auto placed = [&](const ExportBeat &beat, qint64 mix, bool end) -> std::optional<qint64> {
+        std::optional<qint64> found;
+        for (const Cut &cut : cuts) {
+            if (cut.beat != &beat)
+                continue;
+            const qint64 from = cut.mixStart;
+            const qint64 to = cut.mixStart + cut.length;
+            if (end ? mix <= to : mix < to)
+                return cut.offset + std::clamp(mix, from, to) - from;
+            found = cut.offset + cut.length;
+        }
+        return found;
+    };
+    const auto clock = [&](qint64 frame) {
+        const qint64 ms = std::llround(double(start.frame + frame) / frames.fps * 1000);
+        return QString::asprintf("%02lld:%02lld:%02lld,%03lld", ms / 3'600'000, ms / 60'000 % 60,
+                                 ms / 1000 % 60, ms % 1000);
+    };
+    QString out;
+    int index = 0;
+    for (const ExportBeat &beat : request.beats) {
+        const auto from = placed(beat, frames.count(beat.start), false);
+        const auto to = placed(beat, frames.count(beat.end), true);
+        if (!from || !to || *to <= *from)
+            continue;
+        out += QStringLiteral("%1\n%2 --> %3\n%4\n\n").arg(++index).arg(clock(*from), clock(*to), beat.text);
+    }
+    return out.toUtf8();
+}
+
+Timeline mixTimeline(const QString &name, double duration, double fps)
+{
+    Timeline timeline;
+    timeline.fps = fps;
+    timeline.durationSeconds = duration;
+    TimelineSource source;
+    source.name = name;
+    source.hasAudio = true;
+    timeline.sources.append(source);
+    TimelineClip clip;
+    clip.name = name;
+    clip.trackType = QStringLiteral("audio");
+    clip.endSeconds = duration;
+    clip.source = 0;
+    timeline.clips.append(clip);
+    return timeline;
 }
 
 namespace {
@@ -717,7 +968,7 @@ std::expected<QByteArray, QString> annotatedTimeline(const QByteArray &uploaded,
     if (!document)
         return std::unexpected(QStringLiteral("The uploaded timeline cannot be read."));
     xmlNodePtr root = xmlDocGetRootElement(document.get());
-    const double fps = timeline.fps;
+    const Frames frames(timeline.fps);
     if (timeline.dialect == TimelineDialect::xmeml) {
         xmlNodePtr sequence = firstDescendant(root, "sequence", "clipitem");
         if (!sequence)
@@ -729,9 +980,9 @@ std::expected<QByteArray, QString> annotatedTimeline(const QByteArray &uploaded,
                             BAD_CAST utf8(QStringLiteral("Beat %1").arg(beat.position + 1)).constData());
             xmlNewTextChild(marker, nullptr, BAD_CAST "comment", BAD_CAST utf8(markerText(beat)).constData());
             xmlNewTextChild(marker, nullptr, BAD_CAST "in",
-                            BAD_CAST QByteArray::number(std::llround(beat.start * fps)).constData());
+                            BAD_CAST QByteArray::number(frames.at(beat.start)).constData());
             xmlNewTextChild(marker, nullptr, BAD_CAST "out",
-                            BAD_CAST QByteArray::number(std::llround(beat.end * fps)).constData());
+                            BAD_CAST QByteArray::number(frames.at(beat.end)).constData());
             if (media)
                 xmlAddPrevSibling(media, marker);
             else
@@ -786,8 +1037,8 @@ std::expected<QByteArray, QString> annotatedTimeline(const QByteArray &uploaded,
             });
             if (found == items.end())
                 continue;
-            const qint64 into = std::llround((beat.start - found->from) * fps);
-            const qint64 length = std::max<qint64>(1, std::llround((beat.end - beat.start) * fps));
+            const qint64 into = frames.at(beat.start) - frames.at(found->from);
+            const qint64 length = std::max<qint64>(1, frames.at(beat.end) - frames.at(beat.start));
             xmlNodePtr marker = xmlNewNode(nullptr, BAD_CAST "marker");
             xmlNewProp(marker, BAD_CAST "start",
                        BAD_CAST utf8((found->start + frame.times(into)).text()).constData());

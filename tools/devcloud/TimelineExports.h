@@ -57,6 +57,13 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
 // premiere links every picture clip item to its sound; the other editors read no links.
 QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &request, bool premiere);
 
+// SubRip captions of the beats' words as the narrative timeline of the request plays them: in the
+// story's order, timed from that sequence's first timecode.
+QByteArray narrativeSubtitles(const Timeline &timeline, const NarrativeRequest &request);
+
+// A timeline of the mix alone, for a project without an uploaded one: one clip over it all.
+Timeline mixTimeline(const QString &name, double duration, double fps);
+
 // Side files of a story: a CMX 3600 edit list of the beats and a titles timeline. A beat the
 // timeline plays no clip under stands in the list as an event of the mix itself.
 QByteArray markersEdl(const Timeline &timeline, const QString &title, const QList<ExportBeat> &beats,

@@ -848,6 +848,7 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
         return failure(QStringLiteral("The sequence has no spine."));
     const double origin = time(*sequence, u"tcStart").value_or(0);
     m_timeline.origin = origin;
+    m_timeline.dropFrame = sequence->attribute(u"tcFormat").value_or(QString()) == u"DF";
     Pieces pieces;
     if (auto walked = walkSpine(*spine, -origin, origin, 0, 0, pieces); !walked)
         return std::unexpected(walked.error());
@@ -1142,6 +1143,8 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
     const double fps = m_timeline.fps;
     m_timeline.origin =
         double(std::max<qint64>(0, integer(sequence.textAt({u"timecode", u"frame"})).value_or(0))) / fps;
+    m_timeline.dropFrame =
+        sequence.textAt({u"timecode", u"displayformat"}).value_or(QString()).toUpper() == u"DF";
     qint64 latest = std::max<qint64>(0, integer(sequence.textAt({u"duration"})).value_or(0));
     if (const Node *format = sequence.child(u"media") ? sequence.child(u"media")->child(u"video") : nullptr) {
         m_timeline.width =
@@ -1444,6 +1447,8 @@ QJsonObject previewRecord(const Timeline &timeline)
         {QStringLiteral("fps"), timeline.fps},
         {QStringLiteral("duration_frames"), durationFrames},
         {QStringLiteral("duration_seconds"), double(durationFrames) / timeline.fps},
+        {QStringLiteral("sequence_tc_frame"), timeline.frames(timeline.origin)},
+        {QStringLiteral("sequence_tc_drop_frame"), timeline.dropFrame},
         {QStringLiteral("clips"), clips},
         {QStringLiteral("source_files"), sources},
         {QStringLiteral("parse_warnings"), QJsonArray::fromStringList(timeline.warnings)},

@@ -90,7 +90,8 @@ struct Timeline
     bool ntsc = false;
     QString frameDuration; // the sequence's frame as FCPXML rational text
     QString formatName;
-    double origin = 0; // the sequence's first timecode, in seconds
+    double origin = 0;      // the sequence's first timecode, in seconds
+    bool dropFrame = false; // its timecode counts drop-frame
     int width = 1920;
     int height = 1080;
     int audioRate = 48000;

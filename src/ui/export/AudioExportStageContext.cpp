@@ -51,8 +51,10 @@ AudioExportStageValues AudioExportStageContext::values() const
         v.detail = model->audioStoryDetailState();
         v.narrativeExport = model->narrativeFCPXMLExportState();
         const TimelinePreviewState timeline = model->timelineState();
-        if (const TimelinePreview *preview = timeline.loadedPreview())
+        if (const TimelinePreview *preview = timeline.loadedPreview()) {
             v.previewFPS = framesPerSecond(preview->response);
+            v.sequenceStart = SequenceTimecode::of(preview->response);
+        }
         const ProjectTimelineSummaryState summary = model->timelineSummary();
         if (summary.kind == ProjectTimelineSummaryState::Kind::loaded)
             v.loadedTimelineSummary = summary.snapshot;

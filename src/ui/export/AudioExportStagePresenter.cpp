@@ -185,7 +185,8 @@ void AudioExportStagePresenter::refreshPresentation(const AudioExportStageValues
     m_timecodes = exportTimecodesSection(values, state.copiedAllExportTimecodes(), strings.export_);
     const AudioStoryDetail *detail = values.loadedDetail();
     m_timecodeRows->update(detail ? detail->beats : QList<AudioStoryBeat>{},
-                           resolvedExportFrameRate(values).framesPerSecond, state.copiedExportBeatID());
+                           resolvedExportFrameRate(values).framesPerSecond, values.sequenceStart,
+                           state.copiedExportBeatID());
 
     m_settingsPanel = exportSettingsPanel(values, strings.export_, russian, theme());
 

@@ -4,6 +4,7 @@
 #include "content/AppModelContentStates.h"
 #include "content/AudioExportControllerState.h"
 #include "content/AudioExportStoryReadiness.h"
+#include "content/SequenceTimecode.h"
 #include "content/TimelineDeliveryTarget.h"
 
 #include <QUuid>
@@ -26,6 +27,8 @@ struct AudioExportStageValues
     NarrativeFCPXMLExportState narrativeExport;
     // The rate of the loaded timeline preview; none while no preview is loaded or it has none.
     std::optional<double> previewFPS;
+    // The first timecode of the previewed sequence, when the preview gives one.
+    std::optional<SequenceTimecode> sequenceStart;
     // The timeline summary of the materials while it is loaded.
     std::optional<ProjectTimelineSummarySnapshot> loadedTimelineSummary;
     bool hasNarrativeFCPXMLAPI = false;

@@ -39,9 +39,9 @@ QCoro::Task<void> clearCopiedBeat(QPointer<AudioExportStageState> state, QUuid b
         state->setCopiedExportBeatID(std::nullopt);
 }
 
-double exportFPS(const AudioExportStageContext &context)
+double exportFPS(const AudioExportStageValues &values)
 {
-    return resolvedExportFrameRate(context.values()).framesPerSecond;
+    return resolvedExportFrameRate(values).framesPerSecond;
 }
 
 } // namespace
@@ -70,12 +70,14 @@ AudioExportTimecodesPresentation exportTimecodesSection(const AudioExportStageVa
 }
 
 void AudioExportTimecodeRowListModel::update(const QList<AudioStoryBeat> &beats, double fps,
+                                             const std::optional<SequenceTimecode> &start,
                                              const std::optional<QUuid> &copiedBeatID)
 {
-    if (beats != m_beats || fps != m_fps) {
+    if (beats != m_beats || fps != m_fps || start != m_start) {
         beginResetModel();
         m_beats = beats;
         m_fps = fps;
+        m_start = start;
         m_copiedBeatID = copiedBeatID;
         endResetModel();
         return;
@@ -116,9 +118,9 @@ QVariant AudioExportTimecodeRowListModel::data(const QModelIndex &index, int rol
     case textRole:
         return beat.text;
     case inLineRole:
-        return QStringLiteral("IN  ") + exportTimecode(beat.startTime, m_fps);
+        return QStringLiteral("IN  ") + exportTimecode(beat.startTime, m_fps, m_start);
     case outLineRole:
-        return QStringLiteral("OUT ") + exportTimecode(beat.endTime, m_fps);
+        return QStringLiteral("OUT ") + exportTimecode(beat.endTime, m_fps, m_start);
     case copiedRole:
         return m_copiedBeatID == beat.id;
     default:
@@ -136,7 +138,8 @@ void copyAllExportTimecodes(const AudioExportStageContext &context, const QList<
 {
     if (!context.state)
         return;
-    putOnClipboard(timecodeTable(beats, exportFPS(context)));
+    const AudioExportStageValues values = context.values();
+    putOnClipboard(timecodeTable(beats, exportFPS(values), values.sequenceStart));
     context.state->setCopiedAllExportTimecodes(true);
     startNamedTask(std::nullopt, std::nullopt, [state = context.state](std::stop_token stop) {
         return clearCopiedAll(state, std::move(stop));
@@ -147,7 +150,8 @@ void copyExportBeatTimecode(const AudioExportStageContext &context, const AudioS
 {
     if (!context.state)
         return;
-    putOnClipboard(beatTimecodeLine(beat, exportFPS(context)));
+    const AudioExportStageValues values = context.values();
+    putOnClipboard(beatTimecodeLine(beat, exportFPS(values), values.sequenceStart));
     context.state->setCopiedExportBeatID(beat.id);
     startNamedTask(std::nullopt, std::nullopt, [state = context.state, id = beat.id](std::stop_token stop) {
         return clearCopiedBeat(state, id, std::move(stop));

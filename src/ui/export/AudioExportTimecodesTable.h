@@ -16,8 +16,8 @@ namespace tavlin {
 double exportTimecodesTableHeight(qsizetype beats);
 
 // The rows of the timecodes table, one per beat in story order; their texts are made as the rows
-// are shown. Changing the story or the frame rate resets the rows; moving the copied mark touches
-// only the two rows concerned.
+// are shown. Changing the story, the frame rate or the sequence's start resets the rows; moving the copied
+// mark touches only the two rows concerned.
 class AudioExportTimecodeRowListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -29,7 +29,8 @@ public:
 
     using QAbstractListModel::QAbstractListModel;
 
-    void update(const QList<AudioStoryBeat> &beats, double fps, const std::optional<QUuid> &copiedBeatID);
+    void update(const QList<AudioStoryBeat> &beats, double fps, const std::optional<SequenceTimecode> &start,
+                const std::optional<QUuid> &copiedBeatID);
     const QList<AudioStoryBeat> &beats() const { return m_beats; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -41,6 +42,7 @@ private:
 
     QList<AudioStoryBeat> m_beats;
     double m_fps = 25;
+    std::optional<SequenceTimecode> m_start;
     std::optional<QUuid> m_copiedBeatID;
 };
 

@@ -202,7 +202,7 @@ void MaterialsTimelineDrawingView::draw(QPainter &painter, const QRectF &dirty) 
         painter.fillRect(QRectF(x, 25, 1, height() - 25), border);
         const QRectF labelRect(std::min(x + 3, viewWidth - 92), 5, 90, 17);
         painter.setPen(secondaryText);
-        drawText(labelRect, overviewTimeLabel(t), labelFont);
+        drawText(labelRect, overviewRulerLabel(overview, t), labelFont);
     }
 
     const double fillOpacity = m_theme == TavlinTheme::dark ? 0.55 : 0.22;
@@ -254,8 +254,11 @@ void MaterialsTimelineDrawingView::applySelection(const std::optional<Clip> &cli
 {
     QString value;
     if (clip) {
-        value = clip->name + QStringLiteral(", ") + overviewTimeLabel(clip->start) +
-                QStringLiteral(" \u2013 ") + overviewTimeLabel(clip->end);
+        const auto label = [this](double seconds) {
+            return model() ? overviewRulerLabel(*model(), seconds) : overviewTimeLabel(seconds);
+        };
+        value = clip->name + QStringLiteral(", ") + label(clip->start) + QStringLiteral(" \u2013 ") +
+                label(clip->end);
     } else {
         value = MaterialsTimelineOverviewCatalog::catalog(m_ru ? TavlinPresentationLocale::ru
                                                                : TavlinPresentationLocale::en)

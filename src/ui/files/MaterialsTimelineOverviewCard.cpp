@@ -135,9 +135,13 @@ QString MaterialsTimelineOverviewCard::selectionRange() const
 {
     if (!m_selected)
         return {};
-    return overviewPreciseTimeLabel(m_selected->start) + QStringLiteral(" \u2192 ") +
-           overviewPreciseTimeLabel(m_selected->end) + QStringLiteral(" \u00b7 ") +
-           QString::asprintf("%.2f", m_selected->end - m_selected->start) + u' ' + texts().secondsUnit;
+    // Sequence times from its first timecode, then where the clip starts in its own file.
+    const double start = model() ? model()->sequenceStart : 0;
+    const QString separator = QStringLiteral(" \u00b7 ");
+    return overviewPreciseTimeLabel(start + m_selected->start) + QStringLiteral(" \u2192 ") +
+           overviewPreciseTimeLabel(start + m_selected->end) + separator +
+           QString::asprintf("%.2f", m_selected->end - m_selected->start) + u' ' + texts().secondsUnit +
+           separator + texts().sourceFrom + overviewPreciseTimeLabel(m_selected->sourceStart);
 }
 
 QString MaterialsTimelineOverviewCard::omittedText() const

@@ -13,6 +13,7 @@ MaterialsTimelineOverviewCatalog::catalog(TavlinPresentationLocale locale)
         .clipsWord = QStringLiteral("clips"),
         .unnamedClip = QStringLiteral("Clip"),
         .secondsUnit = QStringLiteral("s"),
+        .sourceFrom = QStringLiteral("in the file from "),
         .hint = QStringLiteral(
             "Select a clip to inspect its boundaries. Use \u2190 \u2192 to move between clips."),
         .note =
@@ -36,6 +37,7 @@ MaterialsTimelineOverviewCatalog::catalog(TavlinPresentationLocale locale)
         .clipsWord = QStringLiteral("клипов"),
         .unnamedClip = QStringLiteral("Клип"),
         .secondsUnit = QStringLiteral("с"),
+        .sourceFrom = QStringLiteral("в файле с "),
         .hint =
             QStringLiteral("Выберите клип для просмотра границ. Стрелки \u2190 \u2192 переключают клипы."),
         .note =

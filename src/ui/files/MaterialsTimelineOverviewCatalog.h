@@ -16,6 +16,7 @@ struct MaterialsTimelineOverviewCatalog
     QString clipsWord;
     QString unnamedClip;
     QString secondsUnit;
+    QString sourceFrom; // followed by where the selected clip starts in its medium
     QString hint;
     QString note;
     QString omittedClips; // followed by the count and "."

@@ -1,5 +1,7 @@
 #include "ui/files/MaterialsTimelineOverviewModel.h"
 
+#include "content/SequenceTimecode.h"
+
 #include <QHash>
 #include <QTextBoundaryFinder>
 
@@ -113,7 +115,11 @@ MaterialsTimelineOverviewModel::make(const TimelinePreviewResponse &response)
                 Track{.type = clip.trackType, .index = clip.trackIndex, .clips = {}, .prefixEnds = {}});
         }
         model.tracks[*found].clips.push_back(
-            Clip{.id = position, .name = overviewDisplayName(clip.name), .start = start, .end = end});
+            Clip{.id = position,
+                 .name = overviewDisplayName(clip.name),
+                 .start = start,
+                 .end = end,
+                 .sourceStart = double(std::max<qint64>(0, clip.inFrames)) / rate});
     }
 
     const double declared = response.durationFrames >= 1 ? double(response.durationFrames) / rate : 0;
@@ -121,6 +127,8 @@ MaterialsTimelineOverviewModel::make(const TimelinePreviewResponse &response)
     if (!std::isfinite(model.duration) || !(model.duration > 0))
         return std::nullopt;
     model.name = overviewDisplayName(response.sequenceName.value_or(QStringLiteral("XML")));
+    if (const std::optional<SequenceTimecode> start = SequenceTimecode::of(response))
+        model.sequenceStart = start->labelSeconds();
 
     std::sort(model.tracks.begin(), model.tracks.end(), tracksInDisplayOrder);
     for (Track &track : model.tracks) {
@@ -211,6 +219,11 @@ QString overviewPreciseTimeLabel(double seconds)
         return QStringLiteral("\u2014");
     const qint64 ms = std::llround(seconds * 1000);
     return wholeSecondsLabel(ms / 1000) + QString::asprintf(".%03lld", ms % 1000);
+}
+
+QString overviewRulerLabel(const MaterialsTimelineOverviewModel &model, double seconds)
+{
+    return overviewTimeLabel(model.sequenceStart + seconds);
 }
 
 } // namespace tavlin

@@ -18,7 +18,8 @@ struct MaterialsTimelineOverviewModel
         qint64 id = 0; // position in the response's clip list, unique within a model
         QString name;
         double start = 0;
-        double end = 0; // always after start
+        double end = 0;         // always after start
+        double sourceStart = 0; // where the clip starts in its medium, in seconds
 
         bool operator==(const Clip &) const = default;
     };
@@ -36,6 +37,9 @@ struct MaterialsTimelineOverviewModel
     QString name;
     double duration = 0; // finite and above 0
     double framesPerSecond = 0;
+    // The sequence's first timecode in seconds of its clock; times on the axis count from 0, the
+    // labels of the ruler and of the clips from this.
+    double sequenceStart = 0;
     std::vector<Track> tracks;
     qint64 omittedClipCount = 0; // clips left out for a negative start or an end not after the start
 
@@ -68,5 +72,7 @@ clipAt(qint64 row, const std::vector<MaterialsTimelineOverviewModel::Track> &tra
 QString overviewTimeLabel(double seconds);
 // The whole-second label with milliseconds, "m:ss.mmm"; "—" for a time out of range.
 QString overviewPreciseTimeLabel(double seconds);
+// The ruler's label of a time on the axis: the sequence's clock, from its first timecode.
+QString overviewRulerLabel(const MaterialsTimelineOverviewModel &model, double seconds);
 
 } // namespace tavlin

@@ -346,6 +346,49 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return !world.state.copiedAllExportTimecodes(); }, 3000));
     }
 
+    // A timeline whose sequence starts at 01:00:00:00: the tab shows, and copies, the editor's own
+    // timecodes of each beat.
+    void theTimecodesTabCountsFromTheSequenceStart()
+    {
+        StageWorld world;
+        world.readyToExport();
+        TimelinePreview preview;
+        preview.response.dialect = u"xmeml"_s;
+        preview.response.timebase = 30;
+        preview.response.fps = 30;
+        preview.response.sequenceTimecodeFrame = 108000;
+        preview.response.sequenceTimecodeDropFrame = false;
+        world.model.timeline = TimelinePreviewState::loaded(preview);
+        AudioExportStagePresenter &stage = world.open();
+        stage.setExportMode(u"timecodes"_s);
+        test::finishTurn();
+
+        QuickViewWindow view(QSize(1000, 1600));
+        QVERIFY2(view.show("AudioExportStage", {{u"presenter"_s, QVariant::fromValue(&stage)}}, 960),
+                 qPrintable(view.error()));
+        QVERIFY(QTest::qWaitFor([&] { return view.item(u"audio-export-timecodes-table"_s) != nullptr; }));
+        QStringList shown;
+        const std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+            const QString text = item->property("text").toString();
+            if (item->isVisible() && (text.startsWith(u"IN "_s) || text.startsWith(u"OUT "_s)))
+                shown.append(text);
+            for (QQuickItem *child : item->childItems())
+                collect(child);
+        };
+        QVERIFY(QTest::qWaitFor([&] {
+            shown.clear();
+            collect(view.item(u"audio-export-timecodes-table"_s));
+            return shown.size() == 4;
+        }));
+        QCOMPARE(shown, (QStringList{u"IN  01:00:01:00"_s, u"OUT 01:00:03:15"_s, u"IN  01:00:04:00"_s,
+                                     u"OUT 01:00:06:00"_s}));
+
+        stage.copyBeatTimecode(0);
+        test::finishTurn();
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 u"01:00:01:00 - 01:00:03:15 | Anna | We met in Paris."_s);
+    }
+
     void theStageShowsEveryStateOfThePrimaryAction_data()
     {
         QTest::addColumn<int>("state");

@@ -121,6 +121,18 @@ private Q_SLOTS:
                  QStringLiteral("Дорожки локального XML; выберите клип или используйте стрелки"));
     }
 
+    // The selection is told in the sequence's own times.
+    void selectionValueCountsFromTheSequenceStart()
+    {
+        TimelinePreviewResponse response;
+        response.timebase = 1;
+        response.sequenceTimecodeFrame = 3600;
+        response.clips = {clip("guest", "audio", 18, 24)};
+        View view(Model::make(response));
+        view.view.applySelection(view.view.model()->tracks[0].clips[0]);
+        QCOMPARE(view.view.accessibilityValue(), QStringLiteral("guest, 1:00:18 \u2013 1:00:24"));
+    }
+
     void keySelection()
     {
         View view;

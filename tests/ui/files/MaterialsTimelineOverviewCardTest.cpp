@@ -94,12 +94,14 @@ private Q_SLOTS:
         QCOMPARE(card.zoom(), 4);
         card.select(0); // unnamed, 1.5 to 3.25 seconds
         QCOMPARE(card.selectionName(), QStringLiteral("Clip"));
-        QCOMPARE(card.selectionRange(), QStringLiteral("0:01.500 \u2192 0:03.250 \u00b7 1.75 s"));
+        QCOMPARE(card.selectionRange(),
+                 QStringLiteral("0:01.500 \u2192 0:03.250 \u00b7 1.75 s \u00b7 in the file from 0:00.000"));
 
         // The locale swaps every text and keeps zoom and selection.
         card.setLocaleRawValue(QStringLiteral("ru"));
         QCOMPARE(card.selectionName(), QStringLiteral("Клип"));
-        QCOMPARE(card.selectionRange(), QStringLiteral("0:01.500 \u2192 0:03.250 \u00b7 1.75 с"));
+        QCOMPARE(card.selectionRange(),
+                 QStringLiteral("0:01.500 \u2192 0:03.250 \u00b7 1.75 с \u00b7 в файле с 0:00.000"));
         QCOMPARE(card.summaryText(), QStringLiteral("Main \u00b7 2 дорожки \u00b7 2 клипа \u00b7 0:03"));
         QCOMPARE(card.zoomOptions(), (QStringList{"Целиком", "2\u00d7", "4\u00d7", "8\u00d7"}));
         QCOMPARE(card.omittedText(), QStringLiteral("Не показаны клипы с неопределёнными границами: 3."));
@@ -120,6 +122,30 @@ private Q_SLOTS:
         QVERIFY(!card.hasSelection());
         card.setZoom(3); // not an option
         QCOMPARE(card.zoom(), 1);
+    }
+
+    // A sequence that starts at an hour and a clip that plays its file from 10 s: the boundaries
+    // read as the editor's sequence times, and the point in the file is said.
+    void selectionReadsSequenceTimesAndTheFilePoint()
+    {
+        TimelinePreviewResponse made;
+        made.dialect = QStringLiteral("xmeml");
+        made.timebase = 30;
+        made.fps = 30;
+        made.sequenceTimecodeFrame = 108000;
+        made.sequenceTimecodeDropFrame = false;
+        TimelinePreviewClip third = clip("Guest", "audio", 1, 540, 720);
+        third.inFrames = 300;
+        third.outFrames = 480;
+        made.clips = {clip("Guest", "audio", 1, 0, 300), clip("Host", "audio", 1, 300, 540), third};
+        MaterialsTimelineOverviewCard card;
+        card.setResponse({made});
+        card.select(2);
+        QCOMPARE(card.selectionRange(), QStringLiteral("1:00:18.000 \u2192 1:00:24.000 \u00b7 6.00 s \u00b7 "
+                                                       "in the file from 0:10.000"));
+        card.setLocaleRawValue(QStringLiteral("ru"));
+        QCOMPARE(card.selectionRange(), QStringLiteral("1:00:18.000 \u2192 1:00:24.000 \u00b7 6.00 с \u00b7 "
+                                                       "в файле с 0:10.000"));
     }
 
     void view()
@@ -175,7 +201,7 @@ private Q_SLOTS:
         QCOMPARE(item("materials-timeline-selection-name")->property("text").toString(),
                  QStringLiteral("Clip"));
         QCOMPARE(item("materials-timeline-selection-range")->property("text").toString(),
-                 QStringLiteral("0:01.500 → 0:03.250 · 1.75 s"));
+                 QStringLiteral("0:01.500 → 0:03.250 · 1.75 s · in the file from 0:00.000"));
 
         // A zoom choice reaches the canvas.
         auto *overview = card->property("overviewState").value<MaterialsTimelineOverviewCard *>();

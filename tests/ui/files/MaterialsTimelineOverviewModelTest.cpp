@@ -157,6 +157,32 @@ private Q_SLOTS:
         QVERIFY(!clipAt(-1, model->tracks, 0.5));
     }
 
+    // The ruler reads the sequence's own clock: a sequence that starts at an hour starts at 1:00:00,
+    // and a drop-frame start reads as its label, not as the slightly earlier clock time it is.
+    void rulerCountsFromTheSequenceStart()
+    {
+        auto source = response({clip("guest", "audio", 1, 540, 720)}, 30);
+        const auto plain = Model::make(source);
+        QVERIFY(plain);
+        QCOMPARE(overviewRulerLabel(*plain, 10), QStringLiteral("0:10"));
+
+        source.sequenceTimecodeFrame = 108000;
+        source.sequenceTimecodeDropFrame = false;
+        source.clips[0].inFrames = 300;
+        const auto started = Model::make(source);
+        QVERIFY(started);
+        QCOMPARE(started->sequenceStart, 3600.0);
+        QCOMPARE(overviewRulerLabel(*started, 0), QStringLiteral("1:00:00"));
+        QCOMPARE(overviewRulerLabel(*started, 18), QStringLiteral("1:00:18"));
+        QCOMPARE(started->tracks[0].clips[0].sourceStart, 10.0);
+        QCOMPARE(started->tracks[0].clips[0].start, 18.0); // the axis itself still counts from 0
+
+        auto dropFrame = response({clip("guest", "audio", 1, 0, 30)}, 30, 30000.0 / 1001.0, true);
+        dropFrame.sequenceTimecodeFrame = 107892;
+        dropFrame.sequenceTimecodeDropFrame = true;
+        QCOMPARE(Model::make(dropFrame)->sequenceStart, 3600.0);
+    }
+
     void timeLabels_data()
     {
         QTest::addColumn<double>("seconds");
