@@ -15,7 +15,7 @@ struct LocalMixdownInput
     qint64 offsetMilliseconds = 0;
     qint64 durationMilliseconds = 0;
     std::optional<qint64> sourceChannel;
-    std::optional<qint64> sourceDurationMilliseconds; // when the clip plays its source faster or slower
+    std::optional<qint64> sourceDurationMilliseconds{}; // when the clip plays its source faster or slower
 
     bool operator==(const LocalMixdownInput &) const = default;
 };

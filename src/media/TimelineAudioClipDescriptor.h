@@ -18,7 +18,7 @@ struct TimelineAudioClipDescriptor
     std::optional<qint64> sourceChannel;
     // The source frame where the clip's material ends; a clip whose material is longer or shorter
     // than its place on the timeline plays its source faster or slower.
-    std::optional<qint64> outFrames;
+    std::optional<qint64> outFrames{};
 
     bool operator==(const TimelineAudioClipDescriptor &) const = default;
 };

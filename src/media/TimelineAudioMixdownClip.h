@@ -22,7 +22,7 @@ struct TimelineAudioMixdownClip
     qint64 durationMilliseconds = 0;
     std::optional<qint64> sourceChannel;
     // How much of the source the clip plays when that is not its duration: it plays faster or slower.
-    std::optional<qint64> sourceDurationMilliseconds;
+    std::optional<qint64> sourceDurationMilliseconds{};
 
     bool operator==(const TimelineAudioMixdownClip &) const = default;
 };
