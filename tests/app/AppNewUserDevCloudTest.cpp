@@ -95,8 +95,12 @@ class AppNewUserDevCloudTest : public test::QmlTestCase
     {
         test::SyncHttpClient http(cloud_->sslConfiguration());
         http.setBearerToken(cloud_->accessToken());
-        const QString files = u"/projects/%1/files/%2"_s.arg(project, audioFile(project));
-        const QString story = http.get(cloud_->url(files + u"/stories"_s)).array()[0][u"id"_s].toString();
+        const QString file = audioFile(project);
+        const QString files = u"/projects/%1/files/%2"_s.arg(project, file);
+        // A new project holds no version: one is generated as another client would.
+        const QString story = cloud_->generateStory(cloud_->accessToken(), project, file);
+        if (story.isEmpty())
+            return {};
         const QString storyPath = files + u"/stories/"_s + story;
         QStringList used;
         for (const auto &beat : http.get(cloud_->url(storyPath)).object()[u"beats"_s].toArray())
