@@ -297,7 +297,7 @@ Item {
                 contentItem: Text {
                     text: retryButton.text
                     font: retryButton.font
-                    color: "white"
+                    color: card.colors.accentText
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
