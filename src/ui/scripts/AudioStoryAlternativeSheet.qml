@@ -44,7 +44,8 @@ Popup {
 
         ColumnLayout {
             id: column
-            width: scroller.width
+            // The popup's width from the start, so that no text is first laid out in no width at all.
+            width: popup.availableWidth
             // At least the sheet's height, so that Close stays at its bottom.
             height: Math.max(implicitHeight, scroller.height)
             spacing: 16
