@@ -19,16 +19,21 @@ struct StageFacts
     bool exportDone = false;
 };
 
-StageFacts stageFacts(const AudioWorkspaceSnapshot &s, const QUuid &project)
+bool xmlReadyFor(const AudioWorkspaceSnapshot &s, const QUuid &project)
 {
-    StageFacts f;
     // An upload counts only for the timeline generation it was made for.
     const bool uploadedXMLCurrent = s.projectXMLProjectID == project &&
                                     s.projectXMLTimelineGeneration == s.timelineGeneration &&
                                     s.projectXMLFileID.has_value();
     const bool canonicalXMLCurrent = s.canonicalXMLProjectID == project && s.canonicalXMLFileID.has_value() &&
                                      s.canonicalXMLContextID.has_value();
-    f.xmlReady = uploadedXMLCurrent || canonicalXMLCurrent;
+    return uploadedXMLCurrent || canonicalXMLCurrent;
+}
+
+StageFacts stageFacts(const AudioWorkspaceSnapshot &s, const QUuid &project)
+{
+    StageFacts f;
+    f.xmlReady = xmlReadyFor(s, project);
 
     if (s.materials.projectID == project) {
         const std::optional<ProjectMaterialsAudioReadIdentity> audio =
@@ -69,6 +74,11 @@ bool hasAddressableProjectAudio(const ProjectMaterialsTransactionSnapshot &mater
     const std::optional<ProjectMaterialsAudioReadIdentity> audio =
         addressableAudioIdentity(materials.audioReadDisposition);
     return audio && audio->projectID == *materials.projectID;
+}
+
+bool isProjectXMLReady(const AudioWorkspaceSnapshot &snapshot)
+{
+    return snapshot.selectedProjectID && xmlReadyFor(snapshot, *snapshot.selectedProjectID);
 }
 
 AudioWorkspaceStageStatus stageStatus(const AudioWorkspaceSnapshot &snapshot, AudioWorkspaceStage stage)

@@ -22,6 +22,10 @@ struct AudioWorkspaceStageStatus
 // The status of `stage` in `snapshot`. Pure and total; only field comparisons and one set lookup.
 AudioWorkspaceStageStatus stageStatus(const AudioWorkspaceSnapshot &snapshot, AudioWorkspaceStage stage);
 
+// Whether the selected project's timeline XML is the cloud's: an upload made for the current
+// timeline, or the cloud's own XML of the project.
+bool isProjectXMLReady(const AudioWorkspaceSnapshot &snapshot);
+
 // The identity a disposition makes addressable: that of cloudCurrent and exactLocalAddressable,
 // none for every other case whatever identities it carries.
 std::optional<ProjectMaterialsAudioReadIdentity>

@@ -230,6 +230,48 @@ QCoro::Task<void> LiveWebsiteHomeController::runReload(QPointer<LiveWebsiteHomeC
         self->m_loadTask.reset();
 }
 
+void LiveWebsiteHomeController::refreshDashboard()
+{
+    if (!m_state.loadedSnapshot() || m_loadTask)
+        return;
+    // It runs as the reload does, so a reload or a reset supersedes it.
+    const Generation generation = ++m_generation;
+    m_loadTask =
+        startNamedTask(std::nullopt, std::nullopt, [self = QPointer(this), generation](std::stop_token stop) {
+            return runDashboardRefresh(self, generation, stop);
+        });
+}
+
+QCoro::Task<void> LiveWebsiteHomeController::runDashboardRefresh(QPointer<LiveWebsiteHomeController> self,
+                                                                 Generation generation, std::stop_token stop)
+{
+    if (!self)
+        co_return;
+    auto isCurrent = [&] { return self && !stop.stop_requested() && self->m_generation == generation; };
+    const std::shared_ptr<TokenStore> tokenStore = self->m_tokenStore;
+    const auto read = co_await tokenStore->read();
+    if (!isCurrent())
+        co_return;
+    if (!read || !*read || (*read)->isEmpty()) {
+        self->m_loadTask.reset();
+        co_return;
+    }
+    const std::shared_ptr<WebsiteHomeAPI> api = self->m_api;
+    auto reply = co_await api->dashboardSummary(**read, stop);
+    if (!isCurrent())
+        co_return;
+    self->m_loadTask.reset();
+    LoadEvent event;
+    event.section = LoadEvent::Section::dashboard;
+    if (reply) {
+        event.summary = std::move(*reply);
+        self->applyLoadEvent(event);
+    } else if (homeFailure(reply.error()) == WebsiteHomeFailure::session) {
+        event.failure = WebsiteHomeFailure::session;
+        self->applyLoadEvent(event);
+    }
+}
+
 void LiveWebsiteHomeController::applyLoadEvent(const LoadEvent &event)
 {
     if (event.failure == WebsiteHomeFailure::session) {

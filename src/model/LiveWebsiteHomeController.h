@@ -74,6 +74,10 @@ public:
     // is loaded.
     void reloadHome(std::optional<QString> token,
                     std::optional<QList<GeneratedAPI::ProjectResponse>> initialProjects);
+    // Loads the dashboard summary again while a snapshot is shown and no reload runs, so that the
+    // counts and feeds follow the work done since: the shown summary stays until the new one arrives,
+    // and a failure other than an expired session leaves it as it was.
+    void refreshDashboard();
     void resetHome() override;
     void cancelAllTasks() override;
     void setSessionExpired(std::function<void()> callback) override;
@@ -160,6 +164,8 @@ private:
     static QCoro::Task<void> runReload(QPointer<LiveWebsiteHomeController> self, std::optional<QString> token,
                                        Generation generation, std::optional<WebsiteHomeSnapshot> previous,
                                        QList<GeneratedAPI::ProjectResponse> seed, std::stop_token stop);
+    static QCoro::Task<void> runDashboardRefresh(QPointer<LiveWebsiteHomeController> self,
+                                                 Generation generation, std::stop_token stop);
     void applyLoadEvent(const LoadEvent &event);
     void startProjectLoad(WebsiteHomeFolderSelection selection, QString token);
     void loadProjectsForSelection();

@@ -51,6 +51,25 @@ class AppIdleFramesDevCloudTest : public test::QmlTestCase
                             test::runningAnimations(app.window())));
     }
 
+    // Rests the pointer on a glowing primary button: once its hover look has come in (the glow, the
+    // lift, the ring's move), five seconds pass without a frame.
+    void verifyHoveredIdle(TavlinApp &app, const QString &button, const QString &screen)
+    {
+        QTRY_VERIFY2(test::canClick(app, button), qPrintable(screen + u": "_s + button));
+        QVERIFY(test::hoverOver(app, button));
+        QQuickItem *hit = test::windowItem(app, button);
+        QTRY_VERIFY2(hit->property("hovered").toBool(),
+                     qPrintable(screen + u": "_s + button + u" not hovered"_s));
+        QQuickItem *face = hit->parentItem();
+        QVERIFY(face && face->property("isHovered").toBool());
+        QTest::qWait(1500); // the hover's own 0.2 s and the tooltip's delay
+        const int frames = test::framesDrawnOver(app.window(), 5s);
+        QVERIFY2(frames == 0,
+                 qPrintable(screen + u": "_s + QString::number(frames) + u" frames with the pointer on "_s +
+                            button + u"; running: "_s + test::runningAnimations(app.window())));
+        QVERIFY2(hit->property("hovered").toBool(), qPrintable(screen + u": the pointer left "_s + button));
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -120,6 +139,42 @@ private Q_SLOTS:
                 if (QTest::currentTestFailed())
                     return;
             }
+        }
+        app->window()->close();
+    }
+
+    void newUserHoveredGlowingButtonsDrawNoFrames()
+    {
+        auto app = test::launchApp(test::debugLaunch(*cloud_));
+        QString error;
+        QVERIFY2(app->showWindow(&error), qPrintable(error));
+        QVERIFY(QTest::qWaitForWindowExposed(app->window()));
+        QTRY_VERIFY_WITH_TIMEOUT(app->model().didStart(), 20000);
+        QCoro::waitFor(app->model().signIn(cloud_->email(), cloud_->password()));
+        ContentView &root = app->rootView();
+        QTRY_VERIFY(root.isSignedIn());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            test::showsText(test::windowItem(*app, u"website-home"_s), u"Harbour interview"_s), 10000);
+        verifyHoveredIdle(*app, u"home-new-project"_s, u"home"_s);
+        if (QTest::currentTestFailed())
+            return;
+
+        root.openWebsiteProject(QUuid::fromString(transcribedProjectID_));
+        QTRY_VERIFY(root.isRouteProjectResolved());
+        QTRY_VERIFY_WITH_TIMEOUT(root.audioWorkspaceSnapshot().audioFileID.has_value(), 10000);
+        const struct
+        {
+            AudioWorkspaceStage stage;
+            const char16_t *button;
+        } stages[] = {
+            {AudioWorkspaceStage::files, u"audio-workspace-next-step-transcript-button"},
+            {AudioWorkspaceStage::compose, u"audio-studio-generate"},
+        };
+        for (const auto &[stage, button] : stages) {
+            root.workspaceRoute()->selectExplicitly(stage);
+            verifyHoveredIdle(*app, QString::fromUtf16(button), QString(rawValue(stage)));
+            if (QTest::currentTestFailed())
+                return;
         }
         app->window()->close();
     }

@@ -165,6 +165,15 @@ bool clickOn(TavlinApp &app, const QString &name)
     return true;
 }
 
+bool hoverOver(TavlinApp &app, const QString &name)
+{
+    const std::optional<QPointF> centre = clickPoint(app, name);
+    if (!centre)
+        return false;
+    QTest::mouseMove(app.window(), centre->toPoint());
+    return true;
+}
+
 bool typeInto(TavlinApp &app, const QString &name, const QString &text)
 {
     QQuickItem *field = windowItem(app, name);

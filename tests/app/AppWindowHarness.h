@@ -74,6 +74,9 @@ bool canClick(TavlinApp &app, const QString &name);
 // Clicks the middle of the named control with the mouse, as a user would: false when it cannot
 // take the click.
 bool clickOn(TavlinApp &app, const QString &name);
+// Moves the pointer onto the middle of the named control and leaves it there; false when the
+// control cannot take the pointer.
+bool hoverOver(TavlinApp &app, const QString &name);
 // Gives the named field the keyboard focus and types text into it.
 bool typeInto(TavlinApp &app, const QString &name, const QString &text);
 

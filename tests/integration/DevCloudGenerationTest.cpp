@@ -350,6 +350,65 @@ private slots:
         QVERIFY2(scores.size() > 1, "every beat has the same score: the story's arc is a flat line");
     }
 
+    // The dashboard counts a project by its work: a transcript waits for a story (and the attention
+    // list says to generate one), a generated story waits for an export, an exported one completes
+    // the project; the activity names the generated story.
+    void newUserDashboardFollowsTheWork()
+    {
+        const auto token = cloud_->accessToken();
+        const auto project = cloud_->createProject(token, u"Dashboard walk"_s);
+        const auto file = cloud_->uploadFile(token, project, u"mix.m4a"_s, u"audio/mp4"_s,
+                                             QByteArray(120'000, '\x42'), {{u"language"_s, u"en"_s}});
+        QVERIFY(cloud_->waitForProcessing(token, project, file));
+        const auto xml = cloud_->uploadFile(token, project, u"cut.fcpxml"_s, u"application/xml"_s,
+                                            DevCloudProcess::coveringTimeline());
+        QVERIFY(!xml.isEmpty());
+        const auto pins = cloud_->approveGenerationInputs(token, project, file);
+        QVERIFY(!pins.isEmpty());
+        const auto dashboard = [&] { return http_->get(cloud_->url(u"/dashboard/summary"_s)).object(); };
+        const auto count = [](const QJsonObject &summary, const char *key) {
+            return summary[u"workflow"_s][QLatin1String(key)].toInt();
+        };
+        const auto linesAbout = [&](const QJsonObject &summary, const char *list) {
+            QStringList lines;
+            for (const auto &line : summary[QLatin1String(list)].toArray())
+                if (line[u"project_id"_s].toString() == project)
+                    lines.append(line[u"text"_s].toString());
+            return lines;
+        };
+
+        // Processing's own first drafts leave the transcript waiting.
+        const auto processed = dashboard();
+        QCOMPARE(linesAbout(processed, "recommendations"),
+                 QStringList{u"Generate a story: Dashboard walk"_s});
+
+        QUrl url = cloud_->url(u"/projects/%1/files/%2/stories/generate-stream"_s.arg(project, file));
+        QUrlQuery query;
+        for (auto it = pins.begin(); it != pins.end(); ++it)
+            query.addQueryItem(it.key(), it.value().isString() ? it.value().toString()
+                                                               : QString::number(it.value().toInteger()));
+        url.setQuery(query);
+        const auto done =
+            ofType(eventsOf(http_->post(url, body({{u"title"_s, u"Garage cut"_s}})).body), u"done"_s);
+        QCOMPARE(done.size(), 1);
+        const auto generated = dashboard();
+        QCOMPARE(count(generated, "need_review"), count(processed, "need_review") - 1);
+        QCOMPARE(count(generated, "ready_export"), count(processed, "ready_export") + 1);
+        QCOMPARE(count(generated, "completed"), count(processed, "completed"));
+        QCOMPARE(linesAbout(generated, "recommendations"), QStringList{});
+        QVERIFY2(linesAbout(generated, "activity").contains(u"Story generated: Garage cut"_s),
+                 qPrintable(linesAbout(generated, "activity").join(u" | "_s)));
+
+        QUrl exportUrl = cloud_->url(u"/projects/%1/files/%2/export/narrative-fcpxml"_s.arg(project, file));
+        exportUrl.setQuery(
+            u"buffer=0.0&fps=25.0&story_id=%1&xml_file_id=%2"_s.arg(done[0][u"story_id"_s].toString(), xml));
+        QCOMPARE(http_->get(exportUrl).status, 200);
+        const auto exported = dashboard();
+        QCOMPARE(count(exported, "need_review"), count(generated, "need_review"));
+        QCOMPARE(count(exported, "ready_export"), count(generated, "ready_export") - 1);
+        QCOMPARE(count(exported, "completed"), count(generated, "completed") + 1);
+    }
+
     // Plan preferences are a patch; the preview and a strict generation follow the saved edits.
     void planPreferences()
     {

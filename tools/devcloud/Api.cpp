@@ -8,8 +8,10 @@
 #include <QFile>
 #include <QMessageAuthenticationCode>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ranges>
 
 namespace tavlin::devcloud {
 
@@ -490,50 +492,94 @@ HttpReply Api::dashboard(Call &call)
 {
     // The summary in the service's exact form: counts per workflow stage, projects to continue
     // (at most 5), recent activity (at most 10) and recommended next steps (at most 5), newest first.
+    // A project's stage follows its work: its audio processing, its transcript waiting for a story,
+    // the stories generated from it waiting for an export, and completed once one of its stories has
+    // been exported.
     static const QStringList projectTypes{u"wedding"_qs,     u"celebration"_qs, u"event"_qs,
                                           u"documentary"_qs, u"commercial"_qs,  u"creator"_qs};
     auto projects = store_.projects(call.account->id);
     std::ranges::stable_sort(projects, std::ranges::greater{}, &Project::updatedAt);
-    int processing = 0, needReview = 0;
-    QJsonArray continueWorking, activity, recommendations;
+    int processing = 0, needReview = 0, readyExport = 0, completed = 0;
+    QJsonArray continueWorking, recommendations;
+    std::vector<QJsonObject> activity;
     for (const auto &project : projects) {
         if (project.status == u"archived")
             continue;
         const auto audio = currentAudioFile(project.id);
-        const bool audioProcessing =
-            audio && audio->value(QStringLiteral("status")).toString() == u"processing";
-        // A transcript to review exists once processing completed, in full or degraded.
         const auto audioStatus = audio ? audio->value(QStringLiteral("status")).toString() : QString();
+        const bool audioProcessing = audioStatus == u"processing";
+        // A transcript exists once processing completed, in full or degraded.
         const bool audioReady = audioStatus == u"completed" || audioStatus == u"degraded";
         const bool hasXml = currentXmlFile(project.id).has_value();
+        // The stories that the user generated (processing's own first drafts move no project on),
+        // and whether any of the file's stories has been exported.
+        QJsonArray stories;
+        bool exported = false;
+        if (audioReady) {
+            const auto stored =
+                content(audio->value(QStringLiteral("id")).toString()).value_or(QJsonObject{});
+            const QJsonArray exportedIds =
+                projectState(project.id).value(QStringLiteral("exported_story_ids")).toArray();
+            for (const auto &story : stored.value(QStringLiteral("stories")).toArray()) {
+                if (story.toObject().contains(QStringLiteral("generator_meta")))
+                    stories.append(story);
+                exported = exported || exportedIds.contains(story.toObject().value(QStringLiteral("id")));
+            }
+        }
+        const bool hasStories = !stories.isEmpty() || exported;
         processing += audioProcessing ? 1 : 0;
-        needReview += audioReady ? 1 : 0;
-        if (continueWorking.size() < 5 && project.projectType &&
+        needReview += audioReady && !hasStories ? 1 : 0;
+        readyExport += hasStories && !exported ? 1 : 0;
+        completed += exported ? 1 : 0;
+        if (continueWorking.size() < 5 && !exported && project.projectType &&
             projectTypes.contains(*project.projectType)) {
             const char *stage = audioProcessing ? "processing"
-                                : audioReady    ? (hasXml ? "ready_to_generate" : "needs_xml")
-                                                : "empty";
-            const char *cta = audioProcessing || !audioReady ? "upload" : hasXml ? "generate" : "upload_xml";
+                                : !audioReady   ? "empty"
+                                : hasStories    ? "ready_to_export"
+                                : hasXml        ? "ready_to_generate"
+                                                : "needs_xml";
+            const char *cta = !audioReady  ? "upload"
+                              : hasStories ? "export"
+                              : hasXml     ? "generate"
+                                           : "upload_xml";
+            const QString next = !audioReady  ? u"Upload the audio"_qs
+                                 : hasStories ? u"Export a story"_qs
+                                              : u"Generate a story"_qs;
             continueWorking.append(QJsonObject{
                 {QStringLiteral("project_id"), project.id},
                 {QStringLiteral("project_title"), project.title},
                 {QStringLiteral("project_type"), *project.projectType},
                 {QStringLiteral("stage"), QLatin1String(stage)},
-                {QStringLiteral("next_action"), audioReady ? u"Generate a story"_qs : u"Upload the audio"_qs},
+                {QStringLiteral("next_action"), next},
                 {QStringLiteral("cta"), QLatin1String(cta)},
                 {QStringLiteral("updated_at"), project.updatedAt},
             });
         }
-        if (audioReady && activity.size() < 10)
-            activity.append(QJsonObject{
+        if (audioReady) {
+            const QJsonValue ready = audio->value(QStringLiteral("updated_at"));
+            activity.push_back(QJsonObject{
                 {QStringLiteral("type"), QStringLiteral("transcript_ready")},
                 {QStringLiteral("text"), u"Transcript ready: "_qs + project.title},
                 {QStringLiteral("project_id"), project.id},
-                {QStringLiteral("timestamp"), audio->value(QStringLiteral("updated_at")).isString()
-                                                  ? audio->value(QStringLiteral("updated_at"))
-                                                  : QJsonValue(QJsonValue::Null)},
+                {QStringLiteral("timestamp"), ready.isString() ? ready : QJsonValue(QJsonValue::Null)},
             });
-        if (audioReady && recommendations.size() < 5)
+        }
+        if (!stories.isEmpty()) {
+            const auto newest = std::ranges::max(stories, {}, [](const QJsonValue &story) {
+                                    return story.toObject().value(QStringLiteral("created_at")).toString();
+                                }).toObject();
+            const QJsonValue created = newest.value(QStringLiteral("created_at"));
+            activity.push_back(QJsonObject{
+                {QStringLiteral("type"), QStringLiteral("story_generated")},
+                {QStringLiteral("text"),
+                 u"Story generated: "_qs + newest.value(QStringLiteral("title")).toString()},
+                {QStringLiteral("project_id"), project.id},
+                {QStringLiteral("timestamp"), created.isString() ? created : QJsonValue(QJsonValue::Null)},
+                {QStringLiteral("beats_count"), int(newest.value(QStringLiteral("beats")).toArray().size())},
+            });
+        }
+        // Only a transcript without a story waits for the user's next step.
+        if (audioReady && !hasStories && recommendations.size() < 5)
             recommendations.append(QJsonObject{
                 {QStringLiteral("type"), hasXml ? u"generate_story"_qs : u"upload_xml"_qs},
                 {QStringLiteral("action"), hasXml ? u"generate"_qs : u"upload_xml"_qs},
@@ -542,18 +588,37 @@ HttpReply Api::dashboard(Call &call)
                                                 : u"Attach the timeline: "_qs + project.title},
             });
     }
-    return json(200, QJsonObject{
-                         {QStringLiteral("user_name"), call.account->name},
-                         {QStringLiteral("user_plan"), QStringLiteral("free")},
-                         {QStringLiteral("total_projects"), int(projects.size())},
-                         {QStringLiteral("workflow"), QJsonObject{{QStringLiteral("processing"), processing},
-                                                                  {QStringLiteral("need_review"), needReview},
-                                                                  {QStringLiteral("ready_export"), 0},
-                                                                  {QStringLiteral("completed"), 0}}},
-                         {QStringLiteral("continue_working"), continueWorking},
-                         {QStringLiteral("activity"), activity},
-                         {QStringLiteral("recommendations"), recommendations},
-                     });
+    // Newest first; lines without a time last, in project order.
+    std::ranges::stable_sort(activity, std::ranges::greater{}, [](const QJsonObject &line) {
+        return line.value(QStringLiteral("timestamp")).toString();
+    });
+    QJsonArray recent;
+    for (const auto &line : activity | std::views::take(10))
+        recent.append(line);
+    return json(200,
+                QJsonObject{
+                    {QStringLiteral("user_name"), call.account->name},
+                    {QStringLiteral("user_plan"), QStringLiteral("free")},
+                    {QStringLiteral("total_projects"), int(projects.size())},
+                    {QStringLiteral("workflow"), QJsonObject{{QStringLiteral("processing"), processing},
+                                                             {QStringLiteral("need_review"), needReview},
+                                                             {QStringLiteral("ready_export"), readyExport},
+                                                             {QStringLiteral("completed"), completed}}},
+                    {QStringLiteral("continue_working"), continueWorking},
+                    {QStringLiteral("activity"), recent},
+                    {QStringLiteral("recommendations"), recommendations},
+                });
+}
+
+std::expected<void, QString> Api::recordExport(const QString &projectId, const QString &storyId)
+{
+    auto state = projectState(projectId);
+    QJsonArray exported = state.value(QStringLiteral("exported_story_ids")).toArray();
+    if (exported.contains(storyId))
+        return {};
+    exported.append(storyId);
+    state.insert(QStringLiteral("exported_story_ids"), exported);
+    return documents_.put(QStringLiteral("project_state"), projectId, state);
 }
 
 // Folders ---------------------------------------------------------------------------------------

@@ -104,6 +104,8 @@ private:
     qint64 materialRevision(const QString &projectId) const;
     std::expected<qint64, QString> bumpMaterialRevision(const QString &projectId);
     std::optional<HttpReply> revisionConflict(const Call &call) const;
+    // Remembers that a story's timeline was exported: the dashboard counts its project completed.
+    std::expected<void, QString> recordExport(const QString &projectId, const QString &storyId);
     HttpReply guarded(const Call &call, HttpReply reply);
     // Moves a job whose time has come to its end, with its generated content (ApiProcessing.cpp).
     std::expected<QJsonObject, QString> advanceJob(QJsonObject file, bool countRead);

@@ -210,6 +210,9 @@ HttpReply Api::narrativeXml(Call &call)
                                    *buffer};
     if (stretchesPlaced(uploaded->timeline, request) == 0)
         return nothingToPlace();
+    if (auto recorded = recordExport(call.project->id, story->value(QStringLiteral("id")).toString());
+        !recorded)
+        return storageFailure(recorded.error());
     return bytes(::tavlin::devcloud::narrativeXmeml(uploaded->timeline, request, target == "premiere"),
                  "application/xml", attachmentName(title, ".xml"));
 }
@@ -252,6 +255,9 @@ HttpReply Api::narrativeFcpxml(Call &call)
         title, exportBeats(story->value(QStringLiteral("beats")).toArray(), omitted), *fps, *buffer};
     if (stretchesPlaced(uploaded->timeline, request) == 0)
         return nothingToPlace();
+    if (auto recorded = recordExport(call.project->id, story->value(QStringLiteral("id")).toString());
+        !recorded)
+        return storageFailure(recorded.error());
     return bytes(::tavlin::devcloud::narrativeFcpxml(uploaded->timeline, request), "application/xml",
                  attachmentName(title, ".fcpxml"));
 }

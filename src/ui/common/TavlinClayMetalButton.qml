@@ -6,9 +6,10 @@ import Tavlin.Ui.Presentation
 import Tavlin.Ui.Common
 
 // The product's primary call to action: a dark face with a white title inside a multicoloured
-// metal ring whose colours turn once every 8 seconds while the pointer is on it (a resting window
-// draws nothing). The invisible button on top is the real control; probes behind the parts make
-// their frames findable by identifier.
+// metal ring. The ring's colours move on by an eighth of a turn as the pointer comes onto the
+// button, with the glow and the lift, and then stand still: a resting window, hovered or not, draws
+// nothing. The invisible button on top is the real control; probes behind the parts make their
+// frames findable by identifier.
 Item {
     id: button
     required property string title
@@ -35,7 +36,17 @@ Item {
     readonly property bool isHovered: hit.hovered
     readonly property clayMetalButtonLook look: TavlinClayMetalButtonStyle.look(button.isEnabled, button.isHovered,
                                                                                 button.reducesMotion)
-    property real ringPhase: 0
+    // The ring's angle: where its 8-second turn stood when the button appeared, moved on by the turns
+    // that hovers gave it; 0 on a disabled or still button.
+    readonly property real ringStart: TavlinClayMetalButtonStyle.ringPhaseAt(Date.now(), true, false)
+    property real ringTurns: 0
+    Behavior on ringTurns {
+        enabled: button.look.animates
+        NumberAnimation { duration: 200; easing.type: Easing.OutCubic }
+    }
+    onIsHoveredChanged: if (button.isHovered && button.look.animates)
+                            button.ringTurns += TavlinClayMetalButtonStyle.hoverTurn
+    readonly property real ringAngle: button.look.animates ? ((button.ringStart + button.ringTurns) % 1) * 360 : 0
     // The glow follows hover over 0.2 s, with the lift.
     property real glowWidth: button.look.glowWidth
     property real glowBlur: button.look.glowBlur
@@ -48,17 +59,6 @@ Item {
     implicitHeight: button.metricsHeight
     Layout.fillWidth: button.fullWidth
     z: button.look.z
-
-    Timer {
-        interval: 33
-        repeat: true
-        running: button.look.animates && button.visible && button.isHovered
-        triggeredOnStart: true
-        onTriggered: button.ringPhase = TavlinClayMetalButtonStyle.ringPhaseAt(Date.now(), button.isEnabled,
-                                                                              button.reducesMotion)
-        // The ring rests where it stopped; a disabled or still button shows it at angle 0.
-        onRunningChanged: if (!running && !button.look.animates) button.ringPhase = 0
-    }
 
     WebsiteProjectLayoutFrameProbe {
         anchors.fill: parent
@@ -81,19 +81,20 @@ Item {
             }
         }
 
-        // The glow ring, behind the face; the blur is approximated by a wider, fainter band.
+        // The glow ring, behind the face; the blur is approximated by a wider, fainter band (the
+        // first of the two).
         Repeater {
-            model: [{ "extra": button.glowBlur, "share": 0.35 }, { "extra": 0, "share": 1 }]
+            model: 2
             ConicalRing {
                 id: glow
-                required property var modelData
+                required property int index
                 anchors.fill: parent
                 anchors.margins: -glow.padding
-                opacity: button.glowOpacity * glow.modelData.share
+                opacity: button.glowOpacity * (glow.index === 0 ? 0.35 : 1)
                 cornerRadius: button.metricsCornerRadius
-                lineWidth: button.glowWidth + glow.modelData.extra
+                lineWidth: button.glowWidth + (glow.index === 0 ? button.glowBlur : 0)
                 outset: 2
-                angle: button.ringPhase * 360
+                angle: button.ringAngle
                 colors: TavlinClayMetalButtonStyle.ringColors
             }
         }
@@ -166,7 +167,7 @@ Item {
             cornerRadius: button.metricsCornerRadius
             lineWidth: 1
             outset: 0
-            angle: button.ringPhase * 360
+            angle: button.ringAngle
             colors: TavlinClayMetalButtonStyle.ringColors
         }
     }

@@ -60,12 +60,16 @@ class TavlinClayMetalButtonStyle : public QObject
     QML_SINGLETON
     Q_PROPERTY(QList<QColor> ringColors READ ringColors CONSTANT)
     Q_PROPERTY(QString faceColor READ faceColor CONSTANT)
+    Q_PROPERTY(qreal hoverTurn MEMBER hoverTurn CONSTANT)
 
 public:
     using QObject::QObject;
 
     static QList<QColor> ringColors();
     static QString faceColor() { return QStringLiteral("#272727"); }
+    // How far the ring turns, once, as the pointer comes onto an enabled button; it stands still
+    // otherwise, so that a resting window draws nothing.
+    static constexpr qreal hoverTurn = 0.125;
 
     // The ring's turn in [0, 1) for a moment: one turn every 8 seconds, counted from
     // 2001-01-01 00:00 UTC; 0 when the ring stands still.

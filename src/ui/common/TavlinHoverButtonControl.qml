@@ -75,8 +75,11 @@ AbstractButton {
         function onHeightChanged() { control.reportHover(false) }
     }
 
+    // The tooltip goes with the button: a hidden button's tooltip does not stay on screen. A new
+    // help text under a resting pointer does not bring back a tooltip that has timed out.
+    readonly property bool hasHelp: control.accessibilityHelp.length > 0
     ToolTip.text: control.accessibilityHelp
-    ToolTip.visible: control.hovered && control.accessibilityHelp.length > 0
+    ToolTip.visible: control.hovered && control.visible && control.hasHelp
     ToolTip.delay: 600
 
     AudioWorkspaceHitControlState {

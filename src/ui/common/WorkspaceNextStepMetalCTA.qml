@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tavlin.Ui.Common
 
@@ -14,7 +13,7 @@ Item {
     property bool isEnabled: true
     property bool isAccessibilityHidden: false
     property bool reducesMotion: false
-    // The hover tooltip.
+    // The hover tooltip, which the button's own hit layer shows.
     property string helpText: ""
     signal action
 
@@ -24,9 +23,6 @@ Item {
     implicitWidth: metal.implicitWidth
     implicitHeight: metal.implicitHeight
     Layout.fillWidth: cta.fullWidth
-    ToolTip.visible: metal.isHovered && cta.helpText.length > 0
-    ToolTip.text: cta.helpText
-    ToolTip.delay: 600
 
     WebsiteProjectLayoutFrameProbe {
         anchors.fill: parent

@@ -1,5 +1,7 @@
 #include "ui/files/MaterialsContinuitySurfaceModel.h"
 
+#include "ui/files/MaterialsTexts.h"
+
 #include <algorithm>
 
 namespace tavlin {
@@ -201,6 +203,8 @@ MaterialsContinuitySurfaceModel::make(const ProjectMaterialsTransactionSnapshot 
     m.localMediaNeedsRelink = std::ranges::any_of(s.localMediaSources, [](const LocalMediaReference &r) {
         return r.state != LocalMediaAvailability::available;
     });
+    if (!s.localMediaSources.isEmpty() && !m.localMediaNeedsRelink)
+        m.localMediaFoundCount = s.localMediaSources.size();
     m.hasKnownLocalTimelineBinding = s.hasKnownLocalTimelineBinding;
     m.localTimelineRestorationPending = s.localTimelineRestorationPending;
 
@@ -266,6 +270,13 @@ bool MaterialsContinuitySurfaceModel::isRefreshing() const
     return refreshReceipt.kind == MaterialsRefreshReceipt::Kind::active ||
            cloudHydrationState.kind == Hydration::processing ||
            cloudHydrationState.kind == Hydration::syncing;
+}
+
+std::optional<QString> MaterialsContinuitySurfaceModel::mediaFoundLine(TavlinPresentationLocale locale) const
+{
+    if (!localMediaFoundCount)
+        return std::nullopt;
+    return allSourcesFoundText(*localMediaFoundCount, locale);
 }
 
 std::optional<QString> MaterialsContinuitySurfaceModel::loadedSequenceName() const

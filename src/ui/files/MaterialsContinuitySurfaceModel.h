@@ -82,6 +82,9 @@ struct MaterialsContinuitySurfaceModel
     ProjectMaterialsTimelineOperation localTimelineOperation = ProjectMaterialsTimelineOperation::idle;
     bool canUploadPreparedTimeline = false;
     bool localMediaNeedsRelink = false;
+    // How many source files the open timeline has, once every one of them has been found on this
+    // computer; none while any is missing or the timeline has none.
+    std::optional<qsizetype> localMediaFoundCount;
     bool hasKnownLocalTimelineBinding = false;
     bool localTimelineRestorationPending = false;
 
@@ -115,6 +118,8 @@ struct MaterialsContinuitySurfaceModel
     std::optional<MaterialsWorkflowAction> portableXMLAction() const;
     // The loaded preview's sequence name, trimmed; none when nothing is left.
     std::optional<QString> loadedSequenceName() const;
+    // "All source files found: N" once every source of the open timeline is on this computer.
+    std::optional<QString> mediaFoundLine(TavlinPresentationLocale locale) const;
 
     bool operator==(const MaterialsContinuitySurfaceModel &) const = default;
 };

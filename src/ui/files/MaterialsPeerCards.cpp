@@ -198,8 +198,9 @@ MaterialsContinuitySurfaceModel::timelineCardContent(TavlinPresentationLocale l)
         const bool audioReady = hasResolvedCloudAudioIdentity &&
                                 cloudHydrationState.kind == AudioCloudHydrationState::Kind::ready;
         const QString body =
-            joinedLines(localTimelineVerificationText(receipt.cloudVerification, audioReady, l),
-                        timelineSourceLines(receipt.filename, loadedSequenceName(), l));
+            joinedLines(joinedLines(localTimelineVerificationText(receipt.cloudVerification, audioReady, l),
+                                    timelineSourceLines(receipt.filename, loadedSequenceName(), l)),
+                        mediaFoundLine(l));
         return {body, receipt.cloudVerification.kind == Verification::Kind::confirmed ? Mark::complete
                                                                                       : Mark::localReceipt};
     }
@@ -215,8 +216,9 @@ MaterialsContinuitySurfaceModel::timelineCardContent(TavlinPresentationLocale l)
         case Kind::linked: {
             const std::optional<QString> filename =
                 localTimelineReceipt ? localTimelineReceipt->filename : std::optional<QString>();
-            return {joinedLines(timelineSourceLines(filename, summary.displayName, l),
-                                timelineSummaryLine(summary, l)),
+            return {joinedLines(joinedLines(timelineSourceLines(filename, summary.displayName, l),
+                                            timelineSummaryLine(summary, l)),
+                                mediaFoundLine(l)),
                     Mark::complete};
         }
         case Kind::cloudSummaryOnly:

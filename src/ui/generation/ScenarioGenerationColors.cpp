@@ -1,5 +1,6 @@
 #include "ui/generation/ScenarioGenerationColors.h"
 
+#include "ui/presentation/TavlinTextContrast.h"
 #include "ui/presentation/TavlinThemePalette.h"
 
 namespace tavlin {
@@ -17,6 +18,7 @@ ScenarioGenerationColors ScenarioGenerationColors::make(TavlinTheme theme)
     const QColor primary = colorFromHex(palette.primaryText);
     return {
         .accent = generationAccentColor(),
+        .accentText = textColorOnFill(generationAccentColor()),
         .cardFill = dark ? QColor::fromRgbF(0.12f, 0.12f, 0.12f, 1) : colorFromHex(palette.canvas),
         .cardOutline = withOpacity(primary, 0.12),
         .primaryText = primary,

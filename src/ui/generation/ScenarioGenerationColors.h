@@ -19,6 +19,7 @@ struct ScenarioGenerationColors
     Q_GADGET
     QML_VALUE_TYPE(generationColors)
     Q_PROPERTY(QColor accent MEMBER accent CONSTANT)
+    Q_PROPERTY(QColor accentText MEMBER accentText CONSTANT)
     Q_PROPERTY(QColor cardFill MEMBER cardFill CONSTANT)
     Q_PROPERTY(QColor cardOutline MEMBER cardOutline CONSTANT)
     Q_PROPERTY(QColor primaryText MEMBER primaryText CONSTANT)
@@ -29,6 +30,7 @@ struct ScenarioGenerationColors
 
 public:
     QColor accent;
+    QColor accentText;  // a title on an accent fill
     QColor cardFill;    // near black in the dark theme, the window background in the light one
     QColor cardOutline; // the primary text colour at 0.12
     QColor primaryText;

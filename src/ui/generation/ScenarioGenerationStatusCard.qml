@@ -72,9 +72,9 @@ Item {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: card.presenter.badgeIdentifier
                     Accessible.description: card.presenter.badgeText
-                    Layout.minimumWidth: 0
+                    // The badge is short and keeps its whole width; the stage beside it gives way.
+                    Layout.minimumWidth: implicitWidth
                     Layout.maximumWidth: implicitWidth
-                    Layout.fillWidth: true
                     text: card.presenter.badgeText
                     color: card.colors.primaryText
                     font.family: "monospace"
@@ -297,7 +297,7 @@ Item {
                 contentItem: Text {
                     text: retryButton.text
                     font: retryButton.font
-                    color: "white"
+                    color: card.colors.accentText
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }

@@ -316,8 +316,12 @@ TavlinWebsiteProjectCardVisualState WebsiteHomeViewPresenter::hoveredCardLook() 
 
 void WebsiteHomeViewPresenter::appear()
 {
-    if (m_controller && m_controller->state().is(WebsiteHomeLoadState::Kind::idle))
+    if (!m_controller)
+        return;
+    if (m_controller->state().is(WebsiteHomeLoadState::Kind::idle))
         m_controller->reloadHome(std::nullopt, std::nullopt);
+    else
+        m_controller->refreshDashboard(); // the counts and feeds of the work done since
 }
 
 void WebsiteHomeViewPresenter::disappear()

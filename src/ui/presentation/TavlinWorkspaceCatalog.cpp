@@ -48,6 +48,9 @@ TavlinWorkspaceCatalog TavlinWorkspaceCatalog::englishCatalog()
         .materialsReady = QStringLiteral("Materials ready"),
         .materialsReadyDescription =
             QStringLiteral("Review the transcript and speaker names to build a more accurate story."),
+        .materialsXMLPendingDescription = QStringLiteral(
+            "The timeline XML is not in the cloud yet: upload it to finish the materials. The transcript "
+            "can be reviewed now."),
         .reviewTranscript = QStringLiteral("Review transcript"),
         .transcriptReady = QStringLiteral("Transcript ready"),
         .transcriptReadyDescription =
@@ -65,7 +68,7 @@ TavlinWorkspaceCatalog TavlinWorkspaceCatalog::englishCatalog()
         .attachTimelineAndProcessAudioPrerequisite =
             QStringLiteral("Attach a timeline and finish audio processing for this project."),
         .loadTranscriptPrerequisite = QStringLiteral("Load the transcript for this audio file."),
-        .finishFilesPrerequisite = QStringLiteral("Finish Files for this project first."),
+        .finishFilesPrerequisite = QStringLiteral("Finish Materials for this project first."),
         .createScenarioPrerequisite = QStringLiteral("Create a scenario from this transcript."),
         .loadTranscriptFirstPrerequisite = QStringLiteral("Load this audio file’s transcript first."),
         .selectScriptPrerequisite = QStringLiteral("Select a script to inspect its beats."),
@@ -100,6 +103,9 @@ TavlinWorkspaceCatalog TavlinWorkspaceCatalog::russianCatalog()
         .materialsReady = QStringLiteral("Материалы готовы"),
         .materialsReadyDescription =
             QStringLiteral("Проверьте расшифровку и имена спикеров — это поможет собрать историю точнее."),
+        .materialsXMLPendingDescription = QStringLiteral(
+            "XML таймлайна ещё не в облаке: загрузите его, чтобы завершить материалы. Расшифровку можно "
+            "проверить уже сейчас."),
         .reviewTranscript = QStringLiteral("Перейти к разбору речи"),
         .transcriptReady = QStringLiteral("Разбор готов"),
         .transcriptReadyDescription =

@@ -29,6 +29,9 @@ struct TavlinWorkspaceCatalog
     QString nextStepAriaLabel;
     QString materialsReady;
     QString materialsReadyDescription;
+    // The files stage's summary while the transcript is ready but the timeline XML is not yet the
+    // cloud's (under the eyebrow `transcriptReady`).
+    QString materialsXMLPendingDescription;
     QString reviewTranscript;
     QString transcriptReady;
     QString transcriptReadyDescription;

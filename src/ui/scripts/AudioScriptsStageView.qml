@@ -3,13 +3,14 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Tavlin.Ui.Common
 import Tavlin.Ui.Scripts
 
 // The scripts stage: the description while no version is selected, the notices, and the work area
 // (the versions rail beside the detail column) or the idle or empty state, with the analysis,
-// quote discovery, find-alternative, rename and delete sheets over it. Made afresh by the host
-// for every presentation identity.
+// quote discovery, find-alternative, rename and delete sheets over it: over the window, not the
+// stage, which scrolls. Made afresh by the host for every presentation identity.
 ColumnLayout {
     id: view
     required property AudioScriptsStageViewPresenter stage
@@ -21,6 +22,12 @@ ColumnLayout {
     // The generation overlay and its failure inspection, when the host gives them.
     property Component generationOverlay: null
     property Component failureInspection: null
+
+    // Where a sheet opens when it is made: the window's content below its menu bar, whatever the
+    // stage's scroll.
+    function sheetParent(): Item {
+        return (view.Window.window as T.ApplicationWindow)?.contentItem ?? view.Window.contentItem ?? view
+    }
 
     objectName: "audio-versions-loaded"
     Accessible.role: Accessible.Grouping
@@ -198,8 +205,7 @@ ColumnLayout {
 
     // The sheets, in this order: analysis, quote discovery, find alternative, rename, delete.
     AudioStoryAnalysisSheet {
-        // Over the window, not the page, which may reach far past the window's edges.
-        parent: view.Window.contentItem ?? view
+        parent: view.sheetParent()
         stage: view.stage
     }
     Repeater {
@@ -209,7 +215,7 @@ ColumnLayout {
             required property AudioStoryQuoteDiscoverySheetPresenter modelData
             visible: false
             AudioStoryQuoteDiscoverySheet {
-                parent: view
+                parent: view.sheetParent()
                 sheet: discoveryHolder.modelData
                 Component.onCompleted: open()
             }
@@ -222,7 +228,7 @@ ColumnLayout {
             required property AudioStoryQuoteDiscoveryUnavailableSheetPresenter modelData
             visible: false
             AudioStoryQuoteDiscoveryUnavailableSheet {
-                parent: view
+                parent: view.sheetParent()
                 sheet: unavailableHolder.modelData
                 Component.onCompleted: open()
             }
@@ -235,20 +241,18 @@ ColumnLayout {
             required property AudioStoryAlternativeSheetPresenter modelData
             visible: false
             AudioStoryAlternativeSheet {
-                parent: view
+                parent: view.sheetParent()
                 sheet: alternativeHolder.modelData
                 Component.onCompleted: open()
             }
         }
     }
     AudioStoryRenameSheet {
-        // Over the window, not the page, which may reach far past the window's edges.
-        parent: view.Window.contentItem ?? view
+        parent: view.sheetParent()
         stage: view.stage
     }
     AudioStoryDeleteSheet {
-        // Over the window, not the page, which may reach far past the window's edges.
-        parent: view.Window.contentItem ?? view
+        parent: view.sheetParent()
         stage: view.stage
     }
 }

@@ -1,8 +1,9 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Tavlin.Ui.Presentation
 
-// A push button of the alternative quote sheet: prominent ones are filled with their tint,
-// plain ones are outlined. Disabled buttons are dimmed.
+// A push button of the alternative quote sheet: prominent ones are filled with their tint, under a
+// title that stands out from it; plain ones are outlined. Disabled buttons are dimmed.
 Button {
     id: button
     property color tint: "#D97757"
@@ -22,7 +23,7 @@ Button {
 
     contentItem: Text {
         text: button.text
-        color: button.prominent ? "white" : button.textColor
+        color: button.prominent ? TavlinTextContrast.textOn(button.tint) : button.textColor
         font.pixelSize: 13
         font.weight: Font.Medium
         horizontalAlignment: Text.AlignHCenter

@@ -20,6 +20,52 @@ Rectangle {
                           panel.presenter.accentColor.b, 0.35)
     Component.onDestruction: if (panel.presenter) panel.presenter.disappear()
 
+    // A bordered button of the small control size, as narrow as its content allows, so that the
+    // transport fits the card in the narrowest detail column.
+    component TransportButton: Button {
+        id: transportButton
+        required property AudioStoryPreviewPanelPresenter presenter
+        property string symbol: ""
+        implicitWidth: Math.max(32, implicitContentWidth + leftPadding + rightPadding)
+        implicitHeight: 26
+        padding: 0
+        leftPadding: 8
+        rightPadding: 8
+        font.pixelSize: 12
+        TextMetrics {
+            id: labelMetrics
+            font: transportButton.font
+            text: transportButton.text
+        }
+        contentItem: Item {
+            implicitWidth: transportButton.symbol.length > 0 ? 14 : labelMetrics.advanceWidth
+            implicitHeight: 14
+            AudioVersionsSymbol {
+                anchors.centerIn: parent
+                visible: transportButton.symbol.length > 0
+                symbol: transportButton.symbol
+                tint: transportButton.presenter.colors.primaryText
+                size: 14
+            }
+            Text {
+                anchors.centerIn: parent
+                visible: transportButton.symbol.length === 0
+                text: transportButton.text
+                textFormat: Text.PlainText
+                color: transportButton.presenter.colors.primaryText
+                font: transportButton.font
+            }
+        }
+        background: Rectangle {
+            radius: 6
+            color: transportButton.down ? transportButton.presenter.colors.hover
+                                        : transportButton.presenter.colors.surface
+            border.width: 1
+            border.color: transportButton.visualFocus ? transportButton.presenter.colors.strongBorder
+                                                      : transportButton.presenter.colors.border
+        }
+    }
+
     ColumnLayout {
         id: column
         anchors.left: parent.left
@@ -47,9 +93,18 @@ Rectangle {
                 Layout.fillWidth: true
             }
             Button {
+                id: closeButton
                 flat: true
                 text: panel.presenter.closeText
                 font.pixelSize: 12
+                implicitHeight: 26
+                padding: 4
+                contentItem: Text {
+                    text: closeButton.text
+                    textFormat: Text.PlainText
+                    color: panel.presenter.colors.primaryText
+                    font: closeButton.font
+                }
                 onClicked: panel.presenter.close()
             }
         }
@@ -92,38 +147,50 @@ Rectangle {
             visible: panel.presenter.body === "transport"
             Layout.fillWidth: true
             spacing: 8
-            Button {
-                contentItem: AudioVersionsSymbol { symbol: "backward.end.fill"; tint: panel.presenter.colors.primaryText; size: 14 }
+            TransportButton {
+                presenter: panel.presenter
+                symbol: "backward.end.fill"
                 onClicked: panel.presenter.stepBeat(-1)
             }
-            Button {
-                contentItem: AudioVersionsSymbol { symbol: "gobackward.10"; tint: panel.presenter.colors.primaryText; size: 14 }
+            TransportButton {
+                presenter: panel.presenter
+                symbol: "gobackward.10"
                 onClicked: panel.presenter.skip(-10)
             }
-            Button {
-                contentItem: AudioVersionsSymbol { symbol: panel.presenter.playSymbol; tint: panel.presenter.colors.primaryText; size: 14 }
+            TransportButton {
+                presenter: panel.presenter
+                objectName: "audio-story-preview-play"
+                symbol: panel.presenter.playSymbol
                 onClicked: panel.presenter.playPause()
             }
-            Button {
-                contentItem: AudioVersionsSymbol { symbol: "goforward.10"; tint: panel.presenter.colors.primaryText; size: 14 }
+            TransportButton {
+                presenter: panel.presenter
+                symbol: "goforward.10"
                 onClicked: panel.presenter.skip(10)
             }
-            Button {
-                contentItem: AudioVersionsSymbol { symbol: "forward.end.fill"; tint: panel.presenter.colors.primaryText; size: 14 }
+            TransportButton {
+                presenter: panel.presenter
+                symbol: "forward.end.fill"
                 onClicked: panel.presenter.stepBeat(1)
             }
-            Button {
+            TransportButton {
+                presenter: panel.presenter
                 text: panel.presenter.speedText
-                font.pixelSize: 12
                 onClicked: panel.presenter.cycleSpeed()
             }
             Item {
                 Layout.fillWidth: true
             }
             Text {
+                objectName: "audio-story-preview-position"
+                Layout.minimumWidth: 0
+                Layout.maximumWidth: implicitWidth
+                Layout.fillWidth: true
                 text: panel.presenter.positionText
+                textFormat: Text.PlainText
                 color: panel.presenter.colors.secondaryText
                 font.pixelSize: 12
+                elide: Text.ElideLeft
             }
             Shortcut {
                 sequence: "Space"

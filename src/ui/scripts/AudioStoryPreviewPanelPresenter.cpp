@@ -212,7 +212,15 @@ void AudioStoryPreviewPanelPresenter::findActiveBeat()
 
 void AudioStoryPreviewPanelPresenter::appear()
 {
-    findActiveBeat();
+    // A preview plays the story from its first beat, wherever the shared playback was paused last;
+    // one that comes on screen while the audio plays follows the beat being played.
+    if (m_playback && m_playback->isPlaying()) {
+        findActiveBeat();
+        m_startsAtBeat = false;
+    } else {
+        m_activeBeatIndex = 0;
+        m_startsAtBeat = true;
+    }
     Q_EMIT changed();
 }
 
@@ -229,6 +237,7 @@ void AudioStoryPreviewPanelPresenter::stepBeat(int delta)
     m_activeBeatIndex = std::clamp<qsizetype>(m_activeBeatIndex + delta, 0, m_story.beats.size() - 1);
     if (m_playback)
         m_playback->seek(m_story.beats[m_activeBeatIndex].startTime);
+    m_startsAtBeat = false;
     Q_EMIT changed();
 }
 
@@ -240,6 +249,7 @@ void AudioStoryPreviewPanelPresenter::skip(double seconds)
     const double target =
         std::min(std::max(m_playback->currentTime() + seconds, beat.startTime), beat.endTime - beatEndMargin);
     m_playback->seek(target);
+    m_startsAtBeat = false;
     Q_EMIT changed();
 }
 
@@ -250,8 +260,9 @@ void AudioStoryPreviewPanelPresenter::playPause()
     m_activeBeatIndex = clampedIndex();
     const AudioStoryBeat &beat = m_story.beats[m_activeBeatIndex];
     const double time = m_playback->currentTime();
-    if (!m_playback->isPlaying() && (time < beat.startTime || time >= beat.endTime))
+    if (!m_playback->isPlaying() && (m_startsAtBeat || time < beat.startTime || time >= beat.endTime))
         m_playback->seek(beat.startTime);
+    m_startsAtBeat = false;
     m_playback->play();
     Q_EMIT changed();
 }

@@ -48,7 +48,8 @@ QString previewClockText(double seconds);
 QString previewSpeedText(float speed);
 
 // Plays a version beat by beat on the shared playback: from the end of one beat to the start of
-// the next, the material between them skipped. It keeps only the index of the active beat.
+// the next, the material between them skipped. It keeps the index of the active beat and whether
+// its first play is still to come.
 class AudioStoryPreviewPanelPresenter : public QObject
 {
     Q_OBJECT
@@ -101,7 +102,8 @@ public:
     int activeBeatIndex() const { return int(m_activeBeatIndex); }
     qsizetype clampedIndex() const;
 
-    // The panel came on screen: the beat under the current position becomes active.
+    // The panel came on screen: the first beat becomes active and the first play starts at its start;
+    // while the audio plays, the beat under the current position becomes active instead.
     Q_INVOKABLE void appear();
     // The panel left the screen: a playing owner is paused.
     Q_INVOKABLE void disappear();
@@ -127,6 +129,8 @@ private:
     TavlinVersionsCatalog m_strings;
     Close m_close;
     qsizetype m_activeBeatIndex = 0;
+    // Until the panel has played or moved, play starts at the active beat's start.
+    bool m_startsAtBeat = true;
     TavlinTheme m_theme = TavlinTheme::light;
     QMetaObject::Connection m_ownerChanged;
     QMetaObject::Connection m_ownerTimeChanged;

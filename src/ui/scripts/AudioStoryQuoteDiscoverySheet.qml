@@ -21,6 +21,8 @@ Popup {
     width: 700
     padding: 20
     implicitHeight: Math.max(560, implicitContentHeight + topPadding + bottomPadding)
+    x: parent ? Math.round((parent.width - width) / 2) : 0
+    y: parent ? Math.max(0, Math.round((parent.height - height) / 3)) : 0
     background: Rectangle {
         color: popup.sheet.colors.surface
     }

@@ -17,6 +17,8 @@ Popup {
     width: 420
     padding: 20
     implicitHeight: Math.max(180, implicitContentHeight + topPadding + bottomPadding)
+    x: parent ? Math.round((parent.width - width) / 2) : 0
+    y: parent ? Math.round((parent.height - height) / 3) : 0
     background: Rectangle {
         color: popup.sheet.colors.surface
     }

@@ -141,6 +141,7 @@ void AudioVersionsGenerationDockPresenter::setValues(const Values &values)
     m_plan.setLocale(values.locale);
     m_plan.setPlan(progress.storyPlanItems, progress.beats);
     m_fragments.update(values.transcriptState, progress, values.expectedFileID, values.locale);
+    m_fragments.setIsActiveGeneration(isRunning());
     Q_EMIT changed();
 }
 

@@ -299,6 +299,8 @@ void ScenarioReceivedFragmentsSurfacePresenter::scrollToLastRow()
 
 QString ScenarioReceivedFragmentsSurfacePresenter::contentRawValue() const
 {
+    if (!m_isActiveGeneration && m_content.kind != ScenarioReceivedFragmentsContent::Kind::selections)
+        return QStringLiteral("none");
     switch (m_content.kind) {
     case ScenarioReceivedFragmentsContent::Kind::noTimedBeats:
         return QStringLiteral("noTimedBeats");
@@ -316,6 +318,14 @@ void ScenarioReceivedFragmentsSurfacePresenter::setThemeRawValue(const QString &
     if (value == m_theme)
         return;
     m_theme = value;
+    Q_EMIT changed();
+}
+
+void ScenarioReceivedFragmentsSurfacePresenter::setIsActiveGeneration(bool isActive)
+{
+    if (isActive == m_isActiveGeneration)
+        return;
+    m_isActiveGeneration = isActive;
     Q_EMIT changed();
 }
 

@@ -125,7 +125,8 @@ class ScenarioReceivedFragmentsSurfacePresenter : public QObject
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY changed)
     Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     Q_PROPERTY(QColor accentColor READ accentColor NOTIFY changed)
-    // "noTimedBeats", "noQuotes" or "selections".
+    // "noTimedBeats", "noQuotes" or "selections"; "none" once the generation stopped without a quote
+    // to show, when nothing is looked for any more.
     Q_PROPERTY(QString content READ contentRawValue NOTIFY changed)
     Q_PROPERTY(QString searchingText READ searchingText NOTIFY changed)
     Q_PROPERTY(QString headerText READ headerText NOTIFY changed)
@@ -140,6 +141,8 @@ public:
 
     const ScenarioReceivedFragmentsContent &content() const { return m_content; }
     QString contentRawValue() const;
+    bool isActiveGeneration() const { return m_isActiveGeneration; }
+    void setIsActiveGeneration(bool isActive);
     QString themeRawValue() const { return rawValue(m_theme); }
     void setThemeRawValue(const QString &theme);
     bool reduceMotion() const { return m_reduceMotion; }
@@ -172,6 +175,7 @@ private:
     TavlinPresentationLocale m_locale = TavlinPresentationLocale::en;
     TavlinTheme m_theme = TavlinTheme::light;
     bool m_reduceMotion = false;
+    bool m_isActiveGeneration = true;
 };
 
 } // namespace tavlin

@@ -8,6 +8,7 @@ import Tavlin.Ui.Scripts
 
 // The quotes of the received beats, as they arrive: a searching row until a beat with a time range
 // arrives, an empty row while no quote can be shown, else the list, which scrolls to its newest row.
+// A stopped generation keeps only the list.
 Item {
     id: surface
     required property ScenarioReceivedFragmentsSurfacePresenter presenter
@@ -15,6 +16,7 @@ Item {
     objectName: "audio-versions-received-fragments-surface"
     Accessible.role: Accessible.Grouping
     Accessible.name: objectName
+    visible: surface.presenter.content !== "none"
     implicitHeight: content.implicitHeight
 
     WebsiteProjectLayoutFrameProbe {

@@ -243,4 +243,26 @@ ApplicationWindow {
             onLinkActivated: link => Qt.openUrlExternally(link)
         }
     }
+
+    // Every attached tool tip of the window is one shared tool tip. It goes once it has been up for
+    // its reading time, as the desktop's own do, instead of staying for as long as the pointer rests
+    // (over the bar at the bottom, say, while a script is written); it comes back when the pointer
+    // moves onto a control again. (The shared tool tip is reached through an item of this file: the
+    // window's own content item belongs to no engine.)
+    Item {
+        id: toolTipOwner
+        readonly property var shared: toolTipOwner.ToolTip.toolTip
+    }
+    Connections {
+        target: toolTipOwner.shared
+        function onOpened() {
+            toolTipExpiry.interval = TavlinToolTipTiming.readingTime(toolTipOwner.shared.text)
+            toolTipExpiry.restart()
+        }
+        function onClosed() { toolTipExpiry.stop() }
+    }
+    Timer {
+        id: toolTipExpiry
+        onTriggered: toolTipOwner.shared.close()
+    }
 }

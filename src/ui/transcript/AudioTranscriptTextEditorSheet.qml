@@ -170,7 +170,7 @@ Popup {
                 onClicked: popup.sheet.save()
                 contentItem: Text {
                     text: saveButton.text
-                    color: "#ffffff"
+                    color: popup.sheet.saveTitleColor
                     font.pixelSize: 13
                     font.weight: Font.Medium
                     horizontalAlignment: Text.AlignHCenter

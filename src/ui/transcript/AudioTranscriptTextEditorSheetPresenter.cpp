@@ -1,6 +1,7 @@
 #include "ui/transcript/AudioTranscriptTextEditorSheetPresenter.h"
 
 #include "core/TaskLauncher.h"
+#include "ui/presentation/TavlinTextContrast.h"
 
 namespace tavlin {
 
@@ -63,6 +64,11 @@ QColor AudioTranscriptTextEditorSheetPresenter::problemColor()
 QColor AudioTranscriptTextEditorSheetPresenter::saveTint()
 {
     return colorFromHex(u"#D97757");
+}
+
+QColor AudioTranscriptTextEditorSheetPresenter::saveTitleColor()
+{
+    return textColorOnFill(saveTint());
 }
 
 QColor AudioTranscriptTextEditorSheetPresenter::editorBorderColor() const

@@ -30,6 +30,7 @@ class AudioTranscriptTextEditorSheetPresenter : public QObject
     Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     Q_PROPERTY(QColor problemColor READ problemColor CONSTANT)
     Q_PROPERTY(QColor saveTint READ saveTint CONSTANT)
+    Q_PROPERTY(QColor saveTitleColor READ saveTitleColor CONSTANT)
     Q_PROPERTY(QColor editorBorderColor READ editorBorderColor NOTIFY changed)
     Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
     Q_PROPERTY(QString speakerText READ speakerText NOTIFY changed)
@@ -75,6 +76,8 @@ public:
     TavlinPaletteColors colors() const;
     static QColor problemColor();
     static QColor saveTint();
+    // The Save title's colour on that tint.
+    static QColor saveTitleColor();
     // The secondary text colour at 30 % opacity.
     QColor editorBorderColor() const;
 

@@ -13,9 +13,15 @@ AudioWorkspaceNextStepPresentation::make(AudioWorkspaceStage stage, const AudioW
     const std::optional<Stage> target = nextStepTarget(snapshot, stage);
     if (!target)
         return std::nullopt;
-    if (stage == Stage::files && *target == Stage::transcript)
+    if (stage == Stage::files && *target == Stage::transcript) {
+        // The materials are ready only once the timeline XML is the cloud's too.
+        if (!isProjectXMLReady(snapshot))
+            return AudioWorkspaceNextStepPresentation{*target, strings.transcriptReady,
+                                                      strings.materialsXMLPendingDescription,
+                                                      strings.reviewTranscript};
         return AudioWorkspaceNextStepPresentation{
             *target, strings.materialsReady, strings.materialsReadyDescription, strings.reviewTranscript};
+    }
     if (stage == Stage::transcript && *target == Stage::compose)
         return AudioWorkspaceNextStepPresentation{*target, strings.transcriptReady,
                                                   strings.transcriptReadyDescription, strings.openGenerator};

@@ -21,7 +21,7 @@ Button {
 
     contentItem: Text {
         text: button.text
-        color: button.control.hasAccent ? "#ffffff" : button.settings.colors.primaryText
+        color: button.control.hasAccent ? button.control.accentText : button.settings.colors.primaryText
         font.pixelSize: 15
         font.weight: Font.DemiBold
         horizontalAlignment: Text.AlignHCenter

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/presentation/TavlinTextContrast.h"
 #include "ui/presentation/TavlinThemePalette.h"
 
 #include <QColor>
@@ -20,6 +21,7 @@ struct TimelineImportButtonControl
     Q_PROPERTY(QString accentHex MEMBER accentHex CONSTANT)
     Q_PROPERTY(bool hasAccent READ hasAccent CONSTANT)
     Q_PROPERTY(QColor accent READ accent CONSTANT)
+    Q_PROPERTY(QColor accentText READ accentText CONSTANT)
 
 public:
     QString title;
@@ -30,6 +32,8 @@ public:
 
     bool hasAccent() const { return !accentHex.isEmpty(); }
     QColor accent() const { return hasAccent() ? colorFromHex(accentHex) : QColor(Qt::transparent); }
+    // The title's colour on the accent.
+    QColor accentText() const { return textColorOnFill(accent()); }
 };
 
 } // namespace tavlin

@@ -162,6 +162,7 @@ constexpr auto workspaceFields()
                       &C::nextStepAriaLabel,
                       &C::materialsReady,
                       &C::materialsReadyDescription,
+                      &C::materialsXMLPendingDescription,
                       &C::reviewTranscript,
                       &C::transcriptReady,
                       &C::transcriptReadyDescription,
@@ -640,7 +641,7 @@ private slots:
     void bothTablesFillEveryField()
     {
         static_assert(homeFields().size() == 87 && projectCreationFields().size() == 26 &&
-                      workspaceFields().size() == 41 && materialsFields().size() == 148 &&
+                      workspaceFields().size() == 42 && materialsFields().size() == 148 &&
                       transcriptFields().size() == 41 && studioFields().size() == 105 &&
                       versionsFields().size() == 39 && exportFields().size() == 54);
         for (const bool russian : {false, true}) {

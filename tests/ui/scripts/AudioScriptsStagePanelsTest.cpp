@@ -1,5 +1,7 @@
 #include "ScriptsStageFixtures.h"
+#include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
+#include "support/UiPluginImport.h"
 #include "ui/scripts/AudioStoryAnalysisPanelPresenter.h"
 #include "ui/scripts/AudioStoryPreviewPanelPresenter.h"
 #include "ui/scripts/AudioStoryQualityBanners.h"
@@ -12,6 +14,7 @@ namespace audio_scripts_stage_panels_test {
 
 using namespace tavlin;
 using namespace tavlin::test::scripts;
+using namespace Qt::StringLiterals;
 
 // A batch of sources can also see the namespace tavlin::detail.
 using tavlin::test::scripts::detail;
@@ -52,6 +55,17 @@ public:
         rate = rate == 2.0f ? 1.0f : (rate == 1.0f ? 1.25f : rate == 1.25f ? 1.5f : 2.0f);
     }
 };
+
+// The buttons in the visual tree under root.
+QList<QQuickItem *> buttonsUnder(QQuickItem *root)
+{
+    QList<QQuickItem *> found;
+    if (root->inherits("QQuickAbstractButton"))
+        found.append(root);
+    for (QQuickItem *child : root->childItems())
+        found += buttonsUnder(child);
+    return found;
+}
 
 struct Preview
 {
@@ -214,20 +228,89 @@ private Q_SLOTS:
         QCOMPARE(none.panel.unavailableText(), QStringLiteral("Audio is unavailable on this computer."));
     }
 
+    // A preview that comes on screen plays the story from its first beat, not from where the shared
+    // playback was paused last (inside the second beat here); one that comes while the audio plays
+    // follows the beat being played.
+    void previewStartsAtTheFirstBeat()
+    {
+        Preview paused;
+        paused.playback->time = 12;
+        paused.panel.appear();
+        QCOMPARE(paused.panel.activeBeatIndex(), 0);
+        QCOMPARE(paused.panel.beatText(), QStringLiteral("Quote 1"));
+        paused.panel.playPause();
+        QCOMPARE(paused.playback->seeks, QList{0.0});
+        QVERIFY(paused.playback->playing);
+
+        Preview playing;
+        playing.playback->time = 12;
+        playing.playback->playing = true;
+        playing.panel.appear();
+        QCOMPARE(playing.panel.activeBeatIndex(), 1);
+        playing.panel.playPause(); // pauses where it is
+        QVERIFY(playing.playback->seeks.isEmpty());
+        QVERIFY(!playing.playback->playing);
+    }
+
+    // The transport row (steps, skips, play, speed and the position) fits inside its card in the
+    // narrow detail column, its Close button included, in both languages.
+    void previewTransportFitsItsCard_data()
+    {
+        QTest::addColumn<TavlinPresentationLocale>("locale");
+        QTest::addColumn<qreal>("width");
+        QTest::newRow("en, 420") << TavlinPresentationLocale::en << 420.0;
+        QTest::newRow("ru, 420") << TavlinPresentationLocale::ru << 420.0;
+        QTest::newRow("en, 600") << TavlinPresentationLocale::en << 600.0;
+    }
+    void previewTransportFitsItsCard()
+    {
+        QFETCH(TavlinPresentationLocale, locale);
+        QFETCH(qreal, width);
+        auto playback = std::make_shared<FakePlayback>();
+        playback->time = 12;
+        AudioStoryPreviewPanelPresenter panel(detail(3), playback, TavlinVersionsCatalog::forLocale(locale),
+                                              [] {});
+        test::QuickViewWindow view(QSize(int(width) + 40, 300));
+        QVERIFY2(view.show("AudioStoryPreviewPanel", {{u"presenter"_s, QVariant::fromValue(&panel)}}, width),
+                 qPrintable(view.error()));
+        QTRY_VERIFY(view.root->height() > 0);
+        const QRectF card = view.root->mapRectToScene(QRectF(0, 0, view.root->width(), view.root->height()));
+        const auto inside = [&](QQuickItem *item) {
+            const QRectF frame = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            return item->isVisible() && frame.width() > 0 && card.contains(frame);
+        };
+        QQuickItem *play = test::findQuickItem(view.root, u"audio-story-preview-play"_s);
+        QQuickItem *position = test::findQuickItem(view.root, u"audio-story-preview-position"_s);
+        QVERIFY(play && position);
+        QVERIFY2(inside(play), "the play button lies outside the card");
+        QVERIFY2(inside(position), "the position lies outside the card");
+        // Every button of the card, Close and the speed included.
+        int buttons = 0;
+        for (QQuickItem *button : buttonsUnder(view.root)) {
+            ++buttons;
+            QVERIFY2(inside(button),
+                     qPrintable(button->property("text").toString() + u" lies outside the card"_s));
+        }
+        QCOMPARE(buttons, 7);
+    }
+
     void previewTransport()
     {
         // Beats at 0–5, 10–15 and 20–25 seconds.
         Preview p;
         p.panel.appear();
+        p.panel.playPause(); // the first play starts at the beat's start
+        QCOMPARE(p.playback->seeks, QList{0.0});
+        p.panel.playPause();
         p.playback->time = 3;
         p.panel.playPause(); // inside the active beat: resumes there
         QVERIFY(p.playback->playing);
-        QVERIFY(p.playback->seeks.isEmpty());
+        QCOMPARE(p.playback->seeks, QList{0.0});
         p.panel.playPause();
         QVERIFY(!p.playback->playing);
         p.playback->time = 8; // after its end: starts from its start
         p.panel.playPause();
-        QCOMPARE(p.playback->seeks, QList{0.0});
+        QCOMPARE(p.playback->seeks, (QList{0.0, 0.0}));
 
         p.playback->time = 4.98; // 0.02 before the end moves on
         p.panel.positionPublished();

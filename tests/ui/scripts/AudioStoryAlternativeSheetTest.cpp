@@ -11,7 +11,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+
 #include <QtQml/qqmlextensionplugin.h>
+#include <functional>
 
 #include <cmath>
 #include <limits>
@@ -305,6 +307,26 @@ private Q_SLOTS:
             QVERIFY2(item(name), name);
         QQuickItem *hint = item("audio-story-alternative-hint");
         QTRY_VERIFY(hint->hasActiveFocus());
+        // The title's symbol stands beside the title, at the height of its line, also in a sheet
+        // taller than what it holds.
+        QQuickItem *symbol = nullptr;
+        QQuickItem *title = nullptr;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *each) {
+            if (QByteArray(each->metaObject()->className()).contains("AudioStoryAlternativeSymbol"))
+                symbol = each;
+            if (each->inherits("QQuickText") && each->property("text").toString() == u"Find alternative")
+                title = each;
+            for (QQuickItem *child : each->childItems())
+                walk(child);
+        };
+        walk(content);
+        QVERIFY(symbol && title);
+        const qreal symbolMiddle = symbol->mapToScene(QPointF(0, symbol->height() / 2)).y();
+        const qreal titleTop = title->mapToScene(QPointF(0, 0)).y();
+        QVERIFY2(symbolMiddle >= titleTop &&
+                     symbolMiddle <= titleTop + title->property("contentHeight").toReal(),
+                 qPrintable(QString::number(symbolMiddle) + QStringLiteral(" beside a title from ") +
+                            QString::number(titleTop)));
         QVERIFY(!item("audio-story-alternative-result")->isVisible());
         QVERIFY(!item("audio-story-alternative-searching")->isVisible());
 

@@ -308,9 +308,9 @@ private Q_SLOTS:
         bar = nextStepBarContent(Stage::files, noAudio, en, fakeSummary);
         QVERIFY(!bar.hasSummary);
         QCOMPARE(bar.stageLabel, u"MATERIALS"_s);
-        QCOMPARE(bar.blockedReason, u"Finish Files for this project first."_s);
+        QCOMPARE(bar.blockedReason, u"Finish Materials for this project first."_s);
         QCOMPARE(bar.actionTitle, u"Transcript"_s);
-        QCOMPARE(bar.actionHelp, u"Finish Files for this project first."_s);
+        QCOMPARE(bar.actionHelp, u"Finish Materials for this project first."_s);
         QVERIFY(bar.isActionEnabled);
 
         bar = nextStepBarContent(Stage::scripts, audioReady(), en, fakeSummary);
@@ -339,7 +339,8 @@ private Q_SLOTS:
         QVERIFY(!stageHintText(Stage::transcript, audioReady(), en));
         AudioWorkspaceSnapshot noAudio = audioReady();
         noAudio.materials.audioReadDisposition = Disposition::pending(std::nullopt, std::nullopt);
-        QCOMPARE(stageHintText(Stage::transcript, noAudio, en), u"Finish Files for this project first."_s);
+        QCOMPARE(stageHintText(Stage::transcript, noAudio, en),
+                 u"Finish Materials for this project first."_s);
         QCOMPARE(stageHintText(Stage::transcript, noAudio, TavlinWorkspaceCatalog::russianCatalog()),
                  u"Сначала завершите Материалы для этого проекта."_s);
 

@@ -94,7 +94,10 @@ private Q_SLOTS:
     void presentsOnlyThreeBars()
     {
         const TavlinWorkspaceCatalog strings = TavlinWorkspaceCatalog::englishCatalog();
-        const AudioWorkspaceSnapshot snapshot = readable();
+        AudioWorkspaceSnapshot snapshot = readable();
+        snapshot.canonicalXMLProjectID = projectA;
+        snapshot.canonicalXMLFileID = audioG;
+        snapshot.canonicalXMLContextID = storyS;
         const auto files = AudioWorkspaceNextStepPresentation::make(Stage::files, snapshot, strings);
         QVERIFY(files);
         QCOMPARE(files->target, Stage::transcript);
@@ -104,6 +107,63 @@ private Q_SLOTS:
                  strings.openMontage);
         QVERIFY(!AudioWorkspaceNextStepPresentation::make(Stage::compose, snapshot, strings));
         QVERIFY(!AudioWorkspaceNextStepPresentation::make(Stage::export_, snapshot, strings));
+    }
+
+    // The files stage calls the materials ready only once the timeline XML is the cloud's too;
+    // before that it says that the transcript is ready and the XML still to be uploaded.
+    void theMaterialsBarWaitsForTheCloudXML_data()
+    {
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<QString>("headline");
+        QTest::addColumn<QString>("text");
+        const QString ready = u"MATERIALS READY"_s;
+        const QString readyText =
+            u"Review the transcript and speaker names to build a more accurate story."_s;
+        const QString pending = u"TRANSCRIPT READY"_s;
+        const QString pendingText = u"The timeline XML is not in the cloud yet: upload it to finish the "
+                                    u"materials. The transcript can be reviewed now."_s;
+        const auto uploaded = [](AudioWorkspaceSnapshot &s) {
+            s.projectXMLProjectID = projectA;
+            s.projectXMLTimelineGeneration = s.timelineGeneration;
+            s.projectXMLFileID = audioG;
+        };
+        QTest::newRow("no XML in the cloud") << Edit([](auto &) {}) << pending << pendingText;
+        QTest::newRow("uploaded for this timeline") << Edit(uploaded) << ready << readyText;
+        QTest::newRow("uploaded for an earlier timeline") << Edit([uploaded](auto &s) {
+            s.timelineGeneration = 3;
+            uploaded(s);
+            s.projectXMLTimelineGeneration = 2;
+        }) << pending << pendingText;
+        QTest::newRow("uploaded for another project") << Edit([uploaded](auto &s) {
+            uploaded(s);
+            s.projectXMLProjectID = projectB;
+        }) << pending << pendingText;
+        QTest::newRow("the cloud's own XML") << Edit([](auto &s) {
+            s.canonicalXMLProjectID = projectA;
+            s.canonicalXMLFileID = audioG;
+            s.canonicalXMLContextID = storyS;
+        }) << ready << readyText;
+    }
+
+    void theMaterialsBarWaitsForTheCloudXML()
+    {
+        QFETCH(Edit, edit);
+        QFETCH(QString, headline);
+        QFETCH(QString, text);
+        AudioWorkspaceSnapshot snapshot = readable();
+        edit(snapshot);
+        const AudioWorkspaceNextStepBarContent bar =
+            nextStepBarContent(Stage::files, snapshot, TavlinWorkspaceCatalog::englishCatalog(),
+                               &AudioWorkspaceNextStepPresentation::make);
+        QVERIFY(bar.hasSummary);
+        QCOMPARE(bar.eyebrow, headline);
+        QCOMPARE(bar.description, text);
+        QCOMPARE(bar.actionTitle, u"Review transcript"_s);
+        const AudioWorkspaceNextStepBarContent russian =
+            nextStepBarContent(Stage::files, snapshot, TavlinWorkspaceCatalog::russianCatalog(),
+                               &AudioWorkspaceNextStepPresentation::make);
+        QCOMPARE(russian.eyebrow,
+                 headline == u"MATERIALS READY"_s ? u"МАТЕРИАЛЫ ГОТОВЫ"_s : u"РАЗБОР ГОТОВ"_s);
     }
 
     // The versions stage's bar with versions loaded: their summary whether or not one is open (the

@@ -35,8 +35,9 @@ private Q_SLOTS:
         QCOMPARE(button->objectName(), QStringLiteral("timeline-import-error-retry"));
         auto *background = button->property("background").value<QQuickItem *>();
         QCOMPARE(background->property("color").value<QColor>(), QColor(0xe0, 0x8c, 0x70));
+        // White would read at 2.6:1 on the salmon accent; the title takes the dark ink.
         QCOMPARE(button->property("contentItem").value<QQuickItem *>()->property("color").value<QColor>(),
-                 QColor(Qt::white));
+                 QColor(0x21, 0x1d, 0x1b));
 
         // A disabled button ignores clicks.
         QSignalSpy triggered(button.get(), SIGNAL(triggered()));

@@ -1,0 +1,416 @@
+#include "../integration/DevCloudProcess.h"
+#include "AppRoadSteps.h"
+#include "AppWindowHarness.h"
+#include "support/QmlWarningGuard.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TestRegistry.h"
+#include "ui/presentation/TavlinPresentationSettings.h"
+#include "ui/presentation/TavlinTextContrast.h"
+#include "ui/shell/ContentView.h"
+#include "ui/workspace/AudioWorkspaceRouteController.h"
+
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+namespace app_new_user_screens_devcloud_test {
+
+using namespace tavlin;
+using namespace Qt::StringLiterals;
+using tavlin::test::DevCloudProcess;
+using tavlin::test::RoadStepFailure;
+using test::roadLongStepBound;
+using test::roadStepBound;
+
+namespace {
+
+void collect(QQuickItem *root, const std::function<bool(QQuickItem *)> &wanted, QList<QQuickItem *> &found)
+{
+    if (!root)
+        return;
+    if (wanted(root))
+        found.append(root);
+    for (QQuickItem *child : root->childItems())
+        collect(child, wanted, found);
+}
+
+// The shown items under the window's content (popups included) that wanted picks.
+QList<QQuickItem *> shownItems(TavlinApp &app, const std::function<bool(QQuickItem *)> &wanted)
+{
+    QList<QQuickItem *> found;
+    collect(
+        app.window()->contentItem(),
+        [&](QQuickItem *item) { return item->isVisible() && item->width() > 0 && wanted(item); }, found);
+    return found;
+}
+
+QRectF sceneFrame(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// The texts of the tool tips shown now.
+QStringList shownToolTips(TavlinApp &app)
+{
+    QStringList texts;
+    for (QQuickItem *item : shownItems(app, [](QQuickItem *item) {
+             return item->inherits("QQuickPopupItem") && item->parent() &&
+                    item->parent()->inherits("QQuickToolTip");
+         }))
+        texts.append(item->parent()->property("text").toString());
+    return texts;
+}
+
+// The number of the named workflow tile of the home screen; -1 while it shows none.
+int workflowCount(TavlinApp &app, const QString &key)
+{
+    QQuickItem *tile = test::windowItem(app, u"home-workflow-"_s + key);
+    if (!tile || !tile->isVisible())
+        return -1;
+    const QList<QQuickItem *> numbers = shownItems(app, [tile](QQuickItem *item) {
+        return tile->isAncestorOf(item) && item->inherits("QQuickText") &&
+               QRegularExpression(u"^[0-9]+$"_s).match(item->property("text").toString()).hasMatch();
+    });
+    return numbers.isEmpty() ? -1 : numbers.first()->property("text").toInt();
+}
+
+// The lines of the home screen's attention feed.
+QStringList attentionLines(TavlinApp &app)
+{
+    QStringList lines;
+    for (QQuickItem *row : shownItems(
+             app, [](QQuickItem *item) { return item->objectName().startsWith(u"home-feed-attention-"_s); }))
+        lines.append(row->property("title").toString());
+    return lines;
+}
+
+} // namespace
+
+// What a new user met in the first minutes, each seen in the window: a stopped generation still
+// searching, its badge cut, the alternative sheet drawn over the menu bar, a tool tip staying over
+// the bar at the bottom, a dash for the story notes' icon, white titles on the light accent, the
+// home counts of a finished story, and the files stage calling the materials ready before the XML
+// was in the cloud.
+class AppNewUserScreensDevCloudTest : public test::QmlTestCase
+{
+    Q_OBJECT
+
+    std::unique_ptr<DevCloudProcess> cloud_;
+    QTemporaryDir temporary_;
+    QTemporaryDir media_;
+    test::ScopedEnvironment environment_;
+    std::optional<test::SpokenInterview> interview_;
+
+    test::ProjectFolders folders_;
+
+    // A build of the local run, shown at the size a new window has, signed in through its page,
+    // on the home screen.
+    std::unique_ptr<TavlinApp> signedIn()
+    {
+        auto app = test::startShown(test::localRunLaunch(*cloud_, false, u".new-user-test"_s));
+        if (!QTest::qWaitForWindowExposed(app->window()))
+            return nullptr;
+        app->window()->resize(1100, 720);
+        if (!test::signInThroughThePage(*app, *cloud_).isEmpty() ||
+            !QTest::qWaitFor([&] { return test::isShown(*app, u"website-home"_s); }, 10000))
+            return nullptr;
+        return app;
+    }
+
+    QString transcribedProject(const QString &title)
+    {
+        const QString project = test::createTranscribedProject(*cloud_, title);
+        folders_.add(project);
+        return project;
+    }
+
+    // The project opened on the given stage, its audio and its transcript there.
+    bool openStage(TavlinApp &app, const QString &projectID, AudioWorkspaceStage stage)
+    {
+        ContentView &root = app.rootView();
+        root.openWebsiteProject(QUuid::fromString(projectID));
+        if (!QTest::qWaitFor([&] { return root.isRouteProjectResolved(); }, 10000) ||
+            !QTest::qWaitFor([&] { return root.audioWorkspaceSnapshot().audioFileID.has_value(); }, 10000))
+            return false;
+        root.workspaceRoute()->selectExplicitly(stage);
+        return true;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(temporary_.isValid() && media_.isValid());
+        environment_.set("TMPDIR", QFile::encodeName(temporary_.path()));
+        if (!qEnvironmentVariableIsSet("TAVLIN_TEST_SECRET_SERVICE"))
+            QSKIP("needs the private Secret Service of scripts/with-keyring");
+        DevCloudProcess::Options options;
+        options.tls = true;
+        // Slow enough for a generation to be stopped before its first beat.
+        options.streamPauseMs = 700;
+        cloud_ = std::make_unique<DevCloudProcess>(options);
+        QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
+    }
+
+    void cleanupTestCase()
+    {
+        folders_.removeAll();
+        cloud_.reset();
+        environment_.restore();
+    }
+
+    // Stopped before a quote came, the dock no longer says it is finding quotes, and the stopped
+    // card's badge shows whole.
+    void newUserStoppedGenerationNeitherSearchesOnNorCutsItsBadge()
+    {
+        const QString project = transcribedProject(u"Stopped early"_s);
+        QVERIFY(!project.isEmpty());
+        auto app = signedIn();
+        QVERIFY(app);
+        QVERIFY(openStage(*app, project, AudioWorkspaceStage::compose));
+        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-studio-generate"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-versions-live-quote-searching"_s),
+                                 roadStepBound);
+        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-studio-generation-cancel"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-studio-generation-settled-badge"_s),
+                                 roadStepBound);
+        QTest::qWait(1000);
+        QVERIFY2(!test::isShown(*app, u"audio-versions-live-quote-searching"_s),
+                 "a stopped generation still says it is finding quotes");
+        const QList<QQuickItem *> badges = shownItems(*app, [](QQuickItem *item) {
+            return item->objectName() == u"audio-studio-generation-settled-badge"_s &&
+                   item->inherits("QQuickText");
+        });
+        QCOMPARE(badges.size(), 1);
+        QCOMPARE(badges.first()->property("text").toString(), u"GENERATION STOPPED"_s);
+        QVERIFY2(!badges.first()->property("truncated").toBool(), "the stopped badge is cut");
+        app->window()->close();
+    }
+
+    // The alternative found for a beat far down the scrolled stage shows inside its sheet, and the
+    // sheet inside the window below the menu bar, growing with what it holds.
+    void newUserFindAlternativeShowsItsResultInsideItsSheet()
+    {
+        const QString project = transcribedProject(u"Alternatives"_s);
+        QVERIFY(!project.isEmpty());
+        auto app = signedIn();
+        QVERIFY(app);
+        QVERIFY(openStage(*app, project, AudioWorkspaceStage::scripts));
+        QTRY_VERIFY_WITH_TIMEOUT(app->model().audioStoriesState().kind == AudioStoriesState::Kind::loaded,
+                                 roadStepBound);
+        QString mainStory;
+        for (const AudioStorySummary &story : app->model().audioStoriesState().stories)
+            if (story.title == u"Main story"_s)
+                mainStory = story.id.toString(QUuid::WithoutBraces);
+        QVERIFY(!mainStory.isEmpty());
+        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-versions-story-"_s + mainStory));
+        QList<QQuickItem *> replaces;
+        QTRY_VERIFY_WITH_TIMEOUT((replaces = shownItems(
+                                      *app,
+                                      [](QQuickItem *item) {
+                                          return item->objectName().startsWith(
+                                              u"audio-story-quote-replace-"_s);
+                                      })).size() >= 2,
+                                 roadStepBound);
+        // The last beat's, which the stage scrolls to.
+        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, replaces.last()->objectName()));
+        QTRY_VERIFY_WITH_TIMEOUT(test::canClick(*app, u"audio-story-alternative-search"_s), roadStepBound);
+        QQuickItem *hint = test::windowItem(*app, u"audio-story-alternative-hint"_s);
+        QQuickItem *sheet = hint;
+        while (sheet && !sheet->inherits("QQuickPopupItem"))
+            sheet = sheet->parentItem();
+        QVERIFY(sheet);
+        const qreal firstHeight = sheet->height();
+        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-story-alternative-search"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-story-alternative-result"_s), roadStepBound);
+        QTest::qWait(300);
+        const QRectF window(QPointF(0, 0), QSizeF(app->window()->size()));
+        const QQuickItem *menuBar = test::windowItem(*app, u"main-menu-bar"_s);
+        QVERIFY(menuBar);
+        const QRectF panel = sceneFrame(sheet);
+        const QRectF result = sceneFrame(test::windowItem(*app, u"audio-story-alternative-result"_s));
+        QVERIFY2(window.contains(panel), "the sheet lies outside the window");
+        QVERIFY2(
+            panel.top() >= sceneFrame(menuBar).bottom(),
+            qPrintable(
+                u"the sheet's top "_s + QString::number(panel.top()) + u" lies over the menu bar to "_s +
+                QString::number(sceneFrame(menuBar).bottom()) + u"; sheet "_s +
+                QString::number(panel.height()) + u" high in a window "_s + QString::number(window.height()) +
+                u" high; y "_s + sheet->parent()->property("y").toString() + u" in "_s +
+                QString::fromLatin1(qvariant_cast<QObject *>(sheet->parent()->property("parent"))
+                                        ->metaObject()
+                                        ->className()) +
+                u" "_s +
+                QString::number(qvariant_cast<QQuickItem *>(sheet->parent()->property("parent"))->height())));
+        QVERIFY2(panel.contains(result), "the result lies outside its sheet");
+        QVERIFY2(sheet->height() > firstHeight, "the sheet kept its first height");
+        app->window()->close();
+    }
+
+    // A tool tip that came up under the resting pointer goes once it has been read, even when the
+    // control under the pointer is the next-step bar's that the stage put there.
+    void newUserToolTipLeavesTheBottomBar()
+    {
+        const QString project = transcribedProject(u"Tool tips"_s);
+        QVERIFY(!project.isEmpty());
+        auto app = signedIn();
+        QVERIFY(app);
+        QVERIFY(openStage(*app, project, AudioWorkspaceStage::compose));
+        QTRY_VERIFY_WITH_TIMEOUT(test::canClick(*app, u"audio-studio-generate"_s), roadStepBound);
+        QVERIFY(test::hoverOver(*app, u"audio-studio-generate"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(shownToolTips(*app).contains(u"Create script"_s), 5000);
+        QVERIFY(test::clickOn(*app, u"audio-studio-generate"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(!shownToolTips(*app).isEmpty() &&
+                                     !shownToolTips(*app).contains(u"Create script"_s),
+                                 roadStepBound);
+        // Up for its reading time, and no longer, while the pointer rests.
+        QTRY_VERIFY_WITH_TIMEOUT(shownToolTips(*app).isEmpty(), 15000);
+        // Gone too once the script is ready, however the bar changed under the pointer.
+        QTRY_VERIFY_WITH_TIMEOUT(!test::isShown(*app, u"audio-versions-pending-item"_s), roadLongStepBound);
+        QTest::qWait(1500); // the bar's last change under the pointer may bring its tool tip up again
+        QTRY_VERIFY_WITH_TIMEOUT(shownToolTips(*app).isEmpty(), 15000);
+        QTest::qWait(3000);
+        QVERIFY2(shownToolTips(*app).isEmpty(), qPrintable(shownToolTips(*app).join(u", "_s)));
+        app->window()->close();
+    }
+
+    // The story notes' icon is the pencil on a square it stands for, not the first edge of it.
+    void newUserStoryNotesIconIsDrawnWhole()
+    {
+        const QString project = transcribedProject(u"Notes icon"_s);
+        QVERIFY(!project.isEmpty());
+        auto app = signedIn();
+        QVERIFY(app);
+        QVERIFY(openStage(*app, project, AudioWorkspaceStage::compose));
+        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"generator-notes-toggle"_s), roadStepBound);
+        QQuickItem *toggle = test::windowItem(*app, u"generator-notes-toggle"_s);
+        // Near the top of the stage, clear of the action bar that lies over its bottom.
+        for (QQuickItem *each = toggle->parentItem(); each; each = each->parentItem()) {
+            if (!each->inherits("QQuickFlickable"))
+                continue;
+            auto *content = qvariant_cast<QQuickItem *>(each->property("contentItem"));
+            const qreal top = toggle->mapToItem(content, QPointF(0, 0)).y() - 40;
+            each->setProperty("contentY", std::max<qreal>(0, top));
+            break;
+        }
+        QList<QQuickItem *> symbols;
+        collect(
+            toggle->parentItem(),
+            [](QQuickItem *item) {
+                return QByteArray(item->metaObject()->className()).contains("ScenarioComposeSymbol") &&
+                       item->property("symbol").toString() == u"square.and.pencil"_s;
+            },
+            symbols);
+        QCOMPARE(symbols.size(), 1);
+        QTest::qWait(200);
+        const QImage image = app->window()->grabWindow();
+        const qreal scale = image.width() / qreal(app->window()->width());
+        const QRect frame =
+            QRectF(sceneFrame(symbols.first()).topLeft() * scale, sceneFrame(symbols.first()).size() * scale)
+                .toAlignedRect()
+                .adjusted(-2, -2, 2, 2);
+        int inkedRows = 0;
+        for (int y = frame.top(); y <= frame.bottom(); ++y) {
+            bool inked = false;
+            for (int x = frame.left(); x <= frame.right() && !inked; ++x)
+                inked = qGray(image.pixel(x, y)) < 190;
+            inkedRows += inked ? 1 : 0;
+        }
+        QVERIFY2(inkedRows >= 8, qPrintable(u"the icon covers "_s + QString::number(inkedRows) + u" rows"_s));
+        app->window()->close();
+    }
+
+    // "Choose timeline…" on the light accent reads at 4.5:1 at least, in both themes.
+    void newUserAccentTitlesReadInBothThemes()
+    {
+        const QString project = cloud_->createProject(cloud_->accessToken(), u"Accent"_s);
+        QVERIFY(!project.isEmpty());
+        folders_.add(project);
+        auto app = signedIn();
+        QVERIFY(app);
+        app->rootView().openWebsiteProject(QUuid::fromString(project));
+        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"timeline-import-empty-choose"_s), roadStepBound);
+        for (const TavlinTheme theme : {TavlinTheme::light, TavlinTheme::dark}) {
+            app->rootView().presentationSettings()->setTheme(theme);
+            QTest::qWait(100);
+            QQuickItem *button = test::windowItem(*app, u"timeline-import-empty-choose"_s);
+            const QColor title = qvariant_cast<QQuickItem *>(button->property("contentItem"))
+                                     ->property("color")
+                                     .value<QColor>();
+            const QColor fill = qvariant_cast<QQuickItem *>(button->property("background"))
+                                    ->property("color")
+                                    .value<QColor>();
+            QVERIFY2(contrastRatio(title, fill) >= minimumTextContrast,
+                     qPrintable(rawValue(theme) + u": "_s + title.name() + u" on "_s + fill.name() +
+                                u" reads at "_s + QString::number(contrastRatio(title, fill), 'f', 2)));
+        }
+        app->window()->close();
+    }
+
+    // Home counts the work done since it was shown: back from a new story, the project waits for its
+    // export, not for a review, and no longer asks for a story.
+    void newUserHomeCountsTheStoryJustMade()
+    {
+        const QString project = transcribedProject(u"Harbour counts"_s);
+        QVERIFY(!project.isEmpty());
+        auto app = signedIn();
+        QVERIFY(app);
+        QTRY_VERIFY_WITH_TIMEOUT(workflowCount(*app, u"readyToExport"_s) >= 0, roadStepBound);
+        const int review = workflowCount(*app, u"needReview"_s);
+        const int ready = workflowCount(*app, u"readyToExport"_s);
+        QVERIFY(review >= 1);
+        const auto aboutProject = [&] { return attentionLines(*app).filter(u"Harbour counts"_s); };
+        QCOMPARE(aboutProject().size(), 1);
+        QVERIFY(openStage(*app, project, AudioWorkspaceStage::compose));
+        QString storyID;
+        QVERIFY_ROAD_STEP(test::generateToANewVersion(*app, &storyID));
+        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-project-back-home"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"website-home"_s), roadStepBound);
+        QTRY_COMPARE_WITH_TIMEOUT(workflowCount(*app, u"readyToExport"_s), ready + 1, roadStepBound);
+        QCOMPARE(workflowCount(*app, u"needReview"_s), review - 1);
+        QVERIFY2(aboutProject().isEmpty(), qPrintable(aboutProject().join(u", "_s)));
+        app->window()->close();
+    }
+
+    // The files stage of a timeline whose media were all found says so; it calls the materials ready
+    // only once the XML is in the cloud, and speaks of "Materials", never "Files".
+    void newUserFilesStageSaysWhatIsReady()
+    {
+        QString error;
+        interview_ = test::makeSpokenInterview(media_.path(), &error);
+        QVERIFY2(interview_, qPrintable(error));
+        const QString project = cloud_->createProject(cloud_->accessToken(), u"Materials first"_s);
+        QVERIFY(!project.isEmpty());
+        folders_.add(project);
+        auto app = signedIn();
+        QVERIFY(app);
+        app->rootView().openWebsiteProject(QUuid::fromString(project));
+        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-materials-stage"_s), roadStepBound);
+        QVERIFY_ROAD_STEP(test::chooseTimeline(*app, interview_->fcpxml));
+        QQuickItem *stage = test::windowItem(*app, u"audio-materials-stage"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(test::showsTextContaining(stage, u"All source files found: 1"_s),
+                                 roadStepBound);
+        QQuickItem *bar = test::windowItem(*app, u"audio-workspace-next-step-files"_s);
+        QVERIFY(bar);
+        QVERIFY(test::showsText(bar, u"Finish Materials for this project first."_s));
+        QVERIFY(!test::showsTextContaining(app->window()->contentItem(), u"Finish Files"_s));
+
+        // Mixed and analysed with the XML still on this computer only.
+        QVERIFY_ROAD_STEP(test::mixAndAnalyse(*app));
+        QTRY_VERIFY_WITH_TIMEOUT(test::showsText(bar, u"TRANSCRIPT READY"_s), roadStepBound);
+        QVERIFY(!test::showsText(bar, u"MATERIALS READY"_s));
+        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-materials-xml-action"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(test::showsText(bar, u"MATERIALS READY"_s), roadStepBound);
+        app->window()->close();
+    }
+};
+
+TAVLIN_TEST(AppNewUserScreensDevCloudTest)
+
+} // namespace app_new_user_screens_devcloud_test
+
+#include "AppNewUserScreensDevCloudTest.moc"
