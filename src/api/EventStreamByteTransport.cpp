@@ -60,17 +60,20 @@ std::optional<QByteArray> APIEventStreamResponseHead::header(QByteArrayView name
     return std::nullopt;
 }
 
-APIEventStreamBody::APIEventStreamBody(QNetworkReply *reply) : reply_(reply, &deleteReplyLater)
+APIEventStreamBody::APIEventStreamBody(QNetworkReply *reply) : reply_(reply)
 {
 }
 
-APIEventStreamBody::~APIEventStreamBody() = default;
+APIEventStreamBody::~APIEventStreamBody()
+{
+    deleteReplyLater(reply_.data());
+}
 
 void APIEventStreamBody::cancel()
 {
     if (cancelled_.exchange(true))
         return;
-    QNetworkReply *reply = reply_.get();
+    QNetworkReply *reply = reply_.data();
     if (!reply)
         return;
     if (QThread::currentThread() == reply->thread()) {
@@ -92,7 +95,8 @@ std::optional<APIEventStreamBody::Read> APIEventStreamBody::settledRead()
 {
     if (ended_)
         return QByteArray();
-    if (cancelled_.load())
+    // A reply gone before its end went with the session that sent it.
+    if (cancelled_.load() || !reply_)
         return std::unexpected(APIEventStreamFailure::cancelled);
     QNetworkReply &reply = *reply_;
     if (reply.bytesAvailable() > 0) {
@@ -124,7 +128,7 @@ QCoro::Task<APIEventStreamBody::Read> APIEventStreamBody::next(std::stop_token s
         }
         if (std::optional<Read> read = settledRead())
             co_return std::move(*read);
-        const Wake wake = co_await wakeOn(reply_.get(), stop, &QIODevice::readyRead);
+        const Wake wake = co_await wakeOn(reply_.data(), stop, &QIODevice::readyRead);
         if (wake == Wake::destroyed)
             co_return std::unexpected(APIEventStreamFailure::cancelled);
     }
@@ -151,7 +155,7 @@ URLSessionEventStreamByteTransport::bytes(HTTPRequest request, std::stop_token s
 
     auto body = std::make_shared<APIEventStreamBody>(
         session_->send(networkRequest(request), request.method, request.body));
-    QNetworkReply *reply = body->reply_.get();
+    QNetworkReply *reply = body->reply_.data();
     reply->setReadBufferSize(APIEventStreamBody::readAheadBytes);
 
     // The head has arrived once the status is known; a reply that finished without one was no

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QUrl>
 
 #include <atomic>
@@ -67,7 +68,8 @@ private:
 
     std::optional<Read> settledRead();
 
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply_;
+    // Empty once the reply is gone, also when its session was torn down first.
+    QPointer<QNetworkReply> reply_;
     std::atomic<bool> cancelled_{false};
     bool ended_ = false;
     // Body bytes handed out so far, to tell a body cut short from one that ended.

@@ -446,6 +446,27 @@ private slots:
             QCOMPARE(http_->post(withPins, refused).status, 422);
         }
     }
+
+    // The window can close while a stream is read: the session goes first and takes its replies
+    // with it. The body then ends as cancelled, and letting it go touches nothing that is gone.
+    void aBodyOutlivingItsSessionEndsCancelled()
+    {
+        auto session =
+            std::make_shared<NetworkSession>(QSslCertificate::fromPath(cloud_->caCertificatePath()));
+        auto transport = std::make_unique<URLSessionEventStreamByteTransport>(std::move(session));
+        HTTPRequest request;
+        request.url = cloud_->url(u"/projects/%1/files/%2/stories"_s.arg(project_, file_));
+        request.headers = {{"Authorization", "Bearer " + token_.toUtf8()}};
+        auto response = QCoro::waitFor(transport->bytes(request, {}));
+        QVERIFY(response);
+        QCOMPARE(response->response.statusCode, 200);
+        transport.reset();
+        const auto read = QCoro::waitFor(response->bytes->next({}));
+        QCOMPARE(read, APIEventStreamBody::Read(std::unexpected(APIEventStreamFailure::cancelled)));
+        response->cancel();
+        response->bytes.reset();
+        QCoreApplication::processEvents();
+    }
 };
 
 TAVLIN_TEST(DevCloudGenerationStreamTest)
