@@ -178,6 +178,10 @@ private Q_SLOTS:
             }
         }
 
+        // The panel's heartbeat writer, killed too, leaves its own kind in the exchange's root.
+        if (writer == Writer::exchange)
+            plant(folder + QStringLiteral("/.") + newUUID().toLower() + QStringLiteral(".part"));
+
         // A crash long ago, so that every temporary counts as stale; then one young temporary of
         // a writer that may still be at work.
         qsizetype leftovers = 0;
