@@ -6,8 +6,8 @@
 #include "support/QmlWarningGuard.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TestRegistry.h"
-#include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/common/KeyboardFocusController.h"
+#include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/shell/ContentView.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/workspace/AudioWorkspaceRouteController.h"
@@ -72,8 +72,10 @@ QStringList tabRound(TavlinApp &app, QQuickItem *sheet)
                 }
                 const QRectF frame = frameInWindow(focused);
                 const QRectF shown = visibleFrameInWindow(focused);
-                problem = shown.height() < std::min<qreal>(frame.height(), 60) - 1 || shown.width() < frame.width() - 1
-                              ? focused->objectName() + u" at "_s + describe(frame) + u", shown "_s + describe(shown)
+                problem = shown.height() < std::min<qreal>(frame.height(), 60) - 1 ||
+                                  shown.width() < frame.width() - 1
+                              ? focused->objectName() + u" at "_s + describe(frame) + u", shown "_s +
+                                    describe(shown)
                               : QString();
                 return problem.isEmpty();
             },
@@ -220,7 +222,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(root.audioWorkspaceSnapshot().audioFileID.has_value(), 15000);
         root.workspaceRoute()->selectExplicitly(AudioWorkspaceStage::scripts);
         QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-versions-loaded"_s), 15000);
-        const test::RoadStepFailure chosen = test::clickWhenReady(*app, u"audio-versions-story-"_s + storyID_);
+        const test::RoadStepFailure chosen =
+            test::clickWhenReady(*app, u"audio-versions-story-"_s + storyID_);
         QVERIFY2(chosen.isEmpty(), qPrintable(chosen));
         QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-versions-beats"_s), 15000);
 
