@@ -173,6 +173,31 @@ QStringList walkTab(TavlinApp &app, const QString &where, QQuickItem *within = n
     qInfo().noquote() << where << stops << "stops";
     return problems;
 }
+// The first shown item whose name starts with prefix, top to bottom; none when none is shown.
+QQuickItem *firstShownStartingWith(QQuickItem *root, const QString &prefix)
+{
+    QQuickItem *found = nullptr;
+    const std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+        if (!item->isVisible())
+            return;
+        if (item->objectName().startsWith(prefix) && item->width() > 0 &&
+            (!found || item->mapToScene(QPointF(0, 0)).y() < found->mapToScene(QPointF(0, 0)).y()))
+            found = item;
+        for (QQuickItem *child : item->childItems())
+            walk(child);
+    };
+    walk(root);
+    return found;
+}
+
+// The popup frame that holds the item: a sheet's own.
+QQuickItem *popupHolding(QQuickItem *item)
+{
+    while (item && !item->inherits("QQuickPopupItem"))
+        item = item->parentItem();
+    return item;
+}
+
 } // namespace
 
 // The window at the keyboard, as a desktop application's user expects it: the menus with their shortcuts
@@ -295,6 +320,88 @@ private Q_SLOTS:
             }
         }
         qInfo() << "walked in" << timer.elapsed() << "ms";
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
+        app->window()->close();
+    }
+
+    // The Short sheet, Find alternative and the beat editor in the window: Tab goes round each sheet's own
+    // controls, ringed; with nothing typed or changed Escape closes at once; with a direction, a hint or a
+    // moved beat it asks, Escape on the question keeps what was typed, and Discard closes.
+    void escapeAsksBeforeTheSheetsLoseWhatWasTypedKeyboard()
+    {
+        auto app = signedIn();
+        QVERIFY(app && test::isShown(*app, u"website-home"_s));
+        QStringList problems;
+        const auto asksThenDiscards = [&](const QString &shownName) {
+            press(*app, Qt::Key_Escape);
+            QTRY_VERIFY(test::isShown(*app, u"discard-changes-keep-editing"_s));
+            QVERIFY(test::isShown(*app, shownName));
+            press(*app, Qt::Key_Escape); // the question goes, the sheet stays
+            QTRY_VERIFY(!test::isShown(*app, u"discard-changes-keep-editing"_s));
+            QTest::qWait(50);
+            QVERIFY(test::isShown(*app, shownName));
+            press(*app, Qt::Key_Escape);
+            QTRY_VERIFY(test::isShown(*app, u"discard-changes-discard"_s));
+            QVERIFY(test::clickOn(*app, u"discard-changes-discard"_s));
+            QTRY_VERIFY(!test::isShown(*app, shownName));
+        };
+
+        // The Short sheet over the compose stage's hook clips.
+        QVERIFY(showStage(*app, AudioWorkspaceStage::compose));
+        if (!test::isShown(*app, u"audio-studio-advanced-shorts"_s))
+            QVERIFY(test::clickWhenReady(*app, u"audio-studio-fine-tuning-toggle"_s).isEmpty());
+        QVERIFY(test::clickWhenReady(*app, u"audio-studio-advanced-shorts"_s).isEmpty());
+        const auto moment = [&] {
+            return firstShownStartingWith(app->window()->contentItem(), u"audio-short-candidate-"_s);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(moment() || test::canClick(*app, u"audio-studio-generate-shorts"_s), 15000);
+        if (!moment())
+            QVERIFY(test::clickOn(*app, u"audio-studio-generate-shorts"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(moment() && test::canClick(*app, moment()->objectName()), 30000);
+        const QString candidate = moment()->objectName();
+        const auto openShort = [&] {
+            QVERIFY(test::clickOn(*app, candidate));
+            QTRY_VERIFY(test::isShown(*app, u"audio-short-direction"_s));
+        };
+        openShort();
+        problems +=
+            walkTab(*app, u"Short sheet"_s, popupHolding(test::windowItem(*app, u"audio-short-sheet"_s)));
+        press(*app, Qt::Key_Escape);
+        QTRY_VERIFY(!test::isShown(*app, u"audio-short-sheet"_s));
+        QVERIFY(!test::isShown(*app, u"discard-changes-discard"_s));
+        openShort();
+        QVERIFY(test::typeInto(*app, u"audio-short-direction"_s, u"calm"_s));
+        asksThenDiscards(u"audio-short-sheet"_s);
+
+        // Find alternative for the version's first beat.
+        QVERIFY(showStage(*app, AudioWorkspaceStage::scripts));
+        const auto openAlternative = [&] {
+            QVERIFY(test::clickWhenReady(*app, u"audio-story-quote-replace-0"_s).isEmpty());
+            QTRY_VERIFY(test::isShown(*app, u"audio-story-alternative-hint"_s));
+        };
+        openAlternative();
+        problems += walkTab(*app, u"Find alternative"_s,
+                            popupHolding(test::windowItem(*app, u"audio-story-alternative-hint"_s)));
+        press(*app, Qt::Key_Escape);
+        QTRY_VERIFY(!test::isShown(*app, u"audio-story-alternative-hint"_s));
+        openAlternative();
+        QVERIFY(test::typeInto(*app, u"audio-story-alternative-hint"_s, u"warmer"_s));
+        asksThenDiscards(u"audio-story-alternative-hint"_s);
+
+        // The beat editor with a beat moved down.
+        QVERIFY(test::clickWhenReady(*app, u"audio-story-edit"_s).isEmpty());
+        QTRY_VERIFY(test::isShown(*app, u"audio-story-beat-editor"_s));
+        press(*app, Qt::Key_Escape);
+        QTRY_VERIFY(!test::isShown(*app, u"audio-story-beat-editor"_s));
+        QVERIFY(test::clickWhenReady(*app, u"audio-story-edit"_s).isEmpty());
+        QTRY_VERIFY(test::isShown(*app, u"audio-story-beat-editor"_s));
+        QQuickItem *down = nullptr;
+        QTRY_VERIFY((down = firstShownStartingWith(test::windowItem(*app, u"audio-story-beat-editor"_s),
+                                                   u"audio-story-beat-down-"_s)));
+        QVERIFY(test::clickOn(*app, down->objectName()));
+        QTRY_VERIFY(test::canClick(*app, u"audio-story-edit-save"_s));
+        asksThenDiscards(u"audio-story-beat-editor"_s);
+
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
         app->window()->close();
     }

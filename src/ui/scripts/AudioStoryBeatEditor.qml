@@ -23,10 +23,15 @@ Rectangle {
     radius: 10
     color: Qt.rgba(editor.ink.r, editor.ink.g, editor.ink.b, 0.04)
     focus: true
-    Keys.onEscapePressed: {
+
+    // Wherever the focus is: the Edit button that opened the editor has gone, and a moved beat's buttons
+    // are rebuilt. A sheet or the question over the editor takes Escape itself.
+    Shortcut {
+        sequence: "Escape"
+        enabled: editor.visible && !discardPrompt.visible
         // Nothing is lost, or nothing can be left while a save runs: no question.
-        discardPrompt.ask(editor.stage.hasBeatEdits && !editor.stage.mutationInFlight,
-                          function() { editor.stage.cancelBeatEdit() })
+        onActivated: discardPrompt.ask(editor.stage.hasBeatEdits && !editor.stage.mutationInFlight,
+                                       function() { editor.stage.cancelBeatEdit() })
     }
 
     DiscardChangesPrompt {
