@@ -107,6 +107,25 @@ class AppWindowScaleDevCloudTest : public test::QmlTestCase
     QString storyID_;
     test::ProjectFolders folders_;
 
+    // Launched and shown in the locale, signed in, asked for the smallest size it takes; none on failure.
+    std::unique_ptr<TavlinApp> signedInAtTheSmallestSize(const QString &locale)
+    {
+        auto app = test::launchApp(test::debugLaunch(*cloud_));
+        QString error;
+        if (!app->showWindow(&error) || !QTest::qWaitForWindowExposed(app->window()) ||
+            !QTest::qWaitFor([&] { return app->model().didStart(); }, 20000)) {
+            qWarning().noquote() << "the window did not start:" << error;
+            return nullptr;
+        }
+        ContentView &root = app->rootView();
+        root.presentationSettings()->assignLocaleRawValue(locale);
+        QCoro::waitFor(app->model().signIn(cloud_->email(), cloud_->password()));
+        if (!QTest::qWaitFor([&] { return root.isSignedIn(); }, 5000))
+            return nullptr;
+        app->window()->resize(app->window()->minimumSize());
+        return app;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -163,17 +182,10 @@ private Q_SLOTS:
     void theProjectHeaderKeepsItsActionsInViewScale()
     {
         QFETCH(QString, locale);
-        auto app = test::launchApp(test::debugLaunch(*cloud_));
-        QString error;
-        QVERIFY2(app->showWindow(&error), qPrintable(error));
-        QVERIFY(QTest::qWaitForWindowExposed(app->window()));
-        QTRY_VERIFY_WITH_TIMEOUT(app->model().didStart(), 20000);
+        auto app = signedInAtTheSmallestSize(locale);
+        QVERIFY(app);
         ContentView &root = app->rootView();
-        root.presentationSettings()->assignLocaleRawValue(locale);
-        QCoro::waitFor(app->model().signIn(cloud_->email(), cloud_->password()));
-        QTRY_VERIFY(root.isSignedIn());
         QQuickWindow *window = app->window();
-        window->resize(window->minimumSize());
         root.openWebsiteProject(QUuid::fromString(projectID_));
         QTRY_VERIFY(root.isRouteProjectResolved());
         QTRY_VERIFY(test::isShown(*app, u"audio-project-options"_s));
@@ -206,16 +218,10 @@ private Q_SLOTS:
     // quote's context readable above the buttons once scrolled to its end.
     void theQuoteSheetsKeepTheirActionsInViewScale()
     {
-        auto app = test::launchApp(test::debugLaunch(*cloud_));
-        QString error;
-        QVERIFY2(app->showWindow(&error), qPrintable(error));
-        QVERIFY(QTest::qWaitForWindowExposed(app->window()));
-        QTRY_VERIFY_WITH_TIMEOUT(app->model().didStart(), 20000);
+        auto app = signedInAtTheSmallestSize(u"en"_s);
+        QVERIFY(app);
         ContentView &root = app->rootView();
-        QCoro::waitFor(app->model().signIn(cloud_->email(), cloud_->password()));
-        QTRY_VERIFY(root.isSignedIn());
         QQuickWindow *window = app->window();
-        window->resize(window->minimumSize());
         QTRY_COMPARE(window->size(), window->minimumSize());
         root.openWebsiteProject(QUuid::fromString(storyProjectID_));
         QTRY_VERIFY_WITH_TIMEOUT(root.isRouteProjectResolved(), 15000);
