@@ -174,9 +174,19 @@ bool canClick(TavlinApp &app, const QString &name)
 
 bool clickOn(TavlinApp &app, const QString &name)
 {
-    const std::optional<QPointF> centre = clickPoint(app, name);
+    // A layout still settling (a window just shown, a header filling in) moves the control between
+    // finding it and pressing: the click goes once the control stands still, as a user's eye would.
+    std::optional<QPointF> centre = clickPoint(app, name);
     if (!centre)
         return false;
+    for (int look = 0; look < 20; ++look) {
+        QCoreApplication::processEvents();
+        const std::optional<QPointF> again = clickPoint(app, name);
+        if (!again || *again == *centre)
+            break;
+        centre = again;
+        QTest::qWait(50);
+    }
     QTest::mouseClick(app.window(), Qt::LeftButton, Qt::NoModifier, centre->toPoint());
     return true;
 }
