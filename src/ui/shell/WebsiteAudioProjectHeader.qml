@@ -72,7 +72,15 @@ Item {
                 Layout.preferredWidth: 28
                 Layout.preferredHeight: 28
             }
+            // The title's width on one line: a wrapped text's own implicit width follows the width it
+            // was last laid out at, so a header once narrow would keep its title wrapped.
+            TextMetrics {
+                id: titleMetrics
+                font: title.font
+                text: title.text
+            }
             Text {
+                id: title
                 objectName: "audio-project-title"
                 visible: !root.header.isEditing
                 text: root.header.displayedTitle
@@ -84,9 +92,9 @@ Item {
                 elide: Text.ElideRight
                 // As wide as the title on one line; it wraps only when the row has no room for that.
                 Layout.fillWidth: true
-                Layout.preferredWidth: implicitWidth
-                Layout.maximumWidth: implicitWidth
-                Layout.minimumWidth: Math.min(implicitWidth, 120)
+                Layout.preferredWidth: Math.ceil(titleMetrics.advanceWidth) + 1
+                Layout.maximumWidth: Math.ceil(titleMetrics.advanceWidth) + 1
+                Layout.minimumWidth: Math.min(Math.ceil(titleMetrics.advanceWidth) + 1, 120)
                 Accessible.role: Accessible.StaticText
                 Accessible.name: "audio-project-title"
                 Accessible.description: root.header.displayedTitle
@@ -102,7 +110,13 @@ Item {
                 Layout.preferredWidth: 28
                 Layout.preferredHeight: 28
             }
+            TextMetrics {
+                id: createdMetrics
+                font: created.font
+                text: created.text
+            }
             Text {
+                id: created
                 objectName: "audio-project-created"
                 text: root.header.createdText
                 color: root.header.tertiaryText
@@ -111,8 +125,8 @@ Item {
                 // The first to give way when the row is short: the badge and the options button stay whole.
                 elide: Text.ElideRight
                 Layout.fillWidth: true
-                Layout.preferredWidth: implicitWidth
-                Layout.maximumWidth: implicitWidth
+                Layout.preferredWidth: Math.ceil(createdMetrics.advanceWidth) + 1
+                Layout.maximumWidth: Math.ceil(createdMetrics.advanceWidth) + 1
                 Layout.minimumWidth: 0
                 Accessible.role: Accessible.StaticText
                 Accessible.name: "audio-project-created"

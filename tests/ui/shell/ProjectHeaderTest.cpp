@@ -541,6 +541,23 @@ private Q_SLOTS:
         QCOMPARE(service->deletes, 0);
     }
 
+    // A header first laid out in a narrow window, then given room, shows its title on one line and
+    // its creation date whole, as one laid out wide from the start does.
+    void theTitleAndDateTakeTheRoomTheyAreGiven()
+    {
+        auto service = std::make_shared<Service>();
+        WebsiteAudioProjectHeaderPresenter header(inputs(service));
+        test::QuickViewWindow view({1600, 300});
+        QVERIFY2(view.show("WebsiteAudioProjectHeader", {{"header", QVariant::fromValue(&header)}}, 420),
+                 qPrintable(view.error()));
+        QQuickItem *title = view.item(u"audio-project-title"_s);
+        QQuickItem *created = view.item(u"audio-project-created"_s);
+        QTRY_VERIFY(title->property("lineCount").toInt() > 1 || created->property("truncated").toBool());
+        view.root->setWidth(1600);
+        QTRY_COMPARE(title->property("lineCount").toInt(), 1);
+        QTRY_VERIFY(!created->property("truncated").toBool());
+    }
+
     void view()
     {
         auto service = std::make_shared<Service>();
