@@ -15,9 +15,31 @@ Item {
     Accessible.description: control.presenter.modeLabel
     Accessible.role: Accessible.PageTabList
     enabled: control.presenter.editable
-    implicitWidth: Math.min(320, Math.max(240, segments.implicitWidth + 4))
+    // Three equal segments, each as wide as the widest title set in the selected weight needs.
+    readonly property real widestTitle: Math.max(offMetrics.advanceWidth, guideMetrics.advanceWidth,
+                                                 strictMetrics.advanceWidth)
+    implicitWidth: Math.min(320, Math.max(240, 3 * (Math.ceil(control.widestTitle) + 21) + 8))
     implicitHeight: 26
     opacity: control.enabled ? 1 : 0.5
+
+    TextMetrics {
+        id: offMetrics
+        font.pixelSize: 12
+        font.weight: Font.DemiBold
+        text: control.presenter.modeOffText
+    }
+    TextMetrics {
+        id: guideMetrics
+        font.pixelSize: 12
+        font.weight: Font.DemiBold
+        text: control.presenter.modeGuideText
+    }
+    TextMetrics {
+        id: strictMetrics
+        font.pixelSize: 12
+        font.weight: Font.DemiBold
+        text: control.presenter.modeStrictText
+    }
 
     HoverHandler {
         id: hover

@@ -701,6 +701,15 @@ private Q_SLOTS:
         QVERIFY(!item(u"audio-story-plan-mode"_s)->isEnabled());
         presenter.setThemeRawValue(u"dark"_s);
         presenter.setLocaleRawValue(u"ru"_s);
+        // Every mode's title reads whole, «По плану» too, once the three equal segments are laid out.
+        const auto segmentOf = [&](const char *mode) {
+            return item(u"audio-story-plan-mode-"_s + QLatin1String(mode));
+        };
+        QTRY_VERIFY(qAbs(segmentOf("off")->width() - segmentOf("strict")->width()) < 0.5);
+        for (const char *mode : {"off", "guide", "strict"}) {
+            const auto *label = segmentOf(mode)->property("contentItem").value<QQuickItem *>();
+            QVERIFY2(label && !label->property("truncated").toBool(), mode);
+        }
         QCOMPARE(item(u"audio-story-plan-failure-text"_s)->property("text").toString(),
                  u"Материал изменился. Обновите план перед следующей правкой."_s);
         QMetaObject::invokeMethod(item(u"audio-story-plan-refresh"_s), "clicked");
