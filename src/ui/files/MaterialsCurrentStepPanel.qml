@@ -176,7 +176,9 @@ Rectangle {
                     ComboBox {
                         objectName: "audio-materials-language-picker"
                         Accessible.name: objectName
-                        Layout.preferredWidth: 190
+                        // Wide enough for its longest language, «Несколько языков (RU+EN)» among them.
+                        implicitContentWidthPolicy: ComboBox.WidestText
+                        Layout.preferredWidth: Math.max(190, implicitWidth)
                         model: panel.presenter.languageOptions
                         currentIndex: panel.presenter.languageIndex
                         onActivated: index => panel.presenter.selectUploadLanguage(index)
