@@ -658,7 +658,7 @@ private Q_SLOTS:
         QVERIFY(!test::showsTextContaining(files, u"Upload XML"_s));
         QVERIFY(!test::showsTextContaining(files, u"Mix audio"_s));
         QVERIFY(!test::showsTextContaining(files, u"No action is needed"_s));
-        QVERIFY(showsInWindow(*app, u"Cloud + Audio + XML on This Computer"_s));
+        QVERIFY(showsInWindow(*app, u"Cloud + Audio + XML on this computer"_s));
         test::saveShot(*app, u"story-relaunched-files"_s);
         QVERIFY_ROAD_STEP(openVersionsStage(*app, {renamed}));
         QVERIFY(versionCardShowing(*app, originalTitle).isEmpty());

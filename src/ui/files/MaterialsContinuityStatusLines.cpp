@@ -157,25 +157,25 @@ MaterialsLocationBadge MaterialsContinuitySurfaceModel::locationBadge(TavlinPres
     const bool audio = hasExactLocalAudio();
     const bool binding = hasKnownLocalTimelineBinding;
     if (timeline && audio)
-        return {localized(l, QStringLiteral("Cloud + Audio + XML on This Computer"),
+        return {localized(l, QStringLiteral("Cloud + Audio + XML on this computer"),
                           QStringLiteral("Облако + аудио и XML на этом компьютере")),
                 localized(l,
-                          QStringLiteral("Cloud project; exact Audio and XML are available on This Computer"),
+                          QStringLiteral("Cloud project; exact Audio and XML are available on this computer"),
                           QStringLiteral("Облачный проект; точные аудио и XML сохранены на этом компьютере")),
                 stateID};
     if (timeline)
-        return {localized(l, QStringLiteral("Cloud + XML on This Computer"),
+        return {localized(l, QStringLiteral("Cloud + XML on this computer"),
                           QStringLiteral("Облако + XML на этом компьютере")),
-                localized(l, QStringLiteral("Cloud project; exact XML is available on This Computer"),
+                localized(l, QStringLiteral("Cloud project; exact XML is available on this computer"),
                           QStringLiteral("Облачный проект; точный XML сохранён на этом компьютере")),
                 stateID};
     if (audio && binding)
         return {
-            localized(l, QStringLiteral("Cloud + Audio + XML selected on This Computer"),
+            localized(l, QStringLiteral("Cloud + Audio + XML selected on this computer"),
                       QStringLiteral("Облако + аудио и выбранный XML на этом компьютере")),
             localized(l,
                       QStringLiteral(
-                          "Cloud project; exact Audio is available on This Computer, while XML is selected "
+                          "Cloud project; exact Audio is available on this computer, while XML is selected "
                           "locally without cloud confirmation"),
                       QStringLiteral(
                           "Облачный проект; точное аудио сохранено на этом компьютере, XML выбран локально "
@@ -183,7 +183,7 @@ MaterialsLocationBadge MaterialsContinuitySurfaceModel::locationBadge(TavlinPres
             stateID};
     if (audio)
         return {
-            localized(l, QStringLiteral("Cloud + Audio on This Computer"),
+            localized(l, QStringLiteral("Cloud + Audio on this computer"),
                       QStringLiteral("Облако + аудио на этом компьютере")),
             localized(
                 l,
@@ -193,11 +193,11 @@ MaterialsLocationBadge MaterialsContinuitySurfaceModel::locationBadge(TavlinPres
             stateID};
     if (binding)
         return {
-            localized(l, QStringLiteral("Cloud + XML selected on This Computer"),
+            localized(l, QStringLiteral("Cloud + XML selected on this computer"),
                       QStringLiteral("Облако + выбранный XML на этом компьютере")),
             localized(
                 l,
-                QStringLiteral("Cloud project; XML is selected on This Computer but cloud identity is not "
+                QStringLiteral("Cloud project; XML is selected on this computer but cloud identity is not "
                                "confirmed"),
                 QStringLiteral("Облачный проект; XML выбран на этом компьютере, но облачная версия ещё не "
                                "подтверждена")),

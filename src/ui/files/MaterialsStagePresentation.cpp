@@ -196,20 +196,20 @@ QList<MaterialsLocationFactChip> materialsLocationFacts(const MaterialsContinuit
                                             QStringLiteral("cloud.fill"),
                                             QStringLiteral("audio-materials-location-cloud"), true}};
     if (audio)
-        chips.append({localized(l, QStringLiteral("Audio on This Computer"),
+        chips.append({localized(l, QStringLiteral("Audio on this computer"),
                                 QStringLiteral("Аудио на этом компьютере")),
                       QStringLiteral("waveform"), QStringLiteral("audio-materials-location-audio"), true});
     if (xml)
         chips.append(
-            {localized(l, QStringLiteral("XML on This Computer"), QStringLiteral("XML на этом компьютере")),
+            {localized(l, QStringLiteral("XML on this computer"), QStringLiteral("XML на этом компьютере")),
              QStringLiteral("doc.text"), QStringLiteral("audio-materials-location-xml"), true});
     else if (hasCloudXMLCopy)
-        chips.append({localized(l, QStringLiteral("Cloud XML copy on This Computer"),
+        chips.append({localized(l, QStringLiteral("Cloud XML copy on this computer"),
                                 QStringLiteral("Копия XML из облака на этом компьютере")),
                       QStringLiteral("doc.text"), QStringLiteral("audio-materials-location-xml-downloaded"),
                       true});
     else if (provisional)
-        chips.append({localized(l, QStringLiteral("XML selected on This Computer · cloud unconfirmed"),
+        chips.append({localized(l, QStringLiteral("XML selected on this computer · cloud unconfirmed"),
                                 QStringLiteral("XML выбран на этом компьютере · облако не подтверждено")),
                       QStringLiteral("doc.badge.ellipsis"),
                       QStringLiteral("audio-materials-location-xml-provisional"), false});
@@ -223,7 +223,7 @@ QList<MaterialsLocationFactChip> materialsLocationFacts(const MaterialsContinuit
 
 QString materialsLocationFactsLabel(TavlinPresentationLocale l)
 {
-    return localized(l, QStringLiteral("Cloud and This Computer facts"),
+    return localized(l, QStringLiteral("Cloud and this computer facts"),
                      QStringLiteral("Облако и факты этого компьютера"));
 }
 
