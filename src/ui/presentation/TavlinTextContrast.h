@@ -18,6 +18,10 @@ double contrastRatio(const QColor &first, const QColor &second);
 // accents use in either theme.
 QColor textColorOnFill(const QColor &fill);
 
+// `color` as a text on `ground`: unchanged where it reaches the minimum contrast, else the same hue
+// made darker (on a light ground) or lighter (on a dark one) just enough to reach it.
+QColor readableTextColor(const QColor &color, const QColor &ground);
+
 // textColorOnFill for the views.
 class TavlinTextContrast : public QObject
 {
