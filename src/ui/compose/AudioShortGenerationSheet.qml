@@ -131,6 +131,7 @@ Item {
                             snapMode: Slider.SnapAlways
                             value: root.sheet.durationPosition
                             enabled: !root.sheet.locked
+                            palette.window: root.sheet.colors.controlHandle
                             onMoved: root.sheet.moveDuration(value)
                         }
                     }
@@ -160,6 +161,7 @@ Item {
                                 Layout.fillWidth: true
                                 checked: toggle.modelData.isOn
                                 enabled: !root.sheet.locked
+                                palette.window: root.sheet.colors.controlHandle
                                 text: toggle.modelData.name
                                 contentItem: Text {
                                     leftPadding: toggle.indicator.width + toggle.spacing

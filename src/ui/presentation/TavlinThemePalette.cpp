@@ -139,6 +139,8 @@ QColor appKitColorFromHex(QStringView text)
 
 TavlinPaletteColors TavlinPaletteColors::from(const TavlinThemePalette &palette)
 {
+    const QColor knockoutText = colorFromHex(palette.knockoutText);
+    const QColor primaryText = colorFromHex(palette.primaryText);
     return {
         .canvas = colorFromHex(palette.canvas),
         .surface = colorFromHex(palette.surface),
@@ -156,6 +158,7 @@ TavlinPaletteColors TavlinPaletteColors::from(const TavlinThemePalette &palette)
         .errorForeground = colorFromHex(palette.error.foreground),
         .errorBackground = colorFromHex(palette.error.background),
         .fieldError = colorFromHex(u"#ef4444"),
+        .controlHandle = knockoutText.lightnessF() >= primaryText.lightnessF() ? knockoutText : primaryText,
     };
 }
 
