@@ -17,16 +17,10 @@ ScenarioGenerationColors ScenarioGenerationColors::make(TavlinTheme theme)
     const bool dark = theme == TavlinTheme::dark;
     const QColor primary = colorFromHex(palette.primaryText);
     const QColor cardFill = dark ? QColor::fromRgbF(0.12f, 0.12f, 0.12f, 1) : colorFromHex(palette.canvas);
-    // The card's fill, or the window's surface where that has less contrast with the accent.
-    const QColor surface = colorFromHex(palette.surface);
-    const QColor inkGround =
-        contrastRatio(generationAccentColor(), surface) < contrastRatio(generationAccentColor(), cardFill)
-            ? surface
-            : cardFill;
     return {
         .accent = generationAccentColor(),
         .accentText = textColorOnFill(generationAccentColor()),
-        .accentInk = readableTextColor(generationAccentColor(), inkGround),
+        .accentInk = readableTextColor(generationAccentColor(), {cardFill, colorFromHex(palette.surface)}),
         .cardFill = cardFill,
         .cardOutline = withOpacity(primary, 0.12),
         .primaryText = primary,

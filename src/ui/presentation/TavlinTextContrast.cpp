@@ -34,6 +34,16 @@ QColor textColorOnFill(const QColor &fill)
     return contrastRatio(white, fill) >= minimumTextContrast ? white : ink;
 }
 
+QColor composited(const QColor &top, const QColor &ground)
+{
+    const QColor a = top.toRgb();
+    const QColor b = ground.toRgb();
+    const float alpha = a.alphaF();
+    return QColor::fromRgbF(a.redF() * alpha + b.redF() * (1 - alpha),
+                            a.greenF() * alpha + b.greenF() * (1 - alpha),
+                            a.blueF() * alpha + b.blueF() * (1 - alpha));
+}
+
 QColor readableTextColor(const QColor &color, const QColor &ground)
 {
     if (contrastRatio(color, ground) >= minimumTextContrast)
@@ -50,6 +60,16 @@ QColor readableTextColor(const QColor &color, const QColor &ground)
             return candidate;
     }
     return darker ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+QColor readableTextColor(const QColor &color, std::initializer_list<QColor> grounds)
+{
+    // Moving away from the ground the colour reads worst on moves it away from the others too.
+    const QColor *worst = nullptr;
+    for (const QColor &ground : grounds)
+        if (!worst || contrastRatio(color, ground) < contrastRatio(color, *worst))
+            worst = &ground;
+    return worst ? readableTextColor(color, *worst) : color;
 }
 
 } // namespace tavlin

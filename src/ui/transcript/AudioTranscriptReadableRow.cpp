@@ -2,6 +2,7 @@
 
 #include "core/RoundedWholeSeconds.h"
 #include "ui/presentation/SpeakerColor.h"
+#include "ui/presentation/TavlinTextContrast.h"
 #include "ui/presentation/TavlinThemePalette.h"
 #include "ui/transcript/AudioTranscriptReaderCatalog.h"
 
@@ -61,6 +62,13 @@ QColor AudioTranscriptReadableRow::speakerBadgeColor() const
     QColor badge = speakerColor();
     badge.setAlphaF(0.1f);
     return badge;
+}
+
+QColor AudioTranscriptReadableRow::speakerTextColor() const
+{
+    const QColor surface = colorFromHex(TavlinThemePalette::palette(colorScheme).surface);
+    return readableTextColor(speakerColor(),
+                             composited(speakerBadgeColor(), composited(tintColor(), surface)));
 }
 
 QColor AudioTranscriptReadableRow::dividerColor() const
