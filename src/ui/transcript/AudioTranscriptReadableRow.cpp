@@ -66,9 +66,13 @@ QColor AudioTranscriptReadableRow::speakerBadgeColor() const
 
 QColor AudioTranscriptReadableRow::speakerTextColor() const
 {
-    const QColor surface = colorFromHex(TavlinThemePalette::palette(colorScheme).surface);
+    // The list lies on the window's canvas or a surface, and a hovered row on the hover colour.
+    const TavlinThemePalette &palette = TavlinThemePalette::palette(colorScheme);
+    const auto badgeOn = [&](const QString &ground) {
+        return composited(speakerBadgeColor(), composited(tintColor(), colorFromHex(ground)));
+    };
     return readableTextColor(speakerColor(),
-                             composited(speakerBadgeColor(), composited(tintColor(), surface)));
+                             {badgeOn(palette.canvas), badgeOn(palette.surface), badgeOn(palette.hover)});
 }
 
 QColor AudioTranscriptReadableRow::dividerColor() const

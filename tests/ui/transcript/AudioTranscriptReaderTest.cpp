@@ -244,7 +244,7 @@ private Q_SLOTS:
     }
 
     // A speaker's name reads on its badge whatever the speaker's colour, the theme and the row's
-    // tint; the badge and the chevron keep the speaker's own colour.
+    // tint, on any ground the list lies on; the badge and the chevron keep the speaker's own colour.
     void speakerNamesReadOnTheirBadges()
     {
         QSet<int> paletteSlots;
@@ -258,22 +258,23 @@ private Q_SLOTS:
         }
         QCOMPARE(paletteSlots.size(), 12);
         for (const TavlinTheme theme : {TavlinTheme::light, TavlinTheme::dark}) {
-            const QColor surface = colorFromHex(TavlinThemePalette::palette(theme).surface);
+            const TavlinThemePalette &palette = TavlinThemePalette::palette(theme);
             for (const QString &label : labels)
-                for (const bool tinted : {false, true}) {
-                    AudioTranscriptReadableRow row;
-                    row.segment = segment(1, 5, label);
-                    row.colorScheme = theme;
-                    row.isActive = tinted;
-                    QCOMPARE(row.speakerBadgeColor().rgb(), row.speakerColor().rgb());
-                    const QColor ground =
-                        composited(row.speakerBadgeColor(), composited(row.tintColor(), surface));
-                    const double ratio = test::contrastRatio(row.speakerTextColor(), ground);
-                    QVERIFY2(ratio >= 4.5, qPrintable(u"%1 %2 tinted %3: %4 on %5 (%6)"_s.arg(
-                                               rawValue(theme), label, QString::number(tinted),
-                                               row.speakerTextColor().name(), ground.name(),
-                                               QString::number(ratio, 'f', 2))));
-                }
+                for (const bool tinted : {false, true})
+                    for (const QString &base : {palette.canvas, palette.surface, palette.hover}) {
+                        AudioTranscriptReadableRow row;
+                        row.segment = segment(1, 5, label);
+                        row.colorScheme = theme;
+                        row.isActive = tinted;
+                        QCOMPARE(row.speakerBadgeColor().rgb(), row.speakerColor().rgb());
+                        const QColor ground = composited(row.speakerBadgeColor(),
+                                                         composited(row.tintColor(), colorFromHex(base)));
+                        const double ratio = test::contrastRatio(row.speakerTextColor(), ground);
+                        QVERIFY2(ratio >= 4.5, qPrintable(u"%1 %2 tinted %3: %4 on %5 (%6)"_s.arg(
+                                                   rawValue(theme), label, QString::number(tinted),
+                                                   row.speakerTextColor().name(), ground.name(),
+                                                   QString::number(ratio, 'f', 2))));
+                    }
         }
     }
 
