@@ -3,6 +3,7 @@
 #include "support/TestRegistry.h"
 #include "support/UiPluginImport.h"
 #include "ui/generation/ScenarioGenerationColors.h"
+#include "ui/help/WebsiteHelpControls.h"
 #include "ui/presentation/TavlinThemePalette.h"
 #include "ui/scripts/AudioStoryAlternativeSheetPresenter.h"
 #include "ui/scripts/AudioStoryQuoteDiscoverySheetPresenter.h"
@@ -141,16 +142,26 @@ private Q_SLOTS:
                                                           QString::number(ratio, 'f', 2) + u":1"_s));
     }
 
-    // The generation views' accent-coloured texts ("Fit timeline", the timeline card's toggle and
-    // counts, the thought markers) read on the card and on the window in both themes.
-    void generationAccentTextsRead()
+    // The accent-coloured texts read on their cards and on the window in both themes: the generation
+    // views' ("Fit timeline", the timeline card's toggle and counts, the thought markers) and Help's
+    // ("Read guide", the guide's bullets and step numbers).
+    void accentTextsRead()
     {
         for (const TavlinTheme theme : {TavlinTheme::light, TavlinTheme::dark}) {
             const ScenarioGenerationColors colors = ScenarioGenerationColors::make(theme);
-            const QColor surface = colorFromHex(TavlinThemePalette::palette(theme).surface);
-            for (const QColor &ground : {colors.cardFill, surface})
-                QVERIFY2(contrastRatio(colors.accentInk, ground) >= minimumTextContrast,
-                         qPrintable(colors.accentInk.name() + u" on "_s + ground.name()));
+            const TavlinThemePalette &palette = TavlinThemePalette::palette(theme);
+            const QColor surface = colorFromHex(palette.surface);
+            const QColor canvas = colorFromHex(palette.canvas);
+            const QColor help =
+                WebsiteHelpControlStyle::colors(rawValue(theme)).value(u"accentText"_s).value<QColor>();
+            const std::pair<QColor, QColor> texts[] = {{colors.accentInk, colors.cardFill},
+                                                       {colors.accentInk, surface},
+                                                       {help, canvas},
+                                                       {help, surface}};
+            for (const auto &[text, ground] : texts)
+                QVERIFY2(
+                    contrastRatio(text, ground) >= minimumTextContrast,
+                    qPrintable(QString(rawValue(theme)) + u": "_s + text.name() + u" on "_s + ground.name()));
         }
         // The light card keeps the accent's hue, only deeper.
         const ScenarioGenerationColors light = ScenarioGenerationColors::make(TavlinTheme::light);
