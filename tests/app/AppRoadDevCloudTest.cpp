@@ -241,11 +241,13 @@ private Q_SLOTS:
         QVERIFY(test::clickOn(*app, u"audio-workspace-stage-scripts"_s));
         QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-versions-story-frame-"_s + storyID),
                                  roadStepBound);
-        // Versions are there, whether or not one is open: the bar says so.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            test::showsText(test::windowItem(*app, u"audio-workspace-next-step-scripts"_s),
-                            u"SCRIPT READY"_s),
-            roadStepBound);
+        // Versions are there but none is selected yet: the bar says what is missing, and the script
+        // is ready once its version is selected.
+        const auto bar = [&] { return test::windowItem(*app, u"audio-workspace-next-step-scripts"_s); };
+        QTRY_VERIFY_WITH_TIMEOUT(test::showsText(bar(), u"VERSIONS"_s), roadStepBound);
+        QVERIFY(!test::showsText(bar(), u"SCRIPT READY"_s));
+        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-versions-story-"_s + storyID));
+        QTRY_VERIFY_WITH_TIMEOUT(test::showsText(bar(), u"SCRIPT READY"_s), roadStepBound);
         test::saveShot(*app, u"road-relaunched"_s);
         app->window()->close();
     }

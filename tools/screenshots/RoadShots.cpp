@@ -4,6 +4,7 @@
 #include "content/AppModelContentStates.h"
 #include "integration/DevCloudProcess.h"
 #include "support/SpokenInterview.h"
+#include "support/TextGroundScan.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 #include "ui/presentation/TavlinTheme.h"
 #include "ui/shell/ContentView.h"
@@ -11,6 +12,7 @@
 #include "ui/workspace/TavlinWebsiteRoute.h"
 
 #include <QDir>
+#include <QFile>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,7 +38,10 @@ constexpr int settleMs = 250;
 class RoadCamera
 {
 public:
-    RoadCamera(TavlinApp &app, QString directory) : app_(app), directory_(std::move(directory)) {}
+    RoadCamera(TavlinApp &app, QString directory, bool auditsContrast)
+        : app_(app), directory_(std::move(directory)), auditsContrast_(auditsContrast)
+    {
+    }
 
     // Saves the window in both languages and both themes as road-<stage>-<lang>-<theme>.png, then
     // returns to the English light look the road's steps read. stillShowing, when given, must hold
@@ -61,11 +66,14 @@ public:
                 const QString path =
                     QDir(directory_)
                         .filePath(u"road-%1-%2-%3.png"_s.arg(stage, rawValue(locale), rawValue(theme)));
-                if (!app_.window()->grabWindow().save(path)) {
+                const QImage frame = app_.window()->grabWindow();
+                if (!frame.save(path)) {
                     failure = u"could not write "_s + path;
                     break;
                 }
                 std::printf("%s\n", qPrintable(path));
+                if (auditsContrast_)
+                    writeContrast(path, frame);
             }
             if (!failure.isEmpty())
                 break;
@@ -77,8 +85,22 @@ public:
     }
 
 private:
+    // Beside the image, every text under 4.5:1 on its ground: ratio, colour, ground, name, text.
+    void writeContrast(const QString &imagePath, const QImage &frame)
+    {
+        QFile file(QString(imagePath).replace(u".png"_s, u"-contrast.txt"_s));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return;
+        for (const test::TextOnGround &text : test::textsOnTheirGrounds(app_.window(), frame))
+            if (text.ratio < 4.5)
+                file.write(u"%1 %2 on %3 %4 \"%5\"\n"_s.arg(text.ratio, 0, 'f', 2)
+                               .arg(text.color.name(), text.ground.name(), text.name, text.text)
+                               .toUtf8());
+    }
+
     TavlinApp &app_;
     QString directory_;
+    bool auditsContrast_ = false;
 };
 
 RoadStepFailure selectStage(TavlinApp &app, AudioWorkspaceStage stage, const QString &body)
@@ -178,6 +200,16 @@ RoadStepFailure walk(TavlinApp &app, const test::DevCloudProcess &cloud,
                 u"the home screen"_s);
         },
         [&] { return camera.shoot(u"home"_s); },
+        [&] {
+            app.rootView().websiteRoute()->setRoute(TavlinWebsiteRoute::settings());
+            QTest::qWait(settleMs);
+            return camera.shoot(u"settings"_s);
+        },
+        [&] {
+            app.rootView().websiteRoute()->setRoute(TavlinWebsiteRoute::help());
+            QTest::qWait(settleMs);
+            return camera.shoot(u"help"_s);
+        },
     };
     for (const auto &step : steps)
         if (RoadStepFailure failure = step(); !failure.isEmpty())
@@ -187,7 +219,7 @@ RoadStepFailure walk(TavlinApp &app, const test::DevCloudProcess &cloud,
 
 } // namespace
 
-bool renderRoad(const QString &directory)
+bool renderRoad(const QString &directory, bool auditsContrast)
 {
     // Every store, cache and temporary file of the walk stays in a folder of its own.
     QTemporaryDir home;
@@ -216,7 +248,7 @@ bool renderRoad(const QString &directory)
     }
 
     std::unique_ptr<TavlinApp> app = test::startShown(test::localRunLaunch(cloud, false, u".screenshots"_s));
-    RoadCamera camera(*app, directory);
+    RoadCamera camera(*app, directory, auditsContrast);
     const RoadStepFailure failure = walk(*app, cloud, *interview, camera);
     app->window()->close();
     QTest::qWait(500);

@@ -94,6 +94,10 @@ int main(int argc, char **argv)
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Folder for the images."),
                                  QStringLiteral("DIR"));
     parser.addOption(out);
+    const QCommandLineOption contrast(
+        QStringLiteral("contrast"), QStringLiteral("List the texts below 4.5:1 on their grounds beside each "
+                                                   "image of the road."));
+    parser.addOption(contrast);
     parser.process(app);
     if (!parser.isSet(out)) {
         std::fprintf(stderr, "--out DIR is required\n");
@@ -141,5 +145,5 @@ int main(int argc, char **argv)
         if (!render(directory, shot))
             return 1;
     }
-    return screenshots::renderRoad(directory) ? 0 : 1;
+    return screenshots::renderRoad(directory, parser.isSet(contrast)) ? 0 : 1;
 }

@@ -138,6 +138,7 @@ Item {
                             snapMode: Slider.SnapAlways
                             value: root.sheet.durationPosition
                             enabled: !root.sheet.locked
+                            palette.window: root.sheet.colors.controlHandle
                             onMoved: root.sheet.moveDuration(value)
                         }
                     }
@@ -167,6 +168,7 @@ Item {
                                 Layout.fillWidth: true
                                 checked: toggle.modelData.isOn
                                 enabled: !root.sheet.locked
+                                palette.window: root.sheet.colors.controlHandle
                                 text: toggle.modelData.name
                                 contentItem: Text {
                                     leftPadding: toggle.indicator.width + toggle.spacing

@@ -26,6 +26,7 @@ ColumnLayout {
         spacing: 16
 
         Text {
+            objectName: "audio-export-mode-title"
             text: stage.selection.title
             textFormat: Text.PlainText
             color: stage.colors.primaryText
@@ -38,7 +39,7 @@ ColumnLayout {
         }
         AudioExportSegmentedControl {
             identifier: "audio-export-mode"
-            label: stage.selection.title
+            label: stage.selection.montageTitle
             colors: stage.colors
             items: [
                 {"value": "montage", "title": stage.selection.montageTitle, "symbol": ""},

@@ -89,7 +89,8 @@ AudioExportStorySelectionPresentation exportStorySelection(const AudioExportStag
                                                            const TavlinExportCatalog &catalog, bool russian)
 {
     AudioExportStorySelectionPresentation selection;
-    selection.title = catalog.montage;
+    // The heading names the mode on show.
+    selection.title = mode == AudioExportMode::timecodes ? catalog.timecodes : catalog.montage;
     selection.montageTitle = catalog.montage;
     selection.timecodesTitle = catalog.timecodes;
     selection.mode = rawValue(mode);

@@ -16,10 +16,12 @@ ScenarioGenerationColors ScenarioGenerationColors::make(TavlinTheme theme)
     const TavlinThemePalette &palette = TavlinThemePalette::palette(theme);
     const bool dark = theme == TavlinTheme::dark;
     const QColor primary = colorFromHex(palette.primaryText);
+    const QColor cardFill = dark ? QColor::fromRgbF(0.12f, 0.12f, 0.12f, 1) : colorFromHex(palette.canvas);
     return {
         .accent = generationAccentColor(),
         .accentText = textColorOnFill(generationAccentColor()),
-        .cardFill = dark ? QColor::fromRgbF(0.12f, 0.12f, 0.12f, 1) : colorFromHex(palette.canvas),
+        .accentInk = readableTextColor(generationAccentColor(), {cardFill, colorFromHex(palette.surface)}),
+        .cardFill = cardFill,
         .cardOutline = withOpacity(primary, 0.12),
         .primaryText = primary,
         .secondaryText = colorFromHex(palette.secondaryText),

@@ -20,6 +20,7 @@ struct ScenarioGenerationColors
     QML_VALUE_TYPE(generationColors)
     Q_PROPERTY(QColor accent MEMBER accent CONSTANT)
     Q_PROPERTY(QColor accentText MEMBER accentText CONSTANT)
+    Q_PROPERTY(QColor accentInk MEMBER accentInk CONSTANT)
     Q_PROPERTY(QColor cardFill MEMBER cardFill CONSTANT)
     Q_PROPERTY(QColor cardOutline MEMBER cardOutline CONSTANT)
     Q_PROPERTY(QColor primaryText MEMBER primaryText CONSTANT)
@@ -31,6 +32,7 @@ struct ScenarioGenerationColors
 public:
     QColor accent;
     QColor accentText;  // a title on an accent fill
+    QColor accentInk;   // a text in the accent colour, on the card or the window
     QColor cardFill;    // near black in the dark theme, the window background in the light one
     QColor cardOutline; // the primary text colour at 0.12
     QColor primaryText;

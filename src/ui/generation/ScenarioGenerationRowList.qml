@@ -68,7 +68,7 @@ ListView {
             // On the first line of the row's text.
             anchors.baseline: rowText.baseline
             text: row.marker
-            color: !list.dimsOthers || row.emphasized ? list.colors.accent
+            color: !list.dimsOthers || row.emphasized ? list.colors.accentInk
                                                        : Qt.rgba(list.colors.secondaryText.r,
                                                                  list.colors.secondaryText.g,
                                                                  list.colors.secondaryText.b, 0.5)

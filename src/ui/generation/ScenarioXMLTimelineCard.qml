@@ -89,7 +89,7 @@ Item {
                     implicitWidth: toggle.implicitContentWidth + 20
                     contentItem: Text {
                         text: card.presenter.toggleText
-                        color: card.colors.accent
+                        color: card.colors.accentInk
                         font.pixelSize: 11
                         font.weight: Font.DemiBold
                         horizontalAlignment: Text.AlignHCenter
@@ -150,7 +150,7 @@ Item {
                 visible: card.presenter.showsBeatCounts
                 Layout.fillWidth: true
                 text: card.presenter.highlightedText
-                color: card.colors.accent
+                color: card.colors.accentInk
                 font.pixelSize: 11
                 wrapMode: Text.WordWrap
                 WebsiteProjectLayoutFrameProbe {
@@ -163,7 +163,7 @@ Item {
                 visible: card.presenter.showsBeatCounts
                 Layout.fillWidth: true
                 text: card.presenter.evidenceText
-                color: card.colors.accent
+                color: card.colors.accentInk
                 font.pixelSize: 10
                 wrapMode: Text.WordWrap
                 WebsiteProjectLayoutFrameProbe {

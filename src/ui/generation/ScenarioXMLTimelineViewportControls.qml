@@ -68,7 +68,7 @@ Item {
             Accessible.description: controls.presenter.fitAccessibilityLabel
             contentItem: Text {
                 text: controls.presenter.fitTitle
-                color: controls.accent
+                color: controls.presenter.colors.accentInk
                 font.pixelSize: 11
                 font.weight: Font.DemiBold
             }

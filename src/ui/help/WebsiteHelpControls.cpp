@@ -1,6 +1,7 @@
 #include "ui/help/WebsiteHelpControls.h"
 
 #include "ui/presentation/TavlinPresentationLocale.h"
+#include "ui/presentation/TavlinTextContrast.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -250,6 +251,9 @@ QVariantMap WebsiteHelpControlStyle::colors(const QString &theme)
         {u"tertiaryText"_s, colorFromHex(palette.tertiaryText)},
         {u"accent"_s, colorFromHex(palette.projectTypes.wedding.foreground)},
         {u"accentTint"_s, colorFromHex(palette.projectTypes.wedding.background)},
+        // The accent as a text, on the cards and the page.
+        {u"accentText"_s, readableTextColor(colorFromHex(palette.projectTypes.wedding.foreground),
+                                            {colorFromHex(palette.canvas), colorFromHex(palette.surface)})},
     };
 }
 

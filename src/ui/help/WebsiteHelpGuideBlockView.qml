@@ -65,7 +65,7 @@ Loader {
                     Text {
                         Layout.alignment: Qt.AlignBaseline
                         text: "\u25b8"
-                        color: view.colors.accent
+                        color: view.colors.accentText
                         font.pixelSize: 12
                         font.weight: Font.DemiBold
                         font.family: "monospace"
@@ -106,7 +106,7 @@ Loader {
                             Layout.preferredWidth: 28
                             Layout.minimumWidth: 28
                             text: view.block.stepNumbers[step.index] ?? ""
-                            color: view.colors.accent
+                            color: view.colors.accentText
                             font.pixelSize: 11
                             font.weight: Font.Medium
                             font.family: "monospace"

@@ -66,7 +66,7 @@ Rectangle {
             Layout.fillWidth: true
             Text {
                 text: card.actionTitle
-                color: card.colors.accent
+                color: card.colors.accentText
                 font.pixelSize: 13
                 font.weight: Font.Medium
             }

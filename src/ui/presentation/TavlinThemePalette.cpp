@@ -8,6 +8,8 @@ namespace tavlin {
 
 const TavlinThemePalette &TavlinThemePalette::palette(TavlinTheme theme)
 {
+    // Every foreground of a pair is also a text colour: in the light theme each reaches 4.5:1 on its
+    // own background and on every ground of the window (canvas, surface, hover).
     static const TavlinThemePalette light{
         .canvas = QStringLiteral("#faf9f5"),
         .surface = QStringLiteral("#ffffff"),
@@ -22,18 +24,18 @@ const TavlinThemePalette &TavlinThemePalette::palette(TavlinTheme theme)
         .knockout = QStringLiteral("#1f1e1d"),
         .knockoutText = QStringLiteral("#faf9f5"),
         .info = {QStringLiteral("#3266ad"), QStringLiteral("#e7eef9")},
-        .success = {QStringLiteral("#4c7a2f"), QStringLiteral("#ecf2df")},
-        .warning = {QStringLiteral("#8a6d18"), QStringLiteral("#f6eedf")},
+        .success = {QStringLiteral("#4a762e"), QStringLiteral("#ecf2df")},
+        .warning = {QStringLiteral("#836817"), QStringLiteral("#f6eedf")},
         .error = {QStringLiteral("#b23c34"), QStringLiteral("#f7eceb")},
-        .beta = {QStringLiteral("#7d6fc0"), QStringLiteral("#efecf8")},
+        .beta = {QStringLiteral("#6d5db8"), QStringLiteral("#efecf8")},
         .projectTypes =
             {
-                .wedding = {QStringLiteral("#c6613f"), QStringLiteral("#f7ece6")},
-                .documentary = {QStringLiteral("#4a7766"), QStringLiteral("#e7f0ec")},
-                .commercial = {QStringLiteral("#9a6b3f"), QStringLiteral("#f4ebe0")},
-                .event = {QStringLiteral("#6f68a8"), QStringLiteral("#eeecf6")},
-                .creator = {QStringLiteral("#5a7d52"), QStringLiteral("#ebf0e6")},
-                .celebration = {QStringLiteral("#3f7d80"), QStringLiteral("#e6f0ef")},
+                .wedding = {QStringLiteral("#ab5133"), QStringLiteral("#f7ece6")},
+                .documentary = {QStringLiteral("#487463"), QStringLiteral("#e7f0ec")},
+                .commercial = {QStringLiteral("#8c6139"), QStringLiteral("#f4ebe0")},
+                .event = {QStringLiteral("#6a62a5"), QStringLiteral("#eeecf6")},
+                .creator = {QStringLiteral("#53734b"), QStringLiteral("#ebf0e6")},
+                .celebration = {QStringLiteral("#3a7477"), QStringLiteral("#e6f0ef")},
             },
     };
     static const TavlinThemePalette dark{
@@ -137,6 +139,8 @@ QColor appKitColorFromHex(QStringView text)
 
 TavlinPaletteColors TavlinPaletteColors::from(const TavlinThemePalette &palette)
 {
+    const QColor knockoutText = colorFromHex(palette.knockoutText);
+    const QColor primaryText = colorFromHex(palette.primaryText);
     return {
         .canvas = colorFromHex(palette.canvas),
         .surface = colorFromHex(palette.surface),
@@ -154,6 +158,7 @@ TavlinPaletteColors TavlinPaletteColors::from(const TavlinThemePalette &palette)
         .errorForeground = colorFromHex(palette.error.foreground),
         .errorBackground = colorFromHex(palette.error.background),
         .fieldError = colorFromHex(u"#ef4444"),
+        .controlHandle = knockoutText.lightnessF() >= primaryText.lightnessF() ? knockoutText : primaryText,
     };
 }
 

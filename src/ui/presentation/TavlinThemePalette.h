@@ -90,6 +90,7 @@ struct TavlinPaletteColors
     Q_PROPERTY(QColor errorForeground MEMBER errorForeground CONSTANT)
     Q_PROPERTY(QColor errorBackground MEMBER errorBackground CONSTANT)
     Q_PROPERTY(QColor fieldError MEMBER fieldError CONSTANT)
+    Q_PROPERTY(QColor controlHandle MEMBER controlHandle CONSTANT)
 
 public:
     QColor canvas;
@@ -108,6 +109,9 @@ public:
     QColor errorForeground;
     QColor errorBackground;
     QColor fieldError; // the sign-in fields' error border and error lines
+    // The knob of a switch or a slider: the theme's near white, so that it stands out from a dark
+    // track and a dark sheet as it does from a light one.
+    QColor controlHandle;
 
     bool operator==(const TavlinPaletteColors &) const = default;
 

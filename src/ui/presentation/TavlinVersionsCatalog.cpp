@@ -63,7 +63,7 @@ TavlinVersionsCatalog TavlinVersionsCatalog::russianCatalog()
     return {
         .locale = TavlinPresentationLocale::ru,
         .description =
-            QStringLiteral("Генерируйте AI-скрипты из транскрипта или просматривайте существующие версии."),
+            QStringLiteral("Генерируйте ИИ-скрипты из транскрипта или просматривайте существующие версии."),
         .scriptsHeading = QStringLiteral("СЦЕНАРИИ"),
         .searchPlaceholder = QStringLiteral("Поиск сценариев..."),
         .noScripts = QStringLiteral("Скриптов пока нет"),

@@ -1,12 +1,21 @@
 #include "ui/scripts/AudioStoryArcDeckPresenter.h"
 
 #include "ui/presentation/SpeakerColor.h"
+#include "ui/presentation/TavlinTextContrast.h"
 
 #include <QPainter>
 
 namespace tavlin {
 
 namespace {
+
+// A role's name drawn in the role's colour, deepened where it would not read on the deck.
+QColor arcRoleTextColor(const AudioStoryArcRoleCategory &category, TavlinTheme theme)
+{
+    const TavlinThemePalette &palette = TavlinThemePalette::palette(theme);
+    return readableTextColor(colorFromHex(category.labelColorHex(theme == TavlinTheme::dark)),
+                             {colorFromHex(palette.canvas), colorFromHex(palette.surface)});
+}
 
 QList<QUuid> pointIDs(const AudioStoryArcModel &model)
 {
@@ -156,7 +165,7 @@ QVariantList AudioStoryArcDeckPresenter::beats() const
             {QStringLiteral("zoneLeft"), zones[i].left},
             {QStringLiteral("zoneWidth"), zones[i].width},
             {QStringLiteral("markerColor"), colorFromHex(point.category.markerColorHex(dark))},
-            {QStringLiteral("labelColor"), colorFromHex(point.category.labelColorHex(dark))},
+            {QStringLiteral("labelColor"), arcRoleTextColor(point.category, m_theme)},
             {QStringLiteral("selected"), selected},
             {QStringLiteral("emphasised"), emphasised},
             {QStringLiteral("labelCandidate"), labelCandidate},
@@ -248,8 +257,7 @@ QVariantMap AudioStoryArcDeckPresenter::callout() const
             {QStringLiteral("number"), u'#' + oneBasedNumberText(point.beat.position)},
             {QStringLiteral("speaker"), point.beat.speaker.value_or(QString())},
             {QStringLiteral("role"), semantic ? roleTitle(point.category, m_strings) : QString()},
-            {QStringLiteral("roleColor"),
-             colorFromHex(point.category.labelColorHex(m_theme == TavlinTheme::dark))},
+            {QStringLiteral("roleColor"), arcRoleTextColor(point.category, m_theme)},
             {QStringLiteral("text"), point.beat.text},
             {QStringLiteral("score"),
              semantic ? QString::number(AudioStoryArcDeck::scorePercent(point.beat.score)) : QString()},

@@ -163,11 +163,11 @@ const AudioVersionsStageCatalog &AudioVersionsStageCatalog::catalog(TavlinPresen
         .newScript = QStringLiteral("Новый сценарий"),
         .filterAll = QStringLiteral("Все"),
         .filterFull = QStringLiteral("Полные"),
-        .filterShorts = QStringLiteral("Шорты"),
+        .filterShorts = QStringLiteral("Шортсы"),
         .noMatchingScripts = QStringLiteral("Совпадений нет."),
         .newVersion = QStringLiteral("Новая версия"),
         .scriptActions = QStringLiteral("Действия со сценарием"),
-        .shorts = QStringLiteral("Шорты"),
+        .shorts = QStringLiteral("Шортс"),
         .truncatedAnswer =
             QStringLiteral("Ответ модели был сокращён; часть материала могла не попасть в версию."),
         .fallbackTitle = QStringLiteral("Упрощённая сборка"),

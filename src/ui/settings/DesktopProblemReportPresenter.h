@@ -37,6 +37,8 @@ class DesktopProblemReportPresenter : public QObject
     Q_PROPERTY(bool usesTelegram READ usesTelegram WRITE setUsesTelegram NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString channelLabel READ channelLabel NOTIFY changed)
+    Q_PROPERTY(QString emailChannelTitle READ emailChannelTitle NOTIFY changed)
+    Q_PROPERTY(QString telegramChannelTitle READ telegramChannelTitle NOTIFY changed)
     Q_PROPERTY(QString explanation READ explanation NOTIFY changed)
     Q_PROPERTY(QString descriptionPlaceholder READ descriptionPlaceholder NOTIFY changed)
     Q_PROPERTY(bool showsPlaceholder READ showsPlaceholder NOTIFY changed)
@@ -82,6 +84,8 @@ public:
 
     QString title() const { return strings().reportTitle; }
     QString channelLabel() const;
+    QString emailChannelTitle() const { return strings().reportChannelEmail; }
+    QString telegramChannelTitle() const { return strings().reportChannelTelegram; }
     QString explanation() const;
     QString descriptionPlaceholder() const { return strings().reportDescriptionPlaceholder; }
     bool showsPlaceholder() const;

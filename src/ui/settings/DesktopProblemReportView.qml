@@ -105,13 +105,13 @@ Rectangle {
             }
             ChannelSegment {
                 objectName: "settings-report-channel-email"
-                text: "Email"
+                text: reportPresenter.emailChannelTitle
                 selected: !reportPresenter.usesTelegram
                 onClicked: reportPresenter.usesTelegram = false
             }
             ChannelSegment {
                 objectName: "settings-report-channel-telegram"
-                text: "Telegram"
+                text: reportPresenter.telegramChannelTitle
                 selected: reportPresenter.usesTelegram
                 onClicked: reportPresenter.usesTelegram = true
             }

@@ -51,6 +51,8 @@ void fillEnglish(DesktopSettingsStrings &s)
     s.reportDescription =
         endingWithSupportAddress(QStringLiteral("Review exactly what will be placed in an email draft to"));
     s.reportDescriptionPlaceholder = QStringLiteral("Optional description");
+    s.reportChannelEmail = QStringLiteral("Email");
+    s.reportChannelTelegram = QStringLiteral("Telegram");
     s.reportDisclosure = QStringLiteral("Included diagnostic data");
     s.reportIncludesApp = QStringLiteral("App name and version");
     s.reportIncludesConnectors = QStringLiteral("Connector states");
@@ -107,13 +109,15 @@ void fillRussian(DesktopSettingsStrings &s)
     s.reportDescription = endingWithSupportAddress(
         QStringLiteral("Проверьте точный состав: он будет добавлен в черновик письма для"));
     s.reportDescriptionPlaceholder = QStringLiteral("Необязательное описание");
+    s.reportChannelEmail = QStringLiteral("Email");
+    s.reportChannelTelegram = QStringLiteral("Telegram");
     s.reportDisclosure = QStringLiteral("Диагностические данные в отчёте");
     s.reportIncludesApp = QStringLiteral("Название и версия приложения");
     s.reportIncludesConnectors = QStringLiteral("Статусы коннекторов");
     s.reportIncludesAudioLoop = QStringLiteral("Ограниченный и очищенный статус загрузки аудио");
     s.reportIncludesTimeline = QStringLiteral("Добавить очищенный статус открытого проекта");
     s.reportExcludesPrivateData = QStringLiteral("Никогда не добавляются: видео, медиа, транскрипты, токены, "
-                                                 "cookies, связка ключей, bookmarks, переменные "
+                                                 "cookies, связка ключей, закладки, переменные "
                                                  "окружения и абсолютные пути.");
     s.reportByteCount = QStringLiteral("Размер подготовленной диагностики");
     s.reportSendUnavailable = endingWithSupportAddress(

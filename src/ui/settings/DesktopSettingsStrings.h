@@ -40,6 +40,8 @@ struct DesktopSettingsStrings
     QString reportTitle;
     QString reportDescription; // ends with the support address
     QString reportDescriptionPlaceholder;
+    QString reportChannelEmail; // the channel picker's segments
+    QString reportChannelTelegram;
     QString reportDisclosure;
     QString reportIncludesApp;
     QString reportIncludesConnectors;

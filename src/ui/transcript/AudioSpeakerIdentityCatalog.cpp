@@ -93,7 +93,7 @@ const AudioSpeakerIdentityCatalog &AudioSpeakerIdentityCatalog::catalog(TavlinPr
         .noSpeakers = QStringLiteral("В этом файле ещё нет спикеров."),
         .fieldsToSave = QStringLiteral("К сохранению: "),
         .confirmFieldsToSave = QStringLiteral("Выберите поля для сохранения"),
-        .identify = QStringLiteral("Предложения AI"),
+        .identify = QStringLiteral("Предложения ИИ"),
         .identifyHelp = QStringLiteral("Запрос к модели. Сначала сохраните или сбросьте ручные изменения."),
         .discard = QStringLiteral("Сбросить"),
         .save = QStringLiteral("Сохранить"),
@@ -115,7 +115,7 @@ const AudioSpeakerIdentityCatalog &AudioSpeakerIdentityCatalog::catalog(TavlinPr
         .namePlaceholder = QStringLiteral("Введите имя"),
         .role = QStringLiteral("Роль"),
         .chooseRole = QStringLiteral("Выберите роль"),
-        .aiSuggestion = QStringLiteral("Предложение AI \u2014 подтвердите только проверенные поля."),
+        .aiSuggestion = QStringLiteral("Предложение ИИ \u2014 подтвердите только проверенные поля."),
         .suggestionContext = QStringLiteral("Почему предложено"),
         .note = QStringLiteral("Заметка"),
         .noteSelected = QStringLiteral("Заметка \u00b7 к сохранению"),
@@ -134,7 +134,7 @@ const AudioSpeakerIdentityCatalog &AudioSpeakerIdentityCatalog::catalog(TavlinPr
         .noUnambiguousProposals =
             QStringLiteral("Однозначных предложений нет. Имена и роли можно ввести вручную."),
         .editableProposals = QStringLiteral(
-            "Предложения AI можно изменить. Они сохранятся только после вашего подтверждения."),
+            "Предложения ИИ можно изменить. Они сохранятся только после вашего подтверждения."),
         .ambiguousVoice = QStringLiteral("Голос сопоставлен неоднозначно. Выберите спикера вручную."),
     };
     return locale == TavlinPresentationLocale::ru ? russian : english;

@@ -2,6 +2,7 @@
 
 #include "core/RoundedWholeSeconds.h"
 #include "ui/presentation/SpeakerColor.h"
+#include "ui/presentation/TavlinTextContrast.h"
 #include "ui/presentation/TavlinThemePalette.h"
 #include "ui/transcript/AudioTranscriptReaderCatalog.h"
 
@@ -61,6 +62,17 @@ QColor AudioTranscriptReadableRow::speakerBadgeColor() const
     QColor badge = speakerColor();
     badge.setAlphaF(0.1f);
     return badge;
+}
+
+QColor AudioTranscriptReadableRow::speakerTextColor() const
+{
+    // The list lies on the window's canvas or a surface, and a hovered row on the hover colour.
+    const TavlinThemePalette &palette = TavlinThemePalette::palette(colorScheme);
+    const auto badgeOn = [&](const QString &ground) {
+        return composited(speakerBadgeColor(), composited(tintColor(), colorFromHex(ground)));
+    };
+    return readableTextColor(speakerColor(),
+                             {badgeOn(palette.canvas), badgeOn(palette.surface), badgeOn(palette.hover)});
 }
 
 QColor AudioTranscriptReadableRow::dividerColor() const

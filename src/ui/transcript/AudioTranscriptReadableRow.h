@@ -47,6 +47,9 @@ struct AudioTranscriptReadableRow
     // The row's background: the speaker colour at 8 % when active, selected or checked.
     QColor tintColor() const;
     QColor speakerBadgeColor() const; // behind the reassign button's label
+    // The speaker's name: the speaker's colour, made deeper (or lighter) where it would not read on
+    // its badge.
+    QColor speakerTextColor() const;
     QColor dividerColor() const;
     bool isTinted() const { return isActive || isSelected || isChecked; }
     bool showsActiveBar() const { return isActive; }

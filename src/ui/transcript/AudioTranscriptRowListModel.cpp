@@ -61,6 +61,8 @@ QVariant AudioTranscriptRowListModel::data(const QModelIndex &index, int role) c
         return row.speakerColor();
     case TintColorRole:
         return row.tintColor();
+    case SpeakerTextColorRole:
+        return row.speakerTextColor();
     case SpeakerBadgeColorRole:
         return row.speakerBadgeColor();
     case DividerColorRole:
@@ -130,6 +132,7 @@ QHash<int, QByteArray> AudioTranscriptRowListModel::roleNames() const
         {SpeakerColorRole, "speakerColor"},
         {TintColorRole, "tintColor"},
         {SpeakerBadgeColorRole, "speakerBadgeColor"},
+        {SpeakerTextColorRole, "speakerTextColor"},
         {DividerColorRole, "dividerColor"},
         {IsActiveRole, "isActive"},
         {IsSelectedRole, "isSelected"},

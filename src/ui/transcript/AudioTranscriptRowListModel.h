@@ -23,6 +23,7 @@ public:
         SpeakerColorRole,
         TintColorRole,
         SpeakerBadgeColorRole,
+        SpeakerTextColorRole,
         DividerColorRole,
         IsActiveRole,
         IsSelectedRole,

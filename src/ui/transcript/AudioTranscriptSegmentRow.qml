@@ -16,6 +16,7 @@ Item {
     required property color speakerColor
     required property color tintColor
     required property color speakerBadgeColor
+    required property color speakerTextColor
     required property color dividerColor
     required property bool isActive
     required property bool isPlaying
@@ -181,7 +182,7 @@ Item {
                             Layout.alignment: Qt.AlignVCenter
                             Layout.fillWidth: true
                             text: row.speakerName
-                            color: row.speakerColor
+                            color: row.speakerTextColor
                             font.pixelSize: 13
                             font.weight: Font.DemiBold
                             wrapMode: Text.Wrap
@@ -208,7 +209,7 @@ Item {
                 visible: !row.canReassign
                 Layout.fillWidth: true
                 text: row.speakerName
-                color: row.speakerColor
+                color: row.speakerTextColor
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
                 wrapMode: Text.Wrap

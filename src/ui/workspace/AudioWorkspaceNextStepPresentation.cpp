@@ -25,7 +25,10 @@ AudioWorkspaceNextStepPresentation::make(AudioWorkspaceStage stage, const AudioW
     if (stage == Stage::transcript && *target == Stage::compose)
         return AudioWorkspaceNextStepPresentation{*target, strings.transcriptReady,
                                                   strings.transcriptReadyDescription, strings.openGenerator};
-    if (stage == Stage::scripts && *target == Stage::export_)
+    // "Script ready" speaks of the selected version: while none is selected the bar says what is
+    // missing instead.
+    if (stage == Stage::scripts && *target == Stage::export_ &&
+        stageStatus(snapshot, Stage::scripts).isComplete)
         return AudioWorkspaceNextStepPresentation{*target, strings.versionReady,
                                                   strings.versionReadyDescription, strings.openMontage};
     return std::nullopt;

@@ -19,7 +19,7 @@ struct AudioWorkspaceNextStepPresentation
     QString actionLabel;
 
     // Only files → transcript, transcript → compose and scripts → export have a bar, and only
-    // while the snapshot offers that next step.
+    // while the snapshot offers that next step; scripts → export only once a version is selected.
     static std::optional<AudioWorkspaceNextStepPresentation> make(AudioWorkspaceStage stage,
                                                                   const AudioWorkspaceSnapshot &snapshot,
                                                                   const TavlinWorkspaceCatalog &strings);

@@ -1,5 +1,6 @@
 #include "api/TokenStore.h"
 #include "content/AudioShortGenerationStore.h"
+#include "support/ContrastRatio.h"
 #include "support/FakeAudioShortGenerationAPI.h"
 #include "support/QmlWarningGuard.h"
 #include "support/QuickItemSearch.h"
@@ -575,6 +576,45 @@ private Q_SLOTS:
             QVERIFY2(right <= barLeft,
                      qPrintable(
                          u"%1 ends at %2, the scroll bar starts at %3"_s.arg(name).arg(right).arg(barLeft)));
+        }
+    }
+
+    // The knobs of the speaker switches and of the duration slider are the theme's near white: in
+    // the dark sheet they stand out from the unchecked track and from the sheet itself.
+    void theKnobsStandOutOfTheirTracks_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("light") << u"light"_s;
+        QTest::newRow("dark") << u"dark"_s;
+    }
+    void theKnobsStandOutOfTheirTracks()
+    {
+        QFETCH(QString, theme);
+        Host host;
+        host.sheet().setThemeRawValue(theme);
+        host.store.select(selection());
+        SheetWindow shown;
+        QVERIFY2(shown.make(host), qPrintable(shown.error));
+        QVERIFY(shown.open());
+        QQuickItem *toggle = test::findQuickItem(shown.content(), u"audio-short-exclude-speaker-0"_s);
+        QQuickItem *slider = test::findQuickItem(shown.content(), u"audio-short-duration"_s);
+        QVERIFY(toggle && slider);
+        QVERIFY(!toggle->property("checked").toBool());
+        auto *track = toggle->property("indicator").value<QQuickItem *>();
+        QVERIFY(track && track->childItems().size() == 1);
+        const QColor knob = track->childItems().first()->property("color").value<QColor>();
+        const QColor trackColor = track->property("color").value<QColor>();
+        const QColor handle =
+            slider->property("handle").value<QQuickItem *>()->property("color").value<QColor>();
+        const TavlinPaletteColors colors = host.sheet().colors();
+        QCOMPARE(knob, colors.controlHandle);
+        QCOMPARE(handle, colors.controlHandle);
+        QVERIFY2(knob.lightnessF() > trackColor.lightnessF(),
+                 qPrintable(knob.name() + u" on "_s + trackColor.name()));
+        if (theme == u"dark") {
+            QVERIFY2(test::contrastRatio(knob, trackColor) >= 3,
+                     qPrintable(knob.name() + u" on "_s + trackColor.name()));
+            QVERIFY(test::contrastRatio(handle, colors.surface) >= 3);
         }
     }
 

@@ -144,21 +144,21 @@ private Q_SLOTS:
             QTest::newRow("resolve centre" + scheme) << H::resolve << theme << QPoint(24, 24) << "#1f1e1d"
                                                      << "#f8f8f4";
             QTest::newRow("resolve first petal" + scheme)
-                << H::resolve << theme << QPoint(22, 13) << "#c6613f"
+                << H::resolve << theme << QPoint(22, 13) << "#ab5133"
                 << "#d97757";
             // The first petal's point turned a third of a circle clockwise.
             QTest::newRow("resolve second petal" + scheme)
-                << H::resolve << theme << QPoint(34, 28) << "#4a7766"
+                << H::resolve << theme << QPoint(34, 28) << "#487463"
                 << "#8fbcab";
             QTest::newRow("final cut arm" + scheme) << H::finalCut << theme << QPoint(19, 13) << "#1f1e1d"
                                                     << "#f8f8f4";
             QTest::newRow("final cut stripe" + scheme) << H::finalCut << theme << QPoint(25, 13) << "#faf9f5"
                                                        << "#1f1f1e";
             QTest::newRow("final cut first band" + scheme)
-                << H::finalCut << theme << QPoint(20, 38) << "#9a6b3f"
+                << H::finalCut << theme << QPoint(20, 38) << "#8c6139"
                 << "#d6a25a";
             QTest::newRow("final cut second band" + scheme)
-                << H::finalCut << theme << QPoint(31, 38) << "#4a7766"
+                << H::finalCut << theme << QPoint(31, 38) << "#487463"
                 << "#8fbcab";
             QTest::newRow("premiere inner tile" + scheme)
                 << H::premiere << theme << QPoint(9, 24) << "#f7ece6"

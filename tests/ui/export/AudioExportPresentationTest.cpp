@@ -254,6 +254,31 @@ private Q_SLOTS:
         QVERIFY(stale.exportSavedVersion && !stale.omitUnmappedFragments);
     }
 
+    // The heading is the name of the mode on show; the picker names both modes whichever is chosen.
+    void theHeadingNamesTheModeOnShow_data()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::addColumn<AudioExportMode>("mode");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("montage") << false << AudioExportMode::montage << u"Montage"_s;
+        QTest::newRow("timecodes") << false << AudioExportMode::timecodes << u"Timecodes"_s;
+        QTest::newRow("монтаж") << true << AudioExportMode::montage << u"Монтаж"_s;
+        QTest::newRow("таймкоды") << true << AudioExportMode::timecodes << u"Таймкоды"_s;
+    }
+    void theHeadingNamesTheModeOnShow()
+    {
+        QFETCH(bool, russian);
+        QFETCH(AudioExportMode, mode);
+        QFETCH(QString, title);
+        const TavlinExportCatalog catalog = russian ? TavlinExportCatalog::russianCatalog() : english;
+        for (const AudioExportStageValues &v : {readyValues(), AudioExportStageValues{}}) {
+            const auto selection = exportStorySelection(v, mode, catalog, russian);
+            QCOMPARE(selection.title, title);
+            QCOMPARE(selection.montageTitle, catalog.montage);
+            QCOMPARE(selection.timecodesTitle, catalog.timecodes);
+        }
+    }
+
     void theStorySelectorFollowsTheDetail()
     {
         AudioExportStageValues v = readyValues();

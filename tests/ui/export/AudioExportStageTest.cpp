@@ -389,6 +389,52 @@ private Q_SLOTS:
                  u"01:00:01:00 - 01:00:03:15 | Anna | We met in Paris."_s);
     }
 
+    // The heading names the mode on show, in either language; the picker keeps both modes' names.
+    void theHeadingNamesTheModeOnShow_data()
+    {
+        QTest::addColumn<TavlinPresentationLocale>("locale");
+        QTest::addColumn<QString>("montage");
+        QTest::addColumn<QString>("timecodes");
+        QTest::newRow("en") << TavlinPresentationLocale::en << u"Montage"_s << u"Timecodes"_s;
+        QTest::newRow("ru") << TavlinPresentationLocale::ru << u"Монтаж"_s << u"Таймкоды"_s;
+    }
+    void theHeadingNamesTheModeOnShow()
+    {
+        QFETCH(TavlinPresentationLocale, locale);
+        QFETCH(QString, montage);
+        QFETCH(QString, timecodes);
+        StageWorld world;
+        world.settings.setLocale(locale);
+        world.readyToExport();
+        AudioExportStagePresenter &stage = world.open();
+        test::finishTurn();
+        QuickViewWindow view(QSize(1000, 1600));
+        QVERIFY2(view.show("AudioExportStage", {{u"presenter"_s, QVariant::fromValue(&stage)}}, 960),
+                 qPrintable(view.error()));
+        const auto heading = [&] {
+            return view.item(u"audio-export-mode-title"_s)->property("text").toString();
+        };
+        QCOMPARE(heading(), montage);
+
+        stage.setExportMode(u"timecodes"_s);
+        QVERIFY(QTest::qWaitFor([&] { return view.item(u"audio-export-timecodes-table"_s) != nullptr; }));
+        QCOMPARE(heading(), timecodes);
+        QStringList segments;
+        const std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+            const QString text = item->property("text").toString();
+            if (item->isVisible() && (text == montage || text == timecodes))
+                segments.append(text);
+            for (QQuickItem *child : item->childItems())
+                collect(child);
+        };
+        collect(view.item(u"audio-export-mode"_s));
+        QVERIFY2(segments.contains(montage) && segments.contains(timecodes),
+                 qPrintable(segments.join(u", ")));
+
+        stage.setExportMode(u"montage"_s);
+        QVERIFY(QTest::qWaitFor([&] { return heading() == montage; }));
+    }
+
     void theStageShowsEveryStateOfThePrimaryAction_data()
     {
         QTest::addColumn<int>("state");

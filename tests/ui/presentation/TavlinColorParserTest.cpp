@@ -70,8 +70,8 @@ private Q_SLOTS:
         QCOMPARE(light.canvas, u"#faf9f5"_s);
         QCOMPARE(light.placeholderText, u"#908e85"_s);
         QCOMPARE(light.error, (TavlinColorPair{u"#b23c34"_s, u"#f7eceb"_s}));
-        QCOMPARE(light.projectTypes.wedding, (TavlinColorPair{u"#c6613f"_s, u"#f7ece6"_s}));
-        QCOMPARE(light.projectTypes.celebration, (TavlinColorPair{u"#3f7d80"_s, u"#e6f0ef"_s}));
+        QCOMPARE(light.projectTypes.wedding, (TavlinColorPair{u"#ab5133"_s, u"#f7ece6"_s}));
+        QCOMPARE(light.projectTypes.celebration, (TavlinColorPair{u"#3a7477"_s, u"#e6f0ef"_s}));
         QCOMPARE(dark.canvas, u"#1f1f1e"_s);
         QCOMPARE(dark.knockoutText, u"#1f1f1e"_s);
         QCOMPARE(dark.info, (TavlinColorPair{u"#80aadd"_s, u"#243d5e"_s}));

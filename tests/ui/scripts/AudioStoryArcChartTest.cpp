@@ -1,4 +1,5 @@
 #include "ui/scripts/AudioStoryArcChart.h"
+#include "support/ContrastRatio.h"
 #include "support/QmlWarningGuard.h"
 #include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
@@ -290,6 +291,33 @@ private Q_SLOTS:
         QCOMPARE(alpha(empty, 10, 68), 0);
         QCOMPARE(semantic, AudioStoryArcDeck::curve(model(3), 200, TavlinTheme::dark));
         QVERIFY(!(semantic == AudioStoryArcDeck::curve(model(3), 200, TavlinTheme::light)));
+    }
+
+    // Each role's name (the chart's label and the callout's role) reads on the deck in both themes.
+    void roleNamesReadOnTheDeck()
+    {
+        AudioStoryArcDeckPresenter presenter;
+        const auto categories = AudioStoryArcRoleCategory::allCases();
+        AudioStoryArcModel m = model(int(categories.size()));
+        for (std::size_t i = 0; i < categories.size(); ++i)
+            m.points[qsizetype(i)].category = categories[i];
+        presenter.setModel(m);
+        for (const TavlinTheme theme : {TavlinTheme::light, TavlinTheme::dark}) {
+            presenter.setThemeRawValue(rawValue(theme));
+            const TavlinPaletteColors colors = presenter.colors();
+            for (std::size_t i = 0; i < categories.size(); ++i) {
+                presenter.setHighlightedBeatID(beatID(int(i)));
+                const QColor label =
+                    presenter.beats().at(qsizetype(i)).toMap().value(u"labelColor"_s).value<QColor>();
+                const QColor role = presenter.callout().value(u"roleColor"_s).value<QColor>();
+                QCOMPARE(role, label);
+                for (const QColor &ground : {colors.canvas, colors.surface})
+                    QVERIFY2(test::contrastRatio(label, ground) >= 4.5,
+                             qPrintable(u"%1 %2: %3 on %4"_s.arg(rawValue(theme))
+                                            .arg(i)
+                                            .arg(label.name(), ground.name())));
+            }
+        }
     }
 
     void deckView()

@@ -180,7 +180,7 @@ private Q_SLOTS:
         story.shortCategory = QString();
         QCOMPARE(shortsBadgeText(story, en, TavlinPresentationLocale::en), QStringLiteral("SHORTS"));
         story.shortCategory.reset();
-        QCOMPARE(shortsBadgeText(story, ru, TavlinPresentationLocale::ru), QStringLiteral("ШОРТЫ"));
+        QCOMPARE(shortsBadgeText(story, ru, TavlinPresentationLocale::ru), QStringLiteral("ШОРТС"));
         // The service's category words read in the interface language.
         story.shortCategory = QStringLiteral("hook");
         QCOMPARE(shortsBadgeText(story, ru, TavlinPresentationLocale::ru), QStringLiteral("ЗАЦЕПКА"));
@@ -192,7 +192,7 @@ private Q_SLOTS:
 
         QCOMPARE(versionCardMetaText(story, english), QStringLiteral("3 segments \u00B7 \u2248 1:01"));
         QCOMPARE(versionCardAccessibilitySummary(story, russian, QStringLiteral("\u2014"), ru),
-                 QStringLiteral("Vows, 3 сегмента, \u2248 1:01, \u2014, ШОРТЫ"));
+                 QStringLiteral("Vows, 3 сегмента, \u2248 1:01, \u2014, ШОРТС"));
         // The noun agrees with the count in both languages.
         story.beatsCount = 1;
         QCOMPARE(versionCardMetaText(story, english), QStringLiteral("1 segment \u00B7 \u2248 1:01"));

@@ -322,6 +322,8 @@ private Q_SLOTS:
         QVERIFY(stage.runtime->reportDescription().isEmpty());
     }
 
+    // Every text of the sheet follows the language but the channel segments, which are "Email" and
+    // "Telegram" in both.
     void russianTextsKeepTheSegmentNames()
     {
         Stage stage;
@@ -329,6 +331,7 @@ private Q_SLOTS:
         QVERIFY2(stage.show(), qPrintable(stage.view.error()));
         QCOMPARE(stage.text(u"settings-report-send"_s), u"Отправить"_s);
         QCOMPARE(stage.text(u"settings-report-channel-email"_s), u"Email"_s);
+        QCOMPARE(stage.text(u"settings-report-channel-telegram"_s), u"Telegram"_s);
         QVERIFY(
             stage.text(u"settings-report-byte-count"_s).startsWith(u"Размер подготовленной диагностики: "_s));
         stage.presenter->setUsesTelegram(true);

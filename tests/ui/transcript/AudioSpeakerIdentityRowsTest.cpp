@@ -264,7 +264,7 @@ private Q_SLOTS:
 
         notes = AudioSpeakerIdentityProposalNotes::make(proposals, env, TavlinPresentationLocale::ru);
         QCOMPARE(notes.intro,
-                 u"Предложения AI можно изменить. Они сохранятся только после вашего подтверждения."_s);
+                 u"Предложения ИИ можно изменить. Они сохранятся только после вашего подтверждения."_s);
         const QString notice = u"Голос сопоставлен неоднозначно. Выберите спикера вручную."_s;
         using Line = AudioSpeakerIdentityNoteLine;
         const QList<AudioSpeakerIdentityNoteEntry> expected{

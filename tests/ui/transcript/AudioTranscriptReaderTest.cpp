@@ -1,9 +1,11 @@
 #include "core/RoundedWholeSeconds.h"
+#include "support/ContrastRatio.h"
 #include "support/QmlWarningGuard.h"
 #include "support/QuickItemSearch.h"
 #include "support/TestRegistry.h"
 #include "support/UiPluginImport.h"
 #include "ui/presentation/SpeakerColor.h"
+#include "ui/presentation/TavlinTextContrast.h"
 #include "ui/transcript/AudioTranscriptDockLayout.h"
 #include "ui/transcript/AudioTranscriptManualScrollObserver.h"
 #include "ui/transcript/AudioTranscriptSegmentList.h"
@@ -239,6 +241,41 @@ private Q_SLOTS:
         // Slot 3 in the light table: OKLCH(0.628, 0.090, 78) is a muted ochre.
         const QColor ochre = speakerColor(u"?", TavlinTheme::light);
         QVERIFY(ochre.red() > ochre.green() && ochre.green() > ochre.blue());
+    }
+
+    // A speaker's name reads on its badge whatever the speaker's colour, the theme and the row's
+    // tint, on any ground the list lies on; the badge and the chevron keep the speaker's own colour.
+    void speakerNamesReadOnTheirBadges()
+    {
+        QSet<int> paletteSlots;
+        QStringList labels;
+        for (int i = 0; paletteSlots.size() < 12 && i < 500; ++i) {
+            const QString label = u"SPEAKER_%1"_s.arg(i, 2, 10, QChar(u'0'));
+            if (!paletteSlots.contains(speakerPaletteIndex(label))) {
+                paletteSlots.insert(speakerPaletteIndex(label));
+                labels.append(label);
+            }
+        }
+        QCOMPARE(paletteSlots.size(), 12);
+        for (const TavlinTheme theme : {TavlinTheme::light, TavlinTheme::dark}) {
+            const TavlinThemePalette &palette = TavlinThemePalette::palette(theme);
+            for (const QString &label : labels)
+                for (const bool tinted : {false, true})
+                    for (const QString &base : {palette.canvas, palette.surface, palette.hover}) {
+                        AudioTranscriptReadableRow row;
+                        row.segment = segment(1, 5, label);
+                        row.colorScheme = theme;
+                        row.isActive = tinted;
+                        QCOMPARE(row.speakerBadgeColor().rgb(), row.speakerColor().rgb());
+                        const QColor ground = composited(row.speakerBadgeColor(),
+                                                         composited(row.tintColor(), colorFromHex(base)));
+                        const double ratio = test::contrastRatio(row.speakerTextColor(), ground);
+                        QVERIFY2(ratio >= 4.5, qPrintable(u"%1 %2 tinted %3: %4 on %5 (%6)"_s.arg(
+                                                   rawValue(theme), label, QString::number(tinted),
+                                                   row.speakerTextColor().name(), ground.name(),
+                                                   QString::number(ratio, 'f', 2))));
+                    }
+        }
     }
 
     void rowTextsAndIdentifiers()

@@ -103,6 +103,8 @@ private Q_SLOTS:
         QCOMPARE(files->target, Stage::transcript);
         QCOMPARE(files->eyebrow, strings.materialsReady);
         QCOMPARE(files->actionLabel, strings.reviewTranscript);
+        snapshot.selectedStoryFileID = audioF;
+        snapshot.selectedStoryID = storyS;
         QCOMPARE(AudioWorkspaceNextStepPresentation::make(Stage::scripts, snapshot, strings)->actionLabel,
                  strings.openMontage);
         QVERIFY(!AudioWorkspaceNextStepPresentation::make(Stage::compose, snapshot, strings));
@@ -166,9 +168,9 @@ private Q_SLOTS:
                  headline == u"MATERIALS READY"_s ? u"МАТЕРИАЛЫ ГОТОВЫ"_s : u"РАЗБОР ГОТОВ"_s);
     }
 
-    // The versions stage's bar with versions loaded: their summary whether or not one is open (the
-    // export stage's reason goes to the call to action's help), the stage's own line while a
-    // generation runs or none is listed.
+    // The versions stage's bar with versions loaded: their summary once one is selected (the export
+    // stage's reason goes to the call to action's help), the stage's own line with what is missing
+    // while none is selected, a generation runs or none is listed.
     void theVersionsBarWithVersionsLoaded_data()
     {
         QTest::addColumn<Edit>("edit");
@@ -180,9 +182,25 @@ private Q_SLOTS:
         const QString readyText =
             u"Review the selected version and prepare it for Premiere Pro, DaVinci Resolve, or Final Cut Pro."_s;
         const QString chooseFirst = u"Select a script and an available editor target first."_s;
-        QTest::newRow("none open") << Edit([](auto &) {}) << ready << readyText << u"Send to edit"_s
-                                   << chooseFirst;
-        QTest::newRow("one open, its editor deliverable") << Edit([](auto &s) {
+        const auto selected = [](AudioWorkspaceSnapshot &s) {
+            s.selectedStoryFileID = audioF;
+            s.selectedStoryID = storyS;
+        };
+        QTest::newRow("none selected")
+            << Edit([](auto &) {}) << u"VERSIONS"_s << chooseFirst << u"Send to Edit"_s << chooseFirst;
+        QTest::newRow("one selected, no editor chosen")
+            << Edit(selected) << ready << readyText << u"Send to edit"_s << chooseFirst;
+        QTest::newRow("the selected one no longer listed") << Edit([selected](auto &s) {
+            selected(s);
+            s.loadedStoryIDs = {QUuid(u"{66666666-0000-4000-8000-000000000006}"_s)};
+        }) << u"VERSIONS"_s << chooseFirst << u"Send to Edit"_s
+                                                           << chooseFirst;
+        QTest::newRow("one selected, of another file") << Edit([selected](auto &s) {
+            selected(s);
+            s.selectedStoryFileID = audioG;
+        }) << u"VERSIONS"_s << chooseFirst << u"Send to Edit"_s
+                                                       << chooseFirst;
+        QTest::newRow("one selected, its editor deliverable") << Edit([](auto &s) {
             s.projectXMLProjectID = projectA;
             s.projectXMLTimelineGeneration = s.timelineGeneration;
             s.projectXMLFileID = audioG;
