@@ -694,7 +694,8 @@ private Q_SLOTS:
                 return s.medium == medium && s.at <= at + tolerance && at < s.end &&
                        std::abs(s.in + (at - s.at) * s.speed - clip.inFrames / fps) <=
                            tolerance * std::max(1.0, s.speed) &&
-                       std::abs(s.speed - speed) <= 0.03 * s.speed;
+                       std::abs(s.speed - speed) <= 0.03 * s.speed &&
+                       (!finalCut || s.channel == clip.sourceTrackIndex.value_or(0));
             });
             // Never a frame past the end of its medium.
             const auto file = std::ranges::find(narrative->sourceFiles, *clip.sourceFile,
@@ -706,10 +707,13 @@ private Q_SLOTS:
                                     .arg(*file->durationFrames)));
             QVERIFY2(
                 played,
-                qPrintable(u"the piece at %1 s of the mix plays %2 from %3 s at %4 times its speed"_s.arg(at)
-                               .arg(medium)
-                               .arg(clip.inFrames / fps)
-                               .arg(speed)));
+                qPrintable(
+                    u"the piece at %1 s of the mix plays %2 from %3 s at %4 times its speed, channel %5"_s
+                        .arg(at)
+                        .arg(medium)
+                        .arg(clip.inFrames / fps)
+                        .arg(speed)
+                        .arg(clip.sourceTrackIndex.value_or(0))));
         }
         QCOMPARE(heard, frames);
         QVERIFY(heard > 0);

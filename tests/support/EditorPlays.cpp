@@ -77,17 +77,36 @@ const QList<EditorPlays> &editorPlays()
          4},
         // Speed effects of XMEML clip items: in and out points in the medium's own frames; a sound
         // clip item without an effect of its own takes the speed of the picture it is linked to.
+        // Every clip item names the first (and only) channel of its medium.
         {u"xmeml-speed.xml"_s,
          u"Speed changes"_s,
          25,
          15,
-         {{u"interview.wav"_s, 0, 4, 10, 0.5},
-          {u"interview.wav"_s, 4, 7, 4, 2},
-          {u"interview.wav"_s, 7, 9, 20},
-          {u"interview.wav"_s, 11, 13, 32},
-          {u"interview.wav"_s, 13, 15, 36, 0.5}},
+         {{u"interview.wav"_s, 0, 4, 10, 0.5, 1},
+          {u"interview.wav"_s, 4, 7, 4, 2, 1},
+          {u"interview.wav"_s, 7, 9, 20, 1, 1},
+          {u"interview.wav"_s, 11, 13, 32, 1, 1},
+          {u"interview.wav"_s, 13, 15, 36, 0.5, 1}},
          {u"Backwards"_s},
          7},
+        // Sound the editor leaves silent though its clip stands on the timeline: the role a sync
+        // clip switches off in its storyline, one of two lavaliers switched off among its connected
+        // clips, a component switched off or muted for a second, a compound's role, the role of a
+        // multicam clip's sound angle, a compound shown for its picture beside a copy of it for its
+        // sound, and an audio element switched off.
+        {u"muted-roles.fcpxml"_s,
+         u"Muted roles"_s,
+         25,
+         24,
+         {{u"boom.wav"_s, 0, 4, 20},
+          {u"lavaliers.wav"_s, 4, 8, 30, 1, 1},
+          {u"boom.wav"_s, 10, 11, 0},
+          {u"boom.wav"_s, 12, 14, 2},
+          {u"boom.wav"_s, 14, 18, 5},
+          {u"boom.wav"_s, 20, 22, 6},
+          {u"music.wav"_s, 20, 22, 1}},
+         {},
+         10},
     };
     return table;
 }

@@ -18,6 +18,7 @@ struct PlayedStretch
     double end = 0;
     double in = 0;    // seconds into the medium where the stretch begins, from its first sample
     double speed = 1; // seconds of the medium played per second of the sequence
+    int channel = 0;  // the one channel of the medium it sounds, counted from 1; 0: all of them
 
     double out() const { return in + (end - at) * speed; }
 };

@@ -576,6 +576,15 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             xml.writeAttribute(QStringLiteral("duration"), frames.frame.text());
             xml.writeAttribute(QStringLiteral("value"), markerText(*cut.beat));
         }
+        // A piece that sounds one channel of its medium keeps the others switched off.
+        if (cut.sourceTrack && source.audioChannels > 1) {
+            for (int channel = 1; channel <= source.audioChannels; ++channel) {
+                xml.writeEmptyElement(QStringLiteral("audio-channel-source"));
+                xml.writeAttribute(QStringLiteral("srcCh"), QString::number(channel));
+                if (channel != *cut.sourceTrack)
+                    xml.writeAttribute(QStringLiteral("active"), QStringLiteral("0"));
+            }
+        }
         xml.writeEndElement();
     }
     closeProject(xml);
