@@ -240,6 +240,12 @@ private Q_SLOTS:
         const auto mediumOf = [&](const QString &identity) {
             return QFileInfo(QUrl(sanitized->locatorByAssetID.value(identity)).path()).fileName();
         };
+        const auto channelOf = [&](const QString &identity, std::optional<qint64> channel) {
+            const auto file =
+                std::ranges::find(response->sourceFiles, identity, &TimelinePreviewSourceFile::fileID);
+            return test::soundedChannel(channel,
+                                        file != response->sourceFiles.end() ? file->audioChannelCount : 0);
+        };
         QList<test::PlayedStretch> heard;
         for (const TimelinePreviewClip &clip : response->clips) {
             if (clip.trackType != u"audio"_s || !clip.sourceFile)
@@ -247,7 +253,7 @@ private Q_SLOTS:
             heard.append({mediumOf(*clip.sourceFile), clip.startFrames / fps, clip.endFrames / fps,
                           clip.inFrames / fps,
                           double(clip.outFrames - clip.inFrames) / double(clip.endFrames - clip.startFrames),
-                          int(clip.sourceTrackIndex.value_or(0))});
+                          channelOf(*clip.sourceFile, clip.sourceTrackIndex)});
         }
         QList<test::PlayedStretch> expected = plays.heard;
         const auto byStart = [](const test::PlayedStretch &left, const test::PlayedStretch &right) {
@@ -291,7 +297,7 @@ private Q_SLOTS:
             const double taken = clip.sourceDurationMilliseconds.value_or(clip.durationMilliseconds) / 1000.0;
             const bool matches = std::ranges::any_of(expected, [&](const test::PlayedStretch &e) {
                 return e.medium == mediumOf(clip.assetID.rawValue) &&
-                       e.channel == clip.sourceChannel.value_or(0) &&
+                       e.channel == channelOf(clip.assetID.rawValue, clip.sourceChannel) &&
                        std::abs(e.at - clip.startMilliseconds / 1000.0) <= frame &&
                        std::abs(e.in - clip.offsetMilliseconds / 1000.0) <= frame &&
                        std::abs(e.end - e.at - length) <= frame &&

@@ -77,16 +77,15 @@ const QList<EditorPlays> &editorPlays()
          4},
         // Speed effects of XMEML clip items: in and out points in the medium's own frames; a sound
         // clip item without an effect of its own takes the speed of the picture it is linked to.
-        // Every clip item names the first (and only) channel of its medium.
         {u"xmeml-speed.xml"_s,
          u"Speed changes"_s,
          25,
          15,
-         {{u"interview.wav"_s, 0, 4, 10, 0.5, 1},
-          {u"interview.wav"_s, 4, 7, 4, 2, 1},
-          {u"interview.wav"_s, 7, 9, 20, 1, 1},
-          {u"interview.wav"_s, 11, 13, 32, 1, 1},
-          {u"interview.wav"_s, 13, 15, 36, 0.5, 1}},
+         {{u"interview.wav"_s, 0, 4, 10, 0.5},
+          {u"interview.wav"_s, 4, 7, 4, 2},
+          {u"interview.wav"_s, 7, 9, 20},
+          {u"interview.wav"_s, 11, 13, 32},
+          {u"interview.wav"_s, 13, 15, 36, 0.5}},
          {u"Backwards"_s},
          7},
         // Sound the editor leaves silent though its clip stands on the timeline: the role a sync
@@ -109,6 +108,11 @@ const QList<EditorPlays> &editorPlays()
          10},
     };
     return table;
+}
+
+int soundedChannel(std::optional<qint64> channel, qint64 channelsOfMedium)
+{
+    return channel && channelsOfMedium != 1 ? int(*channel) : 0;
 }
 
 QString editorPlaysPath(const EditorPlays &plays)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // What the editor plays of the small timelines in tests/fixtures/timelines/structures: one table
 // that every reader of a timeline answers to (the local overview, the mix plan, the sanitizer, the
 // stand-in's preview and exports, the fixture road).
@@ -38,6 +40,10 @@ struct EditorPlays
 };
 
 const QList<EditorPlays> &editorPlays();
+
+// A listed clip's channel as the table counts it: none, or the one channel of a medium that holds
+// one, is all of the medium.
+int soundedChannel(std::optional<qint64> channel, qint64 channelsOfMedium);
 
 // The fixture's full path.
 QString editorPlaysPath(const EditorPlays &plays);

@@ -759,13 +759,18 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
                            start.dropFrame ? QStringLiteral("DROP FRAME") : QStringLiteral("NON-DROP FRAME"));
     int event = 0;
     const auto add = [&](qint64 sourceIn, qint64 recordIn, qint64 length, bool picture, const QString &name,
-                         const ExportBeat &beat) {
+                         const ExportBeat &beat, double speed) {
         if (length < 1 || event >= 999)
             return;
         out += QStringLiteral("%1  AX       %2  C        %3 %4 %5 %6\n")
                    .arg(++event, 3, 10, QLatin1Char('0'))
                    .arg(picture ? QStringLiteral("AA/V") : QStringLiteral("AA  "))
                    .arg(code(sourceIn), code(sourceIn + length), code(recordIn), code(recordIn + length));
+        // A retimed stretch: its source runs at this many frames a second from its in point, while
+        // the event's source times keep the record's length, as edit lists write motion.
+        if (speed != 1)
+            out += QStringLiteral("M2   AX       %1                %2\n")
+                       .arg(QString::asprintf("%05.1f", speed * fps), code(sourceIn));
         out += QStringLiteral("* FROM CLIP NAME: %1\n").arg(name);
         out += QStringLiteral("* COMMENT: %1\n\n").arg(markerText(beat).left(200));
     };
@@ -773,13 +778,14 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
         const auto stretches = stretchesOf(timeline, mixed, beat.start, beat.end);
         if (stretches.empty()) {
             const qint64 record = start.frame + frames.at(beat.start);
-            add(record, record, frames.at(beat.end) - frames.at(beat.start), false, mixName, beat);
+            add(record, record, frames.at(beat.end) - frames.at(beat.start), false, mixName, beat, 1);
             continue;
         }
         for (const SourceStretch &stretch : stretches) {
             const TimelineSource &source = timeline.sources[timeline.clips[stretch.clip].source];
             add(frames.at(source.startSeconds + stretch.sourceIn), start.frame + frames.at(stretch.mixStart),
-                frames.at(stretch.mixEnd) - frames.at(stretch.mixStart), source.hasVideo, source.name, beat);
+                frames.at(stretch.mixEnd) - frames.at(stretch.mixStart), source.hasVideo, source.name, beat,
+                stretch.speed);
         }
     }
     return out.toUtf8();
