@@ -389,6 +389,44 @@ private Q_SLOTS:
                  u"01:00:01:00 - 01:00:03:15 | Anna | We met in Paris."_s);
     }
 
+    // Where the service's preview does not say where the sequence starts, the tab counts from the
+    // timeline's own first timecode as read on this machine; the preview's start comes first.
+    void theTimecodesTabFallsBackToTheTimelinesOwnStart_data()
+    {
+        QTest::addColumn<std::optional<qint64>>("previewStart");
+        QTest::addColumn<std::optional<SequenceTimecode>>("localStart");
+        QTest::addColumn<QString>("firstIn");
+        QTest::newRow("the preview's start")
+            << std::optional<qint64>(108000) << std::optional(SequenceTimecode{216000, 30, false})
+            << u"IN  01:00:01:00"_s;
+        QTest::newRow("none in the preview")
+            << std::optional<qint64>() << std::optional(SequenceTimecode{216000, 30, false})
+            << u"IN  02:00:01:00"_s;
+        QTest::newRow("none at all") << std::optional<qint64>() << std::optional<SequenceTimecode>()
+                                     << u"IN  00:00:01:00"_s;
+    }
+    void theTimecodesTabFallsBackToTheTimelinesOwnStart()
+    {
+        QFETCH(std::optional<qint64>, previewStart);
+        QFETCH(std::optional<SequenceTimecode>, localStart);
+        StageWorld world;
+        world.readyToExport();
+        TimelinePreview preview;
+        preview.response.dialect = u"xmeml"_s;
+        preview.response.timebase = 30;
+        preview.response.fps = 30;
+        preview.response.sequenceTimecodeFrame = previewStart;
+        world.model.timeline = TimelinePreviewState::loaded(preview);
+        world.model.localStart = localStart;
+        AudioExportStagePresenter &stage = world.open();
+        stage.setExportMode(u"timecodes"_s);
+        test::finishTurn();
+        QTEST(stage.timecodeRows()
+                  ->data(stage.timecodeRows()->index(0), AudioExportTimecodeRowListModel::inLineRole)
+                  .toString(),
+              "firstIn");
+    }
+
     void theStageShowsEveryStateOfThePrimaryAction_data()
     {
         QTest::addColumn<int>("state");
