@@ -478,14 +478,15 @@ private Q_SLOTS:
         const auto beats = detail[u"beats"_s].toArray();
         const QString storyQuery = u"fps=25.0&story_id="_s + detail[u"id"_s].toString();
 
-        // A CMX 3600 list: one event per stretch of a beat, source times in the medium's timecode.
+        // A CMX 3600 list: one event per stretch of a beat, source times in the medium's timecode, the
+        // channels it sounds ("A": a clip that plays the first channel of its medium alone).
         const auto edl = get(u"/export/markers"_s, storyQuery + u"&format=edl"_s);
         QCOMPARE(edl.status, 200);
         const QStringList lines = QString::fromUtf8(edl.body).split(u'\n');
         QVERIFY(lines.value(0).startsWith(u"TITLE: "_s));
         QCOMPARE(lines.value(1), u"FCM: NON-DROP FRAME"_s);
         static const QRegularExpression event(
-            uR"(^(\d{3})  AX       (AA/V|AA  )  C        (\d\d:\d\d:\d\d:\d\d) (\d\d:\d\d:\d\d:\d\d) (\d\d:\d\d:\d\d:\d\d) (\d\d:\d\d:\d\d:\d\d)$)"_s);
+            uR"(^(\d{3})  AX       (AA/V|AA  |A/V |A   |A2/V|A2  )  C        (\d\d:\d\d:\d\d:\d\d) (\d\d:\d\d:\d\d:\d\d) (\d\d:\d\d:\d\d:\d\d) (\d\d:\d\d:\d\d:\d\d)$)"_s);
         QStringList sourceIns;
         for (const QString &line : lines) {
             if (line.isEmpty() || line.startsWith(u'*') || line.startsWith(u"TITLE"_s) ||
@@ -734,7 +735,7 @@ private Q_SLOTS:
                    parts[3].toInt() / fps;
         };
         static const QRegularExpression eventLine(
-            uR"(^\d{3}  AX       (?:AA/V|AA  )  C        (\S+) (\S+) (\S+) (\S+)$)"_s);
+            uR"(^\d{3}  AX       (AA|A2|A)(?:/V)? +C        (\S+) (\S+) (\S+) (\S+)$)"_s);
         static const QRegularExpression motionLine(uR"(^M2   AX       (\d{3}\.\d)                (\S+)$)"_s);
         const QStringList lines = QString::fromUtf8(edl.body).split(u'\n');
         int retimed = 0;
@@ -742,12 +743,14 @@ private Q_SLOTS:
             const auto event = eventLine.match(lines[k]);
             if (!event.hasMatch())
                 continue;
-            const double sourceIn = seconds(event.captured(1));
-            const double at = seconds(event.captured(3)) - sequenceStart;
+            const double sourceIn = seconds(event.captured(2));
+            const double at = seconds(event.captured(4)) - sequenceStart;
+            // "AA": the medium's sound as it is; "A" or "A2": that channel alone.
+            const int channel = event.captured(1) == u"AA"_s ? 0 : event.captured(1) == u"A"_s ? 1 : 2;
             double speed = 1;
             if (const auto motion = motionLine.match(lines.value(k + 1)); motion.hasMatch()) {
                 speed = motion.captured(1).toDouble() / fps;
-                QCOMPARE(motion.captured(2), event.captured(1));
+                QCOMPARE(motion.captured(2), event.captured(2));
                 ++retimed;
             } else {
                 QVERIFY2(!lines.value(k + 1).startsWith(u"M2"_s), qPrintable(lines.value(k + 1)));
@@ -761,7 +764,7 @@ private Q_SLOTS:
                 return s.at <= at + tolerance && at < s.end &&
                        std::abs(s.in + (at - s.at) * s.speed - sourceIn) <=
                            tolerance * std::max(1.0, s.speed) &&
-                       std::abs(s.speed - speed) <= 0.03 * s.speed;
+                       std::abs(s.speed - speed) <= 0.03 * s.speed && s.channel == channel;
             });
             QVERIFY2(played, qPrintable(lines[k] + u" / "_s + lines.value(k + 1)));
         }
