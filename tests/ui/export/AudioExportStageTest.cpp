@@ -82,6 +82,19 @@ struct StageWorld : AudioExportStageWorld
     std::unique_ptr<AudioExportStagePresenter> presenter;
 };
 
+// The service's preview of a 30 fps sequence, with or without its first timecode (non-drop).
+TimelinePreview previewAt30(std::optional<qint64> start)
+{
+    TimelinePreview preview;
+    preview.response.dialect = u"xmeml"_s;
+    preview.response.timebase = 30;
+    preview.response.fps = 30;
+    preview.response.sequenceTimecodeFrame = start;
+    if (start)
+        preview.response.sequenceTimecodeDropFrame = false;
+    return preview;
+}
+
 NarrativeFCPXMLExportState readyExport(QUuid story, Target target)
 {
     return {ExportKind::ready, story, timelinePayload(target), {}};
@@ -352,13 +365,7 @@ private Q_SLOTS:
     {
         StageWorld world;
         world.readyToExport();
-        TimelinePreview preview;
-        preview.response.dialect = u"xmeml"_s;
-        preview.response.timebase = 30;
-        preview.response.fps = 30;
-        preview.response.sequenceTimecodeFrame = 108000;
-        preview.response.sequenceTimecodeDropFrame = false;
-        world.model.timeline = TimelinePreviewState::loaded(preview);
+        world.model.timeline = TimelinePreviewState::loaded(previewAt30(108000));
         AudioExportStagePresenter &stage = world.open();
         stage.setExportMode(u"timecodes"_s);
         test::finishTurn();
@@ -411,12 +418,7 @@ private Q_SLOTS:
         QFETCH(std::optional<SequenceTimecode>, localStart);
         StageWorld world;
         world.readyToExport();
-        TimelinePreview preview;
-        preview.response.dialect = u"xmeml"_s;
-        preview.response.timebase = 30;
-        preview.response.fps = 30;
-        preview.response.sequenceTimecodeFrame = previewStart;
-        world.model.timeline = TimelinePreviewState::loaded(preview);
+        world.model.timeline = TimelinePreviewState::loaded(previewAt30(previewStart));
         world.model.localStart = localStart;
         AudioExportStagePresenter &stage = world.open();
         stage.setExportMode(u"timecodes"_s);
