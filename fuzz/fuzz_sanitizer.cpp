@@ -41,8 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (!it.key().startsWith(QLatin1StringView("asset://")) || !cleaned->xml.contains(it.key().toUtf8()))
             std::abort();
     }
-    // Read again, the cleaned timeline holds no local locator. The screen may still refuse it: it
-    // takes a leading processing instruction named like "xml0" for the declaration.
+    // Read again, the cleaned timeline holds no media reference a second cleaning would replace:
+    // no local locator, relative path or address of another scheme than https. The screen may still refuse
+    // it: it takes a leading processing instruction named like "xml0" for the declaration.
     const auto again = sanitizer().rewrite(cleaned->xml, dialect, QString(), QString());
     if (again ? !again->locatorByAssetID.isEmpty()
               : again.error() != tavlin::TimelineSanitizerFailure(tavlin::TimelineSanitizerError::invalidXML))

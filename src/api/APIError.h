@@ -36,6 +36,13 @@ struct APIError
     static const APIError transport;
     static const APIError contractUnavailable;
 
+    // A 5xx status: the service failed and may not have applied the call, or applied it and lost
+    // the reply; an idempotent call is sent again.
+    constexpr bool isServerFault() const
+    {
+        return kind == Kind::httpStatus && statusCode >= 500 && statusCode <= 599;
+    }
+
     // The English text, shown when a flow has no text of its own for the failure.
     QString errorDescription() const;
     QString userText(Locale locale) const;

@@ -227,8 +227,12 @@ int sweepExchangeTemporaries(int folder, std::int64_t now)
     const auto pattern = [](QStringView prefix) {
         return TemporaryNamePattern{prefix.toString(), ExchangeLayout::temporarySuffix.toString()};
     };
+    // The panel's presence writer (its heartbeat) leaves "." + UUID + ".part" in the root.
+    const TemporaryNamePattern panelPresence{ExchangeLayout::temporaryPrefix.toString(),
+                                             ExchangeLayout::panelTemporarySuffix.toString()};
     int removed = sweepStaleTemporaries(folder, pattern(ExchangeLayout::presentationTemporaryPrefix), now) +
-                  sweepStaleTemporaries(folder, pattern(ExchangeLayout::challengeTemporaryPrefix), now);
+                  sweepStaleTemporaries(folder, pattern(ExchangeLayout::challengeTemporaryPrefix), now) +
+                  sweepStaleTemporaries(folder, panelPresence, now);
     ExchangeFileResult<UniqueFd> jobs = openExchangeFolderAt(folder, ExchangeLayout::jobsFolder);
     if (!jobs)
         return removed;

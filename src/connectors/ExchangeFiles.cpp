@@ -49,16 +49,35 @@ UniqueFd openEntry(int directory, QStringView name, int flags, mode_t mode = 0)
     return UniqueFd(fd);
 }
 
-// A regular file with exactly one link and 1 to `limit` bytes.
+// This user's own, and writable by nobody else: what another user could have placed or changed
+// is not read.
+bool isOwnUnshared(const struct stat &status)
+{
+    return status.st_uid == ::geteuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// A regular file of this user's with exactly one link and 1 to `limit` bytes.
 std::optional<struct stat> acceptedFileStatus(int fd, std::int64_t limit)
 {
     struct stat status
     {
     };
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1 ||
-        status.st_size <= 0 || status.st_size > limit)
+        status.st_size <= 0 || status.st_size > limit || !isOwnUnshared(status))
         return std::nullopt;
     return status;
+}
+
+// An opened folder that is this user's and writable by nobody else.
+ExchangeFileResult<UniqueFd> acceptedFolder(UniqueFd folder)
+{
+    struct stat status
+    {
+    };
+    if (!folder.isOpen() || ::fstat(folder.get(), &status) != 0 || !S_ISDIR(status.st_mode) ||
+        !isOwnUnshared(status))
+        return std::unexpected(invalidFile);
+    return folder;
 }
 
 ExchangeFileResult<void> writeOnce(int fd, QByteArrayView bytes)
@@ -167,15 +186,12 @@ ExchangeFileResult<UniqueFd> openExchangeFolder(const QString &path)
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return std::unexpected(invalidFile);
-    return UniqueFd(fd);
+    return acceptedFolder(UniqueFd(fd));
 }
 
 ExchangeFileResult<UniqueFd> openExchangeFolderAt(int directory, QStringView name)
 {
-    UniqueFd folder = openEntry(directory, name, O_RDONLY | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC);
-    if (!folder.isOpen())
-        return std::unexpected(invalidFile);
-    return folder;
+    return acceptedFolder(openEntry(directory, name, O_RDONLY | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC));
 }
 
 std::optional<QByteArray> readRecordIfPresent(int directory, QStringView name)

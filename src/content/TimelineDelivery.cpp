@@ -1,5 +1,7 @@
 #include "content/TimelineDelivery.h"
 
+#include "media/StaleTemporaries.h"
+
 #include <QCoro/QCoroFuture>
 #include <QDir>
 #include <QFile>
@@ -90,6 +92,8 @@ std::expected<void, FCPXMLDeliveryError> writeTimelineFile(const FCPXMLDeliveryP
 bool replaceFileDurably(const QByteArray &bytes, const QString &destinationPath, const QString &folder,
                         const TimelineDirectorySync &syncDirectory)
 {
+    // A writer killed between creating and renaming its temporary left it in the user's folder.
+    sweepStaleTemporariesOnce(folder, {QStringLiteral(".tavlin-export-")});
     const QString temporary = folder + QLatin1StringView("/.tavlin-export-") +
                               QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() +
                               QLatin1StringView(".tmp");

@@ -168,7 +168,7 @@ QCoro::Task<PresignedTransferResult<void>> uploadAudio(std::shared_ptr<Presigned
 bool isRetriedConfirmationError(const PresignedTransferError &error)
 {
     if (const APIError *api = error.apiError())
-        return *api == APIError::rateLimited || *api == APIError::transport;
+        return *api == APIError::rateLimited || *api == APIError::transport || api->isServerFault();
     return isTransientNetworkError(error);
 }
 

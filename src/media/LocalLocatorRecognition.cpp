@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDir>
 
 #include <array>
 #include <string_view>
@@ -546,6 +547,45 @@ std::expected<bool, TimelineSanitizerError> containsLocalLocatorInUtf8(QByteArra
     if (!isPlainAscii(text))
         return containsLocalLocator(QString::fromUtf8(text));
     return containsLocalLocatorAscii(text);
+}
+
+std::expected<std::optional<QString>, TimelineSanitizerError> unlistedMediaLocatorInUtf8(QByteArrayView text)
+{
+    const auto local = localLocatorInUtf8(text);
+    if (!local)
+        return std::unexpected(local.error());
+    if (*local)
+        return std::nullopt;
+    QString current = QString::fromUtf8(text).trimmed();
+    if (current.isEmpty() || isAllowedRemoteReference(current))
+        return std::nullopt;
+    for (int decodings = 0;; ++decodings) {
+        const auto decoded = percentDecoded(current);
+        if (!decoded || *decoded == current)
+            return current;
+        if (decodings == largestDecodingCount)
+            return std::unexpected(Error::residualLocalLocator);
+        current = decoded->trimmed();
+    }
+}
+
+std::optional<QString> resolvedRelativeLocator(const QString &locator, const QString &documentFolder)
+{
+    if (documentFolder.isEmpty() || !documentFolder.startsWith(u'/') || locator.isEmpty())
+        return std::nullopt;
+    // "name:" before the first separator is a scheme, or a drive when it is one letter.
+    const QByteArray bytes = locator.toUtf8();
+    if (isAsciiLetter(bytes[0])) {
+        for (const char c : bytes) {
+            if (c == ':')
+                return std::nullopt;
+            if (!isAsciiLetter(c) && !isAsciiDigit(c) && c != '+' && c != '-' && c != '.')
+                break;
+        }
+    }
+    QString path = locator;
+    path.replace(u'\\', u'/');
+    return QDir::cleanPath(documentFolder + u'/' + path);
 }
 
 } // namespace tavlin

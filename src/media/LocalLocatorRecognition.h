@@ -34,6 +34,18 @@ constexpr bool isLocatorTellingByte(unsigned char byte)
     return byte >= 0x80 || byte == '/' || byte == '\\' || byte == ':' || byte == '%';
 }
 
+// A media reference that holds no local locator by localLocator's rule and is no asset identity or
+// secure web address either: a path relative to the timeline ("../Media/a.mov", "..\\a.mov",
+// "..%2Fa.mov"), a bare file name or an address of another scheme. Each can name a file on this
+// machine, so it is replaced like a local locator. The text comes back trimmed and percent-decoded
+// as far as it changes; nothing for a blank text, a local locator or an allowed remote reference.
+std::expected<std::optional<QString>, TimelineSanitizerError> unlistedMediaLocatorInUtf8(QByteArrayView text);
+
+// A relative path that unlistedMediaLocatorInUtf8 gave, read against the folder of the timeline
+// document, backslashes as separators: an absolute path. Nothing when the text names a scheme or
+// a drive, or when no folder is known.
+std::optional<QString> resolvedRelativeLocator(const QString &locator, const QString &documentFolder);
+
 // Whether the whole text, already trimmed, is a local locator.
 bool localLocatorCandidate(const QString &text);
 

@@ -8,6 +8,8 @@
 #include "media/TimelineXMLDocument.h"
 #include "media/XMLMemoryReader.h"
 
+#include <QFileInfo>
+
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -426,6 +428,14 @@ struct PendingValue
     bool refusedUnlessReplaced = false;
 };
 
+// Whether a media reference in the written bytes still holds what the sanitizer replaces.
+bool leftAsWritten(QByteArrayView value)
+{
+    const auto unlisted = unlistedMediaLocatorInUtf8(value);
+    const auto local = localLocatorInUtf8(value);
+    return !unlisted || *unlisted || !local || *local;
+}
+
 class TimelineStream
 {
 public:
@@ -442,6 +452,9 @@ public:
     }
 
     void reserve(qsizetype size) { m_out.reserve(size); }
+
+    // The absolute folder that holds the document, which relative media references are read against.
+    void readRelativeTo(const QString &folder) { m_documentFolder = folder; }
 
     // Runs the parser over the bytes; false when they are not a well-formed document. With
     // consuming, bytes nothing else holds are spent as they are read.
@@ -567,6 +580,8 @@ private:
     std::array<std::optional<Error>, 2> m_mediaError;
     std::optional<Error> m_passError;
     std::vector<PendingValue> m_pending;
+    QString m_documentFolder;
+    int m_checkedPathURLs = 0; // open pathurl elements while the written bytes are checked
 };
 
 bool TimelineStream::parse(QByteArray &bytes, bool consuming)
@@ -778,6 +793,8 @@ void TimelineStream::startElement(const xmlChar *localName, const xmlChar *prefi
         m_unbuiltBookmark = localName;
         return;
     }
+    if (!writes() && isPathURL)
+        ++m_checkedPathURLs;
     if ((writes() && isPathURL) || isLocalNamed(local, "note")) {
         m_subtree = std::make_unique<Subtree>();
         if (!m_subtree->start(localName, prefix, uri, namespaceCount, namespaces, attributeCount, attributes,
@@ -786,7 +803,7 @@ void TimelineStream::startElement(const xmlChar *localName, const xmlChar *prefi
         return;
     }
 
-    const bool isMediaElement = writes() && plain && (local == "asset" || local == "media-rep");
+    const bool isMediaElement = plain && (local == "asset" || local == "media-rep");
     const bool isLibrary = isLocalNamed(local, "library");
     beginStartTag(bytesOf(prefix), local);
     for (int index = 0; index < namespaceCount; ++index)
@@ -801,7 +818,10 @@ void TimelineStream::startElement(const xmlChar *localName, const xmlChar *prefi
             refuseDocument();
             return;
         }
-        if (isMediaElement && !attribute[1] && attributeLocal == "src" && !value->isEmpty()) {
+        if (isMediaElement && !attribute[1] && attributeLocal == "src" && !writes()) {
+            if (leftAsWritten(*value))
+                refuse(Error::residualLocalLocator);
+        } else if (isMediaElement && !attribute[1] && attributeLocal == "src" && !value->isEmpty()) {
             if (const auto identity = mediaReference(*value, Phase::source)) {
                 writeAttribute(attribute[1], attribute[0], *identity);
                 continue;
@@ -825,6 +845,8 @@ void TimelineStream::endElement(const xmlChar *localName, const xmlChar *prefix)
             finishSubtree();
         return;
     }
+    if (!writes() && m_checkedPathURLs > 0 && !prefix && isNamed(localName, "pathurl"))
+        --m_checkedPathURLs;
     writeEndTag(bytesOf(prefix), bytesOf(localName));
 }
 
@@ -979,7 +1001,17 @@ std::optional<QByteArray> TimelineStream::mediaReference(QByteArrayView raw, Pha
         }
         return known->identity;
     }
-    const auto locator = localLocatorInUtf8(raw);
+    auto locator = localLocatorInUtf8(raw);
+    const bool unlisted = locator && !*locator;
+    if (unlisted) {
+        // A relative path or another scheme's address leaves no more than an absolute path does;
+        // what the document's folder resolves stays on this machine as the path it names.
+        locator = unlistedMediaLocatorInUtf8(raw);
+        if (locator && *locator) {
+            if (auto resolved = resolvedRelativeLocator(**locator, m_documentFolder))
+                *locator = std::move(resolved);
+        }
+    }
     if (!locator) {
         refuseMedia(phase, locator.error());
         return std::nullopt;
@@ -991,7 +1023,10 @@ std::optional<QByteArray> TimelineStream::mediaReference(QByteArrayView raw, Pha
         refuseMedia(phase, deriver.error());
         return std::nullopt;
     }
-    const auto normalized = TimelineAssetIdentityGenerator::normalizedLocator(**locator);
+    auto normalized = TimelineAssetIdentityGenerator::normalizedLocator(**locator);
+    // A path no folder resolved, or another scheme's address, is named by its own text.
+    if (!normalized && unlisted)
+        normalized = (*locator)->normalized(QString::NormalizationForm_C);
     if (!normalized) {
         refuseMedia(phase, Error::identityUnavailable);
         return std::nullopt;
@@ -1103,6 +1138,8 @@ void TimelineStream::writeInstruction(const xmlChar *target, const xmlChar *data
 // exactly a replaced raw value becomes its identity, also when that media reference comes later.
 void TimelineStream::writeChecked(QByteArrayView value, ValueForm form)
 {
+    if (!writes() && m_checkedPathURLs > 0 && form == ValueForm::text && leftAsWritten(value))
+        refuse(Error::residualLocalLocator);
     const quint8 classes = classesOf(value);
     if (value.isEmpty() || m_cancelled || !(classes & tellsOfLocator)) {
         if (!writes())
@@ -1223,9 +1260,11 @@ std::expected<void, Failure> TimelineStream::checkResult() const
 std::expected<TimelineStreamRewrite, TimelineSanitizerFailure>
 rewriteTimelineStream(QByteArray bytes, TimelineDialect dialect,
                       const std::optional<QString> &documentTypeName,
-                      const TimelineAssetIdentityGenerator &generator, const std::stop_token &stop)
+                      const TimelineAssetIdentityGenerator &generator, const QString &documentFolder,
+                      const std::stop_token &stop)
 {
     TimelineStream stream(Mode::rewrite, &generator, stop);
+    stream.readRelativeTo(documentFolder);
     stream.expectRoot(dialect == TimelineDialect::xmeml ? QByteArrayView("xmeml") : QByteArrayView("fcpxml"),
                       documentTypeName);
     stream.reserve(bytes.size() + 4096);
@@ -1287,12 +1326,17 @@ TimelineSanitizer::sanitize(const QString &path, std::stop_token stop) const
     SHA256Digest digest;
     updateDigest(digest, *bytes);
     const QString rawInputSHA256 = sha256HexString(digest.finish());
-    return rewrite(std::move(*bytes), dialect, rawInputSHA256, cloudFilename, stop);
+    // Relative media references are relative to the document: the file's folder, or the bundle.
+    const QFileInfo document(trimmedPath.toString());
+    const QString documentFolder =
+        extension == u"fcpxmld" ? document.absoluteFilePath() : document.absolutePath();
+    return rewrite(std::move(*bytes), dialect, rawInputSHA256, cloudFilename, stop, documentFolder);
 }
 
 std::expected<SanitizedTimeline, TimelineSanitizerFailure>
 TimelineSanitizer::rewrite(QByteArray bytes, TimelineDialect dialect, const QString &rawInputSHA256,
-                           const QString &cloudFilename, std::stop_token stop) const
+                           const QString &cloudFilename, std::stop_token stop,
+                           const QString &documentFolder) const
 {
     if (stop.stop_requested())
         return std::unexpected(Failure(cancelled));
@@ -1316,8 +1360,8 @@ TimelineSanitizer::rewrite(QByteArray bytes, TimelineDialect dialect, const QStr
 
     // One reading writes the cleaned copy; the bytes that leave are then read once more and must
     // pass every clean-up pass unchanged.
-    auto rewritten =
-        rewriteTimelineStream(std::move(bytes), dialect, documentTypeName, identityGenerator, stop);
+    auto rewritten = rewriteTimelineStream(std::move(bytes), dialect, documentTypeName, identityGenerator,
+                                           documentFolder, stop);
     if (!rewritten)
         return std::unexpected(rewritten.error());
     QByteArray xml = std::move(rewritten->xml);

@@ -32,11 +32,14 @@ struct TimelineSanitizer
     std::expected<SanitizedTimeline, TimelineSanitizerFailure> sanitize(const QString &path,
                                                                         std::stop_token stop = {}) const;
 
-    // The cleaning of bytes already read: the text is screened, parsed, every local media reference
-    // replaced by its asset identity, and the result proven free of local locators.
+    // The cleaning of bytes already read: the text is screened, parsed, every media reference that
+    // is no asset identity or secure web address replaced by an asset identity, and the result
+    // proven free of local locators. Relative references are read against documentFolder, when
+    // given, for the locator that stays on this machine.
     std::expected<SanitizedTimeline, TimelineSanitizerFailure>
     rewrite(QByteArray bytes, TimelineDialect dialect, const QString &rawInputSHA256,
-            const QString &cloudFilename, std::stop_token stop = {}) const;
+            const QString &cloudFilename, std::stop_token stop = {},
+            const QString &documentFolder = {}) const;
 };
 
 // Used before any project is selected: a random scope, a key in memory, an observer that does nothing.

@@ -44,7 +44,7 @@ bool isRetryableUploadStatus(const PresignedTransferError &error)
 {
     if (const APIError *api = error.apiError()) {
         return api->kind == APIError::Kind::rateLimited || api->kind == APIError::Kind::transport ||
-               (api->kind == APIError::Kind::httpStatus && api->statusCode == 409);
+               (api->kind == APIError::Kind::httpStatus && api->statusCode == 409) || api->isServerFault();
     }
     return isTransientNetworkError(error);
 }

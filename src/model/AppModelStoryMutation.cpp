@@ -146,7 +146,31 @@ QCoro::Task<AppModel::StoryMutationResult> AppModel::applyStoryMutation(AudioSto
             co_return end(mutationFailed(Failure::cancelled));
         }
         const APIError *apiError = error.apiError();
-        if (!apiError || *apiError == APIError::transport) {
+        const bool lostReply = !apiError || *apiError == APIError::transport || apiError->isServerFault();
+        if (lostReply && isLive()) {
+            // The service may have applied the write before its reply was lost: the story is read
+            // again, and the user sees the change it holds, or keeps the edit to send again when
+            // the revision shows that nothing was applied.
+            QCoro::Task<Outcome> reading = reload(sessionToken, revision, false);
+            const Outcome outcome = co_await std::move(reading);
+            const auto &known = m_refresh.storyRevisionEvidence;
+            switch (outcome) {
+            case Outcome::reloaded:
+                if (known && known->projectID == projectID && known->revision > revision)
+                    co_return end(reloadedResult());
+                co_return end(mutationFailed(apiError && apiError->isServerFault()
+                                                 ? Failure::invalidServerState
+                                                 : Failure::connectionUnavailable));
+            case Outcome::authenticationRequired:
+                co_return end(mutationFailed(Failure::authenticationRequired));
+            case Outcome::unavailable:
+                co_return end(mutationFailed(Failure::connectionUnavailable));
+            case Outcome::cancelled:
+                break;
+            }
+            co_return end(mutationFailed(Failure::cancelled));
+        }
+        if (lostReply) {
             makeUnavailable();
             co_return end(mutationFailed(Failure::connectionUnavailable));
         }

@@ -1,6 +1,8 @@
 #include "../integration/DevCloudProcess.h"
+#include "AppRoadSteps.h"
 #include "AppWindowHarness.h"
 #include "app/TavlinApp.h"
+#include "content/AudioWorkspaceStage.h"
 #include "support/QmlWarningGuard.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TestRegistry.h"
@@ -9,6 +11,7 @@
 #include "ui/common/SaveFileDialog.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/shell/ContentView.h"
+#include "ui/workspace/AudioWorkspaceRouteController.h"
 #include "ui/workspace/TavlinWebsiteRoute.h"
 
 #include <QAccessible>
@@ -93,6 +96,108 @@ QString describe(QQuickItem *item)
         .arg(frame.height());
 }
 
+// Whether a control that Tab stops at does something for Return and Space: a push button (Return presses
+// it as Space does), a drawn control of our own that presents itself as a button (and takes both keys
+// itself), a field (which types them), or a control that keys step (a slider, a picker).
+bool answersReturnAndSpace(QQuickItem *item)
+{
+    const QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(item);
+    const bool drawnButton = accessible && accessible->role() == QAccessible::Button;
+    return isPushButton(item) || drawnButton || item->inherits("QQuickTextInput") ||
+           item->inherits("QQuickTextEdit") || item->inherits("QQuickComboBox") ||
+           item->inherits("QQuickSlider") || item->inherits("QQuickSpinBox") ||
+           item->inherits("QQuickRangeSlider");
+}
+
+// What is wrong with the stop Tab reached, empty when nothing is: it must be a control, shown whole inside
+// the window (scrolled into view) and inside the open sheet, wearing the ring, and answer Return and Space.
+QString stopProblem(TavlinApp &app, KeyboardFocusController *controller, QQuickItem *focused,
+                    QQuickItem *within)
+{
+    if (!focused || focused == app.window()->contentItem())
+        return u"Tab left nothing focused"_s;
+    if (within && !within->isAncestorOf(focused))
+        return u"Tab left the sheet for "_s + describe(focused);
+    if (!isKeyboardFocusControl(focused))
+        return u"Tab stopped at what is no control: "_s + describe(focused);
+    const QRectF frame = focused->mapRectToScene(QRectF(0, 0, focused->width(), focused->height()));
+    const QRectF shown = visibleFrameInWindow(focused);
+    if (shown.isEmpty())
+        return u"Tab stopped at a hidden item: "_s + describe(focused);
+    // Whole, unless the control is taller than any view could show.
+    if (shown.height() < std::min<qreal>(frame.height(), 60) - 1 || shown.width() < frame.width() - 1)
+        return u"not scrolled into view (%1,%2 %3x%4 shown): "_s.arg(shown.x())
+                   .arg(shown.y())
+                   .arg(shown.width())
+                   .arg(shown.height()) +
+               describe(focused);
+    const bool ringed =
+        (controller->ringVisible() && controller->target() == focused) ||
+        (focused->property("drawsFocusRing").toBool() && focused->property("keyboardFocused").toBool());
+    if (!ringed)
+        return u"no ring on "_s + describe(focused);
+    if (!answersReturnAndSpace(focused))
+        return u"answers neither Return nor Space: "_s + describe(focused);
+    return {};
+}
+
+// Tab pressed from where the focus is until a stop comes round again; the problems of the stops it met,
+// each named with where.
+QStringList walkTab(TavlinApp &app, const QString &where, QQuickItem *within = nullptr, int limit = 150)
+{
+    KeyboardFocusController *controller = focusController(app);
+    QStringList problems;
+    QSet<QQuickItem *> seen;
+    int stops = 0;
+    for (int step = 0; step < limit; ++step) {
+        press(app, Qt::Key_Tab);
+        QQuickItem *focused = nullptr;
+        QString problem;
+        // The ring and the scrolling follow within a turn or two.
+        (void)QTest::qWaitFor(
+            [&] {
+                focused = app.window()->activeFocusItem();
+                problem = stopProblem(app, controller, focused, within);
+                return problem.isEmpty();
+            },
+            300);
+        if (focused && seen.contains(focused))
+            break;
+        seen.insert(focused);
+        ++stops;
+        if (!problem.isEmpty())
+            problems.append(where + u": "_s + problem);
+    }
+    if (stops < 2)
+        problems.append(where + u": Tab reached next to nothing"_s);
+    qInfo().noquote() << where << stops << "stops";
+    return problems;
+}
+// The first shown item whose name starts with prefix, top to bottom; none when none is shown.
+QQuickItem *firstShownStartingWith(QQuickItem *root, const QString &prefix)
+{
+    QQuickItem *found = nullptr;
+    const std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+        if (!item->isVisible())
+            return;
+        if (item->objectName().startsWith(prefix) && item->width() > 0 &&
+            (!found || item->mapToScene(QPointF(0, 0)).y() < found->mapToScene(QPointF(0, 0)).y()))
+            found = item;
+        for (QQuickItem *child : item->childItems())
+            walk(child);
+    };
+    walk(root);
+    return found;
+}
+
+// The popup frame that holds the item: a sheet's own.
+QQuickItem *popupHolding(QQuickItem *item)
+{
+    while (item && !item->inherits("QQuickPopupItem"))
+        item = item->parentItem();
+    return item;
+}
+
 } // namespace
 
 // The window at the keyboard, as a desktop application's user expects it: the menus with their shortcuts
@@ -106,6 +211,10 @@ class AppKeyboardDevCloudTest : public test::QmlTestCase
     QTemporaryDir temporary_;
     test::ScopedEnvironment environment_;
     QString projectID_;
+    // A project whose audio is transcribed, with one generated story.
+    QString storyProjectID_;
+    QString storyID_;
+    test::ProjectFolders folders_;
 
     // Launched, shown and signed in, on the home screen.
     std::unique_ptr<TavlinApp> signedIn()
@@ -131,7 +240,172 @@ class AppKeyboardDevCloudTest : public test::QmlTestCase
         return app;
     }
 
+    // The story project open on the stage, shown and settled; the scripts and export stages with the
+    // story chosen.
+    bool showStage(TavlinApp &app, AudioWorkspaceStage stage)
+    {
+        ContentView &root = app.rootView();
+        if (root.websiteRoute()->route() != TavlinWebsiteRoute::project(QUuid::fromString(storyProjectID_))) {
+            root.openWebsiteProject(QUuid::fromString(storyProjectID_));
+            if (!QTest::qWaitFor([&] { return root.isRouteProjectResolved(); }, 15000) ||
+                !QTest::qWaitFor([&] { return root.audioWorkspaceSnapshot().audioFileID.has_value(); },
+                                 15000))
+                return false;
+        }
+        root.workspaceRoute()->selectExplicitly(stage);
+        const auto shown = [&](const QString &name) {
+            return QTest::qWaitFor([&] { return test::isShown(app, name); }, 15000);
+        };
+        switch (stage) {
+        case AudioWorkspaceStage::files:
+            return shown(u"audio-materials-stage"_s);
+        case AudioWorkspaceStage::transcript:
+            return shown(u"audio-transcript-list"_s);
+        case AudioWorkspaceStage::compose:
+            return shown(u"audio-studio-loaded"_s);
+        case AudioWorkspaceStage::scripts:
+            if (!shown(u"audio-versions-loaded"_s))
+                return false;
+            if (!test::isShown(app, u"audio-versions-beats"_s) &&
+                !test::clickWhenReady(app, u"audio-versions-story-"_s + storyID_).isEmpty())
+                return false;
+            return shown(u"audio-versions-beats"_s);
+        case AudioWorkspaceStage::export_:
+            return shown(u"audio-export-loaded"_s);
+        }
+        return false;
+    }
+
+    // Tab round the page shown now, from its start.
+    QStringList walkPage(TavlinApp &app, const QString &where)
+    {
+        QTest::qWait(150); // what the page loads settles
+        app.window()->contentItem()->forceActiveFocus(Qt::OtherFocusReason);
+        test::saveShot(app, where);
+        return walkTab(app, where);
+    }
+
 private Q_SLOTS:
+    // Every stage, the settings and the help, at the window's usual size in the light theme and at its
+    // smallest in the dark one: every stop of Tab is a control that is shown whole inside the window
+    // (scrolled into view), wears the ring and answers Return and Space; no stop is a hidden item.
+    void everyStopOfTabOnEveryPageIsShownAndRingedKeyboard()
+    {
+        auto app = signedIn();
+        QVERIFY(app && test::isShown(*app, u"website-home"_s));
+        ContentView &root = app->rootView();
+        QQuickWindow *window = app->window();
+        QStringList problems;
+        QElapsedTimer timer;
+        timer.start();
+        const std::pair<QSize, QString> looks[] = {{QSize(1100, 720), u"light"_s},
+                                                   {window->minimumSize(), u"dark"_s}};
+        for (const auto &[size, theme] : looks) {
+            window->resize(size);
+            QTRY_COMPARE(window->size(), size);
+            {
+                root.presentationSettings()->assignThemeRawValue(theme);
+                const QString at = u"%1x%2 %3 "_s.arg(size.width()).arg(size.height()).arg(theme);
+                for (const AudioWorkspaceStage stage : allAudioWorkspaceStages) {
+                    const QString where = at + QString(rawValue(stage));
+                    QVERIFY2(showStage(*app, stage), qPrintable(where));
+                    problems += walkPage(*app, where);
+                }
+                root.websiteRoute()->navigate(u"settings"_s);
+                QTRY_VERIFY(test::isShown(*app, u"website-settings-page"_s));
+                problems += walkPage(*app, at + u"settings"_s);
+                root.websiteRoute()->navigate(u"help"_s);
+                QTRY_VERIFY(test::isShown(*app, u"website-help-page"_s));
+                problems += walkPage(*app, at + u"help"_s);
+            }
+        }
+        qInfo() << "walked in" << timer.elapsed() << "ms";
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
+        app->window()->close();
+    }
+
+    // The Short sheet, Find alternative and the beat editor in the window: Tab goes round each sheet's own
+    // controls, ringed; with nothing typed or changed Escape closes at once; with a direction, a hint or a
+    // moved beat it asks, Escape on the question keeps what was typed, and Discard closes.
+    void escapeAsksBeforeTheSheetsLoseWhatWasTypedKeyboard()
+    {
+        auto app = signedIn();
+        QVERIFY(app && test::isShown(*app, u"website-home"_s));
+        QStringList problems;
+        const auto asksThenDiscards = [&](const QString &shownName) {
+            press(*app, Qt::Key_Escape);
+            QTRY_VERIFY(test::isShown(*app, u"discard-changes-keep-editing"_s));
+            QVERIFY(test::isShown(*app, shownName));
+            press(*app, Qt::Key_Escape); // the question goes, the sheet stays
+            QTRY_VERIFY(!test::isShown(*app, u"discard-changes-keep-editing"_s));
+            QTest::qWait(50);
+            QVERIFY(test::isShown(*app, shownName));
+            press(*app, Qt::Key_Escape);
+            QTRY_VERIFY(test::isShown(*app, u"discard-changes-discard"_s));
+            QVERIFY(test::clickOn(*app, u"discard-changes-discard"_s));
+            QTRY_VERIFY(!test::isShown(*app, shownName));
+        };
+
+        // The Short sheet over the compose stage's hook clips.
+        QVERIFY(showStage(*app, AudioWorkspaceStage::compose));
+        if (!test::isShown(*app, u"audio-studio-advanced-shorts"_s))
+            QVERIFY(test::clickWhenReady(*app, u"audio-studio-fine-tuning-toggle"_s).isEmpty());
+        QVERIFY(test::clickWhenReady(*app, u"audio-studio-advanced-shorts"_s).isEmpty());
+        const auto moment = [&] {
+            return firstShownStartingWith(app->window()->contentItem(), u"audio-short-candidate-"_s);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(moment() || test::canClick(*app, u"audio-studio-generate-shorts"_s), 15000);
+        if (!moment())
+            QVERIFY(test::clickOn(*app, u"audio-studio-generate-shorts"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(moment() && test::canClick(*app, moment()->objectName()), 30000);
+        const QString candidate = moment()->objectName();
+        const auto openShort = [&] {
+            QVERIFY(test::clickOn(*app, candidate));
+            QTRY_VERIFY(test::isShown(*app, u"audio-short-direction"_s));
+        };
+        openShort();
+        problems +=
+            walkTab(*app, u"Short sheet"_s, popupHolding(test::windowItem(*app, u"audio-short-sheet"_s)));
+        press(*app, Qt::Key_Escape);
+        QTRY_VERIFY(!test::isShown(*app, u"audio-short-sheet"_s));
+        QVERIFY(!test::isShown(*app, u"discard-changes-discard"_s));
+        openShort();
+        QVERIFY(test::typeInto(*app, u"audio-short-direction"_s, u"calm"_s));
+        asksThenDiscards(u"audio-short-sheet"_s);
+
+        // Find alternative for the version's first beat.
+        QVERIFY(showStage(*app, AudioWorkspaceStage::scripts));
+        const auto openAlternative = [&] {
+            QVERIFY(test::clickWhenReady(*app, u"audio-story-quote-replace-0"_s).isEmpty());
+            QTRY_VERIFY(test::isShown(*app, u"audio-story-alternative-hint"_s));
+        };
+        openAlternative();
+        problems += walkTab(*app, u"Find alternative"_s,
+                            popupHolding(test::windowItem(*app, u"audio-story-alternative-hint"_s)));
+        press(*app, Qt::Key_Escape);
+        QTRY_VERIFY(!test::isShown(*app, u"audio-story-alternative-hint"_s));
+        openAlternative();
+        QVERIFY(test::typeInto(*app, u"audio-story-alternative-hint"_s, u"warmer"_s));
+        asksThenDiscards(u"audio-story-alternative-hint"_s);
+
+        // The beat editor with a beat moved down.
+        QVERIFY(test::clickWhenReady(*app, u"audio-story-edit"_s).isEmpty());
+        QTRY_VERIFY(test::isShown(*app, u"audio-story-beat-editor"_s));
+        press(*app, Qt::Key_Escape);
+        QTRY_VERIFY(!test::isShown(*app, u"audio-story-beat-editor"_s));
+        QVERIFY(test::clickWhenReady(*app, u"audio-story-edit"_s).isEmpty());
+        QTRY_VERIFY(test::isShown(*app, u"audio-story-beat-editor"_s));
+        QQuickItem *down = nullptr;
+        QTRY_VERIFY((down = firstShownStartingWith(test::windowItem(*app, u"audio-story-beat-editor"_s),
+                                                   u"audio-story-beat-down-"_s)));
+        QVERIFY(test::clickOn(*app, down->objectName()));
+        QTRY_VERIFY(test::canClick(*app, u"audio-story-edit-save"_s));
+        asksThenDiscards(u"audio-story-beat-editor"_s);
+
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
+        app->window()->close();
+    }
+
     // A project created from its dialog at the keyboard: the dialog goes with its field, and the field's
     // ring goes with it; Tab then carries on in the workspace.
     void theCreatedProjectsDialogTakesItsRingAlongKeyboard()
@@ -229,10 +503,16 @@ private Q_SLOTS:
         QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
         projectID_ = cloud_->createProject(cloud_->accessToken(), u"Anna and Tom"_s);
         QVERIFY(!projectID_.isEmpty());
+        storyProjectID_ = test::createTranscribedProject(*cloud_, u"Harbour interview"_s);
+        QVERIFY(!storyProjectID_.isEmpty());
+        folders_.add(storyProjectID_);
+        storyID_ = test::generateVersionOf(*cloud_, storyProjectID_).toLower();
+        QVERIFY(!storyID_.isEmpty());
     }
 
     void cleanupTestCase()
     {
+        folders_.removeAll();
         cloud_.reset();
         environment_.restore();
     }

@@ -74,19 +74,10 @@ class AppNewUserDevCloudTest : public test::QmlTestCase
         const QString project = test::createTranscribedProject(*cloud_, title);
         if (project.isEmpty())
             return {};
-        const QString file = audioFile(project);
+        const QString file = test::audioFileOf(*cloud_, project);
         if (file.isEmpty() || cloud_->approveGenerationInputs(cloud_->accessToken(), project, file).isEmpty())
             return {};
         return project;
-    }
-
-    QString audioFile(const QString &project)
-    {
-        test::SyncHttpClient http(cloud_->sslConfiguration());
-        http.setBearerToken(cloud_->accessToken());
-        return http.get(cloud_->url(u"/projects/%1/current-materials"_s.arg(project)))
-            .object()[u"audio"_s][u"file_id"_s]
-            .toString();
     }
 
     // Puts every quote of the project's audio into its first version, so that no other is left;
@@ -95,7 +86,7 @@ class AppNewUserDevCloudTest : public test::QmlTestCase
     {
         test::SyncHttpClient http(cloud_->sslConfiguration());
         http.setBearerToken(cloud_->accessToken());
-        const QString file = audioFile(project);
+        const QString file = test::audioFileOf(*cloud_, project);
         const QString files = u"/projects/%1/files/%2"_s.arg(project, file);
         // A new project holds no version: one is generated as another client would.
         const QString story = cloud_->generateStory(cloud_->accessToken(), project, file);
@@ -148,7 +139,7 @@ class AppNewUserDevCloudTest : public test::QmlTestCase
     RoadStepFailure openProject(TavlinApp &app, const QString &project)
     {
         const QUuid id = QUuid::fromString(project);
-        const QUuid file = QUuid::fromString(audioFile(project));
+        const QUuid file = QUuid::fromString(test::audioFileOf(*cloud_, project));
         app.rootView().openWebsiteProject(id);
         // A project's workspace begins anew, on its files stage, once its own audio is known.
         return test::waitForStep(

@@ -197,16 +197,13 @@ private Q_SLOTS:
     {
         const QString project = transcribedProject(u"Alternatives"_s);
         QVERIFY(!project.isEmpty());
+        const QString mainStory = test::generateVersionOf(*cloud_, project);
+        QVERIFY(!mainStory.isEmpty());
         auto app = signedIn();
         QVERIFY(app);
         QVERIFY(openStage(*app, project, AudioWorkspaceStage::scripts));
         QTRY_VERIFY_WITH_TIMEOUT(app->model().audioStoriesState().kind == AudioStoriesState::Kind::loaded,
                                  roadStepBound);
-        QString mainStory;
-        for (const AudioStorySummary &story : app->model().audioStoriesState().stories)
-            if (story.title == u"Main story"_s)
-                mainStory = story.id.toString(QUuid::WithoutBraces);
-        QVERIFY(!mainStory.isEmpty());
         QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-versions-story-"_s + mainStory));
         QList<QQuickItem *> replaces;
         QTRY_VERIFY_WITH_TIMEOUT((replaces = shownItems(
@@ -336,14 +333,14 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"timeline-import-empty-choose"_s), roadStepBound);
         for (const TavlinTheme theme : {TavlinTheme::light, TavlinTheme::dark}) {
             app->rootView().presentationSettings()->setTheme(theme);
-            QTest::qWait(100);
-            QQuickItem *button = test::windowItem(*app, u"timeline-import-empty-choose"_s);
-            const QColor title = qvariant_cast<QQuickItem *>(button->property("contentItem"))
-                                     ->property("color")
-                                     .value<QColor>();
-            const QColor fill = qvariant_cast<QQuickItem *>(button->property("background"))
-                                    ->property("color")
-                                    .value<QColor>();
+            QQuickItem *button = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((button = test::windowItem(*app, u"timeline-import-empty-choose"_s)),
+                                     roadStepBound);
+            auto *content = qvariant_cast<QQuickItem *>(button->property("contentItem"));
+            auto *background = qvariant_cast<QQuickItem *>(button->property("background"));
+            QVERIFY(content && background);
+            const QColor title = content->property("color").value<QColor>();
+            const QColor fill = background->property("color").value<QColor>();
             QVERIFY2(contrastRatio(title, fill) >= minimumTextContrast,
                      qPrintable(rawValue(theme) + u": "_s + title.name() + u" on "_s + fill.name() +
                                 u" reads at "_s + QString::number(contrastRatio(title, fill), 'f', 2)));

@@ -1,5 +1,4 @@
 #include "../integration/DevCloudProcess.h"
-#include "../integration/SyncHttpClient.h"
 #include "AppRoadSteps.h"
 #include "AppWindowHarness.h"
 #include "content/FCPXMLStructureValidator.h"
@@ -12,8 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -226,18 +223,6 @@ class AppRoadStoryDevCloudTest : public test::QmlTestCase
     test::ScopedEnvironment environment_; // put back as it was after the run
     std::optional<test::SpokenInterview> interview_;
     test::ProjectFolders projectFolders_;
-
-    // The audio file of a project, as the service lists it.
-    QString audioFileOf(const QString &projectID)
-    {
-        test::SyncHttpClient http(cloud_->sslConfiguration());
-        http.setBearerToken(cloud_->accessToken());
-        for (const auto &file : http.get(cloud_->url(u"/projects/%1/files"_s.arg(projectID))).array()) {
-            if (file[u"content_type"_s].toString().startsWith(u"audio/"_s))
-                return file[u"id"_s].toString();
-        }
-        return {};
-    }
 
     // The scripts stage from the stage picker, its versions listed in the rail.
     RoadStepFailure openVersionsStage(TavlinApp &app, const QStringList &titles)
@@ -597,10 +582,7 @@ private Q_SLOTS:
         // A new project holds no version of its own: one is generated for it, as another client
         // would, and the road starts from it as the project holds it.
         // A short one, so the interview keeps quotes for an alternative and a discovered quote.
-        QVERIFY(!cloud_
-                     ->generateStory(cloud_->accessToken(), projectID, audioFileOf(projectID),
-                                     {{u"target_seconds"_s, 7}})
-                     .isEmpty());
+        QVERIFY(!test::generateVersionOf(*cloud_, projectID, {{u"target_seconds"_s, 7}}).isEmpty());
         {
             auto app = test::startShown(test::localRunLaunch(*cloud_, true, u".road-story-test"_s));
             auto signOut = qScopeGuard([&] { QCoro::waitFor(app->model().signOut()); });

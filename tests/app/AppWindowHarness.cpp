@@ -1,6 +1,7 @@
 #include "AppWindowHarness.h"
 
 #include "../integration/DevCloudProcess.h"
+#include "../integration/SyncHttpClient.h"
 #include "api/NetworkSession.h"
 #include "api/URLSessionTransport.h"
 #include "media/PrivateFiles.h"
@@ -62,6 +63,21 @@ QString createTranscribedProject(DevCloudProcess &cloud, const QString &title)
     if (file.isEmpty() || !cloud.waitForProcessing(token, project, file))
         return {};
     return project;
+}
+
+QString audioFileOf(DevCloudProcess &cloud, const QString &projectID)
+{
+    SyncHttpClient http(cloud.sslConfiguration());
+    http.setBearerToken(cloud.accessToken());
+    return http.get(cloud.url(u"/projects/%1/current-materials"_s.arg(projectID)))
+        .object()[u"audio"_s][u"file_id"_s]
+        .toString();
+}
+
+QString generateVersionOf(DevCloudProcess &cloud, const QString &projectID, const QJsonObject &changes)
+{
+    const QString file = audioFileOf(cloud, projectID);
+    return file.isEmpty() ? QString() : cloud.generateStory(cloud.accessToken(), projectID, file, changes);
 }
 
 bool ProjectFolders::add(const QString &projectID)

@@ -5,6 +5,7 @@
 #include "app/TavlinApp.h"
 #include "support/SpokenInterview.h"
 
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,13 @@ std::unique_ptr<TavlinApp> launchApp(AppLaunch launch);
 // A project of the stand-in's account whose uploaded audio the service has transcribed; its
 // identifier, empty when the service refused a step.
 QString createTranscribedProject(DevCloudProcess &cloud, const QString &title);
+
+// The audio file of a project as its current materials name it; empty when there is none.
+QString audioFileOf(DevCloudProcess &cloud, const QString &projectID);
+
+// A version of the project's audio generated as another client would (a new project holds none);
+// its identifier, empty when the service refused.
+QString generateVersionOf(DevCloudProcess &cloud, const QString &projectID, const QJsonObject &changes = {});
 
 // The folders that a normal run (stores where the application keeps them) leaves for the projects
 // it opened, removed by removeAll() or at the end of the object.

@@ -1,12 +1,16 @@
 #include "../integration/DevCloudProcess.h"
+#include "AppRoadSteps.h"
 #include "AppWindowHarness.h"
 #include "app/TavlinApp.h"
+#include "content/AudioWorkspaceStage.h"
 #include "support/QmlWarningGuard.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TestRegistry.h"
+#include "ui/common/KeyboardFocusController.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/shell/ContentView.h"
 #include "ui/shell/MainWindow.h"
+#include "ui/workspace/AudioWorkspaceRouteController.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -33,6 +37,58 @@ QString describe(const QRectF &frame)
     return u"%1,%2 %3x%4"_s.arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
 }
 
+// What keeps the named control of an open sheet from being used in the window: missing, hidden, or not
+// whole inside the window; empty when nothing does.
+QString unreachable(TavlinApp &app, const QString &name)
+{
+    QQuickItem *item = test::windowItem(app, name);
+    if (!item || !item->isVisible())
+        return name + u" is not shown"_s;
+    const QRectF inside(QPointF(0, 0), QSizeF(app.window()->size()));
+    const QRectF frame = frameInWindow(item);
+    const QRectF shown = visibleFrameInWindow(item);
+    if (!inside.adjusted(-0.5, -0.5, 0.5, 0.5).contains(frame) || shown.width() < frame.width() - 1 ||
+        shown.height() < frame.height() - 1)
+        return name + u" lies at "_s + describe(frame) + u", shown "_s + describe(shown);
+    return {};
+}
+
+// Tab pressed round the open sheet until a stop comes round again: the stops that were not whole in the
+// window (after the sheet scrolled them into view) or lay outside the sheet.
+QStringList tabRound(TavlinApp &app, QQuickItem *sheet)
+{
+    QStringList problems;
+    QSet<QQuickItem *> seen;
+    for (int step = 0; step < 30; ++step) {
+        QTest::keyClick(app.window(), Qt::Key_Tab);
+        QQuickItem *focused = nullptr;
+        QString problem;
+        (void)QTest::qWaitFor(
+            [&] {
+                focused = app.window()->activeFocusItem();
+                if (!focused || !sheet->isAncestorOf(focused)) {
+                    problem = u"Tab left the sheet"_s;
+                    return false;
+                }
+                const QRectF frame = frameInWindow(focused);
+                const QRectF shown = visibleFrameInWindow(focused);
+                problem = shown.height() < std::min<qreal>(frame.height(), 60) - 1 ||
+                                  shown.width() < frame.width() - 1
+                              ? focused->objectName() + u" at "_s + describe(frame) + u", shown "_s +
+                                    describe(shown)
+                              : QString();
+                return problem.isEmpty();
+            },
+            300);
+        if (focused && seen.contains(focused))
+            break;
+        seen.insert(focused);
+        if (!problem.isEmpty())
+            problems.append(problem);
+    }
+    return problems;
+}
+
 } // namespace
 
 // The window on a 1920 by 1200 screen, at the scale CTest gives (once at 1x, once at 2x, where the screen
@@ -46,6 +102,29 @@ class AppWindowScaleDevCloudTest : public test::QmlTestCase
     QTemporaryDir temporary_;
     test::ScopedEnvironment environment_;
     QString projectID_;
+    // A project whose audio is transcribed, with one generated version.
+    QString storyProjectID_;
+    QString storyID_;
+    test::ProjectFolders folders_;
+
+    // Launched and shown in the locale, signed in, asked for the smallest size it takes; none on failure.
+    std::unique_ptr<TavlinApp> signedInAtTheSmallestSize(const QString &locale)
+    {
+        auto app = test::launchApp(test::debugLaunch(*cloud_));
+        QString error;
+        if (!app->showWindow(&error) || !QTest::qWaitForWindowExposed(app->window()) ||
+            !QTest::qWaitFor([&] { return app->model().didStart(); }, 20000)) {
+            qWarning().noquote() << "the window did not start:" << error;
+            return nullptr;
+        }
+        ContentView &root = app->rootView();
+        root.presentationSettings()->assignLocaleRawValue(locale);
+        QCoro::waitFor(app->model().signIn(cloud_->email(), cloud_->password()));
+        if (!QTest::qWaitFor([&] { return root.isSignedIn(); }, 5000))
+            return nullptr;
+        app->window()->resize(app->window()->minimumSize());
+        return app;
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -57,10 +136,16 @@ private Q_SLOTS:
         projectID_ = cloud_->createProject(cloud_->accessToken(),
                                            u"Интервью с Анной и Томом на причале, день второй"_s);
         QVERIFY(!projectID_.isEmpty());
+        storyProjectID_ = test::createTranscribedProject(*cloud_, u"Harbour interview"_s);
+        QVERIFY(!storyProjectID_.isEmpty());
+        folders_.add(storyProjectID_);
+        storyID_ = test::generateVersionOf(*cloud_, storyProjectID_).toLower();
+        QVERIFY(!storyID_.isEmpty());
     }
 
     void cleanupTestCase()
     {
+        folders_.removeAll();
         cloud_.reset();
         environment_.restore();
     }
@@ -97,17 +182,10 @@ private Q_SLOTS:
     void theProjectHeaderKeepsItsActionsInViewScale()
     {
         QFETCH(QString, locale);
-        auto app = test::launchApp(test::debugLaunch(*cloud_));
-        QString error;
-        QVERIFY2(app->showWindow(&error), qPrintable(error));
-        QVERIFY(QTest::qWaitForWindowExposed(app->window()));
-        QTRY_VERIFY_WITH_TIMEOUT(app->model().didStart(), 20000);
+        auto app = signedInAtTheSmallestSize(locale);
+        QVERIFY(app);
         ContentView &root = app->rootView();
-        root.presentationSettings()->assignLocaleRawValue(locale);
-        QCoro::waitFor(app->model().signIn(cloud_->email(), cloud_->password()));
-        QTRY_VERIFY(root.isSignedIn());
         QQuickWindow *window = app->window();
-        window->resize(window->minimumSize());
         root.openWebsiteProject(QUuid::fromString(projectID_));
         QTRY_VERIFY(root.isRouteProjectResolved());
         QTRY_VERIFY(test::isShown(*app, u"audio-project-options"_s));
@@ -132,6 +210,82 @@ private Q_SLOTS:
         QTRY_VERIFY(test::isShown(*app, u"audio-project-options-menu"_s));
         const QRectF menu = frameInWindow(test::windowItem(*app, u"audio-project-options-menu"_s));
         QVERIFY2(inside.contains(menu), qPrintable(describe(menu)));
+        window->close();
+    }
+
+    // At the smallest size the window takes, the quote sheet (with its longest quote chosen) and the
+    // analysis sheet lie inside the window: their buttons whole, every stop of Tab shown whole, the chosen
+    // quote's context readable above the buttons once scrolled to its end.
+    void theQuoteSheetsKeepTheirActionsInViewScale()
+    {
+        auto app = signedInAtTheSmallestSize(u"en"_s);
+        QVERIFY(app);
+        ContentView &root = app->rootView();
+        QQuickWindow *window = app->window();
+        QTRY_COMPARE(window->size(), window->minimumSize());
+        root.openWebsiteProject(QUuid::fromString(storyProjectID_));
+        QTRY_VERIFY_WITH_TIMEOUT(root.isRouteProjectResolved(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(root.audioWorkspaceSnapshot().audioFileID.has_value(), 15000);
+        root.workspaceRoute()->selectExplicitly(AudioWorkspaceStage::scripts);
+        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-versions-loaded"_s), 15000);
+        const test::RoadStepFailure chosen =
+            test::clickWhenReady(*app, u"audio-versions-story-"_s + storyID_);
+        QVERIFY2(chosen.isEmpty(), qPrintable(chosen));
+        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-versions-beats"_s), 15000);
+
+        QVERIFY(test::clickOn(*app, u"audio-story-quote-append"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-story-quote-results"_s), 15000);
+        QQuickItem *results = test::windowItem(*app, u"audio-story-quote-results"_s);
+        QTRY_VERIFY(results->property("count").toInt() > 0);
+        // The longest quote, whose context is the tallest, chosen with the mouse.
+        QQuickItem *longest = nullptr;
+        const auto textOf = [](QQuickItem *row) {
+            return row->property("modelData").toMap().value(u"text"_s).toString();
+        };
+        QQuickItem *rows = results->property("contentItem").value<QQuickItem *>();
+        QVERIFY(rows);
+        for (QQuickItem *row : rows->childItems())
+            if (!row->objectName().isEmpty() && (!longest || textOf(row).size() > textOf(longest).size()))
+                longest = row;
+        QVERIFY(longest);
+        QVERIFY(test::clickOn(*app, longest->objectName()));
+        QTRY_VERIFY(test::isShown(*app, u"audio-story-quote-context"_s));
+        QTest::qWait(100); // the sheet's layout settles
+        QStringList problems;
+        for (const QString &name : {u"audio-story-quote-cancel"_s, u"audio-story-quote-commit"_s})
+            if (const QString problem = unreachable(*app, name); !problem.isEmpty())
+                problems.append(problem);
+        QQuickItem *sheet = test::windowItem(*app, u"audio-story-quote-cancel"_s)->parentItem();
+        while (sheet && !sheet->inherits("QQuickPopupItem"))
+            sheet = sheet->parentItem();
+        QVERIFY(sheet);
+        QQuickItem *context = test::windowItem(*app, u"audio-story-quote-context"_s);
+        for (QQuickItem *above = context->parentItem(); above && above != sheet; above = above->parentItem())
+            if (above->inherits("QQuickFlickable") && !above->inherits("QQuickListView"))
+                above->setProperty("contentY", std::max<qreal>(0, above->property("contentHeight").toReal() -
+                                                                      above->height()));
+        const qreal buttonsTop = frameInWindow(test::windowItem(*app, u"audio-story-quote-cancel"_s)).top();
+        if (!QTest::qWaitFor([&] { return frameInWindow(context).bottom() <= buttonsTop; }, 1000))
+            problems.append(u"the quote's context ends at %1, under the buttons from %2"_s
+                                .arg(frameInWindow(context).bottom())
+                                .arg(buttonsTop));
+        problems += tabRound(*app, sheet);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
+        QVERIFY(test::clickOn(*app, u"audio-story-quote-cancel"_s));
+        QTRY_VERIFY(!test::isShown(*app, u"audio-story-quote-results"_s));
+
+        QVERIFY(test::clickOn(*app, u"audio-story-analysis-open"_s));
+        QTRY_VERIFY(test::isShown(*app, u"audio-story-analysis-sheet"_s));
+        QTest::qWait(100);
+        const QRectF inside(QPointF(0, 0), QSizeF(window->size()));
+        QQuickItem *analysis = test::windowItem(*app, u"audio-story-analysis-sheet"_s)->parentItem();
+        QVERIFY2(inside.contains(frameInWindow(analysis)), qPrintable(describe(frameInWindow(analysis))));
+        const QString close = unreachable(*app, u"audio-story-analysis-close"_s);
+        QVERIFY2(close.isEmpty(), qPrintable(close));
+        const QStringList analysisProblems = tabRound(*app, analysis);
+        QVERIFY2(analysisProblems.isEmpty(), qPrintable(analysisProblems.join(u"\n"_s)));
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!test::isShown(*app, u"audio-story-analysis-sheet"_s));
         window->close();
     }
 };

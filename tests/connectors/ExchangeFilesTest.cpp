@@ -106,6 +106,9 @@ private slots:
         QTest::newRow("folder") << "folder";
         QTest::newRow("named pipe") << "fifo";
         QTest::newRow("name leaving the folder") << "path";
+        QTest::newRow("writable by the group") << "group";
+        QTest::newRow("writable by others") << "others";
+        QTest::newRow("another user's") << "owner";
     }
 
     void refusedEntries()
@@ -126,6 +129,16 @@ private slots:
             QVERIFY(QDir().mkdir(target));
         } else if (kind == "fifo") {
             QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+        } else if (kind == "group" || kind == "others" || kind == "owner") {
+            writeFile(target, valid);
+            const QByteArray encoded = QFile::encodeName(target);
+            if (kind == "owner") {
+                if (::geteuid() != 0)
+                    QSKIP("needs to give the file away");
+                QCOMPARE(::chown(encoded.constData(), 65534, 65534), 0);
+            } else {
+                QCOMPARE(::chmod(encoded.constData(), kind == "group" ? 0620 : 0602), 0);
+            }
         } else if (kind == "path") {
             writeFile(m_folder + "/inner.json", valid);
             QVERIFY(QDir().mkdir(m_folder + "/sub"));
@@ -253,6 +266,18 @@ private slots:
         QVERIFY(QFile::link(m_folder + "/jobs", m_folder + "/jobs-link"));
         QVERIFY(openExchangeFolderAt(m_directory.get(), u"jobs"));
         QVERIFY(!openExchangeFolderAt(m_directory.get(), u"jobs-link"));
+
+        // A folder someone else can write to, or someone else's, is not the exchange's.
+        const QByteArray jobs = QFile::encodeName(m_folder + "/jobs");
+        QCOMPARE(::chmod(jobs.constData(), 0770), 0);
+        QVERIFY(!openExchangeFolderAt(m_directory.get(), u"jobs"));
+        QCOMPARE(openExchangeFolder(m_folder + "/jobs").error(), LocalConnectorError::invalidFile);
+        QCOMPARE(::chmod(jobs.constData(), 0755), 0);
+        QVERIFY(openExchangeFolderAt(m_directory.get(), u"jobs"));
+        if (::geteuid() == 0) {
+            QCOMPARE(::chown(jobs.constData(), 65534, 65534), 0);
+            QVERIFY(!openExchangeFolderAt(m_directory.get(), u"jobs"));
+        }
     }
 
     void payloadScreen_data()

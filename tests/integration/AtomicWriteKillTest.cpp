@@ -1,6 +1,7 @@
 #include "connectors/ConnectorJobMaintenance.h"
 #include "connectors/ExchangeFiles.h"
 #include "connectors/ExchangeLayout.h"
+#include "content/TimelineDelivery.h"
 #include "media/PrivateFiles.h"
 
 #include "support/TestRegistry.h"
@@ -26,7 +27,7 @@ using namespace tavlin;
 
 namespace {
 
-enum class Writer { privateFiles, exchange };
+enum class Writer { privateFiles, exchange, timelineExport };
 
 constexpr int rounds = 300;
 constexpr qsizetype bodyBytes = 256 * 1024;
@@ -103,6 +104,7 @@ private Q_SLOTS:
         QTest::addColumn<Writer>("writer");
         QTest::newRow("private files") << Writer::privateFiles;
         QTest::newRow("exchange") << Writer::exchange;
+        QTest::newRow("timeline export") << Writer::timelineExport;
     }
 
     void killedWritersLeaveWholeFilesAndNoTemporaries()
@@ -116,6 +118,8 @@ private Q_SLOTS:
         // The files each writer replaces.
         const QStringList targets = writer == Writer::privateFiles
                                         ? QStringList{folder + QStringLiteral("/media-bookmarks.plist")}
+                                    : writer == Writer::timelineExport
+                                        ? QStringList{folder + QStringLiteral("/Interview story.fcpxml")}
                                         : QStringList{jobFolder + QStringLiteral("/request.json"),
                                                       folder + QStringLiteral("/ui.json")};
 
@@ -127,6 +131,8 @@ private Q_SLOTS:
             jobFolder.section(u'/', 0, -2) + QStringLiteral("/.") + newUUID() + QStringLiteral(".tmp"),
             jobFolder + QStringLiteral("/.") + newUUID() + QStringLiteral(".part"),
             folder + QStringLiteral("/ui-draft.tmp"),
+            folder + QStringLiteral("/.tavlin-export-draft.tmp"),
+            folder + QStringLiteral("/.tavlin-export-") + newUUID() + QStringLiteral(".part"),
         };
         for (const QString &path : foreign)
             plant(path);
@@ -143,6 +149,8 @@ private Q_SLOTS:
                     const QByteArray bytes = version(n);
                     if (writer == Writer::privateFiles) {
                         (void)writePrivateFileAtomically(bytes, targets[0], folder);
+                    } else if (writer == Writer::timelineExport) {
+                        (void)replaceFileDurably(bytes, targets[0], folder, {});
                     } else {
                         (void)writeFileAtomically(job, ExchangeLayout::requestFile, bytes);
                         (void)writePresenceFileAtomically(fd, ExchangeLayout::presentationFile,
@@ -170,6 +178,10 @@ private Q_SLOTS:
             }
         }
 
+        // The panel's heartbeat writer, killed too, leaves its own kind in the exchange's root.
+        if (writer == Writer::exchange)
+            plant(folder + QStringLiteral("/.") + newUUID().toLower() + QStringLiteral(".part"));
+
         // A crash long ago, so that every temporary counts as stale; then one young temporary of
         // a writer that may still be at work.
         qsizetype leftovers = 0;
@@ -181,12 +193,16 @@ private Q_SLOTS:
         const QString young =
             writer == Writer::privateFiles
                 ? folder + QStringLiteral("/.media-bookmarks-") + newUUID() + QStringLiteral(".tmp")
+            : writer == Writer::timelineExport
+                ? folder + QStringLiteral("/.tavlin-export-") + newUUID().toUpper() + QStringLiteral(".tmp")
                 : jobFolder + QStringLiteral("/.") + newUUID().toLower() + QStringLiteral(".tmp");
         plant(young);
 
         // The next open.
         if (writer == Writer::privateFiles) {
             QVERIFY(readPrivateFile(targets[0], std::nullopt).has_value());
+        } else if (writer == Writer::timelineExport) {
+            QVERIFY(replaceFileDurably(version(next), targets[0], folder, {}));
         } else {
             const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             QVERIFY(fd >= 0);

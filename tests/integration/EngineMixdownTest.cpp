@@ -12,6 +12,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstring>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <vector>
 
@@ -448,7 +449,7 @@ private Q_SLOTS:
         QCOMPARE(engine.reply(4).value(QStringLiteral("type")).toString(), QStringLiteral("result"));
     }
 
-    // A partial file of the same output belongs to another writer: it is neither taken over nor
+    // A partial file of the same output whose lock another writer holds is neither taken over nor
     // removed.
     void refusesAnOutputThatIsBeingWritten()
     {
@@ -456,15 +457,33 @@ private Q_SLOTS:
         QFile other(partial);
         QVERIFY(other.open(QIODevice::WriteOnly));
         QCOMPARE(other.write("other"), 5);
-        other.close();
+        QVERIFY(other.flush());
+        QCOMPARE(::flock(other.handle(), LOCK_EX | LOCK_NB), 0);
         Engine engine;
         engine.send(command(8, QStringLiteral("audio.mixdown"),
                             mixdown(path(QStringLiteral("out/busy.m4a")), {clip(m_mono, 0, 0, 500)})));
         const QJsonObject reply = engine.reply(8);
         QCOMPARE(code(reply), QStringLiteral("output-unwritable"));
         QCOMPARE(leftovers(path(QStringLiteral("out"))), QStringList{QStringLiteral(".busy.m4a.partial")});
+        other.close();
         QVERIFY(other.open(QIODevice::ReadOnly));
         QCOMPARE(other.readAll(), QByteArray("other"));
+    }
+
+    // The partial a killed engine left holds no lock: the next run for that output takes it over,
+    // and the mix ends in place with nothing left beside it.
+    void takesOverTheUnlockedPartialOfAKilledEngine()
+    {
+        QFile left(path(QStringLiteral("out/.again.m4a.partial")));
+        QVERIFY(left.open(QIODevice::WriteOnly));
+        QCOMPARE(left.write(QByteArray(100000, 'x')), 100000);
+        left.close();
+        const QString output = path(QStringLiteral("out/again.m4a"));
+        Engine engine;
+        engine.send(command(9, QStringLiteral("audio.mixdown"), mixdown(output, {clip(m_mono, 0, 0, 500)})));
+        QCOMPARE(engine.reply(9).value(QStringLiteral("type")).toString(), QStringLiteral("result"));
+        QCOMPARE(leftovers(path(QStringLiteral("out"))), QStringList{QStringLiteral("again.m4a")});
+        QVERIFY(!decode(output).empty());
     }
 
     void failedWriteLeavesNothing()

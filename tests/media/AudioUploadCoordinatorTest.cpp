@@ -310,7 +310,9 @@ private Q_SLOTS:
         const Outcome processing = AudioUploadConfirmation{fileID, QStringLiteral("processing")};
         const Outcome rateLimited = std::unexpected(APICallError(APIError::rateLimited));
         const Outcome transport = std::unexpected(APICallError(APIError::transport));
-        const Outcome refused = std::unexpected(APICallError(APIError::httpStatus(500)));
+        const Outcome refused = std::unexpected(APICallError(APIError::httpStatus(422)));
+        const Outcome serverFault = std::unexpected(APICallError(APIError::httpStatus(500)));
+        const Outcome unavailable = std::unexpected(APICallError(APIError::httpStatus(503)));
         QTest::addColumn<ConfirmationOutcomes>("replies");
         QTest::addColumn<bool>("confirmed");
         QTest::addColumn<int>("calls");
@@ -319,6 +321,9 @@ private Q_SLOTS:
             << QList<Outcome>{rateLimited, rateLimited, processing} << true << 3 << QList<qint64>{1, 2};
         QTest::newRow("transport three times")
             << QList<Outcome>{transport, transport, transport} << false << 3 << QList<qint64>{1, 2};
+        // A confirmation is idempotent: one the service failed on is sent again.
+        QTest::newRow("server faults")
+            << QList<Outcome>{serverFault, unavailable, processing} << true << 3 << QList<qint64>{1, 2};
         QTest::newRow("other status not retried") << QList<Outcome>{refused} << false << 1 << QList<qint64>{};
         QTest::newRow("Processing in capitals")
             << QList<Outcome>{Outcome(AudioUploadConfirmation{fileID, QStringLiteral("Processing")})} << false

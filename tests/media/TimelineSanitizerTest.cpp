@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -258,9 +259,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("identities");
         QTest::newRow("secure web address stays")
             << xmeml("<pathurl>https://media.example.com/a.mov</pathurl>") << u"Web.xml"_s << Outcome() << 0;
-        QTest::newRow("file URL with a query is left and refused")
-            << xmeml("<pathurl>file:///Users/ed/a.mov?v=1</pathurl>") << u"Query.xml"_s
-            << Outcome(TimelineSanitizerError::residualLocalLocator) << 0;
+        QTest::newRow("file URL with a query is replaced too")
+            << xmeml("<pathurl>file:///Users/ed/a.mov?v=1</pathurl>") << u"Query.xml"_s << Outcome() << 1;
         QTest::newRow("Windows drive path") << xmeml("<pathurl>file://localhost/D%3a/media/a.mov</pathurl>")
                                             << u"Drive.xml"_s << Outcome() << 1;
         QTest::newRow("note naming a local file goes")
@@ -305,6 +305,84 @@ private Q_SLOTS:
             QVERIFY2(!result->xml.contains(trace), trace);
         if (document.contains("https://"))
             QVERIFY(result->xml.contains("<pathurl>https://media.example.com/a.mov</pathurl>"));
+    }
+
+    void relativeAndOtherLocatorsAreReplaced_data()
+    {
+        QTest::addColumn<QByteArray>("reference");
+        QTest::addColumn<bool>("inXMEML");
+        QTest::addColumn<bool>("asBundle");
+        QTest::addColumn<QString>("locator"); // "@" stands for the document's folder
+        struct Row
+        {
+            const char *name;
+            QByteArray reference;
+            QString locator;
+        };
+        const Row rows[] = {
+            {"parent folders", "../../../home/alice/Videos/interview-with-bob.mov",
+             u"@/../../../home/alice/Videos/interview-with-bob.mov"_s},
+            {"backslashes", "..\\..\\Users\\alice\\clip.mov", u"@/../../Users/alice/clip.mov"_s},
+            {"percent-encoded", "..%2F..%2Fhome%2Falice%2Fclip.mov", u"@/../../home/alice/clip.mov"_s},
+            {"percent-encoded, mixed case", "..%2f..%2FHome%2fAlice%2FClip.MOV",
+             u"@/../../Home/Alice/Clip.MOV"_s},
+            {"twice encoded", "..%252Falice-private%252Fclip.mov", u"@/../alice-private/clip.mov"_s},
+            {"sibling folder", "../alice-private/clip.mov", u"@/../alice-private/clip.mov"_s},
+            {"this folder", "./Media/alice clip.mov", u"@/Media/alice clip.mov"_s},
+            {"bare file name", "alice.mov", u"@/alice.mov"_s},
+            {"relative file URL", "file:alice/clip.mov", u"file:alice/clip.mov"_s},
+            {"plain web address", "http://alice.example.com/clip.mov",
+             u"http://alice.example.com/clip.mov"_s},
+            {"network share address", "smb://alice-nas/share/clip.mov", u"smb://alice-nas/share/clip.mov"_s},
+        };
+        for (const Row &row : rows) {
+            for (const bool inXMEML : {false, true}) {
+                for (const bool asBundle : {false, true}) {
+                    if (inXMEML && asBundle)
+                        continue;
+                    QTest::addRow("%s, %s", row.name,
+                                  asBundle  ? "bundle"
+                                  : inXMEML ? "XMEML"
+                                            : "FCPXML")
+                        << row.reference << inXMEML << asBundle << row.locator;
+                }
+            }
+        }
+    }
+
+    // Whatever a media reference holds, unless it is an asset identity or a secure web address,
+    // names a file of this machine to the service: it is replaced, and the path it names stays here.
+    void relativeAndOtherLocatorsAreReplaced()
+    {
+        QFETCH(QByteArray, reference);
+        QFETCH(bool, inXMEML);
+        QFETCH(bool, asBundle);
+        QFETCH(QString, locator);
+        const QByteArray document =
+            inXMEML ? xmeml("<clip><file id=\"f1\"><pathurl>" + reference + "</pathurl></file></clip>")
+                    : fcpxml("<asset id=\"r1\" src=\"" + reference +
+                             "\"><media-rep kind=\"original-media\" src=\"" + reference + "\"/></asset>");
+        const QString path = place(inXMEML    ? u"Relative.xml"_s
+                                   : asBundle ? u"Relative.fcpxmld"_s
+                                              : u"Relative.fcpxml"_s,
+                                   document, asBundle);
+        const Result result = fixedSanitizer().sanitize(path);
+        QCOMPARE(outcomeOf(result), Outcome());
+        QCOMPARE(result->locatorByAssetID.size(), 1);
+        const QString folder = asBundle ? QFileInfo(path).absoluteFilePath() : QFileInfo(path).absolutePath();
+        const QString expected =
+            locator.startsWith(u'@') ? QDir::cleanPath(folder + locator.sliced(1)) : locator;
+        QCOMPARE(*result->locatorByAssetID.cbegin(), expected);
+        QCOMPARE(identitiesIn(result->xml).size(), inXMEML ? 1 : 2);
+        QVERIFY2(!result->xml.toLower().contains("alice"), result->xml.constData());
+        QVERIFY(!result->xml.contains(reference));
+
+        // The same bytes without a document folder still leave nothing behind.
+        const auto unplaced =
+            fixedSanitizer().rewrite(document, inXMEML ? TimelineDialect::xmeml : TimelineDialect::fcpxml,
+                                     QString(), u"Relative.fcpxml"_s);
+        QCOMPARE(outcomeOf(unplaced), Outcome());
+        QVERIFY(!unplaced->xml.toLower().contains("alice"));
     }
 
     // Two spellings of one file give two raw values but one identity; the later locator wins.

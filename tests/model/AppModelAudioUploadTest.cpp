@@ -295,6 +295,10 @@ private Q_SLOTS:
                                       << int(Reason::confirmationPending) << true;
         QTest::newRow("conflict") << APIError::httpStatus(409) << int(UploadKind::paused)
                                   << int(Reason::confirmationPending) << true;
+        QTest::newRow("server fault") << APIError::httpStatus(500) << int(UploadKind::paused)
+                                      << int(Reason::confirmationPending) << true;
+        QTest::newRow("service unavailable") << APIError::httpStatus(503) << int(UploadKind::paused)
+                                             << int(Reason::confirmationPending) << true;
         QTest::newRow("invalid response") << APIError{APIError::Kind::invalidResponse}
                                           << int(UploadKind::failed) << int(Reason::serviceRejected) << false;
     }

@@ -417,10 +417,7 @@ private Q_SLOTS:
         QTest::addColumn<Guard>("guard");
         QTest::addColumn<int>("sent");
         const QString token = QStringLiteral("token");
-        QTest::newRow("transport") << Reply(std::unexpected(APICallError{APIError::transport})) << token
-                                   << false << Failure::connectionUnavailable << Guard::unavailable(projectA)
-                                   << 1;
-        QTest::newRow("status 500") << Reply(std::unexpected(APICallError{APIError::httpStatus(500)}))
+        QTest::newRow("status 422") << Reply(std::unexpected(APICallError{APIError::httpStatus(422)}))
                                     << token << false << Failure::invalidServerState
                                     << Guard::available(projectA, 7) << 1;
         QTest::newRow("validation") << Reply(std::unexpected(APICallError{APIError::validation})) << token
@@ -459,6 +456,49 @@ private Q_SLOTS:
         QCOMPARE(tokens_->removals, 0); // no session clear
         QCOMPARE(current_->calls, 0);
         QVERIFY(untouchedStories());
+    }
+
+    // A write whose reply was lost, or that the service failed on, may have been applied: the story
+    // is read again, and only a revision that moved on counts as the write's result.
+    void aLostReplyIsReadAgain_data()
+    {
+        QTest::addColumn<APIError>("error");
+        QTest::addColumn<std::optional<qint64>>("served"); // nothing: the reload fails too
+        QTest::addColumn<Result>("result");
+        QTest::addColumn<Guard>("guard");
+        const Result reloaded = AudioStoryMutationSuccess::reloaded();
+        QTest::newRow("timed out, applied")
+            << APIError::transport << std::optional<qint64>(8) << reloaded << Guard::available(projectA, 8);
+        QTest::newRow("timed out, not applied")
+            << APIError::transport << std::optional<qint64>(7)
+            << Result(std::unexpect, Failure::connectionUnavailable) << Guard::available(projectA, 7);
+        QTest::newRow("status 503, applied") << APIError::httpStatus(503) << std::optional<qint64>(8)
+                                             << reloaded << Guard::available(projectA, 8);
+        QTest::newRow("status 500, not applied")
+            << APIError::httpStatus(500) << std::optional<qint64>(7)
+            << Result(std::unexpect, Failure::invalidServerState) << Guard::available(projectA, 7);
+        QTest::newRow("timed out, still offline")
+            << APIError::transport << std::optional<qint64>()
+            << Result(std::unexpect, Failure::connectionUnavailable) << Guard::unavailable(projectA);
+    }
+    void aLostReplyIsReadAgain()
+    {
+        QFETCH(APIError, error);
+        QFETCH(std::optional<qint64>, served);
+        QFETCH(Result, result);
+        QFETCH(Guard, guard);
+        writes_->reply = std::unexpected(APICallError{error});
+        if (served)
+            serveReload(*served);
+        QCOMPARE(run(AudioStoryMutation::insertBeat(fileF, storyA, QUuid::createUuid(), 1)), result);
+        QCOMPARE(writes_->mutations.size(), 1); // never sent twice
+        QCOMPARE(current_->calls, 1);
+        QCOMPARE(model_->audioStoryRevisionGuardState(), guard);
+        QCOMPARE(model_->audioStoryMutationOwner(), std::nullopt);
+        if (served)
+            QCOMPARE(idsOf(model_->audioStoriesState()), QList<QUuid>{storyC});
+        else
+            QVERIFY(untouchedStories());
     }
 
     void anUnauthorizedReplyClearsTheSessionOnce()

@@ -126,17 +126,34 @@ void MixdownJob::start()
     // left-over of a killed engine from a file that is still being written: the engine holds a lock
     // on it for as long as it lives.
     const QByteArray partial = directory + "/." + QFile::encodeName(output.fileName()) + ".partial";
-    const int fd = ::open(partial.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        if (errno == EEXIST)
-            return fail(error("output-unwritable", QStringLiteral("the output is already being written")));
+    const auto busy = [this] {
+        fail(error("output-unwritable", QStringLiteral("the output is already being written")));
+    };
+    int fd = ::open(partial.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const bool created = fd >= 0;
+    if (fd < 0 && errno == EEXIST) {
+        // A partial nobody holds the lock of is a killed engine's: this user's own regular file is
+        // taken over, anything else is left alone.
+        fd = ::open(partial.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        struct stat found;
+        if (fd >= 0 && (::fstat(fd, &found) != 0 || !S_ISREG(found.st_mode) || found.st_uid != ::geteuid() ||
+                        found.st_nlink != 1)) {
+            ::close(fd);
+            return busy();
+        }
+        if (fd < 0)
+            return busy();
+    }
+    if (fd < 0)
         return fail(error("output-unwritable", QStringLiteral("the output's folder is not writable: %1")
                                                    .arg(QString::fromLocal8Bit(std::strerror(errno)))));
+    // Only a locked partial is this job's to write and to remove.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || (!created && ::ftruncate(fd, 0) != 0)) {
+        ::close(fd);
+        return busy();
     }
     m_temporaryFd = fd;
     m_temporaryPath = QFile::decodeName(partial);
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
-        return fail(error("output-unwritable", QStringLiteral("the output is already being written")));
     m_channels.assign(m_sources.size(), 0);
     probeMore();
 }

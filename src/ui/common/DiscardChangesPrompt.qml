@@ -13,8 +13,11 @@ Popup {
     // The interface language's raw value.
     property string language: "en"
     property string theme: "light"
+    // What would be lost: "typedText", or "changes" where nothing was typed (an order, a choice).
+    property string subject: "typedText"
     property var pendingDismiss: null
-    readonly property discardChangesCopy copy: DiscardChangesPromptTexts.copy(prompt.language, prompt.theme)
+    readonly property discardChangesCopy copy: DiscardChangesPromptTexts.copy(prompt.language, prompt.theme,
+                                                                              prompt.subject)
 
     // `hasTypedInput` decides whether to ask; `dismiss` is the dialog's own way of closing.
     function ask(hasTypedInput, dismiss) {

@@ -9,7 +9,7 @@
 
 namespace tavlin {
 
-// What DiscardChangesPrompt shows in a locale and a theme.
+// What DiscardChangesPrompt shows in a locale and a theme, about typed text or about changes.
 struct DiscardChangesCopy
 {
     Q_GADGET
@@ -31,7 +31,8 @@ public:
 };
 
 // The texts and colours of DiscardChangesPrompt from the raw values of a locale and a theme (English and
-// the light theme for anything else).
+// the light theme for anything else) and its subject, "typedText" or "changes" (typed text for anything
+// else).
 class DiscardChangesPromptTexts : public QObject
 {
     Q_OBJECT
@@ -40,7 +41,8 @@ class DiscardChangesPromptTexts : public QObject
 
 public:
     using QObject::QObject;
-    Q_INVOKABLE static tavlin::DiscardChangesCopy copy(const QString &locale, const QString &theme);
+    Q_INVOKABLE static tavlin::DiscardChangesCopy copy(const QString &locale, const QString &theme,
+                                                       const QString &subject = QString());
 };
 
 } // namespace tavlin

@@ -77,6 +77,32 @@ void collectObscuring(QQuickItem *item, QList<QQuickItem *> &found)
         collectObscuring(child, found);
 }
 
+// Whether upper is painted over lower: of the two branches that hold them under their nearest common
+// ancestor, the one with the higher z, or the later one at the same z. A child is painted over its parent.
+bool isPaintedOver(const QQuickItem *upper, const QQuickItem *lower)
+{
+    QList<const QQuickItem *> upperChain;
+    for (const QQuickItem *each = upper; each; each = each->parentItem())
+        upperChain.append(each);
+    const QQuickItem *lowerBranch = nullptr;
+    for (const QQuickItem *each = lower; each; lowerBranch = each, each = each->parentItem()) {
+        const qsizetype at = upperChain.indexOf(each);
+        if (at < 0)
+            continue;
+        if (at == 0)
+            return false; // upper holds lower
+        const QQuickItem *upperBranch = upperChain.at(at - 1);
+        if (!lowerBranch)
+            return true; // lower holds upper
+        if (upperBranch->z() != lowerBranch->z())
+            return upperBranch->z() > lowerBranch->z();
+        const QList<QQuickItem *> children = each->childItems();
+        return children.indexOf(const_cast<QQuickItem *>(upperBranch)) >
+               children.indexOf(const_cast<QQuickItem *>(lowerBranch));
+    }
+    return false; // in different windows
+}
+
 // How much of the view's top and bottom the window's bars cover: the parts of the view a control must
 // leave to be seen.
 std::pair<qreal, qreal> coveredEdges(const QQuickItem *view, const QList<QQuickItem *> &bars)
@@ -85,7 +111,7 @@ std::pair<qreal, qreal> coveredEdges(const QQuickItem *view, const QList<QQuickI
     qreal top = 0;
     qreal bottom = 0;
     for (const QQuickItem *bar : bars) {
-        if (bar->isAncestorOf(view))
+        if (bar->isAncestorOf(view) || !isPaintedOver(bar, view))
             continue;
         const QRectF covered = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height())) & frame;
         if (covered.isEmpty())
@@ -112,11 +138,12 @@ QRectF visibleFrameInWindow(const QQuickItem *item)
             frame &= above->mapRectToScene(QRectF(0, 0, above->width(), above->height()));
     }
     frame &= QRectF(QPointF(0, 0), QSizeF(item->window()->size()));
-    // A bar laid over the control hides the part it covers.
+    // A bar laid over the control hides the part it covers; a control painted over the bar (the widened
+    // sidebar, a menu) stays whole.
     QList<QQuickItem *> bars;
     collectObscuring(item->window()->contentItem(), bars);
     for (const QQuickItem *bar : std::as_const(bars)) {
-        if (bar == item || bar->isAncestorOf(item))
+        if (bar == item || bar->isAncestorOf(item) || !isPaintedOver(bar, item))
             continue;
         const QRectF covered = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height())) & frame;
         if (covered.isEmpty())

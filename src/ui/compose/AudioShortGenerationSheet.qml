@@ -8,7 +8,8 @@ import Tavlin.Ui.Compose
 
 // The Short sheet: the chosen moment, the target duration, speakers to leave out, an optional
 // direction, and the status of the generation. Everything shown follows the Shorts store
-// through the presenter; the settings are read-only while locked.
+// through the presenter; the settings are read-only while locked. Escape cancels, after asking
+// when a direction is typed that would be lost.
 Item {
     id: root
     required property AudioShortGenerationSheetPresenter sheet
@@ -19,8 +20,14 @@ Item {
 
     Shortcut {
         sequence: "Escape"
-        enabled: root.visible
-        onActivated: root.sheet.close()
+        // The question takes Escape itself while it is up.
+        enabled: root.visible && !discardPrompt.visible
+        onActivated: discardPrompt.ask(root.sheet.hasTypedDirection, function() { root.sheet.close() })
+    }
+    DiscardChangesPrompt {
+        id: discardPrompt
+        language: root.sheet.locale
+        theme: root.sheet.theme
     }
 
     ColumnLayout {

@@ -85,6 +85,12 @@ void AudioShortGenerationSheetPresenter::setDirection(const QString &direction)
         m_store->setDirection(direction);
 }
 
+bool AudioShortGenerationSheetPresenter::hasTypedDirection() const
+{
+    // Once the sheet is locked the direction has gone with the request (or a Short exists).
+    return m_shown.showsSelection && !m_shown.locked && !direction().trimmed().isEmpty();
+}
+
 void AudioShortGenerationSheetPresenter::moveDuration(double position)
 {
     if (!m_store || !m_shown.showsSelection || m_shown.locked)

@@ -50,6 +50,8 @@ class AudioShortGenerationSheetPresenter : public QObject
     Q_PROPERTY(QString directionHeading READ directionHeading NOTIFY changed)
     Q_PROPERTY(QString directionPlaceholder READ directionPlaceholder NOTIFY changed)
     Q_PROPERTY(QString direction READ direction WRITE setDirection NOTIFY changed)
+    // A direction is typed and not sent yet: closing the sheet would lose it.
+    Q_PROPERTY(bool hasTypedDirection READ hasTypedDirection NOTIFY changed)
 
     Q_PROPERTY(bool showsProgress READ showsProgress NOTIFY changed)
     Q_PROPERTY(QString progressText READ progressText NOTIFY changed)
@@ -100,6 +102,7 @@ public:
     QString direction() const;
     // Kept as typed, however long; an over-long direction only disables the primary button.
     void setDirection(const QString &direction);
+    bool hasTypedDirection() const;
     bool showsProgress() const { return m_shown.status == AudioShortGenerationSheetStatus::progress; }
     QString progressText() const { return m_shown.progressText; }
     QString fragmentsText() const { return m_shown.fragmentsText; }

@@ -2,7 +2,8 @@
 
 namespace tavlin {
 
-const TavlinDiscardChangesCatalog &TavlinDiscardChangesCatalog::catalog(TavlinPresentationLocale locale)
+const TavlinDiscardChangesCatalog &TavlinDiscardChangesCatalog::catalog(TavlinPresentationLocale locale,
+                                                                        Subject subject)
 {
     static const TavlinDiscardChangesCatalog english{
         .title = QStringLiteral("Discard what you typed?"),
@@ -16,6 +17,20 @@ const TavlinDiscardChangesCatalog &TavlinDiscardChangesCatalog::catalog(TavlinPr
         .discard = QStringLiteral("Закрыть"),
         .keepEditing = QStringLiteral("Продолжить"),
     };
+    static const TavlinDiscardChangesCatalog englishChanges{
+        .title = QStringLiteral("Discard your changes?"),
+        .message = QStringLiteral("The changes you made here have not been saved and will be lost."),
+        .discard = QStringLiteral("Discard"),
+        .keepEditing = QStringLiteral("Keep Editing"),
+    };
+    static const TavlinDiscardChangesCatalog russianChanges{
+        .title = QStringLiteral("Отменить изменения?"),
+        .message = QStringLiteral("Изменения не сохранены и будут потеряны."),
+        .discard = QStringLiteral("Отменить"),
+        .keepEditing = QStringLiteral("Продолжить"),
+    };
+    if (subject == Subject::changes)
+        return locale == TavlinPresentationLocale::ru ? russianChanges : englishChanges;
     return locale == TavlinPresentationLocale::ru ? russian : english;
 }
 

@@ -6,9 +6,12 @@
 
 namespace tavlin {
 
-// The question a dialog asks before Escape or a click beside it throws away what the user typed in it.
+// The question a dialog asks before Escape or a click beside it throws away what the user typed in it, or
+// the changes made in it (an order, a choice) where nothing was typed.
 struct TavlinDiscardChangesCatalog
 {
+    enum class Subject { typedText, changes };
+
     QString title;
     QString message;
     QString discard;
@@ -16,7 +19,8 @@ struct TavlinDiscardChangesCatalog
 
     bool operator==(const TavlinDiscardChangesCatalog &) const = default;
 
-    static const TavlinDiscardChangesCatalog &catalog(TavlinPresentationLocale locale);
+    static const TavlinDiscardChangesCatalog &catalog(TavlinPresentationLocale locale,
+                                                      Subject subject = Subject::typedText);
 };
 
 } // namespace tavlin

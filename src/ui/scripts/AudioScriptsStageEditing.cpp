@@ -148,6 +148,11 @@ bool AudioScriptsStageViewPresenter::canSaveBeatEdit() const
     return ids != m_beatEditOriginalIDs;
 }
 
+bool AudioScriptsStageViewPresenter::hasBeatEdits() const
+{
+    return m_beatEditDraft && beatIDs(*m_beatEditDraft) != m_beatEditOriginalIDs;
+}
+
 void AudioScriptsStageViewPresenter::saveBeatEdit(const AudioStoryDetail &detail)
 {
     if (!m_beatEditStoryID || *m_beatEditStoryID != detail.id || !m_beatEditDraft)

@@ -228,6 +228,8 @@ class AudioScriptsStageViewPresenter : public QObject
     Q_PROPERTY(bool canUndo READ canUndo NOTIFY changed)
     Q_PROPERTY(bool canRedo READ canRedo NOTIFY changed)
     Q_PROPERTY(bool canSaveBeatEdit READ canSaveBeatEdit NOTIFY changed)
+    // The draft's order differs from the version's: leaving edit mode would lose it.
+    Q_PROPERTY(bool hasBeatEdits READ hasBeatEdits NOTIFY changed)
     // Sheets.
     Q_PROPERTY(bool isAnalysisPresented READ isAnalysisPresented WRITE setAnalysisPresented NOTIFY changed)
     Q_PROPERTY(bool analysisHasStory READ analysisHasStory NOTIFY changed)
@@ -339,6 +341,7 @@ public:
     Q_INVOKABLE void undoBeatEdit();
     Q_INVOKABLE void redoBeatEdit();
     bool canSaveBeatEdit() const;
+    bool hasBeatEdits() const;
     void saveBeatEdit(const AudioStoryDetail &detail);
     Q_INVOKABLE void cancelBeatEdit();
     void endBeatEdit();

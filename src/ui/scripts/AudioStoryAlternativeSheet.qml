@@ -3,11 +3,13 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import Tavlin.Ui.Common
 import Tavlin.Ui.Scripts
 
 // The modal sheet that finds another quote for one beat and replaces the beat with it. The
-// scripts stage opens and closes it; Close and Escape ask the stage to close it. Quotes and
-// explanations come from the service, so every text is shown as plain text, never as markup.
+// scripts stage opens and closes it; Close and Escape ask the stage to close it, Escape after
+// asking when a hint is typed. Quotes and explanations come from the service, so every text is
+// shown as plain text, never as markup.
 Popup {
     id: popup
     required property AudioStoryAlternativeSheetPresenter sheet
@@ -29,6 +31,16 @@ Popup {
     }
     onOpened: hintField.forceActiveFocus()
 
+    function requestClose() {
+        discardPrompt.ask(popup.sheet.hasTypedHint, function() { popup.sheet.close() })
+    }
+
+    DiscardChangesPrompt {
+        id: discardPrompt
+        language: popup.sheet.locale
+        theme: popup.sheet.theme
+    }
+
     // The popup's single child: the sheet's column, scrolling when the window is too low for it.
     Flickable {
         id: scroller
@@ -37,7 +49,7 @@ Popup {
         contentWidth: width
         contentHeight: column.height
         boundsBehavior: Flickable.StopAtBounds
-        Keys.onEscapePressed: popup.sheet.close()
+        Keys.onEscapePressed: popup.requestClose()
         ScrollBar.vertical: ScrollBar {
             policy: scroller.contentHeight > scroller.height ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
         }
@@ -96,7 +108,7 @@ Popup {
                 text: popup.sheet.hint
                 font.pixelSize: 15
                 onTextEdited: popup.sheet.hint = text
-                Keys.onEscapePressed: popup.sheet.close()
+                Keys.onEscapePressed: popup.requestClose()
             }
             AudioStoryAlternativeButton {
                 objectName: "audio-story-alternative-search"

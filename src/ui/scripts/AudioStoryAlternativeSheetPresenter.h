@@ -42,6 +42,8 @@ class AudioStoryAlternativeSheetPresenter : public QObject
     Q_PROPERTY(QString hintPlaceholder READ hintPlaceholder NOTIFY changed)
     Q_PROPERTY(QString hint READ hint WRITE setHint NOTIFY changed)
     Q_PROPERTY(bool hintEditable READ hintEditable NOTIFY changed)
+    // A hint is typed: closing the sheet would lose it.
+    Q_PROPERTY(bool hasTypedHint READ hasTypedHint NOTIFY changed)
     Q_PROPERTY(QString findText READ findText NOTIFY changed)
     Q_PROPERTY(bool findEnabled READ findEnabled NOTIFY changed)
     Q_PROPERTY(bool isSearching READ isSearching NOTIFY changed)
@@ -88,6 +90,7 @@ public:
     QString hint() const;
     void setHint(const QString &hint);
     bool hintEditable() const;
+    bool hasTypedHint() const { return !hint().trimmed().isEmpty(); }
     QString findText() const { return texts().find; }
     bool findEnabled() const;
     bool isSearching() const;

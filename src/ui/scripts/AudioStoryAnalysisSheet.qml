@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Tavlin.Ui.Scripts
 
 // The script analysis sheet: its title, Close (Escape) and, while a version is selected, the
-// analysis panel presented separately.
+// analysis panel presented separately. In a window too small for it, the sheet keeps inside the
+// window and the panel scrolls under the title.
 Popup {
     id: popup
     required property AudioScriptsStageViewPresenter stage
@@ -13,10 +14,11 @@ Popup {
     focus: true
     closePolicy: Popup.NoAutoClose
     padding: 24
-    width: 720
-    height: 580
+    margins: 12
+    width: parent ? Math.max(Math.min(720, parent.width - 2 * popup.margins), 0) : 720
+    height: parent ? Math.max(Math.min(580, parent.height - 2 * popup.margins), 0) : 580
     x: parent ? Math.round((parent.width - width) / 2) : 0
-    y: parent ? Math.round((parent.height - height) / 3) : 0
+    y: parent ? Math.max(popup.margins, Math.round((parent.height - height) / 3)) : 0
     readonly property bool presented: popup.stage.isAnalysisPresented
     onPresentedChanged: popup.presented ? popup.open() : popup.close()
     Component.onCompleted: if (popup.presented) popup.open()

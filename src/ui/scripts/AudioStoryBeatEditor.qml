@@ -7,8 +7,8 @@ import Tavlin.Ui.Common
 import Tavlin.Ui.Scripts
 
 // The beat editor of edit mode: a hint, the draft's beats with their move and remove controls and
-// the removal confirmation, and the toolbar with Undo, Redo, Save changes and Cancel. Escape cancels; the
-// window's Undo and Redo commands act on the draft.
+// the removal confirmation, and the toolbar with Undo, Redo, Save changes and Cancel. Escape cancels, after
+// asking when the draft's order was changed; the window's Undo and Redo commands act on the draft.
 Rectangle {
     id: editor
     required property AudioScriptsStageViewPresenter stage
@@ -23,7 +23,23 @@ Rectangle {
     radius: 10
     color: Qt.rgba(editor.ink.r, editor.ink.g, editor.ink.b, 0.04)
     focus: true
-    Keys.onEscapePressed: editor.stage.cancelBeatEdit()
+
+    // Wherever the focus is: the Edit button that opened the editor has gone, and a moved beat's buttons
+    // are rebuilt. A sheet or the question over the editor takes Escape itself.
+    Shortcut {
+        sequence: "Escape"
+        enabled: editor.visible && !discardPrompt.visible
+        // Nothing is lost, or nothing can be left while a save runs: no question.
+        onActivated: discardPrompt.ask(editor.stage.hasBeatEdits && !editor.stage.mutationInFlight,
+                                       function() { editor.stage.cancelBeatEdit() })
+    }
+
+    DiscardChangesPrompt {
+        id: discardPrompt
+        language: editor.stage.locale
+        theme: editor.stage.theme
+        subject: "changes"
+    }
 
     // The window's Undo and Redo (and their keys) step through the draft's history.
     EditUndoTarget {

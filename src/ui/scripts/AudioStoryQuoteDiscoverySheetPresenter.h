@@ -42,6 +42,8 @@ class AudioStoryQuoteDiscoverySheetPresenter : public QObject
     Q_PROPERTY(QString hintText READ hintText NOTIFY changed)
     Q_PROPERTY(QString searchPlaceholder READ searchPlaceholder NOTIFY changed)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
+    // A search is typed: closing the sheet would lose it.
+    Q_PROPERTY(bool hasTypedQuery READ hasTypedQuery NOTIFY changed)
     Q_PROPERTY(QString phaseArea READ phaseArea NOTIFY changed)
     Q_PROPERTY(QString loadingText READ loadingText NOTIFY changed)
     Q_PROPERTY(QString stateText READ stateText NOTIFY changed)
@@ -104,6 +106,7 @@ public:
     QString query() const;
     // Every edit of the field writes the query and applies it at once.
     void setQuery(const QString &query);
+    bool hasTypedQuery() const { return !query().trimmed().isEmpty(); }
     // "loading", "ready" or "state" (a label for every other phase).
     QString phaseArea() const;
     QString loadingText() const { return m_copy.loading(); }

@@ -209,6 +209,71 @@ Item {
         QVERIFY(viewFrame.adjusted(-outset, -outset, outset, outset).contains(scene.controller.clipRect()));
     }
 
+    // A bar hides only what it is painted over: a control under it is cut at its top, one painted over it
+    // (a rail widened over the bar, a later sibling, a higher z, a popup) is shown whole and wears the
+    // whole ring.
+    void aBarHidesOnlyWhatItIsPaintedOver_data()
+    {
+        QTest::addColumn<QByteArray>("control");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("under the bar") << QByteArray("under") << false;
+        QTest::newRow("a rail painted later") << QByteArray("rail") << true;
+        QTest::newRow("a higher z") << QByteArray("raised") << true;
+        QTest::newRow("inside a popup") << QByteArray("menuItem") << true;
+    }
+    void aBarHidesOnlyWhatItIsPaintedOver()
+    {
+        QFETCH(QByteArray, control);
+        QFETCH(bool, whole);
+        Scene scene(R"(
+Item {
+    width: 600; height: 300
+    Item {
+        width: 600; height: 300
+        Button { objectName: "under"; x: 10; y: 230; text: "Under" }
+        Button { objectName: "raised"; x: 130; y: 230; z: 2; text: "Raised" }
+        Rectangle {
+            objectName: "bar"
+            readonly property bool keyboardFocusObscures: true
+            y: 250; width: 600; height: 50
+        }
+    }
+    Column {
+        x: 250; y: 230
+        Button { objectName: "rail"; text: "Rail" }
+    }
+    Popup {
+        objectName: "menu"
+        x: 400; y: 230
+        visible: true
+        Button { objectName: "menuItem"; text: "Item" }
+    }
+}
+)",
+                    {600, 300});
+        QVERIFY2(scene.ok, qPrintable(scene.error));
+        QQuickItem *item = scene.item(control.constData());
+        if (!item) {
+            // The popup's content lives under the window's overlay.
+            item = Scene::find(scene.window.contentItem(), QLatin1String(control));
+        }
+        QVERIFY(item);
+        QTRY_VERIFY(item->isVisible());
+        const QRectF frame = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        QVERIFY(frame.bottom() > 250); // it reaches into the bar's rows
+        const QRectF shown = visibleFrameInWindow(item);
+        if (whole) {
+            QCOMPARE(shown, frame);
+        } else {
+            QVERIFY(!shown.isEmpty());
+            QCOMPARE(shown.bottom(), 250.0);
+        }
+        QTest::keyClick(&scene.window, Qt::Key_Tab); // the keyboard takes over: rings show
+        item->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(scene.controller.ringVisible() && scene.controller.ringRect().contains(frame));
+        QCOMPARE(scene.controller.clipRect().bottom() > 250 + KeyboardFocusController::ringOutset, whole);
+    }
+
     // Inside a dialog drawn over the window, Tab and Shift+Tab go round the dialog's controls and never
     // reach what it covers; nor does the ring go to a control hidden under it.
     void tabStaysInsideAFence_data()

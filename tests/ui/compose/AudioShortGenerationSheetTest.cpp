@@ -578,6 +578,62 @@ private Q_SLOTS:
         }
     }
 
+    // Escape closes the sheet at once while no direction is typed, and asks first when one is: Escape on the
+    // question, or Space on the Keep Editing it focuses, keep the sheet and the direction; Discard closes it.
+    void escapeAsksBeforeATypedDirectionIsLostKeyboard_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("nothing typed") << QString() << false;
+        QTest::newRow("only spaces") << u"   "_s << false;
+        QTest::newRow("a direction") << u"calm"_s << true;
+    }
+    void escapeAsksBeforeATypedDirectionIsLostKeyboard()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, asks);
+        Host host;
+        host.store.select(selection());
+        SheetWindow shown;
+        QVERIFY2(shown.make(host), qPrintable(shown.error));
+        QVERIFY(shown.open());
+        shown.window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+        QQuickItem *field = test::findQuickItem(shown.content(), u"audio-short-direction"_s);
+        QVERIFY(field);
+        field->forceActiveFocus();
+        for (const QChar c : typed)
+            QTest::keyClick(&shown.window, c.toLatin1());
+        QCOMPARE(host.store.direction(), typed);
+        const auto prompt = [&](const QString &name) {
+            QQuickItem *item = test::findQuickItem(shown.window.contentItem(), name);
+            return item && item->isVisible();
+        };
+
+        QTest::keyClick(&shown.window, Qt::Key_Escape);
+        if (!asks) {
+            QCOMPARE(host.closes, 1);
+            QVERIFY(!prompt(u"discard-changes-discard"_s));
+            return;
+        }
+        QTRY_VERIFY(prompt(u"discard-changes-keep-editing"_s));
+        QCOMPARE(host.closes, 0);
+        QTest::keyClick(&shown.window, Qt::Key_Escape); // the question goes, the sheet stays
+        QTRY_VERIFY(!prompt(u"discard-changes-keep-editing"_s));
+        QCOMPARE(host.closes, 0);
+        QCOMPARE(host.store.direction(), typed);
+        QTest::keyClick(&shown.window, Qt::Key_Escape);
+        QTRY_VERIFY(prompt(u"discard-changes-keep-editing"_s));
+        QTest::keyClick(&shown.window, Qt::Key_Space); // Keep Editing holds the focus
+        QTRY_VERIFY(!prompt(u"discard-changes-keep-editing"_s));
+        QCOMPARE(host.closes, 0);
+        QTest::keyClick(&shown.window, Qt::Key_Escape);
+        QTRY_VERIFY(prompt(u"discard-changes-discard"_s));
+        QMetaObject::invokeMethod(
+            test::findQuickItem(shown.window.contentItem(), u"discard-changes-discard"_s), "clicked");
+        QCOMPARE(host.closes, 1);
+    }
+
     void view()
     {
         Host host;
@@ -639,7 +695,8 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(item(u"audio-short-generate"_s), "clicked");
         QCOMPARE(host.generates, 0);
 
-        // Escape is Cancel.
+        // With no direction typed, Escape is Cancel.
+        host.sheet().setDirection(QString());
         shown.window.requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(&shown.window));
         QTest::keyClick(&shown.window, Qt::Key_Escape);

@@ -256,6 +256,45 @@ private Q_SLOTS:
         QCOMPARE(s.stage.write.mutations.size(), 0);
     }
 
+    // Escape leaves edit mode at once while the draft keeps the version's order, and asks before a changed
+    // order is lost: Escape on the question keeps editing with the draft as it was, Discard leaves.
+    void escapeAsksBeforeMovedBeatsAreLostKeyboard()
+    {
+        Shown s;
+        QVERIFY2(s.ok, qPrintable(s.view.error()));
+        s.view.window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&s.view.window));
+        QTRY_VERIFY(isShown(s.item("audio-versions-beats")));
+        activate(s.item("audio-story-edit"));
+        QTRY_VERIFY(isShown(s.item("audio-story-beat-editor")));
+        s.item("audio-story-beat-editor")->forceActiveFocus();
+        QTest::keyClick(&s.view.window, Qt::Key_Escape);
+        QTRY_VERIFY(!isShown(s.item("audio-story-beat-editor")));
+        QVERIFY(!isShown(s.item("discard-changes-discard")));
+
+        activate(s.item("audio-story-edit"));
+        QTRY_VERIFY(isShown(s.item("audio-story-beat-editor")));
+        const QList<AudioStoryBeat> before = *s.stage->beatEditDraft();
+        activate(s.item("audio-story-beat-down-" + beatID(1).toString(QUuid::WithoutBraces)));
+        QTRY_VERIFY(*s.stage->beatEditDraft() != before);
+        const QList<AudioStoryBeat> moved = *s.stage->beatEditDraft();
+        s.item("audio-story-beat-editor")->forceActiveFocus();
+        QTest::keyClick(&s.view.window, Qt::Key_Escape);
+        QTRY_VERIFY(isShown(s.item("discard-changes-keep-editing")));
+        QVERIFY(isShown(s.item("audio-story-beat-editor")));
+        QTest::keyClick(&s.view.window, Qt::Key_Escape); // keep editing
+        QTRY_VERIFY(!isShown(s.item("discard-changes-keep-editing")));
+        QVERIFY(isShown(s.item("audio-story-beat-editor")));
+        QCOMPARE(*s.stage->beatEditDraft(), moved);
+
+        s.item("audio-story-beat-editor")->forceActiveFocus();
+        QTest::keyClick(&s.view.window, Qt::Key_Escape);
+        QTRY_VERIFY(isShown(s.item("discard-changes-discard")));
+        activate(s.item("discard-changes-discard"));
+        QTRY_VERIFY(!isShown(s.item("audio-story-beat-editor")));
+        QCOMPARE(s.stage.write.mutations.size(), 0);
+    }
+
     // The window's Undo and Redo step through the beat editor's own history while no field holds focus.
     void theBeatEditorAnswersTheEditMenuNewUser()
     {

@@ -288,6 +288,44 @@ private Q_SLOTS:
         QCOMPARE(stage.closes, 0);
     }
 
+    // Escape asks before a typed hint is lost, from the hint field or elsewhere in the sheet: Escape on the
+    // question keeps the sheet and the hint, Discard closes it.
+    void escapeAsksBeforeATypedHintIsLostKeyboard()
+    {
+        Stage stage;
+        test::QuickViewWindow view({900, 900});
+        QVERIFY2(view.open("AudioStoryAlternativeSheet", {{"sheet", QVariant::fromValue(stage.sheet.get())}}),
+                 qPrintable(view.error()));
+        auto *content = view.object()->property("contentItem").value<QQuickItem *>();
+        QVERIFY(content);
+        QQuickItem *hint = test::findQuickItem(content, QStringLiteral("audio-story-alternative-hint"));
+        QTRY_VERIFY(hint && hint->hasActiveFocus());
+        for (const char key : std::string_view("warmer"))
+            QTest::keyClick(&view.window, key);
+        QCOMPARE(stage.store.hint(), QStringLiteral("warmer"));
+        const auto shownInWindow = [&](const char *name) {
+            QQuickItem *item = test::findQuickItem(view.window.contentItem(), QLatin1String(name));
+            return item && item->isVisible();
+        };
+
+        QTest::keyClick(&view.window, Qt::Key_Escape);
+        QTRY_VERIFY(shownInWindow("discard-changes-keep-editing"));
+        QCOMPARE(stage.closes, 0);
+        QTest::keyClick(&view.window, Qt::Key_Escape); // the question goes, the sheet stays
+        QTRY_VERIFY(!shownInWindow("discard-changes-keep-editing"));
+        QCOMPARE(stage.closes, 0);
+        QCOMPARE(stage.store.hint(), QStringLiteral("warmer"));
+
+        content->childItems().first()->forceActiveFocus(); // the sheet's column
+        QTest::keyClick(&view.window, Qt::Key_Escape);
+        QTRY_VERIFY(shownInWindow("discard-changes-discard"));
+        QCOMPARE(stage.closes, 0);
+        QMetaObject::invokeMethod(
+            test::findQuickItem(view.window.contentItem(), QStringLiteral("discard-changes-discard")),
+            "clicked");
+        QCOMPARE(stage.closes, 1);
+    }
+
     void view()
     {
         Stage stage;
@@ -360,7 +398,9 @@ private Q_SLOTS:
         QTRY_COMPARE(stage.closes, 1);
         QCOMPARE(stage.write.requests, QList{AudioStoryMutation::replaceBeat(file, storyID, beat2, quote)});
 
-        // Escape, from the hint field or elsewhere in the sheet, and Close ask the stage to close.
+        // With no hint typed, Escape, from the hint field or elsewhere in the sheet, and Close ask the stage
+        // to close.
+        stage.sheet->setHint(QString());
         hint->forceActiveFocus();
         QTest::keyClick(&view.window, Qt::Key_Escape);
         QCOMPARE(stage.closes, 2);

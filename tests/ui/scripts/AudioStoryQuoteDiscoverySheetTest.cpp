@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
 #include <coroutine>
 #include <limits>
 #include <memory>
@@ -85,14 +86,14 @@ struct Stage
 {
     explicit Stage(
         std::optional<AudioStoryQuoteEditIntent> intent = AudioStoryQuoteEditIntent::insert(file, storyID),
-        AudioTranscriptState transcriptState = transcript())
+        AudioTranscriptState transcriptState = transcript(), const AudioQuotesState &quoteState = quotes())
     {
         if (intent) {
             store.begin(*intent, shown);
-            store.refresh(quotes(), transcriptState, false);
+            store.refresh(quoteState, transcriptState, false);
         }
         sheet = std::make_unique<AudioStoryQuoteDiscoverySheetPresenter>(
-            &store, quotes(), transcriptState, shown, available,
+            &store, quoteState, transcriptState, shown, available,
             AudioStoryQuoteDiscoveryCopy{TavlinPresentationLocale::en}, write.write(),
             [this] { ++acknowledgements; }, [this] { ++cancels; }, [this] { ++commits; });
     }
@@ -412,6 +413,76 @@ private Q_SLOTS:
         QCOMPARE(stage.cancels, 1);
         QMetaObject::invokeMethod(item(QStringLiteral("audio-story-quote-cancel")), "clicked");
         QCOMPARE(stage.cancels, 2);
+    }
+
+    // In a window at its smallest (860 by 600, as a 1920 by 1200 screen at twice the scale also gives), with
+    // a long quote chosen, the sheet stays inside the window, its buttons stay whole in view and its content
+    // scrolls above them.
+    void theSheetKeepsItsActionsInAShortWindowScale()
+    {
+        QString longText;
+        for (int sentence = 1; sentence <= 40; ++sentence)
+            longText +=
+                QStringLiteral("This is sentence %1 of a long answer about the harbour. ").arg(sentence);
+        longText = longText.trimmed();
+        AudioTranscriptState transcriptState = AudioTranscriptState::loaded(
+            AudioTranscript{file,
+                            {AudioTranscriptSegment{QUuid::createUuid(), 0, 0, 61,
+                                                    QStringLiteral("Before it all."), std::nullopt},
+                             AudioTranscriptSegment{QUuid::createUuid(), 1, 61, 125, longText, std::nullopt},
+                             AudioTranscriptSegment{QUuid::createUuid(), 2, 125, 130,
+                                                    QStringLiteral("And after."), std::nullopt}},
+                            {},
+                            std::nullopt});
+        const AudioQuotesState quoteState{
+            AudioQuotesState::Kind::loaded,
+            {AudioQuote{q1, file, longText, QStringLiteral("Anna"), 61, 125, 0, false}}};
+        Stage stage(AudioStoryQuoteEditIntent::insert(file, storyID), transcriptState, quoteState);
+        const QSize size(860, 600);
+        test::QuickViewWindow view(size);
+        QVERIFY2(
+            view.open("AudioStoryQuoteDiscoverySheet", {{"sheet", QVariant::fromValue(stage.sheet.get())}}),
+            qPrintable(view.error()));
+        stage.sheet->selectRow(0);
+        QTRY_VERIFY(stage.sheet->hasContext());
+        QTest::qWait(50); // the sheet's layout settles
+        auto *popup = qobject_cast<QQuickItem *>(
+            view.object()->property("contentItem").value<QQuickItem *>()->parentItem());
+        QVERIFY(popup);
+        const QRectF window(QPointF(0, 0), QSizeF(size));
+        const auto frame = [](QQuickItem *item) {
+            return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        };
+        const auto describe = [](const QRectF &r) {
+            return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        };
+        QVERIFY2(window.contains(frame(popup)),
+                 qPrintable(QStringLiteral("sheet at ") + describe(frame(popup))));
+        auto *content = view.object()->property("contentItem").value<QQuickItem *>();
+        for (const char *name : {"audio-story-quote-cancel", "audio-story-quote-commit"}) {
+            QQuickItem *button = test::findQuickItem(content, QLatin1String(name));
+            QVERIFY2(button && button->isVisible(), name);
+            QVERIFY2(window.contains(frame(button)),
+                     qPrintable(QLatin1String(name) + QStringLiteral(" at ") + describe(frame(button))));
+        }
+        QVERIFY(test::findQuickItem(content, QStringLiteral("audio-story-quote-commit"))->isEnabled());
+        // The chosen quote's context can be read whole: scrolled to its end, the sheet shows it above the
+        // buttons, never under them.
+        QQuickItem *context = test::findQuickItem(content, QStringLiteral("audio-story-quote-context"));
+        QVERIFY(context && context->isVisible());
+        for (QQuickItem *above = context->parentItem(); above; above = above->parentItem()) {
+            if (above->inherits("QQuickFlickable") && !above->inherits("QQuickListView")) {
+                above->setProperty("contentY", std::max<qreal>(0, above->property("contentHeight").toReal() -
+                                                                      above->height()));
+                break;
+            }
+        }
+        const QRectF buttons =
+            frame(test::findQuickItem(content, QStringLiteral("audio-story-quote-cancel")));
+        QTRY_VERIFY2(frame(context).bottom() <= buttons.top(),
+                     qPrintable(QStringLiteral("the context ends at %1, under the buttons from %2")
+                                    .arg(frame(context).bottom())
+                                    .arg(buttons.top())));
     }
 
     void unavailableView_data()
