@@ -230,13 +230,25 @@ TimelinePreviewClip makeClip(qsizetype index, QString name, QString trackType, q
     return clip;
 }
 
-Result<TimelinePreviewResponse> readXMEML(const Node &root, const std::stop_token &stop)
+// The sequence's first timecode; one that cannot be read leaves the record without it.
+void readXMEMLStart(const Node &seq, TimelinePreviewResponse &response)
 {
-    const auto sequence = theSequence(root, Dialect::xmeml);
-    if (!sequence)
-        return std::unexpected(sequence.error());
-    const Node &seq = **sequence;
+    if (const auto timecode = singleChild(seq, u"timecode"); timecode && *timecode) {
+        const auto frame = singleChild(**timecode, u"frame");
+        if (frame && *frame) {
+            if (const auto count = frameCount((*frame)->text)) {
+                response.sequenceTimecodeFrame = *count;
+                const auto format = singleChild(**timecode, u"displayformat");
+                response.sequenceTimecodeDropFrame =
+                    format && *format && (*format)->text.trimmed().toUpper() == u"DF";
+            }
+        }
+    }
+}
 
+// The XMEML sequence's rate: its time base and whether it is NTSC.
+Result<std::pair<qint64, bool>> xmemlRate(const Node &seq)
+{
     const auto rate = singleChild(seq, u"rate");
     if (!rate)
         return std::unexpected(rate.error());
@@ -257,7 +269,20 @@ Result<TimelinePreviewResponse> readXMEML(const Node &root, const std::stop_toke
     const QString ntscText = *ntscNode ? (*ntscNode)->text.toUpper() : QStringLiteral("FALSE");
     if (ntscText != u"TRUE" && ntscText != u"FALSE")
         return std::unexpected(Failure::invalidTime);
-    const bool ntsc = ntscText == u"TRUE";
+    return std::pair{*timebase, ntscText == u"TRUE"};
+}
+
+Result<TimelinePreviewResponse> readXMEML(const Node &root, const std::stop_token &stop)
+{
+    const auto sequence = theSequence(root, Dialect::xmeml);
+    if (!sequence)
+        return std::unexpected(sequence.error());
+    const Node &seq = **sequence;
+
+    const auto rate = xmemlRate(seq);
+    if (!rate)
+        return std::unexpected(rate.error());
+    const auto [timebase, ntsc] = *rate;
 
     const auto durationNode = singleChild(seq, u"duration");
     if (!durationNode)
@@ -329,9 +354,9 @@ Result<TimelinePreviewResponse> readXMEML(const Node &root, const std::stop_toke
 
     TimelinePreviewResponse response;
     response.dialect = QStringLiteral("xmeml");
-    response.timebase = *timebase;
+    response.timebase = timebase;
     response.ntsc = ntsc;
-    const double fps = static_cast<double>(*timebase) * (ntsc ? ntscFactor : 1.0);
+    const double fps = static_cast<double>(timebase) * (ntsc ? ntscFactor : 1.0);
     response.fps = fps;
     qint64 durationFrames = declaredDuration;
     for (const TimelinePreviewClip &clip : clips)
@@ -345,18 +370,7 @@ Result<TimelinePreviewResponse> readXMEML(const Node &root, const std::stop_toke
         return std::unexpected(sequenceName.error());
     response.sequenceName = *sequenceName ? displayName((*sequenceName)->text) : fallbackName;
     response.clips = std::move(clips);
-    // The sequence's first timecode; one that cannot be read leaves the overview without it.
-    if (const auto timecode = singleChild(seq, u"timecode"); timecode && *timecode) {
-        const auto frame = singleChild(**timecode, u"frame");
-        if (frame && *frame) {
-            if (const auto count = frameCount((*frame)->text)) {
-                response.sequenceTimecodeFrame = *count;
-                const auto format = singleChild(**timecode, u"displayformat");
-                response.sequenceTimecodeDropFrame =
-                    format && *format && (*format)->text.trimmed().toUpper() == u"DF";
-            }
-        }
-    }
+    readXMEMLStart(seq, response);
     return response;
 }
 
@@ -403,6 +417,35 @@ private:
     QList<TimelinePreviewClip> m_clips;
 };
 
+// The rate of a sequence's format, from its frame duration.
+Result<double> fcpxmlRate(const Node *format)
+{
+    const std::optional<QString> frameDurationText =
+        format ? format->attribute(u"frameDuration") : std::nullopt;
+    if (!frameDurationText)
+        return std::unexpected(Failure::invalidTime);
+    const auto frameDuration = timeSeconds(*frameDurationText);
+    if (!frameDuration)
+        return std::unexpected(frameDuration.error());
+    const double rate = 1.0 / *frameDuration;
+    if (!std::isfinite(rate) || rate < 1 || rate > maximumRate)
+        return std::unexpected(Failure::invalidTime);
+    return rate;
+}
+
+// The sequence's first timecode; one that cannot be read leaves the record without it.
+void readFCPXMLStart(const Node &seq, double rate, TimelinePreviewResponse &response)
+{
+    if (const std::optional<QString> tcStart = seq.attribute(u"tcStart")) {
+        const auto seconds = timeSeconds(*tcStart);
+        const auto frames = seconds ? secondsToFrames(*seconds, rate) : Result<qint64>();
+        if (seconds && frames) {
+            response.sequenceTimecodeFrame = *frames;
+            response.sequenceTimecodeDropFrame = seq.attribute(u"tcFormat") == u"DF";
+        }
+    }
+}
+
 Result<void> FCPXMLReading::indexResources(const Node &root)
 {
     const auto resources = singleChild(root, u"resources");
@@ -438,17 +481,10 @@ Result<TimelinePreviewResponse> FCPXMLReading::read(const Node &root)
         return std::unexpected(indexed.error());
 
     const std::optional<QString> formatID = seq.attribute(u"format");
-    const Node *format = formatID ? m_formats.value(*formatID) : nullptr;
-    const std::optional<QString> frameDurationText =
-        format ? format->attribute(u"frameDuration") : std::nullopt;
-    if (!frameDurationText)
-        return std::unexpected(Failure::invalidTime);
-    const auto frameDuration = timeSeconds(*frameDurationText);
-    if (!frameDuration)
-        return std::unexpected(frameDuration.error());
-    m_rate = 1.0 / *frameDuration;
-    if (!std::isfinite(m_rate) || m_rate < 1 || m_rate > maximumRate)
-        return std::unexpected(Failure::invalidTime);
+    const auto rate = fcpxmlRate(formatID ? m_formats.value(*formatID) : nullptr);
+    if (!rate)
+        return std::unexpected(rate.error());
+    m_rate = *rate;
     const qint64 timebase = static_cast<qint64>(std::round(m_rate));
 
     const auto spine = singleChild(seq, u"spine");
@@ -498,14 +534,7 @@ Result<TimelinePreviewResponse> FCPXMLReading::read(const Node &root)
     response.durationFrames = *durationFrames;
     response.durationSeconds = static_cast<double>(*durationFrames) / m_rate;
     response.clips = std::move(m_clips);
-    if (const std::optional<QString> tcStart = seq.attribute(u"tcStart")) {
-        const auto seconds = timeSeconds(*tcStart);
-        const auto frames = seconds ? secondsToFrames(*seconds, m_rate) : Result<qint64>();
-        if (seconds && frames) {
-            response.sequenceTimecodeFrame = *frames;
-            response.sequenceTimecodeDropFrame = seq.attribute(u"tcFormat") == u"DF";
-        }
-    }
+    readFCPXMLStart(seq, m_rate, response);
     return response;
 }
 
@@ -623,6 +652,48 @@ Result<void> FCPXMLReading::readConnected(const Node &node, double offset)
 }
 
 } // namespace
+
+std::expected<TimelinePreviewResponse, ParseError> parseSequenceStart(const QByteArray &bytes,
+                                                                      std::stop_token stop)
+{
+    const auto root = readBoundedTree(bytes, stop);
+    if (!root)
+        return std::unexpected(root.error());
+    const bool xmeml = root->name == u"xmeml";
+    if (!xmeml && root->name != u"fcpxml")
+        return std::unexpected(Failure::malformed);
+    const auto sequence = theSequence(*root, xmeml ? Dialect::xmeml : Dialect::fcpxml);
+    if (!sequence)
+        return std::unexpected(sequence.error());
+    const Node &seq = **sequence;
+    TimelinePreviewResponse response;
+    response.dialect = xmeml ? QStringLiteral("xmeml") : QStringLiteral("fcpxml");
+    if (xmeml) {
+        const auto rate = xmemlRate(seq);
+        if (!rate)
+            return std::unexpected(rate.error());
+        response.timebase = rate->first;
+        response.ntsc = rate->second;
+        response.fps = static_cast<double>(rate->first) * (rate->second ? ntscFactor : 1.0);
+        readXMEMLStart(seq, response);
+        return response;
+    }
+    const Node *format = nullptr;
+    if (const auto resources = singleChild(*root, u"resources"); resources && *resources) {
+        for (const Node &child : (**resources).children) {
+            if (!format && child.name == u"format" && child.attribute(u"id") == seq.attribute(u"format"))
+                format = &child;
+        }
+    }
+    const auto rate = fcpxmlRate(format);
+    if (!rate)
+        return std::unexpected(rate.error());
+    response.timebase = static_cast<qint64>(std::round(*rate));
+    response.ntsc = std::abs(*rate - static_cast<double>(response.timebase) * 1000.0 / 1001.0) < 1e-6;
+    response.fps = *rate;
+    readFCPXMLStart(seq, *rate, response);
+    return response;
+}
 
 std::expected<TimelinePreviewResponse, ParseError> parse(const QByteArray &bytes, std::stop_token stop)
 {

@@ -82,4 +82,9 @@ std::expected<Node, ParseError> readBoundedTree(const QByteArray &bytes, std::st
 // (dialect "fcpxml" or "xmeml", no source files, no warnings).
 std::expected<TimelinePreviewResponse, ParseError> parse(const QByteArray &bytes, std::stop_token stop = {});
 
+// Only the sequence's rate and first timecode, also of a timeline whose overview the whole reading
+// refuses (transitions, titles): a record without clips, and without a start when it has none.
+std::expected<TimelinePreviewResponse, ParseError> parseSequenceStart(const QByteArray &bytes,
+                                                                      std::stop_token stop = {});
+
 } // namespace tavlin::MaterialsLocalXMLOverviewParser

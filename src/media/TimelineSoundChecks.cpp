@@ -93,6 +93,76 @@ QString displayName(const QString &text)
     return name.left(240);
 }
 
+// The role a sound component without one of its own plays under: the editor's default.
+const QString soundCheckDefaultRole = QStringLiteral("dialogue");
+
+// Whether a role that a role source names stands for a component's role: the same role, a main
+// role for each of its subroles, or a main role's first subrole ("dialogue.dialogue-1") for the
+// main role written alone.
+bool roleCovers(QStringView named, QStringView role)
+{
+    if (named.compare(role, Qt::CaseInsensitive) == 0)
+        return true;
+    const qsizetype dot = named.indexOf(u'.');
+    if (dot < 0)
+        return role.size() > named.size() && role.at(named.size()) == u'.' &&
+               role.first(named.size()).compare(named, Qt::CaseInsensitive) == 0;
+    return !role.contains(u'.') && named.first(dot).compare(role, Qt::CaseInsensitive) == 0 &&
+           named.sliced(dot + 1).compare(role.toString() + QStringLiteral("-1"), Qt::CaseInsensitive) == 0;
+}
+
+bool switchedOff(xmlNodePtr source)
+{
+    return property(source, "active") == u"0" || property(source, "enabled") == u"0";
+}
+
+// The roles that the role sources (audio-role-source) of an element switch off.
+QStringList switchedOffRoles(xmlNodePtr parent)
+{
+    QStringList roles;
+    for (xmlNodePtr source = parent ? parent->children : nullptr; source; source = source->next) {
+        if (isNamed(source, "audio-role-source") && switchedOff(source) &&
+            !property(source, "role").isEmpty())
+            roles.append(property(source, "role").trimmed());
+    }
+    return roles;
+}
+
+bool isSilencedRole(const QStringList &silenced, const QString &role)
+{
+    return std::ranges::any_of(silenced, [&](const QString &named) { return roleCovers(named, role); });
+}
+
+// Whether a clip that plays its medium itself sounds at all: it is not shown for its picture
+// alone, and some component of its sound is neither switched off nor of a silenced role.
+bool soundsItself(xmlNodePtr node, const QStringList &silenced)
+{
+    if (isNamed(node, "video") || property(node, "srcEnable") == u"video")
+        return false;
+    QString role = property(node, isNamed(node, "asset-clip") ? "audioRole" : "role").trimmed();
+    if (isNamed(node, "clip")) {
+        for (xmlNodePtr child = node->children; child; child = child->next) {
+            if (isNamed(child, "audio") && property(child, "lane").isEmpty()) {
+                if (property(child, "enabled") == u"0")
+                    return false;
+                role = property(child, "role").trimmed();
+            }
+        }
+    }
+    if (role.isEmpty())
+        role = soundCheckDefaultRole;
+    bool listed = false;
+    for (xmlNodePtr source = node->children; source; source = source->next) {
+        if (!isNamed(source, "audio-channel-source"))
+            continue;
+        listed = true;
+        const QString own = property(source, "role").trimmed();
+        if (!switchedOff(source) && !isSilencedRole(silenced, own.isEmpty() ? role : own))
+            return true;
+    }
+    return !listed && !isSilencedRole(silenced, role);
+}
+
 class Findings
 {
 public:
@@ -126,14 +196,22 @@ public:
         }
     }
 
-    void item(xmlNodePtr node, int nesting)
+    // The roles silenced where the walk is: for the item's own sound, and for the clips connected
+    // to it.
+    struct Silenced
+    {
+        QStringList own;
+        QStringList connected;
+    };
+
+    void item(xmlNodePtr node, int nesting, const Silenced &silenced = {})
     {
         if (nesting > deepestNesting)
             return;
         if (isNamed(node, "audition")) {
             for (xmlNodePtr pick = node->children; pick; pick = pick->next) {
                 if (isClipKind(pick)) {
-                    item(pick, nesting);
+                    item(pick, nesting, silenced);
                     break;
                 }
             }
@@ -141,12 +219,30 @@ public:
         }
         if (!isClipKind(node) && !isNamed(node, "spine") && !isNamed(node, "mc-angle"))
             return;
-        if (isClipKind(node) && property(node, "enabled") != u"0" && playsBackwards(node))
+        const bool enabled = property(node, "enabled") != u"0";
+        const bool container =
+            isNamed(node, "ref-clip") || isNamed(node, "mc-clip") || isNamed(node, "sync-clip");
+        const bool sounds = enabled && (container ? property(node, "srcEnable") != u"video"
+                                                  : soundsItself(node, silenced.own));
+        if (isClipKind(node) && sounds && playsBackwards(node))
             m_findings.add(nameOf(node), UnmixableSoundReason::playsBackwards);
-        if (isNamed(node, "ref-clip") || isNamed(node, "mc-clip"))
-            contents(node, nesting);
+        if (sounds && (isNamed(node, "ref-clip") || isNamed(node, "mc-clip")))
+            contents(node, nesting, silenced.own);
+        // A sync clip switches roles off in its storyline and in the clips connected to it.
+        Silenced inside = silenced;
+        for (xmlNodePtr source = isNamed(node, "sync-clip") ? node->children : nullptr; source;
+             source = source->next) {
+            if (!isNamed(source, "sync-source"))
+                continue;
+            const QString id = property(source, "sourceID");
+            if (id == u"storyline")
+                inside.own.append(switchedOffRoles(source));
+            else if (id == u"connected")
+                inside.connected.append(switchedOffRoles(source));
+        }
+        const Silenced connected{inside.connected, inside.connected};
         for (xmlNodePtr child = node->children; child; child = child->next)
-            item(child, nesting);
+            item(child, nesting, property(child, "lane").isEmpty() ? inside : connected);
     }
 
     QList<UnmixableSound> take() { return m_findings.take(); }
@@ -180,8 +276,9 @@ private:
         return false;
     }
 
-    // A compound clip's sequence, or the angle a multicam clip sounds, each read once.
-    void contents(xmlNodePtr node, int nesting)
+    // A compound clip's sequence, or the angle a multicam clip sounds, each read once for the roles
+    // it silences (its own role sources', a multicam clip's those of the angle it sounds).
+    void contents(xmlNodePtr node, int nesting, QStringList silenced)
     {
         xmlNodePtr media = m_resources.value(property(node, "ref"));
         if (!isNamed(media, "media"))
@@ -190,18 +287,24 @@ private:
         xmlNodePtr inner = nullptr;
         if (isNamed(node, "ref-clip")) {
             inner = childNamed(childNamed(media, "sequence"), "spine");
+            silenced.append(switchedOffRoles(node));
         } else {
             QString audio, both;
+            xmlNodePtr audioSource = nullptr, bothSource = nullptr;
             for (xmlNodePtr source = node->children; source; source = source->next) {
                 if (!isNamed(source, "mc-source"))
                     continue;
                 const QString enable = property(source, "srcEnable");
-                if (enable == u"audio")
+                if (enable == u"audio") {
                     audio = property(source, "angleID");
-                else if (enable.isEmpty() || enable == u"all")
+                    audioSource = source;
+                } else if (enable.isEmpty() || enable == u"all") {
                     both = property(source, "angleID");
+                    bothSource = source;
+                }
             }
             const QString angle = audio.isEmpty() ? both : audio;
+            silenced.append(switchedOffRoles(audio.isEmpty() ? bothSource : audioSource));
             key += u'\n' + angle;
             for (xmlNodePtr each = childNamed(media, "multicam") ? childNamed(media, "multicam")->children
                                                                  : nullptr;
@@ -210,10 +313,11 @@ private:
                     inner = each;
             }
         }
+        key += u'\n' + silenced.join(u'\n');
         if (!inner || m_read.contains(key))
             return;
         m_read.insert(key);
-        item(inner, nesting + 1);
+        item(inner, nesting + 1, {silenced, silenced});
     }
 
     QHash<QString, xmlNodePtr> m_resources;

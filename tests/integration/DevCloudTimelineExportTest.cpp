@@ -478,14 +478,15 @@ private Q_SLOTS:
         const auto beats = detail[u"beats"_s].toArray();
         const QString storyQuery = u"fps=25.0&story_id="_s + detail[u"id"_s].toString();
 
-        // A CMX 3600 list: one event per stretch of a beat, source times in the medium's timecode.
+        // A CMX 3600 list: one event per stretch of a beat, source times in the medium's timecode, the
+        // channels it sounds ("A": a clip that plays the first channel of its medium alone).
         const auto edl = get(u"/export/markers"_s, storyQuery + u"&format=edl"_s);
         QCOMPARE(edl.status, 200);
         const QStringList lines = QString::fromUtf8(edl.body).split(u'\n');
         QVERIFY(lines.value(0).startsWith(u"TITLE: "_s));
         QCOMPARE(lines.value(1), u"FCM: NON-DROP FRAME"_s);
         static const QRegularExpression event(
-            uR"(^(\d{3})  AX       (AA/V|AA  )  C        (\d\d:\d\d:\d\d:\d\d) (\d\d:\d\d:\d\d:\d\d) (\d\d:\d\d:\d\d:\d\d) (\d\d:\d\d:\d\d:\d\d)$)"_s);
+            uR"(^(\d{3})  AX       (AA/V|AA  |A/V |A   |A2/V|A2  )  C        (\d\d:\d\d:\d\d:\d\d) (\d\d:\d\d:\d\d:\d\d) (\d\d:\d\d:\d\d:\d\d) (\d\d:\d\d:\d\d:\d\d)$)"_s);
         QStringList sourceIns;
         for (const QString &line : lines) {
             if (line.isEmpty() || line.startsWith(u'*') || line.startsWith(u"TITLE"_s) ||
@@ -690,29 +691,86 @@ private Q_SLOTS:
             const double speed =
                 double(clip.outFrames - clip.inFrames) / double(clip.endFrames - clip.startFrames);
             const QString medium = mediumOf(*clip.sourceFile);
+            const auto file = std::ranges::find(narrative->sourceFiles, *clip.sourceFile,
+                                                &TimelinePreviewSourceFile::fileID);
+            QVERIFY(file != narrative->sourceFiles.end());
+            const int channel = test::soundedChannel(clip.sourceTrackIndex, file->audioChannelCount);
             const bool played = std::ranges::any_of(plays.heard, [&](const test::PlayedStretch &s) {
                 return s.medium == medium && s.at <= at + tolerance && at < s.end &&
                        std::abs(s.in + (at - s.at) * s.speed - clip.inFrames / fps) <=
                            tolerance * std::max(1.0, s.speed) &&
-                       std::abs(s.speed - speed) <= 0.03 * s.speed;
+                       std::abs(s.speed - speed) <= 0.03 * s.speed && (!finalCut || s.channel == channel);
             });
             // Never a frame past the end of its medium.
-            const auto file = std::ranges::find(narrative->sourceFiles, *clip.sourceFile,
-                                                &TimelinePreviewSourceFile::fileID);
-            QVERIFY(file != narrative->sourceFiles.end() && file->durationFrames);
+            QVERIFY(file->durationFrames);
             QVERIFY2(clip.outFrames <= *file->durationFrames,
                      qPrintable(u"%1 plays to frame %2 of %3"_s.arg(medium)
                                     .arg(clip.outFrames)
                                     .arg(*file->durationFrames)));
             QVERIFY2(
                 played,
-                qPrintable(u"the piece at %1 s of the mix plays %2 from %3 s at %4 times its speed"_s.arg(at)
-                               .arg(medium)
-                               .arg(clip.inFrames / fps)
-                               .arg(speed)));
+                qPrintable(
+                    u"the piece at %1 s of the mix plays %2 from %3 s at %4 times its speed, channel %5"_s
+                        .arg(at)
+                        .arg(medium)
+                        .arg(clip.inFrames / fps)
+                        .arg(speed)
+                        .arg(channel)));
         }
         QCOMPARE(heard, frames);
         QVERIFY(heard > 0);
+
+        // The edit list of the same story: each event's source starts where the editor plays the
+        // medium at its record time, and a retimed one says its speed on a motion line.
+        if (!finalCut)
+            return;
+        const auto edl =
+            get(u"/export/markers"_s, u"fps=25.0&format=edl&story_id=%1"_s.arg(detail[u"id"_s].toString()));
+        QCOMPARE(edl.status, 200);
+        const double sequenceStart =
+            rationalSeconds(attributeOf(reply.body, u"sequence"_s, u"tcStart"_s)).value_or(0);
+        const auto seconds = [&](const QString &code) {
+            const QStringList parts = code.split(u':');
+            return (parts[0].toInt() * 3600 + parts[1].toInt() * 60 + parts[2].toInt()) +
+                   parts[3].toInt() / fps;
+        };
+        static const QRegularExpression eventLine(
+            uR"(^\d{3}  AX       (AA|A2|A)(?:/V)? +C        (\S+) (\S+) (\S+) (\S+)$)"_s);
+        static const QRegularExpression motionLine(uR"(^M2   AX       (\d{3}\.\d)                (\S+)$)"_s);
+        const QStringList lines = QString::fromUtf8(edl.body).split(u'\n');
+        int retimed = 0;
+        for (qsizetype k = 0; k < lines.size(); ++k) {
+            const auto event = eventLine.match(lines[k]);
+            if (!event.hasMatch())
+                continue;
+            const double sourceIn = seconds(event.captured(2));
+            const double at = seconds(event.captured(4)) - sequenceStart;
+            // "AA": the medium's sound as it is; "A" or "A2": that channel alone.
+            const int channel = event.captured(1) == u"AA"_s ? 0 : event.captured(1) == u"A"_s ? 1 : 2;
+            double speed = 1;
+            if (const auto motion = motionLine.match(lines.value(k + 1)); motion.hasMatch()) {
+                speed = motion.captured(1).toDouble() / fps;
+                QCOMPARE(motion.captured(2), event.captured(2));
+                ++retimed;
+            } else {
+                QVERIFY2(!lines.value(k + 1).startsWith(u"M2"_s), qPrintable(lines.value(k + 1)));
+            }
+            const bool sounding = std::ranges::any_of(plays.heard, [&](const test::PlayedStretch &s) {
+                return s.at <= at + tolerance && at < s.end - tolerance;
+            });
+            if (!sounding) // a beat over a stretch the mix leaves silent names the mix itself
+                continue;
+            const bool played = std::ranges::any_of(plays.heard, [&](const test::PlayedStretch &s) {
+                return s.at <= at + tolerance && at < s.end &&
+                       std::abs(s.in + (at - s.at) * s.speed - sourceIn) <=
+                           tolerance * std::max(1.0, s.speed) &&
+                       std::abs(s.speed - speed) <= 0.03 * s.speed && s.channel == channel;
+            });
+            QVERIFY2(played, qPrintable(lines[k] + u" / "_s + lines.value(k + 1)));
+        }
+        const bool anyRetimed =
+            std::ranges::any_of(plays.heard, [](const test::PlayedStretch &s) { return s.speed != 1; });
+        QVERIFY(!anyRetimed || retimed > 0);
     }
 
     void exportsKeepTheSequenceStart_data()

@@ -171,8 +171,9 @@ private Q_SLOTS:
             QCOMPARE(response->timebase, overview->timebase);
             QCOMPARE(response->durationFrames, overview->durationFrames);
             // A clip that sounds through several media (a sync clip with separate sound, a
-            // compound clip of several clips) is listed once for each.
-            static const QHash<QString, int> soundingThroughMore{{u"SyncClip.fcpxml"_s, 1}};
+            // compound clip of several clips) is listed once for each. SyncClip.fcpxml's sync clip
+            // switches its camera's role off, so it sounds its separate sound alone.
+            static const QHash<QString, int> soundingThroughMore{};
             // The editor plays no disabled clip or track, so the service leaves those clips out.
             static const QHash<QString, int> disabledLeftOut{{u"premiere_enable_property.xml"_s, 5}};
             const QString name = QFileInfo(path).fileName();
@@ -239,14 +240,20 @@ private Q_SLOTS:
         const auto mediumOf = [&](const QString &identity) {
             return QFileInfo(QUrl(sanitized->locatorByAssetID.value(identity)).path()).fileName();
         };
+        const auto channelOf = [&](const QString &identity, std::optional<qint64> channel) {
+            const auto file =
+                std::ranges::find(response->sourceFiles, identity, &TimelinePreviewSourceFile::fileID);
+            return test::soundedChannel(channel,
+                                        file != response->sourceFiles.end() ? file->audioChannelCount : 0);
+        };
         QList<test::PlayedStretch> heard;
         for (const TimelinePreviewClip &clip : response->clips) {
             if (clip.trackType != u"audio"_s || !clip.sourceFile)
                 continue;
-            heard.append(
-                {mediumOf(*clip.sourceFile), clip.startFrames / fps, clip.endFrames / fps,
-                 clip.inFrames / fps,
-                 double(clip.outFrames - clip.inFrames) / double(clip.endFrames - clip.startFrames)});
+            heard.append({mediumOf(*clip.sourceFile), clip.startFrames / fps, clip.endFrames / fps,
+                          clip.inFrames / fps,
+                          double(clip.outFrames - clip.inFrames) / double(clip.endFrames - clip.startFrames),
+                          channelOf(*clip.sourceFile, clip.sourceTrackIndex)});
         }
         QList<test::PlayedStretch> expected = plays.heard;
         const auto byStart = [](const test::PlayedStretch &left, const test::PlayedStretch &right) {
@@ -257,8 +264,12 @@ private Q_SLOTS:
         const auto describe = [](const QList<test::PlayedStretch> &list) {
             QStringList lines;
             for (const test::PlayedStretch &s : list)
-                lines.append(
-                    u"%1 %2..%3 in %4 ×%5"_s.arg(s.medium).arg(s.at).arg(s.end).arg(s.in).arg(s.speed));
+                lines.append(u"%1 %2..%3 in %4 ×%5 channel %6"_s.arg(s.medium)
+                                 .arg(s.at)
+                                 .arg(s.end)
+                                 .arg(s.in)
+                                 .arg(s.speed)
+                                 .arg(s.channel));
             return lines.join(u"; "_s);
         };
         const QString found = describe(heard) + u" (expected "_s + describe(expected) + u')';
@@ -266,7 +277,7 @@ private Q_SLOTS:
         for (qsizetype k = 0; k < heard.size(); ++k) {
             const test::PlayedStretch &h = heard[k];
             const test::PlayedStretch &e = expected[k];
-            QVERIFY2(h.medium == e.medium && std::abs(h.at - e.at) <= frame &&
+            QVERIFY2(h.medium == e.medium && h.channel == e.channel && std::abs(h.at - e.at) <= frame &&
                          std::abs(h.end - e.end) <= frame && std::abs(h.in - e.in) <= frame &&
                          std::abs(h.out() - e.out()) <= 1.5 * frame,
                      qPrintable(found));
@@ -286,6 +297,7 @@ private Q_SLOTS:
             const double taken = clip.sourceDurationMilliseconds.value_or(clip.durationMilliseconds) / 1000.0;
             const bool matches = std::ranges::any_of(expected, [&](const test::PlayedStretch &e) {
                 return e.medium == mediumOf(clip.assetID.rawValue) &&
+                       e.channel == channelOf(clip.assetID.rawValue, clip.sourceChannel) &&
                        std::abs(e.at - clip.startMilliseconds / 1000.0) <= frame &&
                        std::abs(e.in - clip.offsetMilliseconds / 1000.0) <= frame &&
                        std::abs(e.end - e.at - length) <= frame &&
@@ -317,11 +329,13 @@ private Q_SLOTS:
             << fcpxml(a + b, R"(<asset-clip ref="a" offset="3600s" start="20s" duration="4s">
 <asset-clip ref="b" lane="-1" offset="21s" start="10s" duration="2s"/></asset-clip>)")
             << QStringList{u"asset://A 0..100 in 250"_s, u"asset://B 25..75 in 0"_s};
+        // With no clip heard, a client mixes the pictures' media: one whose sound the editor
+        // leaves silent names no medium then.
         QTest::newRow("video-only clips are not heard")
             << fcpxml(asset("v", "asset://V", false) + b,
                       R"(<asset-clip ref="v" offset="3600s" duration="2s"/>
 <asset-clip ref="b" offset="3602s" start="10s" duration="2s" srcEnable="video"/>)")
-            << QStringList{u"video asset://V 0..50 in 0"_s, u"video asset://B 50..100 in 0"_s};
+            << QStringList{u"video asset://V 0..50 in 0"_s, u"video - 50..100 in 0"_s};
         QTest::newRow("a compound clip plays its inner clip from the compound's start")
             << fcpxml(a + R"(<media id="m1" name="Compound"><sequence format="r1" tcStart="0s" duration="10s">
 <spine><gap offset="0s" duration="2s"/><asset-clip ref="a" offset="2s" start="10s" duration="8s"/></spine>

@@ -695,6 +695,60 @@ private slots:
         QTEST(in, "inFrames");
     }
 
+    // The start alone, for the export stage when the service's preview does not carry it: the
+    // same start as the whole reading gives, also of timelines whose overview it refuses.
+    void readsTheSequenceStartAlone_data()
+    {
+        readsTheSequenceStartAndTheClipsSourcePoints_data();
+        const QByteArray cut = "<asset-clip ref=\"a2\" offset=\"3600s\" start=\"0s\" duration=\"10s\"/>"
+                               "<transition offset=\"3609s\" duration=\"1s\"/>"
+                               "<asset-clip ref=\"a2\" offset=\"3610s\" start=\"10s\" duration=\"6s\"/>";
+        QTest::newRow("fcpxml with a transition")
+            << fcpxml(cut, "1/30s", " name=\"Cut\"", " tcStart=\"3600s\" tcFormat=\"NDF\"")
+            << std::optional<qint64>(108000) << std::optional(false) << QList<qint64>{};
+        QTest::newRow("xmeml with a transition")
+            << xmeml(
+                   rate30() +
+                   "<media><audio><track><clipitem><name>g</name><start>0</start><end>300</end></clipitem>"
+                   "<transitionitem><start>290</start><end>310</end></transitionitem></track></audio></media>"
+                   "<timecode><rate><timebase>30</timebase></rate><frame>108000</frame>"
+                   "<displayformat>NDF</displayformat></timecode>")
+            << std::optional<qint64>(108000) << std::optional(false) << QList<qint64>{};
+    }
+    void readsTheSequenceStartAlone()
+    {
+        QFETCH(QByteArray, document);
+        const auto start = MaterialsLocalXMLOverviewParser::parseSequenceStart(document);
+        QVERIFY(start);
+        QCOMPARE(start->timebase, 30);
+        QVERIFY(start->clips.isEmpty());
+        QTEST(start->sequenceTimecodeFrame, "startFrame");
+        QTEST(start->sequenceTimecodeDropFrame, "dropFrame");
+        if (const auto whole = parse(document)) {
+            QCOMPARE(start->sequenceTimecodeFrame, whole->sequenceTimecodeFrame);
+            QCOMPARE(start->fps, whole->fps);
+            QCOMPARE(start->ntsc, whole->ntsc);
+        }
+    }
+
+    void theStartAloneRefusesWhatIsNoTimeline_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::newRow("another root") << QByteArray("<?xml version=\"1.0\"?><plist/>");
+        QTest::newRow("two projects")
+            << QByteArray(fcpxml("", "1/30s"))
+                   .replace("</event>", "<project name=\"B\"><sequence "
+                                        "format=\"r1\"><spine/></sequence></project></event>");
+        QTest::newRow("no frame duration") << fcpxml("", "soon");
+        QTest::newRow("an entity") << QByteArray(
+            "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY e \"1\">]><xmeml/>");
+    }
+    void theStartAloneRefusesWhatIsNoTimeline()
+    {
+        QFETCH(QByteArray, document);
+        QVERIFY(!MaterialsLocalXMLOverviewParser::parseSequenceStart(document));
+    }
+
     // An asset whose media starts at a timecode of its own: the clip's point counts from it.
     void fcpxmlSourcePointsCountFromTheAssetStart()
     {

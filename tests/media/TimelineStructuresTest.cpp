@@ -170,6 +170,32 @@ private Q_SLOTS:
                      backwards("Under", " lane=\"-1\"").replace("offset=\"0s\"", "offset=\"1s\"") +
                      backwards("Under", " lane=\"-2\"") + "</gap>")
             << QList<UnmixableSound>{{u"Under"_s, R::playsBackwards}};
+        QTest::newRow("shown for its picture alone, it sounds nothing")
+            << spine(backwards("Back", " srcEnable=\"video\"")) << QList<UnmixableSound>{};
+        QTest::newRow("its one channel source switched off")
+            << spine(QByteArray(backwards("Back"))
+                         .replace("</asset-clip>",
+                                  "<audio-channel-source srcCh=\"1\" active=\"0\"/></asset-clip>"))
+            << QList<UnmixableSound>{};
+        QTest::newRow("its role switched off in a sync clip's storyline")
+            << spine("<sync-clip offset=\"0s\" name=\"Synced\" duration=\"2s\">" +
+                     backwards("Back", " audioRole=\"dialogue.camera\"") +
+                     "<sync-source sourceID=\"storyline\"><audio-role-source role=\"dialogue\" "
+                     "active=\"0\"/></sync-source></sync-clip>")
+            << QList<UnmixableSound>{};
+        QTest::newRow("another role switched off there")
+            << spine("<sync-clip offset=\"0s\" name=\"Synced\" duration=\"2s\">" +
+                     backwards("Back", " audioRole=\"dialogue.camera\"") +
+                     "<sync-source sourceID=\"storyline\"><audio-role-source role=\"music\" "
+                     "active=\"0\"/></sync-source></sync-clip>")
+            << QList<UnmixableSound>{{u"Back"_s, R::playsBackwards}};
+        QTest::newRow("connected to a sync clip whose connected role is switched off")
+            << spine("<sync-clip offset=\"0s\" name=\"Synced\" duration=\"2s\"><asset-clip ref=\"a\" "
+                     "offset=\"0s\" duration=\"2s\">" +
+                     backwards("Back", " lane=\"-1\" audioRole=\"effects\"") +
+                     "</asset-clip><sync-source sourceID=\"connected\"><audio-role-source "
+                     "role=\"effects\" active=\"0\"/></sync-source></sync-clip>")
+            << QList<UnmixableSound>{};
         QTest::newRow("XMEML, negative speed") << xmeml(xmemlClip("Minus", parameter("speed", "-100")))
                                                << QList<UnmixableSound>{{u"Minus"_s, R::playsBackwards}};
         QTest::newRow("XMEML, reversed")

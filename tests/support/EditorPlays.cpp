@@ -88,8 +88,31 @@ const QList<EditorPlays> &editorPlays()
           {u"interview.wav"_s, 13, 15, 36, 0.5}},
          {u"Backwards"_s},
          7},
+        // Sound the editor leaves silent though its clip stands on the timeline: the role a sync
+        // clip switches off in its storyline, one of two lavaliers switched off among its connected
+        // clips, a component switched off or muted for a second, a compound's role, the role of a
+        // multicam clip's sound angle, a compound shown for its picture beside a copy of it for its
+        // sound, and an audio element switched off.
+        {u"muted-roles.fcpxml"_s,
+         u"Muted roles"_s,
+         25,
+         24,
+         {{u"boom.wav"_s, 0, 4, 20},
+          {u"lavaliers.wav"_s, 4, 8, 30, 1, 1},
+          {u"boom.wav"_s, 10, 11, 0},
+          {u"boom.wav"_s, 12, 14, 2},
+          {u"boom.wav"_s, 14, 18, 5},
+          {u"boom.wav"_s, 20, 22, 6},
+          {u"music.wav"_s, 20, 22, 1}},
+         {},
+         10},
     };
     return table;
+}
+
+int soundedChannel(std::optional<qint64> channel, qint64 channelsOfMedium)
+{
+    return channel && channelsOfMedium != 1 ? int(*channel) : 0;
 }
 
 QString editorPlaysPath(const EditorPlays &plays)

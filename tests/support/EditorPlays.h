@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // What the editor plays of the small timelines in tests/fixtures/timelines/structures: one table
 // that every reader of a timeline answers to (the local overview, the mix plan, the sanitizer, the
 // stand-in's preview and exports, the fixture road).
@@ -18,6 +20,7 @@ struct PlayedStretch
     double end = 0;
     double in = 0;    // seconds into the medium where the stretch begins, from its first sample
     double speed = 1; // seconds of the medium played per second of the sequence
+    int channel = 0;  // the one channel of the medium it sounds, counted from 1; 0: all of them
 
     double out() const { return in + (end - at) * speed; }
 };
@@ -37,6 +40,10 @@ struct EditorPlays
 };
 
 const QList<EditorPlays> &editorPlays();
+
+// A listed clip's channel as the table counts it: none, or the one channel of a medium that holds
+// one, is all of the medium.
+int soundedChannel(std::optional<qint64> channel, qint64 channelsOfMedium);
 
 // The fixture's full path.
 QString editorPlaysPath(const EditorPlays &plays);

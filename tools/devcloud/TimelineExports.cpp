@@ -576,6 +576,15 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             xml.writeAttribute(QStringLiteral("duration"), frames.frame.text());
             xml.writeAttribute(QStringLiteral("value"), markerText(*cut.beat));
         }
+        // A piece that sounds one channel of its medium keeps the others switched off.
+        if (cut.sourceTrack && source.audioChannels > 1) {
+            for (int channel = 1; channel <= source.audioChannels; ++channel) {
+                xml.writeEmptyElement(QStringLiteral("audio-channel-source"));
+                xml.writeAttribute(QStringLiteral("srcCh"), QString::number(channel));
+                if (channel != *cut.sourceTrack)
+                    xml.writeAttribute(QStringLiteral("active"), QStringLiteral("0"));
+            }
+        }
         xml.writeEndElement();
     }
     closeProject(xml);
@@ -734,6 +743,36 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
     return out;
 }
 
+// The sound channels of an edit list event: "A" or "A2" where the stretch sounds only that channel
+// of its medium (its other channels switched off, or listed apart as the same point of the medium on
+// other tracks), else "AA".
+namespace {
+QString soundChannels(const Timeline &timeline, const std::vector<qsizetype> &mixed,
+                      const SourceStretch &stretch)
+{
+    const TimelineClip &chosen = timeline.clips[stretch.clip];
+    const int mediumChannels = timeline.sources[chosen.source].audioChannels;
+    QList<qint64> channels;
+    for (const qsizetype k : mixed) {
+        const TimelineClip &clip = timeline.clips[k];
+        if (clip.source != chosen.source || clip.startSeconds > stretch.mixStart ||
+            clip.endSeconds < stretch.mixEnd ||
+            std::abs(clip.sourceInSeconds + (stretch.mixStart - clip.startSeconds) * clip.speed -
+                     stretch.sourceIn) > 1e-3)
+            continue;
+        if (!clip.sourceTrack)
+            return QStringLiteral("AA");
+        if (!channels.contains(*clip.sourceTrack))
+            channels.append(*clip.sourceTrack);
+    }
+    if (channels.size() != 1 || mediumChannels == 1)
+        return QStringLiteral("AA");
+    if (channels.front() == 1)
+        return QStringLiteral("A");
+    return channels.front() == 2 ? QStringLiteral("A2") : QStringLiteral("AA");
+}
+} // namespace
+
 QByteArray markersEdl(const Timeline &timeline, const QString &title, const QList<ExportBeat> &beats,
                       double fps, const QString &mixName)
 {
@@ -750,13 +789,18 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
                            start.dropFrame ? QStringLiteral("DROP FRAME") : QStringLiteral("NON-DROP FRAME"));
     int event = 0;
     const auto add = [&](qint64 sourceIn, qint64 recordIn, qint64 length, bool picture, const QString &name,
-                         const ExportBeat &beat) {
+                         const ExportBeat &beat, double speed, const QString &sound) {
         if (length < 1 || event >= 999)
             return;
         out += QStringLiteral("%1  AX       %2  C        %3 %4 %5 %6\n")
                    .arg(++event, 3, 10, QLatin1Char('0'))
-                   .arg(picture ? QStringLiteral("AA/V") : QStringLiteral("AA  "))
+                   .arg((picture ? sound + QStringLiteral("/V") : sound).leftJustified(4))
                    .arg(code(sourceIn), code(sourceIn + length), code(recordIn), code(recordIn + length));
+        // A retimed stretch: its source runs at this many frames a second from its in point, while
+        // the event's source times keep the record's length, as edit lists write motion.
+        if (speed != 1)
+            out += QStringLiteral("M2   AX       %1                %2\n")
+                       .arg(QString::asprintf("%05.1f", speed * fps), code(sourceIn));
         out += QStringLiteral("* FROM CLIP NAME: %1\n").arg(name);
         out += QStringLiteral("* COMMENT: %1\n\n").arg(markerText(beat).left(200));
     };
@@ -764,13 +808,15 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
         const auto stretches = stretchesOf(timeline, mixed, beat.start, beat.end);
         if (stretches.empty()) {
             const qint64 record = start.frame + frames.at(beat.start);
-            add(record, record, frames.at(beat.end) - frames.at(beat.start), false, mixName, beat);
+            add(record, record, frames.at(beat.end) - frames.at(beat.start), false, mixName, beat, 1,
+                QStringLiteral("AA"));
             continue;
         }
         for (const SourceStretch &stretch : stretches) {
             const TimelineSource &source = timeline.sources[timeline.clips[stretch.clip].source];
             add(frames.at(source.startSeconds + stretch.sourceIn), start.frame + frames.at(stretch.mixStart),
-                frames.at(stretch.mixEnd) - frames.at(stretch.mixStart), source.hasVideo, source.name, beat);
+                frames.at(stretch.mixEnd) - frames.at(stretch.mixStart), source.hasVideo, source.name, beat,
+                stretch.speed, soundChannels(timeline, mixed, stretch));
         }
     }
     return out.toUtf8();

@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -264,6 +265,16 @@ bool isClipKind(QStringView name)
            name == u"clip" || name == u"audio" || name == u"video" || name == u"gap" || name == u"title";
 }
 
+// One sound component of a clip: the role it plays under and the channels of the medium it takes
+// (none listed: all of them).
+struct SoundPart
+{
+    QString role;
+    QList<int> channels;
+
+    bool operator==(const SoundPart &) const = default;
+};
+
 // One heard or seen stretch of a clip, in the time of whatever walks it.
 struct Piece
 {
@@ -276,8 +287,252 @@ struct Piece
     bool heard = false;
     bool enabled = true;
     bool unmappedMulticam = false;
-    double speed = 1; // seconds of the source per second of the walk's time
+    double speed = 1;         // seconds of the source per second of the walk's time
+    QList<SoundPart> parts{}; // what of its medium a heard piece sounds
 };
+
+// Sound ---------------------------------------------------------------------------------------------
+
+// The role a sound component without one of its own plays under: the editor's default.
+const QString defaultAudioRole = QStringLiteral("dialogue");
+
+constexpr double always = std::numeric_limits<double>::infinity();
+
+// "1, 2": channels of the medium counted from 1; none when the text names no such list.
+QList<int> channelList(const std::optional<QString> &text)
+{
+    QList<int> channels;
+    for (const QString &piece : text.value_or(QString()).split(u',', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int channel = piece.trimmed().toInt(&ok);
+        if (!ok || channel < 1 || channel > 64)
+            return {};
+        if (!channels.contains(channel))
+            channels.append(channel);
+    }
+    return channels;
+}
+
+QString roleOf(const Node &node, QStringView attribute, const QString &fallback)
+{
+    const QString role = node.attribute(attribute).value_or(QString()).trimmed();
+    return role.isEmpty() ? fallback : role;
+}
+
+// Whether a role that a role source names stands for a component's role: the same role, a main
+// role for each of its subroles, or a main role's first subrole ("dialogue.dialogue-1") for the
+// main role written alone.
+bool roleCovers(QStringView named, QStringView role)
+{
+    if (named.compare(role, Qt::CaseInsensitive) == 0)
+        return true;
+    const qsizetype dot = named.indexOf(u'.');
+    if (dot < 0)
+        return role.size() > named.size() && role.at(named.size()) == u'.' &&
+               role.first(named.size()).compare(named, Qt::CaseInsensitive) == 0;
+    return !role.contains(u'.') && named.first(dot).compare(role, Qt::CaseInsensitive) == 0 &&
+           named.sliced(dot + 1).compare(role.toString() + QStringLiteral("-1"), Qt::CaseInsensitive) == 0;
+}
+
+// The stretches of a component's own time in which it is silent: all of it when it is switched off,
+// what lies outside its own range when it has one, and the ranges its mute elements name.
+std::vector<std::pair<double, double>> silentStretches(const Node &source)
+{
+    if (source.attribute(u"active") == u"0" || source.attribute(u"enabled") == u"0")
+        return {{-always, always}};
+    std::vector<std::pair<double, double>> silent;
+    const auto seconds = [](const std::optional<QString> &text) {
+        return text ? rationalSeconds(*text) : std::nullopt;
+    };
+    if (const auto start = seconds(source.attribute(u"start"))) {
+        const auto duration = seconds(source.attribute(u"duration"));
+        silent.emplace_back(-always, *start);
+        if (duration)
+            silent.emplace_back(*start + *duration, always);
+    }
+    for (const Node &mute : source.children) {
+        if (mute.name != u"mute")
+            continue;
+        const auto start = seconds(mute.attribute(u"start"));
+        const auto duration = seconds(mute.attribute(u"duration"));
+        if (start && duration)
+            silent.emplace_back(*start, *start + *duration);
+        else if (start)
+            silent.emplace_back(*start, always);
+        else
+            silent.emplace_back(-always, always);
+    }
+    return silent;
+}
+
+bool within(const std::vector<std::pair<double, double>> &stretches, double t)
+{
+    return std::ranges::any_of(stretches, [&](const auto &s) { return s.first <= t && t < s.second; });
+}
+
+// A sound component of a clip that plays its medium itself.
+struct SoundComponent
+{
+    SoundPart part;
+    std::vector<std::pair<double, double>> silent; // in the clip's own time
+};
+
+// The channel-based components a clip lists (audio-channel-source), each under its own role or the
+// clip's.
+std::vector<SoundComponent> channelSources(const Node &item, const QString &role)
+{
+    std::vector<SoundComponent> found;
+    for (const Node &source : item.children) {
+        if (source.name == u"audio-channel-source")
+            found.push_back({{roleOf(source, u"role", role), channelList(source.attribute(u"srcCh"))},
+                             silentStretches(source)});
+    }
+    return found;
+}
+
+// A clip's sound components: those it lists, else those of the audio element it plays and of the
+// audio elements connected under that element (or under its video) that play the same medium; a
+// video element with none of them stands for its medium's sound.
+std::vector<SoundComponent> clipComponents(const Node &clip, const Node &media)
+{
+    const std::optional<QString> ref = media.attribute(u"ref");
+    std::vector<SoundComponent> elements;
+    const auto add = [&](const Node &audio) {
+        elements.push_back(
+            {{roleOf(audio, u"role", defaultAudioRole), channelList(audio.attribute(u"srcCh"))},
+             audio.attribute(u"enabled") == u"0" ? std::vector<std::pair<double, double>>{{-always, always}}
+                                                 : std::vector<std::pair<double, double>>{}});
+    };
+    if (media.name == u"audio")
+        add(media);
+    for (const Node &child : media.children) {
+        if (child.name == u"audio" && child.attribute(u"lane") && child.attribute(u"ref") == ref)
+            add(child);
+    }
+    if (auto listed = channelSources(clip, elements.empty() ? defaultAudioRole : elements.front().part.role);
+        !listed.empty())
+        return listed;
+    if (elements.empty())
+        elements.push_back({{defaultAudioRole, {}}, {}});
+    return elements;
+}
+
+// A role-based component that a compound, multicam or sync clip silences where it plays.
+struct RoleSilence
+{
+    QString role;
+    std::vector<std::pair<double, double>> silent; // in the container's own time
+};
+
+// The role sources (audio-role-source) of an element that silence something.
+std::vector<RoleSilence> roleSilences(const Node &parent)
+{
+    std::vector<RoleSilence> found;
+    for (const Node &source : parent.children) {
+        if (source.name != u"audio-role-source")
+            continue;
+        RoleSilence silence{roleOf(source, u"role", QString()), silentStretches(source)};
+        if (!silence.role.isEmpty() && !silence.silent.empty())
+            found.push_back(std::move(silence));
+    }
+    return found;
+}
+
+// Cuts [from, to) where the parts that sound change and calls visit(from, to, sounding parts) for
+// each stretch in which some part sounds; edges are the times at which a part may fall silent or
+// sound again.
+template<class SilentAt, class Visit>
+void soundingStretches(double from, double to, const QList<SoundPart> &parts, std::vector<double> edges,
+                       SilentAt silentAt, Visit visit)
+{
+    std::erase_if(edges, [&](double edge) { return !(edge > from && edge < to); });
+    edges.push_back(from);
+    edges.push_back(to);
+    std::ranges::sort(edges);
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::optional<std::pair<double, QList<SoundPart>>> open; // a stretch not yet visited
+    double reached = from;
+    for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
+        const double middle = (edges[k] + edges[k + 1]) / 2;
+        QList<SoundPart> sounding;
+        for (qsizetype p = 0; p < parts.size(); ++p) {
+            if (!silentAt(p, middle))
+                sounding.append(parts[p]);
+        }
+        if (open && open->second != sounding) {
+            visit(open->first, reached, open->second);
+            open.reset();
+        }
+        if (!open && !sounding.isEmpty())
+            open.emplace(edges[k], std::move(sounding));
+        reached = edges[k + 1];
+    }
+    if (open)
+        visit(open->first, reached, open->second);
+}
+
+// Leaves out of the heard pieces that `applies` picks the parts that the silences mute, whose
+// times are shifted by `shift` into the pieces' time; a piece left without a part is left out.
+template<class Applies>
+void silence(std::vector<Piece> &pieces, const std::vector<RoleSilence> &silences, double shift,
+             Applies applies)
+{
+    if (silences.empty())
+        return;
+    std::vector<Piece> kept;
+    for (Piece &piece : pieces) {
+        if (!piece.heard || !applies(piece)) {
+            kept.push_back(std::move(piece));
+            continue;
+        }
+        if (piece.parts.isEmpty())
+            piece.parts = {SoundPart{defaultAudioRole, {}}};
+        std::vector<double> edges;
+        for (const RoleSilence &each : silences) {
+            for (const auto &[low, high] : each.silent) {
+                edges.push_back(low + shift);
+                edges.push_back(high + shift);
+            }
+        }
+        const auto silentAt = [&](qsizetype p, double t) {
+            return std::ranges::any_of(silences, [&](const RoleSilence &each) {
+                return roleCovers(each.role, piece.parts[p].role) && within(each.silent, t - shift);
+            });
+        };
+        soundingStretches(piece.start, piece.end, piece.parts, std::move(edges), silentAt,
+                          [&](double from, double to, const QList<SoundPart> &parts) {
+                              Piece part = piece;
+                              part.sourceIn += (from - piece.start) * piece.speed;
+                              part.start = from;
+                              part.end = to;
+                              part.parts = parts;
+                              kept.push_back(std::move(part));
+                          });
+    }
+    pieces = std::move(kept);
+}
+
+// The channels of its medium that a heard piece plays, each on its own, or one "none" when it plays
+// them all (or its parts name channels the medium does not have).
+std::vector<std::optional<qint64>> playedChannels(const Piece &piece, const TimelineSource &medium)
+{
+    QList<int> channels;
+    for (const SoundPart &part : piece.parts) {
+        if (part.channels.isEmpty())
+            return {std::nullopt};
+        for (const int channel : part.channels) {
+            if (!channels.contains(channel) && (medium.audioChannels <= 0 || channel <= medium.audioChannels))
+                channels.append(channel);
+        }
+    }
+    if (channels.isEmpty() || (medium.audioChannels > 0 && channels.size() >= medium.audioChannels))
+        return {std::nullopt};
+    std::ranges::sort(channels);
+    std::vector<std::optional<qint64>> played;
+    for (const int channel : channels)
+        played.emplace_back(channel);
+    return played;
+}
 
 // Leaves out the media no listed clip plays, keeping the order of first use.
 void keepPlayedSources(Timeline &timeline)
@@ -390,6 +645,24 @@ private:
     double m_latest = 0;     // the end of the latest item on the sequence, clip or not
     QStringList m_backwards; // clips whose sound plays backwards somewhere
 };
+
+// The angle whose sound a multicam clip plays, chosen apart from the one it shows: the one enabled
+// for audio, else the one enabled for both. None enabled for sound is silence.
+const Node *soundingAngle(const Node &mcClip)
+{
+    const Node *audio = nullptr;
+    const Node *both = nullptr;
+    for (const Node &source : mcClip.children) {
+        if (source.name != u"mc-source")
+            continue;
+        const QString enable = source.attribute(u"srcEnable").value_or(u"all"_qs);
+        if (enable == u"audio")
+            audio = &source;
+        else if (enable == u"all")
+            both = &source;
+    }
+    return audio ? audio : both;
+}
 
 // The clip an audition plays: its first, the pick the editor made active.
 const Node *activePick(const Node &audition)
@@ -590,6 +863,16 @@ FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
         if (auto walked = walkSpine(storyline, 0, 0, 0, nesting + 1, inner.heard); !walked)
             return std::unexpected(walked.error());
         keepHeard(inner.heard);
+        // The roles the sync clip switches off in its storyline (lane 0 here) or in the clips
+        // connected to it.
+        for (const Node &source : item.children) {
+            if (source.name != u"sync-source")
+                continue;
+            const QString id = source.attribute(u"sourceID").value_or(QString());
+            if (id == u"storyline" || id == u"connected")
+                silence(inner.heard, roleSilences(source), 0,
+                        [&](const Piece &piece) { return (piece.lane == 0) == (id == u"storyline"); });
+        }
         return inner;
     }
     const Node *media = m_media.value(item.attribute(u"ref").value_or(QString()));
@@ -620,22 +903,10 @@ FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
             if (auto walked = walkSpine(*spine, 0, origin, 0, nesting + 1, inner.heard); !walked)
                 return std::unexpected(walked.error());
     } else {
-        // The angle whose sound the multicam clip plays, chosen apart from the one it shows: the
-        // one enabled for audio, else the one enabled for both. None enabled for sound is silence.
-        std::optional<QString> audioAngle;
-        std::optional<QString> bothAngle;
-        bool anySource = false;
-        for (const Node &source : item.children) {
-            if (source.name != u"mc-source")
-                continue;
-            anySource = true;
-            const QString enable = source.attribute(u"srcEnable").value_or(u"all"_qs);
-            if (enable == u"audio")
-                audioAngle = source.attribute(u"angleID");
-            else if (enable == u"all")
-                bothAngle = source.attribute(u"angleID");
-        }
-        const std::optional<QString> angleID = audioAngle ? audioAngle : bothAngle;
+        const Node *sounding = soundingAngle(item);
+        const bool anySource =
+            std::ranges::any_of(item.children, [](const Node &child) { return child.name == u"mc-source"; });
+        const std::optional<QString> angleID = sounding ? sounding->attribute(u"angleID") : std::nullopt;
         bool found = false;
         for (const Node &angle : container->children) {
             if (angle.name != u"mc-angle" || !angleID || angle.attribute(u"angleID") != angleID)
@@ -689,30 +960,52 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
     const Retiming retiming = retimingOf(item, start, named);
     bool backwards = false;
     qsizetype placed = 0;
-    // The stretches of the sound window that play forwards, with the contents' time at their start;
-    // a hold sounds nothing, and a stretch played backwards cannot be mixed as the editor plays it.
-    const auto forwards = [&](auto visit) {
-        retiming.cut(soundFrom, soundFrom + soundLength,
-                     [&](double from, double to, double value, double rate) {
-                         if (rate < 0)
-                             backwards = true;
-                         else if (rate > 0)
-                             visit(from, to, value, rate);
-                     });
+    // The stretches of [low, high) of the clip's time that play forwards, with the contents' time at
+    // their start; a hold sounds nothing, and a stretch played backwards cannot be mixed as the
+    // editor plays it.
+    const auto forwards = [&](double low, double high, auto visit) {
+        retiming.cut(low, high, [&](double from, double to, double value, double rate) {
+            if (rate < 0)
+                backwards = true;
+            else if (rate > 0)
+                visit(from, to, value, rate);
+        });
     };
-    // A medium played directly: base is its time where the clip's contents' time is 0.
-    const auto plays = [&](const QString &assetID, double base, bool heard) {
+    // A medium played directly, sounded by those of its components that sound where they do: base
+    // is its time where the clip's contents' time is 0.
+    const auto plays = [&](const QString &assetID, double base,
+                           const std::vector<SoundComponent> &components) {
         const qsizetype source = sourceOf(assetID);
         const TimelineSource *medium = source >= 0 ? &m_timeline.sources[source] : nullptr;
         const double first = medium ? medium->startSeconds : 0;
-        if (heard && medium && medium->hasAudio) {
-            forwards([&](double from, double to, double value, double rate) {
-                out.push_back(Piece{name, lane, onSequence(from), onSequence(to),
-                                    std::max(0.0, base + value - first), source, true, enabled, false, rate});
-                ++placed;
-            });
-            if (placed == 0) // its sound is held or played backwards: the picture alone
-                out.push_back(Piece{name, lane, at, at + *duration, 0, -1, false, enabled});
+        bool sounds = false;
+        if (medium && medium->hasAudio && !components.empty()) {
+            QList<SoundPart> parts;
+            std::vector<double> edges;
+            for (const SoundComponent &component : components) {
+                parts.append(component.part);
+                for (const auto &[low, high] : component.silent) {
+                    edges.push_back(low);
+                    edges.push_back(high);
+                }
+            }
+            soundingStretches(
+                soundFrom, soundFrom + soundLength, parts, std::move(edges),
+                [&](qsizetype p, double t) { return within(components[std::size_t(p)].silent, t); },
+                [&](double low, double high, const QList<SoundPart> &sounding) {
+                    sounds = true;
+                    forwards(low, high, [&](double from, double to, double value, double rate) {
+                        out.push_back(Piece{name, lane, onSequence(from), onSequence(to),
+                                            std::max(0.0, base + value - first), source, true, enabled, false,
+                                            rate, sounding});
+                        ++placed;
+                    });
+                });
+        }
+        if (placed > 0)
+            return;
+        if (sounds) { // its sound is held or played backwards: the picture alone
+            out.push_back(Piece{name, lane, at, at + *duration, 0, -1, false, enabled});
             return;
         }
         out.push_back(Piece{name, lane, at, at + *duration,
@@ -720,10 +1013,19 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
     };
 
     if (item.name == u"asset-clip") {
+        std::vector<SoundComponent> components;
+        if (item.attribute(u"srcEnable").value_or(u"all"_qs) != u"video") {
+            const QString role = roleOf(item, u"audioRole", defaultAudioRole);
+            components = channelSources(item, role);
+            if (components.empty())
+                components.push_back({{role, {}}, {}});
+        }
+        plays(item.attribute(u"ref").value_or(QString()), 0, components);
+    } else if (item.name == u"audio") {
         plays(item.attribute(u"ref").value_or(QString()), 0,
-              item.attribute(u"srcEnable").value_or(u"all"_qs) != u"video");
-    } else if (item.name == u"audio" || item.name == u"video") {
-        plays(item.attribute(u"ref").value_or(QString()), 0, item.name == u"audio");
+              {{{roleOf(item, u"role", defaultAudioRole), channelList(item.attribute(u"srcCh"))}, {}}});
+    } else if (item.name == u"video") {
+        plays(item.attribute(u"ref").value_or(QString()), 0, {});
     } else if (item.name == u"clip") {
         // A clip plays the media of its own story elements: its sound from an audio element, if it
         // has one, else from its video.
@@ -735,15 +1037,31 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
         }
         if (media)
             plays(media->attribute(u"ref").value_or(QString()),
-                  time(*media, u"start").value_or(0) - time(*media, u"offset").value_or(0), true);
+                  time(*media, u"start").value_or(0) - time(*media, u"offset").value_or(0),
+                  clipComponents(item, *media));
         else
             out.push_back(Piece{name, lane, at, at + *duration, 0, -1, false, enabled});
     } else if (inner) {
+        // What the item silences of its contents: all of it when it shows their picture alone, and
+        // the roles that its role sources (a multicam clip's: those of the angle it sounds) switch off.
+        const Pieces *heard = &inner->heard;
+        Pieces silenced;
+        const Node *roles = item.name == u"ref-clip"  ? &item
+                            : item.name == u"mc-clip" ? soundingAngle(item)
+                                                      : nullptr;
+        if (item.attribute(u"srcEnable") == u"video") {
+            heard = &silenced;
+        } else if (const auto silences = roles ? roleSilences(*roles) : std::vector<RoleSilence>{};
+                   !silences.empty()) {
+            silenced = inner->heard;
+            silence(silenced, silences, 0, [](const Piece &) { return true; });
+            heard = &silenced;
+        }
         // The inner pieces that fall in the item's use of its container, placed where the item
         // stands, at the item's speed on top of their own.
-        forwards([&](double from, double to, double value, double rate) {
+        forwards(soundFrom, soundFrom + soundLength, [&](double from, double to, double value, double rate) {
             const double end = value + (to - from) * rate;
-            for (const Piece &piece : inner->heard) {
+            for (const Piece &piece : *heard) {
                 const double first = std::max(piece.start, value);
                 const double last = std::min(piece.end, end);
                 if (!(last > first))
@@ -754,7 +1072,7 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                 out.push_back(Piece{name, lane, onSequence(from) + (first - value) / rate,
                                     onSequence(from) + (last - value) / rate,
                                     piece.sourceIn + (first - piece.start) * piece.speed, piece.source, true,
-                                    enabled && piece.enabled, false, piece.speed * rate});
+                                    enabled && piece.enabled, false, piece.speed * rate, piece.parts});
                 ++placed;
             }
         });
@@ -768,6 +1086,15 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
     if (backwards && enabled && !m_backwards.contains(name))
         m_backwards.append(name);
 
+    // The clips connected to a sync clip sound as the role sources of its connected source say.
+    std::vector<RoleSilence> connectedSilences;
+    for (const Node &source : item.children) {
+        if (item.name == u"sync-clip" && source.name == u"sync-source" &&
+            source.attribute(u"sourceID") == u"connected")
+            std::ranges::move(roleSilences(source), std::back_inserter(connectedSilences));
+    }
+    Pieces connectedPieces;
+    Pieces &placedConnected = connectedSilences.empty() ? out : connectedPieces;
     for (const Node &child : item.children) {
         if (!isClipKind(child.name) && child.name != u"spine" && child.name != u"audition")
             continue;
@@ -783,12 +1110,18 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
         const double offset =
             time(child, u"offset").or_else([&] { return time(*connected, u"offset"); }).value_or(start);
         if (child.name == u"spine") {
-            if (auto walked = walkSpine(child, at - start + offset, 0, *childLane, nesting, out); !walked)
+            if (auto walked = walkSpine(child, at - start + offset, 0, *childLane, nesting, placedConnected);
+                !walked)
                 return walked;
-        } else if (auto connectedPlaced = placeItem(*connected, onSequence(offset), *childLane, nesting, out);
+        } else if (auto connectedPlaced =
+                       placeItem(*connected, onSequence(offset), *childLane, nesting, placedConnected);
                    !connectedPlaced) {
             return connectedPlaced;
         }
+    }
+    if (!connectedSilences.empty()) {
+        silence(connectedPieces, connectedSilences, at - start, [](const Piece &) { return true; });
+        std::ranges::move(connectedPieces, std::back_inserter(out));
     }
     return {};
 }
@@ -878,10 +1211,25 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
         clip.source = piece.source;
         clip.speed = piece.speed;
         clip.unmappedMulticam = piece.unmappedMulticam;
-        m_timeline.clips.append(std::move(clip));
+        const std::vector<std::optional<qint64>> channels =
+            piece.heard && piece.source >= 0 ? playedChannels(piece, m_timeline.sources[piece.source])
+                                             : std::vector<std::optional<qint64>>{std::nullopt};
+        for (const std::optional<qint64> &channel : channels) {
+            clip.sourceTrack = channel;
+            m_timeline.clips.append(clip);
+        }
     }
     if (disabled > 0)
         m_timeline.warnings.append(QStringLiteral("%1 disabled clips are left out.").arg(disabled));
+    // With no clip heard, a client mixes the sound of the pictures instead: a picture whose medium
+    // holds sound that the editor leaves silent names no medium then.
+    if (std::ranges::none_of(m_timeline.clips, [](const TimelineClip &clip) {
+            return clip.trackType == u"audio" && clip.source >= 0;
+        }))
+        for (TimelineClip &clip : m_timeline.clips) {
+            if (clip.source >= 0 && m_timeline.sources[clip.source].hasAudio)
+                clip.source = -1;
+        }
     for (const QString &name : std::as_const(m_backwards))
         leaveOutOfTheMix(m_timeline, name, QStringLiteral("plays backwards"));
     m_timeline.durationSeconds = latest;

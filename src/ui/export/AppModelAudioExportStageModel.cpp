@@ -1,12 +1,19 @@
 #include "ui/export/AppModelAudioExportStageModel.h"
 
 #include "content/AudioExportController.h"
+#include "media/MaterialsLocalXMLOverviewParser.h"
 #include "model/AppModel.h"
 
 namespace tavlin {
 
 AppModelAudioExportStageModel::AppModelAudioExportStageModel(AppModel *model, QObject *parent)
-    : AudioExportStageModel(parent), m_model(model)
+    : AudioExportStageModel(parent), m_model(model),
+      m_localStart(
+          [](const QByteArray &xml) -> std::optional<SequenceTimecode> {
+              const auto read = MaterialsLocalXMLOverviewParser::parseSequenceStart(xml);
+              return read ? SequenceTimecode::of(*read) : std::nullopt;
+          },
+          [this] { Q_EMIT changed(); })
 {
     if (!model)
         return;
@@ -72,6 +79,15 @@ bool AppModelAudioExportStageModel::timelineVerifiedForExport() const
 std::optional<QString> AppModelAudioExportStageModel::currentPreparedProjectXMLInputSHA256() const
 {
     return m_model ? m_model->currentPreparedProjectXMLInputSHA256() : std::nullopt;
+}
+
+std::optional<SequenceTimecode> AppModelAudioExportStageModel::localSequenceStart() const
+{
+    if (!m_model)
+        return std::nullopt;
+    return m_localStart
+        .value(m_model->currentPreparedProjectXMLInputSHA256(), m_model->currentPreparedProjectXMLData())
+        .value_or(std::nullopt);
 }
 
 AudioExportController *AppModelAudioExportStageModel::audioExport() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/KeyedBackgroundRead.h"
 #include "ui/export/AudioExportStageModel.h"
 
 #include <QPointer>
@@ -27,6 +28,7 @@ public:
     bool hasNarrativeFCPXMLAPI() const override;
     bool timelineVerifiedForExport() const override;
     std::optional<QString> currentPreparedProjectXMLInputSHA256() const override;
+    std::optional<SequenceTimecode> localSequenceStart() const override;
     AudioExportController *audioExport() const override;
 
     void ensureExportStorySelection(bool retry) override;
@@ -43,6 +45,7 @@ public:
 
 private:
     QPointer<AppModel> m_model;
+    mutable KeyedBackgroundRead<std::optional<SequenceTimecode>> m_localStart;
 };
 
 } // namespace tavlin

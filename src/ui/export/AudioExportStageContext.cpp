@@ -55,6 +55,9 @@ AudioExportStageValues AudioExportStageContext::values() const
             v.previewFPS = framesPerSecond(preview->response);
             v.sequenceStart = SequenceTimecode::of(preview->response);
         }
+        // A service that does not say where the sequence starts: the timeline's own first timecode.
+        if (!v.sequenceStart)
+            v.sequenceStart = model->localSequenceStart();
         const ProjectTimelineSummaryState summary = model->timelineSummary();
         if (summary.kind == ProjectTimelineSummaryState::Kind::loaded)
             v.loadedTimelineSummary = summary.snapshot;

@@ -3,6 +3,7 @@
 #include "content/AppModelContentStates.h"
 #include "content/ExportLocatorRederivationFailure.h"
 #include "content/ProjectMaterialsFacets.h"
+#include "content/SequenceTimecode.h"
 #include "content/TimelineDeliveryTarget.h"
 #include "media/LocalMediaReference.h"
 #include "media/LocalMediaSearchState.h"
@@ -52,6 +53,9 @@ public:
     // The raw input digest of the prepared project XML of the selected project and the current
     // timeline generation; none without one.
     virtual std::optional<QString> currentPreparedProjectXMLInputSHA256() const = 0;
+    // The first timecode of the prepared project XML as read on this machine, for a preview that
+    // does not carry it; none until it has been read, and none when the timeline gives none.
+    virtual std::optional<SequenceTimecode> localSequenceStart() const { return std::nullopt; }
     virtual AudioExportController *audioExport() const = 0;
 
     virtual void ensureExportStorySelection(bool retry) = 0;

@@ -53,7 +53,10 @@ QCoro::Task<void> MaterialsLocalTimelineOverviewStore::load(std::optional<Timeli
     m_epoch = epoch;
     m_identity = identity;
     if (response && !response->clips.isEmpty()) {
+        const bool startKnown = response->sequenceTimecodeFrame.has_value();
         publish(std::move(response), false, false);
+        if (!startKnown && bytes)
+            co_await readSequenceStart(std::move(*bytes), epoch, identity, stop);
         co_return;
     }
     if (!bytes && !loader) {
@@ -98,6 +101,31 @@ QCoro::Task<void> MaterialsLocalTimelineOverviewStore::load(std::optional<Timeli
         m_work.reset();
         publish(std::nullopt, false, true);
     }
+}
+
+QCoro::Task<void> MaterialsLocalTimelineOverviewStore::readSequenceStart(QByteArray bytes, QUuid epoch,
+                                                                         QString identity,
+                                                                         std::stop_token stop)
+{
+    // A service's preview that does not say where the sequence starts: the timeline's own start,
+    // laid over the preview once read.
+    auto work = std::make_shared<std::stop_source>();
+    m_work = work;
+    const std::stop_callback forward(stop, [work] { work->request_stop(); });
+    QPointer<MaterialsLocalTimelineOverviewStore> self(this);
+    auto reading = QtConcurrent::run([bytes = std::move(bytes), workStop = work->get_token()] {
+        return MaterialsLocalXMLOverviewParser::parseSequenceStart(bytes, workStop);
+    });
+    const auto read = co_await reading;
+    if (!self || stop.stop_requested() || m_epoch != epoch || m_identity != identity || !m_response)
+        co_return;
+    m_work.reset();
+    if (!read || !read->sequenceTimecodeFrame || read->timebase != m_response->timebase)
+        co_return;
+    TimelinePreviewResponse response = *m_response;
+    response.sequenceTimecodeFrame = read->sequenceTimecodeFrame;
+    response.sequenceTimecodeDropFrame = read->sequenceTimecodeDropFrame;
+    publish(std::move(response), m_isLoading, m_isUnavailable);
 }
 
 void MaterialsLocalTimelineOverviewStore::cancel()

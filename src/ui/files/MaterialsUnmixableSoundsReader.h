@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/KeyedBackgroundRead.h"
 #include "media/TimelineSoundChecks.h"
 
 #include <QByteArray>
-#include <QFutureWatcher>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -30,11 +30,7 @@ Q_SIGNALS:
     void read();
 
 private:
-    std::optional<QString> m_digest;  // the timeline last asked about
-    std::optional<QString> m_reading; // the timeline of the last read started
-    QList<UnmixableSound> m_sounds;
-    bool m_ready = false;
-    QFutureWatcher<QList<UnmixableSound>> m_watcher;
+    KeyedBackgroundRead<QList<UnmixableSound>> m_read;
 };
 
 } // namespace tavlin

@@ -82,6 +82,19 @@ struct StageWorld : AudioExportStageWorld
     std::unique_ptr<AudioExportStagePresenter> presenter;
 };
 
+// The service's preview of a 30 fps sequence, with or without its first timecode (non-drop).
+TimelinePreview previewAt30(std::optional<qint64> start)
+{
+    TimelinePreview preview;
+    preview.response.dialect = u"xmeml"_s;
+    preview.response.timebase = 30;
+    preview.response.fps = 30;
+    preview.response.sequenceTimecodeFrame = start;
+    if (start)
+        preview.response.sequenceTimecodeDropFrame = false;
+    return preview;
+}
+
 NarrativeFCPXMLExportState readyExport(QUuid story, Target target)
 {
     return {ExportKind::ready, story, timelinePayload(target), {}};
@@ -352,13 +365,7 @@ private Q_SLOTS:
     {
         StageWorld world;
         world.readyToExport();
-        TimelinePreview preview;
-        preview.response.dialect = u"xmeml"_s;
-        preview.response.timebase = 30;
-        preview.response.fps = 30;
-        preview.response.sequenceTimecodeFrame = 108000;
-        preview.response.sequenceTimecodeDropFrame = false;
-        world.model.timeline = TimelinePreviewState::loaded(preview);
+        world.model.timeline = TimelinePreviewState::loaded(previewAt30(108000));
         AudioExportStagePresenter &stage = world.open();
         stage.setExportMode(u"timecodes"_s);
         test::finishTurn();
@@ -433,6 +440,39 @@ private Q_SLOTS:
 
         stage.setExportMode(u"montage"_s);
         QVERIFY(QTest::qWaitFor([&] { return heading() == montage; }));
+    }
+
+    // Where the service's preview does not say where the sequence starts, the tab counts from the
+    // timeline's own first timecode as read on this machine; the preview's start comes first.
+    void theTimecodesTabFallsBackToTheTimelinesOwnStart_data()
+    {
+        QTest::addColumn<std::optional<qint64>>("previewStart");
+        QTest::addColumn<std::optional<SequenceTimecode>>("localStart");
+        QTest::addColumn<QString>("firstIn");
+        QTest::newRow("the preview's start")
+            << std::optional<qint64>(108000) << std::optional(SequenceTimecode{216000, 30, false})
+            << u"IN  01:00:01:00"_s;
+        QTest::newRow("none in the preview")
+            << std::optional<qint64>() << std::optional(SequenceTimecode{216000, 30, false})
+            << u"IN  02:00:01:00"_s;
+        QTest::newRow("none at all") << std::optional<qint64>() << std::optional<SequenceTimecode>()
+                                     << u"IN  00:00:01:00"_s;
+    }
+    void theTimecodesTabFallsBackToTheTimelinesOwnStart()
+    {
+        QFETCH(std::optional<qint64>, previewStart);
+        QFETCH(std::optional<SequenceTimecode>, localStart);
+        StageWorld world;
+        world.readyToExport();
+        world.model.timeline = TimelinePreviewState::loaded(previewAt30(previewStart));
+        world.model.localStart = localStart;
+        AudioExportStagePresenter &stage = world.open();
+        stage.setExportMode(u"timecodes"_s);
+        test::finishTurn();
+        QTEST(stage.timecodeRows()
+                  ->data(stage.timecodeRows()->index(0), AudioExportTimecodeRowListModel::inLineRole)
+                  .toString(),
+              "firstIn");
     }
 
     void theStageShowsEveryStateOfThePrimaryAction_data()

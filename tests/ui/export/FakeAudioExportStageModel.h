@@ -48,6 +48,7 @@ public:
     bool hasNarrativeFCPXMLAPI() const override { return hasAPI; }
     bool timelineVerifiedForExport() const override { return timelineVerified; }
     std::optional<QString> currentPreparedProjectXMLInputSHA256() const override { return preparedSHA256; }
+    std::optional<SequenceTimecode> localSequenceStart() const override { return localStart; }
     AudioExportController *audioExport() const override { return &controller; }
 
     void ensureExportStorySelection(bool retry) override
@@ -96,6 +97,7 @@ public:
     bool hasAPI = true;
     bool timelineVerified = true;
     std::optional<QString> preparedSHA256;
+    std::optional<SequenceTimecode> localStart;
     bool canChooseTimeline = true;
     mutable AudioExportController controller;
 

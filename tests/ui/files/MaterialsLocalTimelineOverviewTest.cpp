@@ -160,6 +160,46 @@ private Q_SLOTS:
         QCOMPARE(fakes.state->parses, parses);
     }
 
+    // A service's preview that does not say where the sequence starts takes the timeline's own
+    // first timecode once it is read; a start of its own, or a timeline of another rate, is kept.
+    void aPreviewWithoutItsStartTakesTheTimelinesOwn_data()
+    {
+        QTest::addColumn<std::optional<qint64>>("previewStart");
+        QTest::addColumn<QByteArray>("timebase");
+        QTest::addColumn<std::optional<qint64>>("shownStart");
+        QTest::newRow("none in the preview")
+            << std::optional<qint64>() << QByteArray("25") << std::optional<qint64>(90000);
+        QTest::newRow("the preview's own")
+            << std::optional<qint64>(250) << QByteArray("25") << std::optional<qint64>(250);
+        QTest::newRow("a timeline at another rate")
+            << std::optional<qint64>() << QByteArray("30") << std::optional<qint64>();
+    }
+    void aPreviewWithoutItsStartTakesTheTimelinesOwn()
+    {
+        QFETCH(std::optional<qint64>, previewStart);
+        QFETCH(QByteArray, timebase);
+        QFETCH(std::optional<qint64>, shownStart);
+        Fakes fakes;
+        Store store(fakes.parse());
+        TimelinePreviewResponse response = preview(3);
+        response.sequenceTimecodeFrame = previewStart;
+        const QByteArray xml =
+            "<?xml version=\"1.0\"?><xmeml version=\"4\"><sequence><name>Cut</name><rate><timebase>" +
+            timebase +
+            "</timebase></rate><timecode><frame>90000</frame><displayformat>NDF</displayformat>"
+            "</timecode></sequence></xmeml>";
+        Run run(store, response, xml, "a", fakes.loader());
+        QCOMPARE(store.response()->clips, response.clips);
+        if (shownStart != previewStart)
+            QVERIFY(QTest::qWaitFor([&] { return store.response()->sequenceTimecodeFrame == shownStart; }));
+        else
+            QTest::qWait(50);
+        QCOMPARE(store.response()->sequenceTimecodeFrame, shownStart);
+        QCOMPARE(store.response()->clips, response.clips);
+        QVERIFY(!store.isLoading() && !store.isUnavailable());
+        QCOMPARE(fakes.state->parses + fakes.state->loads, 0);
+    }
+
     void lateResults()
     {
         Fakes fakes;
