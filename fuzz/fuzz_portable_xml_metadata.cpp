@@ -36,17 +36,6 @@ const PortableXMLIdentity &requestedIdentity()
     return identity;
 }
 
-bool isDigestInLowerCase(const QString &text)
-{
-    if (text.size() != 64)
-        return false;
-    for (const QChar c : text) {
-        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
-            return false;
-    }
-    return true;
-}
-
 void checkFailureCode(const QString &text)
 {
     const auto code = portableXMLMetadataFailureCode(text);
@@ -79,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             isSameOrigin(metadata->url, base) && metadata->url.userInfo().isEmpty() &&
             !metadata->url.hasFragment() && !metadata->url.host().isEmpty());
     require(metadata->sizeBytes >= 1 && metadata->sizeBytes <= maximumPortableXMLBytes);
-    require(isDigestInLowerCase(metadata->sha256) && metadata->sha256 == reply->sha256.toLower());
+    require(isLowerHexDigest(metadata->sha256) && metadata->sha256 == reply->sha256.toLower());
     require(metadata->dialect == QLatin1String(portableXMLDialectFCPXML) ||
             metadata->dialect == QLatin1String(portableXMLDialectXMEML));
     require(isSafeArtifactFilename(reply->filename, metadata->dialect) && !reply->filename.contains(u'/') &&
