@@ -39,12 +39,10 @@ bool SingleInstance::forwardToRunningInstance(const QList<QUrl> &urls, int timeo
     socket.connectToServer(m_socketName, QIODevice::WriteOnly);
     if (!socket.waitForConnected(timeoutMilliseconds))
         return false;
-    QByteArray message;
-    for (const QUrl &url : urls)
-        message += url.toEncoded() + '\n';
-    if (message.size() > largestMessage)
+    const QByteArray sent = message(urls);
+    if (sent.size() > largestMessage)
         return false;
-    socket.write(message);
+    socket.write(sent);
     const bool written = socket.waitForBytesWritten(timeoutMilliseconds) || socket.bytesToWrite() == 0;
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState)
@@ -63,6 +61,27 @@ bool SingleInstance::listen()
     return m_server.listen(m_socketName);
 }
 
+QByteArray SingleInstance::message(const QList<QUrl> &urls)
+{
+    QByteArray message;
+    for (const QUrl &url : urls)
+        message += url.toEncoded() + '\n';
+    return message;
+}
+
+QList<QUrl> SingleInstance::takeURLs(QByteArray &received)
+{
+    QList<QUrl> urls;
+    qsizetype start = 0;
+    for (qsizetype end; (end = received.indexOf('\n', start)) >= 0; start = end + 1) {
+        const QUrl url = QUrl::fromEncoded(received.sliced(start, end - start), QUrl::StrictMode);
+        if (url.isValid())
+            urls.append(url);
+    }
+    received.remove(0, start);
+    return urls;
+}
+
 void SingleInstance::readConnection(QLocalSocket *socket)
 {
     socket->setParent(this);
@@ -73,13 +92,8 @@ void SingleInstance::readConnection(QLocalSocket *socket)
             socket->abort();
             return;
         }
-        qsizetype end;
-        while ((end = buffer->indexOf('\n')) >= 0) {
-            const QUrl url = QUrl::fromEncoded(buffer->left(end), QUrl::StrictMode);
-            buffer->remove(0, end + 1);
-            if (url.isValid())
-                Q_EMIT urlOpened(url);
-        }
+        for (const QUrl &url : takeURLs(*buffer))
+            Q_EMIT urlOpened(url);
     };
     connect(socket, &QLocalSocket::readyRead, this, consume);
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);

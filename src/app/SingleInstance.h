@@ -24,6 +24,11 @@ public:
     // Starts answering later starts; a socket left by a crashed instance is replaced.
     bool listen();
 
+    // What a second start sends: each URL encoded, one a line.
+    static QByteArray message(const QList<QUrl> &urls);
+    // Takes the complete lines off the front of what was received and gives the valid URLs they hold.
+    static QList<QUrl> takeURLs(QByteArray &received);
+
 Q_SIGNALS:
     void urlOpened(const QUrl &url);
 

@@ -1,5 +1,6 @@
 #include "media/TimelineAudioMixdownClip.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -10,6 +11,8 @@ namespace {
 constexpr qsizetype longestAssetID = 512;
 constexpr qint64 highestSourceChannel = 64;
 constexpr double largestSpeedChange = 64; // faster or slower than this is no sound to mix
+// The engine takes no time (start, offset, length) above this many milliseconds.
+constexpr qint64 longestMixdownMilliseconds = qint64(1) << 42;
 constexpr QLatin1String assetPrefix("asset://");
 
 // White space here is Unicode's separators (spaces, line and paragraph), tab, line feed,
@@ -76,9 +79,11 @@ makeMixdownClips(const QList<TimelineAudioClipDescriptor> &descriptors, double f
             return invalid;
         const std::optional<qint64> start = milliseconds(descriptor.startFrames, framesPerSecond);
         const std::optional<qint64> offset = milliseconds(descriptor.inFrames, framesPerSecond);
-        const std::optional<qint64> duration = milliseconds(length, framesPerSecond);
-        if (!start || !offset || !duration)
+        std::optional<qint64> duration = milliseconds(length, framesPerSecond);
+        if (!start || !offset || !duration || *start > longestMixdownMilliseconds ||
+            *offset > longestMixdownMilliseconds || *duration > longestMixdownMilliseconds)
             return invalid;
+        duration = std::max<qint64>(*duration, 1);
         // An out point that takes more or less of the source than the clip lasts: another speed.
         std::optional<qint64> sourceDuration;
         if (descriptor.outFrames && *descriptor.outFrames > descriptor.inFrames &&
@@ -90,9 +95,15 @@ makeMixdownClips(const QList<TimelineAudioClipDescriptor> &descriptors, double f
             sourceDuration = milliseconds(taken, framesPerSecond);
             if (!sourceDuration)
                 return invalid;
-            sourceDuration = std::max<qint64>(*sourceDuration, 1);
+            // Rounded to milliseconds, a speed at the limit in frames can pass it by a rounding:
+            // the engine, which checks the milliseconds, would refuse the whole mixdown.
+            const qint64 largestChange = qint64(largestSpeedChange);
+            sourceDuration = std::clamp(*sourceDuration, (*duration + largestChange - 1) / largestChange,
+                                        *duration * largestChange);
+            if (*sourceDuration > longestMixdownMilliseconds)
+                return invalid;
         }
-        clips.append({TimelineAssetID{*descriptor.assetID}, *start, *offset, std::max<qint64>(*duration, 1),
+        clips.append({TimelineAssetID{*descriptor.assetID}, *start, *offset, *duration,
                       descriptor.sourceChannel, sourceDuration});
     }
     return clips;

@@ -550,6 +550,35 @@ private Q_SLOTS:
         // A second instance does not take over a socket that answers.
         QVERIFY(!SingleInstance(name).listen());
     }
+
+    void aMessageGivesTheURLsOfItsCompleteLines_data()
+    {
+        QTest::addColumn<QByteArray>("received");
+        QTest::addColumn<QList<QUrl>>("urls");
+        QTest::addColumn<QByteArray>("kept");
+        const QUrl a(QStringLiteral("tavlin://connector?instance=a&job=b"));
+        const QUrl b(QStringLiteral("tavlin://x"));
+        QTest::newRow("two lines") << QByteArray("tavlin://connector?instance=a&job=b\ntavlin://x\n")
+                                   << QList<QUrl>{a, b} << QByteArray();
+        QTest::newRow("an unfinished line waits")
+            << QByteArray("tavlin://x\ntavlin://conn") << QList<QUrl>{b} << QByteArray("tavlin://conn");
+        QTest::newRow("empty and invalid lines are dropped")
+            << QByteArray("\nhttp://[::1\ntavlin://x\n") << QList<QUrl>{b} << QByteArray();
+        QTest::newRow("nothing complete")
+            << QByteArray("tavlin://x") << QList<QUrl>{} << QByteArray("tavlin://x");
+    }
+
+    void aMessageGivesTheURLsOfItsCompleteLines()
+    {
+        QFETCH(QByteArray, received);
+        QFETCH(QList<QUrl>, urls);
+        QFETCH(QByteArray, kept);
+        QCOMPARE(SingleInstance::takeURLs(received), urls);
+        QCOMPARE(received, kept);
+        QByteArray sent = SingleInstance::message(urls);
+        QCOMPARE(SingleInstance::takeURLs(sent), urls);
+        QVERIFY(sent.isEmpty());
+    }
 };
 
 TAVLIN_TEST(TavlinAppTest)

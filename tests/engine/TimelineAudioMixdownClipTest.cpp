@@ -103,6 +103,14 @@ private Q_SLOTS:
             << Descriptors{withOut(clip(u"audio"_s, 0, 25, 10), 0)} << 25.0 << Clips{mixdown(0, 400, 1000)};
         QTest::newRow("64 times faster")
             << Descriptors{withOut(clip(u"audio"_s, 0, 1), 64)} << 25.0 << Clips{retimed(0, 0, 40, 2560)};
+        // At 29.97 a frame rounds to 33 ms and 64 of them to 2,135: the speed stays within what the
+        // engine plays in milliseconds.
+        QTest::newRow("64 times faster at 29.97") << Descriptors{withOut(clip(u"audio"_s, 0, 1), 64)}
+                                                  << 30000.0 / 1001.0 << Clips{retimed(0, 0, 33, 2112)};
+        QTest::newRow("64 times slower at 29.97") << Descriptors{withOut(clip(u"audio"_s, 0, 64), 1)}
+                                                  << 30000.0 / 1001.0 << Clips{retimed(0, 0, 2135, 34)};
+        QTest::newRow("64 times faster at 3 fps")
+            << Descriptors{withOut(clip(u"audio"_s, 0, 1), 64)} << 3.0 << Clips{retimed(0, 0, 333, 21312)};
     }
 
     void convertsFramesToMilliseconds()
@@ -155,8 +163,16 @@ private Q_SLOTS:
             << Descriptors{clip(u"audio"_s, 0, 25, -1, u"asset://a b"_s)} << 25.0 << invalidTimeline;
         QTest::newRow("more than 64 times faster")
             << Descriptors{withOut(clip(u"audio"_s, 0, 1), 65)} << 25.0 << invalidTimeline;
+        QTest::newRow("source stretch beyond the engine's longest time")
+            << Descriptors{withOut(clip(u"audio"_s, 0, 109'951'162'777), 109'951'162'777 * 2)} << 25.0
+            << invalidTimeline;
         QTest::newRow("more than 64 times slower")
             << Descriptors{withOut(clip(u"audio"_s, 0, 65, 0), 1)} << 25.0 << invalidTimeline;
+        // The engine takes no time above 2^42 ms.
+        QTest::newRow("start beyond the engine's longest time")
+            << Descriptors{clip(u"audio"_s, 109'951'162'778, 109'951'162'779)} << 25.0 << invalidTimeline;
+        QTest::newRow("length beyond the engine's longest time")
+            << Descriptors{clip(u"audio"_s, 0, 109'951'162'778)} << 25.0 << invalidTimeline;
         QTest::newRow("too many milliseconds")
             << Descriptors{clip(u"audio"_s, std::numeric_limits<qint64>::max() - 1,
                                 std::numeric_limits<qint64>::max())}

@@ -4,8 +4,6 @@
 
 #include <QFileInfo>
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
 
 #include <algorithm>
 #include <cerrno>
@@ -199,10 +197,7 @@ void MixdownJob::onProbeFinished(QProcess *probe, size_t index, int exitCode, QP
         qCDebug(engineLog, "ffprobe failed: %s", probe->readAllStandardError().constData());
         return fail(error("source-unreadable", QStringLiteral("a clip's source cannot be read as media")));
     }
-    const QJsonArray streams =
-        QJsonDocument::fromJson(output).object().value(QStringLiteral("streams")).toArray();
-    const int channels =
-        streams.isEmpty() ? 0 : streams.first().toObject().value(QStringLiteral("channels")).toInt();
+    const int channels = probedChannelCount(output);
     if (channels < 1)
         return fail(error("source-without-audio", QStringLiteral("a clip's source has no audio")));
     m_channels[index] = channels;

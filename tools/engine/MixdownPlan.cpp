@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonValue>
 #include <QSet>
 
@@ -161,6 +162,15 @@ std::expected<MixdownRequest, EngineError> parseMixdownRequest(const QJsonObject
         request.clips.push_back(std::move(clip));
     }
     return request;
+}
+
+int probedChannelCount(const QByteArray &report)
+{
+    const QJsonArray streams =
+        QJsonDocument::fromJson(report).object().value(QStringLiteral("streams")).toArray();
+    return streams.isEmpty()
+               ? 0
+               : std::max(0, streams.first().toObject().value(QStringLiteral("channels")).toInt());
 }
 
 MixdownPlan planMixdown(const MixdownRequest &request, const std::vector<int> &channels,

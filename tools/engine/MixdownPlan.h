@@ -2,6 +2,7 @@
 
 #include "EngineWire.h"
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,10 @@ struct MixdownRequest
 };
 
 std::expected<MixdownRequest, EngineError> parseMixdownRequest(const QJsonObject &payload);
+
+// The channel count of the first audio stream in ffprobe's JSON report ("-show_entries
+// stream=channels -of json"); 0 when the report names none.
+int probedChannelCount(const QByteArray &report);
 
 // The output: mono AAC-LC at 16 kHz, the form a speech transcriber reads at its native rate.
 inline constexpr int outputSampleRate = 16000;
