@@ -238,7 +238,10 @@ void LiveWebsiteHomeController::deleteFolder(QUuid id)
     runMutation(WebsiteHomeMutation::of(WebsiteHomeMutation::Kind::deleteFolder, id),
                 [api = m_api, id](QString token, std::stop_token stop) -> QCoro::Task<MutationOutcome> {
                     auto deleted = co_await api->deleteFolder(id, token, stop);
-                    if (!deleted)
+                    // A folder the service no longer has is gone, as asked: an earlier attempt
+                    // whose reply was lost may have removed it.
+                    const APIError *error = deleted ? nullptr : deleted.error().apiError();
+                    if (!deleted && !(error && *error == APIError::httpStatus(404)))
                         co_return std::unexpected(MutationError{deleted.error()});
                     co_return WebsiteHomeDeletedFolder{id};
                 });

@@ -5,6 +5,7 @@
 #include "api/operations/LiveAPIClientSignIn.h"
 #include "api/operations/MaterialsOperations.h"
 #include "api/operations/ProjectOperations.h"
+#include "api/operations/SpeakerIdentityOperations.h"
 #include "api/operations/StoryOperations.h"
 #include "api/operations/StoryPlanOperations.h"
 #include "api/operations/StoryWriteOperations.h"
@@ -20,6 +21,7 @@
 #include "support/TestRegistry.h"
 
 #include <QCoro/QCoroTask>
+#include <QElapsedTimer>
 #include <QSslCertificate>
 #include <QTest>
 
@@ -35,8 +37,8 @@ namespace {
 using Guard = AudioStoryRevisionGuardState;
 
 // The client's time-out in this test, and the stand-in's delay that outlasts it.
-constexpr auto clientTimeout = std::chrono::milliseconds(700);
-constexpr int slowReplyMs = 1500;
+constexpr auto clientTimeout = std::chrono::milliseconds(600);
+constexpr int slowReplyMs = 1000;
 
 // The real transport with a short time-out, so that a slow reply outlasts it within the test.
 class ShortTimeoutTransport final : public HTTPTransport
@@ -84,6 +86,8 @@ struct Fixture;
 struct Flow
 {
     QString pattern; // of the write's route, with its method
+    // What the row needs on the service before it starts (a folder to delete, say).
+    std::function<void(Fixture &)> prepare;
     // Sends the write as the user's action would; `attempt` counts from 0 (a retry is 1).
     std::function<Outcome(Fixture &, Side &, int attempt)> write;
     // The census once the write has been applied exactly once.
@@ -106,39 +110,74 @@ struct Fixture
     QUuid file;
     QUuid story;
     QList<QUuid> segments;
-    int row = 0; // distinguishes the values each row writes
+    QUuid folder;       // renamed by the rows
+    QUuid doomedFolder; // the folder a deletion row removes
+    int row = 0;        // distinguishes the values each row writes
 
     QString rowTitle() const { return QStringLiteral("Cut %1").arg(row); }
     QString folderName() const { return QStringLiteral("Folder %1").arg(row); }
     double frameRate() const { return row % 2 ? 30.0 : 24.0; }
+    QString segmentText() const { return QStringLiteral("Line %1 as corrected.").arg(row); }
+    QString speakerName() const { return QStringLiteral("Voice %1").arg(row); }
+    QString projectTitle() const { return QStringLiteral("Created %1").arg(row); }
 
     Census census()
     {
+        // The reads run side by side.
+        LiveAudioSpeakerIdentityAPI speakerAPI(plain);
+        auto currentRead = currentMaterials(plain, project, token, {});
+        auto detailRead = storyDetail(plain, project, file, story, token, {});
+        auto versionsRead = stories(plain, project, file, token, {});
+        auto filesRead = listProjectFiles(plain, project, token, {});
+        auto projectsRead = listProjects(plain, token, {});
+        auto foldersRead = listFolders(plain, token, {});
+        auto settingsRead = exportSettings(plain, project, token, {});
+        auto transcriptRead = transcript(plain, project, file, token, {});
+        auto speakersRead = speakerAPI.read(project, file, token, {});
+
         Census c;
-        const auto current = waited(currentMaterials(plain, project, token, {}));
+        const auto current = waited(std::move(currentRead));
         c[QStringLiteral("revision")] = current ? QVariant(current->revision) : QVariant();
-        const auto detail = waited(storyDetail(plain, project, file, story, token, {}));
+        const auto detail = waited(std::move(detailRead));
         c[QStringLiteral("beats")] = detail ? QVariant(qint64(detail->beats.size())) : QVariant();
         c[QStringLiteral("title")] = detail ? QVariant(detail->title) : QVariant();
-        const auto versions = waited(stories(plain, project, file, token, {}));
+        const auto versions = waited(std::move(versionsRead));
         c[QStringLiteral("stories")] = versions ? QVariant(qint64(versions->size())) : QVariant();
-        const auto files = waited(listProjectFiles(plain, project, token, {}));
+        const auto files = waited(std::move(filesRead));
         c[QStringLiteral("files")] = files ? QVariant(qint64(files->size())) : QVariant();
-        const auto projects = waited(listProjects(plain, token, {}));
+        const auto projects = waited(std::move(projectsRead));
         c[QStringLiteral("projects")] = projects ? QVariant(qint64(projects->size())) : QVariant();
-        if (projects) {
-            const auto it = std::ranges::find(*projects, project, &GeneratedAPI::ProjectResponse::id);
-            c[QStringLiteral("starred")] = it != projects->end() && it->isStarred;
+        QStringList titles;
+        for (const auto &item : projects ? *projects : QList<GeneratedAPI::ProjectResponse>()) {
+            titles << item.title;
+            if (item.id == project)
+                c[QStringLiteral("starred")] = item.isStarred;
         }
-        const auto folders = waited(listFolders(plain, token, {}));
-        QStringList names;
-        for (const auto &folder : folders ? *folders : QList<GeneratedAPI::FolderResponse>())
-            names << folder.name;
+        titles.sort();
+        c[QStringLiteral("project titles")] = titles;
+        const auto folders = waited(std::move(foldersRead));
+        QStringList names, folderIDs;
+        for (const auto &item : folders ? *folders : QList<GeneratedAPI::FolderResponse>()) {
+            names << item.name;
+            folderIDs << item.id.toString();
+            if (item.id == folder)
+                c[QStringLiteral("renamed folder")] = item.name;
+        }
         names.sort();
         c[QStringLiteral("folders")] = folders ? QVariant(names) : QVariant();
-        const auto settings = waited(exportSettings(plain, project, token, {}));
+        c[QStringLiteral("doomed folder")] = folderIDs.contains(doomedFolder.toString());
+        const auto settings = waited(std::move(settingsRead));
         c[QStringLiteral("export fps")] =
             settings && *settings ? QVariant((*settings)->frameRate) : QVariant(QStringLiteral("none"));
+        const auto transcribed = waited(std::move(transcriptRead));
+        c[QStringLiteral("first segment")] = transcribed && !transcribed->segments.isEmpty()
+                                                 ? QVariant(transcribed->segments.first().text)
+                                                 : QVariant();
+        const auto speakers = waited(std::move(speakersRead));
+        QStringList speakerNames;
+        for (const auto &speaker : speakers ? speakers->speakers : QList<AudioSpeakerIdentity>())
+            speakerNames << speaker.displayName.value_or(QString());
+        c[QStringLiteral("speaker names")] = speakers ? QVariant(speakerNames) : QVariant();
         c[QStringLiteral("generations")] = qint64(cloud->generations().size());
         return c;
     }
@@ -155,13 +194,25 @@ struct Fixture
         dependencies.audioStoriesAPI = storiesAPI;
         dependencies.audioStoryMutationAPI = std::make_shared<LiveAudioStoryMutationAPI>(client);
         dependencies.audioStoryPlanAPI = std::make_shared<LiveAudioStoryPlanAPI>(client);
+        dependencies.audioTranscriptAPI = std::make_shared<LiveAudioTranscriptAPI>(client);
+        dependencies.audioQuotesAPI = std::make_shared<LiveAudioQuotesAPI>(client);
+        dependencies.audioTranscriptTextEditAPI = std::make_shared<LiveAudioTranscriptTextEditAPI>(client);
+        dependencies.audioSpeakerIdentityAPI = std::make_shared<LiveAudioSpeakerIdentityAPI>(client);
         auto model = std::make_unique<AppModel>(std::move(dependencies));
 
-        const auto current = waited(currentMaterials(plain, project, token, {}));
-        auto listed = waited(stories(plain, project, file, token, {}));
-        const auto shown = waited(storyDetail(plain, project, file, story, token, {}));
-        if (!current || !listed || !shown)
+        auto currentRead = currentMaterials(plain, project, token, {});
+        auto listedRead = stories(plain, project, file, token, {});
+        auto shownRead = storyDetail(plain, project, file, story, token, {});
+        auto transcriptRead = transcript(plain, project, file, token, {});
+        auto projectsRead = listProjects(plain, token, {});
+        const auto current = waited(std::move(currentRead));
+        auto listed = waited(std::move(listedRead));
+        const auto shown = waited(std::move(shownRead));
+        const auto transcribed = waited(std::move(transcriptRead));
+        const auto projects = waited(std::move(projectsRead));
+        if (!current || !listed || !shown || !transcribed || !projects)
             return nullptr;
+        AppModelTestAccess::session(*model).state = SessionState::projects(*projects);
         sortStorySummaries(*listed);
         const qint64 revision = current->revision;
         model->setSelectedProjectID(project);
@@ -178,9 +229,11 @@ struct Fixture
         content.storiesProjectID = project;
         content.storiesState = AudioStoriesState{AudioStoriesState::Kind::loaded, *listed};
         content.storyDetailState = AudioStoryDetailState{AudioStoryDetailState::Kind::loaded, {}, *shown};
+        content.transcriptState = AudioTranscriptState::loaded(*transcribed);
         AppModelTestAccess::refresh(*model).storyRevisionEvidence =
             AudioStoryRevisionEvidence{project, revision};
         AppModelTestAccess::refresh(*model).storyRevisionGuardState = Guard::available(project, revision);
+        AppModelTestAccess::forgetSnapshot(*model);
         return model;
     }
 
@@ -245,6 +298,7 @@ Flow storyFlow(QString pattern, std::function<Outcome(Fixture &, Side &, int)> w
                std::function<Census(const Fixture &, Census)> applied)
 {
     return Flow{std::move(pattern),
+                {},
                 std::move(write),
                 std::move(applied),
                 [](Fixture &f, Side &side, const Census &c) { return modelShowsStory(side, c, f.project); },
@@ -260,6 +314,17 @@ bool homeIdle(LiveWebsiteHomeController &home)
                    home.mutationState().kind != WebsiteHomeMutationState::Kind::running;
         },
         10000);
+}
+
+bool homeShowsFolders(LiveWebsiteHomeController &home, const Census &census)
+{
+    if (!homeIdle(home) || !home.state().loadedSnapshot())
+        return false;
+    QStringList names;
+    for (const auto &folder : home.state().loadedSnapshot()->folders)
+        names << folder.name;
+    names.sort();
+    return names == census.value(QStringLiteral("folders")).toStringList();
 }
 
 Outcome homeOutcome(LiveWebsiteHomeController &home)
@@ -322,6 +387,7 @@ const QMap<QString, Flow> &flows()
              [](const Fixture &, Census c) { return nextRevision(c); })},
         {QStringLiteral("folder create"),
          Flow{QStringLiteral("POST /api/folders"),
+              {},
               [](Fixture &f, Side &side, int) {
                   side.home->createFolder(f.folderName());
                   return homeOutcome(*side.home);
@@ -333,18 +399,11 @@ const QMap<QString, Flow> &flows()
                   c[QStringLiteral("folders")] = names;
                   return c;
               },
-              [](Fixture &, Side &side, const Census &c) {
-                  if (!homeIdle(*side.home) || !side.home->state().loadedSnapshot())
-                      return false;
-                  QStringList names;
-                  for (const auto &folder : side.home->state().loadedSnapshot()->folders)
-                      names << folder.name;
-                  names.sort();
-                  return names == c.value(QStringLiteral("folders")).toStringList();
-              },
+              [](Fixture &, Side &side, const Census &c) { return homeShowsFolders(*side.home, c); },
               [](Side &side) { return homeIdle(*side.home) && side.home->state().loadedSnapshot(); }}},
         {QStringLiteral("project star"),
          Flow{QStringLiteral("PATCH /api/projects/*"),
+              {},
               [](Fixture &f, Side &side, int) {
                   side.home->toggleProjectStar(f.project);
                   return homeOutcome(*side.home);
@@ -360,8 +419,119 @@ const QMap<QString, Flow> &flows()
                   return project && project->isStarred == c.value(QStringLiteral("starred")).toBool();
               },
               [](Side &side) { return homeIdle(*side.home) && side.home->state().loadedSnapshot(); }}},
+        {QStringLiteral("transcript text"),
+         storyFlow(
+             QStringLiteral("PATCH */transcript/segments/*/text"),
+             [](Fixture &f, Side &side, int) {
+                 const auto &state = AppModelTestAccess::content(*side.model).transcriptState;
+                 if (!state.transcript || state.transcript->segments.isEmpty())
+                     return Outcome{false, QStringLiteral("no transcript")};
+                 const auto edited = waited(side.model->editTranscriptText(AudioTranscriptTextEditRequest{
+                     f.file, state.transcript->segments.first(), f.segmentText(),
+                     side.model->audioStoryRevisionGuardState().revision}));
+                 return edited ? Outcome{true, QStringLiteral("saved")}
+                               : Outcome{false, QStringLiteral("failure %1").arg(int(edited.error()))};
+             },
+             [](const Fixture &f, Census c) {
+                 c[QStringLiteral("first segment")] = f.segmentText();
+                 return nextRevision(c);
+             })},
+        {QStringLiteral("speaker identities"),
+         storyFlow(
+             QStringLiteral("PATCH */speaker-identities"),
+             [](Fixture &f, Side &side, int) {
+                 const auto context = side.model->speakerIdentityContext();
+                 if (!context)
+                     return Outcome{false, QStringLiteral("no review")};
+                 const auto envelope = waited(side.model->readSpeakerIdentities(*context));
+                 if (!envelope || envelope->speakers.isEmpty())
+                     return Outcome{false, QStringLiteral("no speakers")};
+                 const auto saved = waited(side.model->saveSpeakerIdentities(
+                     *context, envelope->sourceRevision,
+                     {AudioSpeakerIdentityChange{envelope->speakers.first().id, f.speakerName(), {}, {}}},
+                     std::nullopt));
+                 return saved ? Outcome{true, QStringLiteral("saved")}
+                              : Outcome{false, QStringLiteral("failed")};
+             },
+             [](const Fixture &f, Census c) {
+                 QStringList names = c.value(QStringLiteral("speaker names")).toStringList();
+                 if (!names.isEmpty())
+                     names.first() = f.speakerName();
+                 c[QStringLiteral("speaker names")] = names;
+                 return nextRevision(c);
+             })},
+        {QStringLiteral("project create"),
+         Flow{QStringLiteral("POST /api/projects"),
+              {},
+              [](Fixture &f, Side &side, int) {
+                  side.model->createProject(f.projectTitle(), QString(), AudioProjectType::documentary);
+                  const bool ended = QTest::qWaitFor(
+                      [&] {
+                          return side.model->projectCreationState().kind !=
+                                 ProjectCreationState::Kind::creating;
+                      },
+                      10000);
+                  const auto &state = side.model->projectCreationState();
+                  if (!ended || state.kind != ProjectCreationState::Kind::created)
+                      return Outcome{false, QStringLiteral("creation %1").arg(int(state.kind))};
+                  return Outcome{true, QStringLiteral("created")};
+              },
+              [](const Fixture &f, Census c) {
+                  QStringList titles = c.value(QStringLiteral("project titles")).toStringList();
+                  titles << f.projectTitle();
+                  titles.sort();
+                  c[QStringLiteral("project titles")] = titles;
+                  c[QStringLiteral("projects")] = c.value(QStringLiteral("projects")).toLongLong() + 1;
+                  return c;
+              },
+              [](Fixture &f, Side &side, const Census &) {
+                  const auto *listed = side.model->sessionState().as<SessionState::Projects>();
+                  return listed && std::ranges::any_of(listed->projects, [&](const auto &project) {
+                             return project.title == f.projectTitle();
+                         });
+              },
+              [](Side &side) { return side.model->canCreateProject(); }}},
+        {QStringLiteral("folder rename"),
+         Flow{QStringLiteral("PATCH /api/folders/*"),
+              {},
+              [](Fixture &f, Side &side, int) {
+                  side.home->renameFolder(f.folder, f.folderName());
+                  return homeOutcome(*side.home);
+              },
+              [](const Fixture &f, Census c) {
+                  QStringList names = c.value(QStringLiteral("folders")).toStringList();
+                  names.replace(names.indexOf(c.value(QStringLiteral("renamed folder")).toString()),
+                                f.folderName());
+                  names.sort();
+                  c[QStringLiteral("folders")] = names;
+                  c[QStringLiteral("renamed folder")] = f.folderName();
+                  return c;
+              },
+              [](Fixture &, Side &side, const Census &c) { return homeShowsFolders(*side.home, c); },
+              [](Side &side) { return homeIdle(*side.home) && side.home->state().loadedSnapshot(); }}},
+        {QStringLiteral("folder delete"),
+         Flow{QStringLiteral("DELETE /api/folders/*"),
+              [](Fixture &f) {
+                  const auto made = waited(createFolder(f.plain, QStringLiteral("Doomed %1").arg(f.row),
+                                                        5000 + f.row, f.token, {}));
+                  f.doomedFolder = made ? made->id : QUuid();
+              },
+              [](Fixture &f, Side &side, int) {
+                  side.home->deleteFolder(f.doomedFolder);
+                  return homeOutcome(*side.home);
+              },
+              [](const Fixture &f, Census c) {
+                  QStringList names = c.value(QStringLiteral("folders")).toStringList();
+                  names.removeOne(QStringLiteral("Doomed %1").arg(f.row));
+                  c[QStringLiteral("folders")] = names;
+                  c[QStringLiteral("doomed folder")] = false;
+                  return c;
+              },
+              [](Fixture &, Side &side, const Census &c) { return homeShowsFolders(*side.home, c); },
+              [](Side &side) { return homeIdle(*side.home) && side.home->state().loadedSnapshot(); }}},
         {QStringLiteral("export settings"),
          Flow{QStringLiteral("PUT */export-settings"),
+              {},
               [](Fixture &f, Side &side, int) {
                   side.exports->saveSettings(f.project, AudioExportDestination::resolve(), f.frameRate());
                   const bool ended =
@@ -426,6 +596,10 @@ private Q_SLOTS:
         QVERIFY(transcribed && transcribed->segments.size() >= 3);
         for (const auto &segment : transcribed->segments)
             f_.segments << segment.id;
+        const auto folder =
+            waited(createFolder(f_.plain, QStringLiteral("Renamed by the rows"), 1000, f_.token, {}));
+        QVERIFY(folder);
+        f_.folder = folder->id;
     }
 
     void init() { QVERIFY(f_.cloud->clearFaults()); }
@@ -457,12 +631,16 @@ private Q_SLOTS:
         QFETCH(QString, fault);
         const Flow &op = flows()[flow];
         ++f_.row;
+        if (op.prepare)
+            op.prepare(f_);
 
         Side side;
         side.model = f_.storyModel();
         QVERIFY(side.model);
-        side.home = f_.loadedHome();
-        QVERIFY(side.home);
+        if (op.pattern.contains(u"/api/folders") || op.pattern.contains(u"/api/projects/")) {
+            side.home = f_.loadedHome();
+            QVERIFY(side.home);
+        }
         auto tokens = std::make_shared<test::ScriptedTokenStore>();
         tokens->token = f_.token;
         side.exports =
@@ -473,9 +651,12 @@ private Q_SLOTS:
         QVERIFY(once != before);
 
         QVERIFY(f_.cloud->addFault(op.pattern, fault, 1));
+        QElapsedTimer sent;
+        sent.start();
         const Outcome first = op.write(f_, side, 0);
-        if (fault.startsWith(u"delay:"))
-            QTest::qWait(slowReplyMs); // until the stand-in has served the late request
+        // Until the stand-in has served the late request.
+        if (fault.startsWith(u"delay:") && sent.elapsed() < slowReplyMs + 200)
+            QTest::qWait(int(slowReplyMs + 200 - sent.elapsed()));
         QVERIFY(f_.cloud->clearFaults());
         const Census after = f_.census();
         // Applied at most once, and never reported as done when it was not.
@@ -486,14 +667,15 @@ private Q_SLOTS:
 
         // The user's way on: nothing when the screen already shows the applied write, else the
         // write again after acknowledging what the screen says.
-        if (!(after == once && op.shows(f_, side, after))) {
+        const bool retried = !(after == once && op.shows(f_, side, after));
+        if (retried) {
             QVERIFY2(op.canAct(side),
                      qPrintable(QStringLiteral("stranded after \"%1\": nothing to act on").arg(first.shown)));
             op.acknowledge(side);
             const Outcome again = op.write(f_, side, 1);
             Q_UNUSED(again);
         }
-        const Census settled = f_.census();
+        const Census settled = retried ? f_.census() : after;
         QVERIFY2(settled == once,
                  qPrintable(QStringLiteral("after \"%1\" and the user's retry the service holds "
                                            "the write %2")
