@@ -167,6 +167,16 @@ struct AppModel::ProjectsFlow
     TaskHandle creationTask;
     Generation creationGeneration = 0;
     std::int64_t updaterProjectWrites = 0;
+    // A creation whose reply was lost, with the projects known before it: the service may have
+    // made the project, so the same creation asked again looks for it before sending it again.
+    struct UnsettledCreation
+    {
+        QString title;
+        QStringList keyPeople;
+        AudioProjectType type = AudioProjectType::documentary;
+        QSet<QUuid> knownIDs;
+    };
+    std::optional<UnsettledCreation> unsettledCreation;
 };
 
 struct AppModel::MaterialsFlow

@@ -1,6 +1,7 @@
 // The project list, the choice of the open project and project creation.
 #include "model/AppModelFlowStates.h"
 
+#include "api/LostWriteReply.h"
 #include "api/TokenStore.h"
 #include "model/CurrentMaterialsClassification.h"
 #include "model/ProjectStorageHygiene.h"
@@ -272,9 +273,46 @@ QCoro::Task<void> AppModel::runProjectCreation(Generation creation, Generation s
     }
 
     const auto apiClient = m_apiClient;
-    const auto created = co_await apiClient->createProject(title, keyPeople, type, **token, stop);
+    const auto matches = [&](const GeneratedAPI::ProjectResponse &project) {
+        const bool keyPeopleMatch = keyPeople.isEmpty()
+                                        ? !project.keyPeople.has_value()
+                                        : project.keyPeople == std::optional<QStringList>(keyPeople);
+        return project.title == title && keyPeopleMatch && project.projectType == rawValue(type) &&
+               project.projectKind == audioProjectKind;
+    };
+    std::optional<GeneratedAPI::ProjectResponse> madeEarlier;
+    if (const auto &unsettled = m_projects.unsettledCreation; unsettled && unsettled->title == title &&
+                                                              unsettled->keyPeople == keyPeople &&
+                                                              unsettled->type == type) {
+        const QSet<QUuid> known = unsettled->knownIDs;
+        const auto listed = co_await apiClient->listProjects(**token, stop);
+        if (!isCurrent())
+            co_return;
+        if (listed) {
+            const auto it = std::ranges::find_if(*listed, [&](const auto &project) {
+                return !known.contains(project.id) && matches(project);
+            });
+            if (it != listed->end())
+                madeEarlier = *it;
+        }
+    }
+    APICallOutcome<GeneratedAPI::ProjectResponse> created(std::unexpect, APICallError(APIError::transport));
+    if (madeEarlier)
+        created = *madeEarlier;
+    else
+        created = co_await apiClient->createProject(title, keyPeople, type, **token, stop);
     if (!isCurrent())
         co_return;
+    if (!created && isLostWriteReply(created.error())) {
+        QSet<QUuid> known;
+        if (const auto *listed = m_session.state.as<SessionState::Projects>()) {
+            for (const auto &project : listed->projects)
+                known.insert(project.id);
+        }
+        m_projects.unsettledCreation = ProjectsFlow::UnsettledCreation{title, keyPeople, type, known};
+    } else {
+        m_projects.unsettledCreation.reset();
+    }
     if (!created) {
         if (created.error().isCancelled())
             co_return;
@@ -294,11 +332,9 @@ QCoro::Task<void> AppModel::runProjectCreation(Generation creation, Generation s
     }
 
     const GeneratedAPI::ProjectResponse &project = *created;
-    const bool keyPeopleMatch = keyPeople.isEmpty() ? !project.keyPeople.has_value()
-                                                    : project.keyPeople == std::optional<QStringList>(keyPeople);
-    if (project.title != title || !keyPeopleMatch || project.projectType != rawValue(type)
-        || project.projectKind != audioProjectKind) {
-        publish(m_projects.creationState, ProjectCreationState::failed(ProjectCreationFailure::invalidResponse));
+    if (!matches(project)) {
+        publish(m_projects.creationState,
+                ProjectCreationState::failed(ProjectCreationFailure::invalidResponse));
         qCInfo(lcApp) << "project creation returned mismatched metadata";
         co_return;
     }
@@ -306,8 +342,8 @@ QCoro::Task<void> AppModel::runProjectCreation(Generation creation, Generation s
     QList<GeneratedAPI::ProjectResponse> projects;
     if (const auto *listed = m_session.state.as<SessionState::Projects>()) {
         projects = listed->projects;
-        auto existing = std::find_if(projects.begin(), projects.end(),
-                                     [&](const auto &p) { return p.id == project.id; });
+        auto existing =
+            std::find_if(projects.begin(), projects.end(), [&](const auto &p) { return p.id == project.id; });
         if (existing != projects.end())
             *existing = project;
         else

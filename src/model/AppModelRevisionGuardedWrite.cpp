@@ -2,6 +2,8 @@
 // the material revision.
 #include "model/AppModelFlowStates.h"
 
+#include "api/LostWriteReply.h"
+
 #include <QPointer>
 
 #include <limits>
@@ -108,6 +110,28 @@ AppModel::runRevisionGuardedWrite(QUuid fileID, std::optional<qint64> expectedRe
         if (const APIError *api = error.apiError(); api && *api == APIError::unauthorized) {
             co_await scheduleUnauthorizedSessionClear(sessionGeneration, false);
             co_return end(Failure::authenticationRequired);
+        }
+        if (isLostWriteReply(error)) {
+            // The service may have applied the write: the story state is read again so the guard
+            // stands on the service's revision. One that moved on shows what was applied, as a
+            // change to read; an unmoved one leaves the write to send again.
+            const AudioStoryReloadOutcome outcome = co_await reloadStoriesAfterConflict(
+                projectID, fileID, selectedStoryID(), sessionToken, owner, sessionGeneration, epoch,
+                materialOwner, revision, false, stop);
+            const auto &known = m_refresh.storyRevisionEvidence;
+            switch (outcome) {
+            case AudioStoryReloadOutcome::reloaded:
+                if (known && known->projectID == projectID && known->revision > revision)
+                    co_return end(Failure::conflict);
+                co_return end(*error.apiError() == APIError::transport ? Failure::connectionUnavailable
+                                                                       : Failure::invalidServerState);
+            case AudioStoryReloadOutcome::authenticationRequired:
+                co_return end(Failure::authenticationRequired);
+            case AudioStoryReloadOutcome::unavailable:
+                break;
+            case AudioStoryReloadOutcome::cancelled:
+                co_return end(Failure::cancelled);
+            }
         }
         makeUnavailable();
         co_return end(Failure::connectionUnavailable);

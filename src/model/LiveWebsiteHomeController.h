@@ -206,6 +206,9 @@ private:
     Generation m_generation = 0;
     Generation m_projectGeneration = 0;
     Generation m_mutationGeneration = 0;
+    // A folder creation whose reply was lost, by name and sort order: the service may hold it, so
+    // the same creation asked again looks for it before sending it once more.
+    std::optional<std::pair<QString, qint64>> m_unsettledFolderCreation;
     bool m_hasStartedInitialLoad = false;
     std::optional<WebsiteHomeFolderSelection> m_projectsSnapshotSelection;
 };

@@ -1,6 +1,7 @@
 // The home controller's folder and project actions and the opening of a project.
 #include "model/LiveWebsiteHomeController.h"
 
+#include "api/LostWriteReply.h"
 #include "api/operations/ProjectOperations.h"
 
 #include <algorithm>
@@ -96,8 +97,18 @@ QCoro::Task<void> LiveWebsiteHomeController::runMutationTask(QPointer<LiveWebsit
     }
     if (outcome->error().isCancelled() || generation != self->m_mutationGeneration)
         co_return;
+    const WebsiteHomeMutation *running = self->m_mutationState.runningMutation();
+    const auto *call = std::get_if<APICallError>(&outcome->error().value);
+    const bool mayHaveApplied = running && running->kind != WebsiteHomeMutation::Kind::resolveProject &&
+                                call && isLostWriteReply(*call);
     self->m_mutationTask.reset();
     self->publishMutationState(WebsiteHomeMutationState::failed(outcome->error().failure()));
+    // The service may have applied the change before its reply was lost: the home is read again,
+    // so the user sees what it holds instead of sending the change a second time.
+    if (self && mayHaveApplied && self->m_state.loadedSnapshot() && !self->m_loadTask) {
+        self->reloadHome(std::nullopt, std::nullopt);
+        co_return;
+    }
     // An action supersedes the project load under way; once it has failed that load would never end,
     // so the projects of the current selection are asked for again.
     if (self && self->m_hasStartedInitialLoad && !self->m_projectLoadTask &&
@@ -156,13 +167,36 @@ void LiveWebsiteHomeController::createFolder(const QString &name)
         refuseMutation();
         return;
     }
+    const std::pair<QString, qint64> creation(*normalized, sortOrder);
+    const bool unsettled = m_unsettledFolderCreation == creation;
     runMutation(WebsiteHomeMutation::createFolder(),
-                [api = m_api, name = *normalized,
-                 sortOrder](QString token, std::stop_token stop) -> QCoro::Task<MutationOutcome> {
+                [self = QPointer(this), api = m_api, creation,
+                 unsettled](QString token, std::stop_token stop) -> QCoro::Task<MutationOutcome> {
+                    const auto &[name, sortOrder] = creation;
                     const std::optional<QString> sent = normalizedFolderName(name);
                     if (!sent)
                         co_return std::unexpected(MutationError{APICallError(APIError::validation)});
+                    if (unsettled) {
+                        // The earlier attempt may have been applied after its reply was lost.
+                        auto listed = co_await api->listFolders(token, stop);
+                        if (!listed)
+                            co_return std::unexpected(MutationError{listed.error()});
+                        const auto found = std::ranges::find_if(*listed, [&](const auto &folder) {
+                            return folder.name == *sent && folder.sortOrder == sortOrder;
+                        });
+                        if (found != listed->end()) {
+                            if (self)
+                                self->m_unsettledFolderCreation.reset();
+                            co_return WebsiteHomeUpsertFolder{*found};
+                        }
+                    }
                     auto created = co_await api->createFolder(*sent, sortOrder, token, stop);
+                    if (self) {
+                        if (!created && isLostWriteReply(created.error()))
+                            self->m_unsettledFolderCreation = creation;
+                        else
+                            self->m_unsettledFolderCreation.reset();
+                    }
                     if (!created)
                         co_return std::unexpected(MutationError{created.error()});
                     if (!normalizedFolderName(created->name) || created->sortOrder != sortOrder)
@@ -204,7 +238,10 @@ void LiveWebsiteHomeController::deleteFolder(QUuid id)
     runMutation(WebsiteHomeMutation::of(WebsiteHomeMutation::Kind::deleteFolder, id),
                 [api = m_api, id](QString token, std::stop_token stop) -> QCoro::Task<MutationOutcome> {
                     auto deleted = co_await api->deleteFolder(id, token, stop);
-                    if (!deleted)
+                    // A folder the service no longer has is gone, as asked: an earlier attempt
+                    // whose reply was lost may have removed it.
+                    const APIError *error = deleted ? nullptr : deleted.error().apiError();
+                    if (!deleted && !(error && *error == APIError::httpStatus(404)))
                         co_return std::unexpected(MutationError{deleted.error()});
                     co_return WebsiteHomeDeletedFolder{id};
                 });

@@ -4,6 +4,7 @@
 #include "support/TestRegistry.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
 
@@ -102,6 +103,30 @@ private Q_SLOTS:
         QCOMPARE(delayed.status, 200);
         QCOMPARE(delayed.object()["email"].toString(), cloud_->email());
         QVERIFY(delayed.elapsedMs >= 300);
+    }
+
+    // A method before the pattern limits the rule to that method; the faults after applying
+    // leave the write stored and break only its reply.
+    void faultsAfterApplyingKeepTheWrite()
+    {
+        const auto folderCount = [&] {
+            return http_->get(cloud_->url(QStringLiteral("/folders"))).array().size();
+        };
+        const qsizetype before = folderCount();
+        QVERIFY(cloud_->addFault(QStringLiteral("POST /api/folders"), QStringLiteral("applied-drop"), 1));
+        QCOMPARE(statusOf(QStringLiteral("/folders")), 200); // a read of the same path is not faulted
+        const auto dropped = http_->post(cloud_->url(QStringLiteral("/folders")),
+                                         QJsonObject{{QStringLiteral("name"), "Dropped"}});
+        QVERIFY2(dropped.isTransportError(), qPrintable(QString::number(dropped.error)));
+        QCOMPARE(folderCount(), before + 1);
+
+        QVERIFY(cloud_->addFault(QStringLiteral("POST /api/folders"), QStringLiteral("applied-cut"), 1));
+        const auto cut = http_->post(cloud_->url(QStringLiteral("/folders")),
+                                     QJsonObject{{QStringLiteral("name"), "Cut"}});
+        QCOMPARE(cut.status, 201);
+        QVERIFY(!cut.body.isEmpty());
+        QVERIFY(QJsonDocument::fromJson(cut.body).isNull());
+        QCOMPARE(folderCount(), before + 2);
     }
 
     void controlPathsAreNeverFaulted()

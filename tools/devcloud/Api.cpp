@@ -198,14 +198,19 @@ bool Api::sleepUnlessShutDown(int ms)
     return !wake_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return shutDown_; });
 }
 
-std::optional<HttpReply> Api::injectedFault(const HttpRequest &request)
+std::optional<HttpReply> Api::injectedFault(const HttpRequest &request,
+                                            std::optional<FaultAction> &afterwards)
 {
     if (request.path.startsWith(controlPrefix))
         return std::nullopt;
-    const auto fault = faults_.take(request.path);
+    const auto fault = faults_.take(request.method, request.path);
     if (!fault)
         return std::nullopt;
     switch (fault->kind) {
+    case FaultAction::Kind::appliedDrop:
+    case FaultAction::Kind::appliedCut:
+        afterwards = fault;
+        break;
     case FaultAction::Kind::status:
         return detail(fault->value, QStringLiteral("injected fault"));
     case FaultAction::Kind::drop:
@@ -230,8 +235,23 @@ std::optional<HttpReply> Api::injectedFault(const HttpRequest &request)
 
 HttpReply Api::handle(const HttpRequest &request)
 {
-    if (auto fault = injectedFault(request))
+    std::optional<FaultAction> afterwards;
+    if (auto fault = injectedFault(request, afterwards))
         return std::move(*fault);
+    HttpReply reply = serve(request);
+    if (!afterwards)
+        return reply;
+    // The request was served (a write is applied); what reaches the client is broken.
+    if (afterwards->kind == FaultAction::Kind::appliedDrop)
+        return HttpReply{200, {}, {}, false, true, {}};
+    reply.stream.reset();
+    reply.filePath.clear();
+    reply.body.truncate(reply.body.size() / 2);
+    return reply;
+}
+
+HttpReply Api::serve(const HttpRequest &request)
+{
     if (request.path == "/_control/faults") {
         if (request.method != "GET" && request.method != "POST" && request.method != "DELETE") {
             auto reply = detail(405, QStringLiteral("Method Not Allowed"));

@@ -20,6 +20,7 @@ namespace tavlin::devcloud {
 
 class Documents;
 class FaultTable;
+struct FaultAction;
 struct Account;
 struct StoryGeneration;
 struct StoryGenerations;
@@ -86,7 +87,10 @@ private:
     struct Route;
     static const Route routes_[];
 
-    std::optional<HttpReply> injectedFault(const HttpRequest &request);
+    // A fault that replaces the reply; afterwards: one that breaks the reply once it is served.
+    std::optional<HttpReply> injectedFault(const HttpRequest &request,
+                                           std::optional<FaultAction> &afterwards);
+    HttpReply serve(const HttpRequest &request);
     HttpReply route(const HttpRequest &request);
     HttpReply controlFaults(const QByteArray &method, const QByteArray &body);
     bool sleepUnlessShutDown(int ms);

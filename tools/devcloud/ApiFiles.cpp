@@ -1,5 +1,6 @@
 // Files, presigned transfers, processing jobs, materials and timelines.
 #include "Api.h"
+#include "Faults.h"
 
 #include "Content.h"
 #include "Documents.h"
@@ -227,8 +228,12 @@ HttpReply Api::reserveUpload(Call &call)
 
 std::expected<UploadTarget, HttpReply> Api::beginUpload(const HttpRequest &request, qint64 contentLength)
 {
-    if (auto fault = injectedFault(request))
+    std::optional<FaultAction> afterwards;
+    if (auto fault = injectedFault(request, afterwards))
         return std::unexpected(std::move(*fault));
+    // The body is stored after this answer, so a fault after applying is a plain drop here.
+    if (afterwards)
+        return std::unexpected(HttpReply{200, {}, {}, false, true, {}});
     const auto parts = request.path.mid(transferPrefix.size()).split('/');
     if (parts.size() != 2 || parts[1] != "upload" || !isUuid(QString::fromLatin1(parts[0])))
         return std::unexpected(detail(404, QStringLiteral("Not Found")));

@@ -443,7 +443,7 @@ HttpReply Api::attachGeneration(Call &call, const QJsonObject &pins, QJsonObject
     if (pins != approvalPins(content))
         return refusal(QStringLiteral("story_idempotency_conflict"));
     const QByteArray path = call.request.path;
-    if (const auto refused = faults_.takeStream(path, FaultAction::Kind::streamConflict))
+    if (const auto refused = faults_.takeStream(call.request.method, path, FaultAction::Kind::streamConflict))
         return refusal(QString::fromLatin1(refused->code));
 
     QJsonObject identity = pins;
@@ -473,7 +473,8 @@ HttpReply Api::attachGeneration(Call &call, const QJsonObject &pins, QJsonObject
         generation->fileId = fileId;
         generation->identity = identity;
         generation->request = std::move(request);
-        if (const auto failure = faults_.takeStream(path, FaultAction::Kind::streamError))
+        if (const auto failure =
+                faults_.takeStream(call.request.method, path, FaultAction::Kind::streamError))
             generation->errorCode = failure->code;
         planner(*generation, content);
         all.byKey.insert_or_assign(key, generation);
@@ -484,7 +485,7 @@ HttpReply Api::attachGeneration(Call &call, const QJsonObject &pins, QJsonObject
     }
     generation->attached = true;
     std::optional<int> dropAfter;
-    if (const auto drop = faults_.takeStream(path, FaultAction::Kind::streamDrop))
+    if (const auto drop = faults_.takeStream(call.request.method, path, FaultAction::Kind::streamDrop))
         dropAfter = drop->value;
     lock.unlock();
 

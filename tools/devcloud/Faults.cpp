@@ -38,6 +38,10 @@ std::expected<FaultAction, QString> parseFaultAction(const QString &text)
 {
     if (text == u"drop")
         return FaultAction{FaultAction::Kind::drop, 0, {}};
+    if (text == u"applied-drop")
+        return FaultAction{FaultAction::Kind::appliedDrop, 0, {}};
+    if (text == u"applied-cut")
+        return FaultAction{FaultAction::Kind::appliedCut, 0, {}};
     if (text.startsWith(u"delay:")) {
         if (const auto ms = parseInt(text.mid(6), 0, maxDelayMs))
             return FaultAction{FaultAction::Kind::delay, *ms, {}};
@@ -69,8 +73,8 @@ std::expected<FaultAction, QString> parseFaultAction(const QString &text)
     if (const auto status = parseInt(text, 200, 599))
         return FaultAction{FaultAction::Kind::status, *status, {}};
     return std::unexpected(
-        QStringLiteral("action must be an HTTP status (200-599), drop, delay:MS, "
-                       "reply:STATUS, stream-drop:N, stream-409:CODE or stream-error[:CODE]"));
+        QStringLiteral("action must be an HTTP status (200-599), drop, delay:MS, reply:STATUS, "
+                       "applied-drop, applied-cut, stream-drop:N, stream-409:CODE or stream-error[:CODE]"));
 }
 
 QString faultActionText(const FaultAction &action)
@@ -88,6 +92,10 @@ QString faultActionText(const FaultAction &action)
         return QStringLiteral("stream-drop:%1").arg(action.value);
     case FaultAction::Kind::streamConflict:
         return QStringLiteral("stream-409:%1").arg(QString::fromLatin1(action.code));
+    case FaultAction::Kind::appliedDrop:
+        return QStringLiteral("applied-drop");
+    case FaultAction::Kind::appliedCut:
+        return QStringLiteral("applied-cut");
     case FaultAction::Kind::streamError:
         return action.code.isEmpty()
                    ? QStringLiteral("stream-error")
@@ -120,6 +128,14 @@ bool globMatches(QByteArrayView pattern, QByteArrayView text)
     return p == pattern.size();
 }
 
+bool ruleMatches(QByteArrayView pattern, QByteArrayView method, QByteArrayView path)
+{
+    const auto space = pattern.indexOf(' ');
+    if (space < 0)
+        return globMatches(pattern, path);
+    return pattern.first(space) == method && globMatches(pattern.sliced(space + 1), path);
+}
+
 std::expected<FaultRule, QString> parseFaultRule(const QString &text)
 {
     const auto eq = text.lastIndexOf(u'=');
@@ -145,21 +161,23 @@ int FaultTable::clear()
     return count;
 }
 
-std::optional<FaultAction> FaultTable::take(QByteArrayView path)
+std::optional<FaultAction> FaultTable::take(QByteArrayView method, QByteArrayView path)
 {
-    return takeFirst(path, [](const FaultAction &action) { return !action.isStreamAction(); });
+    return takeFirst(method, path, [](const FaultAction &action) { return !action.isStreamAction(); });
 }
 
-std::optional<FaultAction> FaultTable::takeStream(QByteArrayView path, FaultAction::Kind kind)
+std::optional<FaultAction> FaultTable::takeStream(QByteArrayView method, QByteArrayView path,
+                                                  FaultAction::Kind kind)
 {
-    return takeFirst(path, [kind](const FaultAction &action) { return action.kind == kind; });
+    return takeFirst(method, path, [kind](const FaultAction &action) { return action.kind == kind; });
 }
 
-template<class Accepts> std::optional<FaultAction> FaultTable::takeFirst(QByteArrayView path, Accepts accepts)
+template<class Accepts>
+std::optional<FaultAction> FaultTable::takeFirst(QByteArrayView method, QByteArrayView path, Accepts accepts)
 {
     std::lock_guard lock(mutex_);
     for (auto it = rules_.begin(); it != rules_.end(); ++it) {
-        if (!accepts(it->action) || !globMatches(it->pattern, path))
+        if (!accepts(it->action) || !ruleMatches(it->pattern, method, path))
             continue;
         const auto action = it->action;
         if (it->remaining && --*it->remaining <= 0)

@@ -28,7 +28,19 @@ struct CannedReply
 // story generation streams only, where the route takes them itself.
 struct FaultAction
 {
-    enum class Kind { status, drop, delay, reply, streamDrop, streamConflict, streamError };
+    // appliedDrop and appliedCut serve the request first (a write is applied) and then end the
+    // connection without a reply, or send the reply with its body cut to half.
+    enum class Kind {
+        status,
+        drop,
+        delay,
+        reply,
+        streamDrop,
+        streamConflict,
+        streamError,
+        appliedDrop,
+        appliedCut
+    };
     Kind kind = Kind::status;
     int value = 0;      // the status code, the delay in milliseconds, or the events before a stream drop
     CannedReply canned; // reply only
@@ -39,17 +51,21 @@ struct FaultAction
     {
         return kind == Kind::streamDrop || kind == Kind::streamConflict || kind == Kind::streamError;
     }
+    bool appliesFirst() const { return kind == Kind::appliedDrop || kind == Kind::appliedCut; }
     bool operator==(const FaultAction &) const = default;
 };
 
 // "503", "drop", "delay:250" or "reply:409" (a canned reply; its headers and body come with
-// the control request); for generation streams "stream-drop:N", "stream-409:CODE" and
-// "stream-error" or "stream-error:CODE".
+// the control request), "applied-drop" or "applied-cut"; for generation streams "stream-drop:N",
+// "stream-409:CODE" and "stream-error" or "stream-error:CODE".
 std::expected<FaultAction, QString> parseFaultAction(const QString &text);
 QString faultActionText(const FaultAction &action);
 
 // `*` matches any run of characters (slashes included); everything else matches itself.
 bool globMatches(QByteArrayView pattern, QByteArrayView text);
+// A pattern matches the path; one that starts with a method and a space ("PUT */export-settings")
+// matches the method and the path.
+bool ruleMatches(QByteArrayView pattern, QByteArrayView method, QByteArrayView path);
 
 struct FaultRule
 {
@@ -68,12 +84,13 @@ class FaultTable
 public:
     void add(FaultRule rule);
     int clear();
-    std::optional<FaultAction> take(QByteArrayView path);
-    std::optional<FaultAction> takeStream(QByteArrayView path, FaultAction::Kind kind);
+    std::optional<FaultAction> take(QByteArrayView method, QByteArrayView path);
+    std::optional<FaultAction> takeStream(QByteArrayView method, QByteArrayView path, FaultAction::Kind kind);
     QJsonArray toJson() const;
 
 private:
-    template<class Accepts> std::optional<FaultAction> takeFirst(QByteArrayView path, Accepts accepts);
+    template<class Accepts>
+    std::optional<FaultAction> takeFirst(QByteArrayView method, QByteArrayView path, Accepts accepts);
 
     mutable std::mutex mutex_;
     std::vector<FaultRule> rules_;
