@@ -17,6 +17,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
 #include <QJsonArray>
@@ -26,6 +27,7 @@
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -509,6 +511,73 @@ private Q_SLOTS:
             QVERIFY(test::clickOn(*app, u"audio-story-edit-save"_s));
             QTRY_VERIFY_WITH_TIMEOUT(!test::isShown(*app, u"audio-story-beat-editor"_s), 15000);
         }
+        app->window()->close();
+    }
+
+    // The transcript's line editor at the keyboard and through the Edit menu: Ctrl+A selects the whole line
+    // and the window stays live; Copy and Cut carry the selection to the clipboard, typing replaces it, and
+    // the menu's Select All selects again. A guard ends the test if the window locks up.
+    void selectAllInTheTranscriptLineEditorKeepsTheWindowLiveKeyboard()
+    {
+        auto app = signedIn();
+        QVERIFY(app && test::isShown(*app, u"website-home"_s));
+        QVERIFY(showStage(*app, AudioWorkspaceStage::transcript));
+        QQuickItem *pencil = nullptr;
+        const QRegularExpression pencilName(u"^audio-transcript-edit-\\d+$"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                const std::function<QQuickItem *(QQuickItem *)> find = [&](QQuickItem *item) -> QQuickItem * {
+                    if (!item->isVisible())
+                        return nullptr;
+                    if (pencilName.match(item->objectName()).hasMatch())
+                        return item;
+                    for (QQuickItem *child : item->childItems())
+                        if (QQuickItem *found = find(child))
+                            return found;
+                    return nullptr;
+                };
+                return (pencil = find(app->window()->contentItem())) != nullptr;
+            }(),
+            15000);
+        QVERIFY(test::clickOn(*app, pencil->objectName()));
+        QTRY_VERIFY(test::isShown(*app, u"audio-transcript-edit-text"_s));
+        QQuickItem *editor = test::windowItem(*app, u"audio-transcript-edit-text"_s);
+        QTRY_VERIFY(editor->hasActiveFocus());
+        const QString line = editor->property("text").toString();
+        QVERIFY(!line.isEmpty());
+        const auto trigger = [&](const QString &name) {
+            QObject *action = command(*app, name);
+            QVERIFY2(action && action->property("enabled").toBool(), qPrintable(name));
+            QMetaObject::invokeMethod(action, "trigger");
+        };
+
+        test::HangWatchdog watchdog("Ctrl+A in the transcript's line editor", std::chrono::seconds(30));
+        press(*app, Qt::Key_A, Qt::ControlModifier);
+        QTRY_COMPARE(editor->property("selectedText").toString(), line);
+        QTRY_VERIFY(command(*app, u"copy-command"_s)->property("enabled").toBool());
+        QVERIFY(test::framesDrawnOver(app->window(), std::chrono::milliseconds(100)) >= 0);
+        trigger(u"copy-command"_s);
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), line);
+        // Typing replaces the selection; the menu selects again and cuts.
+        for (const Qt::Key key : {Qt::Key_C, Qt::Key_A, Qt::Key_L, Qt::Key_M})
+            QTest::keyClick(app->window(), key);
+        QTRY_COMPARE(editor->property("text").toString(), u"calm"_s);
+        QTRY_VERIFY(!command(*app, u"copy-command"_s)->property("enabled").toBool());
+        trigger(u"select-all-command"_s);
+        QTRY_COMPARE(editor->property("selectedText").toString(), u"calm"_s);
+        trigger(u"cut-command"_s);
+        QTRY_COMPARE(editor->property("text").toString(), QString());
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"calm"_s);
+        // Ctrl+A again over the pasted line, then Ctrl+C.
+        trigger(u"paste-command"_s);
+        QTRY_COMPARE(editor->property("text").toString(), u"calm"_s);
+        press(*app, Qt::Key_A, Qt::ControlModifier);
+        QTRY_COMPARE(editor->property("selectedText").toString(), u"calm"_s);
+        QGuiApplication::clipboard()->clear();
+        press(*app, Qt::Key_C, Qt::ControlModifier);
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), u"calm"_s);
+        QVERIFY(test::clickOn(*app, u"audio-transcript-edit-cancel"_s));
+        QTRY_VERIFY(!test::isShown(*app, u"audio-transcript-edit-text"_s));
         app->window()->close();
     }
 
