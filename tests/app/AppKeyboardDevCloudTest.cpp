@@ -506,6 +506,7 @@ private Q_SLOTS:
                                     .arg(shown.top())
                                     .arg(shown.bottom())
                                     .arg(list->height())));
+            test::saveShot(*app, u"long-story-editor-end-"_s + at);
             QVERIFY(test::clickOn(*app, lastUp->objectName()));
             QTRY_VERIFY2(test::canClick(*app, u"audio-story-edit-save"_s), qPrintable(at));
             QVERIFY(test::clickOn(*app, u"audio-story-edit-save"_s));
