@@ -3,6 +3,7 @@
 #include "AppWindowHarness.h"
 #include "app/TavlinApp.h"
 #include "content/AudioWorkspaceStage.h"
+#include "support/HangWatchdog.h"
 #include "support/QmlWarningGuard.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TestRegistry.h"
@@ -16,17 +17,22 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QKeySequence>
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace app_keyboard_dev_cloud_test {
 
@@ -190,6 +196,20 @@ QQuickItem *firstShownStartingWith(QQuickItem *root, const QString &prefix)
     return found;
 }
 
+// Turns the mouse wheel one notch down (towards the end) over the middle of the item, as a user does.
+void wheelDownOver(QQuickItem *item)
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    const QPointF middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QWheelEvent wheel(middle, item->window()->mapToGlobal(middle), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    // A flick takes its speed from the time between notches.
+    wheel.setTimestamp(ulong(clock.elapsed()) + 1);
+    QCoreApplication::sendEvent(item->window(), &wheel);
+}
+
 // The popup frame that holds the item: a sheet's own.
 QQuickItem *popupHolding(QQuickItem *item)
 {
@@ -214,6 +234,9 @@ class AppKeyboardDevCloudTest : public test::QmlTestCase
     // A project whose audio is transcribed, with one generated story.
     QString storyProjectID_;
     QString storyID_;
+    // Another, with a story of many beats.
+    QString longStoryProjectID_;
+    QString longStoryID_;
     test::ProjectFolders folders_;
 
     // Launched, shown and signed in, on the home screen.
@@ -240,13 +263,17 @@ class AppKeyboardDevCloudTest : public test::QmlTestCase
         return app;
     }
 
-    // The story project open on the stage, shown and settled; the scripts and export stages with the
-    // story chosen.
-    bool showStage(TavlinApp &app, AudioWorkspaceStage stage)
+    // The story project (or another) open on the stage, shown and settled; the scripts and export stages
+    // with its story chosen.
+    bool showStage(TavlinApp &app, AudioWorkspaceStage stage, QString projectID = {}, QString storyID = {})
     {
+        if (projectID.isEmpty()) {
+            projectID = storyProjectID_;
+            storyID = storyID_;
+        }
         ContentView &root = app.rootView();
-        if (root.websiteRoute()->route() != TavlinWebsiteRoute::project(QUuid::fromString(storyProjectID_))) {
-            root.openWebsiteProject(QUuid::fromString(storyProjectID_));
+        if (root.websiteRoute()->route() != TavlinWebsiteRoute::project(QUuid::fromString(projectID))) {
+            root.openWebsiteProject(QUuid::fromString(projectID));
             if (!QTest::qWaitFor([&] { return root.isRouteProjectResolved(); }, 15000) ||
                 !QTest::qWaitFor([&] { return root.audioWorkspaceSnapshot().audioFileID.has_value(); },
                                  15000))
@@ -267,7 +294,7 @@ class AppKeyboardDevCloudTest : public test::QmlTestCase
             if (!shown(u"audio-versions-loaded"_s))
                 return false;
             if (!test::isShown(app, u"audio-versions-beats"_s) &&
-                !test::clickWhenReady(app, u"audio-versions-story-"_s + storyID_).isEmpty())
+                !test::clickWhenReady(app, u"audio-versions-story-"_s + storyID).isEmpty())
                 return false;
             return shown(u"audio-versions-beats"_s);
         case AudioWorkspaceStage::export_:
@@ -406,6 +433,155 @@ private Q_SLOTS:
         app->window()->close();
     }
 
+    // A long story's beat editor, at the window's usual size and at its smallest: the wheel over its list
+    // reaches the last beat, the window stays live with its memory bounded, and the last beat is moved and
+    // the edit saved from the toolbar under the list. A guard ends the test if the window locks up.
+    void theBeatEditorOfALongStoryScrollsToItsEndNewUser()
+    {
+        auto app = signedIn();
+        QVERIFY(app && test::isShown(*app, u"website-home"_s));
+        QQuickWindow *window = app->window();
+        for (const QSize size : {QSize(1100, 720), window->minimumSize()}) {
+            const QString at = u"%1x%2"_s.arg(size.width()).arg(size.height());
+            window->resize(size);
+            QTRY_COMPARE(window->size(), size);
+            QVERIFY2(showStage(*app, AudioWorkspaceStage::scripts, longStoryProjectID_, longStoryID_),
+                     qPrintable(at));
+            test::HangWatchdog watchdog(("the long story's beat editor at " + at).toStdString(),
+                                        std::chrono::seconds(90));
+            QVERIFY(test::clickWhenReady(*app, u"audio-story-edit"_s).isEmpty());
+            QTRY_VERIFY(test::isShown(*app, u"audio-story-beat-editor"_s));
+            QQuickItem *firstUp = nullptr;
+            QTRY_VERIFY(
+                (firstUp = firstShownStartingWith(test::windowItem(*app, u"audio-story-beat-editor"_s),
+                                                  u"audio-story-beat-up-"_s)));
+            QQuickItem *list = firstUp;
+            while (list && !list->inherits("QQuickListView"))
+                list = list->parentItem();
+            QVERIFY(list);
+            const int beats = list->property("count").toInt();
+            QVERIFY2(beats >= 11, qPrintable(u"the long story has %1 beats"_s.arg(beats)));
+            // Every card the list makes, counted as it is added to the list.
+            QQuickItem *cards = list->property("contentItem").value<QQuickItem *>();
+            QList<QQuickItem *> seen = cards->childItems();
+            int made = 0;
+            QObject counting;
+            QObject::connect(cards, &QQuickItem::childrenChanged, &counting, [&] {
+                for (QQuickItem *child : cards->childItems())
+                    if (!seen.contains(child)) {
+                        seen.append(child);
+                        ++made;
+                    }
+            });
+            test::scrollIntoView(list);
+            for (int notch = 0; notch < 4 * beats && !list->property("atYEnd").toBool(); ++notch) {
+                wheelDownOver(list);
+                QTest::qWait(30);
+            }
+            // Still live: frames come, and the list comes to rest past the bounce of the last notches.
+            const auto rests = [&] {
+                const qreal before = list->property("contentY").toReal();
+                return test::framesDrawnOver(window, std::chrono::milliseconds(100)) >= 0 &&
+                       list->property("contentY").toReal() == before;
+            };
+            QTRY_VERIFY2_WITH_TIMEOUT(rests(), qPrintable(at), 10000);
+            QVERIFY2(list->property("atYEnd").toBool(), qPrintable(at));
+            // Each card was made about once on the way down, not made and dropped over and over.
+            QVERIFY2(made <= beats + 6,
+                     qPrintable(u"%1: %2 cards made for %3 beats"_s.arg(at).arg(made).arg(beats)));
+            // The list's last card is made and shown, its buttons inside the list's view.
+            QQuickItem *lastUp = nullptr;
+            QTRY_VERIFY2(
+                [&] {
+                    lastUp = nullptr;
+                    for (QQuickItem *card : cards->childItems())
+                        if (card->isVisible() && card->property("index").toInt() == beats - 1)
+                            lastUp = firstShownStartingWith(card, u"audio-story-beat-up-"_s);
+                    return lastUp != nullptr;
+                }(),
+                qPrintable(at + u": the last beat's card was never made"_s));
+            const QRectF shown = lastUp->mapRectToItem(list, QRectF(0, 0, lastUp->width(), lastUp->height()));
+            QVERIFY2(shown.top() >= 0 && shown.bottom() <= list->height() + 0.5,
+                     qPrintable(u"%1: the last beat's buttons at %2..%3 of %4"_s.arg(at)
+                                    .arg(shown.top())
+                                    .arg(shown.bottom())
+                                    .arg(list->height())));
+            test::saveShot(*app, u"long-story-editor-end-"_s + at);
+            QVERIFY(test::clickOn(*app, lastUp->objectName()));
+            QTRY_VERIFY2(test::canClick(*app, u"audio-story-edit-save"_s), qPrintable(at));
+            QVERIFY(test::clickOn(*app, u"audio-story-edit-save"_s));
+            QTRY_VERIFY_WITH_TIMEOUT(!test::isShown(*app, u"audio-story-beat-editor"_s), 15000);
+        }
+        app->window()->close();
+    }
+
+    // The transcript's line editor at the keyboard and through the Edit menu: Ctrl+A selects the whole line
+    // and the window stays live; Copy and Cut carry the selection to the clipboard, typing replaces it, and
+    // the menu's Select All selects again. A guard ends the test if the window locks up.
+    void selectAllInTheTranscriptLineEditorKeepsTheWindowLiveKeyboard()
+    {
+        auto app = signedIn();
+        QVERIFY(app && test::isShown(*app, u"website-home"_s));
+        QVERIFY(showStage(*app, AudioWorkspaceStage::transcript));
+        QQuickItem *pencil = nullptr;
+        const QRegularExpression pencilName(u"^audio-transcript-edit-\\d+$"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                const std::function<QQuickItem *(QQuickItem *)> find = [&](QQuickItem *item) -> QQuickItem * {
+                    if (!item->isVisible())
+                        return nullptr;
+                    if (pencilName.match(item->objectName()).hasMatch())
+                        return item;
+                    for (QQuickItem *child : item->childItems())
+                        if (QQuickItem *found = find(child))
+                            return found;
+                    return nullptr;
+                };
+                return (pencil = find(app->window()->contentItem())) != nullptr;
+            }(),
+            15000);
+        QVERIFY(test::clickOn(*app, pencil->objectName()));
+        QTRY_VERIFY(test::isShown(*app, u"audio-transcript-edit-text"_s));
+        QQuickItem *editor = test::windowItem(*app, u"audio-transcript-edit-text"_s);
+        QTRY_VERIFY(editor->hasActiveFocus());
+        const QString line = editor->property("text").toString();
+        QVERIFY(!line.isEmpty());
+        const auto trigger = [&](const QString &name) {
+            QObject *action = command(*app, name);
+            QVERIFY2(action && action->property("enabled").toBool(), qPrintable(name));
+            QMetaObject::invokeMethod(action, "trigger");
+        };
+
+        test::HangWatchdog watchdog("Ctrl+A in the transcript's line editor", std::chrono::seconds(30));
+        press(*app, Qt::Key_A, Qt::ControlModifier);
+        QTRY_COMPARE(editor->property("selectedText").toString(), line);
+        QTRY_VERIFY(command(*app, u"copy-command"_s)->property("enabled").toBool());
+        QVERIFY(test::framesDrawnOver(app->window(), std::chrono::milliseconds(100)) >= 0);
+        trigger(u"copy-command"_s);
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), line);
+        // Typing replaces the selection; the menu selects again and cuts.
+        for (const Qt::Key key : {Qt::Key_C, Qt::Key_A, Qt::Key_L, Qt::Key_M})
+            QTest::keyClick(app->window(), key);
+        QTRY_COMPARE(editor->property("text").toString(), u"calm"_s);
+        QTRY_VERIFY(!command(*app, u"copy-command"_s)->property("enabled").toBool());
+        trigger(u"select-all-command"_s);
+        QTRY_COMPARE(editor->property("selectedText").toString(), u"calm"_s);
+        trigger(u"cut-command"_s);
+        QTRY_COMPARE(editor->property("text").toString(), QString());
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"calm"_s);
+        // Ctrl+A again over the pasted line, then Ctrl+C.
+        trigger(u"paste-command"_s);
+        QTRY_COMPARE(editor->property("text").toString(), u"calm"_s);
+        press(*app, Qt::Key_A, Qt::ControlModifier);
+        QTRY_COMPARE(editor->property("selectedText").toString(), u"calm"_s);
+        QGuiApplication::clipboard()->clear();
+        press(*app, Qt::Key_C, Qt::ControlModifier);
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), u"calm"_s);
+        QVERIFY(test::clickOn(*app, u"audio-transcript-edit-cancel"_s));
+        QTRY_VERIFY(!test::isShown(*app, u"audio-transcript-edit-text"_s));
+        app->window()->close();
+    }
+
     // A project created from its dialog at the keyboard: the dialog goes with its field, and the field's
     // ring goes with it; Tab then carries on in the workspace.
     void theCreatedProjectsDialogTakesItsRingAlongKeyboard()
@@ -508,6 +684,25 @@ private Q_SLOTS:
         folders_.add(storyProjectID_);
         storyID_ = test::generateVersionOf(*cloud_, storyProjectID_).toLower();
         QVERIFY(!storyID_.isEmpty());
+        // A transcript of thirty lines for the long story's project alone.
+        QJsonArray lines;
+        for (int line = 0; line < 30; ++line)
+            lines.append(QJsonObject{
+                {u"start_time"_s, 15.0 * line},
+                {u"end_time"_s, 15.0 * line + 14},
+                {u"text"_s, (u"The harbour in the year %1, as the boats came back. "_s.arg(1960 + line))
+                                .repeated(1 + line % 4)
+                                .trimmed()},
+                {u"speaker"_s, line % 2 ? u"Tom"_s : u"Anna"_s}});
+        QVERIFY(cloud_->writeStateFile(u"fixtures/transcript.json"_s, QJsonDocument(lines).toJson()));
+        longStoryProjectID_ = test::createTranscribedProject(*cloud_, u"Harbour, the long cut"_s);
+        QFile::remove(cloud_->stateDir() + u"/fixtures/transcript.json"_s);
+        QVERIFY(!longStoryProjectID_.isEmpty());
+        folders_.add(longStoryProjectID_);
+        longStoryID_ = test::generateVersionOf(*cloud_, longStoryProjectID_,
+                                               {{u"film_length"_s, u"long"_s}, {u"target_seconds"_s, 600}})
+                           .toLower();
+        QVERIFY(!longStoryID_.isEmpty());
     }
 
     void cleanupTestCase()

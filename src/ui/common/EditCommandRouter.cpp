@@ -164,7 +164,7 @@ void EditCommandRouter::watchEditor(QQuickItem *editor)
             const QMetaMethod remember =
                 metaObject()->method(metaObject()->indexOfMethod("rememberSelection()"));
             for (const char *name : {"canUndo", "canRedo", "canPaste", "readOnly", "enabled", "text",
-                                     "selectedText", "echoMode"}) {
+                                     "selectionStart", "selectionEnd", "echoMode"}) {
                 const QMetaProperty property = meta->property(meta->indexOfProperty(name));
                 if (property.hasNotifySignal())
                     m_editorConnections.append(connect(editor, property.notifySignal(), this, changedSignal));
@@ -200,8 +200,11 @@ bool EditCommandRouter::hasSelection() const
 {
     if (!m_editor)
         return false;
+    // The selection's ends, never its text. A text area signals in the middle of an edit (its undo state
+    // changes while typing removes the selection it replaces), and its selected text, built afresh from the
+    // document on every read, never comes back from a document that is not yet whole.
     if (m_editor->hasActiveFocus())
-        return !m_editor->property("selectedText").toString().isEmpty();
+        return m_editor->property("selectionEnd").toInt() > m_editor->property("selectionStart").toInt();
     return m_selectionEnd > m_selectionStart;
 }
 
@@ -244,7 +247,7 @@ bool EditCommandRouter::canPaste() const
 
 bool EditCommandRouter::canSelectAll() const
 {
-    return m_editor && m_editor->isEnabled() && !m_editor->property("text").toString().isEmpty();
+    return m_editor && m_editor->isEnabled() && m_editor->property("length").toInt() > 0;
 }
 
 QQuickItem *EditCommandRouter::restoredEditor()

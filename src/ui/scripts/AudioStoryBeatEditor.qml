@@ -105,7 +105,7 @@ Rectangle {
                     if (card.isPendingRemoval)
                         showConfirmation.restart()
                 }
-                // The card grows by the confirmation once its layout has run.
+                // The card grows by the confirmation.
                 onHeightChanged: {
                     if (card.isPendingRemoval)
                         showConfirmation.restart()
@@ -121,38 +121,41 @@ Rectangle {
                     }
                 }
 
-                ColumnLayout {
+                // Positioners and bound widths only: a card knows its height the moment it is made. A card
+                // that grew in a later layout pass made the list make and drop cards without end while it
+                // was scrolled to its end.
+                Column {
                     id: cardContent
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-                    anchors.top: parent.top
-                    anchors.margins: 10
+                    x: 10
+                    y: 10
+                    width: card.width - 20
                     spacing: 8
-                    RowLayout {
-                        Layout.fillWidth: true
+                    Row {
+                        width: cardContent.width
                         spacing: 10
                         Text {
-                            Layout.preferredWidth: 24
-                            Layout.alignment: Qt.AlignTop
+                            width: 24
                             horizontalAlignment: Text.AlignHCenter
                             text: card.positionLabel
                             color: editor.stage.colors.primaryText
                             font.pixelSize: 11
                             font.bold: true
                         }
-                        ColumnLayout {
-                            Layout.fillWidth: true
+                        Column {
+                            width: cardContent.width - 34
                             spacing: 3
                             Text {
                                 visible: card.speaker.length > 0
+                                width: parent.width
                                 text: card.speaker
                                 textFormat: Text.PlainText
                                 color: editor.stage.colors.primaryText
                                 font.pixelSize: 13
                                 font.weight: Font.DemiBold
+                                elide: Text.ElideRight
                             }
                             Text {
-                                Layout.fillWidth: true
+                                width: parent.width
                                 text: card.quote
                                 textFormat: Text.PlainText
                                 color: editor.stage.colors.primaryText
@@ -163,8 +166,8 @@ Rectangle {
                             }
                         }
                     }
-                    AudioStudioFlowLayout {
-                        Layout.fillWidth: true
+                    Flow {
+                        width: cardContent.width
                         spacing: 8
                         AudioVersionsPillButton {
                             title: editor.stage.moveUpText
@@ -195,11 +198,11 @@ Rectangle {
                             onActivated: editor.stage.requestBeatRemoval(card.beatID)
                         }
                     }
-                    RowLayout {
+                    Row {
                         id: confirmation
                         objectName: card.confirmIdentifier + "-row"
                         visible: card.isPendingRemoval
-                        Layout.leftMargin: 34
+                        leftPadding: 34
                         spacing: 8
                         AudioVersionsPillButton {
                             title: editor.stage.deleteText

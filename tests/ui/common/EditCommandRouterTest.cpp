@@ -1,4 +1,5 @@
 #include "ui/common/EditCommandRouter.h"
+#include "support/HangWatchdog.h"
 #include "support/QmlWarningGuard.h"
 #include "support/TestRegistry.h"
 #include "support/UiPluginImport.h"
@@ -36,6 +37,10 @@ Item {
         TextField { objectName: "locked"; width: 200; text: "Fixed"; readOnly: true }
         TextField { objectName: "secret"; width: 200; text: "hunter2"; echoMode: TextInput.Password }
         Button { objectName: "button"; text: "Button" }
+        ScrollView {
+            width: 300; height: 80
+            TextArea { objectName: "notes"; text: "We met in the spring.\nNobody expected it."; wrapMode: TextEdit.Wrap }
+        }
     }
     EditUndoTarget {
         id: history
@@ -121,6 +126,55 @@ private Q_SLOTS:
         QTRY_VERIFY(w.router.canPaste());
         w.router.paste();
         QCOMPARE(name->property("text").toString(), QStringLiteral("Tom"));
+    }
+
+    // A text area's whole text selected (by its key or by the command), then replaced by typing or removed,
+    // the first edit of its history: the menu reads every ability whenever the router signals, also in the
+    // middle of that edit, and the window stays live. Copy and Cut follow the selection.
+    void replacingATextAreasSelectionKeepsTheWindowLive_data()
+    {
+        QTest::addColumn<bool>("byCommand");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("Ctrl+A, a letter") << false << int(Qt::Key_X) << QStringLiteral("x");
+        QTest::newRow("Select All, a letter") << true << int(Qt::Key_X) << QStringLiteral("x");
+        QTest::newRow("Ctrl+A, Delete") << false << int(Qt::Key_Delete) << QString();
+        QTest::newRow("Select All, Backspace") << true << int(Qt::Key_Backspace) << QString();
+    }
+    void replacingATextAreasSelectionKeepsTheWindowLive()
+    {
+        QFETCH(bool, byCommand);
+        QFETCH(int, key);
+        QFETCH(QString, after);
+        Window w;
+        QVERIFY2(w.ok, qPrintable(w.error));
+        QQuickItem *notes = w.item("notes");
+        const QString text = notes->property("text").toString();
+        bool copies = false;
+        bool cuts = false;
+        bool selectsAll = false;
+        QObject::connect(&w.router, &EditCommandRouter::changed, notes, [&] {
+            copies = w.router.canCopy();
+            cuts = w.router.canCut();
+            selectsAll = w.router.canSelectAll();
+        });
+        notes->forceActiveFocus();
+        QTRY_COMPARE(w.router.editor(), notes);
+        QVERIFY(!copies);
+        test::HangWatchdog watchdog("replacing a text area's selection", std::chrono::seconds(20));
+        if (byCommand)
+            w.router.selectAll();
+        else
+            QTest::keyClick(&w.window, Qt::Key_A, Qt::ControlModifier);
+        QTRY_COMPARE(notes->property("selectedText").toString().replace(QChar(0x2029), u'\n'), text);
+        QVERIFY(copies && cuts && selectsAll);
+        QTest::keyClick(&w.window, Qt::Key(key));
+        QTRY_COMPARE(notes->property("text").toString(), after);
+        QVERIFY(!copies && !cuts);
+        QCOMPARE(selectsAll, !after.isEmpty());
+        QVERIFY(w.router.canUndo());
+        w.router.undo();
+        QTRY_COMPARE(notes->property("text").toString(), text);
     }
 
     // A read-only field can be copied from but not changed; a password field gives nothing away.

@@ -1,4 +1,5 @@
 #include "ScriptsStageFixtures.h"
+#include "support/HangWatchdog.h"
 #include "support/QmlWarningGuard.h"
 #include "support/QuickItemSearch.h"
 #include "support/QuickViewWindow.h"
@@ -10,6 +11,7 @@
 
 #include <QQuickItem>
 #include <QTest>
+#include <QWheelEvent>
 #include <QtQml/qqmlextensionplugin.h>
 
 namespace audio_scripts_stage_view_test {
@@ -356,6 +358,91 @@ private Q_SLOTS:
                                     .arg(frameIn(row, list).top())
                                     .arg(frameIn(row, list).bottom())
                                     .arg(list->height())));
+    }
+
+    // A long story's beat editor, at the window's usual size and at its smallest, with and without a removal
+    // asked for: the wheel takes its list to the last beat, and the list settles there with its cards made
+    // once (no endless making of cards under the window's layout pass).
+    void aLongStoryScrollsToItsLastBeatInTheEditorScale_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("beats");
+        QTest::addColumn<bool>("removing");
+        QTest::newRow("1100x720, 12 beats") << QSize(1100, 720) << 12 << false;
+        QTest::newRow("860x600, 12 beats, a removal asked") << QSize(860, 600) << 12 << true;
+        QTest::newRow("860x600, 24 beats") << QSize(860, 600) << 24 << false;
+    }
+    void aLongStoryScrollsToItsLastBeatInTheEditorScale()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, beats);
+        QFETCH(bool, removing);
+        test::HangWatchdog watchdog("scrolling a long story's beat editor", std::chrono::seconds(40));
+        Shown s(loadedInputs(beats), std::nullopt, size);
+        QVERIFY2(s.ok, qPrintable(s.view.error()));
+        QTRY_VERIFY(isShown(s.item("audio-versions-beats")));
+        activate(s.item("audio-story-edit"));
+        QTRY_VERIFY(isShown(s.item("audio-story-beat-editor")));
+        const QString first = beatID(1).toString(QUuid::WithoutBraces);
+        QTRY_VERIFY(s.item("audio-story-beat-remove-" + first));
+        QQuickItem *list = enclosingList(s.item("audio-story-beat-remove-" + first));
+        QVERIFY(list);
+        // Every card the list makes, counted as it is added to the list.
+        QQuickItem *cardsParent = list->property("contentItem").value<QQuickItem *>();
+        QList<QQuickItem *> seen = cardsParent->childItems();
+        int made = 0;
+        QObject counting;
+        QObject::connect(cardsParent, &QQuickItem::childrenChanged, &counting, [&] {
+            for (QQuickItem *child : cardsParent->childItems())
+                if (!seen.contains(child)) {
+                    seen.append(child);
+                    ++made;
+                }
+        });
+        if (removing)
+            activate(s.item("audio-story-beat-remove-" + first));
+        // The page lifted as the stage's own scrolling would, so that the whole list is in the window.
+        QTest::qWait(50);
+        const qreal listBottom = list->mapToScene(QPointF(0, list->height())).y();
+        if (listBottom > size.height())
+            s.view.root->setY(size.height() - listBottom);
+        QElapsedTimer clock;
+        clock.start();
+        for (int step = 0; step < 6 * beats; ++step) {
+            const QPointF middle = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
+            QWheelEvent wheel(middle, s.view.window.mapToGlobal(middle), QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            wheel.setTimestamp(ulong(clock.elapsed()) + 1);
+            QCoreApplication::sendEvent(&s.view.window, &wheel);
+            QTest::qWait(5);
+        }
+        const QString last = beatID(beats).toString(QUuid::WithoutBraces);
+        // The list comes to rest at its end (past the bounce of the last notches).
+        const auto rests = [&] {
+            const qreal before = list->property("contentY").toReal();
+            QTest::qWait(100);
+            return list->property("contentY").toReal() == before;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(rests(), 10000);
+        QVERIFY(list->property("atYEnd").toBool());
+        QTRY_VERIFY(s.item("audio-story-beat-remove-" + last));
+        QQuickItem *lastRemove = s.item("audio-story-beat-remove-" + last);
+        QTRY_VERIFY2(frameIn(lastRemove, list).top() >= 0 &&
+                         frameIn(lastRemove, list).bottom() <= list->height(),
+                     qPrintable(QStringLiteral("the last beat's buttons at %1..%2 of %3")
+                                    .arg(frameIn(lastRemove, list).top())
+                                    .arg(frameIn(lastRemove, list).bottom())
+                                    .arg(list->height())));
+        // Each card was made about once on the way down, not made and dropped over and over.
+        QVERIFY2(made <= beats + 4,
+                 qPrintable(QStringLiteral("%1 cards made for %2 beats").arg(made).arg(beats)));
+        // The last beat can be moved and the edit saved.
+        if (removing)
+            activate(s.item("audio-story-beat-remove-cancel-" + first));
+        activate(s.item("audio-story-beat-up-" + last));
+        QTRY_VERIFY(s.item("audio-story-edit-save")->isEnabled());
+        activate(s.item("audio-story-edit-save"));
+        QTRY_COMPARE(s.stage.write.mutations.size(), 1);
     }
 
     // In a short window, over a page much taller than it, the rename and delete dialogs open inside the
