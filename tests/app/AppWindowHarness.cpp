@@ -181,8 +181,11 @@ bool clickOn(TavlinApp &app, const QString &name)
         return false;
     for (int look = 0; look < 20; ++look) {
         QCoreApplication::processEvents();
-        const std::optional<QPointF> again = clickPoint(app, name);
-        if (!again || *again == *centre)
+        QQuickItem *control = windowItem(app, name);
+        if (!control || !control->isVisible())
+            break;
+        const QPointF again = control->mapToScene(QPointF(control->width() / 2, control->height() / 2));
+        if (again == *centre)
             break;
         centre = again;
         QTest::qWait(50);
