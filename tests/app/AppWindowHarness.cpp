@@ -174,22 +174,15 @@ bool canClick(TavlinApp &app, const QString &name)
 
 bool clickOn(TavlinApp &app, const QString &name)
 {
-    // A layout still settling (a window just shown, a header filling in) moves the control between
-    // finding it and pressing: the click goes once the control stands still, as a user's eye would.
     std::optional<QPointF> centre = clickPoint(app, name);
     if (!centre)
         return false;
-    for (int look = 0; look < 20; ++look) {
-        QCoreApplication::processEvents();
-        QQuickItem *control = windowItem(app, name);
-        if (!control || !control->isVisible())
-            break;
-        const QPointF again = control->mapToScene(QPointF(control->width() / 2, control->height() / 2));
-        if (again == *centre)
-            break;
-        centre = again;
-        QTest::qWait(50);
-    }
+    // What is waiting to be laid out (a window just shown, a header filling in) is laid out before
+    // the press, so it lands where the control is, not where it was; a control rebuilt meanwhile is
+    // pressed where it stood.
+    QCoreApplication::processEvents();
+    if (const std::optional<QPointF> settled = clickPoint(app, name))
+        centre = settled;
     QTest::mouseClick(app.window(), Qt::LeftButton, Qt::NoModifier, centre->toPoint());
     return true;
 }
