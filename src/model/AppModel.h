@@ -989,6 +989,10 @@ public:
     // The project's timeline summary from the summary store. Both publish nothing when the
     // selected project or the session changes while the store answers. They publish in their turn
     // among the summary's steps: the one given (taken when the step was started) or a new one.
+    // Takes the step's turn (a new one when none is given) once the steps started before it have ended;
+    // nothing when the model or the project's session went meanwhile.
+    QCoro::Task<std::shared_ptr<TimelineSummaryTurn>> takeTimelineSummaryTurn(QUuid projectID,
+                                                                             std::shared_ptr<TimelineSummaryTurn> turn);
     QCoro::Task<void> restoreStoredTimelineSummary(QUuid projectID, std::shared_ptr<TimelineSummaryTurn> turn = {});
     QCoro::Task<void> resolveTimelineSummary(QUuid projectID, QUuid fileID, QUuid contextID, bool persistLocalDraft,
                                              std::shared_ptr<TimelineSummaryTurn> turn = {});

@@ -78,21 +78,33 @@ void AppModel::publishTimelineSummary(ProjectTimelineSummaryState state, bool va
         [state = std::move(state)](ProjectMaterialsState::Draft &draft) { draft.timelineSummary = state; });
 }
 
+QCoro::Task<std::shared_ptr<TimelineSummaryTurn>>
+AppModel::takeTimelineSummaryTurn(QUuid projectID, std::shared_ptr<TimelineSummaryTurn> turn)
+{
+    std::shared_ptr<TimelineSummaryTurn> held =
+        turn ? std::move(turn) : std::make_shared<TimelineSummaryTurn>(m_xml.summarySteps);
+    if (!held->mustWait())
+        co_return held;
+    QPointer<AppModel> self(this);
+    const Generation session = m_session.generation;
+    auto earlier = held->earlierStepsEnded();
+    co_await std::move(earlier);
+    if (!self || !isSummaryResultCurrent(projectID, session))
+        co_return std::shared_ptr<TimelineSummaryTurn>();
+    co_return held;
+}
+
 QCoro::Task<void> AppModel::restoreStoredTimelineSummary(QUuid projectID,
                                                          std::shared_ptr<TimelineSummaryTurn> turn)
 {
     // The steps of one choice publish in the order they started, so the last word is the latest.
     // The turn is a local: it passes on when the body ends, not when the task is let go of.
-    const std::shared_ptr<TimelineSummaryTurn> held =
-        turn ? std::move(turn) : std::make_shared<TimelineSummaryTurn>(m_xml.summarySteps);
     QPointer<AppModel> self(this);
     const Generation session = m_session.generation;
-    if (held->mustWait()) {
-        auto earlier = held->earlierStepsEnded();
-        co_await std::move(earlier);
-        if (!self || !isSummaryResultCurrent(projectID, session))
-            co_return;
-    }
+    auto taking = takeTimelineSummaryTurn(projectID, std::move(turn));
+    const std::shared_ptr<TimelineSummaryTurn> held = co_await std::move(taking);
+    if (!held)
+        co_return;
     const std::shared_ptr<ProjectTimelineSummaryStore> store = m_persistence.summaryStore;
     if (!store) {
         publishTimelineSummary(ProjectTimelineSummaryState::unresolved(), false);
@@ -118,16 +130,12 @@ QCoro::Task<void> AppModel::resolveTimelineSummary(QUuid projectID, QUuid fileID
                                                    bool persistLocalDraft,
                                                    std::shared_ptr<TimelineSummaryTurn> turn)
 {
-    const std::shared_ptr<TimelineSummaryTurn> held =
-        turn ? std::move(turn) : std::make_shared<TimelineSummaryTurn>(m_xml.summarySteps);
     QPointer<AppModel> self(this);
     const Generation session = m_session.generation;
-    if (held->mustWait()) {
-        auto earlier = held->earlierStepsEnded();
-        co_await std::move(earlier);
-        if (!self || !isSummaryResultCurrent(projectID, session))
-            co_return;
-    }
+    auto taking = takeTimelineSummaryTurn(projectID, std::move(turn));
+    const std::shared_ptr<TimelineSummaryTurn> held = co_await std::move(taking);
+    if (!held)
+        co_return;
     const std::shared_ptr<ProjectTimelineSummaryStore> store = m_persistence.summaryStore;
     if (!store) {
         publishTimelineSummary(ProjectTimelineSummaryState::reconnectRequired(), false);
