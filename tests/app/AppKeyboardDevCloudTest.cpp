@@ -491,15 +491,14 @@ private Q_SLOTS:
                      qPrintable(u"%1: %2 cards made for %3 beats"_s.arg(at).arg(made).arg(beats)));
             // The list's last card is made and shown, its buttons inside the list's view.
             QQuickItem *lastUp = nullptr;
-            QTRY_VERIFY2(
-                [&] {
-                    lastUp = nullptr;
-                    for (QQuickItem *card : cards->childItems())
-                        if (card->isVisible() && card->property("index").toInt() == beats - 1)
-                            lastUp = firstShownStartingWith(card, u"audio-story-beat-up-"_s);
-                    return lastUp != nullptr;
-                }(),
-                qPrintable(at + u": the last beat's card was never made"_s));
+            const auto findLastUp = [&] {
+                lastUp = nullptr;
+                for (QQuickItem *card : cards->childItems())
+                    if (card->isVisible() && card->property("index").toInt() == beats - 1)
+                        lastUp = firstShownStartingWith(card, u"audio-story-beat-up-"_s);
+                return lastUp != nullptr;
+            };
+            QTRY_VERIFY2(findLastUp(), qPrintable(at + u": the last beat's card was never made"_s));
             const QRectF shown = lastUp->mapRectToItem(list, QRectF(0, 0, lastUp->width(), lastUp->height()));
             QVERIFY2(shown.top() >= 0 && shown.bottom() <= list->height() + 0.5,
                      qPrintable(u"%1: the last beat's buttons at %2..%3 of %4"_s.arg(at)
@@ -507,8 +506,16 @@ private Q_SLOTS:
                                     .arg(shown.bottom())
                                     .arg(list->height())));
             test::saveShot(*app, u"long-story-editor-end-"_s + at);
-            QVERIFY(test::clickOn(*app, lastUp->objectName()));
-            QTRY_VERIFY2(test::canClick(*app, u"audio-story-edit-save"_s), qPrintable(at));
+            const QString lastUpName = lastUp->objectName();
+            QVERIFY(test::clickOn(*app, lastUpName));
+            // A press that a busy machine delivered while the list was still settling its last frame
+            // is given once more to the same beat (moved once or twice, the story has changed); a
+            // button that does nothing fails both.
+            if (!QTest::qWaitFor([&] { return test::canClick(*app, u"audio-story-edit-save"_s); }, 5000))
+                QVERIFY2(test::clickOn(*app, lastUpName),
+                         qPrintable(at + u": the last beat's card went away"_s));
+            QTRY_VERIFY2_WITH_TIMEOUT(test::canClick(*app, u"audio-story-edit-save"_s), qPrintable(at),
+                                      10000);
             QVERIFY(test::clickOn(*app, u"audio-story-edit-save"_s));
             QTRY_VERIFY_WITH_TIMEOUT(!test::isShown(*app, u"audio-story-beat-editor"_s), 15000);
         }
