@@ -141,13 +141,26 @@ bool soundsItself(xmlNodePtr node, const QStringList &silenced)
         return false;
     QString role = property(node, isNamed(node, "asset-clip") ? "audioRole" : "role").trimmed();
     if (isNamed(node, "clip")) {
+        // A clip retimes the media it holds: a picture with no sound beside it or connected to it
+        // sounds nothing.
+        bool picture = false, sound = false;
         for (xmlNodePtr child = node->children; child; child = child->next) {
-            if (isNamed(child, "audio") && property(child, "lane").isEmpty()) {
+            if (isNamed(child, "video")) {
+                picture = true;
+                for (xmlNodePtr inner = child->children; inner; inner = inner->next)
+                    sound = sound || isNamed(inner, "audio");
+            }
+            if (!isNamed(child, "audio"))
+                continue;
+            sound = true;
+            if (property(child, "lane").isEmpty()) {
                 if (property(child, "enabled") == u"0")
                     return false;
                 role = property(child, "role").trimmed();
             }
         }
+        if (picture && !sound)
+            return false;
     }
     if (role.isEmpty())
         role = soundCheckDefaultRole;

@@ -172,6 +172,22 @@ private Q_SLOTS:
             << QList<UnmixableSound>{{u"Under"_s, R::playsBackwards}};
         QTest::newRow("shown for its picture alone, it sounds nothing")
             << spine(backwards("Back", " srcEnable=\"video\"")) << QList<UnmixableSound>{};
+        QTest::newRow("a clip of picture alone played backwards sounds nothing")
+            << spine("<clip name=\"Signage\" offset=\"0s\" duration=\"2s\"><timeMap><timept time=\"0s\" "
+                     "value=\"9s\"/><timept time=\"2s\" value=\"7s\"/></timeMap><video ref=\"a\" "
+                     "offset=\"0s\" duration=\"9s\"/></clip>")
+            << QList<UnmixableSound>{};
+        QTest::newRow("with its own sound it is named")
+            << spine("<clip name=\"Signage\" offset=\"0s\" duration=\"2s\"><timeMap><timept time=\"0s\" "
+                     "value=\"9s\"/><timept time=\"2s\" value=\"7s\"/></timeMap><video ref=\"a\" "
+                     "offset=\"0s\" duration=\"9s\"/><audio ref=\"a\" offset=\"0s\" duration=\"9s\"/></clip>")
+            << QList<UnmixableSound>{{u"Signage"_s, R::playsBackwards}};
+        QTest::newRow("and with sound connected to its picture")
+            << spine("<clip name=\"Signage\" offset=\"0s\" duration=\"2s\"><timeMap><timept time=\"0s\" "
+                     "value=\"9s\"/><timept time=\"2s\" value=\"7s\"/></timeMap><video ref=\"a\" "
+                     "offset=\"0s\" duration=\"9s\"><audio ref=\"a\" lane=\"-1\" offset=\"0s\" "
+                     "duration=\"9s\"/></video></clip>")
+            << QList<UnmixableSound>{{u"Signage"_s, R::playsBackwards}};
         QTest::newRow("its one channel source switched off")
             << spine(QByteArray(backwards("Back"))
                          .replace("</asset-clip>",
