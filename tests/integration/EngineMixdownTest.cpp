@@ -361,6 +361,25 @@ private Q_SLOTS:
         QVERIFY(measure(samples, 3600, 3900).rms < 0.005);
     }
 
+    // A camera clip recorded without sound plays silence where it stands: the clips that sound are
+    // mixed, and the mix keeps the timeline's length though the silent clip is last.
+    void leavesOutClipsWhoseSourceHasNoSound()
+    {
+        const QString silentVideo = path(QStringLiteral("silent-camera.mov"));
+        QVERIFY(makeTone(silentVideo, QStringLiteral("color=c=black:s=64x36:r=10:d=2"),
+                         {QStringLiteral("-c:v"), QStringLiteral("mpeg4")}));
+        const QString output = path(QStringLiteral("out/partly-silent.m4a"));
+        Engine engine;
+        engine.send(command(6, QStringLiteral("audio.mixdown"),
+                            mixdown(output, {clip(m_mono, 0, 0, 1000), clip(silentVideo, 500, 0, 1000),
+                                             clip(silentVideo, 2000, 0, 1000)})));
+        QCOMPARE(engine.reply(6).value(QStringLiteral("type")).toString(), QStringLiteral("result"));
+        const std::vector<float> samples = decode(output);
+        QVERIFY2(samples.size() >= 2950 * 16, qPrintable(QString::number(samples.size())));
+        QVERIFY(measure(samples, 100, 900).rms > 0.05);
+        QVERIFY(measure(samples, 1100, 2900).rms < 0.005);
+    }
+
     void overlapsAreSummedWithoutClipping()
     {
         const QString output = path(QStringLiteral("out/overlap.m4a"));

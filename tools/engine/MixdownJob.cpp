@@ -197,10 +197,9 @@ void MixdownJob::onProbeFinished(QProcess *probe, size_t index, int exitCode, QP
         qCDebug(engineLog, "ffprobe failed: %s", probe->readAllStandardError().constData());
         return fail(error("source-unreadable", QStringLiteral("a clip's source cannot be read as media")));
     }
-    const int channels = probedChannelCount(output);
-    if (channels < 1)
-        return fail(error("source-without-audio", QStringLiteral("a clip's source has no audio")));
-    m_channels[index] = channels;
+    // A source without sound (a camera clip recorded without it) plays silence: its clips are left
+    // out of the mix, which fails only when no clip sounds at all.
+    m_channels[index] = std::max(probedChannelCount(output), 0);
     ++m_probed;
     probeMore();
 }
@@ -210,17 +209,31 @@ void MixdownJob::startMix()
     QHash<QString, int> channelsBySource;
     for (size_t index = 0; index < m_sources.size(); ++index)
         channelsBySource.insert(m_sources[index], m_channels[index]);
+    MixdownRequest sounding = m_request;
+    sounding.minimumMs = m_request.totalMs();
+    sounding.clips.clear();
     for (size_t index = 0; index < m_request.clips.size(); ++index) {
         const MixdownClip &clip = m_request.clips[index];
-        if (clip.sourceChannel && *clip.sourceChannel > channelsBySource.value(clip.source))
-            return fail(error("invalid-clip", QStringLiteral("clip %1: its source has only %2 channels")
-                                                  .arg(index)
-                                                  .arg(channelsBySource.value(clip.source))));
+        const int channels = channelsBySource.value(clip.source);
+        if (channels < 1)
+            continue;
+        if (clip.sourceChannel && *clip.sourceChannel > channels)
+            return fail(
+                error("invalid-clip",
+                      QStringLiteral("clip %1: its source has only %2 channels").arg(index).arg(channels)));
+        sounding.clips.push_back(clip);
     }
+    if (sounding.clips.empty())
+        return fail(error("source-without-audio", QStringLiteral("no clip's source has audio")));
+    std::vector<int> soundingChannels;
+    for (const QString &source : sounding.sources())
+        soundingChannels.push_back(channelsBySource.value(source));
 
     // The graph grows with the clips, past what one argument may hold: ffmpeg reads it from its input.
-    const MixdownPlan plan = planMixdown(m_request, m_channels, QStringLiteral("pipe:0"), m_temporaryPath);
-    qCDebug(engineLog, "mixing %zu clips in %d lanes", m_request.clips.size(), plan.laneCount);
+    const MixdownPlan plan =
+        planMixdown(sounding, soundingChannels, QStringLiteral("pipe:0"), m_temporaryPath);
+    qCDebug(engineLog, "mixing %zu clips in %d lanes, %zu without sound left out", sounding.clips.size(),
+            plan.laneCount, m_request.clips.size() - sounding.clips.size());
 
     m_process = makeProcess();
     m_processOutput.clear();

@@ -95,7 +95,7 @@ std::vector<QString> MixdownRequest::sources() const
 
 qint64 MixdownRequest::totalMs() const
 {
-    qint64 total = 0;
+    qint64 total = minimumMs;
     for (const MixdownClip &clip : clips)
         total = std::max(total, clip.startMs + clip.durationMs);
     return total;

@@ -35,6 +35,8 @@ struct MixdownRequest
     QString artifact;
     QString output;
     std::vector<MixdownClip> clips;
+    // The output lasts at least this long, so that clips left out at its end keep its length.
+    qint64 minimumMs = 0;
 
     // The distinct sources in the order of their first clip.
     std::vector<QString> sources() const;
