@@ -67,6 +67,9 @@ struct Interview
 {
     QString dialect;
     bool dropFrame = false;
+    // Stereo files: one clip sounding both channels in FCPXML; in XMEML the editor's layout of a
+    // stereo file, a clip item for each channel on a track of its own.
+    bool stereo = false;
 
     double fps() const { return dropFrame ? 30000.0 / 1001.0 : 30.0; }
     qint64 startFrame() const { return dropFrame ? 107892 : 108000; }
@@ -108,10 +111,11 @@ QByteArray interviewTimeline(const Interview &shape, const InterviewCuts &cuts, 
     if (shape.dialect == u"fcpxml"_s) {
         const auto asset = [&](const QString &id, const QString &name, const QString &path, qint64 samples) {
             return u"<asset id=\"%1\" name=\"%2\" start=\"0s\" duration=\"%3/48000s\" hasVideo=\"0\" "
-                   u"hasAudio=\"1\" audioSources=\"1\" audioChannels=\"1\" audioRate=\"48000\">"
+                   u"hasAudio=\"1\" audioSources=\"1\" audioChannels=\"%5\" audioRate=\"48000\">"
                    u"<media-rep kind=\"original-media\" src=\"file://%4\"/></asset>"_s.arg(id, name)
                        .arg(samples)
-                       .arg(path);
+                       .arg(path)
+                       .arg(shape.stereo ? 2 : 1);
         };
         const auto clip = [&](const QString &ref, const QString &name, qint64 from, qint64 to, qint64 in) {
             return u"<asset-clip ref=\"%1\" offset=\"%2\" name=\"%3\" start=\"%4\" duration=\"%5\"/>"_s.arg(
@@ -140,30 +144,37 @@ QByteArray interviewTimeline(const Interview &shape, const InterviewCuts &cuts, 
             return u"<file id=\"file-%1\"/>"_s.arg(id);
         return u"<file id=\"file-%1\"><name>%2</name><pathurl>file://localhost%3</pathurl>%4<duration>%5"
                u"</duration><media><audio><samplecharacteristics><depth>16</depth><samplerate>48000"
-               u"</samplerate></samplecharacteristics><channelcount>1</channelcount></audio></media></file>"_s
+               u"</samplerate></samplecharacteristics><channelcount>%6</channelcount></audio></media></file>"_s
                    .arg(id)
                    .arg(QFileInfo(path).fileName(), path, rate)
-                   .arg(qint64(std::ceil(double(samples) / 48000 * shape.fps())));
+                   .arg(qint64(std::ceil(double(samples) / 48000 * shape.fps())))
+                   .arg(shape.stereo ? 2 : 1);
     };
     int items = 0;
     const auto clip = [&](int fileId, const QString &path, qint64 samples, bool described, qint64 from,
-                          qint64 to, qint64 in) {
+                          qint64 to, qint64 in, int channel) {
         return u"<clipitem id=\"clipitem-%1\"><name>%2</name>%3<start>%4</start><end>%5</end><in>%6</in>"
-               u"<out>%7</out>%8<sourcetrack><mediatype>audio</mediatype><trackindex>1</trackindex>"
+               u"<out>%7</out>%8<sourcetrack><mediatype>audio</mediatype><trackindex>%9</trackindex>"
                u"</sourcetrack></clipitem>"_s.arg(++items)
                    .arg(QFileInfo(path).fileName(), rate)
                    .arg(from)
                    .arg(to)
                    .arg(in)
                    .arg(in + to - from)
-                   .arg(file(fileId, path, samples, described));
+                   .arg(file(fileId, path, samples, described))
+                   .arg(channel);
     };
+    QString tracks;
+    for (int channel = 1; channel <= (shape.stereo ? 2 : 1); ++channel)
+        tracks +=
+            u"<track>"_s + clip(1, guest, cuts.guestSamples, channel == 1, 0, cuts.hostFrom, 0, channel) +
+            clip(2, host, cuts.hostSamples, channel == 1, cuts.hostFrom, cuts.guestAgainFrom, 0, channel) +
+            clip(1, guest, cuts.guestSamples, false, cuts.guestAgainFrom, cuts.end, cuts.guestAgainIn,
+                 channel) +
+            u"</track>"_s;
     return (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE xmeml>\n<xmeml version=\"5\"><sequence "
             u"id=\"sequence-1\"><name>Interview</name><duration>%1</duration>"_s.arg(cuts.end) +
-            rate + u"<media><audio><track>"_s + clip(1, guest, cuts.guestSamples, true, 0, cuts.hostFrom, 0) +
-            clip(2, host, cuts.hostSamples, true, cuts.hostFrom, cuts.guestAgainFrom, 0) +
-            clip(1, guest, cuts.guestSamples, false, cuts.guestAgainFrom, cuts.end, cuts.guestAgainIn) +
-            u"</track></audio></media><timecode>"_s + rate +
+            rate + u"<media><audio>"_s + tracks + u"</audio></media><timecode>"_s + rate +
             u"<string>%1</string><frame>%2</frame><displayformat>%3</displayformat></timecode></sequence>"
             u"</xmeml>\n"_s.arg(shape.dropFrame ? u"01:00:00;00"_s : u"01:00:00:00"_s)
                 .arg(shape.startFrame())
@@ -678,10 +689,17 @@ private Q_SLOTS:
         };
         qint64 heard = 0;
         const double tolerance = 1.5 / fps;
+        // A stereo medium sounds on two tracks, a channel on each: the pieces are counted once, on
+        // the first sound track, and every clip on every track plays what the editor plays.
+        std::optional<qint64> firstSoundTrack;
+        for (const TimelinePreviewClip &clip : narrative->clips)
+            if (clip.trackType == u"audio"_s)
+                firstSoundTrack = std::min(firstSoundTrack.value_or(clip.trackIndex), clip.trackIndex);
         for (const TimelinePreviewClip &clip : narrative->clips) {
             if (clip.trackType != u"audio"_s || !clip.sourceFile)
                 continue;
-            heard += clip.endFrames - clip.startFrames;
+            if (clip.trackIndex == firstSoundTrack)
+                heard += clip.endFrames - clip.startFrames;
             const auto piece = std::ranges::find_if(pieces, [&](const Piece &p) {
                 return p.from <= clip.startFrames && clip.startFrames < p.to;
             });
@@ -998,6 +1016,73 @@ private Q_SLOTS:
                      qPrintable(u"%1 s for a file of %2 s"_s.arg(*duration).arg(media)));
         }
         QCOMPARE(assets, 2);
+    }
+
+    void stereoSourcesSoundBothChannels_data()
+    {
+        QTest::addColumn<QString>("dialect");
+        QTest::newRow("fcpxml") << u"fcpxml"_s;
+        QTest::newRow("xmeml") << u"xmeml"_s;
+    }
+
+    // Stereo files the editor hears whole, whether one clip sounds both channels or a clip item on
+    // each of two tracks sounds one: every piece of a sound XML export sounds both channels, a clip
+    // item for each on a track of its own and at the same point, and FCPXML switches neither off.
+    void stereoSourcesSoundBothChannels()
+    {
+        QFETCH(QString, dialect);
+        const Interview shape{dialect, false, true};
+        QVERIFY(uploadInterview(shape));
+        const auto detail = story();
+        for (const auto target : {TimelineDeliveryTarget::premiere, TimelineDeliveryTarget::resolve}) {
+            const auto xmeml = narrative(detail, target, shape.fps(), buffer);
+            QCOMPARE(xmeml.status, 200);
+            const QString fault =
+                narrativeExportFault(xmeml.body, target, sanitized_.locatorByAssetID, media_.path());
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+            // Each piece, as where it stands and what it plays, with the channels it sounds on the
+            // sound tracks in order.
+            QMap<QString, QList<int>> channelsOfPiece;
+            QXmlStreamReader xml(xmeml.body);
+            QStringList open;
+            QString piece;
+            int track = 0, channel = 0;
+            while (!xml.atEnd()) {
+                xml.readNext();
+                if (xml.isEndElement()) {
+                    if (xml.name() == u"clipitem"_s && open.contains(u"audio"_s)) {
+                        QCOMPARE(channelsOfPiece[piece].size() + 1, track);
+                        channelsOfPiece[piece].append(channel);
+                        piece.clear();
+                    }
+                    open.removeLast();
+                    continue;
+                }
+                if (!xml.isStartElement())
+                    continue;
+                const QString name = xml.name().toString();
+                const bool inItem = open.contains(u"clipitem"_s) && open.contains(u"audio"_s);
+                if (name == u"track"_s && open.endsWith(u"audio"_s))
+                    ++track;
+                if (inItem && open.last() == u"clipitem"_s &&
+                    (name == u"start"_s || name == u"end"_s || name == u"in"_s || name == u"out"_s)) {
+                    piece += name + u'=' + xml.readElementText() + u' ';
+                    continue;
+                }
+                if (inItem && name == u"trackindex"_s && open.last() == u"sourcetrack"_s) {
+                    channel = xml.readElementText().toInt();
+                    continue;
+                }
+                open.append(name);
+            }
+            QVERIFY(!channelsOfPiece.isEmpty());
+            for (auto it = channelsOfPiece.cbegin(); it != channelsOfPiece.cend(); ++it)
+                QVERIFY2(it.value() == (QList<int>{1, 2}), qPrintable(it.key()));
+        }
+        const auto fcpxml = narrative(detail, TimelineDeliveryTarget::finalCut, shape.fps(), buffer);
+        QCOMPARE(fcpxml.status, 200);
+        QVERIFY(fcpxml.body.contains("<asset-clip"));
+        QVERIFY2(!fcpxml.body.contains("active=\"0\""), fcpxml.body.left(3000).constData());
     }
 
     void exportsNeedTheUploadedTimeline()

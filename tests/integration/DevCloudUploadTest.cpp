@@ -191,8 +191,9 @@ private Q_SLOTS:
         QCOMPARE(exported.header("Content-Disposition"),
                  QByteArray("attachment; filename=\"") + story["title"].toString().toUtf8() + ".xml\"");
         QVERIFY(exported.body.contains("<xmeml"));
-        // A picture and a sound clip item for every beat, each cut from the one covering clip.
-        QCOMPARE(exported.body.count("<clipitem"), 2 * int(beats.size()));
+        // A picture and a sound clip item for each of the stereo medium's channels for every beat,
+        // each cut from the one covering clip.
+        QCOMPARE(exported.body.count("<clipitem"), 3 * int(beats.size()));
 
         // The same export again is the same document.
         QCOMPARE(http->send("GET", exportUrl).body, exported.body);

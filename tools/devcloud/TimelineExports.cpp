@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 #include <numeric>
+#include <ranges>
 
 namespace tavlin::devcloud {
 
@@ -196,8 +197,9 @@ struct Cut
     qint64 length = 0;
     qint64 in = 0;       // frames into the medium
     qint64 mixStart = 0; // frames into the mix
-    std::optional<qint64> sourceTrack;
-    double speed = 1; // of the medium, as the uploaded timeline plays it
+    double speed = 1;    // of the medium, as the uploaded timeline plays it
+    // The channels of the medium the piece sounds, in order; none: the medium's sound as it is.
+    QList<qint64> channels;
 
     // Frames of the medium the piece takes.
     qint64 sourceLength() const
@@ -261,9 +263,44 @@ qint64 sliverFrames(const Frames &frames)
     return std::max<qint64>(3, qint64(std::ceil(frames.fps / 4)));
 }
 
+// The mixed clips of each medium.
+QHash<qsizetype, std::vector<qsizetype>> mixedBySource(const Timeline &timeline,
+                                                       const std::vector<qsizetype> &mixed)
+{
+    QHash<qsizetype, std::vector<qsizetype>> bySource;
+    for (const qsizetype k : mixed)
+        bySource[timeline.clips[k].source].push_back(k);
+    return bySource;
+}
+
+// The channels of its medium a stretch sounds, in order: those of the clips that play the same
+// point of the medium over it, each sounding one channel (a stereo file laid out as two tracks);
+// none when one of them sounds the medium as it is.
+QList<qint64> channelsHeard(const Timeline &timeline,
+                            const QHash<qsizetype, std::vector<qsizetype>> &bySource,
+                            const SourceStretch &stretch)
+{
+    const TimelineClip &chosen = timeline.clips[stretch.clip];
+    QList<qint64> channels;
+    for (const qsizetype k : bySource.value(chosen.source)) {
+        const TimelineClip &clip = timeline.clips[k];
+        if (clip.startSeconds > stretch.mixStart || clip.endSeconds < stretch.mixEnd ||
+            std::abs(clip.sourceInSeconds + (stretch.mixStart - clip.startSeconds) * clip.speed -
+                     stretch.sourceIn) > 1e-3)
+            continue;
+        if (!clip.sourceTrack)
+            return {};
+        if (!channels.contains(*clip.sourceTrack))
+            channels.append(*clip.sourceTrack);
+    }
+    std::ranges::sort(channels);
+    return channels;
+}
+
 std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &request, const Frames &frames)
 {
     const std::vector<qsizetype> mixed = mixedClips(timeline);
+    const QHash<qsizetype, std::vector<qsizetype>> bySource = mixedBySource(timeline, mixed);
     const std::vector<BeatRange> ranges = beatRanges(timeline, request, frames);
     std::vector<Cut> cuts;
     qint64 offset = 0;
@@ -289,8 +326,8 @@ std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &reques
             }
             if (length < 1 || in < 0)
                 continue;
-            pieces.push_back(
-                Cut{&beat, false, clip.source, 0, length, in, start, clip.sourceTrack, stretch.speed});
+            pieces.push_back(Cut{&beat, false, clip.source, 0, length, in, start, stretch.speed,
+                                 channelsHeard(timeline, bySource, stretch)});
         }
         // A sliver goes unless it holds most of the beat's words.
         const qint64 sliver = sliverFrames(frames);
@@ -576,12 +613,14 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             xml.writeAttribute(QStringLiteral("duration"), frames.frame.text());
             xml.writeAttribute(QStringLiteral("value"), markerText(*cut.beat));
         }
-        // A piece that sounds one channel of its medium keeps the others switched off.
-        if (cut.sourceTrack && source.audioChannels > 1) {
+        // A piece that sounds some channels of its medium keeps the others switched off.
+        if (!cut.channels.isEmpty() && source.audioChannels > 1 &&
+            !std::ranges::all_of(std::views::iota(1, source.audioChannels + 1),
+                                 [&](int channel) { return cut.channels.contains(channel); })) {
             for (int channel = 1; channel <= source.audioChannels; ++channel) {
                 xml.writeEmptyElement(QStringLiteral("audio-channel-source"));
                 xml.writeAttribute(QStringLiteral("srcCh"), QString::number(channel));
-                if (channel != *cut.sourceTrack)
+                if (!cut.channels.contains(channel))
                     xml.writeAttribute(QStringLiteral("active"), QStringLiteral("0"));
             }
         }
@@ -605,6 +644,34 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         if (!fileNumbers.contains(cut.source))
             fileNumbers.insert(cut.source, int(fileNumbers.size()) + 1);
     }
+    // Each channel a piece sounds is a clip item of its own, the first channel's on the first sound
+    // track, the second's on the second and so on, as the editor lays a stereo file out.
+    constexpr qint64 mostSoundTracks = 16;
+    std::vector<QList<qint64>> heard;
+    heard.reserve(cuts.size());
+    qsizetype soundTracks = 1;
+    for (const Cut &cut : cuts) {
+        QList<qint64> channels = cut.channels;
+        if (channels.isEmpty()) {
+            const qint64 all =
+                std::clamp<qint64>(timeline.sources[cut.source].audioChannels, 1, mostSoundTracks);
+            for (qint64 channel = 1; channel <= all; ++channel)
+                channels.append(channel);
+        }
+        soundTracks = std::max(soundTracks, channels.size());
+        heard.push_back(std::move(channels));
+    }
+    // Where each piece's clip item of a sound track stands among that track's items, from 1.
+    std::vector<std::vector<qint64>> placeOnTrack(std::size_t(soundTracks), std::vector<qint64>(cuts.size()));
+    for (std::size_t track = 0; track < placeOnTrack.size(); ++track) {
+        qint64 place = 0;
+        for (std::size_t k = 0; k < cuts.size(); ++k)
+            placeOnTrack[track][k] = heard[k].size() > qsizetype(track) ? ++place : 0;
+    }
+    const auto soundItemID = [](std::size_t k, std::size_t track) {
+        return track == 0 ? QStringLiteral("clipitem-a%1").arg(k + 1)
+                          : QStringLiteral("clipitem-a%1-%2").arg(k + 1).arg(track + 1);
+    };
 
     QByteArray out;
     QXmlStreamWriter xml(&out);
@@ -660,12 +727,13 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         }
         xml.writeEndElement(); // file
     };
-    const auto writeItem = [&](const Cut &cut, qsizetype number, bool video) {
+    // A piece's clip item: its picture, or the sound of one of its channels (track counted from 0).
+    const auto writeItem = [&](std::size_t k, bool video, std::size_t track) {
+        const Cut &cut = cuts[k];
         const TimelineSource &source = timeline.sources[cut.source];
         xml.writeStartElement(QStringLiteral("clipitem"));
-        xml.writeAttribute(
-            QStringLiteral("id"),
-            QStringLiteral("clipitem-%1%2").arg(video ? QLatin1String("v") : QLatin1String("a")).arg(number));
+        xml.writeAttribute(QStringLiteral("id"),
+                           video ? QStringLiteral("clipitem-v%1").arg(k + 1) : soundItemID(k, track));
         xml.writeTextElement(QStringLiteral("masterclipid"),
                              QStringLiteral("masterclip-%1").arg(fileNumbers.value(cut.source)));
         xml.writeTextElement(QStringLiteral("name"), source.name);
@@ -680,23 +748,25 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         xml.writeTextElement(QStringLiteral("out"), QString::number(cut.in + cut.sourceLength()));
         writeFile(cut.source);
         if (video && premiere) {
-            xml.writeStartElement(QStringLiteral("link"));
-            xml.writeAttribute(QStringLiteral("linkclipref"), QStringLiteral("clipitem-a%1").arg(number));
-            xml.writeTextElement(QStringLiteral("mediatype"), QStringLiteral("audio"));
-            xml.writeTextElement(QStringLiteral("trackindex"), QStringLiteral("1"));
-            xml.writeTextElement(QStringLiteral("clipindex"), QString::number(number));
-            xml.writeTextElement(QStringLiteral("groupindex"), QStringLiteral("1"));
-            xml.writeEndElement();
+            for (std::size_t sound = 0; sound < std::size_t(heard[k].size()); ++sound) {
+                xml.writeStartElement(QStringLiteral("link"));
+                xml.writeAttribute(QStringLiteral("linkclipref"), soundItemID(k, sound));
+                xml.writeTextElement(QStringLiteral("mediatype"), QStringLiteral("audio"));
+                xml.writeTextElement(QStringLiteral("trackindex"), QString::number(sound + 1));
+                xml.writeTextElement(QStringLiteral("clipindex"), QString::number(placeOnTrack[sound][k]));
+                xml.writeTextElement(QStringLiteral("groupindex"), QStringLiteral("1"));
+                xml.writeEndElement();
+            }
         }
         if (!video) {
             xml.writeStartElement(QStringLiteral("sourcetrack"));
             xml.writeTextElement(QStringLiteral("mediatype"), QStringLiteral("audio"));
-            xml.writeTextElement(QStringLiteral("trackindex"),
-                                 QString::number(std::max<qint64>(1, cut.sourceTrack.value_or(1))));
+            xml.writeTextElement(QStringLiteral("trackindex"), QString::number(heard[k][qsizetype(track)]));
             xml.writeEndElement();
         }
         writeSpeedEffect(xml, cut);
-        if (cut.firstOfBeat) {
+        // A beat's marker once, on its picture and on its first channel's sound.
+        if (cut.firstOfBeat && track == 0) {
             xml.writeStartElement(QStringLiteral("marker"));
             xml.writeTextElement(QStringLiteral("name"),
                                  QStringLiteral("Beat %1").arg(cut.beat->position + 1));
@@ -721,12 +791,14 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             xml.writeEndElement();
             xml.writeEndElement();
         }
-        xml.writeStartElement(QStringLiteral("track"));
-        for (std::size_t k = 0; k < cuts.size(); ++k) {
-            if (!video || timeline.sources[cuts[k].source].hasVideo)
-                writeItem(cuts[k], qsizetype(k) + 1, video);
+        for (std::size_t track = 0; track < (video ? 1 : std::size_t(soundTracks)); ++track) {
+            xml.writeStartElement(QStringLiteral("track"));
+            for (std::size_t k = 0; k < cuts.size(); ++k) {
+                if (video ? timeline.sources[cuts[k].source].hasVideo : heard[k].size() > qsizetype(track))
+                    writeItem(k, video, track);
+            }
+            xml.writeEndElement(); // track
         }
-        xml.writeEndElement(); // track
         xml.writeEndElement(); // video or audio
     }
     xml.writeEndElement(); // media
@@ -747,24 +819,11 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
 // of its medium (its other channels switched off, or listed apart as the same point of the medium on
 // other tracks), else "AA".
 namespace {
-QString soundChannels(const Timeline &timeline, const std::vector<qsizetype> &mixed,
+QString soundChannels(const Timeline &timeline, const QHash<qsizetype, std::vector<qsizetype>> &bySource,
                       const SourceStretch &stretch)
 {
-    const TimelineClip &chosen = timeline.clips[stretch.clip];
-    const int mediumChannels = timeline.sources[chosen.source].audioChannels;
-    QList<qint64> channels;
-    for (const qsizetype k : mixed) {
-        const TimelineClip &clip = timeline.clips[k];
-        if (clip.source != chosen.source || clip.startSeconds > stretch.mixStart ||
-            clip.endSeconds < stretch.mixEnd ||
-            std::abs(clip.sourceInSeconds + (stretch.mixStart - clip.startSeconds) * clip.speed -
-                     stretch.sourceIn) > 1e-3)
-            continue;
-        if (!clip.sourceTrack)
-            return QStringLiteral("AA");
-        if (!channels.contains(*clip.sourceTrack))
-            channels.append(*clip.sourceTrack);
-    }
+    const int mediumChannels = timeline.sources[timeline.clips[stretch.clip].source].audioChannels;
+    const QList<qint64> channels = channelsHeard(timeline, bySource, stretch);
     if (channels.size() != 1 || mediumChannels == 1)
         return QStringLiteral("AA");
     if (channels.front() == 1)
@@ -781,6 +840,7 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
     const Frames frames(fps);
     const SequenceStart start(timeline, frames);
     const std::vector<qsizetype> mixed = mixedClips(timeline);
+    const QHash<qsizetype, std::vector<qsizetype>> bySource = mixedBySource(timeline, mixed);
     const auto code = [&](qint64 frame) {
         return Timecode::ofFrame(frame, fps, start.dropFrame).text(start.dropFrame);
     };
@@ -816,7 +876,7 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
             const TimelineSource &source = timeline.sources[timeline.clips[stretch.clip].source];
             add(frames.at(source.startSeconds + stretch.sourceIn), start.frame + frames.at(stretch.mixStart),
                 frames.at(stretch.mixEnd) - frames.at(stretch.mixStart), source.hasVideo, source.name, beat,
-                stretch.speed, soundChannels(timeline, mixed, stretch));
+                stretch.speed, soundChannels(timeline, bySource, stretch));
         }
     }
     return out.toUtf8();
