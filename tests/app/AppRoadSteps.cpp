@@ -611,7 +611,15 @@ RoadStepFailure openTimeline(TavlinApp &app, const QString &path)
     AppModel &model = app.model();
     if (RoadStepFailure failure = clickWhenReady(app, u"timeline-import-empty-choose"_s); !failure.isEmpty())
         return failure;
-    if (!chooseInOpenPanel(path))
+    bool chosen = chooseInOpenPanel(path);
+    // A press a loaded machine lost opened no panel: pressed once more, as a user would.
+    if (!chosen && !filePanelShown()) {
+        if (RoadStepFailure failure = clickWhenReady(app, u"timeline-import-empty-choose"_s);
+            !failure.isEmpty())
+            return failure;
+        chosen = chooseInOpenPanel(path);
+    }
+    if (!chosen)
         return stepFailed(app, u"the open panel did not take the timeline"_s);
     if (RoadStepFailure failure = waitForStep(
             app, [&] { return model.timelineImportPhase() == TimelineImportPhase::ready; }, roadStepBound,

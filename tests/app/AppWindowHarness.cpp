@@ -247,6 +247,13 @@ bool chooseInPanel(QFileDialog::AcceptMode mode, const QString &path, int timeou
 
 } // namespace
 
+bool filePanelShown()
+{
+    return std::ranges::any_of(QApplication::topLevelWidgets(), [](QWidget *widget) {
+        return qobject_cast<QFileDialog *>(widget) && widget->isVisible();
+    });
+}
+
 bool chooseInOpenPanel(const QString &path, int timeoutMs)
 {
     return chooseInPanel(QFileDialog::AcceptOpen, path, timeoutMs);

@@ -88,6 +88,8 @@ bool hoverOver(TavlinApp &app, const QString &name);
 // Gives the named field the keyboard focus and types text into it.
 bool typeInto(TavlinApp &app, const QString &name, const QString &text);
 
+// Whether a file panel is open.
+bool filePanelShown();
 // Answers the open panel the window has shown (waiting for it up to timeoutMs) by choosing path
 // in it and pressing Open; false when no panel came or it did not close on that choice.
 bool chooseInOpenPanel(const QString &path, int timeoutMs = 10000);
