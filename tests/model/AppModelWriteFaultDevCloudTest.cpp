@@ -2,6 +2,7 @@
 #include "api/NetworkSession.h"
 #include "api/URLSessionTransport.h"
 #include "api/operations/ExportOperations.h"
+#include "api/operations/LegacyAudioApprovalOperations.h"
 #include "api/operations/LiveAPIClientSignIn.h"
 #include "api/operations/LiveScenarioGenerationService.h"
 #include "api/operations/MaterialsOperations.h"
@@ -13,11 +14,14 @@
 #include "api/operations/StoryWriteOperations.h"
 #include "api/operations/TranscriptOperations.h"
 #include "api/operations/UploadOperations.h"
+#include "api/operations/WorkspaceOperations.h"
 #include "content/AudioExportController.h"
+#include "content/InMemoryAudioTranscriptReviewReceiptStore.h"
 #include "content/ScenarioComposer.h"
 #include "model/AppModel.h"
 #include "model/LiveWebsiteHomeController.h"
 
+#include "AppModelLegacyApprovalTestAccess.h"
 #include "AppModelTestAccess.h"
 #include "DevCloudProcess.h"
 #include "FakeSessionServices.h"
@@ -159,7 +163,9 @@ struct Fixture
     QList<QUuid> reordered;
     QList<AudioQuote> quotes;
     std::shared_ptr<LiveScenarioGenerationService> generations;
-    int row = 0; // distinguishes the values each row writes
+    std::optional<LegacyAudioApprovalContext> legacyReview; // what the approval row approves
+    bool watchesApproval = false;                           // the census includes the file's approval
+    int row = 0;                                            // distinguishes the values each row writes
 
     QString rowTitle() const { return QStringLiteral("Cut %1").arg(row); }
     QString folderName() const { return QStringLiteral("Folder %1").arg(row); }
@@ -240,6 +246,16 @@ struct Fixture
         for (const auto &speaker : speakers ? speakers->speakers : QList<AudioSpeakerIdentity>())
             speakerNames << speaker.displayName.value_or(QString());
         c[QStringLiteral("speaker names")] = speakers ? QVariant(speakerNames) : QVariant();
+        if (watchesApproval) {
+            // The service's own word on its approved transcript, whatever this computer's review holds.
+            const auto summary =
+                waited(LiveProjectWorkspaceSummaryAPI(plain).workspaceSummary(project, token, {}));
+            const auto &selects = summary ? summary->approvedAudioSelects : std::nullopt;
+            c[QStringLiteral("approval")] = !summary            ? QStringLiteral("unreadable")
+                                            : !selects          ? QStringLiteral("none")
+                                            : selects->outdated ? QStringLiteral("outdated")
+                                                                : QStringLiteral("current");
+        }
         // A paid generation is one that wrote its story; one the service stopped when its client
         // went away wrote nothing.
         const QList<QJsonObject> generated = cloud->generations();
@@ -327,6 +343,9 @@ struct Fixture
         dependencies.audioTranscriptTextEditAPI = std::make_shared<LiveAudioTranscriptTextEditAPI>(client);
         dependencies.audioSpeakerIdentityAPI = std::make_shared<LiveAudioSpeakerIdentityAPI>(client);
         dependencies.websiteHomeAPI = std::make_shared<LiveWebsiteHomeAPI>(client);
+        dependencies.legacyAudioApprovalAPI = std::make_shared<LiveLegacyAudioApprovalAPI>(client);
+        dependencies.projectWorkspaceSummaryAPI = std::make_shared<LiveProjectWorkspaceSummaryAPI>(client);
+        dependencies.transcriptReviewReceiptStore = client.transcriptReviewReceiptStore;
         dependencies.audioStoryAlternativeAPI = std::make_shared<LiveAudioStoryAlternativeAPI>(client);
         auto model = std::make_unique<AppModel>(std::move(dependencies));
 
@@ -667,6 +686,70 @@ const QMap<QString, Flow> &flows()
              };
              return flow;
          }()},
+        {QStringLiteral("legacy approval"),
+         Flow{QStringLiteral("POST */legacy-audio-generator-inputs/approve"),
+              // The user's earlier correction of the transcript leaves its approval behind and a
+              // review receipt on this computer.
+              [](Fixture &f) {
+                  f.legacyReview.reset();
+                  const QUuid last = f.segments.last();
+                  const auto edited = waited(
+                      editSegmentText(f.plain, f.project, f.file, last,
+                                      QStringLiteral("Closing line, take %1.").arg(f.row), f.token, {}));
+                  if (!edited ||
+                      !waited(f.client.transcriptReviewReceiptStore->recordReceipt(f.project, f.file)))
+                      return;
+                  const auto review =
+                      waited(legacyAudioApprovalReview(f.plain, f.project, f.file, f.token, {}));
+                  if (const auto *required =
+                          review ? review->template get<LegacyAudioApprovalReview::Required>() : nullptr)
+                      f.legacyReview = required->context;
+              },
+              [](Fixture &f, Side &side, int attempt) {
+                  using Kind = LegacyAudioApprovalState::Kind;
+                  const auto settled = [&] {
+                      return QTest::qWaitFor(
+                          [&] {
+                              const Kind kind = side.model->legacyAudioApprovalState().kind;
+                              return kind != Kind::approving && kind != Kind::checking &&
+                                     !side.model->legacyAudioApprovalRefreshInProgress();
+                          },
+                          10000);
+                  };
+                  if (attempt == 0) {
+                      if (!f.legacyReview)
+                          return Outcome{false, QStringLiteral("nothing to review")};
+                      AppModelLegacyApprovalTestAccess::setApprovalState(
+                          *side.model, LegacyAudioApprovalState::reviewRequired(*f.legacyReview));
+                  } else {
+                      // The approval panel's retry reads the review again.
+                      side.model->refreshLegacyAudioApproval();
+                      if (!settled())
+                          return Outcome{false, QStringLiteral("still checking")};
+                  }
+                  if (side.model->legacyAudioApprovalState().kind == Kind::reviewRequired)
+                      side.model->requestLegacyAudioApproval();
+                  if (!settled())
+                      return Outcome{false, QStringLiteral("still approving")};
+                  const auto &state = side.model->legacyAudioApprovalState();
+                  return state.kind == Kind::approved
+                             ? Outcome{true, QStringLiteral("approved")}
+                             : Outcome{false, QStringLiteral("approval state %1").arg(int(state.kind))};
+              },
+              [](const Fixture &, Census c) {
+                  c[QStringLiteral("approval")] = QStringLiteral("current");
+                  return c;
+              },
+              [](Fixture &, Side &side, const Census &c) {
+                  return c.value(QStringLiteral("approval")) == QStringLiteral("current") &&
+                         side.model->legacyAudioApprovalState().kind ==
+                             LegacyAudioApprovalState::Kind::approved;
+              },
+              [](Side &side) {
+                  const auto kind = side.model->legacyAudioApprovalState().kind;
+                  return kind == LegacyAudioApprovalState::Kind::blocked ||
+                         kind == LegacyAudioApprovalState::Kind::reviewRequired;
+              }}},
         {QStringLiteral("story generation"),
          Flow{QStringLiteral("POST */stories/generate-stream"),
               {},
@@ -1006,6 +1089,9 @@ private Q_SLOTS:
             std::make_shared<NetworkSession>(QSslCertificate::fromPath(f_.cloud->caCertificatePath())));
         f_.client.baseURL = f_.plain.baseURL;
         f_.client.transport = std::make_shared<ShortTimeoutTransport>(f_.plain.transport);
+        f_.client.transcriptReviewReceiptStore =
+            std::make_shared<InMemoryAudioTranscriptReviewReceiptStore>();
+        f_.plain.transcriptReviewReceiptStore = f_.client.transcriptReviewReceiptStore;
         const QByteArray token = f_.cloud->accessToken();
         f_.token = QString::fromLatin1(token);
         const QString project = f_.cloud->createProject(token, QStringLiteral("Write faults"));
@@ -1086,6 +1172,7 @@ private Q_SLOTS:
         QFETCH(int, times);
         const Flow &op = flows()[flow];
         ++f_.row;
+        f_.watchesApproval = op.pattern.contains(u"legacy-audio");
         if (op.prepare)
             op.prepare(f_);
 
