@@ -266,11 +266,15 @@ struct Fixture
     }
 
     // The beats of a story as the census compares them: each one's identity and where it starts.
+    static QString beatEntry(QUuid id, double start)
+    {
+        return QStringLiteral("%1@%2").arg(id.toString()).arg(start);
+    }
     static QStringList beatEntries(const AudioStoryDetail &detail)
     {
         QStringList entries;
         for (const auto &beat : detail.beats)
-            entries << QStringLiteral("%1@%2").arg(beat.id.toString()).arg(beat.startTime);
+            entries << beatEntry(beat.id, beat.startTime);
         return entries;
     }
 
@@ -641,8 +645,7 @@ const QMap<QString, Flow> &flows()
              },
              [](const Fixture &f, QStringList beats) {
                  if (!beats.isEmpty())
-                     beats.first() =
-                         QStringLiteral("%1@%2").arg(f.replacedBeat.toString()).arg(f.replacement.startTime);
+                     beats.first() = Fixture::beatEntry(f.replacedBeat, f.replacement.startTime);
                  return beats;
              })},
         {QStringLiteral("beat reorder"),
