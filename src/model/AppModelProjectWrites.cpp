@@ -77,7 +77,10 @@ QCoro::Task<std::expected<QUuid, WebsiteHomeFailure>> AppModel::deleteProject(QU
                 co_await handleUnauthorizedResponse(g);
                 co_return std::unexpected(WebsiteHomeFailure::session);
             }
-            co_return unavailable;
+            // A project the service no longer has is gone, as asked: an earlier attempt whose
+            // reply was lost may have deleted it.
+            if (!(error && *error == APIError::httpStatus(404)))
+                co_return unavailable;
         }
         if (!ownsDeletion())
             co_return unavailable;

@@ -2,6 +2,7 @@
 // screen: the reply itself, the story state read again, or a failure with the guard settled.
 #include "model/AppModelFlowStates.h"
 
+#include "api/LostWriteReply.h"
 #include "api/TokenStore.h"
 #include "api/operations/StoryWriteOperations.h"
 
@@ -146,11 +147,11 @@ QCoro::Task<AppModel::StoryMutationResult> AppModel::applyStoryMutation(AudioSto
             co_return end(mutationFailed(Failure::cancelled));
         }
         const APIError *apiError = error.apiError();
-        const bool lostReply = !apiError || *apiError == APIError::transport || apiError->isServerFault();
+        const bool lostReply = !apiError || isLostWriteReply(error);
         if (lostReply && isLive()) {
-            // The service may have applied the write before its reply was lost: the story is read
-            // again, and the user sees the change it holds, or keeps the edit to send again when
-            // the revision shows that nothing was applied.
+            // The service may have applied the write before its reply was lost or came back
+            // unreadable: the story is read again, and the user sees the change it holds, or keeps
+            // the edit to send again when the revision shows that nothing was applied.
             QCoro::Task<Outcome> reading = reload(sessionToken, revision, false);
             const Outcome outcome = co_await std::move(reading);
             const auto &known = m_refresh.storyRevisionEvidence;
@@ -158,7 +159,7 @@ QCoro::Task<AppModel::StoryMutationResult> AppModel::applyStoryMutation(AudioSto
             case Outcome::reloaded:
                 if (known && known->projectID == projectID && known->revision > revision)
                     co_return end(reloadedResult());
-                co_return end(mutationFailed(apiError && apiError->isServerFault()
+                co_return end(mutationFailed(apiError && *apiError != APIError::transport
                                                  ? Failure::invalidServerState
                                                  : Failure::connectionUnavailable));
             case Outcome::authenticationRequired:

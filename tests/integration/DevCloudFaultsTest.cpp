@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <algorithm>
+
 namespace dev_cloud_faults_test {
 
 using namespace tavlin::test;
@@ -127,6 +129,41 @@ private Q_SLOTS:
         QVERIFY(!cut.body.isEmpty());
         QVERIFY(QJsonDocument::fromJson(cut.body).isNull());
         QCOMPARE(folderCount(), before + 2);
+    }
+
+    // A generation whose start was served runs on to its story when the service breaks the reply,
+    // and the same request sent again is given that generation instead of a second one.
+    void aGenerationStartedBeforeItsReplyBrokeRunsOnToItsStory()
+    {
+        const QByteArray token = cloud_->accessToken();
+        const QString project = cloud_->createProject(token, QStringLiteral("Runs on"));
+        const QString file = cloud_->uploadFile(token, project, QStringLiteral("mix.m4a"),
+                                                QStringLiteral("audio/mp4"), QByteArray(4096, 'r'));
+        QVERIFY(!file.isEmpty());
+        QVERIFY(cloud_->waitForProcessing(token, project, file));
+        const auto ended = [&] {
+            const QList<QJsonObject> generations = cloud_->generations();
+            return std::ranges::count_if(generations, [&](const QJsonObject &g) {
+                return g[QStringLiteral("project_id")].toString() == project &&
+                       g[QStringLiteral("state")].toString() == QStringLiteral("ended");
+            });
+        };
+        const auto stories = [&] {
+            return http_->get(cloud_->url(QStringLiteral("/projects/%1/files/%2/stories").arg(project, file)))
+                .array()
+                .size();
+        };
+
+        QVERIFY(cloud_->addFault(QStringLiteral("POST */stories/generate-stream"),
+                                 QStringLiteral("applied-drop"), 1));
+        QVERIFY(cloud_->generateStory(token, project, file).isEmpty());
+        QTRY_COMPARE(ended(), 1);
+        QCOMPARE(stories(), 1);
+
+        const QString story = cloud_->generateStory(token, project, file);
+        QVERIFY(!story.isEmpty());
+        QCOMPARE(ended(), 1);
+        QCOMPARE(stories(), 1);
     }
 
     void controlPathsAreNeverFaulted()

@@ -260,7 +260,6 @@ private Q_SLOTS:
         QTest::addColumn<WebsiteHomeFailure>("expected");
         QTest::newRow("401") << failure(APIError::unauthorized) << WebsiteHomeFailure::session;
         QTest::newRow("403") << failure(APIError::forbidden) << WebsiteHomeFailure::unavailable;
-        QTest::newRow("404") << failure(APIError::httpStatus(404)) << WebsiteHomeFailure::unavailable;
         QTest::newRow("offline") << failure(APIError::transport) << WebsiteHomeFailure::unavailable;
     }
 
@@ -277,6 +276,21 @@ private Q_SLOTS:
             QCOMPARE(model_->sessionState(), SessionState::unauthorized());
         else
             QCOMPARE(model_->sessionState(), SessionState::projects({a}));
+    }
+
+    // A deletion that meets a project the service no longer has (an earlier attempt whose reply
+    // was lost deleted it) ends as a deletion, not as a failure that leaves it listed for good.
+    void aProjectTheServiceNoLongerHasIsDeleted()
+    {
+        const auto a = project(QStringLiteral("A"));
+        const auto b = project(QStringLiteral("B"));
+        startWith({a, b});
+        home_->deleteScript.queue.push_back(std::unexpected(failure(APIError::httpStatus(404))));
+        QList<QUuid> callbacks;
+        QCOMPARE(wait(model_->deleteProject(a.id, [&](QUuid id) { callbacks << id; })), Deleted(a.id));
+        QCOMPARE(callbacks, QList{a.id});
+        QCOMPARE(model_->sessionState(), SessionState::projects({b}));
+        QVERIFY(model_->pendingProjectDeletionIDs().isEmpty());
     }
 
     void aSignOutDuringDeletionLeavesTheListAlone()

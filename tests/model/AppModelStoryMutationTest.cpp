@@ -423,9 +423,6 @@ private Q_SLOTS:
         QTest::newRow("validation") << Reply(std::unexpected(APICallError{APIError::validation})) << token
                                     << false << Failure::invalidServerState << Guard::available(projectA, 7)
                                     << 1;
-        QTest::newRow("undecodable") << Reply(std::unexpected(APICallError{APIError::decoding})) << token
-                                     << false << Failure::invalidServerState << Guard::available(projectA, 7)
-                                     << 1;
         QTest::newRow("gave up by itself")
             << Reply(std::unexpected(APICallError{Cancelled{}})) << token << false << Failure::cancelled
             << Guard::unavailable(projectA) << 1;
@@ -476,6 +473,12 @@ private Q_SLOTS:
                                              << reloaded << Guard::available(projectA, 8);
         QTest::newRow("status 500, not applied")
             << APIError::httpStatus(500) << std::optional<qint64>(7)
+            << Result(std::unexpect, Failure::invalidServerState) << Guard::available(projectA, 7);
+        // A success reply that cannot be read: the write may well be held.
+        QTest::newRow("undecodable, applied")
+            << APIError::decoding << std::optional<qint64>(8) << reloaded << Guard::available(projectA, 8);
+        QTest::newRow("undecodable, not applied")
+            << APIError::decoding << std::optional<qint64>(7)
             << Result(std::unexpect, Failure::invalidServerState) << Guard::available(projectA, 7);
         QTest::newRow("timed out, still offline")
             << APIError::transport << std::optional<qint64>()

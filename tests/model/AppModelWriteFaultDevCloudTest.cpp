@@ -2,19 +2,26 @@
 #include "api/NetworkSession.h"
 #include "api/URLSessionTransport.h"
 #include "api/operations/ExportOperations.h"
+#include "api/operations/LegacyAudioApprovalOperations.h"
 #include "api/operations/LiveAPIClientSignIn.h"
+#include "api/operations/LiveScenarioGenerationService.h"
 #include "api/operations/MaterialsOperations.h"
 #include "api/operations/ProjectOperations.h"
 #include "api/operations/SpeakerIdentityOperations.h"
+#include "api/operations/StoryAlternativeOperations.h"
 #include "api/operations/StoryOperations.h"
 #include "api/operations/StoryPlanOperations.h"
 #include "api/operations/StoryWriteOperations.h"
 #include "api/operations/TranscriptOperations.h"
 #include "api/operations/UploadOperations.h"
+#include "api/operations/WorkspaceOperations.h"
 #include "content/AudioExportController.h"
+#include "content/InMemoryAudioTranscriptReviewReceiptStore.h"
+#include "content/ScenarioComposer.h"
 #include "model/AppModel.h"
 #include "model/LiveWebsiteHomeController.h"
 
+#include "AppModelLegacyApprovalTestAccess.h"
 #include "AppModelTestAccess.h"
 #include "DevCloudProcess.h"
 #include "FakeSessionServices.h"
@@ -22,6 +29,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
+#include <QJsonObject>
 #include <QSslCertificate>
 #include <QTest>
 
@@ -57,6 +65,26 @@ private:
     std::shared_ptr<HTTPTransport> inner_;
 };
 
+// The same time-out on the generation streams, which the client reads until they go quiet.
+class ShortTimeoutStreamTransport final : public APIEventStreamByteTransport
+{
+public:
+    explicit ShortTimeoutStreamTransport(std::shared_ptr<APIEventStreamByteTransport> inner)
+        : inner_(std::move(inner))
+    {
+    }
+
+    QCoro::Task<std::expected<APIEventStreamByteResponse, APIEventStreamFailure>>
+    bytes(HTTPRequest request, std::stop_token stop) override
+    {
+        request.timeout = clientTimeout;
+        return inner_->bytes(std::move(request), std::move(stop));
+    }
+
+private:
+    std::shared_ptr<APIEventStreamByteTransport> inner_;
+};
+
 template<class T> T waited(QCoro::Task<T> task)
 {
     return QCoro::waitFor(std::move(task));
@@ -79,6 +107,9 @@ struct Side
     std::unique_ptr<AppModel> model;
     std::unique_ptr<LiveWebsiteHomeController> home;
     std::unique_ptr<AudioExportController> exports;
+    std::unique_ptr<ScenarioComposer> composer;
+    QList<ScenarioGenerationResult> completions;
+    std::optional<AudioStoryAlternativeCandidate> alternative; // the last search's find
 };
 
 struct Fixture;
@@ -98,6 +129,15 @@ struct Flow
     std::function<bool(Side &)> canAct;
     // Prepares a second attempt after a failure, as the user's acknowledgement would.
     std::function<void(Side &)> acknowledge = [](Side &) {};
+    // The story the model shows; none: the fixture's own.
+    std::function<QUuid(const Fixture &)> shownStory = {};
+    // A write the service may have applied is read again: once applied, the screen shows it
+    // without the user's retry.
+    bool readsAgain = false;
+    // A search the service answers without changing anything.
+    bool changesNothing = false;
+    // Faults of this flow's own beyond the five every write meets, each with how often it strikes.
+    QList<std::pair<QString, int>> ownFaults = {};
 };
 
 struct Fixture
@@ -112,7 +152,20 @@ struct Fixture
     QList<QUuid> segments;
     QUuid folder;       // renamed by the rows
     QUuid doomedFolder; // the folder a deletion row removes
-    int row = 0;        // distinguishes the values each row writes
+    QUuid otherFolder;  // where the project moves on every other row
+    QUuid doomedProject;
+    QUuid archivedProject; // the project an archiving row archives
+    QUuid editedStory;     // the story whose beats the beat edits replace, remove and reorder
+    QUuid doomedStory;     // the story a deletion row removes
+    QUuid doomedBeat;      // the beat a deletion row removes
+    QUuid replacedBeat;
+    AudioQuote replacement;
+    QList<QUuid> reordered;
+    QList<AudioQuote> quotes;
+    std::shared_ptr<LiveScenarioGenerationService> generations;
+    std::optional<LegacyAudioApprovalContext> legacyReview; // what the approval row approves
+    bool watchesApproval = false;                           // the census includes the file's approval
+    int row = 0;                                            // distinguishes the values each row writes
 
     QString rowTitle() const { return QStringLiteral("Cut %1").arg(row); }
     QString folderName() const { return QStringLiteral("Folder %1").arg(row); }
@@ -120,6 +173,8 @@ struct Fixture
     QString segmentText() const { return QStringLiteral("Line %1 as corrected.").arg(row); }
     QString speakerName() const { return QStringLiteral("Voice %1").arg(row); }
     QString projectTitle() const { return QStringLiteral("Created %1").arg(row); }
+    QString renamedProjectTitle() const { return QStringLiteral("Write faults %1").arg(row); }
+    QUuid destinationFolder() const { return row % 2 ? folder : otherFolder; }
 
     Census census()
     {
@@ -134,6 +189,7 @@ struct Fixture
         auto settingsRead = exportSettings(plain, project, token, {});
         auto transcriptRead = transcript(plain, project, file, token, {});
         auto speakersRead = speakerAPI.read(project, file, token, {});
+        auto editedRead = storyDetail(plain, project, file, editedStory, token, {});
 
         Census c;
         const auto current = waited(std::move(currentRead));
@@ -143,6 +199,10 @@ struct Fixture
         c[QStringLiteral("title")] = detail ? QVariant(detail->title) : QVariant();
         const auto versions = waited(std::move(versionsRead));
         c[QStringLiteral("stories")] = versions ? QVariant(qint64(versions->size())) : QVariant();
+        c[QStringLiteral("doomed story")] =
+            versions && std::ranges::any_of(*versions, [&](const auto &s) { return s.id == doomedStory; });
+        const auto edited = waited(std::move(editedRead));
+        c[QStringLiteral("edited beats")] = edited ? QVariant(beatEntries(*edited)) : QVariant();
         const auto files = waited(std::move(filesRead));
         c[QStringLiteral("files")] = files ? QVariant(qint64(files->size())) : QVariant();
         const auto projects = waited(std::move(projectsRead));
@@ -150,8 +210,16 @@ struct Fixture
         QStringList titles;
         for (const auto &item : projects ? *projects : QList<GeneratedAPI::ProjectResponse>()) {
             titles << item.title;
-            if (item.id == project)
+            if (item.id == project) {
                 c[QStringLiteral("starred")] = item.isStarred;
+                c[QStringLiteral("project title")] = item.title;
+                c[QStringLiteral("project status")] = item.status;
+                c[QStringLiteral("project folder")] = item.folderId.value_or(QUuid()).toString();
+            }
+            if (item.id == doomedProject)
+                c[QStringLiteral("doomed project")] = true;
+            if (item.id == archivedProject)
+                c[QStringLiteral("archived status")] = item.status;
         }
         titles.sort();
         c[QStringLiteral("project titles")] = titles;
@@ -178,12 +246,92 @@ struct Fixture
         for (const auto &speaker : speakers ? speakers->speakers : QList<AudioSpeakerIdentity>())
             speakerNames << speaker.displayName.value_or(QString());
         c[QStringLiteral("speaker names")] = speakers ? QVariant(speakerNames) : QVariant();
-        c[QStringLiteral("generations")] = qint64(cloud->generations().size());
+        if (watchesApproval) {
+            // The service's own word on its approved transcript, whatever this computer's review holds.
+            const auto summary =
+                waited(LiveProjectWorkspaceSummaryAPI(plain).workspaceSummary(project, token, {}));
+            const auto &selects = summary ? summary->approvedAudioSelects : std::nullopt;
+            c[QStringLiteral("approval")] = !summary            ? QStringLiteral("unreadable")
+                                            : !selects          ? QStringLiteral("none")
+                                            : selects->outdated ? QStringLiteral("outdated")
+                                                                : QStringLiteral("current");
+        }
+        // A paid generation is one that wrote its story; one the service stopped when its client
+        // went away wrote nothing.
+        const QList<QJsonObject> generated = cloud->generations();
+        c[QStringLiteral("paid generations")] = qint64(std::ranges::count_if(generated, [](const auto &g) {
+            return g.value(QStringLiteral("state")).toString() == QStringLiteral("ended");
+        }));
         return c;
     }
 
+    // The beats of a story as the census compares them: each one's identity and where it starts.
+    static QString beatEntry(QUuid id, double start)
+    {
+        return QStringLiteral("%1@%2").arg(id.toString()).arg(start);
+    }
+    static QStringList beatEntries(const AudioStoryDetail &detail)
+    {
+        QStringList entries;
+        for (const auto &beat : detail.beats)
+            entries << beatEntry(beat.id, beat.startTime);
+        return entries;
+    }
+
+    std::optional<AudioStoryDetail> readStory(QUuid id)
+    {
+        auto read = waited(storyDetail(plain, project, file, id, token, {}));
+        return read ? std::optional(std::move(*read)) : std::nullopt;
+    }
+
+    // A beat written behind the user's back, as another editor of the project would.
+    std::optional<QUuid> insertBeatAsAnotherEditor(QUuid into)
+    {
+        const auto current = waited(currentMaterials(plain, project, token, {}));
+        if (!current)
+            return std::nullopt;
+        const auto written =
+            waited(mutateStory(plain, project,
+                               AudioStoryMutation::insertBeatFromSegment(
+                                   file, into, segments.value(row % segments.size()), 0, false),
+                               current->revision, token, {}));
+        if (!written)
+            return std::nullopt;
+        const auto *detail = written->payload.asDetail();
+        return detail && !detail->beats.isEmpty() ? std::optional(detail->beats.first().id) : std::nullopt;
+    }
+
+    // The composer of the compose stage, over the live generation service, for the file's inputs
+    // as the service approved them.
+    std::unique_ptr<ScenarioComposer> composer(QList<ScenarioGenerationResult> &completions)
+    {
+        const QJsonObject pins = cloud->approveGenerationInputs(
+            token.toLatin1(), project.toString(QUuid::WithoutBraces), file.toString(QUuid::WithoutBraces));
+        if (pins.isEmpty())
+            return nullptr;
+        auto composer = std::make_unique<ScenarioComposer>(
+            generations, ScenarioGenerationEventConsumer{ScenarioGenerationRecoveryPolicy::live()},
+            ScenarioDraft());
+        composer->completionHandler = [&completions](ScenarioGenerationResult result) {
+            completions.append(result);
+        };
+        ScenarioTranscriptContext context;
+        context.projectID = project;
+        context.fileID = file;
+        context.hasTranscriptSegments = true;
+        context.generationPins =
+            ScenarioGenerationPins{QUuid(pins.value(QStringLiteral("sync_run_id")).toString()),
+                                   QUuid(pins.value(QStringLiteral("project_transcript_id")).toString()),
+                                   pins.value(QStringLiteral("project_transcript_revision")).toInteger(),
+                                   QUuid(pins.value(QStringLiteral("audio_selects_version_id")).toString())};
+        composer->updateContext(context);
+        composer->updateDraft(
+            [this](ScenarioDraft &draft) { draft.title = QStringLiteral("Generated %1").arg(row); });
+        return composer;
+    }
+
     // A model that shows the project's story as the workspace would have read it.
-    std::unique_ptr<AppModel> storyModel()
+    std::unique_ptr<AppModel> storyModel(QUuid shownStory)
     {
         auto tokens = std::make_shared<test::ScriptedTokenStore>();
         tokens->token = token;
@@ -198,11 +346,16 @@ struct Fixture
         dependencies.audioQuotesAPI = std::make_shared<LiveAudioQuotesAPI>(client);
         dependencies.audioTranscriptTextEditAPI = std::make_shared<LiveAudioTranscriptTextEditAPI>(client);
         dependencies.audioSpeakerIdentityAPI = std::make_shared<LiveAudioSpeakerIdentityAPI>(client);
+        dependencies.websiteHomeAPI = std::make_shared<LiveWebsiteHomeAPI>(client);
+        dependencies.legacyAudioApprovalAPI = std::make_shared<LiveLegacyAudioApprovalAPI>(client);
+        dependencies.projectWorkspaceSummaryAPI = std::make_shared<LiveProjectWorkspaceSummaryAPI>(client);
+        dependencies.transcriptReviewReceiptStore = client.transcriptReviewReceiptStore;
+        dependencies.audioStoryAlternativeAPI = std::make_shared<LiveAudioStoryAlternativeAPI>(client);
         auto model = std::make_unique<AppModel>(std::move(dependencies));
 
         auto currentRead = currentMaterials(plain, project, token, {});
         auto listedRead = stories(plain, project, file, token, {});
-        auto shownRead = storyDetail(plain, project, file, story, token, {});
+        auto shownRead = storyDetail(plain, project, file, shownStory, token, {});
         auto transcriptRead = transcript(plain, project, file, token, {});
         auto projectsRead = listProjects(plain, token, {});
         const auto current = waited(std::move(currentRead));
@@ -266,6 +419,18 @@ bool modelShowsStory(Side &side, const Census &census, QUuid project)
            (guard == Guard::available(project, revision) || guard == Guard::conflict(project, revision));
 }
 
+// The model shows the edited story's beats as the service holds them, and can write again.
+bool modelShowsEditedStory(Side &side, const Census &census, QUuid project, QUuid edited)
+{
+    const AppModel &model = *side.model;
+    const auto &detail = model.audioStoryDetailState().detail;
+    const qint64 revision = census.value(QStringLiteral("revision")).toLongLong();
+    const Guard guard = model.audioStoryRevisionGuardState();
+    return detail && detail->id == edited &&
+           Fixture::beatEntries(*detail) == census.value(QStringLiteral("edited beats")).toStringList() &&
+           (guard == Guard::available(project, revision) || guard == Guard::conflict(project, revision));
+}
+
 bool storyModelCanAct(Side &side)
 {
     const Guard guard = side.model->audioStoryRevisionGuardState();
@@ -306,6 +471,50 @@ Flow storyFlow(QString pattern, std::function<Outcome(Fixture &, Side &, int)> w
                 acknowledgeConflict};
 }
 
+// A story edit sent through the model's one story write, which reads the story again after a
+// reply it cannot take.
+Flow storyMutationFlow(QString pattern, std::function<AudioStoryMutation(const Fixture &)> mutation,
+                       std::function<Census(const Fixture &, Census)> applied)
+{
+    Flow flow = storyFlow(
+        std::move(pattern),
+        [mutation](Fixture &f, Side &side, int) {
+            return storyOutcome(waited(side.model->applyStoryMutation(mutation(f))));
+        },
+        std::move(applied));
+    flow.readsAgain = true;
+    return flow;
+}
+
+// A beat edit of the edited story, which the model shows.
+Flow beatEditFlow(QString pattern, std::function<void(Fixture &)> prepare,
+                  std::function<AudioStoryMutation(const Fixture &)> mutation,
+                  std::function<QStringList(const Fixture &, QStringList)> beats)
+{
+    Flow flow =
+        storyMutationFlow(std::move(pattern), std::move(mutation), [beats](const Fixture &f, Census c) {
+            c[QStringLiteral("edited beats")] =
+                beats(f, c.value(QStringLiteral("edited beats")).toStringList());
+            return nextRevision(c);
+        });
+    flow.prepare = std::move(prepare);
+    flow.shows = [](Fixture &f, Side &side, const Census &c) {
+        return modelShowsEditedStory(side, c, f.project, f.editedStory);
+    };
+    flow.shownStory = [](const Fixture &f) { return f.editedStory; };
+    return flow;
+}
+
+bool composerIdle(Side &side)
+{
+    return QTest::qWaitFor(
+        [&] {
+            const auto kind = side.composer->state().kind;
+            return kind != ScenarioComposerState::Kind::generating && !side.composer->hasRunningOperation();
+        },
+        20000);
+}
+
 bool homeIdle(LiveWebsiteHomeController &home)
 {
     return QTest::qWaitFor(
@@ -327,6 +536,28 @@ bool homeShowsFolders(LiveWebsiteHomeController &home, const Census &census)
     return names == census.value(QStringLiteral("folders")).toStringList();
 }
 
+// The home shows the project as the service holds it.
+bool homeShowsProject(Fixture &f, Side &side, const Census &c)
+{
+    if (!homeIdle(*side.home))
+        return false;
+    const auto project = side.home->loadedProject(f.project);
+    return project && project->status == c.value(QStringLiteral("project status")).toString() &&
+           project->folderId.value_or(QUuid()).toString() ==
+               c.value(QStringLiteral("project folder")).toString();
+}
+
+bool homeCanAct(Side &side)
+{
+    return homeIdle(*side.home) && side.home->state().loadedSnapshot();
+}
+
+template<class T> Outcome modelOutcome(const std::expected<T, WebsiteHomeFailure> &result)
+{
+    return result ? Outcome{true, QStringLiteral("done")}
+                  : Outcome{false, QStringLiteral("failure %1").arg(int(result.error()))};
+}
+
 Outcome homeOutcome(LiveWebsiteHomeController &home)
 {
     if (!homeIdle(home))
@@ -340,29 +571,229 @@ Outcome homeOutcome(LiveWebsiteHomeController &home)
 const QMap<QString, Flow> &flows()
 {
     static const QMap<QString, Flow> table{
-        {QStringLiteral("beat insert"),
-         storyFlow(
-             QStringLiteral("POST */beats/from-segment"),
-             [](Fixture &f, Side &side, int) {
-                 return storyOutcome(
-                     waited(side.model->applyStoryMutation(AudioStoryMutation::insertBeatFromSegment(
-                         f.file, f.story, f.segments.value(f.row % 3), 0, false))));
-             },
-             [](const Fixture &, Census c) {
-                 c[QStringLiteral("beats")] = c.value(QStringLiteral("beats")).toLongLong() + 1;
-                 return nextRevision(c);
-             })},
+        {QStringLiteral("beat insert"), storyMutationFlow(
+                                            QStringLiteral("POST */beats/from-segment"),
+                                            [](const Fixture &f) {
+                                                return AudioStoryMutation::insertBeatFromSegment(
+                                                    f.file, f.story, f.segments.value(f.row % 3), 0, false);
+                                            },
+                                            [](const Fixture &, Census c) {
+                                                c[QStringLiteral("beats")] =
+                                                    c.value(QStringLiteral("beats")).toLongLong() + 1;
+                                                return nextRevision(c);
+                                            })},
         {QStringLiteral("story rename"),
-         storyFlow(
+         storyMutationFlow(
              QStringLiteral("PATCH */stories/*"),
-             [](Fixture &f, Side &side, int) {
-                 return storyOutcome(waited(side.model->applyStoryMutation(
-                     AudioStoryMutation::rename(f.file, f.story, f.rowTitle()))));
-             },
+             [](const Fixture &f) { return AudioStoryMutation::rename(f.file, f.story, f.rowTitle()); },
              [](const Fixture &f, Census c) {
                  c[QStringLiteral("title")] = f.rowTitle();
                  return nextRevision(c);
              })},
+        {QStringLiteral("story delete"),
+         [] {
+             Flow flow = storyMutationFlow(
+                 QStringLiteral("DELETE */stories/*"),
+                 [](const Fixture &f) { return AudioStoryMutation::deleteStory(f.file, f.doomedStory); },
+                 [](const Fixture &, Census c) {
+                     c[QStringLiteral("stories")] = c.value(QStringLiteral("stories")).toLongLong() - 1;
+                     c[QStringLiteral("doomed story")] = false;
+                     return nextRevision(c);
+                 });
+             flow.prepare = [](Fixture &f) {
+                 f.doomedStory = QUuid(f.cloud->generateStory(f.token.toLatin1(),
+                                                              f.project.toString(QUuid::WithoutBraces),
+                                                              f.file.toString(QUuid::WithoutBraces)));
+             };
+             flow.shows = [](Fixture &f, Side &side, const Census &c) {
+                 const auto &listed = side.model->audioStoriesState().stories;
+                 return modelShowsStory(side, c, f.project) &&
+                        qint64(listed.size()) == c.value(QStringLiteral("stories")).toLongLong() &&
+                        std::ranges::none_of(listed, [&](const auto &s) { return s.id == f.doomedStory; });
+             };
+             return flow;
+         }()},
+        {QStringLiteral("beat delete"),
+         beatEditFlow(
+             QStringLiteral("DELETE */beats/*"),
+             [](Fixture &f) { f.doomedBeat = f.insertBeatAsAnotherEditor(f.editedStory).value_or(QUuid()); },
+             [](const Fixture &f) {
+                 return AudioStoryMutation::deleteBeat(f.file, f.editedStory, f.doomedBeat);
+             },
+             [](const Fixture &f, QStringList beats) {
+                 beats.removeIf(
+                     [&](const QString &entry) { return entry.startsWith(f.doomedBeat.toString()); });
+                 return beats;
+             })},
+        {QStringLiteral("beat replace"),
+         beatEditFlow(
+             QStringLiteral("PUT */beats/*"),
+             [](Fixture &f) {
+                 // The first beat takes a quote that starts elsewhere.
+                 const auto shown = f.readStory(f.editedStory);
+                 if (!shown || shown->beats.isEmpty())
+                     return;
+                 f.replacedBeat = shown->beats.first().id;
+                 for (const AudioQuote &quote : f.quotes) {
+                     if (quote.startTime != shown->beats.first().startTime)
+                         f.replacement = quote;
+                 }
+             },
+             [](const Fixture &f) {
+                 return AudioStoryMutation::replaceBeat(f.file, f.editedStory, f.replacedBeat,
+                                                        f.replacement.id);
+             },
+             [](const Fixture &f, QStringList beats) {
+                 if (!beats.isEmpty())
+                     beats.first() = Fixture::beatEntry(f.replacedBeat, f.replacement.startTime);
+                 return beats;
+             })},
+        {QStringLiteral("beat reorder"),
+         beatEditFlow(
+             QStringLiteral("PATCH */reorder"),
+             [](Fixture &f) {
+                 const auto shown = f.readStory(f.editedStory);
+                 f.reordered.clear();
+                 for (const auto &beat : shown ? shown->beats : QList<AudioStoryBeat>())
+                     f.reordered << beat.id;
+                 if (f.reordered.size() >= 2)
+                     f.reordered.swapItemsAt(0, 1);
+             },
+             [](const Fixture &f) {
+                 return AudioStoryMutation::reorderBeats(f.file, f.editedStory, f.reordered, {});
+             },
+             [](const Fixture &, QStringList beats) {
+                 if (beats.size() >= 2)
+                     beats.swapItemsAt(0, 1);
+                 return beats;
+             })},
+        {QStringLiteral("alternative search"),
+         [] {
+             Flow flow = beatEditFlow(QStringLiteral("POST */find-alternative"), {}, {},
+                                      [](const Fixture &, QStringList beats) { return beats; });
+             flow.readsAgain = false;
+             flow.changesNothing = true;
+             flow.write = [](Fixture &f, Side &side, int) {
+                 const auto shown = side.model->audioStoryDetailState().detail;
+                 if (!shown || shown->beats.isEmpty())
+                     return Outcome{false, QStringLiteral("no beat")};
+                 auto found = waited(side.model->findStoryBeatAlternative(
+                     f.file, f.editedStory, shown->beats.first().id, QString()));
+                 side.alternative = found ? std::optional(*found) : std::nullopt;
+                 return found ? Outcome{true, QStringLiteral("found")}
+                              : Outcome{false, QStringLiteral("failure %1").arg(int(found.error()))};
+             };
+             flow.applied = [](const Fixture &, Census c) { return c; };
+             flow.shows = [](Fixture &f, Side &side, const Census &c) {
+                 return side.alternative && modelShowsEditedStory(side, c, f.project, f.editedStory);
+             };
+             return flow;
+         }()},
+        {QStringLiteral("legacy approval"),
+         Flow{QStringLiteral("POST */legacy-audio-generator-inputs/approve"),
+              // The user's earlier correction of the transcript leaves its approval behind and a
+              // review receipt on this computer.
+              [](Fixture &f) {
+                  f.legacyReview.reset();
+                  const QUuid last = f.segments.last();
+                  const auto edited = waited(
+                      editSegmentText(f.plain, f.project, f.file, last,
+                                      QStringLiteral("Closing line, take %1.").arg(f.row), f.token, {}));
+                  if (!edited ||
+                      !waited(f.client.transcriptReviewReceiptStore->recordReceipt(f.project, f.file)))
+                      return;
+                  const auto review =
+                      waited(legacyAudioApprovalReview(f.plain, f.project, f.file, f.token, {}));
+                  if (const auto *required =
+                          review ? review->template get<LegacyAudioApprovalReview::Required>() : nullptr)
+                      f.legacyReview = required->context;
+              },
+              [](Fixture &f, Side &side, int attempt) {
+                  using Kind = LegacyAudioApprovalState::Kind;
+                  const auto settled = [&] {
+                      return QTest::qWaitFor(
+                          [&] {
+                              const Kind kind = side.model->legacyAudioApprovalState().kind;
+                              return kind != Kind::approving && kind != Kind::checking &&
+                                     !side.model->legacyAudioApprovalRefreshInProgress();
+                          },
+                          10000);
+                  };
+                  if (attempt == 0) {
+                      if (!f.legacyReview)
+                          return Outcome{false, QStringLiteral("nothing to review")};
+                      AppModelLegacyApprovalTestAccess::setApprovalState(
+                          *side.model, LegacyAudioApprovalState::reviewRequired(*f.legacyReview));
+                  } else {
+                      // The approval panel's retry reads the review again.
+                      side.model->refreshLegacyAudioApproval();
+                      if (!settled())
+                          return Outcome{false, QStringLiteral("still checking")};
+                  }
+                  if (side.model->legacyAudioApprovalState().kind == Kind::reviewRequired)
+                      side.model->requestLegacyAudioApproval();
+                  if (!settled())
+                      return Outcome{false, QStringLiteral("still approving")};
+                  const auto &state = side.model->legacyAudioApprovalState();
+                  return state.kind == Kind::approved
+                             ? Outcome{true, QStringLiteral("approved")}
+                             : Outcome{false, QStringLiteral("approval state %1").arg(int(state.kind))};
+              },
+              [](const Fixture &, Census c) {
+                  c[QStringLiteral("approval")] = QStringLiteral("current");
+                  return c;
+              },
+              [](Fixture &, Side &side, const Census &c) {
+                  return c.value(QStringLiteral("approval")) == QStringLiteral("current") &&
+                         side.model->legacyAudioApprovalState().kind ==
+                             LegacyAudioApprovalState::Kind::approved;
+              },
+              [](Side &side) {
+                  const auto kind = side.model->legacyAudioApprovalState().kind;
+                  return kind == LegacyAudioApprovalState::Kind::blocked ||
+                         kind == LegacyAudioApprovalState::Kind::reviewRequired;
+              }}},
+        {QStringLiteral("story generation"),
+         Flow{QStringLiteral("POST */stories/generate-stream"),
+              {},
+              [](Fixture &, Side &side, int attempt) {
+                  // The user's way on is the stage's own: continue an interrupted run, else start again.
+                  if (attempt > 0 && side.composer->canRetryGeneration())
+                      side.composer->retryGeneration();
+                  else
+                      side.composer->generate();
+                  if (!composerIdle(side))
+                      return Outcome{false, QStringLiteral("still generating")};
+                  const auto &state = side.composer->state();
+                  if (state.kind != ScenarioComposerState::Kind::completed)
+                      return Outcome{false, QStringLiteral("composer %1").arg(int(state.kind))};
+                  return Outcome{true, QStringLiteral("completed")};
+              },
+              [](const Fixture &, Census c) {
+                  c[QStringLiteral("stories")] = c.value(QStringLiteral("stories")).toLongLong() + 1;
+                  c[QStringLiteral("paid generations")] =
+                      c.value(QStringLiteral("paid generations")).toLongLong() + 1;
+                  return c;
+              },
+              [](Fixture &f, Side &side, const Census &) {
+                  if (!composerIdle(side) ||
+                      side.composer->state().kind != ScenarioComposerState::Kind::completed ||
+                      side.completions.size() != 1)
+                      return false;
+                  const auto listed = waited(stories(f.plain, f.project, f.file, f.token, {}));
+                  const QUuid made = side.completions.first().storyID;
+                  return listed && std::ranges::any_of(*listed, [&](const auto &s) { return s.id == made; });
+              },
+              [](Side &side) {
+                  return composerIdle(side) &&
+                         (side.composer->canRetryGeneration() || side.composer->canGenerate());
+              },
+              [](Side &side) { side.completions.clear(); },
+              {},
+              false,
+              false,
+              // The stream breaks after a few events, once, and then on every reconnection.
+              {{QStringLiteral("stream-drop:3"), 1}, {QStringLiteral("stream-drop:2"), 3}}}},
         {QStringLiteral("plan preferences"),
          storyFlow(
              QStringLiteral("PUT */story-plan-prefs"),
@@ -419,6 +850,88 @@ const QMap<QString, Flow> &flows()
                   return project && project->isStarred == c.value(QStringLiteral("starred")).toBool();
               },
               [](Side &side) { return homeIdle(*side.home) && side.home->state().loadedSnapshot(); }}},
+        {QStringLiteral("project archive"),
+         Flow{QStringLiteral("PATCH /api/projects/*"),
+              [](Fixture &f) {
+                  const auto made = waited(createProject(f.plain, QStringLiteral("Archived %1").arg(f.row),
+                                                         {}, AudioProjectType::documentary, f.token, {}));
+                  f.archivedProject = made ? made->id : QUuid();
+              },
+              [](Fixture &f, Side &side, int) {
+                  side.home->toggleProjectArchive(f.archivedProject);
+                  return homeOutcome(*side.home);
+              },
+              [](const Fixture &, Census c) {
+                  c[QStringLiteral("archived status")] = QStringLiteral("archived");
+                  return c;
+              },
+              // The home lists the active projects: an archived one leaves the list.
+              [](Fixture &f, Side &side, const Census &c) {
+                  if (!homeIdle(*side.home))
+                      return false;
+                  const auto shown = side.home->loadedProject(f.archivedProject);
+                  return c.value(QStringLiteral("archived status")) == QStringLiteral("archived")
+                             ? !shown || shown->status == QStringLiteral("archived")
+                             : shown &&
+                                   shown->status == c.value(QStringLiteral("archived status")).toString();
+              },
+              homeCanAct}},
+        {QStringLiteral("project move"),
+         Flow{QStringLiteral("PATCH /api/projects/*"),
+              {},
+              [](Fixture &f, Side &side, int) {
+                  side.home->moveProjectToFolder(f.project, f.destinationFolder());
+                  return homeOutcome(*side.home);
+              },
+              [](const Fixture &f, Census c) {
+                  c[QStringLiteral("project folder")] = f.destinationFolder().toString();
+                  return c;
+              },
+              homeShowsProject,
+              homeCanAct}},
+        {QStringLiteral("project rename"),
+         Flow{QStringLiteral("PATCH /api/projects/*"),
+              {},
+              [](Fixture &f, Side &side, int) {
+                  return modelOutcome(waited(side.model->renameProject(f.project, f.renamedProjectTitle())));
+              },
+              [](const Fixture &f, Census c) {
+                  QStringList titles = c.value(QStringLiteral("project titles")).toStringList();
+                  titles.replace(titles.indexOf(c.value(QStringLiteral("project title")).toString()),
+                                 f.renamedProjectTitle());
+                  titles.sort();
+                  c[QStringLiteral("project titles")] = titles;
+                  c[QStringLiteral("project title")] = f.renamedProjectTitle();
+                  return c;
+              },
+              [](Fixture &f, Side &side, const Census &c) {
+                  const auto shown = side.model->sessionProject(f.project);
+                  return shown && shown->title == c.value(QStringLiteral("project title")).toString();
+              },
+              [](Side &side) { return side.model->sessionState().is<SessionState::Projects>(); }}},
+        {QStringLiteral("project delete"),
+         Flow{QStringLiteral("DELETE /api/projects/*"),
+              [](Fixture &f) {
+                  const auto made = waited(createProject(f.plain, QStringLiteral("Doomed %1").arg(f.row), {},
+                                                         AudioProjectType::documentary, f.token, {}));
+                  f.doomedProject = made ? made->id : QUuid();
+              },
+              [](Fixture &f, Side &side, int) {
+                  return modelOutcome(waited(side.model->deleteProject(f.doomedProject)));
+              },
+              [](const Fixture &f, Census c) {
+                  QStringList titles = c.value(QStringLiteral("project titles")).toStringList();
+                  titles.removeOne(QStringLiteral("Doomed %1").arg(f.row));
+                  c[QStringLiteral("project titles")] = titles;
+                  c[QStringLiteral("projects")] = c.value(QStringLiteral("projects")).toLongLong() - 1;
+                  c.remove(QStringLiteral("doomed project"));
+                  return c;
+              },
+              [](Fixture &f, Side &side, const Census &) {
+                  return !side.model->sessionProject(f.doomedProject) &&
+                         !side.model->pendingProjectDeletionIDs().contains(f.doomedProject);
+              },
+              [](Side &side) { return side.model->sessionState().is<SessionState::Projects>(); }}},
         {QStringLiteral("transcript text"),
          storyFlow(
              QStringLiteral("PATCH */transcript/segments/*/text"),
@@ -579,6 +1092,9 @@ private Q_SLOTS:
             std::make_shared<NetworkSession>(QSslCertificate::fromPath(f_.cloud->caCertificatePath())));
         f_.client.baseURL = f_.plain.baseURL;
         f_.client.transport = std::make_shared<ShortTimeoutTransport>(f_.plain.transport);
+        f_.client.transcriptReviewReceiptStore =
+            std::make_shared<InMemoryAudioTranscriptReviewReceiptStore>();
+        f_.plain.transcriptReviewReceiptStore = f_.client.transcriptReviewReceiptStore;
         const QByteArray token = f_.cloud->accessToken();
         f_.token = QString::fromLatin1(token);
         const QString project = f_.cloud->createProject(token, QStringLiteral("Write faults"));
@@ -586,12 +1102,20 @@ private Q_SLOTS:
                                                   QStringLiteral("audio/mp4"), QByteArray(4096, 'w'));
         QVERIFY(!file.isEmpty());
         QVERIFY(f_.cloud->waitForProcessing(token, project, file));
-        QVERIFY(!f_.cloud->generateStory(token, project, file).isEmpty());
+        const QString story = f_.cloud->generateStory(token, project, file);
+        QVERIFY(!story.isEmpty());
+        const QString edited = f_.cloud->generateStory(token, project, file);
+        QVERIFY(!edited.isEmpty());
         f_.project = QUuid::fromString(project);
         f_.file = QUuid::fromString(file);
-        const auto versions = waited(stories(f_.plain, f_.project, f_.file, f_.token, {}));
-        QVERIFY(versions && !versions->isEmpty());
-        f_.story = versions->first().id;
+        f_.story = QUuid(story);
+        f_.editedStory = QUuid(edited);
+        const auto editedBeats = f_.readStory(f_.editedStory);
+        QVERIFY(editedBeats && editedBeats->beats.size() >= 2);
+        const auto quoted =
+            waited(LiveAudioQuotesAPI(f_.plain).fetchAudioQuotes(f_.project, f_.file, f_.token, {}));
+        QVERIFY(quoted && quoted->size() >= 2);
+        f_.quotes = *quoted;
         const auto transcribed = waited(transcript(f_.plain, f_.project, f_.file, f_.token, {}));
         QVERIFY(transcribed && transcribed->segments.size() >= 3);
         for (const auto &segment : transcribed->segments)
@@ -600,6 +1124,20 @@ private Q_SLOTS:
             waited(createFolder(f_.plain, QStringLiteral("Renamed by the rows"), 1000, f_.token, {}));
         QVERIFY(folder);
         f_.folder = folder->id;
+        const auto other = waited(createFolder(f_.plain, QStringLiteral("Moved into"), 1001, f_.token, {}));
+        QVERIFY(other);
+        f_.otherFolder = other->id;
+
+        auto tokens = std::make_shared<test::ScriptedTokenStore>();
+        tokens->token = f_.token;
+        f_.generations = std::make_shared<LiveScenarioGenerationService>(
+            ScenarioEventStreamClient{
+                f_.cloud->baseUrl(),
+                std::make_shared<ShortTimeoutStreamTransport>(
+                    std::make_shared<URLSessionEventStreamByteTransport>(std::make_shared<NetworkSession>(
+                        QSslCertificate::fromPath(f_.cloud->caCertificatePath())))),
+                {}},
+            tokens);
     }
 
     void init() { QVERIFY(f_.cloud->clearFaults()); }
@@ -614,14 +1152,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("flow");
         QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("times");
         for (auto it = flows().cbegin(); it != flows().cend(); ++it) {
             const QByteArray name = it.key().toUtf8();
-            QTest::newRow(name + ", 503") << it.key() << QStringLiteral("503");
-            QTest::newRow(name + ", dropped before applying") << it.key() << QStringLiteral("drop");
-            QTest::newRow(name + ", dropped after applying") << it.key() << QStringLiteral("applied-drop");
+            QTest::newRow(name + ", 503") << it.key() << QStringLiteral("503") << 1;
+            QTest::newRow(name + ", dropped before applying") << it.key() << QStringLiteral("drop") << 1;
+            QTest::newRow(name + ", dropped after applying")
+                << it.key() << QStringLiteral("applied-drop") << 1;
             QTest::newRow(name + ", slow past the time-out")
-                << it.key() << QStringLiteral("delay:%1").arg(slowReplyMs);
-            QTest::newRow(name + ", malformed reply") << it.key() << QStringLiteral("applied-cut");
+                << it.key() << QStringLiteral("delay:%1").arg(slowReplyMs) << 1;
+            QTest::newRow(name + ", malformed reply") << it.key() << QStringLiteral("applied-cut") << 1;
+            for (const auto &[fault, times] : it.value().ownFaults)
+                QTest::newRow(name + ", " + fault.toUtf8() + " x" + QByteArray::number(times))
+                    << it.key() << fault << times;
         }
     }
 
@@ -629,15 +1172,21 @@ private Q_SLOTS:
     {
         QFETCH(QString, flow);
         QFETCH(QString, fault);
+        QFETCH(int, times);
         const Flow &op = flows()[flow];
         ++f_.row;
+        f_.watchesApproval = op.pattern.contains(u"legacy-audio");
         if (op.prepare)
             op.prepare(f_);
 
         Side side;
-        side.model = f_.storyModel();
+        side.model = f_.storyModel(op.shownStory ? op.shownStory(f_) : f_.story);
         QVERIFY(side.model);
-        if (op.pattern.contains(u"/api/folders") || op.pattern.contains(u"/api/projects/")) {
+        if (op.pattern.contains(u"generate-stream")) {
+            side.composer = f_.composer(side.completions);
+            QVERIFY(side.composer && side.composer->canGenerate());
+        }
+        if (op.pattern.contains(u"/api/folders") || op.pattern == u"PATCH /api/projects/*") {
             side.home = f_.loadedHome();
             QVERIFY(side.home);
         }
@@ -648,9 +1197,9 @@ private Q_SLOTS:
 
         const Census before = f_.census();
         const Census once = op.applied(f_, before);
-        QVERIFY(once != before);
+        QVERIFY(op.changesNothing || once != before);
 
-        QVERIFY(f_.cloud->addFault(op.pattern, fault, 1));
+        QVERIFY(f_.cloud->addFault(op.pattern, fault, times));
         QElapsedTimer sent;
         sent.start();
         const Outcome first = op.write(f_, side, 0);
@@ -664,6 +1213,14 @@ private Q_SLOTS:
         if (first.succeeded)
             QVERIFY2(after == once,
                      qPrintable(QStringLiteral("reported done (%1) but not applied").arg(first.shown)));
+
+        // A write the service applied before its reply broke is shown as soon as the write ends; one
+        // it applied only after the client gave up and read again is the user's retry's to find.
+        const bool appliedBeforeReplying = fault.startsWith(u"applied-");
+        if (op.readsAgain && appliedBeforeReplying && after == once)
+            QVERIFY2(op.shows(f_, side, after),
+                     qPrintable(QStringLiteral("applied, but after \"%1\" the screen shows the old state")
+                                    .arg(first.shown)));
 
         // The user's way on: nothing when the screen already shows the applied write, else the
         // write again after acknowledging what the screen says.

@@ -241,7 +241,10 @@ HttpReply Api::handle(const HttpRequest &request)
     HttpReply reply = serve(request);
     if (!afterwards)
         return reply;
-    // The request was served (a write is applied); what reaches the client is broken.
+    // The request was served (a write is applied, a generation started and running on); what
+    // reaches the client is broken.
+    if (reply.stream)
+        reply.stream->keepWorkingWithoutClient();
     if (afterwards->kind == FaultAction::Kind::appliedDrop)
         return HttpReply{200, {}, {}, false, true, {}};
     reply.stream.reset();

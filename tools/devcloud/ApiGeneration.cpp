@@ -237,6 +237,8 @@ public:
         return closeByService(Step::finish);
     }
 
+    void keepWorkingWithoutClient() override { closedByService_ = true; }
+
 private:
     Step closeByService(Step step)
     {

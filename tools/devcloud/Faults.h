@@ -28,8 +28,9 @@ struct CannedReply
 // story generation streams only, where the route takes them itself.
 struct FaultAction
 {
-    // appliedDrop and appliedCut serve the request first (a write is applied) and then end the
-    // connection without a reply, or send the reply with its body cut to half.
+    // appliedDrop and appliedCut serve the request first (a write is applied; a generation started
+    // runs on to its story) and then end the connection without a reply, or send the reply with
+    // its body cut to half.
     enum class Kind {
         status,
         drop,

@@ -55,6 +55,9 @@ public:
 
     virtual ~BodyStream() = default;
     virtual Step next(QByteArray &bytes, const std::function<bool()> &clientConnected) = 0;
+    // The service breaks the reply itself after serving it: whatever the request started goes on
+    // as it would for a client that had stayed, instead of ending with the connection.
+    virtual void keepWorkingWithoutClient() {}
 };
 
 struct HttpReply
