@@ -32,7 +32,7 @@ constexpr std::uint64_t everyByte(std::uint8_t b)
 
 // The first byte at or after p that ends a plain run of string text: a quote, a backslash, a
 // control character or a byte outside ASCII; end when there is none.
-const char *skipPlainText(const char *p, const char *end)
+Q_ALWAYS_INLINE const char *skipPlainText(const char *p, const char *end)
 {
 #if defined(__SSE2__)
     const __m128i quote = _mm_set1_epi8('"');

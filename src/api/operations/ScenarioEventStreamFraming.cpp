@@ -94,11 +94,11 @@ LineOutcome ScenarioEventStreamParser::consumeLine(QByteArrayView text, bool inP
     // reading, which then needs no pass of its own; a line read in place was checked as it was
     // read.
     using Mapped = ScenarioEventPayload::MappedText;
-    const Mapped mapped = read ? Mapped::ascii
-                          : text.size() >= 5 && std::memcmp(text.data(), "data:", 5) == 0
+    const Mapped mapped = !read && text.size() >= 5 && std::memcmp(text.data(), "data:", 5) == 0
                               ? payload.mapQuotes(fieldValue(text, 4))
                               : Mapped::other;
-    if (mapped != Mapped::ascii && !isASCII(text) && !text.isValidUtf8())
+    const bool ascii = !read && (mapped == Mapped::ascii || isASCII(text));
+    if (!read && !ascii && !text.isValidUtf8())
         return std::unexpected(ScenarioEventStreamError::malformedUTF8);
 
     if (text.isEmpty()) {
@@ -143,7 +143,7 @@ LineOutcome ScenarioEventStreamParser::consumeLine(QByteArrayView text, bool inP
         eventName.emplace(std::move(spareEventName));
         eventName->resize(0);
         // Names are short and almost always ASCII, which converts without decoding.
-        if (isASCII(value))
+        if (ascii)
             eventName->append(QLatin1StringView(value.data(), value.size()));
         else
             eventName->append(QString::fromUtf8(value));
