@@ -209,7 +209,9 @@ public:
         while (p != m_end && (*p == ' ' || *p == '\t'))
             ++p;
     }
+    void skip(bool withinLine) { withinLine ? skipBlanks() : skipSpace(); }
     bool at(char c) const { return p != m_end && *p == c; }
+    const char *end() const { return m_end; }
     bool atEnd() const { return p == m_end; }
 
     // A member name: plain ASCII without escapes. p is on the opening quote.
@@ -637,6 +639,29 @@ bool ScenarioEventPayload::scanPlain(QByteArrayView text, bool mapped)
     return true;
 }
 
+template<class Scanner> bool ScenarioEventPayload::scanMember(Scanner &scan, int index, bool withinLine)
+{
+    Slot &entry = m_slots[std::size_t(index)];
+    // A duplicate is refused, by the JSON reader.
+    if (!scan.name(entry.key) ||
+        !admitName(index, eventKeyOfQuoted(entry.key.data(), entry.key.size(), scan.end())))
+        return false;
+    scan.skip(withinLine);
+    if (!scan.at(':'))
+        return false;
+    ++scan.p;
+    scan.skip(withinLine);
+    const char *valueStart = scan.p;
+    if (!scan.value())
+        return false;
+    entry.value = QByteArrayView(valueStart, scan.p - valueStart);
+    entry.text = Slot::Text::other;
+    if (*valueStart == '"' && !scan.escaped)
+        entry.text = scan.ascii ? Slot::Text::plainASCII : Slot::Text::plain;
+    entry.decoded.reset();
+    return true;
+}
+
 bool ScenarioEventPayload::scanAny(QByteArrayView text)
 {
     FlatScanner scan(text.data(), text.data() + text.size());
@@ -652,23 +677,8 @@ bool ScenarioEventPayload::scanAny(QByteArrayView text)
         while (true) {
             if (!scan.at('"') || count == maximumFlatMembers)
                 return false;
-            Slot &entry = m_slots[std::size_t(count)];
-            // A duplicate is refused, by the JSON reader.
-            if (!scan.name(entry.key) || !admitName(count, eventKeyOf(entry.key.data(), entry.key.size())))
+            if (!scanMember(scan, count, false))
                 return false;
-            scan.skipSpace();
-            if (!scan.at(':'))
-                return false;
-            ++scan.p;
-            scan.skipSpace();
-            const char *valueStart = scan.p;
-            if (!scan.value())
-                return false;
-            entry.value = QByteArrayView(valueStart, scan.p - valueStart);
-            entry.text = Slot::Text::other;
-            if (*valueStart == '"' && !scan.escaped)
-                entry.text = scan.ascii ? Slot::Text::plainASCII : Slot::Text::plain;
-            entry.decoded.reset();
             ++count;
             scan.skipSpace();
             if (scan.at(',')) {
@@ -748,23 +758,8 @@ qsizetype ScenarioEventPayload::readLine(QByteArrayView text, const ConfirmedRun
             } else {
                 if (count == maximumFlatMembers)
                     return refused();
-                Slot &entry = m_slots[std::size_t(count)];
-                if (!scan.name(entry.key) ||
-                    !admitName(count, eventKeyOfQuoted(entry.key.data(), entry.key.size(), end)))
+                if (!scanMember(scan, count, true))
                     return refused();
-                scan.skipBlanks();
-                if (!scan.at(':'))
-                    return refused();
-                ++scan.p;
-                scan.skipBlanks();
-                const char *valueStart = scan.p;
-                if (!scan.value())
-                    return refused();
-                entry.value = QByteArrayView(valueStart, scan.p - valueStart);
-                entry.text = Slot::Text::other;
-                if (*valueStart == '"' && !scan.escaped)
-                    entry.text = scan.ascii ? Slot::Text::plainASCII : Slot::Text::plain;
-                entry.decoded.reset();
                 ++count;
             }
             scan.skipBlanks();

@@ -238,6 +238,9 @@ private:
     // found from a map of its quotes. False leaves the verdict to the full scan.
     bool scanPlain(QByteArrayView text, bool mapped);
     bool scanAny(QByteArrayView text);
+    // One member at the scanner's opening quote, into slot index; withinLine: blanks only
+    // between its parts, no line ends.
+    template<class Scanner> bool scanMember(Scanner &scan, int index, bool withinLine);
     void clearMembers();
     // Enters the name of slot index, known or not; false for a name already there (or one
     // holding DEL).
