@@ -639,7 +639,8 @@ bool ScenarioEventPayload::scanPlain(QByteArrayView text, bool mapped)
     return true;
 }
 
-template<class Scanner> bool ScenarioEventPayload::scanMember(Scanner &scan, int index, bool withinLine)
+template<class Scanner>
+Q_ALWAYS_INLINE bool ScenarioEventPayload::scanMember(Scanner &scan, int index, bool withinLine)
 {
     Slot &entry = m_slots[std::size_t(index)];
     // A duplicate is refused, by the JSON reader.
