@@ -38,13 +38,27 @@ void checkFlatReading(QByteArrayView text)
         std::abort();
     if (!valid && flat)
         std::abort();
+    // Read as a data line where it lies: it ends at the line feed after the payload, and only
+    // where the payload alone is flat.
+    tavlin::ScenarioEventPayload line;
+    QByteArray lineText = text.toByteArray();
+    lineText.append('\n');
+    const qsizetype feed = line.readLine(lineText);
+    if (feed >= 0 && feed != lineText.indexOf('\n'))
+        std::abort();
+    if (feed == text.size() && !flat)
+        std::abort();
     if (!flat)
         return;
     const auto parsed = tavlin::JSONValue::fromJson(text);
     const tavlin::JSONValue::Object *tree = parsed ? parsed->asObject() : nullptr;
     if (!tree || qsizetype(tree->size()) != payload.memberCount())
         std::abort();
+    if (feed >= 0 && line.memberCount() != payload.memberCount())
+        std::abort();
     for (const auto &[key, value] : *tree) {
+        if (feed >= 0 && (!line.member(key) || !(*line.member(key) == value)))
+            std::abort();
         const tavlin::JSONValue *read = payload.member(key);
         const QString *string = value.asString();
         if (!read || !(*read == value) || payload.kindOf(key) != value.kind() || !mapped.member(key) ||

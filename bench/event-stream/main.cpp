@@ -1,10 +1,12 @@
-// bench-event-stream [MIB] [ROUNDS]: builds a generation stream of about MIB MiB (default 100) of
-// events shaped like the service's (event and data lines, the identity members on every event,
-// heartbeat comments), then reads it ROUNDS times (default 5) through the stream reader, as
-// blocks of 16 KiB from a device, and through three line splits of the same bytes: the byte
-// array's own split at line feeds, a split over the same blocks that hands every line on as a
-// byte array of its own (memchr per line, no other work), and for a floor the line feeds counted
-// in place. It prints the median throughputs and how many times slower the reader is than each.
+// bench-event-stream [MIB] [ROUNDS] [reader|reference]: builds a generation stream of about MIB
+// MiB (default 100) of events shaped like the service's (event and data lines, the identity
+// members on every event, heartbeat comments), then reads it ROUNDS times (default 5) through the
+// stream reader, as blocks of 16 KiB from a device, and through line splits of the same bytes.
+// The reference it divides by is the in-place split: memchr over the same blocks, each line
+// touched where it lies and nothing built. Beside it, for scale: a split that hands every line on
+// as a byte array of its own, the byte array's own split, and the line feeds counted in place.
+// It prints the median throughputs and how many times slower the reader is than each. With a
+// third argument it runs the reader or the reference alone, for a profiler, and prints nothing.
 #include "api/operations/ScenarioEventStreamParser.h"
 
 #include <QBuffer>
@@ -13,6 +15,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -145,6 +148,41 @@ qint64 splitLines(const QByteArray &stream)
     return lines;
 }
 
+// The reference the reader is measured against: a split over the same blocks that finds every
+// line with memchr and touches it where it lies (its length and first byte), building nothing; only
+// a line cut by a block boundary is carried, in one buffer kept from line to line.
+qint64 splitLinesInPlace(const QByteArray &stream)
+{
+    qint64 lines = 0;
+    std::uint64_t touched = 0;
+    QByteArray carried;
+    const auto touch = [&](const char *line, std::size_t size) {
+        ++lines;
+        touched += size + (size ? std::uint8_t(line[0]) : 0u);
+    };
+    readBlocks(stream, [&](const QByteArray &block) {
+        const char *at = block.constData();
+        const char *const end = at + block.size();
+        while (at != end) {
+            const auto *feed = static_cast<const char *>(std::memchr(at, '\n', std::size_t(end - at)));
+            if (!feed) {
+                carried.append(at, end - at);
+                break;
+            }
+            if (carried.isEmpty()) {
+                touch(at, std::size_t(feed - at));
+            } else {
+                carried.append(at, feed - at);
+                touch(carried.constData(), std::size_t(carried.size()));
+                carried.resize(0);
+            }
+            at = feed + 1;
+        }
+    });
+    keptAlive = qint64(touched);
+    return lines;
+}
+
 // The library's plain line split: the whole body split at its line feeds into byte arrays.
 qint64 splitWithTheLibrary(const QByteArray &stream)
 {
@@ -189,18 +227,27 @@ int main(int argc, char **argv)
     const QStringList arguments = app.arguments();
     const qint64 mebibytes = arguments.size() > 1 ? arguments[1].toLongLong() : 100;
     const int rounds = arguments.size() > 2 ? arguments[2].toInt() : 5;
-    if (mebibytes <= 0 || rounds <= 0) {
-        std::fprintf(stderr, "usage: bench-event-stream [MIB] [ROUNDS]\n");
+    const QString alone = arguments.size() > 3 ? arguments[3] : QString();
+    const int profiling = alone == u"reader" ? 1 : alone == u"reference" ? 2 : 0;
+    if (mebibytes <= 0 || rounds <= 0 || (!alone.isEmpty() && !profiling)) {
+        std::fprintf(stderr, "usage: bench-event-stream [MIB] [ROUNDS] [reader|reference]\n");
         return 2;
     }
     const QByteArray stream = generatedStream(mebibytes * 1024 * 1024);
 
     // Rounds alternate between the subjects, so a change in the machine's load falls on all.
     Subject reader{"event-stream reader", readThroughParser, {}};
+    Subject inPlace{"in-place line split", splitLinesInPlace, {}};
+    Subject split{"copying line split", splitLines, {}};
     Subject library{"library line split", splitWithTheLibrary, {}};
-    Subject split{"block line split", splitLines, {}};
     Subject count{"line feeds counted", countLineFeeds, {}};
-    Subject *const subjects[] = {&reader, &library, &split, &count};
+    Subject *const subjects[] = {&reader, &inPlace, &split, &library, &count};
+    if (profiling) {
+        // One subject alone, for a profiler: nothing compared, nothing printed.
+        for (int round = 0; round < rounds; ++round)
+            keptAlive = (profiling == 1 ? reader : inPlace).run(stream);
+        return 0;
+    }
     for (int round = 0; round < rounds; ++round) {
         for (Subject *subject : subjects) {
             QElapsedTimer timer;
@@ -214,7 +261,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the stream reader refused the generated stream\n");
         return 1;
     }
-    for (const Subject *lineSplit : {&library, &split}) {
+    for (const Subject *lineSplit : {&inPlace, &split, &library}) {
         if (lineSplit->result != count.result) {
             std::fprintf(stderr, "the %s found %lld lines, the count %lld\n", lineSplit->name,
                          qlonglong(lineSplit->result), qlonglong(count.result));
@@ -227,9 +274,12 @@ int main(int argc, char **argv)
                 rounds);
     std::printf("%-22s %10s %16s\n", "", "MiB/s", "reader slower");
     std::printf("%-22s %10.1f\n", reader.name, readerRate);
-    for (Subject *reference : {&library, &split, &count}) {
+    for (Subject *reference : {&inPlace, &split, &library, &count}) {
         const double rate = reference->median();
         std::printf("%-22s %10.1f %15.2fx\n", reference->name, rate, rate / readerRate);
     }
+    std::printf("reference: %s (memchr over the same %lld-byte reads, each line touched where it lies, "
+                "nothing built)\nreader / reference: %.2fx\n",
+                inPlace.name, qlonglong(pieceBytes), inPlace.median() / readerRate);
     return 0;
 }

@@ -32,7 +32,7 @@ constexpr std::uint64_t everyByte(std::uint8_t b)
 
 // The first byte at or after p that ends a plain run of string text: a quote, a backslash, a
 // control character or a byte outside ASCII; end when there is none.
-const char *skipPlainText(const char *p, const char *end)
+Q_ALWAYS_INLINE const char *skipPlainText(const char *p, const char *end)
 {
 #if defined(__SSE2__)
     const __m128i quote = _mm_set1_epi8('"');
@@ -203,7 +203,15 @@ public:
         while (p != m_end && std::uint8_t(*p) <= ' ' && isJSONSpace(*p))
             ++p;
     }
+    // Blanks within one line: the line feed and carriage return that JSON also allows end it.
+    void skipBlanks()
+    {
+        while (p != m_end && (*p == ' ' || *p == '\t'))
+            ++p;
+    }
+    void skip(bool withinLine) { withinLine ? skipBlanks() : skipSpace(); }
     bool at(char c) const { return p != m_end && *p == c; }
+    const char *end() const { return m_end; }
     bool atEnd() const { return p == m_end; }
 
     // A member name: plain ASCII without escapes. p is on the opening quote.
@@ -518,6 +526,7 @@ Q_ALWAYS_INLINE qsizetype ScenarioEventPayload::nextQuote(qsizetype from) const
 void ScenarioEventPayload::clearMembers()
 {
     m_count = -1;
+    m_fromRun = 0;
     m_known.fill(0);
     if (m_indexUsed) {
         m_index.fill(0);
@@ -630,6 +639,30 @@ bool ScenarioEventPayload::scanPlain(QByteArrayView text, bool mapped)
     return true;
 }
 
+template<class Scanner>
+Q_ALWAYS_INLINE bool ScenarioEventPayload::scanMember(Scanner &scan, int index, bool withinLine)
+{
+    Slot &entry = m_slots[std::size_t(index)];
+    // A duplicate is refused, by the JSON reader.
+    if (!scan.name(entry.key) ||
+        !admitName(index, eventKeyOfQuoted(entry.key.data(), entry.key.size(), scan.end())))
+        return false;
+    scan.skip(withinLine);
+    if (!scan.at(':'))
+        return false;
+    ++scan.p;
+    scan.skip(withinLine);
+    const char *valueStart = scan.p;
+    if (!scan.value())
+        return false;
+    entry.value = QByteArrayView(valueStart, scan.p - valueStart);
+    entry.text = Slot::Text::other;
+    if (*valueStart == '"' && !scan.escaped)
+        entry.text = scan.ascii ? Slot::Text::plainASCII : Slot::Text::plain;
+    entry.decoded.reset();
+    return true;
+}
+
 bool ScenarioEventPayload::scanAny(QByteArrayView text)
 {
     FlatScanner scan(text.data(), text.data() + text.size());
@@ -645,23 +678,8 @@ bool ScenarioEventPayload::scanAny(QByteArrayView text)
         while (true) {
             if (!scan.at('"') || count == maximumFlatMembers)
                 return false;
-            Slot &entry = m_slots[std::size_t(count)];
-            // A duplicate is refused, by the JSON reader.
-            if (!scan.name(entry.key) || !admitName(count, eventKeyOf(entry.key.data(), entry.key.size())))
+            if (!scanMember(scan, count, false))
                 return false;
-            scan.skipSpace();
-            if (!scan.at(':'))
-                return false;
-            ++scan.p;
-            scan.skipSpace();
-            const char *valueStart = scan.p;
-            if (!scan.value())
-                return false;
-            entry.value = QByteArrayView(valueStart, scan.p - valueStart);
-            entry.text = Slot::Text::other;
-            if (*valueStart == '"' && !scan.escaped)
-                entry.text = scan.ascii ? Slot::Text::plainASCII : Slot::Text::plain;
-            entry.decoded.reset();
             ++count;
             scan.skipSpace();
             if (scan.at(',')) {
@@ -679,6 +697,151 @@ bool ScenarioEventPayload::scanAny(QByteArrayView text)
     if (!scan.atEnd())
         return false;
     m_count = count;
+    return true;
+}
+
+namespace {
+
+// Whether the bytes at p start with the run and a member ends there.
+Q_ALWAYS_INLINE bool startsWithRun(const char *p, const char *end, const QByteArray &run)
+{
+    const qsizetype size = run.size();
+    if (end - p <= size || p[1] != run[1])
+        return false;
+    const char after = p[size];
+    return (after == ',' || after == '}' || after == ' ' || after == '\t') &&
+           equalPayloadBytes(QByteArrayView(p, size), run);
+}
+
+} // namespace
+
+qsizetype ScenarioEventPayload::readLine(QByteArrayView text, const ConfirmedRun *run)
+{
+    m_text = {};
+    m_object = nullptr;
+    m_tree.reset();
+    clearMembers();
+    const char *const data = text.data();
+    const char *const end = data + text.size();
+    if (run && run->isEmpty())
+        run = nullptr;
+    const auto refused = [this] {
+        clearMembers();
+        return qsizetype(-1);
+    };
+    FlatScanner scan(data, end);
+    if (!scan.at('{'))
+        return refused();
+    ++scan.p;
+    scan.skipBlanks();
+    int count = 0;
+    if (scan.at('}')) {
+        ++scan.p;
+    } else {
+        while (true) {
+            if (!scan.at('"'))
+                return refused();
+            if (run && startsWithRun(scan.p, end, run->bytes)) {
+                if (count + qsizetype(run->members.size()) > maximumFlatMembers)
+                    return refused();
+                for (const ConfirmedRun::Member &known : run->members) {
+                    Slot &entry = m_slots[std::size_t(count)];
+                    entry.key = QByteArrayView(scan.p + known.keyAt, known.keySize);
+                    entry.value = QByteArrayView(scan.p + known.valueAt, known.valueSize);
+                    entry.text = known.plainASCII ? Slot::Text::plainASCII : Slot::Text::other;
+                    entry.decoded.reset();
+                    if (!admitName(count, known.key))
+                        return refused();
+                    m_fromRun |= 1u << unsigned(known.key);
+                    ++count;
+                }
+                scan.p += run->bytes.size();
+            } else {
+                if (count == maximumFlatMembers)
+                    return refused();
+                if (!scanMember(scan, count, true))
+                    return refused();
+                ++count;
+            }
+            scan.skipBlanks();
+            if (scan.at(',')) {
+                ++scan.p;
+                scan.skipBlanks();
+                continue;
+            }
+            if (!scan.at('}'))
+                return refused();
+            ++scan.p;
+            break;
+        }
+    }
+    scan.skipBlanks();
+    const char *payloadEnd = scan.p;
+    if (scan.at('\r'))
+        ++scan.p;
+    if (!scan.at('\n'))
+        return refused();
+    m_text = QByteArrayView(data, payloadEnd - data);
+    m_count = count;
+    return scan.p - data;
+}
+
+bool ScenarioEventPayload::confirmRun(std::initializer_list<EventKey> keys, ConfirmedRun &run) const
+{
+    if (!isFlat() || keys.size() == 0)
+        return false;
+    std::array<std::uint8_t, eventKeyCount> order{};
+    std::size_t found = 0;
+    for (const EventKey key : keys) {
+        const std::uint8_t index = m_known[std::size_t(key)];
+        if (index == 0)
+            return false;
+        order[found++] = std::uint8_t(index - 1u);
+    }
+    std::sort(order.begin(), order.begin() + found);
+    const char *const first = m_slots[order[0]].key.data() - 1;
+    const Slot &lastSlot = m_slots[order[found - 1]];
+    const char *const last = lastSlot.value.data() + lastSlot.value.size();
+    if (last - first > 0xFFFF)
+        return false;
+    for (std::size_t i = 0; i < found; ++i) {
+        const Slot &entry = m_slots[order[i]];
+        // Neighbours in the text: only a comma and blanks between one value and the next name.
+        if (i + 1 < found) {
+            if (order[i + 1] != order[i] + 1)
+                return false;
+            const char *between = entry.value.data() + entry.value.size();
+            const char *const next = m_slots[order[i + 1]].key.data() - 1;
+            int commas = 0;
+            for (; between != next; ++between) {
+                if (*between == ',')
+                    ++commas;
+                else if (*between != ' ' && *between != '\t')
+                    return false;
+            }
+            if (commas != 1)
+                return false;
+        }
+    }
+    // The same bytes as the run kept are the same run.
+    if (!run.isEmpty() && run.members.size() == found &&
+        equalPayloadBytes(QByteArrayView(first, last), run.bytes))
+        return true;
+    for (const char *at = first; at != last; ++at) {
+        if (std::uint8_t(*at) < 0x20 && *at != '\t')
+            return false;
+        if (std::uint8_t(*at) >= 0x7F)
+            return false;
+    }
+    run.bytes = QByteArray(first, last - first);
+    run.members.clear();
+    for (std::size_t i = 0; i < found; ++i) {
+        const Slot &entry = m_slots[order[i]];
+        const std::optional<EventKey> key = eventKeyOf(entry.key.data(), entry.key.size());
+        run.members.push_back({*key, entry.text == Slot::Text::plainASCII,
+                               std::uint16_t(entry.key.data() - first), std::uint16_t(entry.key.size()),
+                               std::uint16_t(entry.value.data() - first), std::uint16_t(entry.value.size())});
+    }
     return true;
 }
 
@@ -752,11 +915,42 @@ std::optional<qint64> plainInteger(QByteArrayView text)
 // its text. None for anything else, and where the double is whole (which the reader holds apart).
 std::optional<double> plainFraction(QByteArrayView text)
 {
-    if (!text.contains('.') || text.contains('e') || text.contains('E'))
-        return std::nullopt;
+    // Up to 15 digits in all and 22 after the point, the digits and the power of ten are both
+    // exact doubles, so their quotient is the correctly rounded value the full reading gives.
+    constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char *at = text.data();
+    const char *const end = at + text.size();
+    const bool negative = at != end && *at == '-';
+    at += negative ? 1 : 0;
+    std::uint64_t digits = 0;
+    int count = 0;
+    int afterPoint = -1;
+    for (; at != end; ++at) {
+        if (isJSONDigit(*at)) {
+            digits = digits * 10 + std::uint64_t(*at - '0');
+            ++count;
+            afterPoint += afterPoint >= 0 ? 1 : 0;
+        } else if (*at == '.' && afterPoint < 0) {
+            afterPoint = 0;
+        } else {
+            break;
+        }
+        if (count > 15)
+            break;
+    }
     double number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size() || std::trunc(number) == number)
+    if (at == end && afterPoint > 0 && afterPoint <= 22 && count - afterPoint > 0) {
+        number = double(digits) / powersOfTen[afterPoint];
+        number = negative ? -number : number;
+    } else {
+        if (!text.contains('.') || text.contains('e') || text.contains('E'))
+            return std::nullopt;
+        const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+        if (error != std::errc() || stop != text.data() + text.size())
+            return std::nullopt;
+    }
+    if (std::trunc(number) == number)
         return std::nullopt;
     return number;
 }
@@ -1009,6 +1203,50 @@ template<class Key> std::optional<QString> ScenarioEventPayload::trimmedText(Key
     const JSONValue *value = member(key);
     const QString *string = value ? value->asString() : nullptr;
     return string ? std::optional(string->trimmed()) : std::nullopt;
+}
+
+std::optional<ScenarioEventPayload::PlainNumber> ScenarioEventPayload::plainNumber(EventKey key) const
+{
+    if (m_object)
+        return std::nullopt;
+    const Slot *entry = slot(key);
+    if (!entry || entry->text != Slot::Text::other)
+        return std::nullopt;
+    // The same readings, in the same order, as the member's decoding.
+    if (const std::optional<qint64> integer = plainInteger(entry->value))
+        return PlainNumber{true, *integer, 0};
+    if (const std::optional<double> fraction = plainFraction(entry->value))
+        return PlainNumber{false, 0, *fraction};
+    return std::nullopt;
+}
+
+ScenarioEventPayload::Token ScenarioEventPayload::plainToken(EventKey key, qsizetype maximumBytes,
+                                                             QString &token) const
+{
+    if (m_object)
+        return Token::unknown;
+    const Slot *entry = slot(key);
+    if (!entry || entry->value.front() != '"')
+        return Token::none;
+    if (entry->text != Slot::Text::plainASCII)
+        return Token::unknown;
+    // Plain ASCII holds no control character, so a space is all there is to trim.
+    const char *begin = entry->value.data() + 1;
+    const char *end = entry->value.data() + entry->value.size() - 1;
+    while (begin != end && *begin == ' ')
+        ++begin;
+    while (end != begin && end[-1] == ' ')
+        --end;
+    if (begin == end || end - begin > maximumBytes)
+        return Token::none;
+    for (const char *at = begin; at != end; ++at) {
+        const char c = *at;
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+              c == '-'))
+            return Token::none;
+    }
+    token = QString::fromLatin1(QByteArrayView(begin, end - begin));
+    return Token::plain;
 }
 
 std::optional<QString> ScenarioEventPayload::trimmedString(QLatin1StringView key) const

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -159,6 +160,21 @@ public:
     bool stringEquals(const QString &key, QStringView text) const;
     bool stringEquals(QLatin1StringView key, QStringView text) const;
     bool stringEquals(EventKey key, QStringView text) const;
+    // A number member of a flat payload as it stands, read without a value made for it: a whole
+    // number the JSON reader holds as an integer, or a fraction. None where the quick reading
+    // cannot tell (absent, not a number, or any other form): member() then says.
+    struct PlainNumber
+    {
+        bool whole = false;
+        qint64 integer = 0;
+        double fraction = 0;
+    };
+    std::optional<PlainNumber> plainNumber(EventKey key) const;
+    // The member's text trimmed of white space when it is a string of plain ASCII letters,
+    // digits, '_' and '-' of at most maximumBytes; none when it is some other string of ASCII
+    // without escapes; unknown (the string decoded needs a look of its own) for anything else.
+    enum class Token { none, plain, unknown };
+    Token plainToken(EventKey key, qsizetype maximumBytes, QString &token) const;
     // The member's text trimmed of white space when it is a string; none otherwise.
     std::optional<QString> trimmedString(QLatin1StringView key) const;
     std::optional<QString> trimmedString(EventKey key) const;
@@ -169,6 +185,37 @@ public:
     // for a text the JSON reader refuses. mapped: the text holds the same bytes as the text
     // last given to mapQuotes, and is valid UTF-8 where that said utf8.
     bool scanFlat(QByteArrayView text, bool mapped = false);
+
+    // Members that stood side by side in an earlier reading, kept as their bytes (from the first
+    // name's opening quote to the end of the last value) with where each of them lies: a later
+    // text that holds the same bytes at a member's start holds the same members, read unscanned.
+    struct ConfirmedRun
+    {
+        struct Member
+        {
+            EventKey key;
+            bool plainASCII; // the value is a string of ASCII without escapes
+            std::uint16_t keyAt, keySize, valueAt, valueSize;
+        };
+        QByteArray bytes;
+        std::vector<Member> members;
+
+        bool isEmpty() const { return members.empty(); }
+    };
+
+    // Reads a data line's payload where it lies: text starts at the payload's first byte and runs
+    // on to the end of the bytes at hand. When the line is one flat payload of ASCII names with
+    // blanks only where JSON allows them, ended by a line feed (after at most one carriage return)
+    // inside text, gives the line feed's offset and the members, as scanFlat gives them for the
+    // payload without its line end (which must outlive the payload or its next reading). Else -1
+    // and no members, the verdict left to a reading of the whole line. Where run is given and a
+    // member starts with its bytes, its members are taken from it.
+    qsizetype readLine(QByteArrayView text, const ConfirmedRun *run = nullptr);
+    // Whether the member was taken from a confirmed run by the last reading.
+    bool isFromConfirmedRun(EventKey key) const { return (m_fromRun >> unsigned(key)) & 1u; }
+    // Keeps in run the members keys of this reading when they stand side by side, in any order,
+    // separated by a comma and blanks, all of them ASCII; false (run untouched) otherwise.
+    bool confirmRun(std::initializer_list<EventKey> keys, ConfirmedRun &run) const;
 
     // Maps the quotes of text ahead of a reading of the same bytes (wherever they then lie),
     // which then needs no pass of its own over them. ascii: the text is printable ASCII without a
@@ -191,6 +238,9 @@ private:
     // found from a map of its quotes. False leaves the verdict to the full scan.
     bool scanPlain(QByteArrayView text, bool mapped);
     bool scanAny(QByteArrayView text);
+    // One member at the scanner's opening quote, into slot index; withinLine: blanks only
+    // between its parts, no line ends.
+    template<class Scanner> bool scanMember(Scanner &scan, int index, bool withinLine);
     void clearMembers();
     // Enters the name of slot index, known or not; false for a name already there (or one
     // holding DEL).
@@ -221,6 +271,8 @@ private:
     std::vector<std::uint64_t> m_high;
     MappedText m_mapped = MappedText::other;
     int m_count = -1;
+    std::uint32_t m_fromRun = 0; // one bit an EventKey
+    static_assert(eventKeyCount <= 32);
 };
 
 } // namespace tavlin

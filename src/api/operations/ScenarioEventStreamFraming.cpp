@@ -65,6 +65,7 @@ LineOutcome ScenarioEventStreamParser::consumeLine()
 
 void ScenarioEventStreamParser::copyDataInPlace()
 {
+    dataRead = false;
     if (!hasDataInPlace)
         return;
     data.emplace(std::move(spareData));
@@ -74,18 +75,30 @@ void ScenarioEventStreamParser::copyDataInPlace()
     hasDataInPlace = false;
 }
 
-LineOutcome ScenarioEventStreamParser::consumeLine(QByteArrayView text, bool inPlace)
+qsizetype ScenarioEventStreamParser::readDataLine(const char *start, const char *end)
+{
+    if (data || hasDataInPlace || end - start < 6 || std::memcmp(start, "data:", 5) != 0)
+        return -1;
+    const char *value = start[5] == ' ' ? start + 6 : start + 5;
+    const qsizetype feed = payload.readLine(QByteArrayView(value, end - value),
+                                            expectedIdentity ? &confirmedIdentityRun : nullptr);
+    return feed < 0 ? -1 : value - start + feed;
+}
+
+LineOutcome ScenarioEventStreamParser::consumeLine(QByteArrayView text, bool inPlace, bool read)
 {
     if (text.endsWith('\r'))
         text.chop(1);
     // Strict UTF-8 over the whole line; a byte-order mark inside the stream is data like any
     // other character. A data line's pass over its bytes also maps them for the payload's
-    // reading, which then needs no pass of its own.
+    // reading, which then needs no pass of its own; a line read in place was checked as it was
+    // read.
     using Mapped = ScenarioEventPayload::MappedText;
-    const Mapped mapped = text.size() >= 5 && std::memcmp(text.data(), "data:", 5) == 0
+    const Mapped mapped = !read && text.size() >= 5 && std::memcmp(text.data(), "data:", 5) == 0
                               ? payload.mapQuotes(fieldValue(text, 4))
                               : Mapped::other;
-    if (mapped != Mapped::ascii && !isASCII(text) && !text.isValidUtf8())
+    const bool ascii = !read && (mapped == Mapped::ascii || isASCII(text));
+    if (!read && !ascii && !text.isValidUtf8())
         return std::unexpected(ScenarioEventStreamError::malformedUTF8);
 
     if (text.isEmpty()) {
@@ -105,8 +118,10 @@ LineOutcome ScenarioEventStreamParser::consumeLine(QByteArrayView text, bool inP
         eventBytes += qint64(value.size()) + (data || hasDataInPlace ? 1 : 0);
         if (eventBytes > limits.maximumEventBytes)
             return std::unexpected(ScenarioEventStreamError::eventTooLarge);
-        // The map holds for the event's only data line, wherever its bytes are copied.
-        dataMapped = mapped != Mapped::other && !data && !hasDataInPlace;
+        // The map holds for the event's only data line, wherever its bytes are copied; the
+        // reading only while they lie in place.
+        dataMapped = !read && mapped != Mapped::other && !data && !hasDataInPlace;
+        dataRead = read && inPlace && !data && !hasDataInPlace;
         if (inPlace && !data && !hasDataInPlace) {
             dataInPlace = value;
             hasDataInPlace = true;
@@ -128,7 +143,7 @@ LineOutcome ScenarioEventStreamParser::consumeLine(QByteArrayView text, bool inP
         eventName.emplace(std::move(spareEventName));
         eventName->resize(0);
         // Names are short and almost always ASCII, which converts without decoding.
-        if (isASCII(value))
+        if (ascii)
             eventName->append(QLatin1StringView(value.data(), value.size()));
         else
             eventName->append(QString::fromUtf8(value));
@@ -150,13 +165,20 @@ ScenarioEventStreamParser::consumeBytes(QByteArrayView bytes,
         ScenarioEventStreamParser &parser;
         ~CopiedAtEnd() { parser.copyDataInPlace(); }
     } copiedAtEnd{*this};
+    // The run of identity members holds only for the identity it was confirmed against.
+    if (!confirmedIdentityRun.isEmpty() && confirmedRunIdentity != expectedIdentity)
+        confirmedIdentityRun = {};
     qsizetype position = 0;
     while (position < bytes.size()) {
         if (sawTerminal)
             return std::unexpected(ScenarioEventStreamError::eventAfterTerminal);
         const char *start = bytes.data() + position;
         const qsizetype remaining = bytes.size() - position;
-        const void *feed = std::memchr(start, '\n', size_t(remaining));
+        // A data line that lies whole in these bytes is read where it lies, in the pass that
+        // finds its line feed; any other line is found first and read after.
+        const qsizetype readLength = line.isEmpty() ? readDataLine(start, start + remaining) : -1;
+        const bool read = readLength >= 0;
+        const void *feed = read ? start + readLength : std::memchr(start, '\n', size_t(remaining));
         const qsizetype runLength = feed ? static_cast<const char *>(feed) - start : remaining;
 
         const qint64 roomInTotal = std::max<qint64>(0, limits.maximumTotalBytes - totalBytes);
@@ -178,7 +200,7 @@ ScenarioEventStreamParser::consumeBytes(QByteArrayView bytes,
         // Made in place: an outcome made empty first and then assigned costs more than the line.
         LineOutcome outcome = [&] {
             if (line.isEmpty())
-                return consumeLine(QByteArrayView(start, runLength), true);
+                return consumeLine(QByteArrayView(start, runLength), true, read);
             line.append(start, runLength);
             return consumeLine();
         }();

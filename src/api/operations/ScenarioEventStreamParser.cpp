@@ -103,6 +103,24 @@ template<class Key> const QString *stringMember(const ScenarioEventPayload &payl
     return value ? value->asString() : nullptr;
 }
 
+// A number member as eventJSONInteger and eventJSONDouble read its value, read from its text
+// where that is plain.
+std::optional<qint64> integerMember(const ScenarioEventPayload &payload, EventKey key)
+{
+    if (const std::optional<ScenarioEventPayload::PlainNumber> number = payload.plainNumber(key))
+        return number->whole ? std::optional(number->integer) : std::nullopt;
+    return eventJSONInteger(payload.member(key));
+}
+
+std::optional<double> doubleMember(const ScenarioEventPayload &payload, EventKey key)
+{
+    if (const std::optional<ScenarioEventPayload::PlainNumber> number = payload.plainNumber(key)) {
+        const double value = number->whole ? double(number->integer) : number->fraction;
+        return std::isfinite(value) ? std::optional(value) : std::nullopt;
+    }
+    return eventJSONDouble(payload.member(key));
+}
+
 std::optional<QUuid> uuidMember(const JSONValue &value)
 {
     const QString *text = value.asString();
@@ -130,7 +148,7 @@ QList<Code> codesOf(const ScenarioEventPayload &payload, const char *key, Read r
 
 std::optional<double> nonNegativeSeconds(const ScenarioEventPayload &payload, EventKey key)
 {
-    const std::optional<double> seconds = eventJSONDouble(member(payload, key));
+    const std::optional<double> seconds = doubleMember(payload, key);
     if (seconds && *seconds >= 0)
         return seconds;
     return std::nullopt;
@@ -187,23 +205,33 @@ Decoded decodePoolWarning(const ScenarioEventPayload &payload)
 
 Decoded decodeBeat(const ScenarioEventPayload &payload)
 {
-    const JSONValue *positionValue = payload.member(EventKey::position);
-    if (!positionValue || positionValue->isNull())
+    const std::optional<JSONValue::Kind> positionKind = payload.kindOf(EventKey::position);
+    if (!positionKind || *positionKind == JSONValue::Kind::null)
         return std::nullopt;
-    const std::optional<qint64> position = eventJSONInteger(positionValue);
+    const std::optional<qint64> position = integerMember(payload, EventKey::position);
     if (!position)
         return malformed();
     if (*position < 0 || *position > maximumBeatPosition)
         return malformed();
     Event::Beat beat;
     beat.position = int(*position);
-    const std::optional<double> start = eventJSONDouble(payload.member(EventKey::startTime));
-    const std::optional<double> end = eventJSONDouble(payload.member(EventKey::endTime));
+    const std::optional<double> start = doubleMember(payload, EventKey::startTime);
+    const std::optional<double> end = doubleMember(payload, EventKey::endTime);
     if (start && end && *start >= 0 && *end > *start) {
         beat.startTime = start;
         beat.endTime = end;
     }
     const auto token = [&](EventKey key) -> std::optional<QString> {
+        // Most tokens are plain ASCII, told apart from their bytes.
+        QString plain;
+        switch (payload.plainToken(key, maximumBeatTokenBytes, plain)) {
+        case ScenarioEventPayload::Token::plain:
+            return plain;
+        case ScenarioEventPayload::Token::none:
+            return std::nullopt;
+        case ScenarioEventPayload::Token::unknown:
+            break;
+        }
         const QString *text = stringMember(payload, key);
         return text ? cleanedBeatToken(*text) : std::nullopt;
     };
@@ -217,7 +245,7 @@ Decoded decodeDone(const ScenarioEventPayload &payload)
     const JSONValue *storyID = payload.member(EventKey::storyID);
     if (!storyID || !uuidMember(*storyID))
         return malformed();
-    const std::optional<qint64> beatsCount = eventJSONInteger(payload.member(EventKey::beatsCount));
+    const std::optional<qint64> beatsCount = integerMember(payload, EventKey::beatsCount);
     if (!beatsCount || *beatsCount < 0 || *beatsCount > maximumBeatsCount)
         return malformed();
     return Event{Event::Done{*storyID->asString(), *beatsCount}};
@@ -381,6 +409,7 @@ void ScenarioEventStreamParser::resetEvent()
     dataInPlace = {};
     hasDataInPlace = false;
     dataMapped = false;
+    dataRead = false;
     if (data) {
         spareData = std::move(*data);
         data.reset();
@@ -407,6 +436,9 @@ ScenarioEventStreamParser::validateIdentity(const ScenarioEventPayload &payload,
     };
     static_assert(std::size(uuids) == std::tuple_size_v<decltype(confirmedIdentityTexts)>);
     constexpr EventKey revisionKey = EventKey::projectTranscriptRevision;
+    // Members read from the run of identity members confirmed against this identity (a run is
+    // given to a reading only while it holds).
+    const auto fromRun = [&](EventKey key) { return payload.isFromConfirmedRun(key); };
     // Whether the member is to be checked: absent passes, null only on a terminal event.
     const auto present = [&](const std::optional<ScenarioEventPayload::Raw> &raw)
         -> std::expected<bool, ScenarioEventStreamError> {
@@ -425,7 +457,7 @@ ScenarioEventStreamParser::validateIdentity(const ScenarioEventPayload &payload,
     for (std::size_t i = 0; i < std::size(uuids); ++i) {
         const auto &[key, uuid] = uuids[i];
         auto &[confirmedText, confirmedUUID] = confirmedIdentityTexts[i];
-        if (confirmed(key, confirmedText) && confirmedUUID == *uuid)
+        if (fromRun(key) || (confirmed(key, confirmedText) && confirmedUUID == *uuid))
             continue;
         const std::optional<ScenarioEventPayload::Raw> raw = payload.raw(key);
         const auto checked = present(raw);
@@ -442,15 +474,15 @@ ScenarioEventStreamParser::validateIdentity(const ScenarioEventPayload &payload,
         confirmedUUID = *uuid;
     }
     auto &[confirmedRevisionText, confirmedRevision] = confirmedRevisionTexts;
-    if (confirmed(revisionKey, confirmedRevisionText) &&
-        confirmedRevision == expected.projectTranscriptRevision)
+    if (fromRun(revisionKey) || (confirmed(revisionKey, confirmedRevisionText) &&
+                                 confirmedRevision == expected.projectTranscriptRevision))
         return {};
     const std::optional<ScenarioEventPayload::Raw> revisionRaw = payload.raw(revisionKey);
     const auto revision = present(revisionRaw);
     if (!revision)
         return std::unexpected(revision.error());
     if (*revision) {
-        const std::optional<qint64> received = eventJSONInteger(payload.member(revisionKey));
+        const std::optional<qint64> received = integerMember(payload, revisionKey);
         if (!received)
             return malformed();
         if (*received != expected.projectTranscriptRevision)
@@ -459,6 +491,28 @@ ScenarioEventStreamParser::validateIdentity(const ScenarioEventPayload &payload,
         confirmedRevision = *received;
     }
     return {};
+}
+
+void ScenarioEventStreamParser::confirmIdentityRun()
+{
+    static constexpr auto keys = {
+        EventKey::projectID,
+        EventKey::fileID,
+        EventKey::syncRunID,
+        EventKey::projectTranscriptID,
+        EventKey::audioSelectsVersionID,
+        EventKey::projectTranscriptRevision,
+    };
+    if (!expectedIdentity || !payload.isFlat() || payload.isFromConfirmedRun(EventKey::projectID))
+        return;
+    // Only members that were checked: a null one passes on a terminal event without a check.
+    for (const EventKey key : keys) {
+        const std::optional<JSONValue::Kind> kind = payload.kindOf(key);
+        if (!kind || *kind == JSONValue::Kind::null)
+            return;
+    }
+    if (payload.confirmRun(keys, confirmedIdentityRun))
+        confirmedRunIdentity = expectedIdentity;
 }
 
 std::expected<std::optional<ScenarioGenerationEvent>, ScenarioEventStreamError>
@@ -473,7 +527,8 @@ ScenarioEventStreamParser::decodeEvent()
     if (!data && !hasDataInPlace)
         return malformed();
 
-    if (!payload.read(hasDataInPlace ? dataInPlace : QByteArrayView(*data), dataMapped))
+    if (!(dataRead && hasDataInPlace) &&
+        !payload.read(hasDataInPlace ? dataInPlace : QByteArrayView(*data), dataMapped))
         return malformed();
 
     constexpr EventKey typeKey = EventKey::type;
@@ -494,6 +549,7 @@ ScenarioEventStreamParser::decodeEvent()
     const EventType kind = eventTypeOf(type);
     if (const auto identity = validateIdentity(payload, kind == EventType::done); !identity)
         return std::unexpected(identity.error());
+    confirmIdentityRun();
 
     switch (kind) {
     case EventType::heartbeat:
@@ -542,7 +598,7 @@ ScenarioEventStreamParser::decodeEvent()
     case EventType::progress: {
         const QString *stage = stringMember(payload, EventKey::stage);
         if (stage && *stage == u"range_select") {
-            const std::optional<qint64> attempt = eventJSONInteger(payload.member(EventKey::attempt));
+            const std::optional<qint64> attempt = integerMember(payload, EventKey::attempt);
             Event::RangeSelection selection;
             if (attempt && *attempt >= 1 && *attempt <= 99)
                 selection.attempt = int(*attempt);

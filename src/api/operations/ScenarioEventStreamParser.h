@@ -43,6 +43,7 @@ struct ScenarioEventStreamParser
     QByteArrayView dataInPlace;
     bool hasDataInPlace = false;
     bool dataMapped = false; // the payload holds the map of the pending data (one line)
+    bool dataRead = false;   // the payload holds the reading of the pending data in place
     // The storage of the last event's data and name, kept for the next event: a stream holds
     // no more than its largest event, and most events need no allocation of their own.
     QByteArray spareData;
@@ -57,6 +58,11 @@ struct ScenarioEventStreamParser
     // project, file, sync run, transcript, selects: the same bytes need no second reading.
     mutable std::array<std::pair<QByteArray, QUuid>, 5> confirmedIdentityTexts;
     mutable std::pair<QByteArray, qint64> confirmedRevisionTexts; // and of the transcript revision
+    // The identity members as they stood side by side in an event that passed their check,
+    // against the expected identity they were checked with: an event that holds the same bytes
+    // holds the same identity.
+    ScenarioEventPayload::ConfirmedRun confirmedIdentityRun;
+    std::optional<ScenarioEventStreamIdentity> confirmedRunIdentity;
 
     // Decodes the pending event and clears it, whatever the outcome. Fails only with
     // malformedEvent or identityMismatch, either of which ends the stream; none is an event
@@ -71,15 +77,23 @@ struct ScenarioEventStreamParser
     std::expected<void, ScenarioEventStreamError> validateIdentity(const ScenarioEventPayload &payload,
                                                                    bool isTerminal) const;
 
+    // Keeps the identity members of the payload just checked as the stream's confirmed run,
+    // when they stand side by side.
+    void confirmIdentityRun();
+
     // Line framing: interprets the completed line (a trailing carriage return dropped) as a
     // blank line, a comment (one heartbeat) or a field, and empties it.
     std::expected<std::optional<ScenarioGenerationEvent>, ScenarioEventStreamError> consumeLine();
     // The same for a completed line given by its bytes (without its line feed); inPlace: the
-    // bytes stay valid until consumeBytes returns.
+    // bytes stay valid until consumeBytes returns; read: a data line readDataLine has read.
     std::expected<std::optional<ScenarioGenerationEvent>, ScenarioEventStreamError>
-    consumeLine(QByteArrayView text, bool inPlace = false);
+    consumeLine(QByteArrayView text, bool inPlace = false, bool read = false);
     // Copies a data line still in place into data.
     void copyDataInPlace();
+    // A data line that lies whole from start to end and holds a flat payload, read where it lies
+    // in one pass that also finds its line feed: the line's length without its line feed, or -1
+    // when it is to be read the long way.
+    qsizetype readDataLine(const char *start, const char *end);
 
     // Takes the next bytes of the body under the three limits, handing each completed event to
     // deliver in order. Any byte after the terminal event is eventAfterTerminal.

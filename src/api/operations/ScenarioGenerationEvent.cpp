@@ -10,7 +10,6 @@ namespace tavlin {
 namespace {
 
 constexpr qsizetype maximumThinkingCharacters = 240;
-constexpr qsizetype maximumBeatTokenBytes = 120;
 
 } // namespace
 

@@ -149,8 +149,9 @@ struct ScenarioEventStreamIdentity
 // nothing is left or a control character remains; past 240 characters, the first 239 and "…".
 std::optional<QString> normalizedThinkingText(const QString &text);
 
-// A beat label: trimmed; none when empty, over 120 UTF-8 bytes, or holding anything but
-// letters, marks, digits, "_" and "-".
+// A beat label: trimmed; none when empty, over maximumBeatTokenBytes UTF-8 bytes, or holding
+// anything but letters, marks, digits, "_" and "-".
+inline constexpr qsizetype maximumBeatTokenBytes = 120;
 std::optional<QString> cleanedBeatToken(const std::optional<QString> &text);
 
 } // namespace tavlin

@@ -33,8 +33,12 @@ QString mismatch(const QByteArray &text)
         return u"mapped as ASCII, but not UTF-8"_s;
     if (text.isValidUtf8() && mapped.scanFlat(text, true) != flat)
         return u"read mapped, the verdict differs"_s;
-    if (!flat)
+    if (!flat) {
+        ScenarioEventPayload line;
+        if (line.readLine(text + "\n") == text.size())
+            return u"read as a line, but not flat"_s;
         return {};
+    }
     if (!tree)
         return u"read as flat, but the JSON reader refuses it"_s;
     for (const auto &[key, value] : *tree) {
@@ -82,6 +86,23 @@ QString mismatch(const QByteArray &text)
     }
     if (payload.member(u"absent"_s) || payload.kindOf(u"absent"_s) || payload.uuidOf(u"absent"_s))
         return u"an absent member is found"_s;
+    // Read as a data line where it lies, up to its line feed and not past it, the same members.
+    ScenarioEventPayload line;
+    const QByteArray lineText = text + "\ndata: {\"type\":\"x\"}\n";
+    if (const qsizetype feed = line.readLine(lineText); feed >= 0) {
+        if (feed != lineText.indexOf('\n'))
+            return u"the line read ends at %1"_s.arg(feed);
+        if (line.memberCount() != qsizetype(tree->size()))
+            return u"%1 members read from the line"_s.arg(line.memberCount());
+        for (const auto &[key, value] : *tree) {
+            const QString *string = value.asString();
+            if (!line.member(key) || !(*line.member(key) == value) || line.kindOf(key) != value.kind() ||
+                line.uuidOf(key) != (string ? coding::uuidFromText(*string) : std::nullopt))
+                return u"member %1 read from the line differs"_s.arg(key);
+        }
+        if (!(JSONValue(line.object()) == *parsed))
+            return u"the whole object read from the line differs"_s;
+    }
     if (!(JSONValue(payload.object()) == *parsed))
         return u"the whole object differs"_s;
     return {};
@@ -107,6 +128,12 @@ private Q_SLOTS:
         QTest::newRow("numbers")
             << QByteArray(R"({"a":0,"b":-0,"c":12.5e-3,"d":1E+99,"e":-7.25,"f":9223372036854775807,)"
                           R"("g":9223372036854775808,"h":0.1e-99})")
+            << true;
+        QTest::newRow("fractions either side of the quick reading")
+            << QByteArray(
+                   R"({"a":0.1,"b":12345678901234.5,"c":123456789012345.6,"d":-0.000001,)"
+                   R"("e":0.30000000000000004,"f":9007199254740.993,"g":1.0000000000000000000001,)"
+                   R"("h":0.0000000000000000000001,"i":-0.0,"j":2.50,"k":1.5e1,"l":0.1e-99,"m":1.2,"n":4.35})")
             << true;
         QTest::newRow("integers at the edge of the quick reading")
             << QByteArray(R"({"a":999999999999999999,"b":-999999999999999999,"c":1000000000000000000,)"
@@ -218,6 +245,7 @@ private Q_SLOTS:
         QRandomGenerator random(20261219);
         const QByteArray alphabet = "{}[]\":,\\u0123456789abcdefABCDEF.-+eE tnrfl\x80\xC2\xED\xF4\x01";
         int flat = 0;
+        int lines = 0;
         for (int round = 0; round < 30000; ++round) {
             QByteArray text = seeds[round % seeds.size()];
             for (int edits = 1 + int(random.bounded(3)); edits > 0; --edits) {
@@ -239,9 +267,11 @@ private Q_SLOTS:
                 QFAIL(qPrintable(problem + u": "_s + QString::fromLatin1(text.toPercentEncoding(" {}\":,"))));
             ScenarioEventPayload payload;
             flat += payload.scanFlat(text) ? 1 : 0;
+            lines += payload.readLine(text + "\n") >= 0 ? 1 : 0;
         }
         // The damage must leave enough payloads flat for the comparison to mean something.
         QVERIFY2(flat > 3000, qPrintable(QString::number(flat)));
+        QVERIFY2(lines > 3000, qPrintable(QString::number(lines)));
     }
 };
 

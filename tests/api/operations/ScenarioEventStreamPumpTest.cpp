@@ -10,6 +10,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <QUuid>
 
 #include <memory>
 
@@ -42,10 +43,12 @@ QString outcome(const QList<ScenarioGenerationEvent> &events, std::optional<Erro
 }
 
 // Feeds body in blocks of blockSize bytes (0: whole) and ends it.
-QString frame(const QByteArray &body, qsizetype blockSize, ScenarioEventStreamLimits limits)
+QString frame(const QByteArray &body, qsizetype blockSize, ScenarioEventStreamLimits limits,
+              std::optional<ScenarioEventStreamIdentity> identity = std::nullopt)
 {
     ScenarioEventStreamParser parser;
     parser.limits = limits;
+    parser.expectedIdentity = identity;
     QList<ScenarioGenerationEvent> events;
     const auto deliver = [&](ScenarioGenerationEvent event) { events.append(std::move(event)); };
     const qsizetype step = blockSize > 0 ? blockSize : std::max<qsizetype>(1, body.size());
@@ -74,6 +77,33 @@ HTTPRequest streamRequest(const StreamServer &server, const QString &path = u"/s
     request.url = server.url(path);
     request.timeout = std::chrono::seconds(10);
     return request;
+}
+
+const ScenarioEventStreamIdentity streamIdentity{QUuid(u"6f1c33c8-46b5-4c16-9f0a-53c1b43b5d22"_s),
+                                                 QUuid(u"0b0d7f62-2b0e-4f52-9d41-6a5d8a7c1e11"_s),
+                                                 QUuid(u"11111111-2222-4333-8444-555555555555"_s),
+                                                 QUuid(u"aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee"_s),
+                                                 7,
+                                                 QUuid(u"99999999-8888-4777-8666-555555555555"_s)};
+const QByteArray otherUUID = "c0ffee00-1234-4abc-9def-0123456789ab";
+
+// The identity members side by side as the service writes them; separator between members.
+QByteArray identityRun(const QByteArray &separator = ",", bool revisionLast = false,
+                       const QByteArray &fileID = "0b0d7f62-2b0e-4f52-9d41-6a5d8a7c1e11")
+{
+    const QByteArray revision = R"("project_transcript_revision":7)";
+    QByteArrayList members = {R"("project_id":"6f1c33c8-46b5-4c16-9f0a-53c1b43b5d22")",
+                              fileID == "null" ? R"("file_id":null)" : "\"file_id\":\"" + fileID + "\"",
+                              R"("sync_run_id":"11111111-2222-4333-8444-555555555555")",
+                              R"("project_transcript_id":"aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee")",
+                              R"("audio_selects_version_id":"99999999-8888-4777-8666-555555555555")"};
+    members.insert(revisionLast ? members.size() : 4, revision);
+    return members.join(separator);
+}
+
+QByteArray heartbeatWith(const QByteArray &members)
+{
+    return R"(data: {"type":"heartbeat",)" + members + "}\n\n";
 }
 
 const QByteArray streamHead =
@@ -182,6 +212,77 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         for (const qsizetype blockSize : {qsizetype(0), qsizetype(1), qsizetype(7)})
             QCOMPARE(frame(body, blockSize, limits), expected);
+    }
+
+    // An event holding the identity members a checked event held, byte for byte, passes
+    // unchecked; any other bytes are checked, however near they come to those.
+    void checksTheIdentityOfEveryEvent_data()
+    {
+        QTest::addColumn<QByteArray>("first");
+        QTest::addColumn<QByteArray>("second");
+        QTest::addColumn<QString>("expected");
+        const QByteArray run = identityRun();
+        const QByteArray revisionLast = identityRun(",", true);
+        const QString passes = u"heartbeat,heartbeat,heartbeat,done"_s;
+        const QString mismatch = u"heartbeat!identityMismatch"_s;
+        const QString malformed = u"heartbeat!malformedEvent"_s;
+        const auto splitBy = [&](const QByteArray &fileID) {
+            return identityRun(",", false, fileID).replace(",\"file_id\"", ",\"name\":\"x\",\"file_id\"");
+        };
+
+        QTest::newRow("the same members") << run << run << passes;
+        QTest::newRow("another file") << run << identityRun(",", false, otherUUID) << mismatch;
+        QTest::newRow("the file in capitals")
+            << run << identityRun(",", false, "0B0D7F62-2B0E-4F52-9D41-6A5D8A7C1E11") << passes;
+        QTest::newRow("a null file on a heartbeat") << run << identityRun(",", false, "null") << malformed;
+        QTest::newRow("the revision runs on") << revisionLast << revisionLast + "1" << mismatch;
+        QTest::newRow("the revision as a fraction") << revisionLast << revisionLast + ".0" << passes;
+        QTest::newRow("a member again after them")
+            << run << run + R"(,"file_id":"0b0d7f62-2b0e-4f52-9d41-6a5d8a7c1e11")" << malformed;
+        QTest::newRow("a member again before them")
+            << run << R"("sync_run_id":"11111111-2222-4333-8444-555555555555",)" + run << malformed;
+        QTest::newRow("split by another member")
+            << run << splitBy("0b0d7f62-2b0e-4f52-9d41-6a5d8a7c1e11") << passes;
+        QTest::newRow("split by another member, another file") << run << splitBy(otherUUID) << mismatch;
+        QTest::newRow("in another order") << run << revisionLast << passes;
+        QTest::newRow("spaced") << identityRun(", ") << identityRun(", ") << passes;
+        QTest::newRow("spaced, another file")
+            << identityRun(", ") << identityRun(", ", false, otherUUID) << mismatch;
+        QTest::newRow("only the first of them") << run << run.first(run.indexOf(',')) << passes;
+        QTest::newRow("first confirmed split, then side by side")
+            << splitBy("0b0d7f62-2b0e-4f52-9d41-6a5d8a7c1e11") << run << passes;
+    }
+
+    void checksTheIdentityOfEveryEvent()
+    {
+        QFETCH(QByteArray, first);
+        QFETCH(QByteArray, second);
+        QFETCH(QString, expected);
+        const QByteArray body =
+            heartbeatWith(first) + heartbeatWith(second) + heartbeatWith(second) + doneEvent;
+        for (const qsizetype blockSize : {qsizetype(0), qsizetype(1), qsizetype(7), qsizetype(200)})
+            QVERIFY2(frame(body, blockSize, {}, streamIdentity) == expected,
+                     qPrintable(u"blocks of %1 bytes: "_s.arg(blockSize) +
+                                frame(body, blockSize, {}, streamIdentity)));
+    }
+
+    // The members confirmed hold for the identity they were checked against, not for another
+    // one the stream is then held to.
+    void identityConfirmedOnceHoldsForThatIdentityAlone()
+    {
+        ScenarioEventStreamParser parser;
+        parser.expectedIdentity = streamIdentity;
+        int delivered = 0;
+        const auto deliver = [&](ScenarioGenerationEvent) { ++delivered; };
+        const QByteArray event = heartbeatWith(identityRun());
+        QVERIFY(parser.consumeBytes(event + event, deliver));
+        QCOMPARE(delivered, 2);
+        ScenarioEventStreamIdentity other = streamIdentity;
+        other.projectTranscriptRevision = 8;
+        parser.expectedIdentity = other;
+        const auto refused = parser.consumeBytes(event, deliver);
+        QCOMPARE(refused, std::unexpected(Error::identityMismatch));
+        QCOMPARE(delivered, 2);
     }
 
     // Every event whole and in order however the body is cut, each block its own array that is
