@@ -4,6 +4,7 @@
 #   COMPANION          the built companion executable
 #   PLUGIN             the built editor-extension plug-in
 #   CONNECTOR_VERSION  the connectors' version (three numbers), the extension's adapter version
+#   STRIP              optional: the strip program, run over the copied companion and plug-in
 #
 # The folder holds:
 #   "Tavlin Final Cut Connector.app"  the companion program folder: Info.plist, the executable in
@@ -53,6 +54,14 @@ file(WRITE "${bundle}/Info.plist"
   "</plist>\n")
 file(COPY_FILE "${COMPANION}" "${bundle}/${companion_executable}")
 file(COPY_FILE "${PLUGIN}" "${bundle}/${companion_plugin}")
+if(STRIP)
+  foreach(stripped "${companion_executable}" "${companion_plugin}")
+    execute_process(COMMAND "${STRIP}" --strip-unneeded "${bundle}/${stripped}" RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "Could not strip ${stripped}")
+    endif()
+  endforeach()
+endif()
 file(CHMOD "${bundle}/${companion_executable}" PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 file(CHMOD "${bundle}/${companion_plugin}" "${bundle}/Info.plist" PERMISSIONS
