@@ -5,6 +5,8 @@
 #   PLUGIN             the built editor-extension plug-in
 #   CONNECTOR_VERSION  the connectors' version (three numbers), the extension's adapter version
 #   STRIP              optional: the strip program, run over the copied companion and plug-in
+#   PREMIERE_PACKAGE   optional: a Premiere package written before, taken as it is (an archive
+#                      written again differs in the times it records)
 #
 # The folder holds:
 #   "Tavlin Final Cut Connector.app"  the companion program folder: Info.plist, the executable in
@@ -80,19 +82,23 @@ file(WRITE "${bundle}/tavlin-digests.json" "{\"files\":{${files_json}}}\n")
 file(SHA256 "${bundle}/tavlin-digests.json" manifest_digest)
 
 # The Premiere package: what the editor's package installer is handed.
-set(premiere_source "${partial}/.premiere")
-file(MAKE_DIRECTORY "${premiere_source}")
-file(WRITE "${premiere_source}/manifest.json"
-  "{\"host\":\"premiere\",\"version\":\"${CONNECTOR_VERSION}\"}\n")
-execute_process(
-  COMMAND "${CMAKE_COMMAND}" -E tar cf "${partial}/Tavlin-Premiere.ccx" --format=zip
-    "--mtime=2000-01-01 00:00:00 UTC" manifest.json
-  WORKING_DIRECTORY "${premiere_source}"
-  RESULT_VARIABLE zipped)
-if(NOT zipped EQUAL 0)
-  message(FATAL_ERROR "Could not write Tavlin-Premiere.ccx")
+if(PREMIERE_PACKAGE)
+  file(COPY_FILE "${PREMIERE_PACKAGE}" "${partial}/Tavlin-Premiere.ccx")
+else()
+  set(premiere_source "${partial}/.premiere")
+  file(MAKE_DIRECTORY "${premiere_source}")
+  file(WRITE "${premiere_source}/manifest.json"
+    "{\"host\":\"premiere\",\"version\":\"${CONNECTOR_VERSION}\"}\n")
+  execute_process(
+    COMMAND "${CMAKE_COMMAND}" -E tar cf "${partial}/Tavlin-Premiere.ccx" --format=zip
+      "--mtime=2000-01-01 00:00:00 UTC" manifest.json
+    WORKING_DIRECTORY "${premiere_source}"
+    RESULT_VARIABLE zipped)
+  if(NOT zipped EQUAL 0)
+    message(FATAL_ERROR "Could not write Tavlin-Premiere.ccx")
+  endif()
+  file(REMOVE_RECURSE "${premiere_source}")
 endif()
-file(REMOVE_RECURSE "${premiere_source}")
 
 # The Resolve plug-in folder; the installer adds the SDK's node from the editor's own installation.
 file(MAKE_DIRECTORY "${partial}/ResolveWorkflow")

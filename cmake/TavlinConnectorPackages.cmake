@@ -34,4 +34,5 @@ tavlin_install_resource_script("${_tavlin_packages_script}" COMPONENT connectors
   ARGUMENTS
     "-DCOMPANION=$<TARGET_FILE:Tavlin_Final_Cut_Connector>"
     "-DPLUGIN=$<TARGET_FILE:TavlinFinalCutConnector>"
-    "-DCONNECTOR_VERSION=${TAVLIN_CONNECTOR_VERSION}")
+    "-DCONNECTOR_VERSION=${TAVLIN_CONNECTOR_VERSION}"
+    "-DPREMIERE_PACKAGE=${TAVLIN_RESOURCE_DIR}/Connectors/Tavlin-Premiere.ccx")

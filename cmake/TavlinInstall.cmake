@@ -4,6 +4,13 @@
 # <prefix>/bin/../share/tavlin. No target needs a library of ours at run time, so none carries a
 # run path, and `cmake --install` copies executables as built (or strips them with --strip).
 
+# An install is a release: its programs carry no debug information, as with --strip. The build
+# tree keeps it for the local run and the tests.
+option(TAVLIN_INSTALL_STRIP "cmake --install strips the installed programs even without --strip" ON)
+if(TAVLIN_INSTALL_STRIP)
+  install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)" ALL_COMPONENTS)
+endif()
+
 # tavlin_install_resource_script(<script> [COMPONENT <component>] OUTPUTS <names>... [ARGUMENTS <-D...>...])
 #
 # Runs `cmake -P <script>` at install time with RESOURCE_DIR set to the installed resource folder

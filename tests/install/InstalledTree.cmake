@@ -1,6 +1,6 @@
 # Installs the build as a user would and starts the installed application's self-check. Run with
 # cmake -P and:
-#   MODE             prefix: `cmake --install --strip` into an empty prefix;
+#   MODE             prefix: `cmake --install` into an empty prefix;
 #                    package: `cpack -G DEB`, then the package unpacked into an empty root
 #   BUILD_DIR        the build folder
 #   WORK_DIR         a folder of this test's own, emptied first
@@ -61,8 +61,24 @@ function(check_tree_size root)
   endif()
 endfunction()
 
+# Every program of ours in the tree is stripped: no symbol table, no debug information.
+function(check_stripped application)
+  find_program(READELF readelf REQUIRED)
+  set(companion "${application}/share/tavlin/Connectors/Tavlin Final Cut Connector.app")
+  foreach(program "${application}/bin/Tavlin" "${application}/share/tavlin/engine"
+                  "${companion}/bin/Tavlin_Final_Cut_Connector" "${companion}/PlugIns/TavlinFinalCutConnector.so")
+    execute_process(COMMAND "${READELF}" -S --wide "${program}" OUTPUT_VARIABLE sections RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      fail("${program} is missing or no ELF file")
+    endif()
+    if(sections MATCHES "\\.(symtab|debug_[a-z]+)")
+      fail("${program} is not stripped: it holds ${CMAKE_MATCH_0}")
+    endif()
+  endforeach()
+endfunction()
+
 # The installed application's own check, in a home of its own and without a display.
-function(check_installation executable)
+macro(run_installation_check executable)
   set(home "${WORK_DIR}/home")
   file(MAKE_DIRECTORY "${home}")
   execute_process(
@@ -72,6 +88,10 @@ function(check_installation executable)
       "${executable}" --check-installation
     RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
   message(STATUS "${executable} --check-installation:\n${output}")
+endmacro()
+
+function(check_installation executable)
+  run_installation_check("${executable}")
   if(NOT status EQUAL 0)
     fail("the installed application's check failed (${status}):\n${output}${errors}")
   endif()
@@ -80,6 +100,15 @@ function(check_installation executable)
       fail("the installed application's check did not pass ${item}")
     endif()
   endforeach()
+endfunction()
+
+# The check fails, naming the item, once a file it vouches for has changed.
+function(check_installation_refuses executable changed item reason)
+  file(APPEND "${changed}" "x")
+  run_installation_check("${executable}")
+  if(status EQUAL 0 OR NOT output MATCHES "(^|\n)FAILED ${item}: [^\n]*${reason}")
+    fail("the check passed ${item} with a changed ${changed} (${status}):\n${output}")
+  endif()
 endfunction()
 
 foreach(variable MODE BUILD_DIR WORK_DIR)
@@ -92,10 +121,15 @@ file(MAKE_DIRECTORY "${WORK_DIR}")
 
 if(MODE STREQUAL "prefix")
   set(prefix "${WORK_DIR}/prefix")
-  run("${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}" --strip)
+  run("${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}")
   check_desktop_integration("${prefix}/share")
   check_tree_size("${prefix}")
+  check_stripped("${prefix}")
   check_installation("${prefix}/bin/Tavlin")
+  check_installation_refuses("${prefix}/bin/Tavlin"
+    "${prefix}/share/tavlin/Connectors/Tavlin Final Cut Connector.app/bin/Tavlin_Final_Cut_Connector"
+    connectors "Could not verify the bundled")
+  check_installation_refuses("${prefix}/bin/Tavlin" "${prefix}/share/tavlin/engine" engine "hash drifted")
 elseif(MODE STREQUAL "package")
   run("${CPACK}" -G DEB --config "${BUILD_DIR}/CPackConfig.cmake" -B "${WORK_DIR}/cpack")
   file(GLOB packages "${WORK_DIR}/cpack/*.deb")
@@ -121,6 +155,7 @@ elseif(MODE STREQUAL "package")
   run(dpkg-deb -x "${packages}" "${root}")
   check_desktop_integration("${root}/usr/share")
   check_tree_size("${root}")
+  check_stripped("${root}/usr/lib/tavlin")
   check_installation("${root}/usr/bin/Tavlin")
   find_program(LINTIAN lintian)
   if(LINTIAN)
