@@ -5,6 +5,7 @@
 #   BUILD_DIR        the build folder
 #   WORK_DIR         a folder of this test's own, emptied first
 #   CPACK            the cpack program
+#   INSTALL_STRIPS   whether a plain `cmake --install` strips (TAVLIN_INSTALL_STRIP); else --strip is given
 #   PACKAGE_NAME, PACKAGE_VERSION  what the package's control file must say
 cmake_minimum_required(VERSION 3.25)
 
@@ -121,7 +122,11 @@ file(MAKE_DIRECTORY "${WORK_DIR}")
 
 if(MODE STREQUAL "prefix")
   set(prefix "${WORK_DIR}/prefix")
-  run("${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}")
+  set(strip "")
+  if(NOT INSTALL_STRIPS)
+    set(strip --strip)
+  endif()
+  run("${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}" ${strip})
   check_desktop_integration("${prefix}/share")
   check_tree_size("${prefix}")
   check_stripped("${prefix}")
