@@ -4,6 +4,9 @@
 #   COMPANION          the built companion executable
 #   PLUGIN             the built editor-extension plug-in
 #   CONNECTOR_VERSION  the connectors' version (three numbers), the extension's adapter version
+#   STRIP              optional: the strip program, run over the copied companion and plug-in
+#   PREMIERE_PACKAGE   optional: a Premiere package written before, taken as it is (an archive
+#                      written again differs in the times it records)
 #
 # The folder holds:
 #   "Tavlin Final Cut Connector.app"  the companion program folder: Info.plist, the executable in
@@ -53,6 +56,14 @@ file(WRITE "${bundle}/Info.plist"
   "</plist>\n")
 file(COPY_FILE "${COMPANION}" "${bundle}/${companion_executable}")
 file(COPY_FILE "${PLUGIN}" "${bundle}/${companion_plugin}")
+if(STRIP)
+  foreach(stripped "${companion_executable}" "${companion_plugin}")
+    execute_process(COMMAND "${STRIP}" --strip-unneeded "${bundle}/${stripped}" RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "Could not strip ${stripped}")
+    endif()
+  endforeach()
+endif()
 file(CHMOD "${bundle}/${companion_executable}" PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 file(CHMOD "${bundle}/${companion_plugin}" "${bundle}/Info.plist" PERMISSIONS
@@ -71,19 +82,23 @@ file(WRITE "${bundle}/tavlin-digests.json" "{\"files\":{${files_json}}}\n")
 file(SHA256 "${bundle}/tavlin-digests.json" manifest_digest)
 
 # The Premiere package: what the editor's package installer is handed.
-set(premiere_source "${partial}/.premiere")
-file(MAKE_DIRECTORY "${premiere_source}")
-file(WRITE "${premiere_source}/manifest.json"
-  "{\"host\":\"premiere\",\"version\":\"${CONNECTOR_VERSION}\"}\n")
-execute_process(
-  COMMAND "${CMAKE_COMMAND}" -E tar cf "${partial}/Tavlin-Premiere.ccx" --format=zip
-    "--mtime=2000-01-01 00:00:00 UTC" manifest.json
-  WORKING_DIRECTORY "${premiere_source}"
-  RESULT_VARIABLE zipped)
-if(NOT zipped EQUAL 0)
-  message(FATAL_ERROR "Could not write Tavlin-Premiere.ccx")
+if(PREMIERE_PACKAGE)
+  file(COPY_FILE "${PREMIERE_PACKAGE}" "${partial}/Tavlin-Premiere.ccx")
+else()
+  set(premiere_source "${partial}/.premiere")
+  file(MAKE_DIRECTORY "${premiere_source}")
+  file(WRITE "${premiere_source}/manifest.json"
+    "{\"host\":\"premiere\",\"version\":\"${CONNECTOR_VERSION}\"}\n")
+  execute_process(
+    COMMAND "${CMAKE_COMMAND}" -E tar cf "${partial}/Tavlin-Premiere.ccx" --format=zip
+      "--mtime=2000-01-01 00:00:00 UTC" manifest.json
+    WORKING_DIRECTORY "${premiere_source}"
+    RESULT_VARIABLE zipped)
+  if(NOT zipped EQUAL 0)
+    message(FATAL_ERROR "Could not write Tavlin-Premiere.ccx")
+  endif()
+  file(REMOVE_RECURSE "${premiere_source}")
 endif()
-file(REMOVE_RECURSE "${premiere_source}")
 
 # The Resolve plug-in folder; the installer adds the SDK's node from the editor's own installation.
 file(MAKE_DIRECTORY "${partial}/ResolveWorkflow")

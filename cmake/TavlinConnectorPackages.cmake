@@ -1,6 +1,5 @@
 # The connector packages in the application's resources (share/tavlin/Connectors), written after
-# the companion and the editor extension are built; `cmake --install` copies them as they are, so
-# the digests of the companion's manifest still hold.
+# the companion and the editor extension are built.
 file(STRINGS "${PROJECT_SOURCE_DIR}/src/extension/FinalCutRecords.h" _tavlin_adapter_line
   REGEX "adapterVersion = u\"[0-9.]+\"")
 string(REGEX REPLACE ".*adapterVersion = u\"([0-9.]+)\".*" "\\1" TAVLIN_CONNECTOR_VERSION "${_tavlin_adapter_line}")
@@ -29,5 +28,11 @@ add_custom_command(
   VERBATIM)
 add_custom_target(connector-packages ALL DEPENDS "${_tavlin_package_report}")
 add_dependencies(Tavlin connector-packages)
-install(DIRECTORY "${TAVLIN_RESOURCE_DIR}/Connectors" DESTINATION "${TAVLIN_RESOURCE_SUBDIR}"
-  USE_SOURCE_PERMISSIONS COMPONENT connectors)
+# Written again into the installed resources from the built programs, stripped when the install
+# strips, so the digests describe the installed files.
+tavlin_install_resource_script("${_tavlin_packages_script}" COMPONENT connectors OUTPUTS Connectors
+  ARGUMENTS
+    "-DCOMPANION=$<TARGET_FILE:Tavlin_Final_Cut_Connector>"
+    "-DPLUGIN=$<TARGET_FILE:TavlinFinalCutConnector>"
+    "-DCONNECTOR_VERSION=${TAVLIN_CONNECTOR_VERSION}"
+    "-DPREMIERE_PACKAGE=${TAVLIN_RESOURCE_DIR}/Connectors/Tavlin-Premiere.ccx")

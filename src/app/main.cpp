@@ -1,3 +1,4 @@
+#include "app/InstallationCheck.h"
 #include "app/SingleInstance.h"
 #include "app/TavlinApp.h"
 #include "app/TavlinUpdateSafetyRegistration.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QNetworkAccessManager>
+#include <QTextStream>
 
 #include <csignal>
 
@@ -30,6 +32,11 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QString::fromUtf8(tavlin::BuildInfo::version.data(),
                                                           qsizetype(tavlin::BuildInfo::version.size())));
     QApplication::setDesktopFileName(QStringLiteral("pro.tavlin.Tavlin"));
+
+    if (QApplication::arguments().mid(1) == QStringList{tavlin::installationCheckOption.toString()}) {
+        QTextStream out(stdout);
+        return tavlin::checkInstallation(out);
+    }
 
     // The desktop entry hands over the "tavlin:" URLs the system opens with this application.
     QList<QUrl> openedURLs;

@@ -557,6 +557,18 @@ std::optional<QString> LocalConnectorInstaller::packagedCompanionManifestDigest(
     return report->companionManifestSHA256;
 }
 
+std::optional<LocalConnectorInstallationError> LocalConnectorInstaller::packagedCompanionProblem() const
+{
+    const QString source = childPath(m_resources, companionApplication);
+    const auto bundle = ConnectorApplicationBundle::open(QUrl::fromLocalFile(source));
+    if (!bundle || bundle->identifier != companionBundleIdentifier.toString())
+        return LocalConnectorInstallationError::packageMissing;
+    const std::optional<QString> manifestDigest = packagedCompanionManifestDigest();
+    if (!manifestDigest || !verifyCompanionDigests(source, manifestDigest))
+        return LocalConnectorInstallationError::companionSignatureFailed;
+    return std::nullopt;
+}
+
 QCoro::Task<LocalConnectorInstallResult>
 LocalConnectorInstaller::installConnector(LocalConnectorHost host) const
 {
@@ -623,18 +635,10 @@ QCoro::Task<LocalConnectorInstallResult> LocalConnectorInstaller::installFinalCu
     using enum LocalConnectorInstallationError;
     const QString source = childPath(m_resources, companionApplication);
     const QString target = childPath(m_applications, companionApplication);
-    const auto bundle = ConnectorApplicationBundle::open(QUrl::fromLocalFile(source));
-    if (!bundle || bundle->identifier != companionBundleIdentifier.toString())
-        co_return fail(packageMissing);
-
-    const std::optional<QString> manifestDigest = packagedCompanionManifestDigest();
-    if (!manifestDigest)
-        co_return fail(companionSignatureFailed);
-    auto checkingSource = QtConcurrent::run(
-        [source, manifestDigest] { return verifyCompanionDigests(source, manifestDigest); });
-    const bool sourceVerified = co_await checkingSource;
-    if (!sourceVerified)
-        co_return fail(companionSignatureFailed);
+    auto checkingSource = QtConcurrent::run([this] { return packagedCompanionProblem(); });
+    const std::optional<LocalConnectorInstallationError> sourceProblem = co_await checkingSource;
+    if (sourceProblem)
+        co_return fail(*sourceProblem);
 
     if (QFileInfo::exists(target)) {
         // Checked where a link leads; a link itself is never replaced (below).

@@ -102,6 +102,11 @@ public:
     QCoro::Task<LocalConnectorInstallResult> installConnector(LocalConnectorHost host) const;
     // The SHA-256 text the package report gives for the packaged companion's digest manifest.
     std::optional<QString> packagedCompanionManifestDigest() const;
+    // What the Final Cut install finds wrong with the packaged companion, if anything: a program
+    // folder of another identifier (`packageMissing`), or files that do not match the digest
+    // manifest the package report vouches for (`companionSignatureFailed`). Blocking: it hashes
+    // every file of the companion.
+    std::optional<LocalConnectorInstallationError> packagedCompanionProblem() const;
 
     static constexpr QStringView packageReportFile = u"package-report.json";
     static constexpr QStringView premierePackage = u"Tavlin-Premiere.ccx";

@@ -69,4 +69,15 @@ QString SidecarFailure::logDescription() const
     return {};
 }
 
+std::optional<QString> pingEngineVersion(const SidecarEvent &reply)
+{
+    const auto &payload = reply.payload;
+    const auto ok = payload.find(QStringLiteral("ok"));
+    const auto version = payload.find(QStringLiteral("engineVersion"));
+    if (reply.type != SidecarEvent::Type::result || ok == payload.end() ||
+        ok->second.asBool() != std::optional(true) || version == payload.end() || !version->second.asString())
+        return std::nullopt;
+    return *version->second.asString();
+}
+
 } // namespace tavlin

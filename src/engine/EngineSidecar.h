@@ -79,6 +79,10 @@ struct SidecarEvent
 
 template<class T> using SidecarResult = std::expected<T, SidecarFailure>;
 
+// The engine version a reply to "ping" announces; none unless it is a result with "ok" true and a
+// text "engineVersion".
+std::optional<QString> pingEngineVersion(const SidecarEvent &reply);
+
 // The client of the local engine process, as the model uses it.
 class EngineSidecar
 {

@@ -74,15 +74,12 @@ QCoro::Task<void> AppModel::startEngine()
         fail(reply.error());
         co_return;
     }
-    const auto &payload = reply->payload;
-    const auto ok = payload.find(QStringLiteral("ok"));
-    const auto version = payload.find(QStringLiteral("engineVersion"));
-    if (reply->type != SidecarEvent::Type::result || payload.empty() || ok == payload.end()
-        || ok->second.asBool() != std::optional(true) || version == payload.end() || !version->second.asString()) {
+    const std::optional<QString> version = pingEngineVersion(*reply);
+    if (!version) {
         fail(SidecarFailure::protocolViolation(QStringLiteral("ping result is incomplete")));
         co_return;
     }
-    setEngineState(EngineState::ready(*version->second.asString()));
+    setEngineState(EngineState::ready(*version));
     qCInfo(lcApp) << "sidecar ping succeeded";
 }
 

@@ -194,7 +194,31 @@ private slots:
                  install.readAll().constData());
         const QString installed = prefix.filePath(u"share/tavlin/Connectors"_s);
         verifyPackageFolder(installed);
-        QCOMPARE(snapshot(installed), snapshot(builtPackages()));
+
+        // The install strips the two programs and writes the digests again over what it installed;
+        // everything else is copied as built.
+        const QString companion = companionName + u'/';
+        const QStringList programs{companion + LocalConnectorInstaller::companionExecutable.toString(),
+                                   companion + LocalConnectorInstaller::companionPlugIn.toString()};
+        const QStringList digests{companion + companionDigestManifest.toString(),
+                                  LocalConnectorInstaller::packageReportFile.toString()};
+        std::map<QString, QByteArray> expected = snapshot(builtPackages());
+        for (const QString &program : programs) {
+            const QString copy = prefix.filePath(u"stripped"_s);
+            QFile::remove(copy);
+            QVERIFY(QFile::copy(builtPackages() + u'/' + program, copy));
+            QCOMPARE(QProcess::execute(u"" TAVLIN_STRIP_COMMAND ""_s, {u"--strip-unneeded"_s, copy}), 0);
+            expected[program] = readFile(copy);
+            QVERIFY(QFile::remove(copy));
+        }
+        std::map<QString, QByteArray> found = snapshot(installed);
+        for (const QString &rewritten : digests) {
+            QVERIFY2(found.contains(rewritten), qPrintable(rewritten));
+            QVERIFY(found[rewritten] != expected[rewritten]);
+            found.erase(rewritten);
+            expected.erase(rewritten);
+        }
+        QCOMPARE(found, expected);
     }
 
     void finalCutInstallsFromThePackagesAndReplacesAnOlderCopy()

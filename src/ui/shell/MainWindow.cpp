@@ -62,27 +62,35 @@ void placeOnScreen(QQuickWindow &window)
     window.setGeometry(placement.geometry);
 }
 
+std::unique_ptr<QQmlComponent> mainWindowComponent(QQmlEngine &engine, QString *error)
+{
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    auto component = std::make_unique<QQmlComponent>(&engine);
+    component->setData("import Tavlin.Ui\nMain {}\n", QUrl());
+    // Creating from a component that failed to load crashes.
+    if (!component->isReady()) {
+        if (error)
+            *error = component->errorString();
+        return nullptr;
+    }
+    return component;
+}
+
 std::unique_ptr<QQuickWindow> createMainWindow(QQmlEngine &engine, ContentView &rootView,
                                                TavlinAppCommands &commands, QString *error)
 {
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent component(&engine);
-    component.setData("import Tavlin.Ui\nMain {}\n", QUrl());
-    // Creating from a component that failed to load crashes.
-    if (!component.isReady()) {
-        if (error)
-            *error = component.errorString();
+    const std::unique_ptr<QQmlComponent> component = mainWindowComponent(engine, error);
+    if (!component)
         return nullptr;
-    }
     const QVariantMap properties{
         {QStringLiteral("rootView"), QVariant::fromValue(&rootView)},
         {QStringLiteral("commands"), QVariant::fromValue(&commands)},
     };
-    std::unique_ptr<QObject> object(component.createWithInitialProperties(properties));
+    std::unique_ptr<QObject> object(component->createWithInitialProperties(properties));
     auto *window = qobject_cast<QQuickWindow *>(object.get());
     if (!window) {
         if (error)
-            *error = component.errorString();
+            *error = component->errorString();
         return nullptr;
     }
     object.release();

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QQmlComponent;
 class QQmlEngine;
 class QQuickWindow;
 
@@ -38,6 +39,9 @@ WindowPlacement initialWindowPlacement(QRect available, QSize preferred, QSize m
 // Places the window on its screen by initialWindowPlacement; a window without a screen keeps its frame.
 void placeOnScreen(QQuickWindow &window);
 
+// The main window's view, compiled with every view it names and the modules they import but not
+// created; on failure returns null and sets error.
+std::unique_ptr<QQmlComponent> mainWindowComponent(QQmlEngine &engine, QString *error = nullptr);
 // Builds the main window from the QML module; on failure returns null and sets error.
 // The root view and the commands must outlive the window.
 std::unique_ptr<QQuickWindow> createMainWindow(QQmlEngine &engine, ContentView &rootView,
