@@ -181,7 +181,7 @@ std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &id
         dependencies.projectXMLUploadCoordinator = std::make_shared<ProjectXMLUploadCoordinator>(
             std::make_shared<LiveProjectFileUploadAPI>(client),
             presignedTransport(factories.transferSession()), std::move(receiptStore),
-            ProjectXMLUploadOperationGate::shared());
+            ProjectXMLUploadOperationGate::shared(), ConfirmationRetryPolicy::standard());
     dependencies.audioUploadCoordinator = AudioUploadCoordinator::makeDefault(
         std::make_shared<LiveAudioUploadAPI>(client), presignedTransport(factories.transferSession()));
     dependencies.audioProcessingAPI = std::make_shared<LiveAudioProcessingAPI>(client);

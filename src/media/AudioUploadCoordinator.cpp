@@ -6,9 +6,9 @@
 
 #include "api/operations/UploadOperations.h"
 #include "core/SHA256Digest.h"
-#include "core/Sleep.h"
 #include "core/UniqueFd.h"
 #include "engine/ArtifactRefText.h"
+#include "media/ConfirmationRetry.h"
 
 #include <QCoro/QCoroFuture>
 #include <QFile>
@@ -165,15 +165,8 @@ QCoro::Task<PresignedTransferResult<void>> uploadAudio(std::shared_ptr<Presigned
     co_return {};
 }
 
-bool isRetriedConfirmationError(const PresignedTransferError &error)
-{
-    if (const APIError *api = error.apiError())
-        return *api == APIError::rateLimited || *api == APIError::transport || api->isServerFault();
-    return isTransientNetworkError(error);
-}
-
 QCoro::Task<PresignedTransferResult<AudioUploadConfirmation>>
-confirmAudio(std::shared_ptr<AudioUploadAPI> api, qint64 maximumAttempts, TransferRetrySleep retrySleep,
+confirmAudio(std::shared_ptr<AudioUploadAPI> api, ConfirmationRetryPolicy retry,
              AudioUploadCapability capability, QString token, std::stop_token stop)
 {
     if (stop.stop_requested())
@@ -186,28 +179,19 @@ confirmAudio(std::shared_ptr<AudioUploadAPI> api, qint64 maximumAttempts, Transf
         co_return std::unexpected(cancelled);
 
     const QUuid fileID = capability.reservation.fileID;
-    for (qint64 attempt = 1;; ++attempt) {
-        auto reply = co_await api->confirmFileUpload(capability.projectID, fileID, capability.language,
-                                                     capability.framerate, token, stop);
-        if (reply) {
-            // The service names file and project; only the status is left to check.
-            if (reply->fileID == fileID && reply->status == u"processing")
-                co_return AudioUploadConfirmation{reply->fileID, reply->status};
-            co_return std::unexpected(APIError::invalidResponse);
-        }
-        PresignedTransferError error(std::move(reply.error()));
-        if (error.isCancelled() || stop.stop_requested())
-            co_return std::unexpected(cancelled);
-        if (attempt >= maximumAttempts || !isRetriedConfirmationError(error))
-            co_return std::unexpected(std::move(error));
-        if (retrySleep) {
-            auto slept = co_await retrySleep(attempt, stop);
-            if (!slept)
-                co_return std::unexpected(cancelled);
-        }
-        if (stop.stop_requested())
-            co_return std::unexpected(cancelled);
-    }
+    auto reply = co_await confirmWithRetries<AudioUploadConfirmation>(
+        std::move(retry),
+        [&] {
+            return api->confirmFileUpload(capability.projectID, fileID, capability.language,
+                                          capability.framerate, token, stop);
+        },
+        stop);
+    if (!reply)
+        co_return std::unexpected(PresignedTransferError(std::move(reply.error())));
+    // The service names file and project; only the status is left to check.
+    if (reply->fileID == fileID && reply->status == u"processing")
+        co_return AudioUploadConfirmation{reply->fileID, reply->status};
+    co_return std::unexpected(APIError::invalidResponse);
 }
 
 } // namespace
@@ -217,8 +201,7 @@ AudioUploadCoordinator::AudioUploadCoordinator(std::shared_ptr<AudioUploadAPI> a
                                                qint64 maximumConfirmationAttempts,
                                                TransferRetrySleep confirmationRetrySleep)
     : m_api(std::move(api)), m_presignedTransport(std::move(presignedTransport)),
-      m_maximumConfirmationAttempts(maximumConfirmationAttempts),
-      m_confirmationRetrySleep(std::move(confirmationRetrySleep))
+      m_confirmationRetry{maximumConfirmationAttempts, std::move(confirmationRetrySleep)}
 {
 }
 
@@ -226,11 +209,9 @@ AudioUploadCoordinator
 AudioUploadCoordinator::makeDefault(std::shared_ptr<AudioUploadAPI> api,
                                     std::shared_ptr<PresignedAudioTransport> presignedTransport)
 {
-    TransferRetrySleep sleep = [](qint64 attempt, std::stop_token stop) -> QCoro::Task<Cancellable<void>> {
-        const qint64 exponent = std::clamp<qint64>(attempt - 1, 0, 16);
-        return sleepFor(std::chrono::milliseconds(500LL << exponent), std::move(stop));
-    };
-    return AudioUploadCoordinator(std::move(api), std::move(presignedTransport), 3, std::move(sleep));
+    ConfirmationRetryPolicy retry = ConfirmationRetryPolicy::standard();
+    return AudioUploadCoordinator(std::move(api), std::move(presignedTransport), retry.maximumAttempts,
+                                  std::move(retry.sleep));
 }
 
 QCoro::Task<PresignedTransferResult<AudioUploadCapability>>
@@ -250,8 +231,7 @@ AudioUploadCoordinator::upload(AudioUploadCapability capability, QString token, 
 QCoro::Task<PresignedTransferResult<AudioUploadConfirmation>>
 AudioUploadCoordinator::confirm(AudioUploadCapability capability, QString token, std::stop_token stop) const
 {
-    return confirmAudio(m_api, m_maximumConfirmationAttempts, m_confirmationRetrySleep, std::move(capability),
-                        std::move(token), std::move(stop));
+    return confirmAudio(m_api, m_confirmationRetry, std::move(capability), std::move(token), std::move(stop));
 }
 
 PresignedTransferResult<AudioUploadCoordinator::Snapshot>

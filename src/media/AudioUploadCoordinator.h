@@ -5,6 +5,7 @@
 #include "api/operations/AudioUploadConfirmation.h"
 #include "engine/LocalAudioMixdownArtifact.h"
 #include "media/AudioUploadCapability.h"
+#include "media/ConfirmationRetry.h"
 #include "media/PresignedTransferError.h"
 #include "media/PresignedUploadTransport.h"
 
@@ -94,13 +95,12 @@ public:
     {
         return m_presignedTransport;
     }
-    qint64 maximumConfirmationAttempts() const { return m_maximumConfirmationAttempts; }
+    qint64 maximumConfirmationAttempts() const { return m_confirmationRetry.maximumAttempts; }
 
 private:
     std::shared_ptr<AudioUploadAPI> m_api;
     std::shared_ptr<PresignedAudioTransport> m_presignedTransport;
-    qint64 m_maximumConfirmationAttempts = 1;
-    TransferRetrySleep m_confirmationRetrySleep;
+    ConfirmationRetryPolicy m_confirmationRetry;
 };
 
 } // namespace tavlin

@@ -569,6 +569,13 @@ std::expected<std::optional<QString>, TimelineSanitizerError> unlistedMediaLocat
     }
 }
 
+bool isPrivateMediaLocatorInUtf8(QByteArrayView value)
+{
+    const auto unlisted = unlistedMediaLocatorInUtf8(value);
+    const auto local = localLocatorInUtf8(value);
+    return !unlisted || *unlisted || !local || *local;
+}
+
 std::optional<QString> resolvedRelativeLocator(const QString &locator, const QString &documentFolder)
 {
     if (documentFolder.isEmpty() || !documentFolder.startsWith(u'/') || locator.isEmpty())

@@ -41,6 +41,12 @@ constexpr bool isLocatorTellingByte(unsigned char byte)
 // as far as it changes; nothing for a blank text, a local locator or an allowed remote reference.
 std::expected<std::optional<QString>, TimelineSanitizerError> unlistedMediaLocatorInUtf8(QByteArrayView text);
 
+// Whether a media reference (a media-rep's or asset's src, an XMEML pathurl) holds what may not
+// leave this machine: a local locator, a relative path, a bare file name, another scheme's
+// address, or a text whose reading fails. Only an asset identity, a secure web address with a
+// host, or a blank text passes.
+bool isPrivateMediaLocatorInUtf8(QByteArrayView value);
+
 // A relative path that unlistedMediaLocatorInUtf8 gave, read against the folder of the timeline
 // document, backslashes as separators: an absolute path. Nothing when the text names a scheme or
 // a drive, or when no folder is known.

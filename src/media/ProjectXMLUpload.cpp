@@ -145,29 +145,43 @@ QCoro::Task<RunResult> runUpload(Coordinator coordinator, Coordinator::Request r
     if (!(co_await probing))
         co_return std::unexpected(ProjectXMLUploadError(StoreError::persistenceFailed));
 
-    const qint64 size = request.data.size();
-    auto reserved = co_await coordinator.api()->initiateFileUpload(projectID, request.filename,
-                                                                   xmlContentType, size, request.token, stop);
-    if (!reserved)
-        co_return std::unexpected(ProjectXMLUploadError(std::move(reserved.error())));
-    const ProjectFileUploadReservation reservation = std::move(*reserved);
-    if (!isValidPresignedURL(reservation.uploadURL))
-        co_return std::unexpected(ProjectXMLUploadError(APIError::invalidResponse));
-    if (stop.stop_requested())
-        co_return std::unexpected(ProjectXMLUploadError(cancelled));
+    ProjectFileUploadReservation reservation;
+    const std::optional<ProjectXMLPendingConfirmation> &pending = request.pendingConfirmation;
+    if (pending && pending->projectID == projectID && pending->filename == request.filename &&
+        pending->sha256 == read.sha256) {
+        // The service holds these bytes already: only their confirmation is left.
+        reservation.fileID = pending->fileID;
+    } else {
+        auto reserved = co_await coordinator.api()->initiateFileUpload(
+            projectID, request.filename, xmlContentType, request.data.size(), request.token, stop);
+        if (!reserved)
+            co_return std::unexpected(ProjectXMLUploadError(std::move(reserved.error())));
+        reservation = std::move(*reserved);
+        if (!isValidPresignedURL(reservation.uploadURL))
+            co_return std::unexpected(ProjectXMLUploadError(APIError::invalidResponse));
+        if (stop.stop_requested())
+            co_return std::unexpected(ProjectXMLUploadError(cancelled));
 
-    PresignedUploadBody body = PresignedUploadBody::bytes(request.data);
-    auto sent = co_await coordinator.presignedTransport()->upload(std::move(body), reservation.uploadURL,
-                                                                  xmlContentType, stop);
-    if (!sent)
-        co_return std::unexpected(ProjectXMLUploadError(std::move(sent.error())));
-    if (stop.stop_requested())
-        co_return std::unexpected(ProjectXMLUploadError(cancelled));
+        PresignedUploadBody body = PresignedUploadBody::bytes(request.data);
+        auto sent = co_await coordinator.presignedTransport()->upload(std::move(body), reservation.uploadURL,
+                                                                      xmlContentType, stop);
+        if (!sent)
+            co_return std::unexpected(ProjectXMLUploadError(std::move(sent.error())));
+        if (stop.stop_requested())
+            co_return std::unexpected(ProjectXMLUploadError(cancelled));
+    }
 
-    auto confirmed =
-        co_await coordinator.api()->confirmFileUpload(projectID, reservation.fileID, request.token, stop);
-    if (!confirmed)
-        co_return std::unexpected(ProjectXMLUploadError(std::move(confirmed.error())));
+    const std::shared_ptr<ProjectFileUploadAPI> api = coordinator.api();
+    auto confirmed = co_await confirmWithRetries<ProjectFileUploadConfirmation>(
+        coordinator.confirmationRetry(),
+        [&] { return api->confirmFileUpload(projectID, reservation.fileID, request.token, stop); }, stop);
+    if (!confirmed) {
+        ProjectXMLUploadError error(std::move(confirmed.error()));
+        if (!error.isCancelled() && isRetriedConfirmationError(*error.callError()))
+            error.pendingConfirmation =
+                ProjectXMLPendingConfirmation{projectID, reservation.fileID, request.filename, read.sha256};
+        co_return std::unexpected(std::move(error));
+    }
     if (!isAcceptableConfirmation(*confirmed, reservation, projectID, request.requiresVerifiedReceipt))
         co_return std::unexpected(ProjectXMLUploadError(APIError::invalidResponse));
     if (stop.stop_requested())
@@ -223,9 +237,10 @@ ProjectXMLUploadCoordinator::ProjectXMLUploadCoordinator(
     std::shared_ptr<ProjectFileUploadAPI> api,
     std::shared_ptr<PresignedProjectFileTransport> presignedTransport,
     std::shared_ptr<ProjectXMLUploadReceiptStore> receiptStore,
-    std::shared_ptr<ProjectXMLUploadOperationGate> operationGate)
+    std::shared_ptr<ProjectXMLUploadOperationGate> operationGate, ConfirmationRetryPolicy confirmationRetry)
     : m_api(std::move(api)), m_presignedTransport(std::move(presignedTransport)),
-      m_receiptStore(std::move(receiptStore)), m_operationGate(std::move(operationGate))
+      m_receiptStore(std::move(receiptStore)), m_operationGate(std::move(operationGate)),
+      m_confirmationRetry(std::move(confirmationRetry))
 {
 }
 

@@ -4,6 +4,7 @@
 
 #include "api/APICallError.h"
 #include "core/Cancellation.h"
+#include "media/ConfirmationRetry.h"
 #include "media/PresignedTransferError.h"
 #include "media/ProjectXMLUploadReceiptStoreError.h"
 
@@ -127,11 +128,26 @@ class PresignedProjectFileTransport;
 class ProjectXMLUploadReceiptStore;
 class ProjectXMLUploadOperationGate;
 
+// An upload whose bytes the service stored but whose confirmation it could not answer. A later run
+// of the same bytes for the same project confirms this file instead of reserving and sending again.
+struct ProjectXMLPendingConfirmation
+{
+    QUuid projectID;
+    QUuid fileID;
+    QString filename;
+    QString sha256; // of the uploaded bytes, as the receipt writes it
+
+    friend bool operator==(const ProjectXMLPendingConfirmation &,
+                           const ProjectXMLPendingConfirmation &) = default;
+};
+
 // Why a project XML upload run failed: a cloud call's error (a cancellation included), the
 // presigned PUT's error as the transport gave it, or the receipt store's.
 struct ProjectXMLUploadError
 {
     std::variant<APICallError, PresignedTransferError, ProjectXMLUploadReceiptStoreError> value;
+    // Set when the bytes are stored and only their confirmation failed, in a way a later one may mend.
+    std::optional<ProjectXMLPendingConfirmation> pendingConfirmation = {};
 
     ProjectXMLUploadError(APICallError error) : value(std::move(error)) {}
     ProjectXMLUploadError(APIError error) : value(APICallError(error)) {}
@@ -194,17 +210,22 @@ public:
         bool requiresVerifiedReceipt = false;
         PersistReceipt persistReceipt; // empty: saveAndVerify
         IsStillCurrent isStillCurrent; // empty: not consulted
+        // What an earlier run left unconfirmed; used only for the same project, file name and bytes.
+        std::optional<ProjectXMLPendingConfirmation> pendingConfirmation = {};
     };
 
     ProjectXMLUploadCoordinator() = default;
     ProjectXMLUploadCoordinator(std::shared_ptr<ProjectFileUploadAPI> api,
                                 std::shared_ptr<PresignedProjectFileTransport> presignedTransport,
                                 std::shared_ptr<ProjectXMLUploadReceiptStore> receiptStore,
-                                std::shared_ptr<ProjectXMLUploadOperationGate> operationGate);
+                                std::shared_ptr<ProjectXMLUploadOperationGate> operationGate,
+                                ConfirmationRetryPolicy confirmationRetry = {});
     virtual ~ProjectXMLUploadCoordinator() = default;
 
     // Reuses the receipt when it proves the same XML is already the project's, else reserves,
-    // PUTs, confirms and records a new receipt. Runs of one project go one at a time.
+    // PUTs, confirms and records a new receipt; with a pending confirmation of the same bytes it
+    // only confirms. A confirmation the service could not answer is sent again as the retry policy
+    // says. Runs of one project go one at a time.
     virtual QCoro::Task<std::expected<Outcome, ProjectXMLUploadError>> upload(Request request,
                                                                               std::stop_token stop) const;
 
@@ -221,12 +242,14 @@ public:
     }
     const std::shared_ptr<ProjectXMLUploadReceiptStore> &receiptStore() const { return m_receiptStore; }
     const std::shared_ptr<ProjectXMLUploadOperationGate> &operationGate() const { return m_operationGate; }
+    const ConfirmationRetryPolicy &confirmationRetry() const { return m_confirmationRetry; }
 
 private:
     std::shared_ptr<ProjectFileUploadAPI> m_api;
     std::shared_ptr<PresignedProjectFileTransport> m_presignedTransport;
     std::shared_ptr<ProjectXMLUploadReceiptStore> m_receiptStore;
     std::shared_ptr<ProjectXMLUploadOperationGate> m_operationGate;
+    ConfirmationRetryPolicy m_confirmationRetry;
 };
 
 // A bare file name (no "/" or "\\") whose extension, in any letter case, is "xml" or "fcpxml".

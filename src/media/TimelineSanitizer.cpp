@@ -428,14 +428,6 @@ struct PendingValue
     bool refusedUnlessReplaced = false;
 };
 
-// Whether a media reference in the written bytes still holds what the sanitizer replaces.
-bool leftAsWritten(QByteArrayView value)
-{
-    const auto unlisted = unlistedMediaLocatorInUtf8(value);
-    const auto local = localLocatorInUtf8(value);
-    return !unlisted || *unlisted || !local || *local;
-}
-
 class TimelineStream
 {
 public:
@@ -819,7 +811,7 @@ void TimelineStream::startElement(const xmlChar *localName, const xmlChar *prefi
             return;
         }
         if (isMediaElement && !attribute[1] && attributeLocal == "src" && !writes()) {
-            if (leftAsWritten(*value))
+            if (isPrivateMediaLocatorInUtf8(*value))
                 refuse(Error::residualLocalLocator);
         } else if (isMediaElement && !attribute[1] && attributeLocal == "src" && !value->isEmpty()) {
             if (const auto identity = mediaReference(*value, Phase::source)) {
@@ -1138,7 +1130,7 @@ void TimelineStream::writeInstruction(const xmlChar *target, const xmlChar *data
 // exactly a replaced raw value becomes its identity, also when that media reference comes later.
 void TimelineStream::writeChecked(QByteArrayView value, ValueForm form)
 {
-    if (!writes() && m_checkedPathURLs > 0 && form == ValueForm::text && leftAsWritten(value))
+    if (!writes() && m_checkedPathURLs > 0 && form == ValueForm::text && isPrivateMediaLocatorInUtf8(value))
         refuse(Error::residualLocalLocator);
     const quint8 classes = classesOf(value);
     if (value.isEmpty() || m_cancelled || !(classes & tellsOfLocator)) {

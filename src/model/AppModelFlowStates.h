@@ -219,6 +219,8 @@ struct AppModel::ProjectXMLFlow
     Generation timelineGeneration = 0;
     std::optional<PreparedProjectXML> prepared;
     std::optional<ProjectXMLUploadReceipt> persistedReceipt;
+    // Bytes the service holds whose confirmation failed; the next run of the same bytes confirms them.
+    std::optional<ProjectXMLPendingConfirmation> pendingConfirmation;
     ProjectXMLUploadState uploadState;
     ProjectXMLReplacementState replacementState;
     std::optional<ProjectXMLReplacementCandidate> pendingReplacementCandidate;

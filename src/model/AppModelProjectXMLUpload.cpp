@@ -157,6 +157,7 @@ QCoro::Task<void> AppModel::runProjectXMLUpload(QPointer<AppModel> model, Projec
     request.filename = prepared->filename;
     request.projectID = run.projectID;
     request.token = **token;
+    request.pendingConfirmation = m_xml.pendingConfirmation;
     request.persistReceipt =
         [model, run, stop](ProjectXMLUploadReceipt receipt) -> std::expected<void, ProjectXMLUploadError> {
         if (!model)
@@ -181,6 +182,8 @@ QCoro::Task<void> AppModel::runProjectXMLUpload(QPointer<AppModel> model, Projec
         co_return;
     if (!outcome) {
         const ProjectXMLUploadError &error = outcome.error();
+        if (!isStale())
+            m_xml.pendingConfirmation = error.pendingConfirmation;
         if (error.isCancelled())
             failProjectXMLUpload(run, std::nullopt);
         else if (error.receiptStoreError())
@@ -193,6 +196,7 @@ QCoro::Task<void> AppModel::runProjectXMLUpload(QPointer<AppModel> model, Projec
         failProjectXMLUpload(run, std::nullopt);
         co_return;
     }
+    m_xml.pendingConfirmation.reset();
     const ProjectXMLFileIdentity identity = outcome->identity;
     // A reused receipt only stands while the cloud XML is still the one it was checked against.
     if (verified && outcome->kind == ProjectXMLUploadCoordinator::Outcome::Kind::reused &&

@@ -12,6 +12,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -59,6 +60,7 @@ class ProjectXMLUploadCoordinatorTest : public QObject
     std::shared_ptr<ProjectXMLUploadOperationGate> gate_;
     std::unique_ptr<Coordinator> coordinator_;
     QUuid project_;
+    QList<qint64> sleeps_; // the attempts after which the coordinator waited to confirm again
 
     Coordinator::Request request(const QByteArray &data,
                                  const QString &filename = QStringLiteral("Cut.fcpxml")) const
@@ -111,14 +113,21 @@ class ProjectXMLUploadCoordinatorTest : public QObject
         QVERIFY(cloud_->addFault(QStringLiteral("/_transfer/*"), QStringLiteral("500")));
     }
 
-    // The service's own record of an uploaded file, to be served with changes as a confirmation.
-    QJsonObject fileRecord(QUuid fileID) const
+    // Every file the service holds for the project, reserved ones included.
+    QJsonArray projectFiles() const
     {
         tavlin::test::SyncHttpClient http(cloud_->sslConfiguration());
         http.setBearerToken(token_);
-        const auto files = http.get(
-            cloud_->url(QStringLiteral("/projects/%1/files").arg(project_.toString(QUuid::WithoutBraces))));
-        for (const auto &file : files.array())
+        return http
+            .get(cloud_->url(
+                QStringLiteral("/projects/%1/files").arg(project_.toString(QUuid::WithoutBraces))))
+            .array();
+    }
+
+    // The service's own record of an uploaded file, to be served with changes as a confirmation.
+    QJsonObject fileRecord(QUuid fileID) const
+    {
+        for (const auto &file : projectFiles())
             if (QUuid(file.toObject().value(QStringLiteral("id")).toString()) == fileID)
                 return file.toObject();
         return {};
@@ -155,8 +164,14 @@ private slots:
         client.transport = std::make_shared<URLSessionTransport>(network_);
         auto transport = std::make_shared<URLSessionPresignedAudioTransport>(
             network_, 3, [](qint64, std::stop_token) -> QCoro::Task<Cancellable<void>> { co_return {}; });
+        sleeps_.clear();
+        ConfirmationRetryPolicy retry{
+            3, [this](qint64 attempt, std::stop_token) -> QCoro::Task<Cancellable<void>> {
+                sleeps_.append(attempt);
+                co_return {};
+            }};
         coordinator_ = std::make_unique<Coordinator>(std::make_shared<LiveProjectFileUploadAPI>(client),
-                                                     transport, store_, gate_);
+                                                     transport, store_, gate_, std::move(retry));
         project_ = QUuid(cloud_->createProject(token_, QStringLiteral("Upload")));
         QVERIFY(!project_.isNull());
     }
@@ -352,6 +367,89 @@ private slots:
         QCOMPARE(run(request(changed)), Result(Outcome::uploaded(first->identity)));
         QCOMPARE(storedReceipt(),
                  (ProjectXMLUploadReceipt{1, project_, first->identity.fileID, sha256(changed), {}, {}}));
+    }
+
+    // A confirmation is idempotent: one the service could not answer is sent again, and one still
+    // unanswered after the last attempt is left pending, for the next run of the same bytes to
+    // confirm without a second reservation or upload.
+    void confirmationRetriesAndPendingConfirmations_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("times");
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<QList<qint64>>("sleeps");
+        QTest::addColumn<bool>("pending");
+        QTest::newRow("unavailable twice")
+            << QStringLiteral("503") << 2 << true << QList<qint64>{1, 2} << false;
+        QTest::newRow("rate limited once") << QStringLiteral("429") << 1 << true << QList<qint64>{1} << false;
+        QTest::newRow("server fault on every attempt")
+            << QStringLiteral("500") << 3 << false << QList<qint64>{1, 2} << true;
+        QTest::newRow("connection dropped on every attempt")
+            << QStringLiteral("drop") << 3 << false << QList<qint64>{1, 2} << true;
+        // The service confirmed each time but no reply came back.
+        QTest::newRow("applied, reply lost on every attempt")
+            << QStringLiteral("applied-drop") << 3 << false << QList<qint64>{1, 2} << true;
+        QTest::newRow("refusal not retried")
+            << QStringLiteral("422") << 1 << false << QList<qint64>{} << false;
+        QTest::newRow("not found not retried")
+            << QStringLiteral("404") << 1 << false << QList<qint64>{} << false;
+    }
+
+    void confirmationRetriesAndPendingConfirmations()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, times);
+        QFETCH(bool, confirmed);
+        QFETCH(QList<qint64>, sleeps);
+        QFETCH(bool, pending);
+        const QByteArray data = timeline(QStringLiteral("confirm ") + action);
+        QVERIFY(cloud_->addFault(QStringLiteral("POST /api/projects/*/files/*/confirm"), action, times));
+
+        const Result first = run(verified(data));
+        QCOMPARE(sleeps_, sleeps);
+        QCOMPARE(projectFiles().size(), 1);
+        if (confirmed) {
+            QVERIFY(first);
+            QCOMPARE(first->kind, Outcome::Kind::uploaded);
+            QCOMPARE(storedReceipt().fileID, first->identity.fileID);
+            return;
+        }
+        QVERIFY(!first);
+        QVERIFY(first.error().apiError());
+        QCOMPARE(coordinator_->storedReceipt(project_),
+                 Coordinator::ReceiptResult<std::optional<ProjectXMLUploadReceipt>>());
+        QCOMPARE(first.error().pendingConfirmation.has_value(), pending);
+        if (!pending)
+            return;
+        const ProjectXMLPendingConfirmation left = *first.error().pendingConfirmation;
+        const QUuid reserved =
+            QUuid(projectFiles().first().toObject().value(QStringLiteral("id")).toString());
+        QCOMPARE(left, (ProjectXMLPendingConfirmation{project_, reserved, QStringLiteral("Cut.fcpxml"),
+                                                      sha256(data)}));
+
+        // Another file name or other bytes never take the pending file: those reserve their own.
+        for (const bool otherName : {true, false}) {
+            Coordinator::Request other =
+                otherName ? verified(data) : verified(timeline(QStringLiteral("other")));
+            if (otherName)
+                other.filename = QStringLiteral("Other.fcpxml");
+            other.pendingConfirmation = left;
+            QVERIFY(cloud_->addFault(QStringLiteral("/_transfer/*"), QStringLiteral("500"), 1));
+            QVERIFY(!run(other));
+        }
+        QCOMPARE(projectFiles().size(), 3);
+
+        Coordinator::Request again = verified(data);
+        again.pendingConfirmation = left;
+        QVERIFY(cloud_->addFault(QStringLiteral("POST /api/projects/*/files/upload"), QStringLiteral("500")));
+        QVERIFY(cloud_->addFault(QStringLiteral("/_transfer/*"), QStringLiteral("500")));
+        const Result resumed = run(again);
+        QCOMPARE(resumed, Result(Outcome::uploaded({project_, reserved})));
+        QCOMPARE(storedReceipt().fileID, reserved);
+        QCOMPARE(storedReceipt().serverStorageSHA256, std::optional(sha256(data)));
+        QCOMPARE(fileRecord(reserved).value(QStringLiteral("status")).toString(),
+                 QStringLiteral("completed"));
+        QCOMPARE(projectFiles().size(), 3);
     }
 
     void runsOfOneProjectTakeTurns()

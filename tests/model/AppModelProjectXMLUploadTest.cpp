@@ -11,8 +11,11 @@
 #include "media/ProjectXMLUploadReceiptStore.h"
 
 #include "DevCloudProcess.h"
+#include "SyncHttpClient.h"
 #include "support/TestRegistry.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -169,6 +172,17 @@ class AppModelProjectXMLUploadTest : public QObject
                                                                    QUuid::createUuid(), std::nullopt);
             draft.xmlStorageSHA256 = receipt.serverStorageSHA256;
         });
+    }
+
+    // The files the service holds for the project, reserved ones included.
+    QJsonArray projectFiles() const
+    {
+        SyncHttpClient http(cloud_->sslConfiguration());
+        http.setBearerToken(token_);
+        return http
+            .get(cloud_->url(
+                QStringLiteral("/projects/%1/files").arg(project_.toString(QUuid::WithoutBraces))))
+            .array();
     }
 
     std::optional<ProjectXMLUploadReceipt> storedReceipt() const
@@ -355,6 +369,45 @@ private Q_SLOTS:
             model_->uploadProjectXML();
             QCOMPARE(state(), ProjectXMLUploadState::failedWith(failure));
         }
+    }
+
+    // The bytes are stored once the upload's confirmation fails: the user's retry only confirms
+    // them, unless the service refused the confirmation outright.
+    void aFailedConfirmationIsConfirmedByTheRetry_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("pending");
+        QTest::newRow("service unavailable") << QStringLiteral("503") << true;
+        QTest::newRow("applied, reply lost") << QStringLiteral("applied-drop") << true;
+        QTest::newRow("refused") << QStringLiteral("422") << false;
+    }
+
+    void aFailedConfirmationIsConfirmedByTheRetry()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, pending);
+        build();
+        prepare(timelineXML(QStringLiteral("confirm ") + action));
+        QVERIFY(cloud_->addFault(QStringLiteral("POST /api/projects/*/files/*/confirm"), action, 1));
+        QTest::ignoreMessage(QtInfoMsg, "project XML upload failed");
+        uploadAndWait();
+        QCOMPARE(state(), ProjectXMLUploadState::failedWith(Failure::uploadFailed));
+        QCOMPARE(projectFiles().size(), 1);
+        const QUuid reserved =
+            QUuid(projectFiles().first().toObject().value(QStringLiteral("id")).toString());
+        QCOMPARE(xml().pendingConfirmation.has_value(), pending);
+        if (pending)
+            QCOMPARE(xml().pendingConfirmation->fileID, reserved);
+
+        // The user's retry, as the materials panel offers it.
+        model_->uploadProjectXML();
+        QCOMPARE(state().kind, UploadKind::uploading);
+        finish();
+        QCOMPARE(state().kind, UploadKind::completed);
+        QCOMPARE(projectFiles().size(), pending ? 1 : 2);
+        QCOMPARE(state().completed.fileID == reserved, pending);
+        QCOMPARE(xml().persistedReceipt->fileID, state().completed.fileID);
+        QCOMPARE(xml().pendingConfirmation, std::nullopt);
     }
 
     void reusedUploadNeedsTheBaselineItWasCheckedAgainst_data()

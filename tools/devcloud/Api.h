@@ -25,6 +25,10 @@ struct Account;
 struct StoryGeneration;
 struct StoryGenerations;
 
+// The 422 refusal of a timeline that cannot be read: the reason as the detail text, or for one that
+// names private media {"detail": {"code": "private_media_locator", "message": reason}} (ApiFiles.cpp).
+HttpReply timelineRefusal(const TimelineReadError &error);
+
 // The running and recently ended story generations (ApiGeneration.cpp).
 std::shared_ptr<StoryGenerations> makeStoryGenerations();
 

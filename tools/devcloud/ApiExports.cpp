@@ -120,7 +120,7 @@ std::expected<Api::UploadedTimeline, HttpReply> Api::uploadedTimeline(const Call
     UploadedTimeline uploaded{id, blob.readAll(), {}};
     auto timeline = readTimeline(uploaded.bytes);
     if (!timeline)
-        return std::unexpected(detail(422, timeline.error().reason));
+        return std::unexpected(timelineRefusal(timeline.error()));
     uploaded.timeline = std::move(*timeline);
     return uploaded;
 }

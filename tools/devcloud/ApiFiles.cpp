@@ -36,9 +36,8 @@ QJsonObject jobRecord(const QJsonObject &file)
 }
 
 // The stored reading of an uploaded timeline: its preview record, or why it has none.
-QJsonObject storedTimeline(const QByteArray &data)
+QJsonObject storedTimeline(const std::expected<Timeline, TimelineReadError> &timeline)
 {
-    const auto timeline = readTimeline(data);
     if (!timeline)
         return {{QStringLiteral("_error"), timeline.error().reason}};
     auto record = previewRecord(*timeline);
@@ -50,6 +49,16 @@ QJsonObject storedTimeline(const QByteArray &data)
 }
 
 } // namespace
+
+HttpReply timelineRefusal(const TimelineReadError &error)
+{
+    if (error.kind != TimelineReadError::Kind::privateMediaLocator)
+        return detail(422, error.reason);
+    return json(422,
+                QJsonObject{{QStringLiteral("detail"),
+                             QJsonObject{{QStringLiteral("code"), QStringLiteral("private_media_locator")},
+                                         {QStringLiteral("message"), error.reason}}}});
+}
 
 // Shared state ----------------------------------------------------------------------------------
 
@@ -329,7 +338,16 @@ HttpReply Api::confirmUpload(Call &call)
         QByteArray data;
         if (blob.size() <= 64 * 1024 * 1024 && blob.open(QIODevice::ReadOnly))
             data = blob.readAll();
-        const auto timeline = storedTimeline(data);
+        blob.close();
+        const auto read = readTimeline(data);
+        if (!read && read.error().kind == TimelineReadError::Kind::privateMediaLocator) {
+            // Private data is not kept: the upload is gone, and a new one must be reserved.
+            QFile::remove(blobPath(call.id("file_id")));
+            if (auto removed = documents_.remove(filesCollection, call.id("file_id")); !removed)
+                return storageFailure(removed.error());
+            return timelineRefusal(read.error());
+        }
+        const auto timeline = storedTimeline(read);
         file.insert(QStringLiteral("status"), QStringLiteral("completed"));
         file.insert(QStringLiteral("xml_kind"),
                     timeline.value(QStringLiteral("dialect"))
@@ -441,7 +459,7 @@ HttpReply Api::parsePreview(Call &call)
     }
     const auto timeline = readTimeline(part->data);
     if (!timeline)
-        return detail(422, timeline.error().reason);
+        return timelineRefusal(timeline.error());
     return json(200, previewRecord(*timeline));
 }
 

@@ -2,6 +2,8 @@
 // its one sequence in either dialect.
 #include "TimelineReader.h"
 
+#include "media/LocalLocatorRecognition.h"
+
 #include <QHash>
 #include <QJsonArray>
 #include <QStringDecoder>
@@ -121,6 +123,21 @@ std::optional<TimelineReadError> screen(const QByteArray &bytes)
 
 // The bounded streaming read --------------------------------------------------------------------
 
+Failure privateMediaLocator()
+{
+    // The locator itself is not repeated: it is the private data.
+    return std::unexpected(TimelineReadError{
+        QStringLiteral("A media reference names a file on the uploading computer; only asset identities and "
+                       "https addresses are accepted."),
+        TimelineReadError::Kind::privateMediaLocator});
+}
+
+bool isMediaReferenceAttribute(const char *element, const char *attribute)
+{
+    return std::strcmp(attribute, "src") == 0 &&
+           (std::strcmp(element, "asset") == 0 || std::strcmp(element, "media-rep") == 0);
+}
+
 void ignoreStructuredError(void *, xmlErrorPtr)
 {
 }
@@ -141,9 +158,11 @@ std::expected<Node, TimelineReadError> readTree(const QByteArray &bytes)
     std::vector<Node> stack;
     std::optional<Node> root;
     qint64 elements = 0;
+    int openPathURLs = 0;
     const auto close = [&] {
         Node node = std::move(stack.back());
         stack.pop_back();
+        openPathURLs -= node.name == u"pathurl" ? 1 : 0;
         node.text = node.text.trimmed();
         if (stack.empty())
             root = std::move(node);
@@ -165,19 +184,25 @@ std::expected<Node, TimelineReadError> readTree(const QByteArray &bytes)
                 return failure(QStringLiteral("The timeline nests elements deeper than %1 levels.")
                                    .arg(timelineMaximumDepth));
             Node node;
-            node.name =
-                QString::fromUtf8(reinterpret_cast<const char *>(xmlTextReaderConstName(reader.get())));
+            const char *element = reinterpret_cast<const char *>(xmlTextReaderConstName(reader.get()));
+            node.name = QString::fromUtf8(element);
             const bool empty = xmlTextReaderIsEmptyElement(reader.get()) == 1;
             while (xmlTextReaderMoveToNextAttribute(reader.get()) == 1) {
                 const char *value = reinterpret_cast<const char *>(xmlTextReaderConstValue(reader.get()));
                 const qsizetype length = value ? qsizetype(std::strlen(value)) : 0;
+                const char *attribute = reinterpret_cast<const char *>(xmlTextReaderConstName(reader.get()));
+                if (isMediaReferenceAttribute(element, attribute) &&
+                    isPrivateMediaLocatorInUtf8(QByteArrayView(value, length)))
+                    return privateMediaLocator();
                 if (length > timelineMaximumValueBytes)
                     continue; // bookmarks and the like: nothing the reading needs
                 node.attributes.emplace_back(
                     QString::fromUtf8(reinterpret_cast<const char *>(xmlTextReaderConstName(reader.get()))),
                     QString::fromUtf8(value, length));
             }
+            const bool isPathURL = std::strcmp(element, "pathurl") == 0;
             stack.push_back(std::move(node));
+            openPathURLs += isPathURL ? 1 : 0;
             if (empty)
                 close();
         } else if (type == XML_READER_TYPE_END_ELEMENT) {
@@ -190,6 +215,9 @@ std::expected<Node, TimelineReadError> readTree(const QByteArray &bytes)
                 continue;
             QString &text = stack.back().text;
             const char *value = reinterpret_cast<const char *>(xmlTextReaderConstValue(reader.get()));
+            // Every run of text inside a pathurl is a media reference of its own.
+            if (openPathURLs > 0 && value && isPrivateMediaLocatorInUtf8(QByteArrayView(value)))
+                return privateMediaLocator();
             if (value && text.size() < timelineMaximumValueBytes)
                 text.append(QString::fromUtf8(value).left(timelineMaximumValueBytes - text.size()));
         }

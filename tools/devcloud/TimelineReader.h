@@ -22,10 +22,14 @@ inline constexpr qsizetype timelineMaximumValueBytes = 4'096;
 
 enum class TimelineDialect { fcpxml, xmeml };
 
-// Why a timeline cannot be read; the text is the 422 reply's reason.
+// Why a timeline cannot be read; the text is the 422 reply's reason. A timeline whose media
+// references still name files on the uploader's computer is refused as private data.
 struct TimelineReadError
 {
+    enum class Kind { unreadable, privateMediaLocator };
+
     QString reason;
+    Kind kind = Kind::unreadable;
 };
 
 struct TimelineAudioBlock
@@ -108,7 +112,9 @@ struct Timeline
 };
 
 // Reads the bytes with a streaming parser: no network, no entities, no document type loading,
-// within the size, element, depth and clip bounds above.
+// within the size, element, depth and clip bounds above. Every media reference (an asset's or
+// media-rep's src, a pathurl's text) must be an asset identity or a secure web address, by the
+// client's own rule of what may leave a machine.
 std::expected<Timeline, TimelineReadError> readTimeline(const QByteArray &bytes);
 
 // The XmlParsePreviewResponse record of a timeline.

@@ -236,7 +236,7 @@ void MixdownJob::startMix()
             plan.laneCount, m_request.clips.size() - sounding.clips.size());
 
     m_process = makeProcess();
-    m_processOutput.clear();
+    m_progress = MixdownProgressReader(m_totalMicroseconds);
     connect(m_process.get(), &QProcess::readyReadStandardOutput, this, &MixdownJob::onMixOutput);
     connect(m_process.get(), &QProcess::readyReadStandardError, this, [this] {
         m_errorTail += m_process->readAllStandardError();
@@ -258,18 +258,8 @@ void MixdownJob::startMix()
 
 void MixdownJob::onMixOutput()
 {
-    m_processOutput += m_process->readAllStandardOutput();
-    qsizetype end;
-    while ((end = m_processOutput.indexOf('\n')) >= 0) {
-        const QByteArray line = m_processOutput.left(end).trimmed();
-        m_processOutput.remove(0, end + 1);
-        if (!line.startsWith("out_time_us="))
-            continue;
-        bool ok = false;
-        const qint64 microseconds = line.mid(12).toLongLong(&ok);
-        if (ok && m_totalMicroseconds > 0)
-            publishProgress(std::clamp(double(microseconds) / double(m_totalMicroseconds), 0.0, 0.999));
-    }
+    for (const double fraction : m_progress.take(m_process->readAllStandardOutput()))
+        publishProgress(fraction);
 }
 
 void MixdownJob::publishProgress(double progress)

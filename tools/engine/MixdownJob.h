@@ -53,7 +53,7 @@ private:
     size_t m_probed = 0;
     std::vector<std::unique_ptr<QProcess>> m_probes; // running
     std::unique_ptr<QProcess> m_process;             // the mix
-    QByteArray m_processOutput;
+    MixdownProgressReader m_progress{0};
     QByteArray m_errorTail;
     QString m_temporaryPath;
     int m_temporaryFd = -1;

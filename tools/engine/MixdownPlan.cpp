@@ -271,4 +271,41 @@ MixdownPlan planMixdown(const MixdownRequest &request, const std::vector<int> &c
     return plan;
 }
 
+QList<double> MixdownProgressReader::take(QByteArrayView bytes)
+{
+    QList<double> fractions;
+    while (!bytes.isEmpty()) {
+        const qsizetype end = bytes.indexOf('\n');
+        const QByteArrayView piece = end < 0 ? bytes : bytes.first(end);
+        if (!m_skipping) {
+            if (m_line.size() + piece.size() > maximumLineBytes) {
+                m_line.clear();
+                m_skipping = true;
+            } else {
+                m_line.append(piece);
+            }
+        }
+        if (end < 0)
+            break;
+        if (!m_skipping)
+            readLine(m_line, fractions);
+        m_line.clear();
+        m_skipping = false;
+        bytes = bytes.sliced(end + 1);
+    }
+    return fractions;
+}
+
+void MixdownProgressReader::readLine(QByteArrayView line, QList<double> &fractions) const
+{
+    const QByteArrayView key("out_time_us=");
+    line = line.trimmed();
+    if (!line.startsWith(key) || m_totalMicroseconds <= 0)
+        return;
+    bool ok = false;
+    const qint64 microseconds = line.sliced(key.size()).toLongLong(&ok);
+    if (ok)
+        fractions.append(std::clamp(double(microseconds) / double(m_totalMicroseconds), 0.0, 0.999));
+}
+
 } // namespace tavlin::engine

@@ -3,7 +3,9 @@
 #include "EngineWire.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -67,5 +69,30 @@ struct MixdownPlan
 // `channels` holds the channel count of each source of `request.sources()`, in that order.
 MixdownPlan planMixdown(const MixdownRequest &request, const std::vector<int> &channels,
                         const QString &filterScript, const QString &temporaryOutputPath);
+
+// Reads what ffmpeg writes with "-progress pipe:1" (key=value lines) as it arrives, into the
+// fraction of the mix written so far: each complete "out_time_us=<decimal>" line gives its time
+// over the mix's length, clamped to 0..0.999 (only the finished file is 1). Other lines and values
+// that are no number are passed over. An unfinished line is kept for the next bytes, but never more
+// than maximumLineBytes of it: a longer line is no progress line, and is skipped to its end.
+class MixdownProgressReader
+{
+public:
+    static constexpr qsizetype maximumLineBytes = 256;
+
+    explicit MixdownProgressReader(qint64 totalMicroseconds) : m_totalMicroseconds(totalMicroseconds) {}
+
+    // The fractions of the complete progress lines that these bytes finish, in order.
+    QList<double> take(QByteArrayView bytes);
+
+    qsizetype pendingBytes() const { return m_line.size(); }
+
+private:
+    void readLine(QByteArrayView line, QList<double> &fractions) const;
+
+    qint64 m_totalMicroseconds = 0;
+    QByteArray m_line;
+    bool m_skipping = false; // inside a line that outgrew the limit
+};
 
 } // namespace tavlin::engine

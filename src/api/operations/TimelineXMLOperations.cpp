@@ -22,7 +22,6 @@ APIRequestSpec timelineXMLRequestFor(APIOperation operation)
     return spec;
 }
 
-constexpr qint64 portableXMLReplyLimit = 65'536;
 constexpr qint64 largestTimebase = 1'000'000;
 // Seconds whose milliseconds still fit a signed 64-bit integer.
 constexpr double durationLimitSeconds = 9'223'372'036'854'776.0;
@@ -35,27 +34,6 @@ const QSet<QString> &portableXMLQueryNames()
     return names;
 }
 
-// The first non-empty ";"-separated piece of a Content-Type, trimmed and lower-cased.
-std::optional<QByteArray> mediaType(const std::optional<QByteArray> &contentType)
-{
-    if (!contentType)
-        return std::nullopt;
-    for (const QByteArray &piece : contentType->split(';')) {
-        if (piece.isEmpty())
-            continue;
-        QByteArray type = piece.trimmed().toLower();
-        if (type.isEmpty())
-            return std::nullopt;
-        return type;
-    }
-    return std::nullopt;
-}
-
-bool isJSON(const HTTPResponse &response)
-{
-    return mediaType(response.header("Content-Type")) == QByteArrayLiteral("application/json");
-}
-
 QByteArray multipartBody(const QByteArray &xml, const QByteArray &filename, const QByteArray &boundary)
 {
     QByteArray body;
@@ -66,38 +44,6 @@ QByteArray multipartBody(const QByteArray &xml, const QByteArray &filename, cons
     body += xml;
     body += "\r\n--" + boundary + "--\r\n";
     return body;
-}
-
-// The documented refusal in a 400, 404, 409 or 422 reply; none when the body is not one.
-std::optional<std::expected<PortableXMLMetadataFailure, APIError>>
-documentedFailure(const HTTPResponse &response)
-{
-    if (!isJSON(response) || response.body.isEmpty())
-        return std::nullopt;
-    const auto error = coding::decodeJSON<GeneratedAPI::PortableXmlErrorResponse>(response.body);
-    if (!error)
-        return std::nullopt;
-    const JSONValue::Object *detail = error->detail.asObject();
-    if (!detail || detail->empty())
-        return std::nullopt;
-    const auto code = detail->find(QStringLiteral("code"));
-    if (code == detail->end() || !code->second.asString())
-        return std::nullopt;
-    const auto failureCode = portableXMLMetadataFailureCode(*code->second.asString());
-    if (!failureCode)
-        return std::nullopt;
-
-    PortableXMLMetadataFailure failure{*failureCode, std::nullopt, response.statusCode};
-    const auto revision = detail->find(QStringLiteral("current_material_revision"));
-    if (revision != detail->end() && !revision->second.isNull()) {
-        const std::optional<qint64> value =
-            revision->second.kind() == JSONValue::Kind::number ? revision->second.asInteger() : std::nullopt;
-        if (!value || *value < 0)
-            return std::expected<PortableXMLMetadataFailure, APIError>(
-                std::unexpected(APIError::invalidResponse));
-        failure.currentMaterialRevision = *value;
-    }
-    return failure;
 }
 
 PortableXMLURLError refusal(APIError error)
@@ -211,42 +157,7 @@ portableXMLURL(APIClient client, QUuid projectID, QUuid fileID, QUuid contextID,
         }
         co_return std::unexpected(refusal(APIError::transport));
     }
-    const HTTPResponse &response = *sent;
-    if (response.body.size() > portableXMLReplyLimit)
-        co_return std::unexpected(refusal(APIError::invalidResponse));
-
-    switch (response.statusCode) {
-    case 200: {
-        if (!isJSON(response))
-            co_return std::unexpected(refusal(APIError::invalidResponse));
-        auto decoded = coding::decodeJSON<GeneratedAPI::PortableXmlUrlResponse>(response.body);
-        if (!decoded)
-            co_return std::unexpected(refusal(APIError::decoding));
-        co_return std::move(*decoded);
-    }
-    case 400:
-    case 404:
-    case 409:
-    case 422: {
-        auto failure = documentedFailure(response);
-        if (failure && !*failure)
-            co_return std::unexpected(refusal(failure->error()));
-        if (failure)
-            co_return std::unexpected(PortableXMLURLError(**failure));
-        // Never validation: a 422 here is the service's own refusal, not a bad request value.
-        if (response.statusCode == 404 || response.statusCode == 409)
-            co_return std::unexpected(refusal(APIError::httpStatus(response.statusCode)));
-        co_return std::unexpected(refusal(APIError::invalidResponse));
-    }
-    case 401:
-        co_return std::unexpected(refusal(APIError::unauthorized));
-    case 403:
-        co_return std::unexpected(refusal(APIError::forbidden));
-    case 429:
-        co_return std::unexpected(refusal(APIError::rateLimited));
-    default:
-        co_return std::unexpected(refusal(APIError::httpStatus(response.statusCode)));
-    }
+    co_return portableXMLURLReply(*sent);
 }
 
 QCoro::Task<APICallOutcome<ProjectTimelineSummarySnapshot>> timelineSummary(APIClient client, QUuid projectID,

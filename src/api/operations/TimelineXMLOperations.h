@@ -9,6 +9,7 @@
 #include "api/PortableXMLMetadataFailure.h"
 #include "api/ProjectTimelineSummarySnapshot.h"
 #include "api/TimelinePreviewResponse.h"
+#include "api/operations/PortableXMLURLReply.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -41,9 +42,6 @@ parseTimelinePreview(APIClient client, QByteArray xml, QString filename, QString
 // does not convert.
 std::expected<TimelinePreviewResponse, APIError>
 timelinePreviewResponse(const GeneratedAPI::XmlParsePreviewResponse &reply);
-
-// A call failure, or the service's documented refusal of the portable XML address.
-using PortableXMLURLError = std::variant<APICallError, PortableXMLMetadataFailure>;
 
 // The address and metadata of the portable XML of one context at one material revision, as the
 // service sent them (the caller checks them against what it asked). The reply is read with a

@@ -1,0 +1,202 @@
+// What may leave this machine in a timeline, seen from both sides: the stand-in service refuses a
+// timeline whose media references still name local files, by the very rule the sanitizer's final
+// check applies, and accepts the same timeline once the sanitizer has cleaned it.
+#include "media/TimelineSanitizer.h"
+
+#include "DevCloudProcess.h"
+#include "SyncHttpClient.h"
+#include "support/TestRegistry.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+namespace timeline_private_locator_dev_cloud_test {
+
+using namespace tavlin;
+using namespace tavlin::test;
+using namespace Qt::StringLiterals;
+
+struct Document
+{
+    const char *place;
+    TimelineDialect dialect;
+    QByteArray bytes;
+};
+
+QByteArray fcpxml(const QByteArray &asset)
+{
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE fcpxml>
+<fcpxml version="1.11"><resources><format id="r1" frameDuration="1/25s" width="1920" height="1080"/>)" +
+           asset + R"(</resources><library><event name="E"><project name="P">
+<sequence format="r1" tcStart="0s" duration="2s"><spine><asset-clip ref="a" offset="0s" duration="2s"/></spine>
+</sequence></project></event></library></fcpxml>
+)";
+}
+
+// The three places a timeline names its media: a media-rep's src, an asset's own src, a pathurl.
+QList<Document> documentsNaming(const QByteArray &locator)
+{
+    const QByteArray asset = R"(<asset id="a" name="a" start="0s" duration="100s" hasAudio="1" format="r1")";
+    return {
+        {"media-rep", TimelineDialect::fcpxml,
+         fcpxml(asset + R"(><media-rep kind="original-media" src=")" + locator + R"("/></asset>)")},
+        {"asset", TimelineDialect::fcpxml, fcpxml(asset + " src=\"" + locator + "\"/>")},
+        {"pathurl", TimelineDialect::xmeml,
+         R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE xmeml>
+<xmeml version="4"><sequence><name>S</name><rate><timebase>25</timebase><ntsc>FALSE</ntsc></rate>
+<media><audio><track><clipitem id="c1"><name>one</name><start>0</start><end>50</end><in>0</in><out>50</out>
+<file id="f1"><name>one.wav</name><pathurl>)" +
+             locator +
+             R"(</pathurl><duration>500</duration></file></clipitem>
+</track></audio></media></sequence></xmeml>
+)"},
+    };
+}
+
+class TimelinePrivateLocatorDevCloudTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<DevCloudProcess> cloud_;
+    QByteArray token_;
+    QTemporaryDir folder_; // where the timelines stand, for the relative paths
+
+    std::unique_ptr<SyncHttpClient> client() const
+    {
+        auto http = std::make_unique<SyncHttpClient>(cloud_->sslConfiguration());
+        http->setBearerToken(token_);
+        return http;
+    }
+
+    HttpResult preview(const QByteArray &xml) const
+    {
+        const QByteArray boundary = "private-" + QUuid::createUuid().toByteArray(QUuid::Id128);
+        const QByteArray body =
+            "--" + boundary +
+            "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"timeline.xml\"\r\n"
+            "Content-Type: application/xml\r\n\r\n" +
+            xml + "\r\n--" + boundary + "--\r\n";
+        return client()->send("POST", cloud_->url(u"/xml/parse-preview"_s), body,
+                              {{"Content-Type", "multipart/form-data; boundary=" + boundary}});
+    }
+
+    static bool isPrivateDataRefusal(const HttpResult &reply)
+    {
+        const QJsonObject detail = reply.object().value(u"detail"_s).toObject();
+        return reply.status == 422 && detail.value(u"code"_s).toString() == u"private_media_locator"_s &&
+               !detail.value(u"message"_s).toString().isEmpty();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(folder_.isValid());
+        DevCloudProcess::Options options;
+        options.tls = true;
+        cloud_ = std::make_unique<DevCloudProcess>(options);
+        QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
+        token_ = cloud_->accessToken();
+        QVERIFY(!token_.isEmpty());
+    }
+
+    void refusedUntilCleaned_data()
+    {
+        QTest::addColumn<QByteArray>("locator");
+        QTest::addColumn<bool>("isPrivate");
+        QTest::newRow("asset identity")
+            << QByteArray("asset://0B7C1C2E-4C0E-5A4B-9C1D-2F3E4A5B6C7D") << false;
+        QTest::newRow("secure web address") << QByteArray("https://media.example.test/clip.mov") << false;
+        QTest::newRow("blank") << QByteArray(" ") << false;
+        QTest::newRow("absolute path") << QByteArray("/home/alice/Videos/clip.mov") << true;
+        QTest::newRow("file URL") << QByteArray("file:///Users/alice/clip.mov") << true;
+        QTest::newRow("file URL in mixed case")
+            << QByteArray("FiLe://localhost/Users/alice/clip.mov") << true;
+        QTest::newRow("relative file URL") << QByteArray("file:alice/clip.mov") << true;
+        QTest::newRow("parent folders") << QByteArray("../../../home/alice/Videos/interview.mov") << true;
+        QTest::newRow("sibling folder") << QByteArray("../alice-private/clip.mov") << true;
+        QTest::newRow("backslashes") << QByteArray("..\\..\\Users\\alice\\clip.mov") << true;
+        QTest::newRow("percent-encoded") << QByteArray("..%2F..%2Fhome%2Falice%2Fclip.mov") << true;
+        QTest::newRow("percent-encoded, mixed case")
+            << QByteArray("..%2f..%2FHome%2fAlice%2FClip.MOV") << true;
+        QTest::newRow("percent-encoded twice") << QByteArray("..%252Falice-private%252Fclip.mov") << true;
+        QTest::newRow("bare file name") << QByteArray("alice.mov") << true;
+        QTest::newRow("home folder") << QByteArray("~/alice/clip.mov") << true;
+        QTest::newRow("drive path") << QByteArray("C:\\Users\\alice\\clip.mov") << true;
+        QTest::newRow("network share") << QByteArray("\\\\alice-nas\\media\\clip.mov") << true;
+        QTest::newRow("another scheme") << QByteArray("smb://alice-nas/share/clip.mov") << true;
+        QTest::newRow("plain web address") << QByteArray("http://alice.example.com/clip.mov") << true;
+        QTest::newRow("asset identity holding a space") << QByteArray("asset://alice clip.mov") << true;
+        QTest::newRow("longer than the values the service reads")
+            << "/home/alice/" + QByteArray(5000, 'a') + ".mov" << true;
+    }
+
+    void refusedUntilCleaned()
+    {
+        QFETCH(QByteArray, locator);
+        QFETCH(bool, isPrivate);
+        for (const Document &document : documentsNaming(locator)) {
+            const HttpResult raw = preview(document.bytes);
+            QVERIFY2(isPrivateDataRefusal(raw) == isPrivate, document.place);
+            QCOMPARE(raw.status, isPrivate ? 422 : 200);
+            // The refusal does not repeat the private text.
+            QVERIFY(!isPrivate || !raw.body.contains("alice"));
+
+            const auto cleaned = defaultTimelineSanitizer().rewrite(
+                document.bytes, document.dialect, QString(), u"Cut.fcpxml"_s, {}, folder_.path());
+            QVERIFY2(cleaned, document.place);
+            QVERIFY(!cleaned->xml.contains("alice"));
+            QCOMPARE(preview(cleaned->xml).status, 200);
+        }
+    }
+
+    // An uploaded timeline that names local media is refused at its confirmation and not kept;
+    // the same timeline cleaned is stored.
+    void anUploadedTimelineNamingLocalMediaIsNotKept()
+    {
+        const QString project = cloud_->createProject(token_, u"Private"_s);
+        QVERIFY(!project.isEmpty());
+        const auto http = client();
+        const auto files = [&] {
+            return http->get(cloud_->url(u"/projects/%1/files"_s.arg(project))).array();
+        };
+        const QByteArray local = documentsNaming("../Media/interview.mov").first().bytes;
+        const auto reserved = http->post(cloud_->url(u"/projects/%1/files/upload"_s.arg(project)),
+                                         {{u"filename"_s, u"Cut.fcpxml"_s},
+                                          {u"content_type"_s, u"application/xml"_s},
+                                          {u"size_bytes"_s, double(local.size())}});
+        QCOMPARE(reserved.status, 201);
+        const QString fileId = reserved.object().value(u"file_id"_s).toString();
+        SyncHttpClient presigned(cloud_->sslConfiguration());
+        QCOMPARE(presigned
+                     .send("PUT", QUrl(reserved.object().value(u"upload_url"_s).toString()), local,
+                           {{"Content-Type", "application/xml"}})
+                     .status,
+                 200);
+        QCOMPARE(files().size(), 1);
+        const auto confirmed =
+            http->post(cloud_->url(u"/projects/%1/files/%2/confirm"_s.arg(project, fileId)), {});
+        QVERIFY(isPrivateDataRefusal(confirmed));
+        QCOMPARE(files().size(), 0);
+        QVERIFY(!QFileInfo::exists(cloud_->stateDir() + u"/blobs/"_s + fileId));
+
+        const auto cleaned = defaultTimelineSanitizer().rewrite(local, TimelineDialect::fcpxml, QString(),
+                                                                u"Cut.fcpxml"_s, {}, folder_.path());
+        QVERIFY(cleaned);
+        QVERIFY(!cloud_->uploadFile(token_, project, u"Cut.fcpxml"_s, u"application/xml"_s, cleaned->xml)
+                     .isEmpty());
+        QCOMPARE(files().size(), 1);
+        QCOMPARE(files().first().toObject().value(u"status"_s).toString(), u"completed"_s);
+    }
+};
+
+TAVLIN_TEST(TimelinePrivateLocatorDevCloudTest)
+
+} // namespace timeline_private_locator_dev_cloud_test
+
+#include "TimelinePrivateLocatorDevCloudTest.moc"
