@@ -25,11 +25,31 @@ const char *kindName(JSONValue::Kind kind)
     return "?";
 }
 
-CodingError mismatch(const char *expected, const JSONValue &found)
+CodingError mismatch(const char *expected, JSONValue::Kind found)
 {
     return CodingError{{},
                        QStringLiteral("type mismatch: expected %1, found %2")
-                           .arg(QLatin1StringView(expected), QLatin1StringView(kindName(found.kind())))};
+                           .arg(QLatin1StringView(expected), QLatin1StringView(kindName(found)))};
+}
+
+CodingError mismatch(const char *expected, const JSONValue &found)
+{
+    return mismatch(expected, found.kind());
+}
+
+CodingError mismatch(const char *expected, JSONView found)
+{
+    return mismatch(expected, found.kind());
+}
+
+CodingError notWhole()
+{
+    return CodingError{{}, QStringLiteral("not a whole number in the signed 64-bit range")};
+}
+
+CodingError malformedUUID()
+{
+    return CodingError{{}, QStringLiteral("malformed UUID")};
 }
 
 CodingError prefixed(CodingError error, const QString &segment)
@@ -83,7 +103,7 @@ Result<qint64> decodeInteger(const JSONValue &value)
         return std::unexpected(mismatch("an integer", value));
     if (const std::optional<qint64> integer = value.asInteger())
         return *integer;
-    return std::unexpected(CodingError{{}, QStringLiteral("not a whole number in the signed 64-bit range")});
+    return std::unexpected(notWhole());
 }
 
 Result<double> decodeNumber(const JSONValue &value)
@@ -107,7 +127,7 @@ Result<QUuid> decodeUUID(const JSONValue &value)
         return std::unexpected(mismatch("a UUID", value));
     if (const std::optional<QUuid> uuid = uuidFromText(*text))
         return *uuid;
-    return std::unexpected(CodingError{{}, QStringLiteral("malformed UUID")});
+    return std::unexpected(malformedUUID());
 }
 
 Result<const JSONValue::Object *> decodeObject(const JSONValue &value)
@@ -121,6 +141,67 @@ Result<const JSONValue::Array *> decodeArray(const JSONValue &value)
 {
     if (const JSONValue::Array *array = value.asArray())
         return array;
+    return std::unexpected(mismatch("an array", value));
+}
+
+Result<QString> decodeText(JSONView value)
+{
+    if (value.isString())
+        return value.toString();
+    return std::unexpected(mismatch("text", value));
+}
+
+Result<qint64> decodeInteger(JSONView value)
+{
+    if (value.kind() != JSONValue::Kind::number)
+        return std::unexpected(mismatch("an integer", value));
+    if (const std::optional<qint64> integer = value.asInteger())
+        return *integer;
+    return std::unexpected(notWhole());
+}
+
+Result<double> decodeNumber(JSONView value)
+{
+    if (const std::optional<double> number = value.asNumber())
+        return *number;
+    return std::unexpected(mismatch("a number", value));
+}
+
+Result<bool> decodeBool(JSONView value)
+{
+    if (const std::optional<bool> flag = value.asBool())
+        return *flag;
+    return std::unexpected(mismatch("a Boolean", value));
+}
+
+Result<QUuid> decodeUUID(JSONView value)
+{
+    const std::optional<QByteArrayView> text = value.utf8();
+    if (!text)
+        return std::unexpected(mismatch("a UUID", value));
+    // Anything but 36 ASCII characters is malformed; those read as Latin-1 read as the text would.
+    if (text->size() != 36)
+        return std::unexpected(malformedUUID());
+    const QLatin1StringView latin1(text->data(), text->size());
+    for (qsizetype i = 0; i < latin1.size(); ++i) {
+        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+        if (hyphen ? latin1[i] != u'-' : !isHexDigit(latin1[i]))
+            return std::unexpected(malformedUUID());
+    }
+    return QUuid::fromString(latin1);
+}
+
+Result<JSONView> decodeObject(JSONView value)
+{
+    if (value.kind() == JSONValue::Kind::object)
+        return value;
+    return std::unexpected(mismatch("an object", value));
+}
+
+Result<JSONView> decodeArray(JSONView value)
+{
+    if (value.kind() == JSONValue::Kind::array)
+        return value;
     return std::unexpected(mismatch("an array", value));
 }
 
@@ -144,6 +225,14 @@ Result<JSONValue> parse(QByteArrayView json)
     if (!value)
         return std::unexpected(CodingError{{}, std::move(value.error().description)});
     return std::move(*value);
+}
+
+Result<JSONDocument> parseDocument(QByteArrayView json)
+{
+    std::expected<JSONDocument, JSONError> document = JSONDocument::parse(json);
+    if (!document)
+        return std::unexpected(CodingError{{}, std::move(document.error().description)});
+    return std::move(*document);
 }
 
 Result<QByteArray> serialize(const JSONValue &value)
@@ -187,6 +276,22 @@ Result<Member> lookUp(const JSONValue::Object &object, const char *key, Rule rul
         return Member{Member::State::null, nullptr};
     }
     return Member{Member::State::present, &found->second};
+}
+
+Result<MemberView> lookUp(ObjectView &object, const char *key, Rule rule, bool nullIsValue)
+{
+    const std::optional<JSONView> found = object.object.member(QLatin1StringView(key), object.cursor);
+    if (!found) {
+        if (rule == Rule::required || rule == Rule::nullable)
+            return std::unexpected(CodingError{QString::fromLatin1(key), QStringLiteral("key missing")});
+        return MemberView{Member::State::absent, std::nullopt};
+    }
+    if (found->isNull() && !nullIsValue) {
+        if (rule == Rule::required)
+            return std::unexpected(CodingError{QString::fromLatin1(key), QStringLiteral("value is null")});
+        return MemberView{Member::State::null, std::nullopt};
+    }
+    return MemberView{Member::State::present, found};
 }
 
 } // namespace tavlin::coding

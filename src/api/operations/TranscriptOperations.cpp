@@ -38,8 +38,10 @@ std::expected<AudioTranscript, APIError> makeAudioTranscript(GeneratedAPI::Trans
         return invalid;
 
     auto &segments = reply.segments;
-    std::stable_sort(segments.begin(), segments.end(),
-                     [](const auto &a, const auto &b) { return a.segmentIndex < b.segmentIndex; });
+    const auto byIndex = [](const auto &a, const auto &b) { return a.segmentIndex < b.segmentIndex; };
+    // The service sends its segments in order; sorting them anyway would move every one.
+    if (!std::is_sorted(segments.cbegin(), segments.cend(), byIndex))
+        std::stable_sort(segments.begin(), segments.end(), byIndex);
     const auto repeatedIndex =
         std::adjacent_find(segments.cbegin(), segments.cend(),
                            [](const auto &a, const auto &b) { return a.segmentIndex == b.segmentIndex; });
