@@ -32,12 +32,8 @@ CodingError mismatch(const char *expected, JSONValue::Kind found)
                            .arg(QLatin1StringView(expected), QLatin1StringView(kindName(found)))};
 }
 
-CodingError mismatch(const char *expected, const JSONValue &found)
-{
-    return mismatch(expected, found.kind());
-}
-
-CodingError mismatch(const char *expected, JSONView found)
+// A value of a tree or of a document: both read numbers and flags alike.
+template<typename Value> CodingError mismatch(const char *expected, const Value &found)
 {
     return mismatch(expected, found.kind());
 }
@@ -59,6 +55,47 @@ CodingError prefixed(CodingError error, const QString &segment)
     else
         error.path = segment + u'.' + error.path;
     return error;
+}
+
+template<typename Value> Result<qint64> integerOf(const Value &value)
+{
+    if (value.kind() != JSONValue::Kind::number)
+        return std::unexpected(mismatch("an integer", value));
+    if (const std::optional<qint64> integer = value.asInteger())
+        return *integer;
+    return std::unexpected(notWhole());
+}
+
+template<typename Value> Result<double> numberOf(const Value &value)
+{
+    if (const std::optional<double> number = value.asNumber())
+        return *number;
+    return std::unexpected(mismatch("a number", value));
+}
+
+template<typename Value> Result<bool> boolOf(const Value &value)
+{
+    if (const std::optional<bool> flag = value.asBool())
+        return *flag;
+    return std::unexpected(mismatch("a Boolean", value));
+}
+
+// The presence part of a field's rule, once the member was looked for.
+template<typename Found>
+Result<std::pair<Member::State, Found>> presence(const char *key, Found found, bool isNull, Rule rule,
+                                                 bool nullIsValue)
+{
+    if (!found) {
+        if (rule == Rule::required || rule == Rule::nullable)
+            return std::unexpected(CodingError{QString::fromLatin1(key), QStringLiteral("key missing")});
+        return std::pair{Member::State::absent, Found{}};
+    }
+    if (isNull && !nullIsValue) {
+        if (rule == Rule::required)
+            return std::unexpected(CodingError{QString::fromLatin1(key), QStringLiteral("value is null")});
+        return std::pair{Member::State::null, Found{}};
+    }
+    return std::pair{Member::State::present, found};
 }
 
 bool isHexDigit(QChar c)
@@ -99,25 +136,17 @@ Result<QString> decodeText(const JSONValue &value)
 
 Result<qint64> decodeInteger(const JSONValue &value)
 {
-    if (value.kind() != JSONValue::Kind::number)
-        return std::unexpected(mismatch("an integer", value));
-    if (const std::optional<qint64> integer = value.asInteger())
-        return *integer;
-    return std::unexpected(notWhole());
+    return integerOf(value);
 }
 
 Result<double> decodeNumber(const JSONValue &value)
 {
-    if (const std::optional<double> number = value.asNumber())
-        return *number;
-    return std::unexpected(mismatch("a number", value));
+    return numberOf(value);
 }
 
 Result<bool> decodeBool(const JSONValue &value)
 {
-    if (const std::optional<bool> flag = value.asBool())
-        return *flag;
-    return std::unexpected(mismatch("a Boolean", value));
+    return boolOf(value);
 }
 
 Result<QUuid> decodeUUID(const JSONValue &value)
@@ -153,25 +182,17 @@ Result<QString> decodeText(JSONView value)
 
 Result<qint64> decodeInteger(JSONView value)
 {
-    if (value.kind() != JSONValue::Kind::number)
-        return std::unexpected(mismatch("an integer", value));
-    if (const std::optional<qint64> integer = value.asInteger())
-        return *integer;
-    return std::unexpected(notWhole());
+    return integerOf(value);
 }
 
 Result<double> decodeNumber(JSONView value)
 {
-    if (const std::optional<double> number = value.asNumber())
-        return *number;
-    return std::unexpected(mismatch("a number", value));
+    return numberOf(value);
 }
 
 Result<bool> decodeBool(JSONView value)
 {
-    if (const std::optional<bool> flag = value.asBool())
-        return *flag;
-    return std::unexpected(mismatch("a Boolean", value));
+    return boolOf(value);
 }
 
 Result<QUuid> decodeUUID(JSONView value)
@@ -265,33 +286,20 @@ CodingError atIndex(CodingError error, qsizetype index)
 Result<Member> lookUp(const JSONValue::Object &object, const char *key, Rule rule, bool nullIsValue)
 {
     const auto found = object.find(QString::fromLatin1(key));
-    if (found == object.end()) {
-        if (rule == Rule::required || rule == Rule::nullable)
-            return std::unexpected(CodingError{QString::fromLatin1(key), QStringLiteral("key missing")});
-        return Member{Member::State::absent, nullptr};
-    }
-    if (found->second.isNull() && !nullIsValue) {
-        if (rule == Rule::required)
-            return std::unexpected(CodingError{QString::fromLatin1(key), QStringLiteral("value is null")});
-        return Member{Member::State::null, nullptr};
-    }
-    return Member{Member::State::present, &found->second};
+    const JSONValue *value = found == object.end() ? nullptr : &found->second;
+    const auto member = presence(key, value, value && value->isNull(), rule, nullIsValue);
+    if (!member)
+        return std::unexpected(member.error());
+    return Member{member->first, member->second};
 }
 
 Result<MemberView> lookUp(ObjectView &object, const char *key, Rule rule, bool nullIsValue)
 {
     const std::optional<JSONView> found = object.object.member(QLatin1StringView(key), object.cursor);
-    if (!found) {
-        if (rule == Rule::required || rule == Rule::nullable)
-            return std::unexpected(CodingError{QString::fromLatin1(key), QStringLiteral("key missing")});
-        return MemberView{Member::State::absent, std::nullopt};
-    }
-    if (found->isNull() && !nullIsValue) {
-        if (rule == Rule::required)
-            return std::unexpected(CodingError{QString::fromLatin1(key), QStringLiteral("value is null")});
-        return MemberView{Member::State::null, std::nullopt};
-    }
-    return MemberView{Member::State::present, found};
+    const auto member = presence(key, found, found && found->isNull(), rule, nullIsValue);
+    if (!member)
+        return std::unexpected(member.error());
+    return MemberView{member->first, member->second};
 }
 
 } // namespace tavlin::coding

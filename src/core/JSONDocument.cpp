@@ -93,6 +93,15 @@ private:
         return node;
     }
 
+    // Completes the container node at `index` once everything inside it was read.
+    bool closeContainer(size_t index, qsizetype count)
+    {
+        Node &node = m_document.m_nodes[index];
+        node.size = count;
+        node.next = qsizetype(m_document.m_nodes.size());
+        return true;
+    }
+
     void skipSpace()
     {
         while (m_p != m_end && (*m_p == ' ' || *m_p == '\t' || *m_p == '\n' || *m_p == '\r'))
@@ -174,12 +183,7 @@ private:
         ++m_p;
         const size_t index = m_document.m_nodes.size();
         push(Kind::object);
-        const auto close = [&](qsizetype members) {
-            Node &node = m_document.m_nodes[index];
-            node.size = members;
-            node.next = qsizetype(m_document.m_nodes.size());
-            return true;
-        };
+        const auto close = [&](qsizetype members) { return closeContainer(index, members); };
         skipSpace();
         if (m_p != m_end && *m_p == '}') {
             ++m_p;
@@ -228,12 +232,7 @@ private:
         ++m_p;
         const size_t index = m_document.m_nodes.size();
         push(Kind::array);
-        const auto close = [&](qsizetype elements) {
-            Node &node = m_document.m_nodes[index];
-            node.size = elements;
-            node.next = qsizetype(m_document.m_nodes.size());
-            return true;
-        };
+        const auto close = [&](qsizetype elements) { return closeContainer(index, elements); };
         skipSpace();
         if (m_p != m_end && *m_p == ']') {
             ++m_p;

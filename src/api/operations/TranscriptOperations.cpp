@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tavlin {
 
@@ -26,6 +27,17 @@ bool isValidSegment(const GeneratedAPI::TranscriptSegmentResponse &segment, cons
 {
     return segment.fileId == fileID && segment.segmentIndex >= 0 && std::isfinite(segment.startTime) &&
            segment.startTime >= 0 && std::isfinite(segment.endTime) && segment.endTime >= segment.startTime;
+}
+
+// Checked before the transcript is built, so the check's memory is free again for what is kept.
+bool segmentIDsAreDistinct(const QList<GeneratedAPI::TranscriptSegmentResponse> &segments)
+{
+    std::vector<QUuid> ids;
+    ids.reserve(size_t(segments.size()));
+    for (const auto &segment : segments)
+        ids.push_back(segment.id);
+    std::sort(ids.begin(), ids.end());
+    return std::adjacent_find(ids.cbegin(), ids.cend()) == ids.cend();
 }
 
 std::expected<AudioTranscript, APIError> makeAudioTranscript(GeneratedAPI::TranscriptResponse reply,
@@ -47,15 +59,12 @@ std::expected<AudioTranscript, APIError> makeAudioTranscript(GeneratedAPI::Trans
                            [](const auto &a, const auto &b) { return a.segmentIndex == b.segmentIndex; });
     if (repeatedIndex != segments.cend())
         return invalid;
-    QSet<QUuid> ids;
-    ids.reserve(segments.size());
     for (const auto &segment : segments) {
         if (!isValidSegment(segment, fileID))
             return invalid;
-        ids.insert(segment.id);
     }
     // Segment ids identify rows and selections in the editors.
-    if (ids.size() != segments.size())
+    if (!segmentIDsAreDistinct(segments))
         return invalid;
 
     AudioTranscript transcript;
