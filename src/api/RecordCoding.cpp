@@ -1,5 +1,7 @@
 #include "api/RecordCoding.h"
 
+#include "core/HexDigit.h"
+
 #include <cmath>
 
 namespace tavlin::coding {
@@ -200,16 +202,26 @@ Result<QUuid> decodeUUID(JSONView value)
     const std::optional<QByteArrayView> text = value.utf8();
     if (!text)
         return std::unexpected(mismatch("a UUID", value));
-    // Anything but 36 ASCII characters is malformed; those read as Latin-1 read as the text would.
+    // 36 ASCII characters or malformed: any other byte is no hex digit, so a text that is no
+    // UUID is refused here as from its QString.
     if (text->size() != 36)
         return std::unexpected(malformedUUID());
-    const QLatin1StringView latin1(text->data(), text->size());
-    for (qsizetype i = 0; i < latin1.size(); ++i) {
-        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
-        if (hyphen ? latin1[i] != u'-' : !isHexDigit(latin1[i]))
+    uchar bytes[16];
+    qsizetype at = 0;
+    for (uchar &byte : bytes) {
+        if (at == 8 || at == 13 || at == 18 || at == 23) {
+            if ((*text)[at] != '-')
+                return std::unexpected(malformedUUID());
+            ++at;
+        }
+        const int high = hexDigitValue((*text)[at]);
+        const int low = hexDigitValue((*text)[at + 1]);
+        if (high < 0 || low < 0)
             return std::unexpected(malformedUUID());
+        byte = uchar(high << 4 | low);
+        at += 2;
     }
-    return QUuid::fromString(latin1);
+    return QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char *>(bytes), sizeof bytes));
 }
 
 Result<JSONView> decodeObject(JSONView value)

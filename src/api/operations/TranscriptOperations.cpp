@@ -8,7 +8,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace tavlin {
@@ -32,10 +34,15 @@ bool isValidSegment(const GeneratedAPI::TranscriptSegmentResponse &segment, cons
 // Checked before the transcript is built, so the check's memory is free again for what is kept.
 bool segmentIDsAreDistinct(const QList<GeneratedAPI::TranscriptSegmentResponse> &segments)
 {
-    std::vector<QUuid> ids;
+    // Ordered by their bytes, not by QUuid's variant-first order: only equality matters here.
+    std::vector<std::array<quint64, 2>> ids;
     ids.reserve(size_t(segments.size()));
-    for (const auto &segment : segments)
-        ids.push_back(segment.id);
+    for (const auto &segment : segments) {
+        std::array<quint64, 2> bytes;
+        static_assert(sizeof bytes == sizeof segment.id);
+        std::memcpy(bytes.data(), &segment.id, sizeof bytes);
+        ids.push_back(bytes);
+    }
     std::sort(ids.begin(), ids.end());
     return std::adjacent_find(ids.cbegin(), ids.cend()) == ids.cend();
 }
