@@ -104,14 +104,6 @@ std::optional<QString> suggestedFilename(const HTTPResponse &response)
 
 } // namespace
 
-std::expected<JSONValue, APIError> parseReplyJSON(QByteArrayView body)
-{
-    auto value = coding::parse(body);
-    if (!value)
-        return std::unexpected(APIError::decoding);
-    return std::move(*value);
-}
-
 QCoro::Task<std::expected<UndecodedReply, APICallError>>
 sendAndClassify(APIClient client, HTTPRequest request, std::optional<qint64> byteLimit,
                 APIOperationProfile profile, std::stop_token stop)

@@ -43,8 +43,6 @@ QCoro::Task<std::expected<UndecodedReply, APICallError>>
 sendAndClassify(APIClient client, HTTPRequest request, std::optional<qint64> byteLimit,
                 APIOperationProfile profile, std::stop_token stop);
 
-std::expected<JSONValue, APIError> parseReplyJSON(QByteArrayView body);
-
 template<class T> struct IsOptional : std::false_type
 {};
 template<class T> struct IsOptional<std::optional<T>> : std::true_type
@@ -53,18 +51,19 @@ template<class T> struct IsOptional<std::optional<T>> : std::true_type
 // A JSON null is an absent value only where the reply type is optional.
 template<class Reply> std::expected<Reply, APIError> decodeReply(QByteArrayView body)
 {
-    const auto value = parseReplyJSON(body);
-    if (!value)
-        return std::unexpected(value.error());
+    const auto document = coding::parseDocument(body);
+    if (!document)
+        return std::unexpected(APIError::decoding);
+    const JSONView value = document->root();
     if constexpr (IsOptional<Reply>::value) {
-        if (value->isNull())
+        if (value.isNull())
             return Reply{};
-        auto decoded = coding::decode<typename Reply::value_type>(*value);
+        auto decoded = coding::decode<typename Reply::value_type>(value);
         if (!decoded)
             return std::unexpected(APIError::decoding);
         return Reply{std::move(*decoded)};
     } else {
-        auto decoded = coding::decode<Reply>(*value);
+        auto decoded = coding::decode<Reply>(value);
         if (!decoded)
             return std::unexpected(APIError::decoding);
         return std::move(*decoded);

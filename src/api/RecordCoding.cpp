@@ -1,5 +1,7 @@
 #include "api/RecordCoding.h"
 
+#include "core/HexDigit.h"
+
 #include <cmath>
 
 namespace tavlin::coding {
@@ -25,11 +27,27 @@ const char *kindName(JSONValue::Kind kind)
     return "?";
 }
 
-CodingError mismatch(const char *expected, const JSONValue &found)
+CodingError mismatch(const char *expected, JSONValue::Kind found)
 {
     return CodingError{{},
                        QStringLiteral("type mismatch: expected %1, found %2")
-                           .arg(QLatin1StringView(expected), QLatin1StringView(kindName(found.kind())))};
+                           .arg(QLatin1StringView(expected), QLatin1StringView(kindName(found)))};
+}
+
+// A value of a tree or of a document: both read numbers and flags alike.
+template<typename Value> CodingError mismatch(const char *expected, const Value &found)
+{
+    return mismatch(expected, found.kind());
+}
+
+CodingError notWhole()
+{
+    return CodingError{{}, QStringLiteral("not a whole number in the signed 64-bit range")};
+}
+
+CodingError malformedUUID()
+{
+    return CodingError{{}, QStringLiteral("malformed UUID")};
 }
 
 CodingError prefixed(CodingError error, const QString &segment)
@@ -39,6 +57,47 @@ CodingError prefixed(CodingError error, const QString &segment)
     else
         error.path = segment + u'.' + error.path;
     return error;
+}
+
+template<typename Value> Result<qint64> integerOf(const Value &value)
+{
+    if (value.kind() != JSONValue::Kind::number)
+        return std::unexpected(mismatch("an integer", value));
+    if (const std::optional<qint64> integer = value.asInteger())
+        return *integer;
+    return std::unexpected(notWhole());
+}
+
+template<typename Value> Result<double> numberOf(const Value &value)
+{
+    if (const std::optional<double> number = value.asNumber())
+        return *number;
+    return std::unexpected(mismatch("a number", value));
+}
+
+template<typename Value> Result<bool> boolOf(const Value &value)
+{
+    if (const std::optional<bool> flag = value.asBool())
+        return *flag;
+    return std::unexpected(mismatch("a Boolean", value));
+}
+
+// The presence part of a field's rule, once the member was looked for.
+template<typename Found>
+Result<std::pair<Member::State, Found>> presence(const char *key, Found found, bool isNull, Rule rule,
+                                                 bool nullIsValue)
+{
+    if (!found) {
+        if (rule == Rule::required || rule == Rule::nullable)
+            return std::unexpected(CodingError{QString::fromLatin1(key), QStringLiteral("key missing")});
+        return std::pair{Member::State::absent, Found{}};
+    }
+    if (isNull && !nullIsValue) {
+        if (rule == Rule::required)
+            return std::unexpected(CodingError{QString::fromLatin1(key), QStringLiteral("value is null")});
+        return std::pair{Member::State::null, Found{}};
+    }
+    return std::pair{Member::State::present, found};
 }
 
 bool isHexDigit(QChar c)
@@ -79,25 +138,17 @@ Result<QString> decodeText(const JSONValue &value)
 
 Result<qint64> decodeInteger(const JSONValue &value)
 {
-    if (value.kind() != JSONValue::Kind::number)
-        return std::unexpected(mismatch("an integer", value));
-    if (const std::optional<qint64> integer = value.asInteger())
-        return *integer;
-    return std::unexpected(CodingError{{}, QStringLiteral("not a whole number in the signed 64-bit range")});
+    return integerOf(value);
 }
 
 Result<double> decodeNumber(const JSONValue &value)
 {
-    if (const std::optional<double> number = value.asNumber())
-        return *number;
-    return std::unexpected(mismatch("a number", value));
+    return numberOf(value);
 }
 
 Result<bool> decodeBool(const JSONValue &value)
 {
-    if (const std::optional<bool> flag = value.asBool())
-        return *flag;
-    return std::unexpected(mismatch("a Boolean", value));
+    return boolOf(value);
 }
 
 Result<QUuid> decodeUUID(const JSONValue &value)
@@ -107,7 +158,7 @@ Result<QUuid> decodeUUID(const JSONValue &value)
         return std::unexpected(mismatch("a UUID", value));
     if (const std::optional<QUuid> uuid = uuidFromText(*text))
         return *uuid;
-    return std::unexpected(CodingError{{}, QStringLiteral("malformed UUID")});
+    return std::unexpected(malformedUUID());
 }
 
 Result<const JSONValue::Object *> decodeObject(const JSONValue &value)
@@ -121,6 +172,69 @@ Result<const JSONValue::Array *> decodeArray(const JSONValue &value)
 {
     if (const JSONValue::Array *array = value.asArray())
         return array;
+    return std::unexpected(mismatch("an array", value));
+}
+
+Result<QString> decodeText(JSONView value)
+{
+    if (value.isString())
+        return value.toString();
+    return std::unexpected(mismatch("text", value));
+}
+
+Result<qint64> decodeInteger(JSONView value)
+{
+    return integerOf(value);
+}
+
+Result<double> decodeNumber(JSONView value)
+{
+    return numberOf(value);
+}
+
+Result<bool> decodeBool(JSONView value)
+{
+    return boolOf(value);
+}
+
+Result<QUuid> decodeUUID(JSONView value)
+{
+    const std::optional<QByteArrayView> text = value.utf8();
+    if (!text)
+        return std::unexpected(mismatch("a UUID", value));
+    // 36 ASCII characters or malformed: any other byte is no hex digit, so a text that is no
+    // UUID is refused here as from its QString.
+    if (text->size() != 36)
+        return std::unexpected(malformedUUID());
+    uchar bytes[16];
+    qsizetype at = 0;
+    for (uchar &byte : bytes) {
+        if (at == 8 || at == 13 || at == 18 || at == 23) {
+            if ((*text)[at] != '-')
+                return std::unexpected(malformedUUID());
+            ++at;
+        }
+        const int high = hexDigitValue((*text)[at]);
+        const int low = hexDigitValue((*text)[at + 1]);
+        if (high < 0 || low < 0)
+            return std::unexpected(malformedUUID());
+        byte = uchar(high << 4 | low);
+        at += 2;
+    }
+    return QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char *>(bytes), sizeof bytes));
+}
+
+Result<JSONView> decodeObject(JSONView value)
+{
+    if (value.kind() == JSONValue::Kind::object)
+        return value;
+    return std::unexpected(mismatch("an object", value));
+}
+
+Result<JSONView> decodeArray(JSONView value)
+{
+    if (value.kind() == JSONValue::Kind::array)
+        return value;
     return std::unexpected(mismatch("an array", value));
 }
 
@@ -144,6 +258,14 @@ Result<JSONValue> parse(QByteArrayView json)
     if (!value)
         return std::unexpected(CodingError{{}, std::move(value.error().description)});
     return std::move(*value);
+}
+
+Result<JSONDocument> parseDocument(QByteArrayView json)
+{
+    std::expected<JSONDocument, JSONError> document = JSONDocument::parse(json);
+    if (!document)
+        return std::unexpected(CodingError{{}, std::move(document.error().description)});
+    return std::move(*document);
 }
 
 Result<QByteArray> serialize(const JSONValue &value)
@@ -176,17 +298,20 @@ CodingError atIndex(CodingError error, qsizetype index)
 Result<Member> lookUp(const JSONValue::Object &object, const char *key, Rule rule, bool nullIsValue)
 {
     const auto found = object.find(QString::fromLatin1(key));
-    if (found == object.end()) {
-        if (rule == Rule::required || rule == Rule::nullable)
-            return std::unexpected(CodingError{QString::fromLatin1(key), QStringLiteral("key missing")});
-        return Member{Member::State::absent, nullptr};
-    }
-    if (found->second.isNull() && !nullIsValue) {
-        if (rule == Rule::required)
-            return std::unexpected(CodingError{QString::fromLatin1(key), QStringLiteral("value is null")});
-        return Member{Member::State::null, nullptr};
-    }
-    return Member{Member::State::present, &found->second};
+    const JSONValue *value = found == object.end() ? nullptr : &found->second;
+    const auto member = presence(key, value, value && value->isNull(), rule, nullIsValue);
+    if (!member)
+        return std::unexpected(member.error());
+    return Member{member->first, member->second};
+}
+
+Result<MemberView> lookUp(ObjectView &object, const char *key, Rule rule, bool nullIsValue)
+{
+    const std::optional<JSONView> found = object.object.member(QLatin1StringView(key), object.cursor);
+    const auto member = presence(key, found, found && found->isNull(), rule, nullIsValue);
+    if (!member)
+        return std::unexpected(member.error());
+    return MemberView{member->first, member->second};
 }
 
 } // namespace tavlin::coding

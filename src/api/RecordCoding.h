@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/PatchField.h"
+#include "core/JSONDocument.h"
 #include "core/JSONValue.h"
 
 #include <QByteArray>
@@ -53,10 +54,19 @@ Result<bool> decodeBool(const JSONValue &value);
 Result<QUuid> decodeUUID(const JSONValue &value);
 Result<const JSONValue::Object *> decodeObject(const JSONValue &value);
 Result<const JSONValue::Array *> decodeArray(const JSONValue &value);
+// The same rules for a value read into a JSONDocument.
+Result<QString> decodeText(JSONView value);
+Result<qint64> decodeInteger(JSONView value);
+Result<double> decodeNumber(JSONView value);
+Result<bool> decodeBool(JSONView value);
+Result<QUuid> decodeUUID(JSONView value);
+Result<JSONView> decodeObject(JSONView value);
+Result<JSONView> decodeArray(JSONView value);
 Result<JSONValue> encodeNumber(double number);
 Result<JSONValue> encodeUntyped(const JSONValue &value);
 
 Result<JSONValue> parse(QByteArrayView json);
+Result<JSONDocument> parseDocument(QByteArrayView json);
 Result<QByteArray> serialize(const JSONValue &value);
 
 CodingError atKey(CodingError error, const char *key);
@@ -75,6 +85,21 @@ struct Member
 // Applies the presence part of the rule: fails for a missing required or nullable key and for
 // a null required value (unless null is a value of the field's type).
 Result<Member> lookUp(const JSONValue::Object &object, const char *key, Rule rule, bool nullIsValue);
+
+struct MemberView
+{
+    Member::State state;
+    std::optional<JSONView> value; // set when present
+};
+
+// An object of a JSONDocument whose members are looked up in turn.
+struct ObjectView
+{
+    JSONView object;
+    JSONView::MemberCursor cursor{};
+};
+
+Result<MemberView> lookUp(ObjectView &object, const char *key, Rule rule, bool nullIsValue);
 
 template<Rule rule, typename T> struct SlotOf
 {
@@ -145,12 +170,22 @@ template<typename T> Result<T> decode(const JSONValue &value)
     return Coder<T>::decode(value);
 }
 
+// Decodes straight from the document where the type's coder reads views, else from the value
+// as a tree; either way by the same rules.
+template<typename T> Result<T> decode(JSONView value)
+{
+    if constexpr (requires { Coder<T>::decode(value); })
+        return Coder<T>::decode(value);
+    else
+        return Coder<T>::decode(value.toValue());
+}
+
 template<typename T> Result<T> decodeJSON(QByteArrayView json)
 {
-    Result<JSONValue> value = parse(json);
-    if (!value)
-        return std::unexpected(std::move(value.error()));
-    return Coder<T>::decode(*value);
+    Result<JSONDocument> document = parseDocument(json);
+    if (!document)
+        return std::unexpected(std::move(document.error()));
+    return decode<T>(document->root());
 }
 
 template<typename T> Result<JSONValue> encode(const T &value)
@@ -169,36 +204,42 @@ template<typename T> Result<QByteArray> encodeJSON(const T &value)
 template<> struct Coder<QString>
 {
     static Result<QString> decode(const JSONValue &value) { return decodeText(value); }
+    static Result<QString> decode(JSONView value) { return decodeText(value); }
     static Result<JSONValue> encode(const QString &value) { return JSONValue(value); }
 };
 
 template<> struct Coder<qint64>
 {
     static Result<qint64> decode(const JSONValue &value) { return decodeInteger(value); }
+    static Result<qint64> decode(JSONView value) { return decodeInteger(value); }
     static Result<JSONValue> encode(qint64 value) { return JSONValue(value); }
 };
 
 template<> struct Coder<double>
 {
     static Result<double> decode(const JSONValue &value) { return decodeNumber(value); }
+    static Result<double> decode(JSONView value) { return decodeNumber(value); }
     static Result<JSONValue> encode(double value) { return encodeNumber(value); }
 };
 
 template<> struct Coder<bool>
 {
     static Result<bool> decode(const JSONValue &value) { return decodeBool(value); }
+    static Result<bool> decode(JSONView value) { return decodeBool(value); }
     static Result<JSONValue> encode(bool value) { return JSONValue(value); }
 };
 
 template<> struct Coder<QUuid>
 {
     static Result<QUuid> decode(const JSONValue &value) { return decodeUUID(value); }
+    static Result<QUuid> decode(JSONView value) { return decodeUUID(value); }
     static Result<JSONValue> encode(const QUuid &value) { return JSONValue(uuidText(value)); }
 };
 
 template<> struct Coder<JSONValue>
 {
     static Result<JSONValue> decode(const JSONValue &value) { return value; }
+    static Result<JSONValue> decode(JSONView value) { return value.toValue(); }
     static Result<JSONValue> encode(const JSONValue &value) { return encodeUntyped(value); }
 };
 
@@ -215,6 +256,22 @@ template<typename List, typename T> struct ListCoder
         result.reserve((*array)->size());
         for (const JSONValue &element : **array) {
             Result<T> decoded = Coder<T>::decode(element);
+            if (!decoded)
+                return std::unexpected(atIndex(std::move(decoded.error()), qsizetype(result.size())));
+            result.push_back(std::move(*decoded));
+        }
+        return result;
+    }
+
+    static Result<List> decode(JSONView value)
+    {
+        Result<JSONView> array = decodeArray(value);
+        if (!array)
+            return std::unexpected(std::move(array.error()));
+        List result;
+        result.reserve(array->size());
+        for (const JSONView element : array->elements()) {
+            Result<T> decoded = coding::decode<T>(element);
             if (!decoded)
                 return std::unexpected(atIndex(std::move(decoded.error()), qsizetype(result.size())));
             result.push_back(std::move(*decoded));
@@ -264,6 +321,29 @@ template<typename T> struct Coder<QMap<QString, T>>
         return result;
     }
 
+    static Result<QMap<QString, T>> decode(JSONView value)
+    {
+        Result<JSONView> object = decodeObject(value);
+        if (!object)
+            return std::unexpected(std::move(object.error()));
+        QMap<QString, T> result;
+        // As from a tree: the failure reported is the one of the first name in sorted order.
+        std::optional<std::pair<QString, CodingError>> failure;
+        for (const JSONView::Member member : object->members()) {
+            QString key = member.key().toString();
+            if (failure && !(key < failure->first))
+                continue;
+            Result<T> decoded = coding::decode<T>(member.value());
+            if (!decoded)
+                failure.emplace(std::move(key), std::move(decoded.error()));
+            else if (!failure)
+                result.insert(std::move(key), std::move(*decoded));
+        }
+        if (failure)
+            return std::unexpected(atMapKey(std::move(failure->second), failure->first));
+        return result;
+    }
+
     static Result<JSONValue> encode(const QMap<QString, T> &value)
     {
         JSONValue::Object object;
@@ -288,12 +368,12 @@ template<typename T, typename Default> T makeDefault(const Default &fallback)
 }
 
 // The per-field work depends on the rule and the field's type only, so records share it.
-template<Rule rule, typename T, typename Default>
-bool decodeSlot(const char *key, const Default &fallback, const JSONValue::Object &object,
+template<Rule rule, typename T, typename Default, typename Object>
+bool decodeSlot(const char *key, const Default &fallback, Object &object,
                 typename SlotOf<rule, T>::type &slot, std::optional<CodingError> &failure)
 {
     constexpr bool nullIsValue = rule == Rule::required && std::is_same_v<T, JSONValue>;
-    Result<Member> found = lookUp(object, key, rule, nullIsValue);
+    auto found = lookUp(object, key, rule, nullIsValue);
     if (!found) {
         failure = std::move(found.error());
         return false;
@@ -308,7 +388,7 @@ bool decodeSlot(const char *key, const Default &fallback, const JSONValue::Objec
                                                        : GeneratedAPI::PatchField<T>::omitted();
         return true;
     }
-    Result<T> decoded = Coder<T>::decode(*found->value);
+    Result<T> decoded = coding::decode<T>(*found->value);
     if (!decoded) {
         failure = atKey(std::move(decoded.error()), key);
         return false;
@@ -349,8 +429,8 @@ bool encodeSlot(const char *key, const typename SlotOf<rule, T>::type &slot, JSO
     return true;
 }
 
-template<Rule rule, typename R, typename T, typename Default>
-bool decodeField(const Field<rule, R, T, Default> &field, const JSONValue::Object &object, R &record,
+template<Rule rule, typename R, typename T, typename Default, typename Object>
+bool decodeField(const Field<rule, R, T, Default> &field, Object &object, R &record,
                  std::optional<CodingError> &failure)
 {
     return decodeSlot<rule, T>(field.key, field.fallback, object, record.*field.member, failure);
@@ -377,6 +457,22 @@ template<Record T> struct Coder<T>
         // Declaration order; the first failure stops the rest.
         std::apply(
             [&](const auto &...field) { (detail::decodeField(field, **object, record, failure) && ...); },
+            T::fields());
+        if (failure)
+            return std::unexpected(std::move(*failure));
+        return record;
+    }
+
+    static Result<T> decode(JSONView value)
+    {
+        Result<JSONView> object = decodeObject(value);
+        if (!object)
+            return std::unexpected(std::move(object.error()));
+        ObjectView members{*object};
+        T record{};
+        std::optional<CodingError> failure;
+        std::apply(
+            [&](const auto &...field) { (detail::decodeField(field, members, record, failure) && ...); },
             T::fields());
         if (failure)
             return std::unexpected(std::move(*failure));

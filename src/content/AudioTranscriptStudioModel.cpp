@@ -127,8 +127,10 @@ AudioTranscriptStudioModel AudioTranscriptStudioModel::build(const AudioTranscri
     model.speakers = names.usedSpeakers;
     bool incomplete = !declared || names.attributionIncomplete;
 
+    // Counted first, so every list is made at its final size: a transcript's lists are large, and
+    // lists grown step by step leave the steps behind as holes in the heap.
     SpeakerKeys speakerKeys(model.speakers);
-    QList<AudioTranscriptLaneRegion> regions;
+    qsizetype regionCount = 0;
     for (const AudioTranscriptSegment &segment : sorted) {
         if (isBlank(segment.text))
             incomplete = true;
@@ -137,20 +139,30 @@ AudioTranscriptStudioModel AudioTranscriptStudioModel::build(const AudioTranscri
             incomplete = true;
             continue;
         }
-        regions.append({segment.id, *speaker, segment.startTime, segment.endTime});
+        ++regionCount;
         ++model.speakerSegmentCounts[*speaker];
-        model.segmentsBySpeaker[*speaker].append(segment);
     }
+    for (auto count = model.speakerSegmentCounts.cbegin(); count != model.speakerSegmentCounts.cend();
+         ++count)
+        model.segmentsBySpeaker[count.key()].reserve(count.value());
 
-    const qsizetype regionCount = regions.size();
-    if (regionCount <= maximumLaneRegionCount) {
-        model.laneRegions = std::move(regions);
-    } else {
-        // The first and the last region stay, the others are spread evenly between them.
-        const qsizetype last = maximumLaneRegionCount - 1;
-        model.laneRegions.reserve(maximumLaneRegionCount);
-        for (qsizetype j = 0; j < maximumLaneRegionCount; ++j)
-            model.laneRegions.append(regions[j * (regionCount - 1) / last]);
+    // Every region when they are few; else the first and the last stay, the others are spread
+    // evenly between them.
+    const qsizetype keptRegions = std::min(regionCount, maximumLaneRegionCount);
+    const auto keptRegion = [&](qsizetype j) {
+        return regionCount <= maximumLaneRegionCount ? j
+                                                     : j * (regionCount - 1) / (maximumLaneRegionCount - 1);
+    };
+    model.laneRegions.reserve(keptRegions);
+    qsizetype region = 0;
+    for (const AudioTranscriptSegment &segment : sorted) {
+        const std::optional<QString> speaker = speakerKeys.key(segment.speaker);
+        if (!speaker)
+            continue;
+        if (model.laneRegions.size() < keptRegions && keptRegion(model.laneRegions.size()) == region)
+            model.laneRegions.append({segment.id, *speaker, segment.startTime, segment.endTime});
+        ++region;
+        model.segmentsBySpeaker[*speaker].append(segment);
     }
     model.omittedLaneRegionCount = regionCount - model.laneRegions.size();
 

@@ -79,7 +79,7 @@ public:
     friend bool operator==(const JSONValue &a, const JSONValue &b);
 
 private:
-    friend class JSONReader;
+    friend class JSONView;
     struct Exact
     {
         double value;

@@ -29,29 +29,69 @@ struct Reading
     }
 };
 
+// A record read from members in any order, with every rule and nested records.
+struct Envelope
+{
+    QUuid id;
+    std::optional<QString> note;
+    std::optional<qint64> count;
+    QString kind;
+    GeneratedAPI::PatchField<double> level;
+    std::optional<QList<Reading>> readings;
+    std::optional<QMap<QString, Reading>> named;
+
+    bool operator==(const Envelope &) const = default;
+    static constexpr auto fields()
+    {
+        return std::tuple{coding::required("id", &Envelope::id),
+                          coding::nullable("note", &Envelope::note),
+                          coding::optional("count", &Envelope::count),
+                          coding::withDefault("kind", &Envelope::kind, "plain"),
+                          coding::patch("level", &Envelope::level),
+                          coding::optional("readings", &Envelope::readings),
+                          coding::optional("named", &Envelope::named)};
+    }
+};
+
+template<typename T> QString shown(const coding::Result<T> &result)
+{
+    if (!result)
+        return u"error: "_s + result.error().description();
+    return QString::fromUtf8(coding::encodeJSON(*result).value());
+}
+
+// Decodes straight from the text and from the text's tree; both must agree.
+template<typename T> QString decodedBothWays(const QByteArray &json)
+{
+    const QString fromText = shown(coding::decodeJSON<T>(json));
+    const coding::Result<JSONValue> tree = coding::parse(json);
+    const QString fromTree =
+        tree ? shown(coding::decode<T>(*tree)) : u"error: "_s + tree.error().description();
+    if (fromText != fromTree)
+        return u"from the text: "_s + fromText + u"; from the tree: "_s + fromTree;
+    return fromText;
+}
+
 // Decodes text as the named wire type and gives the re-encoded value or the failure.
 QString decodeAs(const QString &type, const QByteArray &json)
 {
-    const auto show = [](const auto &result) -> QString {
-        if (!result)
-            return u"error: "_s + result.error().description();
-        return QString::fromUtf8(coding::encodeJSON(*result).value());
-    };
     if (type == u"integer")
-        return show(coding::decodeJSON<qint64>(json));
+        return decodedBothWays<qint64>(json);
     if (type == u"number")
-        return show(coding::decodeJSON<double>(json));
+        return decodedBothWays<double>(json);
     if (type == u"Boolean")
-        return show(coding::decodeJSON<bool>(json));
+        return decodedBothWays<bool>(json);
     if (type == u"text")
-        return show(coding::decodeJSON<QString>(json));
+        return decodedBothWays<QString>(json);
     if (type == u"UUID")
-        return show(coding::decodeJSON<QUuid>(json));
+        return decodedBothWays<QUuid>(json);
     if (type == u"texts")
-        return show(coding::decodeJSON<QStringList>(json));
+        return decodedBothWays<QStringList>(json);
     if (type == u"numbers")
-        return show(coding::decodeJSON<std::vector<double>>(json));
-    return show(coding::decodeJSON<Reading>(json));
+        return decodedBothWays<std::vector<double>>(json);
+    if (type == u"envelope")
+        return decodedBothWays<Envelope>(json);
+    return decodedBothWays<Reading>(json);
 }
 
 } // namespace
@@ -149,6 +189,55 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(decodeAs(u"record"_s, json), expected);
+    }
+
+    // Records read straight from the text find their members wherever they stand and report
+    // the failure a tree would: the first field in declaration order, the first map name in
+    // sorted order.
+    void recordsReadFromTheTextAsFromTheTree_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        const QByteArray id = R"("id":"5f0c1c3e-8a4b-4c2d-9e1f-0a1b2c3d4e5f")";
+        const auto envelope = [&](const QByteArray &members) { return '{' + members + '}'; };
+        QTest::newRow("fields in reverse order")
+            << envelope(R"("named":{},"readings":[],"level":2,"kind":"k","count":3,"note":"n",)" + id)
+            << uR"({"count":3,"id":"5F0C1C3E-8A4B-4C2D-9E1F-0A1B2C3D4E5F","kind":"k","level":2,"named":{},"note":"n","readings":[]})"_s;
+        QTest::newRow("defaults, null note and null patch")
+            << envelope(id + R"(,"note":null,"level":null,"unknown":{"id":1})")
+            << uR"({"id":"5F0C1C3E-8A4B-4C2D-9E1F-0A1B2C3D4E5F","kind":"plain","level":null})"_s;
+        QTest::newRow("nullable missing") << envelope(id) << u"error: note: key missing"_s;
+        QTest::newRow("required null")
+            << envelope(R"("id":null,"note":null)") << u"error: id: value is null"_s;
+        QTest::newRow("first failing field in declaration order")
+            << envelope(R"("count":"3","id":7,"note":null)")
+            << u"error: id: type mismatch: expected a UUID, found a number"_s;
+        QTest::newRow("escaped member name")
+            << envelope(
+                   R"("\u0069d":"5f0c1c3e-8a4b-4c2d-9e1f-0a1b2c3d4e5f","note":null,"kin\u0064":"\u00e9")")
+            << uR"({"id":"5F0C1C3E-8A4B-4C2D-9E1F-0A1B2C3D4E5F","kind":"é"})"_s;
+        QTest::newRow("failing map names reported in sorted order")
+            << envelope(
+                   id +
+                   R"(,"note":null,"named":{"zeta":{"level":1},"b":{"level":"x"},"a":{"level":1,"extra":1},"alpha":{}})")
+            << u"error: named[alpha].level: key missing"_s;
+        QTest::newRow("failing list element")
+            << envelope(id + R"(,"note":null,"readings":[{"level":1,"extra":[]},{"extra":null}])")
+            << u"error: readings[1].level: key missing"_s;
+        QTest::newRow("untyped members kept whole")
+            << envelope(id +
+                        R"(,"note":null,"readings":[{"extra":{"b":[1.5,"\n",null],"a":{}},"level":-0.0}])")
+            << uR"({"id":"5F0C1C3E-8A4B-4C2D-9E1F-0A1B2C3D4E5F","kind":"plain","readings":[{"extra":{"a":{},"b":[1.5,"\n",null]},"level":0}]})"_s;
+        QTest::newRow("UUID of non-ASCII text")
+            << envelope(R"("id":"5f0c1c3e-8a4b-4c2d-9e1f-0a1b2c3d4e5\u00e9","note":null)")
+            << u"error: id: malformed UUID"_s;
+    }
+
+    void recordsReadFromTheTextAsFromTheTree()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(decodeAs(u"envelope"_s, json), expected);
     }
 
     void encodingRefusesNonFiniteNumbers_data()

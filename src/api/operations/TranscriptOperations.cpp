@@ -8,7 +8,10 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace tavlin {
 
@@ -28,6 +31,22 @@ bool isValidSegment(const GeneratedAPI::TranscriptSegmentResponse &segment, cons
            segment.startTime >= 0 && std::isfinite(segment.endTime) && segment.endTime >= segment.startTime;
 }
 
+// Checked before the transcript is built, so the check's memory is free again for what is kept.
+bool segmentIDsAreDistinct(const QList<GeneratedAPI::TranscriptSegmentResponse> &segments)
+{
+    // Ordered by their bytes, not by QUuid's variant-first order: only equality matters here.
+    std::vector<std::array<quint64, 2>> ids;
+    ids.reserve(size_t(segments.size()));
+    for (const auto &segment : segments) {
+        std::array<quint64, 2> bytes;
+        static_assert(sizeof bytes == sizeof segment.id);
+        std::memcpy(bytes.data(), &segment.id, sizeof bytes);
+        ids.push_back(bytes);
+    }
+    std::sort(ids.begin(), ids.end());
+    return std::adjacent_find(ids.cbegin(), ids.cend()) == ids.cend();
+}
+
 std::expected<AudioTranscript, APIError> makeAudioTranscript(GeneratedAPI::TranscriptResponse reply,
                                                              const QUuid &fileID)
 {
@@ -38,22 +57,21 @@ std::expected<AudioTranscript, APIError> makeAudioTranscript(GeneratedAPI::Trans
         return invalid;
 
     auto &segments = reply.segments;
-    std::stable_sort(segments.begin(), segments.end(),
-                     [](const auto &a, const auto &b) { return a.segmentIndex < b.segmentIndex; });
+    const auto byIndex = [](const auto &a, const auto &b) { return a.segmentIndex < b.segmentIndex; };
+    // The service sends its segments in order; sorting them anyway would move every one.
+    if (!std::is_sorted(segments.cbegin(), segments.cend(), byIndex))
+        std::stable_sort(segments.begin(), segments.end(), byIndex);
     const auto repeatedIndex =
         std::adjacent_find(segments.cbegin(), segments.cend(),
                            [](const auto &a, const auto &b) { return a.segmentIndex == b.segmentIndex; });
     if (repeatedIndex != segments.cend())
         return invalid;
-    QSet<QUuid> ids;
-    ids.reserve(segments.size());
     for (const auto &segment : segments) {
         if (!isValidSegment(segment, fileID))
             return invalid;
-        ids.insert(segment.id);
     }
     // Segment ids identify rows and selections in the editors.
-    if (ids.size() != segments.size())
+    if (!segmentIDsAreDistinct(segments))
         return invalid;
 
     AudioTranscript transcript;
