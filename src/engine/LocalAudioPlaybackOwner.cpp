@@ -144,12 +144,8 @@ QCoro::Task<void> LocalAudioPlaybackOwner::performPreparation(QPointer<LocalAudi
                                           : LoadState::failed);
         co_return;
     }
-    if (!self->isGenerationCurrent(request))
+    if (!self->continuesPreparation(request))
         co_return;
-    if (!self->isRequestCurrent(request)) {
-        self->endPreparationNoLongerCurrent(request);
-        co_return;
-    }
     // A path that became a link or something other than a file fails even though it decoded.
     if (!isRegularNonSymlinkFileURL(request.location) || !isExactWaveformValid(*waveform, peakCount) ||
         !expectedDurationAgrees(request.expectedDuration, waveform->duration)) {
@@ -165,21 +161,15 @@ QCoro::Task<void> LocalAudioPlaybackOwner::performPreparation(QPointer<LocalAudi
         self->endPreparation(request, player.error());
         co_return;
     }
-    if (!self->isGenerationCurrent(request))
+    if (!self->continuesPreparation(request))
         co_return;
-    if (!self->isRequestCurrent(request)) {
-        self->endPreparationNoLongerCurrent(request);
-        co_return;
-    }
     self->applyRate(**player);
     if (!playerDurationAgrees((*player)->duration(), waveform->duration)) {
         self->endPreparation(request, LoadState::failed);
         co_return;
     }
-    if (!self->isRequestCurrent(request)) {
-        self->endPreparationNoLongerCurrent(request);
+    if (!self->continuesPreparation(request))
         co_return;
-    }
     self->install(std::move(*player), *waveform, request);
 }
 
@@ -208,12 +198,17 @@ void LocalAudioPlaybackOwner::endPreparation(const Request &request, LoadState l
         m_preparationTask.reset();
 }
 
-void LocalAudioPlaybackOwner::endPreparationNoLongerCurrent(const Request &request)
+bool LocalAudioPlaybackOwner::continuesPreparation(const Request &request)
 {
+    if (!isGenerationCurrent(request))
+        return false;
+    if (isRequestCurrent(request))
+        return true;
     if (m_traits.interruptsWhenNoLongerCurrent)
         endPreparation(request, LoadState::interrupted);
     else if (isGenerationCurrent(request))
         m_preparationTask.reset();
+    return false;
 }
 
 void LocalAudioPlaybackOwner::install(std::shared_ptr<MaterialsAudioPlaying> player,

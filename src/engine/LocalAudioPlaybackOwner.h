@@ -172,7 +172,9 @@ private:
     bool isGenerationCurrent(const Request &request) const;
     bool isRequestCurrent(const Request &request) const;
     void endPreparation(const Request &request, LoadState loadState);
-    void endPreparationNoLongerCurrent(const Request &request);
+    // Whether a preparation still wanted goes on; one whose caller no longer wants it ends as the
+    // traits say.
+    bool continuesPreparation(const Request &request);
     void install(std::shared_ptr<MaterialsAudioPlaying> player, const LocalAudioWaveform &waveform,
                  const Request &request);
 
