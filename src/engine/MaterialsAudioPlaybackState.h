@@ -1,16 +1,10 @@
 #pragma once
 
+#include "engine/LocalAudioPlaybackState.h"
+
 namespace tavlin {
 
 // What the materials playback owner tells its state observer.
-struct MaterialsAudioPlaybackState
-{
-    double currentTime = 0;
-    double duration = 0;
-    bool isPlaying = false;
-    bool isAvailable = false;
-
-    bool operator==(const MaterialsAudioPlaybackState &) const = default;
-};
+using MaterialsAudioPlaybackState = LocalAudioPlaybackState;
 
 } // namespace tavlin

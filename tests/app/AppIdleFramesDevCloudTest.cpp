@@ -24,13 +24,10 @@ using tavlin::test::DevCloudProcess;
 // A window with nothing happening draws nothing: on every screen an editor rests on (sign-in,
 // home, each stage of a fresh and of a transcribed project), once it has settled, five seconds
 // pass without a single frame.
-class AppIdleFramesDevCloudTest : public test::QmlTestCase
+class AppIdleFramesDevCloudTest : public test::AppWindowTestCase
 {
     Q_OBJECT
 
-    std::unique_ptr<DevCloudProcess> cloud_;
-    QTemporaryDir temporary_;
-    test::ScopedEnvironment environment_;
     QString freshProjectID_;
     QString transcribedProjectID_;
 
@@ -73,21 +70,15 @@ class AppIdleFramesDevCloudTest : public test::QmlTestCase
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(temporary_.isValid());
-        environment_.set("TMPDIR", QFile::encodeName(temporary_.path()));
-        cloud_ = std::make_unique<DevCloudProcess>();
-        QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
+        QVERIFY(keepStoresInOwnFolder());
+        QVERIFY2(startService(), qPrintable(cloud_->errorString()));
         freshProjectID_ = cloud_->createProject(cloud_->accessToken(), u"Anna and Tom"_s);
         QVERIFY(!freshProjectID_.isEmpty());
         transcribedProjectID_ = test::createTranscribedProject(*cloud_, u"Harbour interview"_s);
         QVERIFY(!transcribedProjectID_.isEmpty());
     }
 
-    void cleanupTestCase()
-    {
-        cloud_.reset();
-        environment_.restore();
-    }
+    void cleanupTestCase() { stopService(); }
 
     void everyRestingScreenDrawsNoFrames()
     {

@@ -223,13 +223,10 @@ QQuickItem *popupHolding(QQuickItem *item)
 // The window at the keyboard, as a desktop application's user expects it: the menus with their shortcuts
 // and an Edit menu, Return and Space on the focused button, a ring on what Tab reached, Tab kept inside a
 // dialog, and typed text never thrown away by Escape without asking.
-class AppKeyboardDevCloudTest : public test::QmlTestCase
+class AppKeyboardDevCloudTest : public test::AppWindowTestCase
 {
     Q_OBJECT
 
-    std::unique_ptr<DevCloudProcess> cloud_;
-    QTemporaryDir temporary_;
-    test::ScopedEnvironment environment_;
     QString projectID_;
     // A project whose audio is transcribed, with one generated story.
     QString storyProjectID_;
@@ -680,10 +677,8 @@ private Q_SLOTS:
 
     void initTestCase()
     {
-        QVERIFY(temporary_.isValid());
-        environment_.set("TMPDIR", QFile::encodeName(temporary_.path()));
-        cloud_ = std::make_unique<DevCloudProcess>();
-        QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
+        QVERIFY(keepStoresInOwnFolder());
+        QVERIFY2(startService(), qPrintable(cloud_->errorString()));
         projectID_ = cloud_->createProject(cloud_->accessToken(), u"Anna and Tom"_s);
         QVERIFY(!projectID_.isEmpty());
         storyProjectID_ = test::createTranscribedProject(*cloud_, u"Harbour interview"_s);
@@ -715,8 +710,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         folders_.removeAll();
-        cloud_.reset();
-        environment_.restore();
+        stopService();
     }
 
     // Every command of the menus shows its shortcut, the Edit menu is there, and Ctrl+Q ends the

@@ -59,13 +59,10 @@ QString visibleText(TavlinApp &app, const QString &name)
 // What a new user meets in the first minutes with a project the service has transcribed: the
 // first edit of a new version, a search that finds nothing, notes and choices of two projects
 // across a restart, the studio's material after the speakers are named, and the role picker.
-class AppNewUserDevCloudTest : public test::QmlTestCase
+class AppNewUserDevCloudTest : public test::AppWindowTestCase
 {
     Q_OBJECT
 
-    std::unique_ptr<DevCloudProcess> cloud_;
-    QTemporaryDir temporary_;
-    test::ScopedEnvironment environment_;
     test::ProjectFolders projectFolders_;
 
     // A transcribed project whose transcript is approved for the generator.
@@ -217,19 +214,16 @@ class AppNewUserDevCloudTest : public test::QmlTestCase
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(temporary_.isValid());
-        environment_.set("TMPDIR", QFile::encodeName(temporary_.path()));
+        QVERIFY(keepStoresInOwnFolder());
         DevCloudProcess::Options options;
         options.streamPauseMs = 0;
-        cloud_ = std::make_unique<DevCloudProcess>(options);
-        QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
+        QVERIFY2(startService(options), qPrintable(cloud_->errorString()));
     }
 
     void cleanupTestCase()
     {
         projectFolders_.removeAll();
-        cloud_.reset();
-        environment_.restore();
+        stopService();
     }
 
     // A version just generated takes its first edit: the write goes out at the revision the

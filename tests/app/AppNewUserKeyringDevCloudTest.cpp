@@ -19,32 +19,22 @@ using tavlin::test::DevCloudProcess;
 
 // A new user of a build that keeps sessions in the keyring, on a desktop without one: CTest runs
 // this class with a session bus address that leads nowhere, so no Secret Service can answer.
-class AppNewUserKeyringDevCloudTest : public test::QmlTestCase
+class AppNewUserKeyringDevCloudTest : public test::AppWindowTestCase
 {
     Q_OBJECT
-
-    std::unique_ptr<DevCloudProcess> cloud_;
-    QTemporaryDir temporary_;
-    test::ScopedEnvironment environment_;
 
 private Q_SLOTS:
     void initTestCase()
     {
         if (!qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS").contains(u"/nonexistent/"_s))
             QSKIP("needs a session without a bus (CTest runs it so)");
-        QVERIFY(temporary_.isValid());
-        environment_.set("TMPDIR", QFile::encodeName(temporary_.path()));
+        QVERIFY(keepStoresInOwnFolder());
         DevCloudProcess::Options options;
         options.tls = true;
-        cloud_ = std::make_unique<DevCloudProcess>(options);
-        QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
+        QVERIFY2(startService(options), qPrintable(cloud_->errorString()));
     }
 
-    void cleanupTestCase()
-    {
-        cloud_.reset();
-        environment_.restore();
-    }
+    void cleanupTestCase() { stopService(); }
 
     // The sign-in page, never a failure about a saved session there is none of; signed in, the
     // window says that this session is kept for this run only, and why.

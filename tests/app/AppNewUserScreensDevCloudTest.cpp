@@ -96,14 +96,11 @@ QStringList attentionLines(TavlinApp &app)
 // the bar at the bottom, a dash for the story notes' icon, white titles on the light accent, the
 // home counts of a finished story, and the files stage calling the materials ready before the XML
 // was in the cloud.
-class AppNewUserScreensDevCloudTest : public test::QmlTestCase
+class AppNewUserScreensDevCloudTest : public test::AppWindowTestCase
 {
     Q_OBJECT
 
-    std::unique_ptr<DevCloudProcess> cloud_;
-    QTemporaryDir temporary_;
     QTemporaryDir media_;
-    test::ScopedEnvironment environment_;
     std::optional<test::SpokenInterview> interview_;
 
     test::ProjectFolders folders_;
@@ -144,23 +141,21 @@ class AppNewUserScreensDevCloudTest : public test::QmlTestCase
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(temporary_.isValid() && media_.isValid());
-        environment_.set("TMPDIR", QFile::encodeName(temporary_.path()));
+        QVERIFY(media_.isValid());
+        QVERIFY(keepStoresInOwnFolder());
         if (!qEnvironmentVariableIsSet("TAVLIN_TEST_SECRET_SERVICE"))
             QSKIP("needs the private Secret Service of scripts/with-keyring");
         DevCloudProcess::Options options;
         options.tls = true;
         // Slow enough for a generation to be stopped before its first beat.
         options.streamPauseMs = 700;
-        cloud_ = std::make_unique<DevCloudProcess>(options);
-        QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
+        QVERIFY2(startService(options), qPrintable(cloud_->errorString()));
     }
 
     void cleanupTestCase()
     {
         folders_.removeAll();
-        cloud_.reset();
-        environment_.restore();
+        stopService();
     }
 
     // Stopped before a quote came, the dock no longer says it is finding quotes, and the stopped

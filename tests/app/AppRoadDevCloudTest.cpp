@@ -43,14 +43,11 @@ bool namesTheSpeakers(TavlinApp &app)
 // new version, and the session, project and versions still there after a new start. Real engine and ffmpeg,
 // real HTTPS to the stand-in service (trusted the way the local run trusts it), a real keyring; any QML
 // warning fails it.
-class AppRoadDevCloudTest : public test::QmlTestCase
+class AppRoadDevCloudTest : public test::AppWindowTestCase
 {
     Q_OBJECT
 
-    std::unique_ptr<DevCloudProcess> cloud_;
-    QTemporaryDir temporary_;
     QTemporaryDir media_;
-    QByteArray savedTemporaryFolder_;
     std::optional<test::SpokenInterview> interview_;
     QStringList projectFolders_;
 
@@ -67,15 +64,13 @@ private Q_SLOTS:
     {
         if (!qEnvironmentVariableIsSet("TAVLIN_TEST_SECRET_SERVICE"))
             QSKIP("needs the private Secret Service of scripts/with-keyring");
-        QVERIFY(temporary_.isValid() && media_.isValid());
-        savedTemporaryFolder_ = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(temporary_.path()));
+        QVERIFY(media_.isValid());
+        QVERIFY(keepStoresInOwnFolder());
         DevCloudProcess::Options options;
         options.tls = true;
         // Slow enough for the window to show a generation at work and take its cancel.
         options.streamPauseMs = 500;
-        cloud_ = std::make_unique<DevCloudProcess>(options);
-        QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
+        QVERIFY2(startService(options), qPrintable(cloud_->errorString()));
         QString error;
         interview_ = test::makeSpokenInterview(media_.path(), &error);
         QVERIFY2(interview_, qPrintable(error));
@@ -85,11 +80,7 @@ private Q_SLOTS:
     {
         for (const QString &folder : std::as_const(projectFolders_))
             QDir(folder).removeRecursively();
-        cloud_.reset();
-        if (savedTemporaryFolder_.isEmpty())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", savedTemporaryFolder_);
+        stopService();
     }
 
     // Signed in once, a verified build starts again on the home screen, its token in the keyring;

@@ -210,17 +210,14 @@ QString savedFileName(const test::EditorTarget &editor)
 // each editor's timeline saved through the save panel and opened through the desktop's entry for
 // that editor, then a new start that finds it all again. Real engine and ffmpeg, real HTTPS to
 // the stand-in, a real keyring; any QML warning fails it.
-class AppRoadStoryDevCloudTest : public test::QmlTestCase
+class AppRoadStoryDevCloudTest : public test::AppWindowTestCase
 {
     Q_OBJECT
 
-    std::unique_ptr<DevCloudProcess> cloud_;
-    QTemporaryDir temporary_;
     QTemporaryDir media_;
     QTemporaryDir desktopFolder_; // the desktop's data and configuration folders of this run
     test::EditorDesktop desktop_{desktopFolder_.path()};
-    QTemporaryDir saved_;                 // where the user saves the timelines
-    test::ScopedEnvironment environment_; // put back as it was after the run
+    QTemporaryDir saved_; // where the user saves the timelines
     std::optional<test::SpokenInterview> interview_;
     test::ProjectFolders projectFolders_;
 
@@ -536,15 +533,14 @@ private Q_SLOTS:
     {
         if (!qEnvironmentVariableIsSet("TAVLIN_TEST_SECRET_SERVICE"))
             QSKIP("needs the private Secret Service of scripts/with-keyring");
-        QVERIFY(temporary_.isValid() && media_.isValid() && desktopFolder_.isValid() && saved_.isValid());
-        environment_.set("TMPDIR", QFile::encodeName(temporary_.path()));
+        QVERIFY(media_.isValid() && desktopFolder_.isValid() && saved_.isValid());
+        QVERIFY(keepStoresInOwnFolder());
         QString error;
         QVERIFY2(desktop_.make(environment_, &error), qPrintable(error));
         DevCloudProcess::Options options;
         options.tls = true;
         options.streamPauseMs = 5;
-        cloud_ = std::make_unique<DevCloudProcess>(options);
-        QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
+        QVERIFY2(startService(options), qPrintable(cloud_->errorString()));
         interview_ = test::makeSpokenInterview(media_.path(), &error);
         QVERIFY2(interview_, qPrintable(error));
     }
@@ -552,8 +548,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         projectFolders_.removeAll();
-        cloud_.reset();
-        environment_.restore();
+        stopService();
     }
 
     void theRoadFromAVersionToTheEditorAndBack()

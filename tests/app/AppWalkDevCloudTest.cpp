@@ -62,13 +62,10 @@ QString writeToneTimeline(const QString &folder)
 // The whole application over the stand-in service, as an editor meets it: the home screen with the
 // account's projects, the new-project dialog, and every stage of a project's workspace with its own
 // body. Any QML warning on the way fails the test.
-class AppWalkDevCloudTest : public test::QmlTestCase
+class AppWalkDevCloudTest : public test::AppWindowTestCase
 {
     Q_OBJECT
 
-    std::unique_ptr<DevCloudProcess> cloud_;
-    QTemporaryDir temporary_;
-    test::ScopedEnvironment environment_;
     QString projectID_;
     QString processedProjectID_;
 
@@ -87,11 +84,8 @@ class AppWalkDevCloudTest : public test::QmlTestCase
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(temporary_.isValid());
-        // The stores' folders go under this run's own folder and go away with it.
-        environment_.set("TMPDIR", QFile::encodeName(temporary_.path()));
-        cloud_ = std::make_unique<DevCloudProcess>();
-        QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
+        QVERIFY(keepStoresInOwnFolder());
+        QVERIFY2(startService(), qPrintable(cloud_->errorString()));
         projectID_ = cloud_->createProject(cloud_->accessToken(), u"Anna and Tom"_s);
         QVERIFY(!projectID_.isEmpty());
         // A second project whose audio the service has already transcribed.
@@ -99,11 +93,7 @@ private Q_SLOTS:
         QVERIFY(!processedProjectID_.isEmpty());
     }
 
-    void cleanupTestCase()
-    {
-        cloud_.reset();
-        environment_.restore();
-    }
+    void cleanupTestCase() { stopService(); }
 
     void theWindowWalksFromHomeThroughEveryStage()
     {

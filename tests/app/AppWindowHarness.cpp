@@ -28,6 +28,26 @@ using namespace Qt::StringLiterals;
 
 namespace tavlin::test {
 
+bool AppWindowTestCase::keepStoresInOwnFolder()
+{
+    if (!temporary_.isValid())
+        return false;
+    environment_.set("TMPDIR", QFile::encodeName(temporary_.path()));
+    return true;
+}
+
+bool AppWindowTestCase::startService(DevCloudProcess::Options options)
+{
+    cloud_ = std::make_unique<DevCloudProcess>(std::move(options));
+    return cloud_->start();
+}
+
+void AppWindowTestCase::stopService()
+{
+    cloud_.reset();
+    environment_.restore();
+}
+
 AppLaunch debugLaunch(const DevCloudProcess &cloud)
 {
     AppLaunch launch;

@@ -1,22 +1,24 @@
 #pragma once
 
+#include "../integration/DevCloudProcess.h"
 #include "api/TavlinRuntimeIdentity.h"
 #include "app/LiveAppModel.h"
 #include "app/TavlinApp.h"
+#include "support/QmlWarningGuard.h"
+#include "support/ScopedEnvironment.h"
 #include "support/SpokenInterview.h"
 
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <chrono>
 #include <memory>
 #include <optional>
 
 namespace tavlin::test {
-
-class DevCloudProcess;
 
 // How a window test starts the application over the stand-in service.
 struct AppLaunch
@@ -29,6 +31,24 @@ struct AppLaunch
     // The connector workspace the window keeps instead of its own; launchApp hands it to the
     // application, which must not outlive it.
     LocalConnectorWorkspace *connectors = nullptr;
+};
+
+// A window test class over the stand-in service. Its initTestCase keeps the stores' folders under
+// the class's own temporary folder (they go away with it) and starts the service; its
+// cleanupTestCase stops both.
+class AppWindowTestCase : public QmlTestCase
+{
+protected:
+    // TMPDIR names the class's own folder until stopService(); false when there is none.
+    bool keepStoresInOwnFolder();
+    // Starts the stand-in as cloud_; false when it did not start (cloud_->errorString() says why).
+    bool startService(DevCloudProcess::Options options = {});
+    // Stops the stand-in and puts the environment back.
+    void stopService();
+
+    std::unique_ptr<DevCloudProcess> cloud_;
+    QTemporaryDir temporary_;
+    ScopedEnvironment environment_;
 };
 
 // A debug build talking to the stand-in, its token in memory only.

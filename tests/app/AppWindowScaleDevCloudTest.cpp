@@ -94,13 +94,10 @@ QStringList tabRound(TavlinApp &app, QQuickItem *sheet)
 // The window on a 1920 by 1200 screen, at the scale CTest gives (once at 1x, once at 2x, where the screen
 // is 960 by 600 of the window's own pixels): it opens inside the screen's free area, and at its minimum size
 // the project header keeps its badge and its options button whole and in view.
-class AppWindowScaleDevCloudTest : public test::QmlTestCase
+class AppWindowScaleDevCloudTest : public test::AppWindowTestCase
 {
     Q_OBJECT
 
-    std::unique_ptr<DevCloudProcess> cloud_;
-    QTemporaryDir temporary_;
-    test::ScopedEnvironment environment_;
     QString projectID_;
     // A project whose audio is transcribed, with one generated version.
     QString storyProjectID_;
@@ -129,10 +126,8 @@ class AppWindowScaleDevCloudTest : public test::QmlTestCase
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(temporary_.isValid());
-        environment_.set("TMPDIR", QFile::encodeName(temporary_.path()));
-        cloud_ = std::make_unique<DevCloudProcess>();
-        QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
+        QVERIFY(keepStoresInOwnFolder());
+        QVERIFY2(startService(), qPrintable(cloud_->errorString()));
         projectID_ = cloud_->createProject(cloud_->accessToken(),
                                            u"Интервью с Анной и Томом на причале, день второй"_s);
         QVERIFY(!projectID_.isEmpty());
@@ -146,8 +141,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         folders_.removeAll();
-        cloud_.reset();
-        environment_.restore();
+        stopService();
     }
 
     // The window's frame and its smallest size lie inside the screen's free area, centred, at the size it

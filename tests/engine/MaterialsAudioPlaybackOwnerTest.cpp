@@ -589,6 +589,33 @@ private Q_SLOTS:
         QVERIFY(fakes_.creations.empty());
     }
 
+    // The caller's check may itself end the playback it is asked about; that check's own answer
+    // then no longer counts, whichever of the checks after the player arrives it was.
+    void aCheckThatEndsThePlaybackKeepsThePlayerOut_data()
+    {
+        QTest::addColumn<int>("endingCheck");
+        QTest::newRow("first check after the player") << 1;
+        QTest::newRow("second check after the player") << 2;
+    }
+
+    void aCheckThatEndsThePlaybackKeepsThePlayerOut()
+    {
+        QFETCH(int, endingCheck);
+        int checksAfterPlayer = 0;
+        MaterialsAudioPlaybackOwner *owner = owner_.get();
+        configure(audio_, [&] {
+            if (!fakes_.creations.empty() && ++checksAfterPlayer == endingCheck)
+                owner->deactivate();
+            return true;
+        });
+        QCOMPARE(fakes_.creations.size(), 1u);
+        QCOMPARE(owner_->loadState(), LoadState::idle);
+        QVERIFY(!owner_->isAvailable());
+        QVERIFY(owner_->waveformPeaks().isEmpty());
+        QVERIFY(!player().handler);
+        QVERIFY(!owner_->hasPreparationTask());
+    }
+
     void outlivedWorkFindsNoOwner()
     {
         fakes_.immediateWaveform.reset();

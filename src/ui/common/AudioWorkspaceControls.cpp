@@ -99,6 +99,26 @@ AudioWorkspaceLayoutItem::AudioWorkspaceLayoutItem(QQuickItem *parent) : QQuickI
 {
 }
 
+AudioWorkspaceLayoutItem::AudioWorkspaceLayoutItem(ValueLayout layout, QQuickItem *parent)
+    : QQuickItem(parent), m_valueLayout(std::move(layout))
+{
+}
+
+QSizeF AudioWorkspaceLayoutItem::sizeThatFits(std::optional<double> width,
+                                              const std::vector<AudioWorkspaceLayoutSubview> &subviews) const
+{
+    return m_valueLayout.sizeThatFits ? m_valueLayout.sizeThatFits(*this, width, subviews) : QSizeF();
+}
+
+std::vector<AudioWorkspaceLayoutPlacement>
+AudioWorkspaceLayoutItem::placeSubviews(const QRectF &bounds,
+                                        const std::vector<AudioWorkspaceLayoutSubview> &subviews) const
+{
+    if (!m_valueLayout.placeSubviews)
+        return {};
+    return m_valueLayout.placeSubviews(*this, bounds, subviews);
+}
+
 void AudioWorkspaceLayoutItem::setSpacing(qreal spacing)
 {
     setLayoutValue(m_spacing, spacing);
@@ -182,19 +202,6 @@ std::vector<AudioWorkspaceLayoutPlacement> AudioWorkspaceEagerAdaptiveGridItem::
     const QRectF &bounds, const std::vector<AudioWorkspaceLayoutSubview> &subviews) const
 {
     return layout().placeSubviews(bounds, subviews);
-}
-
-QSizeF AudioStudioFlowLayoutItem::sizeThatFits(std::optional<double> width,
-                                               const std::vector<AudioWorkspaceLayoutSubview> &subviews) const
-{
-    return AudioStudioFlowLayout{spacing()}.sizeThatFits(width, subviews);
-}
-
-std::vector<AudioWorkspaceLayoutPlacement>
-AudioStudioFlowLayoutItem::placeSubviews(const QRectF &bounds,
-                                         const std::vector<AudioWorkspaceLayoutSubview> &subviews) const
-{
-    return AudioStudioFlowLayout{spacing()}.placeSubviews(bounds, subviews);
 }
 
 AudioWorkspaceSelectionRevealAnchor::AudioWorkspaceSelectionRevealAnchor(QQuickItem *parent)

@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <QtQmlIntegration/qqmlintegration.h>
 
+#include <functional>
+
 namespace tavlin {
 
 // Every letter, mark or digit of any script stays, every other character becomes one "-". Nothing
@@ -87,10 +89,59 @@ Q_SIGNALS:
     void layoutChanged();
 
 protected:
+    // A container whose arrangement is a layout value, built anew for the item's inputs at every
+    // pass: a value with a `spacing` field takes the item's spacing. A value that arranges ideal
+    // sizes places each child at its ideal size.
+    struct ValueLayout
+    {
+        std::function<QSizeF(const AudioWorkspaceLayoutItem &, std::optional<double>,
+                             const std::vector<AudioWorkspaceLayoutSubview> &)>
+            sizeThatFits;
+        std::function<std::vector<AudioWorkspaceLayoutPlacement>(
+            const AudioWorkspaceLayoutItem &, const QRectF &,
+            const std::vector<AudioWorkspaceLayoutSubview> &)>
+            placeSubviews;
+    };
+    template<class Layout> static ValueLayout valueLayout()
+    {
+        const auto make = [](const AudioWorkspaceLayoutItem &item) {
+            Layout value{};
+            if constexpr (requires { value.spacing; })
+                value.spacing = item.spacing();
+            return value;
+        };
+        if constexpr (requires(const Layout &layout, const std::vector<QSizeF> &sizes) {
+                          layout.placeSubviews(QRectF(), sizes);
+                      }) {
+            return {[make](const AudioWorkspaceLayoutItem &item, std::optional<double> width,
+                           const std::vector<AudioWorkspaceLayoutSubview> &subviews) {
+                        return make(item).sizeThatFits(width, idealSizesOf(subviews));
+                    },
+                    [make](const AudioWorkspaceLayoutItem &item, const QRectF &bounds,
+                           const std::vector<AudioWorkspaceLayoutSubview> &subviews) {
+                        std::vector<AudioWorkspaceLayoutPlacement> placements;
+                        for (const auto &placement : make(item).placeSubviews(bounds, idealSizesOf(subviews)))
+                            placements.push_back({placement.origin, placement.proposal});
+                        return placements;
+                    }};
+        } else {
+            return {[make](const AudioWorkspaceLayoutItem &item, std::optional<double> width,
+                           const std::vector<AudioWorkspaceLayoutSubview> &subviews) {
+                        return make(item).sizeThatFits(width, subviews);
+                    },
+                    [make](const AudioWorkspaceLayoutItem &item, const QRectF &bounds,
+                           const std::vector<AudioWorkspaceLayoutSubview> &subviews) {
+                        return make(item).placeSubviews(bounds, subviews);
+                    }};
+        }
+    }
+    AudioWorkspaceLayoutItem(ValueLayout layout, QQuickItem *parent);
+
+    // A container without a value layout answers these itself.
     virtual QSizeF sizeThatFits(std::optional<double> width,
-                                const std::vector<AudioWorkspaceLayoutSubview> &subviews) const = 0;
+                                const std::vector<AudioWorkspaceLayoutSubview> &subviews) const;
     virtual std::vector<AudioWorkspaceLayoutPlacement>
-    placeSubviews(const QRectF &bounds, const std::vector<AudioWorkspaceLayoutSubview> &subviews) const = 0;
+    placeSubviews(const QRectF &bounds, const std::vector<AudioWorkspaceLayoutSubview> &subviews) const;
 
     // Stores a layout input; a changed one lays the children out again and tells the bindings.
     void setLayoutValue(double &field, qreal value);
@@ -100,6 +151,7 @@ protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
+    ValueLayout m_valueLayout;
     qreal m_spacing = 0;
 };
 
@@ -133,14 +185,10 @@ class AudioStudioFlowLayoutItem : public tavlin::AudioWorkspaceLayoutItem
     QML_NAMED_ELEMENT(AudioStudioFlowLayout)
 
 public:
-    using AudioWorkspaceLayoutItem::AudioWorkspaceLayoutItem;
-
-protected:
-    QSizeF sizeThatFits(std::optional<double> width,
-                        const std::vector<AudioWorkspaceLayoutSubview> &subviews) const override;
-    std::vector<AudioWorkspaceLayoutPlacement>
-    placeSubviews(const QRectF &bounds,
-                  const std::vector<AudioWorkspaceLayoutSubview> &subviews) const override;
+    explicit AudioStudioFlowLayoutItem(QQuickItem *parent = nullptr)
+        : AudioWorkspaceLayoutItem(valueLayout<AudioStudioFlowLayout>(), parent)
+    {
+    }
 };
 
 // An invisible item behind a selectable row: when the row becomes selected it scrolls every

@@ -22,6 +22,15 @@ QSizeF idealSize(const AudioWorkspaceLayoutSubview &subview)
 
 } // namespace
 
+std::vector<QSizeF> idealSizesOf(const std::vector<AudioWorkspaceLayoutSubview> &subviews)
+{
+    std::vector<QSizeF> sizes;
+    sizes.reserve(subviews.size());
+    for (const AudioWorkspaceLayoutSubview &subview : subviews)
+        sizes.push_back(idealSize(subview));
+    return sizes;
+}
+
 AudioWorkspaceGridColumns AudioWorkspaceEagerAdaptiveGrid::columns(std::optional<double> width,
                                                                    int childCount) const
 {

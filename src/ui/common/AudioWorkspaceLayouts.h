@@ -22,6 +22,9 @@ struct AudioWorkspaceLayoutPlacement
     bool operator==(const AudioWorkspaceLayoutPlacement &) const = default;
 };
 
+// Each child's ideal size, in order.
+std::vector<QSizeF> idealSizesOf(const std::vector<AudioWorkspaceLayoutSubview> &subviews);
+
 struct AudioWorkspaceGridColumns
 {
     int count = 0;

@@ -47,18 +47,4 @@ EqualHeightMaterialsCardsLayout::placeSubviews(const QRectF &bounds,
     return placements;
 }
 
-QSizeF
-EqualHeightMaterialsCardsRow::sizeThatFits(std::optional<double> width,
-                                           const std::vector<AudioWorkspaceLayoutSubview> &subviews) const
-{
-    return EqualHeightMaterialsCardsLayout{spacing()}.sizeThatFits(width, subviews);
-}
-
-std::vector<AudioWorkspaceLayoutPlacement>
-EqualHeightMaterialsCardsRow::placeSubviews(const QRectF &bounds,
-                                            const std::vector<AudioWorkspaceLayoutSubview> &subviews) const
-{
-    return EqualHeightMaterialsCardsLayout{spacing()}.placeSubviews(bounds, subviews);
-}
-
 } // namespace tavlin

@@ -35,14 +35,10 @@ class EqualHeightMaterialsCardsRow : public tavlin::AudioWorkspaceLayoutItem
     QML_NAMED_ELEMENT(EqualHeightMaterialsCardsRow)
 
 public:
-    using AudioWorkspaceLayoutItem::AudioWorkspaceLayoutItem;
-
-protected:
-    QSizeF sizeThatFits(std::optional<double> width,
-                        const std::vector<AudioWorkspaceLayoutSubview> &subviews) const override;
-    std::vector<AudioWorkspaceLayoutPlacement>
-    placeSubviews(const QRectF &bounds,
-                  const std::vector<AudioWorkspaceLayoutSubview> &subviews) const override;
+    explicit EqualHeightMaterialsCardsRow(QQuickItem *parent = nullptr)
+        : AudioWorkspaceLayoutItem(valueLayout<EqualHeightMaterialsCardsLayout>(), parent)
+    {
+    }
 };
 
 } // namespace tavlin

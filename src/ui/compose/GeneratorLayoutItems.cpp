@@ -4,33 +4,6 @@
 
 namespace tavlin {
 
-QSizeF GeneratorColumnsItem::sizeThatFits(std::optional<double> width,
-                                          const std::vector<AudioWorkspaceLayoutSubview> &subviews) const
-{
-    return GeneratorColumns{spacing()}.sizeThatFits(width, subviews);
-}
-
-std::vector<AudioWorkspaceLayoutPlacement>
-GeneratorColumnsItem::placeSubviews(const QRectF &bounds,
-                                    const std::vector<AudioWorkspaceLayoutSubview> &subviews) const
-{
-    return GeneratorColumns{spacing()}.placeSubviews(bounds, subviews);
-}
-
-QSizeF
-GeneratorControlsLayoutItem::sizeThatFits(std::optional<double> width,
-                                          const std::vector<AudioWorkspaceLayoutSubview> &subviews) const
-{
-    return GeneratorControlsLayout{}.sizeThatFits(width, subviews);
-}
-
-std::vector<AudioWorkspaceLayoutPlacement>
-GeneratorControlsLayoutItem::placeSubviews(const QRectF &bounds,
-                                           const std::vector<AudioWorkspaceLayoutSubview> &subviews) const
-{
-    return GeneratorControlsLayout{}.placeSubviews(bounds, subviews);
-}
-
 void GeneratorScrollAction::setFlickable(QQuickItem *flickable)
 {
     if (m_flickable == flickable)

@@ -17,14 +17,10 @@ class GeneratorColumnsItem : public tavlin::AudioWorkspaceLayoutItem
     QML_NAMED_ELEMENT(GeneratorColumns)
 
 public:
-    using AudioWorkspaceLayoutItem::AudioWorkspaceLayoutItem;
-
-protected:
-    QSizeF sizeThatFits(std::optional<double> width,
-                        const std::vector<AudioWorkspaceLayoutSubview> &subviews) const override;
-    std::vector<AudioWorkspaceLayoutPlacement>
-    placeSubviews(const QRectF &bounds,
-                  const std::vector<AudioWorkspaceLayoutSubview> &subviews) const override;
+    explicit GeneratorColumnsItem(QQuickItem *parent = nullptr)
+        : AudioWorkspaceLayoutItem(valueLayout<GeneratorColumns>(), parent)
+    {
+    }
 };
 
 class GeneratorControlsLayoutItem : public tavlin::AudioWorkspaceLayoutItem
@@ -33,14 +29,10 @@ class GeneratorControlsLayoutItem : public tavlin::AudioWorkspaceLayoutItem
     QML_NAMED_ELEMENT(GeneratorControlsLayout)
 
 public:
-    using AudioWorkspaceLayoutItem::AudioWorkspaceLayoutItem;
-
-protected:
-    QSizeF sizeThatFits(std::optional<double> width,
-                        const std::vector<AudioWorkspaceLayoutSubview> &subviews) const override;
-    std::vector<AudioWorkspaceLayoutPlacement>
-    placeSubviews(const QRectF &bounds,
-                  const std::vector<AudioWorkspaceLayoutSubview> &subviews) const override;
+    explicit GeneratorControlsLayoutItem(QQuickItem *parent = nullptr)
+        : AudioWorkspaceLayoutItem(valueLayout<GeneratorControlsLayout>(), parent)
+    {
+    }
 };
 
 // The story settings stage's scroll action: brings the item that carries a scroll identity (its

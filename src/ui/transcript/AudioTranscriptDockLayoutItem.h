@@ -15,17 +15,10 @@ class AudioTranscriptDockLayoutItem : public tavlin::AudioWorkspaceLayoutItem
     QML_NAMED_ELEMENT(AudioTranscriptDockLayout)
 
 public:
-    using AudioWorkspaceLayoutItem::AudioWorkspaceLayoutItem;
-
-protected:
-    QSizeF sizeThatFits(std::optional<double> width,
-                        const std::vector<AudioWorkspaceLayoutSubview> &subviews) const override;
-    std::vector<AudioWorkspaceLayoutPlacement>
-    placeSubviews(const QRectF &bounds,
-                  const std::vector<AudioWorkspaceLayoutSubview> &subviews) const override;
-
-private:
-    AudioTranscriptDockLayout layout() const { return {spacing()}; }
+    explicit AudioTranscriptDockLayoutItem(QQuickItem *parent = nullptr)
+        : AudioWorkspaceLayoutItem(valueLayout<AudioTranscriptDockLayout>(), parent)
+    {
+    }
 };
 
 } // namespace tavlin

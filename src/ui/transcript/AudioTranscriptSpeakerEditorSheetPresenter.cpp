@@ -1,7 +1,6 @@
 #include "ui/transcript/AudioTranscriptSpeakerEditorSheetPresenter.h"
 
 #include "content/AudioTranscriptSpeakerLabel.h"
-#include "core/TaskLauncher.h"
 
 namespace tavlin {
 
@@ -9,75 +8,29 @@ AudioTranscriptSpeakerEditorSheetPresenter::AudioTranscriptSpeakerEditorSheetPre
     AudioTranscriptSpeakerEditorStore *store, std::optional<AudioTranscript> transcript,
     AudioStoryRevisionGuardState revisionGuardState, TavlinPresentationLocale locale,
     AudioTranscriptSpeakerEditorStore::Write save, Close close, QObject *parent)
-    : QObject(parent), m_store(store), m_transcript(std::move(transcript)),
-      m_revisionGuardState(revisionGuardState), m_locale(locale), m_save(std::move(save)),
-      m_close(std::move(close))
+    : AudioTranscriptEditorSheetPresenter(store, std::move(transcript), revisionGuardState, locale,
+                                          std::move(close), parent),
+      m_save(std::move(save))
 {
-    if (m_store)
-        connect(m_store, &AudioTranscriptSpeakerEditorStore::changed, this,
-                &AudioTranscriptSpeakerEditorSheetPresenter::changed);
-}
-
-void AudioTranscriptSpeakerEditorSheetPresenter::setTranscript(std::optional<AudioTranscript> transcript)
-{
-    if (transcript == m_transcript)
-        return;
-    m_transcript = std::move(transcript);
-    if (m_store)
-        m_store->observe(m_transcript);
-    Q_EMIT changed();
-}
-
-void AudioTranscriptSpeakerEditorSheetPresenter::setRevisionGuardState(AudioStoryRevisionGuardState state)
-{
-    m_revisionGuardState = state;
-    Q_EMIT changed();
-}
-
-void AudioTranscriptSpeakerEditorSheetPresenter::setLocale(TavlinPresentationLocale locale)
-{
-    m_locale = locale;
-    Q_EMIT changed();
-}
-
-void AudioTranscriptSpeakerEditorSheetPresenter::setLocaleRawValue(const QString &locale)
-{
-    setLocale(presentationLocaleFromRawValue(locale).value_or(TavlinPresentationLocale::en));
-}
-
-void AudioTranscriptSpeakerEditorSheetPresenter::setThemeRawValue(const QString &theme)
-{
-    m_theme = themeFromRawValue(theme).value_or(TavlinTheme::light);
-    Q_EMIT changed();
-}
-
-TavlinPaletteColors AudioTranscriptSpeakerEditorSheetPresenter::colors() const
-{
-    return TavlinPaletteColors::from(TavlinThemePalette::palette(m_theme));
-}
-
-QColor AudioTranscriptSpeakerEditorSheetPresenter::problemColor()
-{
-    return QColor(255, 149, 0);
 }
 
 const AudioTranscriptSpeakerEditorCatalog &AudioTranscriptSpeakerEditorSheetPresenter::texts() const
 {
-    return AudioTranscriptSpeakerEditorCatalog::catalog(m_locale);
+    return AudioTranscriptSpeakerEditorCatalog::catalog(locale());
 }
 
 QString AudioTranscriptSpeakerEditorSheetPresenter::countText() const
 {
-    const qsizetype count = m_store ? m_store->originalSegments().size() : 0;
+    const qsizetype count = store() ? store()->originalSegments().size() : 0;
     return texts().selectedCount + QString::number(count);
 }
 
 QStringList AudioTranscriptSpeakerEditorSheetPresenter::speakerNames() const
 {
     QStringList names;
-    if (!m_transcript)
+    if (!transcript())
         return names;
-    for (const QString &name : transcriptSpeakerNames(*m_transcript).usedSpeakers) {
+    for (const QString &name : transcriptSpeakerNames(*transcript()).usedSpeakers) {
         if (!name.isEmpty())
             names.append(name);
     }
@@ -109,16 +62,16 @@ void AudioTranscriptSpeakerEditorSheetPresenter::setSpeakerIndex(int index)
 QStringList AudioTranscriptSpeakerEditorSheetPresenter::segmentTexts() const
 {
     QStringList texts;
-    if (!m_store)
+    if (!store())
         return texts;
-    for (const AudioTranscriptSegment &segment : m_store->originalSegments())
+    for (const AudioTranscriptSegment &segment : store()->originalSegments())
         texts.append(segment.text);
     return texts;
 }
 
 qreal AudioTranscriptSpeakerEditorSheetPresenter::previewHeight() const
 {
-    const bool single = m_store && m_store->originalSegments().size() == 1;
+    const bool single = store() && store()->originalSegments().size() == 1;
     return single ? singlePreviewHeight : previewHeightForMany;
 }
 
@@ -133,42 +86,25 @@ void AudioTranscriptSpeakerEditorSheetPresenter::setUseNewName(bool useNewName)
 
 QString AudioTranscriptSpeakerEditorSheetPresenter::targetSpeaker() const
 {
-    return m_store ? m_store->targetSpeaker() : QString();
+    return store() ? store()->targetSpeaker() : QString();
 }
 
 void AudioTranscriptSpeakerEditorSheetPresenter::setTargetSpeaker(const QString &targetSpeaker)
 {
-    if (m_store && !m_store->isSaving())
-        m_store->setTargetSpeaker(targetSpeaker);
-}
-
-bool AudioTranscriptSpeakerEditorSheetPresenter::isSaving() const
-{
-    return m_store && m_store->isSaving();
+    if (store() && !store()->isSaving())
+        store()->setTargetSpeaker(targetSpeaker);
 }
 
 bool AudioTranscriptSpeakerEditorSheetPresenter::reassignEnabled() const
 {
-    return m_store && m_revisionGuardState.kind == AudioStoryRevisionGuardState::Kind::available &&
-           !m_store->isSaving() && !m_store->isStale() && m_store->hasValidTargetName() &&
-           m_store->changesSpeaker();
+    return store() && revisionGuardState().kind == AudioStoryRevisionGuardState::Kind::available &&
+           !store()->isSaving() && !store()->isStale() && store()->hasValidTargetName() &&
+           store()->changesSpeaker();
 }
 
 QString AudioTranscriptSpeakerEditorSheetPresenter::nameTooLongText() const
 {
     return isSpeakerLabelTooLong(targetSpeaker()) ? texts().nameTooLong : QString();
-}
-
-QString AudioTranscriptSpeakerEditorSheetPresenter::staleText() const
-{
-    return m_store && m_store->isStale() ? texts().stale : QString();
-}
-
-QString AudioTranscriptSpeakerEditorSheetPresenter::failureText() const
-{
-    if (!m_store || m_store->isStale() || !m_store->failure())
-        return QString();
-    return texts().failureText(*m_store->failure());
 }
 
 WebsiteSettingsActionControl AudioTranscriptSpeakerEditorSheetPresenter::cancelControl() const
@@ -177,9 +113,9 @@ WebsiteSettingsActionControl AudioTranscriptSpeakerEditorSheetPresenter::cancelC
     control.title = texts().cancel;
     control.identifier = QStringLiteral("audio-transcript-speaker-cancel");
     control.isEnabled = !isSaving();
-    control.palette = TavlinThemePalette::palette(m_theme);
+    control.palette = TavlinThemePalette::palette(theme());
     control.showsBorder = true;
-    control.action = m_close;
+    control.action = close();
     return control;
 }
 
@@ -189,7 +125,7 @@ WebsiteSettingsActionControl AudioTranscriptSpeakerEditorSheetPresenter::saveCon
     control.title = texts().save;
     control.identifier = QStringLiteral("audio-transcript-speaker-save");
     control.isEnabled = reassignEnabled();
-    control.palette = TavlinThemePalette::palette(m_theme);
+    control.palette = TavlinThemePalette::palette(theme());
     control.emphasized = true;
     control.showsBorder = true;
     return control;
@@ -197,19 +133,11 @@ WebsiteSettingsActionControl AudioTranscriptSpeakerEditorSheetPresenter::saveCon
 
 void AudioTranscriptSpeakerEditorSheetPresenter::reassign()
 {
-    if (!m_store)
-        return;
-    // Not cancelled with the sheet: after the stage's reset() the store drops the late result.
-    launchTask("reassign speaker",
-               [store = m_store, transcript = m_transcript, guard = m_revisionGuardState, save = m_save,
-                close = m_close](std::stop_token) -> QCoro::Task<void> {
-                   if (!store)
-                       co_return;
-                   auto saving = store->save(transcript, guard, save);
-                   const bool confirmed = co_await std::move(saving);
-                   if (confirmed && close)
-                       close();
-               });
+    startSave("reassign speaker",
+              [store = QPointer(store()), write = m_save](std::optional<AudioTranscript> transcript,
+                                                          AudioStoryRevisionGuardState guard) {
+                  return store->save(std::move(transcript), guard, write);
+              });
 }
 
 void AudioTranscriptSpeakerEditorSheetPresenter::cancel()
@@ -219,8 +147,8 @@ void AudioTranscriptSpeakerEditorSheetPresenter::cancel()
 
 void AudioTranscriptSpeakerEditorSheetPresenter::escape()
 {
-    if (!isSaving() && m_close)
-        m_close();
+    if (!isSaving() && close())
+        close()();
 }
 
 } // namespace tavlin

@@ -1,37 +1,23 @@
 #pragma once
 
-#include "content/AppModelRefreshStates.h"
-#include "content/AudioTranscript.h"
 #include "content/AudioTranscriptSpeakerEditorStore.h"
 #include "ui/common/WebsiteSettingsActionControl.h"
-#include "ui/presentation/TavlinPresentationLocale.h"
-#include "ui/presentation/TavlinTheme.h"
-#include "ui/presentation/TavlinThemePalette.h"
+#include "ui/transcript/AudioTranscriptEditorSheetPresenter.h"
 #include "ui/transcript/AudioTranscriptSpeakerEditorCatalog.h"
 
-#include <QColor>
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QtQmlIntegration/qqmlintegration.h>
-
-#include <functional>
-#include <optional>
 
 namespace tavlin {
 
 // What the speaker reassignment sheet shows and does, over the stage's editor store. The stage
 // builds one per presentation, so `useNewName` starts false.
-class AudioTranscriptSpeakerEditorSheetPresenter : public QObject
+class AudioTranscriptSpeakerEditorSheetPresenter : public tavlin::AudioTranscriptEditorSheetPresenter
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("built by the transcript stage")
-    Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY changed)
-    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
-    Q_PROPERTY(QColor problemColor READ problemColor CONSTANT)
     Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
     Q_PROPERTY(QString countText READ countText NOTIFY changed)
     Q_PROPERTY(QString modeLabel READ modeLabel NOTIFY changed)
@@ -47,17 +33,12 @@ class AudioTranscriptSpeakerEditorSheetPresenter : public QObject
     Q_PROPERTY(QString targetSpeaker READ targetSpeaker WRITE setTargetSpeaker NOTIFY changed)
     // A new speaker name was typed: dismissing the sheet would lose it.
     Q_PROPERTY(bool hasTypedName READ hasTypedName NOTIFY changed)
-    Q_PROPERTY(bool isSaving READ isSaving NOTIFY changed)
     Q_PROPERTY(bool reassignEnabled READ reassignEnabled NOTIFY changed)
     Q_PROPERTY(QString nameTooLongText READ nameTooLongText NOTIFY changed)
-    Q_PROPERTY(QString staleText READ staleText NOTIFY changed)
-    Q_PROPERTY(QString failureText READ failureText NOTIFY changed)
     Q_PROPERTY(tavlin::WebsiteSettingsActionControl cancelControl READ cancelControl NOTIFY changed)
     Q_PROPERTY(tavlin::WebsiteSettingsActionControl saveControl READ saveControl NOTIFY changed)
 
 public:
-    using Close = std::function<void()>;
-
     static constexpr qreal width = 560;
     static constexpr qreal singlePreviewHeight = 58;
     static constexpr qreal previewHeightForMany = 116;
@@ -68,19 +49,6 @@ public:
                                                TavlinPresentationLocale locale,
                                                AudioTranscriptSpeakerEditorStore::Write save, Close close,
                                                QObject *parent = nullptr);
-
-    // Passes a changed transcript on to the store.
-    void setTranscript(std::optional<AudioTranscript> transcript);
-    const std::optional<AudioTranscript> &transcript() const { return m_transcript; }
-    void setRevisionGuardState(AudioStoryRevisionGuardState state);
-    void setLocale(TavlinPresentationLocale locale);
-    TavlinPresentationLocale locale() const { return m_locale; }
-    QString localeRawValue() const { return rawValue(m_locale); }
-    void setLocaleRawValue(const QString &locale);
-    QString themeRawValue() const { return rawValue(m_theme); }
-    void setThemeRawValue(const QString &theme);
-    TavlinPaletteColors colors() const;
-    static QColor problemColor();
 
     QString titleText() const { return texts().title; }
     QString countText() const;
@@ -103,11 +71,8 @@ public:
     void setUseNewName(bool useNewName);
     QString targetSpeaker() const;
     void setTargetSpeaker(const QString &targetSpeaker);
-    bool isSaving() const;
     bool reassignEnabled() const;
     QString nameTooLongText() const; // empty when the name fits
-    QString staleText() const;       // empty unless the store is stale
-    QString failureText() const;     // empty when stale, without a failure, or for a conflict
     WebsiteSettingsActionControl cancelControl() const;
     WebsiteSettingsActionControl saveControl() const;
 
@@ -117,20 +82,23 @@ public:
     // Escape: closes unless a save runs.
     Q_INVOKABLE void escape();
 
-Q_SIGNALS:
-    void changed();
+protected:
+    QString staleNote() const override { return texts().stale; }
+    // Empty for a conflict.
+    QString failureNote(AudioStoryMutationFailure failure) const override
+    {
+        return texts().failureText(failure);
+    }
 
 private:
     const AudioTranscriptSpeakerEditorCatalog &texts() const;
+    AudioTranscriptSpeakerEditorStore *store() const
+    {
+        return static_cast<AudioTranscriptSpeakerEditorStore *>(editorStore());
+    }
     QStringList speakerNames() const;
 
-    QPointer<AudioTranscriptSpeakerEditorStore> m_store;
-    std::optional<AudioTranscript> m_transcript;
-    AudioStoryRevisionGuardState m_revisionGuardState;
-    TavlinPresentationLocale m_locale;
-    TavlinTheme m_theme = TavlinTheme::light;
     AudioTranscriptSpeakerEditorStore::Write m_save;
-    Close m_close;
     bool m_useNewName = false;
 };
 
