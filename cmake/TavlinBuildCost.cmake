@@ -67,16 +67,18 @@ if(TAVLIN_PRECOMPILE_HEADERS STREQUAL "auto")
 else()
   set(TAVLIN_PCH ${TAVLIN_PRECOMPILE_HEADERS})
 endif()
-set(TAVLIN_PCH_CORE_HEADERS
+set(TAVLIN_PCH_QT_HEADERS
   <QByteArray> <QDateTime> <QDir> <QFile> <QHash> <QJsonArray> <QJsonDocument> <QJsonObject> <QList>
-  <QObject> <QPointer> <QSet> <QString> <QStringList> <QStringView> <QUrl> <QUuid> <QCoro/QCoroTask>
+  <QObject> <QPointer> <QSet> <QString> <QStringList> <QStringView> <QUrl> <QUuid>
   <algorithm> <expected> <functional> <memory> <optional> <stop_token> <variant> <vector>)
+set(TAVLIN_PCH_CORE_HEADERS ${TAVLIN_PCH_QT_HEADERS} <QCoro/QCoroTask>)
 set(TAVLIN_PCH_UI_HEADERS ${TAVLIN_PCH_CORE_HEADERS}
   <QAbstractListModel> <QColor> <QPainter> <QQuickItem> <QQuickPaintedItem> <QQuickWindow> <QTimer>
   <QVariant> <QVariantList> <QVariantMap> <QtQmlIntegration/qqmlintegration.h>)
 
-# tavlin_precompile_headers(<target> CORE|UI [REUSE_FROM <target>]): gives <target> the core's or
-# the presentation's precompiled headers, or those of a target compiled with the same flags.
+# tavlin_precompile_headers(<target> QT|CORE|UI [REUSE_FROM <target>]): gives <target> the
+# precompiled headers of Qt Core, of the core library (with QCoro) or of the presentation (with Qt
+# Quick), or those of a target compiled with the same flags.
 function(tavlin_precompile_headers target kind)
   cmake_parse_arguments(P "" "REUSE_FROM" "" ${ARGN})
   if(NOT TAVLIN_PCH)
