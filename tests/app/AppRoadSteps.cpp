@@ -611,7 +611,7 @@ RoadStepFailure openTimeline(TavlinApp &app, const QString &path)
     AppModel &model = app.model();
     if (RoadStepFailure failure = clickWhenReady(app, u"timeline-import-empty-choose"_s); !failure.isEmpty())
         return failure;
-    if (!chooseInOpenPanel(path))
+    if (!chooseInOpenPanel(path, roadStepBound))
         return stepFailed(app, u"the open panel did not take the timeline"_s);
     if (RoadStepFailure failure = waitForStep(
             app, [&] { return model.timelineImportPhase() == TimelineImportPhase::ready; }, roadStepBound,
