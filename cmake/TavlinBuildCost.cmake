@@ -57,6 +57,40 @@ function(tavlin_unity_by_folder target size)
   set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
 endfunction()
 
+# Precompiled headers: the Qt, QCoro and standard headers that nearly every source of a library
+# reads, compiled once. On by default with the unity batches (whose sources already see each
+# other's includes); a build without either still finds every missing include.
+set(TAVLIN_PRECOMPILE_HEADERS "auto" CACHE STRING "Precompile the common headers: ON, OFF or auto (with the unity batches)")
+set_property(CACHE TAVLIN_PRECOMPILE_HEADERS PROPERTY STRINGS auto ON OFF)
+if(TAVLIN_PRECOMPILE_HEADERS STREQUAL "auto")
+  set(TAVLIN_PCH ${CMAKE_UNITY_BUILD})
+else()
+  set(TAVLIN_PCH ${TAVLIN_PRECOMPILE_HEADERS})
+endif()
+set(TAVLIN_PCH_QT_HEADERS
+  <QByteArray> <QDateTime> <QDir> <QFile> <QHash> <QJsonArray> <QJsonDocument> <QJsonObject> <QList>
+  <QObject> <QPointer> <QSet> <QString> <QStringList> <QStringView> <QUrl> <QUuid>
+  <algorithm> <expected> <functional> <memory> <optional> <stop_token> <variant> <vector>)
+set(TAVLIN_PCH_CORE_HEADERS ${TAVLIN_PCH_QT_HEADERS} <QCoro/QCoroTask>)
+set(TAVLIN_PCH_UI_HEADERS ${TAVLIN_PCH_CORE_HEADERS}
+  <QAbstractListModel> <QColor> <QPainter> <QQuickItem> <QQuickPaintedItem> <QQuickWindow> <QTimer>
+  <QVariant> <QVariantList> <QVariantMap> <QtQmlIntegration/qqmlintegration.h>)
+
+# tavlin_precompile_headers(<target> QT|CORE|UI [REUSE_FROM <target>]): gives <target> the
+# precompiled headers of Qt Core, of the core library (with QCoro) or of the presentation (with Qt
+# Quick), or those of a target compiled with the same flags.
+function(tavlin_precompile_headers target kind)
+  cmake_parse_arguments(P "" "REUSE_FROM" "" ${ARGN})
+  if(NOT TAVLIN_PCH)
+    return()
+  endif()
+  if(P_REUSE_FROM)
+    target_precompile_headers(${target} REUSE_FROM ${P_REUSE_FROM})
+  else()
+    target_precompile_headers(${target} PRIVATE ${TAVLIN_PCH_${kind}_HEADERS})
+  endif()
+endfunction()
+
 # lld links the test executables against the big static core library several times faster.
 include(CheckLinkerFlag)
 check_linker_flag(CXX "-fuse-ld=lld" TAVLIN_HAVE_LLD)

@@ -265,7 +265,8 @@ int main(int argc, char **argv)
     }
     const double ratio = engineBest / ffmpegBest;
     std::printf(
-        "60-minute timeline, 8 clips: engine %.2f s, hand-written ffmpeg %.2f s, ratio %.3f (limit 1.1) %s\n",
+        "60-minute timeline, 8 clips: engine %.2f s, hand-written ffmpeg %.2f s, ratio engine / hand-written "
+        "ffmpeg %.3f (limit 1.1) %s\n",
         engineBest, ffmpegBest, ratio, ratio <= 1.1 ? "OK" : "TOO SLOW");
 
     std::printf("%-10s %10s %14s %18s %12s\n", "timeline", "wall s", "engine peak", "largest child peak",

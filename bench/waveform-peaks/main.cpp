@@ -155,8 +155,9 @@ int main(int argc, char **argv)
         ffmpegBest = std::min(ffmpegBest, ffmpeg);
     }
     const double ratio = peaksBest / ffmpegBest;
-    std::printf("exact peaks %.2f s, ffmpeg -f null %.2f s, ratio %.3f (limit 1.2) %s\n", peaksBest,
-                ffmpegBest, ratio, ratio <= 1.2 ? "OK" : "TOO SLOW");
+    std::printf(
+        "exact peaks %.2f s, ffmpeg -f null %.2f s, ratio exact peaks / ffmpeg -f null %.3f (limit 1.2) %s\n",
+        peaksBest, ffmpegBest, ratio, ratio <= 1.2 ? "OK" : "TOO SLOW");
     std::printf(
         "resident memory: %lld KiB before the first decoding, %lld KiB at most during three (+%lld KiB)\n",
         residentBefore, residentPeak, residentPeak - residentBefore);

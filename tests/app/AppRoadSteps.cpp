@@ -611,13 +611,13 @@ RoadStepFailure openTimeline(TavlinApp &app, const QString &path)
     AppModel &model = app.model();
     if (RoadStepFailure failure = clickWhenReady(app, u"timeline-import-empty-choose"_s); !failure.isEmpty())
         return failure;
-    bool chosen = chooseInOpenPanel(path);
+    bool chosen = chooseInOpenPanel(path, 20000);
     // A press a loaded machine lost opened no panel: pressed once more, as a user would.
     if (!chosen && !filePanelShown()) {
         if (RoadStepFailure failure = clickWhenReady(app, u"timeline-import-empty-choose"_s);
             !failure.isEmpty())
             return failure;
-        chosen = chooseInOpenPanel(path);
+        chosen = chooseInOpenPanel(path, roadStepBound);
     }
     if (!chosen)
         return stepFailed(app, u"the open panel did not take the timeline"_s);

@@ -12,6 +12,7 @@
 #include "media/PrivateFiles.h"
 #include "support/EditorPlays.h"
 #include "support/QmlWarningGuard.h"
+#include "support/RowShard.h"
 #include "support/ScopedEnvironment.h"
 #include "support/SpeechMix.h"
 #include "support/TestPaths.h"
@@ -288,6 +289,8 @@ private Q_SLOTS:
     {
         if (!test::haveSpeechSynthesis())
             QSKIP("espeak-ng is not installed (scripts/setup installs it)");
+        const QString shardError = test::RowShard().error();
+        QVERIFY2(shardError.isEmpty(), qPrintable(shardError));
         QVERIFY(temporary_.isValid() && work_.isValid() && desktopFolder_.isValid());
         QString error;
         QVERIFY2(desktop_.make(environment_, &error), qPrintable(error));
@@ -330,14 +333,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("locator");
         QTest::addColumn<bool>("mediaBeside");
-        // Percent-encoded file URLs of a Cyrillic name with spaces, as FCPXML writes them.
-        QTest::newRow("FCPXML, encoded Cyrillic name") << u"fcpxml"_s << u"encoded"_s << true;
-        QTest::newRow("XMEML, file://localhost, encoded") << u"xmeml"_s << u"localhost"_s << true;
-        // Moved from another machine: the media sits beside the bundle under the same name.
-        QTest::newRow("bundle, media beside it") << u"bundle"_s << u"elsewhere"_s << true;
-        // The recorded folder does not exist here: the user chooses the folder holding the media.
-        QTest::newRow("FCPXML, missing folder, media folder chosen")
-            << u"fcpxml"_s << u"elsewhere"_s << false;
+        struct Row
+        {
+            const char *tag;
+            QString kind;
+            QString locator;
+            bool mediaBeside;
+        };
+        const Row rows[] = {
+            // Percent-encoded file URLs of a Cyrillic name with spaces, as FCPXML writes them.
+            {"FCPXML, encoded Cyrillic name", u"fcpxml"_s, u"encoded"_s, true},
+            {"XMEML, file://localhost, encoded", u"xmeml"_s, u"localhost"_s, true},
+            // Moved from another machine: the media sits beside the bundle under the same name.
+            {"bundle, media beside it", u"bundle"_s, u"elsewhere"_s, true},
+            // The recorded folder does not exist here: the user chooses the folder holding the media.
+            {"FCPXML, missing folder, media folder chosen", u"fcpxml"_s, u"elsewhere"_s, false},
+        };
+        test::RowShard shard;
+        for (const Row &row : rows)
+            if (shard.takesNext())
+                QTest::newRow(row.tag) << row.kind << row.locator << row.mediaBeside;
     }
 
     void editorMediaPathsTakeTheRoad()
@@ -390,8 +405,10 @@ private Q_SLOTS:
     void everyExportTakesTheRoad_data()
     {
         QTest::addColumn<QString>("timeline");
+        test::RowShard shard;
         for (const QString &timeline : roadTimelines())
-            QTest::newRow(qPrintable(timeline)) << timeline;
+            if (shard.takesNext())
+                QTest::newRow(qPrintable(timeline)) << timeline;
     }
 
     void everyExportTakesTheRoad()
