@@ -4,9 +4,9 @@
 // maps to a refusal the user can be shown in both languages.
 
 #include "api/GeneratedAPIApproval.h"
-#include "api/Locale.h"
 #include "api/operations/LegacyAudioApprovalErrorEnvelope.h"
 #include "api/operations/LegacyAudioApprovalServiceError.h"
+#include "ui/presentation/LegacyAudioApprovalCopy.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -59,7 +59,8 @@ void checkEnvelope(QByteArrayView text)
     if (*code != code->toUpper())
         require(LegacyAudioApprovalServiceError::fromFailureCode(code->toUpper()).kind ==
                 LegacyAudioApprovalServiceError::Kind::invalidServerState);
-    require(!error.userText(Locale::english).isEmpty() && !error.userText(Locale::russian).isEmpty());
+    require(!LegacyAudioApprovalCopy(false).message(error).isEmpty() &&
+            !LegacyAudioApprovalCopy(true).message(error).isEmpty());
 }
 
 } // namespace

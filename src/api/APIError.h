@@ -43,9 +43,9 @@ struct APIError
         return kind == Kind::httpStatus && statusCode >= 500 && statusCode <= 599;
     }
 
-    // The English text, shown when a flow has no text of its own for the failure.
+    // The English text that a flow records when it has no text of its own for the failure; the
+    // presentation words it in the chosen language.
     QString errorDescription() const;
-    QString userText(Locale locale) const;
 
     friend constexpr bool operator==(const APIError &a, const APIError &b)
     {

@@ -4,30 +4,6 @@
 
 namespace tavlin {
 
-QString AudioExportStoryReadiness::statusText(bool russian) const
-{
-    switch (kind) {
-    case Kind::loadingStory:
-        return russian ? QStringLiteral("Загружаем выбранный сценарий…")
-                       : QStringLiteral("Loading the selected story…");
-    case Kind::storyFailed:
-        return russian ? QStringLiteral("Не удалось загрузить выбранный сценарий.")
-                       : QStringLiteral("The selected story could not be loaded.");
-    case Kind::ready:
-        return russian ? QStringLiteral("Сценарий загружен") : QStringLiteral("Story loaded");
-    case Kind::loadingStories:
-        return russian ? QStringLiteral("Загружаем версии сценария…")
-                       : QStringLiteral("Loading story versions…");
-    case Kind::storiesFailed:
-        return russian ? QStringLiteral("Не удалось загрузить версии сценария.")
-                       : QStringLiteral("Story versions could not be loaded.");
-    case Kind::noStories:
-        return russian ? QStringLiteral("Создайте сценарий, чтобы подготовить монтаж.")
-                       : QStringLiteral("Create a story to prepare your edit.");
-    }
-    return {};
-}
-
 AudioExportStoryReadiness exportStoryReadiness(const AudioStoriesState &stories,
                                                const AudioStoryDetailState &detail)
 {

@@ -39,9 +39,6 @@ struct AudioExportStoryReadiness
         return kind == Kind::loadingStory || kind == Kind::storyFailed || kind == Kind::ready;
     }
 
-    // The line shown beside the story selector.
-    QString statusText(bool russian) const;
-
     // Only the cases that name a story compare it.
     bool operator==(const AudioExportStoryReadiness &other) const
     {

@@ -1,5 +1,6 @@
 #include "api/APIError.h"
 #include "api/PortableXMLMetadataFailure.h"
+#include "support/APIErrorText.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
@@ -16,20 +17,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<APIError>("error");
         QTest::addColumn<QString>("english");
-        QTest::newRow("httpStatus 503") << APIError::httpStatus(503) << "The server returned HTTP 503.";
-        QTest::newRow("httpStatus 404") << APIError::httpStatus(404) << "The server returned HTTP 404.";
-        QTest::newRow("unauthorized") << APIError::unauthorized << "Authentication is required.";
-        QTest::newRow("forbidden") << APIError::forbidden << "This account cannot access Tavlin.";
-        QTest::newRow("rateLimited") << APIError::rateLimited << "Too many requests. Please try again later.";
-        QTest::newRow("validation") << APIError::validation
-                                    << "The request was rejected. Check the entered values.";
-        QTest::newRow("invalidResponse")
-            << APIError::invalidResponse << "The server returned an invalid response.";
-        QTest::newRow("decoding") << APIError::decoding << "The server returned an invalid response.";
-        QTest::newRow("transport") << APIError::transport << "Tavlin could not reach the server.";
-        QTest::newRow("contractUnavailable")
-            << APIError::contractUnavailable
-            << "Timeline preview is waiting for the verified server contract.";
+        for (const test::APIErrorCase &row : test::apiErrorCases())
+            QTest::newRow(row.row) << row.error << row.english;
     }
 
     void texts()
@@ -37,12 +26,6 @@ private Q_SLOTS:
         QFETCH(APIError, error);
         QFETCH(QString, english);
         QCOMPARE(error.errorDescription(), english);
-        QCOMPARE(error.userText(Locale::english), english);
-        const QString russian = error.userText(Locale::russian);
-        QVERIFY(!russian.isEmpty());
-        QVERIFY(russian != english);
-        if (error.kind == APIError::Kind::httpStatus)
-            QVERIFY(russian.contains(QString::number(error.statusCode) + u'.'));
     }
 
     void equality()

@@ -1,4 +1,5 @@
 #include "layout/UserTextScan.h"
+
 #include "layout/SourceScan.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cctype>
 
 namespace tavlin::test {
@@ -225,10 +227,15 @@ QStringList platformWordsIn(const QString &text)
     return found;
 }
 
-QList<PlatformWordUse> platformWordUses(const QString &root, const QString &folder,
-                                        const QStringList &allowed)
+bool holdsRussian(const QString &text)
 {
-    QList<PlatformWordUse> uses;
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.script() == QChar::Script_Cyrillic; });
+}
+
+QList<UserTextAt> userTextsUnder(const QString &root, const QString &folder)
+{
+    QList<UserTextAt> found;
     const QDir base(root);
     QDirIterator files(base.filePath(folder),
                        {QStringLiteral("*.h"), QStringLiteral("*.cpp"), QStringLiteral("*.qml"),
@@ -247,11 +254,21 @@ QList<PlatformWordUse> platformWordUses(const QString &root, const QString &fold
                 : sourceTextsIn(source, path.endsWith(u".qml") || path.endsWith(u".js") ? SourceDialect::qml
                                                                                         : SourceDialect::cpp);
         for (const SourceText &text : texts) {
-            if (text.isLogged || platformWordsIn(text.text).isEmpty() ||
-                allowed.contains(relative + QStringLiteral(": ") + text.text))
-                continue;
-            uses.append({relative, text.line, text.text});
+            if (!text.isLogged)
+                found.append({relative, text});
         }
+    }
+    return found;
+}
+
+QList<PlatformWordUse> platformWordUses(const QString &root, const QString &folder,
+                                        const QStringList &allowed)
+{
+    QList<PlatformWordUse> uses;
+    for (const auto &[file, text] : userTextsUnder(root, folder)) {
+        if (platformWordsIn(text.text).isEmpty() || allowed.contains(file + QStringLiteral(": ") + text.text))
+            continue;
+        uses.append({file, text.line, text.text});
     }
     return uses;
 }

@@ -37,6 +37,18 @@ struct PlatformWordUse
     QString text;
 };
 
+// Whether a text holds a Cyrillic letter: a Russian user text.
+bool holdsRussian(const QString &text);
+
+struct UserTextAt
+{
+    QString file; // relative to the scanned folder's parent
+    SourceText text;
+};
+
+// Every text under folder (C++, QML, JavaScript and JSON files) that is not logged.
+QList<UserTextAt> userTextsUnder(const QString &root, const QString &folder);
+
 // Every user text under folder (C++, QML and JSON files) that holds such a word. Logged texts are
 // left out, and so are the texts of allowed, each written "<file>: <text>".
 QList<PlatformWordUse> platformWordUses(const QString &root, const QString &folder,

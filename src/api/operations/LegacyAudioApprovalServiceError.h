@@ -1,6 +1,5 @@
 #pragma once
 
-#include "api/Locale.h"
 #include "api/operations/ScenarioGenerationServiceBlocker.h"
 
 #include <QString>
@@ -8,8 +7,8 @@
 
 namespace tavlin {
 
-// A refusal of the legacy-audio approval, worded for the user. Only serviceDisabled carries a
-// blocker.
+// A refusal of the legacy-audio approval; the presentation words it (LegacyAudioApprovalCopy). Only
+// serviceDisabled carries a blocker.
 struct LegacyAudioApprovalServiceError
 {
     enum class Kind {
@@ -42,34 +41,11 @@ struct LegacyAudioApprovalServiceError
     // The word the approval request logs; never matched against a reply.
     const char *reasonCode() const;
 
-    QString userText(Locale locale) const;
-
     friend constexpr bool operator==(const LegacyAudioApprovalServiceError &a,
                                      const LegacyAudioApprovalServiceError &b)
     {
         return a.kind == b.kind && (a.kind != Kind::serviceDisabled || a.blocker == b.blocker);
     }
-};
-
-// The approval panel's texts in one language.
-struct LegacyAudioApprovalCopy
-{
-    QString title;
-    QString explanation;
-    QString versionedFact;
-    QString unchangedFact;
-    QString approveAction;
-    QString refreshAction;
-    QString checking;
-    QString approving;
-    QString approved;
-    bool isRussian = false;
-
-    explicit LegacyAudioApprovalCopy(bool isRussian);
-
-    QString message(const LegacyAudioApprovalServiceError &error) const;
-
-    bool operator==(const LegacyAudioApprovalCopy &) const = default;
 };
 
 } // namespace tavlin

@@ -1,8 +1,8 @@
 #include "ui/compose/ScenarioComposeStageBody.h"
 
-#include "api/operations/LegacyAudioApprovalServiceError.h"
 #include "content/AudioWorkspaceGeneratorProjection.h"
 #include "content/AudioWorkspaceStageStatus.h"
+#include "ui/presentation/LegacyAudioApprovalCopy.h"
 #include "ui/presentation/TavlinPresentationStrings.h"
 
 namespace tavlin {

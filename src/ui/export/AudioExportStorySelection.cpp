@@ -15,6 +15,31 @@ const QList<AudioStorySummary> *loadedList(const AudioExportStageValues &values)
 
 } // namespace
 
+QString exportStoryStatusText(const AudioExportStoryReadiness &readiness, bool russian)
+{
+    using Kind = AudioExportStoryReadiness::Kind;
+    switch (readiness.kind) {
+    case Kind::loadingStory:
+        return russian ? QStringLiteral("Загружаем выбранный сценарий…")
+                       : QStringLiteral("Loading the selected story…");
+    case Kind::storyFailed:
+        return russian ? QStringLiteral("Не удалось загрузить выбранный сценарий.")
+                       : QStringLiteral("The selected story could not be loaded.");
+    case Kind::ready:
+        return russian ? QStringLiteral("Сценарий загружен") : QStringLiteral("Story loaded");
+    case Kind::loadingStories:
+        return russian ? QStringLiteral("Загружаем версии сценария…")
+                       : QStringLiteral("Loading story versions…");
+    case Kind::storiesFailed:
+        return russian ? QStringLiteral("Не удалось загрузить версии сценария.")
+                       : QStringLiteral("Story versions could not be loaded.");
+    case Kind::noStories:
+        return russian ? QStringLiteral("Создайте сценарий, чтобы подготовить монтаж.")
+                       : QStringLiteral("Create a story to prepare your edit.");
+    }
+    return {};
+}
+
 std::optional<QUuid> firstExportStoryID(const AudioExportStageValues &values)
 {
     const QList<AudioStorySummary> *list = loadedList(values);
@@ -113,7 +138,7 @@ AudioExportStorySelectionPresentation exportStorySelection(const AudioExportStag
     if (readiness.kind == Readiness::Kind::ready)
         return selection;
     selection.showsStatusRow = true;
-    selection.statusText = readiness.statusText(russian);
+    selection.statusText = exportStoryStatusText(readiness, russian);
     // The indicator turns only while a read runs; a list nobody has asked for yet says so instead.
     const bool listIdle = values.stories.kind == AudioStoriesState::Kind::idle;
     if (readiness.kind == Readiness::Kind::loadingStories && listIdle)

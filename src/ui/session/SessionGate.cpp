@@ -73,6 +73,37 @@ std::optional<SessionGateMessage> sessionGateMessage(const SessionState &state,
     return std::nullopt;
 }
 
+QString apiFailureText(const APIError &error, TavlinPresentationLocale locale)
+{
+    if (locale != TavlinPresentationLocale::ru)
+        return error.errorDescription();
+    using Kind = APIError::Kind;
+    const auto russian = [&error]() -> const char16_t * {
+        switch (error.kind) {
+        case Kind::httpStatus:
+            return u"Сервер вернул HTTP %1.";
+        case Kind::unauthorized:
+            return u"Требуется вход в учётную запись.";
+        case Kind::forbidden:
+            return u"У этой учётной записи нет доступа к Tavlin.";
+        case Kind::rateLimited:
+            return u"Слишком много запросов. Повторите попытку позже.";
+        case Kind::validation:
+            return u"Запрос отклонён. Проверьте введённые значения.";
+        case Kind::invalidResponse:
+        case Kind::decoding:
+            return u"Сервер вернул некорректный ответ.";
+        case Kind::transport:
+            return u"Tavlin не удалось связаться с сервером.";
+        case Kind::contractUnavailable:
+            return u"Предпросмотр таймлайна ожидает проверенного контракта сервера.";
+        }
+        return u"Сервер вернул некорректный ответ.";
+    };
+    const QString text = QString::fromUtf16(russian());
+    return error.kind == Kind::httpStatus ? text.arg(error.statusCode) : text;
+}
+
 QString sessionFailureText(const QString &message, TavlinPresentationLocale locale)
 {
     if (locale != TavlinPresentationLocale::ru)
@@ -95,11 +126,11 @@ QString sessionFailureText(const QString &message, TavlinPresentationLocale loca
                             Kind::invalidResponse, Kind::transport, Kind::contractUnavailable}) {
         const APIError error{kind, 0};
         if (message == error.errorDescription())
-            return error.userText(Locale::russian);
+            return apiFailureText(error, locale);
     }
     static const QRegularExpression httpStatus(QStringLiteral("^The server returned HTTP (\\d{3})\\.$"));
     if (const auto match = httpStatus.match(message); match.hasMatch())
-        return APIError::httpStatus(match.captured(1).toInt()).userText(Locale::russian);
+        return apiFailureText(APIError::httpStatus(match.captured(1).toInt()), locale);
     return message;
 }
 

@@ -123,7 +123,7 @@ LocalConnectorWorkspaceViewCatalog::catalog(TavlinPresentationLocale locale)
 LocalConnectorStatusAppearance statusAppearance(LocalConnectorHostStatus status)
 {
     using enum LocalConnectorHostStatus;
-    using Tint = LocalConnectorStatusTint;
+    using Tint = StatusTint;
     switch (status) {
     case editorMissing:
     case notInstalled:
@@ -159,22 +159,6 @@ QString statusSymbolPath(const QString &symbol)
             "M2 9 A15 15 0 0 1 22 9 M5.5 12.5 A10 10 0 0 1 18.5 12.5 M9 16 A4.5 4.5 0 0 1 15 16 "
             "M12 19 L12 19.5 M3 3 L21 21");
     return {};
-}
-
-QColor statusTintColor(LocalConnectorStatusTint tint, TavlinTheme theme)
-{
-    const bool dark = theme == TavlinTheme::dark;
-    switch (tint) {
-    case LocalConnectorStatusTint::orange:
-        return colorFromHex(dark ? u"#ff9f0a" : u"#ff9500");
-    case LocalConnectorStatusTint::green:
-        return colorFromHex(dark ? u"#32d74b" : u"#28cd41");
-    case LocalConnectorStatusTint::secondary:
-        break;
-    }
-    QColor secondary = colorFromHex(TavlinThemePalette::palette(theme).primaryText);
-    secondary.setAlphaF(0.6F);
-    return secondary;
 }
 
 std::optional<QString> statusDetail(TavlinPresentationLocale locale, LocalConnectorHostStatus status,

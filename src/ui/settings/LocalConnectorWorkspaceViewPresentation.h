@@ -6,6 +6,7 @@
 #include "connectors/LocalConnectorRequest.h"
 #include "ui/common/ConnectorEditorIcon.h"
 #include "ui/common/WebsiteSettingsActionControl.h"
+#include "ui/presentation/StatusTint.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 #include "ui/presentation/TavlinTheme.h"
 
@@ -59,12 +60,10 @@ struct LocalConnectorWorkspaceViewCatalog
 };
 
 // How an editor's status is drawn: a symbol name and its colour.
-enum class LocalConnectorStatusTint { secondary, orange, green };
-
 struct LocalConnectorStatusAppearance
 {
     QString symbol;
-    LocalConnectorStatusTint tint = LocalConnectorStatusTint::secondary;
+    StatusTint tint = StatusTint::secondary;
 
     bool operator==(const LocalConnectorStatusAppearance &) const = default;
 };
@@ -72,7 +71,6 @@ struct LocalConnectorStatusAppearance
 LocalConnectorStatusAppearance statusAppearance(LocalConnectorHostStatus status);
 // Outline path data on a 24-unit grid for the status symbols; empty for an unknown name.
 QString statusSymbolPath(const QString &symbol);
-QColor statusTintColor(LocalConnectorStatusTint tint, TavlinTheme theme);
 // The second status line: the editor's connection failure (in the sheet's language when the
 // message table knows it) before any explanation of the status; none when nothing applies.
 std::optional<QString> statusDetail(TavlinPresentationLocale locale, LocalConnectorHostStatus status,

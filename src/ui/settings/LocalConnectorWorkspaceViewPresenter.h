@@ -100,8 +100,8 @@ public:
     void setTheme(TavlinTheme theme);
     void setThemeRawValue(const QString &theme);
     TavlinPaletteColors colors() const { return TavlinPaletteColors::from(palette()); }
-    QColor secondaryStyle() const { return statusTintColor(LocalConnectorStatusTint::secondary, m_theme); }
-    QColor warningColor() const { return statusTintColor(LocalConnectorStatusTint::orange, m_theme); }
+    QColor secondaryStyle() const { return statusTintColor(StatusTint::secondary, m_theme); }
+    QColor warningColor() const { return statusTintColor(StatusTint::orange, m_theme); }
     QColor incomingFill() const;
     QColor incomingBorder() const;
 

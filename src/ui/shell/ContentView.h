@@ -189,7 +189,7 @@ class ContentView : public QObject
     Q_MOC_INCLUDE("ui/workspace/AudioWorkspaceRouteController.h")
     Q_MOC_INCLUDE("ui/shell/AudioWorkspaceShellPresenter.h")
     Q_MOC_INCLUDE("ui/shell/ContentViewHosts.h")
-    Q_MOC_INCLUDE("ui/settings/DesktopEmailVerificationBanner.h")
+    Q_MOC_INCLUDE("ui/home/DesktopEmailVerificationBanner.h")
     Q_MOC_INCLUDE("ui/settings/DesktopSettingsRuntime.h")
     Q_MOC_INCLUDE("ui/settings/LocalConnectorWorkspaceViewPresenter.h")
     Q_MOC_INCLUDE("ui/workspace/MaterialsPlaybackLifecycleOwner.h")

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Tavlin.Ui.Home
-import Tavlin.Ui.Settings
 import Tavlin.Ui.Shell
 
 // The home route: the e-mail verification banner while the account's address is unconfirmed, then the home

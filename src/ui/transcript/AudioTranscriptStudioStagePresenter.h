@@ -1,6 +1,5 @@
 #pragma once
 
-#include "api/operations/LegacyAudioApprovalServiceError.h"
 #include "content/AppModelContentStates.h"
 #include "content/AppModelRefreshStates.h"
 #include "content/AudioTranscriptSpeakerEditorStore.h"
@@ -9,6 +8,7 @@
 #include "content/LegacyAudioApprovalState.h"
 #include "ui/common/TavlinUpdateSafetyEnvironment.h"
 #include "ui/common/WebsiteSettingsActionControl.h"
+#include "ui/presentation/LegacyAudioApprovalCopy.h"
 #include "ui/presentation/SpeakerColor.h"
 #include "ui/presentation/TavlinTheme.h"
 #include "ui/presentation/TavlinThemePalette.h"

@@ -11,6 +11,7 @@
 #include "ui/compose/ScenarioComposeStageViewPresenter.h"
 #include "ui/plan/AudioStoryPlanStudioViewPresenter.h"
 #include "ui/plan/FakeAudioStoryPlanService.h"
+#include "ui/presentation/LegacyAudioApprovalCopy.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/presentation/TavlinPresentationStrings.h"
 #include "ui/workspace/AudioWorkspacePresentationLifecycleOwner.h"

@@ -77,6 +77,41 @@ class AudioExportPresentationTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void storyStatusText_data()
+    {
+        using Readiness = AudioExportStoryReadiness;
+        QTest::addColumn<AudioExportStoryReadiness>("readiness");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("russian");
+        QTest::newRow("loadingStory")
+            << Readiness::loadingStory(storyA) << QStringLiteral("Loading the selected story…")
+            << QStringLiteral("Загружаем выбранный сценарий…");
+        QTest::newRow("storyFailed") << Readiness::storyFailed(storyA)
+                                     << QStringLiteral("The selected story could not be loaded.")
+                                     << QStringLiteral("Не удалось загрузить выбранный сценарий.");
+        QTest::newRow("ready") << Readiness::ready(storyA) << QStringLiteral("Story loaded")
+                               << QStringLiteral("Сценарий загружен");
+        QTest::newRow("loadingStories")
+            << Readiness::loadingStories() << QStringLiteral("Loading story versions…")
+            << QStringLiteral("Загружаем версии сценария…");
+        QTest::newRow("storiesFailed")
+            << Readiness::storiesFailed() << QStringLiteral("Story versions could not be loaded.")
+            << QStringLiteral("Не удалось загрузить версии сценария.");
+        QTest::newRow("noStories") << Readiness::noStories()
+                                   << QStringLiteral("Create a story to prepare your edit.")
+                                   << QStringLiteral("Создайте сценарий, чтобы подготовить монтаж.");
+    }
+
+    void storyStatusText()
+    {
+        QFETCH(AudioExportStoryReadiness, readiness);
+        QFETCH(QString, english);
+        QFETCH(QString, russian);
+        QCOMPARE(exportStoryStatusText(readiness, false), english);
+        QCOMPARE(exportStoryStatusText(readiness, true), russian);
+        QVERIFY(!english.contains(QStringLiteral("...")));
+    }
+
     void withoutAnEditorTheSummaryAsksForOne()
     {
         AudioExportStageValues v = readyValues();

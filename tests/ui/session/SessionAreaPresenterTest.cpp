@@ -1,9 +1,11 @@
 #include "ui/session/SessionAreaPresenter.h"
 #include "api/APIError.h"
 #include "platform/UserDefaults.h"
+#include "support/APIErrorText.h"
 #include "support/TestRegistry.h"
 #include "ui/common/WebsiteHandoffOwner.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
+#include "ui/session/SessionGate.h"
 
 #include <QCoro/QCoroSignal>
 #include <QSignalSpy>
@@ -129,6 +131,28 @@ private Q_SLOTS:
         QCOMPARE(f.presenter.showsRecoveryNotice(), temporaryNotice);
         QCOMPARE(f.presenter.messageText(), message);
         Q_EMIT f.model.release.released();
+    }
+
+    void apiErrorTextsInBothLanguages_data()
+    {
+        QTest::addColumn<APIError>("error");
+        QTest::addColumn<QString>("english");
+        for (const test::APIErrorCase &row : test::apiErrorCases())
+            QTest::newRow(row.row) << row.error << row.english;
+    }
+
+    void apiErrorTextsInBothLanguages()
+    {
+        QFETCH(APIError, error);
+        QFETCH(QString, english);
+        QCOMPARE(apiFailureText(error, TavlinPresentationLocale::en), english);
+        const QString russian = apiFailureText(error, TavlinPresentationLocale::ru);
+        QVERIFY(!russian.isEmpty());
+        QVERIFY(russian != english);
+        if (error.kind == APIError::Kind::httpStatus)
+            QVERIFY(russian.contains(QString::number(error.statusCode) + u'.'));
+        // The model records the English text; the gate words it in Russian.
+        QCOMPARE(sessionFailureText(english, TavlinPresentationLocale::ru), russian);
     }
 
     void gateTextsAndButtons()

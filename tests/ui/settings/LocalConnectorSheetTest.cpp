@@ -9,12 +9,12 @@
 #include "ui/settings/LocalConnectorWorkspaceViewPresenter.h"
 
 #include <QCoro/QCoroTask>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QDateTime>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -29,7 +29,7 @@ using namespace Qt::StringLiterals;
 using L = TavlinPresentationLocale;
 using Status = LocalConnectorHostStatus;
 using Host = LocalConnectorHost;
-using Tint = LocalConnectorStatusTint;
+using Tint = StatusTint;
 using OptionalText = std::optional<QString>;
 using OptionalProject = std::optional<QUuid>;
 

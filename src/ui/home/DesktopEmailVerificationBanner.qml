@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tavlin.Ui.Presentation
-import Tavlin.Ui.Settings
+import Tavlin.Ui.Home
 
 // Asks the signed-in user to confirm the e-mail address and offers to send the e-mail again. The
 // presenter decides when it shows and when the button is enabled.

@@ -1,4 +1,4 @@
-#include "ui/settings/DesktopEmailVerificationBanner.h"
+#include "ui/home/DesktopEmailVerificationBanner.h"
 
 #include "platform/UserDefaults.h"
 #include "ui/presentation/TavlinPresentationSettings.h"

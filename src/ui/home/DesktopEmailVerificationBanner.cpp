@@ -1,10 +1,10 @@
-#include "ui/settings/DesktopEmailVerificationBanner.h"
+#include "ui/home/DesktopEmailVerificationBanner.h"
 
 #include "core/TaskLauncher.h"
 #include "model/AppModel.h"
+#include "ui/presentation/StatusTint.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/presentation/TavlinThemePalette.h"
-#include "ui/settings/LocalConnectorWorkspaceViewPresentation.h"
 
 #include <QPointer>
 
@@ -107,7 +107,7 @@ DesktopEmailVerificationBanner DesktopEmailVerificationBannerPresenter::banner()
 
 QColor DesktopEmailVerificationBannerPresenter::accentColor() const
 {
-    return statusTintColor(LocalConnectorStatusTint::orange, m_settings.theme());
+    return statusTintColor(StatusTint::orange, m_settings.theme());
 }
 
 QColor DesktopEmailVerificationBannerPresenter::fillColor() const

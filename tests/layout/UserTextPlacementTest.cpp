@@ -1,0 +1,101 @@
+#include "layout/UserTextScan.h"
+
+#include "support/TestPaths.h"
+#include "support/TestRegistry.h"
+
+#include <QMap>
+#include <QSet>
+#include <QTest>
+
+#include <algorithm>
+
+namespace user_text_placement_test {
+
+using namespace tavlin::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The folders of src whose sources may word a text for the user: the presentation, and the two
+// programs that keep tables of their own.
+const QStringList wordingFolders{u"src/ui/"_s, u"src/extension/"_s, u"src/companion/"_s};
+
+// Sources below the presentation that still word texts of their own, and why they have not moved.
+const QMap<QString, QString> notMovedYet{
+    {u"src/api/TokenStore.cpp"_s, u"the keyring failure's texts; only the English one is read"_s},
+    {u"src/content/AudioBeatCardMetadata.cpp"_s,
+     u"the beat chips' labels, made into the content value; core tests read its role words"_s},
+    {u"src/content/ScenarioGenerationFailure.cpp"_s,
+     u"the failure's texts beside its English message; the presentation words its own"_s},
+    {u"src/connectors/LocalConnectorError.cpp"_s, u"the connector workspace records its texts"_s},
+    {u"src/connectors/LocalConnectorInstallationError.cpp"_s, u"the connector workspace records its texts"_s},
+    {u"src/connectors/LocalConnectorHostStatus.cpp"_s, u"the connector workspace records its texts"_s},
+    {u"src/engine/EngineSidecar.cpp"_s, u"the engine client's failure texts"_s},
+    {u"src/model/ProjectCreationState.cpp"_s, u"the new-project dialog's state words its failures"_s},
+};
+
+bool isWordingFolder(const QString &file)
+{
+    return std::any_of(wordingFolders.begin(), wordingFolders.end(),
+                       [&file](const QString &folder) { return file.startsWith(folder); });
+}
+
+} // namespace
+
+class UserTextPlacementTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // A core type carries its case and values; the presentation words it in both languages. The
+    // Russian half of a text is what gives a worded text away.
+    void noUserTextBelowThePresentation()
+    {
+        QStringList misplaced;
+        QSet<QString> stillWording;
+        for (const auto &[file, text] : userTextsUnder(sourceDir(), u"src"_s)) {
+            if (isWordingFolder(file) || !holdsRussian(text.text))
+                continue;
+            if (notMovedYet.contains(file)) {
+                stillWording.insert(file);
+                continue;
+            }
+            misplaced.append(u"%1:%2: %3"_s.arg(file, QString::number(text.line), text.text));
+        }
+        QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced.join(u'\n')));
+        // A file whose texts have moved up leaves the list.
+        for (const QString &file : notMovedYet.keys())
+            QVERIFY2(stillWording.contains(file), qPrintable(file + u" words no text any more"_s));
+    }
+
+    void findsRussianInTextsOnly_data()
+    {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("a text") << QByteArray("auto t = QStringLiteral(\"Обновить\");")
+                                << QStringList{u"Обновить"_s};
+        QTest::newRow("a comment") << QByteArray("// \"ё\" read as \"е\"\nint x = 0;") << QStringList{};
+        QTest::newRow("a logged text") << QByteArray("qCWarning(category) << \"сбой\";") << QStringList{};
+        QTest::newRow("an English text") << QByteArray("auto t = u\"Refresh\"_s;") << QStringList{};
+        QTest::newRow("one text over two lines")
+            << QByteArray("auto t = u\"Сервер \"\n  u\"недоступен\";") << QStringList{u"Сервер недоступен"_s};
+    }
+
+    void findsRussianInTextsOnly()
+    {
+        QFETCH(QByteArray, source);
+        QFETCH(QStringList, found);
+        QStringList russian;
+        for (const SourceText &text : sourceTextsIn(source, SourceDialect::cpp)) {
+            if (!text.isLogged && holdsRussian(text.text))
+                russian.append(text.text);
+        }
+        QCOMPARE(russian, found);
+    }
+};
+
+TAVLIN_TEST(UserTextPlacementTest)
+
+} // namespace user_text_placement_test
+
+#include "UserTextPlacementTest.moc"
