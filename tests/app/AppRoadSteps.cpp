@@ -609,15 +609,14 @@ RoadStepFailure signInToProject(TavlinApp &app, const DevCloudProcess &cloud, co
 RoadStepFailure openTimeline(TavlinApp &app, const QString &path)
 {
     AppModel &model = app.model();
-    if (RoadStepFailure failure = clickWhenReady(app, u"timeline-import-empty-choose"_s); !failure.isEmpty())
-        return failure;
-    bool chosen = chooseInOpenPanel(path, 20000);
-    // A press a loaded machine lost opened no panel: pressed once more, as a user would.
-    if (!chosen && !filePanelShown()) {
+    // The stage may be rebuilt under the press while the project's materials settle (seen on a loaded
+    // machine): a press that opened no panel is made again, as the user would.
+    bool chosen = false;
+    for (int press = 0; press < 3 && !chosen && (press == 0 || !filePanelShown()); ++press) {
         if (RoadStepFailure failure = clickWhenReady(app, u"timeline-import-empty-choose"_s);
             !failure.isEmpty())
             return failure;
-        chosen = chooseInOpenPanel(path, roadStepBound);
+        chosen = chooseInOpenPanel(path, roadStepBound / 3);
     }
     if (!chosen)
         return stepFailed(app, u"the open panel did not take the timeline"_s);
