@@ -97,3 +97,11 @@ check_linker_flag(CXX "-fuse-ld=lld" TAVLIN_HAVE_LLD)
 if(TAVLIN_HAVE_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
+
+# Each function and object in a section of its own, and the link drops the sections nothing
+# reaches: a program links only the code it calls from the static libraries, not every source of
+# a unity batch that holds one function it calls.
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  add_compile_options(-ffunction-sections -fdata-sections)
+  add_link_options(LINKER:--gc-sections)
+endif()
