@@ -504,13 +504,38 @@ private Q_SLOTS:
                                     .arg(list->height())));
             test::saveShot(*app, u"long-story-editor-end-"_s + at);
             const QString lastUpName = lastUp->objectName();
-            QVERIFY(test::clickOn(*app, lastUpName));
-            // A press that a busy machine delivered while the list was still settling its last frame
-            // is given once more to the same beat (moved once or twice, the story has changed); a
-            // button that does nothing fails both.
+            // The list's end can lie under the next-step bar until the page scrolls it up, as a user
+            // scrolls it: the button is pressed, at the keyboard, once page and list have come to
+            // rest around it.
+            QRectF resting;
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                [&] {
+                    if (!findLastUp() || lastUp->objectName() != lastUpName)
+                        return false;
+                    test::scrollIntoView(lastUp);
+                    const QRectF now =
+                        lastUp->mapRectToScene(QRectF(0, 0, lastUp->width(), lastUp->height()));
+                    const bool still = now == resting;
+                    resting = now;
+                    return still && test::framesDrawnOver(window, std::chrono::milliseconds(100)) >= 0 &&
+                           lastUp->mapRectToScene(QRectF(0, 0, lastUp->width(), lastUp->height())) == resting;
+                }(),
+                qPrintable(at + u": the last beat's buttons never came to rest"_s), 15000);
+            const auto press = [&] {
+                QQuickItem *button = test::windowItem(*app, lastUpName);
+                if (!button)
+                    return false;
+                button->forceActiveFocus(Qt::TabFocusReason);
+                if (!button->hasActiveFocus())
+                    return false;
+                QTest::keyClick(window, Qt::Key_Space);
+                return true;
+            };
+            QVERIFY(press());
+            // A press a busy machine lost is given once more to the same beat (moved once or twice,
+            // the story has changed); a button that does nothing fails both.
             if (!QTest::qWaitFor([&] { return test::canClick(*app, u"audio-story-edit-save"_s); }, 5000))
-                QVERIFY2(test::clickOn(*app, lastUpName),
-                         qPrintable(at + u": the last beat's card went away"_s));
+                QVERIFY2(press(), qPrintable(at + u": the last beat's card went away"_s));
             QTRY_VERIFY2_WITH_TIMEOUT(test::canClick(*app, u"audio-story-edit-save"_s), qPrintable(at),
                                       10000);
             QVERIFY(test::clickOn(*app, u"audio-story-edit-save"_s));
