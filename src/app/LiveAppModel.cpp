@@ -21,6 +21,9 @@
 #include "api/operations/TranscriptOperations.h"
 #include "api/operations/UploadOperations.h"
 #include "api/operations/WorkspaceOperations.h"
+#include "app/AppModelExportSeam.h"
+#include "app/AppModelMaterialsSeam.h"
+#include "app/AppModelTranscriptSeam.h"
 #include "content/AudioExportController.h"
 #include "content/FileAudioTranscriptReviewReceiptStore.h"
 #include "content/ScenarioComposer.h"
@@ -463,8 +466,17 @@ void bindContentView(AppModel &model, ContentView &view)
 
 void bindContentViewHosts(AppModel &model, ContentView &view)
 {
-    if (!view.hosts())
-        new ContentViewHosts(model, view);
+    if (view.hosts())
+        return;
+    auto *materials = new AppModelMaterialsSeam(&model);
+    auto *transcript = new AppModelTranscriptSeam(&model);
+    auto *exportSeam = new AppModelExportSeam(&model);
+    auto *hosts = new ContentViewHosts(
+        model, view, {materials, materials, transcript, transcript, exportSeam, exportSeam});
+    // Children after the hosts, so that they go after the hosts that read them.
+    materials->setParent(hosts);
+    transcript->setParent(hosts);
+    exportSeam->setParent(hosts);
 }
 
 } // namespace tavlin

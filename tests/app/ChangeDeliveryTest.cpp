@@ -92,11 +92,10 @@ struct Composition
         bindContentView(model, view);
         bindContentViewHosts(model, view);
         // Counts the files stage host's reads of the model: it asks for the identity on each.
-        view.hosts()->materials()->setArtifactIdentityProvider(
-            [this](const AppModel &, const AudioWorkspaceSnapshot &) {
-                ++materialsReads;
-                return MaterialsAudioArtifactIdentity{};
-            });
+        view.hosts()->materials()->setArtifactIdentityProvider([this](const MaterialsStageState &) {
+            ++materialsReads;
+            return MaterialsAudioArtifactIdentity{};
+        });
         GeneratedAPI::ProjectResponse project;
         project.id = QUuid::createUuid();
         project.title = QStringLiteral("Harbour interview");

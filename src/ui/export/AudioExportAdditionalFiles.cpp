@@ -20,13 +20,13 @@ chooseAdditionalFileDestination(std::shared_ptr<AudioExportSavePanelPresenter> p
 }
 
 QCoro::Task<std::expected<QByteArray, ExportLocatorRederivationFailure>>
-rederiveAdditionalFileLocators(QPointer<AudioExportStageModel> model, QByteArray document,
+rederiveAdditionalFileLocators(QPointer<ExportSource> source, ExportActions *actions, QByteArray document,
                                std::stop_token stop)
 {
-    if (!model)
+    if (!source)
         co_return std::unexpected(
             ExportLocatorRederivationFailure(TimelineLocatorRederivationError::sourceUnavailable));
-    co_return co_await model->rederiveTimelineLocators(std::move(document), std::move(stop));
+    co_return co_await actions->rederiveTimelineLocators(std::move(document), std::move(stop));
 }
 
 } // namespace
@@ -146,7 +146,7 @@ QCoro::Task<void> deliverAdditionalFile(AudioExportStageContext context, AudioEx
         co_return;
     const AudioExportStageValues values = context.values();
     const std::optional<AudioExportDeliveryOwner> owner = currentExportDeliveryOwner(values);
-    const QPointer<AudioExportController> controller = context.model->audioExport();
+    const QPointer<AudioExportController> controller = context.source->audioExport();
     if (!owner || !controller)
         co_return;
     const double fps = resolvedExportFrameRate(values).framesPerSecond;
@@ -163,9 +163,11 @@ QCoro::Task<void> deliverAdditionalFile(AudioExportStageContext context, AudioEx
     const AudioExportPayloadWriter write = [](AudioExportDeliveryPayload payload, QUrl destination) {
         return writeDeliveryPayload(std::move(payload), std::move(destination), {});
     };
-    const QPointer<AudioExportStageModel> model = context.model;
-    const AudioExportLocatorRederivation rederive = [model](QByteArray document, std::stop_token stop) {
-        return rederiveAdditionalFileLocators(model, std::move(document), std::move(stop));
+    const QPointer<ExportSource> source = context.source;
+    ExportActions *const actions = context.actions;
+    const AudioExportLocatorRederivation rederive = [source, actions](QByteArray document,
+                                                                      std::stop_token stop) {
+        return rederiveAdditionalFileLocators(source, actions, std::move(document), std::move(stop));
     };
     co_await controller->deliverAdditionalFile(kind, *owner, allowStale, fps, currentOwner, choose, write,
                                                context.openFile, rederive);

@@ -15,14 +15,14 @@ QCoro::Task<void> sendToConnector(AudioExportStageContext context, FCPXMLDeliver
     if (!context.connectors)
         co_return;
     context.connectors->loadConnectorState();
-    const std::optional<QString> sourceDigest = context.model->currentPreparedProjectXMLInputSHA256();
+    const std::optional<QString> sourceDigest = context.source->currentPreparedProjectXMLInputSHA256();
     if (!sourceDigest) {
         context.presentation->recordDelivery(connectorSourceXMLMissingText(russian), std::nullopt);
         co_return;
     }
     const auto isCurrent = [context, identity, digest = *sourceDigest] {
         return context.isAlive() && identity.matches(context.currentSnapshot()) &&
-               context.model->currentPreparedProjectXMLInputSHA256() == digest &&
+               context.source->currentPreparedProjectXMLInputSHA256() == digest &&
                context.effectiveExportDestinationSelection().kind !=
                    AudioExportDestinationSelection::Kind::requiresExplicitSelection;
     };

@@ -116,7 +116,7 @@ void saveExportSettings(const AudioExportStageContext &context,
         }
     }
     const double rate = frameRate.value_or(resolvedExportFrameRate(context.values()).framesPerSecond);
-    if (AudioExportController *controller = context.model->audioExport())
+    if (AudioExportController *controller = context.source->audioExport())
         controller->saveSettings(*project, written, rate);
 }
 

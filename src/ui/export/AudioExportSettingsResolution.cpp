@@ -38,7 +38,7 @@ QString exportTaskIdentity(std::uint64_t sessionGeneration, const std::optional<
 QString exportTaskIdentity(const AudioExportStageContext &context)
 {
     const bool onExport = context.route && context.route->selectedStage() == AudioWorkspaceStage::export_;
-    return exportTaskIdentity(context.model ? context.model->sessionGeneration() : 0,
+    return exportTaskIdentity(context.source ? context.source->sessionGeneration() : 0,
                               context.selectedProjectID(), onExport);
 }
 
@@ -87,7 +87,7 @@ QCoro::Task<void> resolveExportSettings(AudioExportStageContext context, std::st
     const QUuid project = *selected;
     context.state->setExportSettingsResolution(Resolution::resolving(project));
 
-    const QPointer<AudioExportController> controller = context.model->audioExport();
+    const QPointer<AudioExportController> controller = context.source->audioExport();
     if (!controller)
         co_return;
     const Outcome outcome = co_await controller->loadSettings(project);

@@ -36,10 +36,10 @@ AudioExportSourceMediaPresentation exportSourceMedia(const QList<LocalMediaRefer
 
 void addExportMediaFolder(const AudioExportStageContext &context)
 {
-    if (!context.model || !context.timelineImport)
+    if (!context.source || !context.timelineImport)
         return;
     const bool enabled =
-        context.model->localMediaSearchState().kind != LocalMediaSearchState::Kind::searching;
+        context.source->localMediaSearchState().kind != LocalMediaSearchState::Kind::searching;
     context.timelineImport->presentPicker(TimelineImporterIntent::addMediaRoot(), enabled);
 }
 

@@ -31,7 +31,7 @@ TavlinPresentationLocale AudioExportStageContext::locale() const
 
 std::optional<QUuid> AudioExportStageContext::selectedProjectID() const
 {
-    return model ? model->selectedProjectID() : std::nullopt;
+    return source ? source->selectedProjectID() : std::nullopt;
 }
 
 AudioExportDestinationSelection AudioExportStageContext::effectiveExportDestinationSelection() const
@@ -44,25 +44,25 @@ AudioExportDestinationSelection AudioExportStageContext::effectiveExportDestinat
 AudioExportStageValues AudioExportStageContext::values() const
 {
     AudioExportStageValues v;
-    if (model) {
-        v.sessionGeneration = model->sessionGeneration();
-        v.selectedProjectID = model->selectedProjectID();
-        v.stories = model->audioStoriesState();
-        v.detail = model->audioStoryDetailState();
-        v.narrativeExport = model->narrativeFCPXMLExportState();
-        const TimelinePreviewState timeline = model->timelineState();
+    if (source) {
+        v.sessionGeneration = source->sessionGeneration();
+        v.selectedProjectID = source->selectedProjectID();
+        v.stories = source->audioStoriesState();
+        v.detail = source->audioStoryDetailState();
+        v.narrativeExport = source->narrativeFCPXMLExportState();
+        const TimelinePreviewState timeline = source->timelineState();
         if (const TimelinePreview *preview = timeline.loadedPreview()) {
             v.previewFPS = framesPerSecond(preview->response);
             v.sequenceStart = SequenceTimecode::of(preview->response);
         }
         // A service that does not say where the sequence starts: the timeline's own first timecode.
         if (!v.sequenceStart)
-            v.sequenceStart = model->localSequenceStart();
-        const ProjectTimelineSummaryState summary = model->timelineSummary();
+            v.sequenceStart = source->localSequenceStart();
+        const ProjectTimelineSummaryState summary = source->timelineSummary();
         if (summary.kind == ProjectTimelineSummaryState::Kind::loaded)
             v.loadedTimelineSummary = summary.snapshot;
-        v.hasNarrativeFCPXMLAPI = model->hasNarrativeFCPXMLAPI();
-        v.timelineVerifiedForExport = model->timelineVerifiedForExport();
+        v.hasNarrativeFCPXMLAPI = source->hasNarrativeFCPXMLAPI();
+        v.timelineVerifiedForExport = source->timelineVerifiedForExport();
     }
     v.readiness = exportStoryReadiness(v.stories, v.detail);
     if (presentation) {

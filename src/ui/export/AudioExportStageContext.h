@@ -5,9 +5,10 @@
 #include "content/FCPXMLFileOpening.h"
 #include "content/TimelineDelivery.h"
 #include "ui/export/AudioExportSavePanelPresenter.h"
-#include "ui/export/AudioExportStageModel.h"
 #include "ui/export/AudioExportStageState.h"
 #include "ui/export/AudioExportStageValues.h"
+#include "ui/export/ExportActions.h"
+#include "ui/export/ExportSource.h"
 #include "ui/export/TimelineSavePanelPresenting.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
@@ -26,13 +27,15 @@ class AudioWorkspaceRouteController;
 class LocalConnectorWorkspace;
 class TimelineImportOwner;
 
-// Everything the export stage works with, owned elsewhere: the model, the root view's export
-// state and the window's owners (held weakly, so that work that outlives the stage finds out
-// when they are gone), and the root view's routines and the desktop's panels. Copied into every
-// task the stage starts.
+// Everything the export stage works with, owned elsewhere: the application's reads and operations,
+// the root view's export state and the window's owners (held weakly, so that work that outlives the
+// stage finds out when they are gone), and the root view's routines and the desktop's panels.
+// Copied into every task the stage starts.
 struct AudioExportStageContext
 {
-    QPointer<AudioExportStageModel> model;
+    QPointer<ExportSource> source;
+    // Lives as long as `source`; reached through `liveActions()`.
+    ExportActions *actions = nullptr;
     QPointer<AudioExportStageState> state;
     QPointer<AudioWorkspacePresentationLifecycleOwner> presentation;
     QPointer<LocalConnectorWorkspace> connectors;
@@ -58,8 +61,10 @@ struct AudioExportStageContext
     // was given.
     AudioExportStageContext withDesktopDefaults() const;
 
-    // The model, the export state and the presentation owner are still there.
-    bool isAlive() const { return model && state && presentation; }
+    // The application's reads, the export state and the presentation owner are still there.
+    bool isAlive() const { return source && state && presentation; }
+    // The operations while the application's reads are there, else null.
+    ExportActions *liveActions() const { return source ? actions : nullptr; }
     TavlinPresentationLocale locale() const;
     bool isRussian() const { return locale() == TavlinPresentationLocale::ru; }
     const TavlinPresentationStrings &strings() const

@@ -30,10 +30,10 @@ bool sameExportState(const NarrativeFCPXMLExportState &a, const NarrativeFCPXMLE
     return left.constData() == right.constData() ? left.size() == right.size() : left == right;
 }
 
-QCoro::Task<void> runStoryTask(QPointer<AudioExportStageModel> model, std::stop_token stop)
+QCoro::Task<void> runStoryTask(QPointer<ExportSource> source, ExportActions *actions, std::stop_token stop)
 {
-    if (model && !stop.stop_requested())
-        model->ensureExportStorySelection(false);
+    if (source && !stop.stop_requested())
+        actions->ensureExportStorySelection(false);
     co_return;
 }
 
@@ -50,7 +50,7 @@ AudioExportStagePresenter::AudioExportStagePresenter(AudioExportStageContext con
     };
     // A turn's changes of the model and of the owners that follow it are taken in one evaluation.
     const auto request = &AudioExportStagePresenter::requestEvaluation;
-    follow(m_context.model.data(), &AudioExportStageModel::changed, request);
+    follow(m_context.source.data(), &ExportSource::changed, request);
     follow(m_context.state.data(), &AudioExportStageState::changed, request);
     follow(m_context.presentation.data(), &AudioWorkspacePresentationLifecycleOwner::changed, request);
     follow(m_context.connectors.data(), &LocalConnectorWorkspace::changed, request);
@@ -154,9 +154,11 @@ void AudioExportStagePresenter::restartStoryTask(QString identity)
 {
     m_storyTaskIdentity = std::move(identity);
     m_storyTask.cancel();
-    m_storyTask = startNamedTask(
-        std::nullopt, TaskPriority::userInitiated,
-        [model = m_context.model](std::stop_token stop) { return runStoryTask(model, std::move(stop)); });
+    m_storyTask =
+        startNamedTask(std::nullopt, TaskPriority::userInitiated,
+                       [source = m_context.source, actions = m_context.actions](std::stop_token stop) {
+                           return runStoryTask(source, actions, std::move(stop));
+                       });
 }
 
 void AudioExportStagePresenter::restartSettingsTask(QString identity)
@@ -177,10 +179,10 @@ void AudioExportStagePresenter::refreshPresentation(const AudioExportStageValues
 
     m_storySelection = exportStorySelection(values, state.exportMode(), strings.export_, russian);
 
-    const QList<LocalMediaReference> sources = m_context.model->localMediaSources();
+    const QList<LocalMediaReference> sources = m_context.source->localMediaSources();
     m_showsSourceMedia = AudioExportSourceMediaCounts::of(sources).missing > 0;
     m_sourceMedia =
-        exportSourceMedia(sources, m_context.model->localMediaSearchState(), strings.materials, russian);
+        exportSourceMedia(sources, m_context.source->localMediaSearchState(), strings.materials, russian);
 
     m_timecodes = exportTimecodesSection(values, state.copiedAllExportTimecodes(), strings.export_);
     const AudioStoryDetail *detail = values.loadedDetail();
@@ -196,7 +198,7 @@ void AudioExportStagePresenter::refreshPresentation(const AudioExportStageValues
     inputs.deliveryInFlight = m_context.presentation->activeDeliveryIdentity().has_value();
     inputs.deliveryMessage = m_context.presentation->deliveryMessage();
     inputs.deliveryReceipt = m_context.presentation->deliveryReceipt();
-    const AudioExportController *controller = m_context.model->audioExport();
+    const AudioExportController *controller = m_context.source->audioExport();
     if (controller)
         inputs.additionalFileOperation = controller->operationState();
     inputs.canStartTimelineImport = m_context.canStartTimelineImport && m_context.canStartTimelineImport();
@@ -219,8 +221,8 @@ void AudioExportStagePresenter::selectExportStory(int index)
 
 void AudioExportStagePresenter::retryStoryLoading()
 {
-    if (m_context.model)
-        m_context.model->ensureExportStorySelection(true);
+    if (ExportActions *actions = m_context.liveActions())
+        actions->ensureExportStorySelection(true);
 }
 
 void AudioExportStagePresenter::createStory()
@@ -292,8 +294,8 @@ void AudioExportStagePresenter::prepareExport()
 
 void AudioExportStagePresenter::cancelPreparation()
 {
-    if (m_context.model)
-        m_context.model->resetNarrativeExport(true);
+    if (ExportActions *actions = m_context.liveActions())
+        actions->resetNarrativeExport(true);
 }
 
 void AudioExportStagePresenter::deliverPreparedExport()
@@ -316,13 +318,13 @@ void AudioExportStagePresenter::retryRecovery()
 {
     if (!m_context.isAlive())
         return;
-    const NarrativeFCPXMLExportState state = m_context.model->narrativeFCPXMLExportState();
+    const NarrativeFCPXMLExportState state = m_context.source->narrativeFCPXMLExportState();
     if (state.kind != ExportKind::recoveryRequired || !state.failure)
         return;
     const AudioExportRecoveryPresentation recovery =
         AudioExportRecoveryPresentation::of(*state.failure, m_context.isRussian());
     if (!recovery.buttonTitle.isEmpty())
-        m_context.model->retryNarrativeExport(recovery.exportSavedVersion, recovery.omitUnmappedFragments);
+        m_context.actions->retryNarrativeExport(recovery.exportSavedVersion, recovery.omitUnmappedFragments);
 }
 
 void AudioExportStagePresenter::deliverAdditionalFile(const QString &kind)
@@ -333,9 +335,9 @@ void AudioExportStagePresenter::deliverAdditionalFile(const QString &kind)
 
 void AudioExportStagePresenter::exportSavedAdditionalVersion()
 {
-    if (!m_context.model)
+    if (!m_context.source)
         return;
-    if (const AudioExportController *controller = m_context.model->audioExport();
+    if (const AudioExportController *controller = m_context.source->audioExport();
         controller && controller->staleSourceKind())
         startAdditionalFileDelivery(m_context, *controller->staleSourceKind(), true);
 }

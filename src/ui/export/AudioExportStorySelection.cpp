@@ -173,12 +173,12 @@ AudioExportStorySelectionPresentation exportStorySelection(const AudioExportStag
 
 void selectExportStory(const AudioExportStageContext &context, int index)
 {
-    if (!context.model)
+    if (!context.source)
         return;
-    const AudioStoriesState stories = context.model->audioStoriesState();
+    const AudioStoriesState stories = context.source->audioStoriesState();
     if (stories.kind != AudioStoriesState::Kind::loaded || index < 0 || index >= stories.stories.size())
         return;
-    context.model->selectAudioStory(stories.stories.at(index).id);
+    context.actions->selectAudioStory(stories.stories.at(index).id);
 }
 
 } // namespace tavlin

@@ -179,8 +179,8 @@ void prepareStoryExport(const AudioExportStageContext &context, QUuid storyID, T
         return;
     context.presentation->clearDeliveryStatus();
     const double fps = resolvedExportFrameRate(context.values()).framesPerSecond;
-    context.model->exportNarrativeTimeline(storyID, target, fps, context.presentation->selectedExportBuffer(),
-                                           false, {});
+    context.actions->exportNarrativeTimeline(storyID, target, fps,
+                                             context.presentation->selectedExportBuffer(), false, {});
 }
 
 void reconnectExportTimeline(const AudioExportStageContext &context)
@@ -188,9 +188,9 @@ void reconnectExportTimeline(const AudioExportStageContext &context)
     if (!context.isAlive() || !context.timelineImport || !context.canStartTimelineImport ||
         !context.canStartTimelineImport())
         return;
-    if (!context.model->beginTimelineChoice())
+    if (!context.actions->beginTimelineChoice())
         return;
-    context.model->beginMaterialsReconnect();
+    context.actions->beginMaterialsReconnect();
     context.timelineImport->presentPicker(TimelineImporterIntent::timeline(), true);
 }
 

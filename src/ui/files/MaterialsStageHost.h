@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/OncePerTurn.h"
+#include "ui/files/MaterialsActions.h"
+#include "ui/files/MaterialsSource.h"
 #include "ui/files/MaterialsStagePresenter.h"
 #include "ui/files/MaterialsUnmixableSoundsReader.h"
 
@@ -12,11 +14,9 @@
 
 namespace tavlin {
 
-class AppModel;
-
-// Binds the files stage to the application model: the presenter receives the model's state once
-// per event-loop turn in which the model published changes, and calls the model's operations. The model and
-// the owners must outlive it.
+// Binds the files stage to the application: the presenter receives the source's state once per
+// event-loop turn in which the source published changes, and its controls call the actions while
+// the source is alive. The owners must outlive it.
 class MaterialsStageHost : public QObject
 {
     Q_OBJECT
@@ -25,22 +25,25 @@ class MaterialsStageHost : public QObject
     Q_PROPERTY(tavlin::MaterialsStagePresenter *presenter READ presenter CONSTANT)
 
 public:
-    // The identity of the audio the stage may play, from the model and its current workspace snapshot.
+    // The identity of the audio the stage may play, from the state just read.
     using ArtifactIdentityProvider =
-        std::function<MaterialsAudioArtifactIdentity(const AppModel &, const AudioWorkspaceSnapshot &)>;
+        std::function<MaterialsAudioArtifactIdentity(const MaterialsStageState &)>;
 
-    MaterialsStageHost(AppModel &model, MaterialsStageOwners owners, QObject *parent = nullptr);
+    // The actions live as long as the source (the application's and the tests' seams implement both
+    // in one object).
+    MaterialsStageHost(MaterialsSource &source, MaterialsActions &actions, MaterialsStageOwners owners,
+                       QObject *parent = nullptr);
 
     MaterialsStagePresenter *presenter() const { return m_presenter; }
     // Without a provider the identity is built for a presented stage in an eligible window.
     void setArtifactIdentityProvider(ArtifactIdentityProvider provider);
-    // Reads the model again.
+    // Reads the source again.
     void refresh();
     // One refresh on the next turn, however many are asked for during this one.
     void requestRefresh() { m_turn.request(); }
 
 private:
-    QPointer<AppModel> m_model;
+    QPointer<MaterialsSource> m_source;
     MaterialsStagePresenter *m_presenter;
     ArtifactIdentityProvider m_artifactIdentity;
     OncePerTurn m_turn;

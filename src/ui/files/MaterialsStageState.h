@@ -1,8 +1,8 @@
 #pragma once
 
 // What the files stage reads of the application model, as one value, and the model operations its
-// controls call. The stage computes everything it shows from the value; the host fills it from the
-// model after every published change.
+// controls call. The stage computes everything it shows from the value; the host fills it from its
+// source after every published change.
 
 #include "content/AudioWorkspaceSnapshot.h"
 #include "content/LocalTimelineXMLReceipt.h"
@@ -32,8 +32,6 @@
 #include <optional>
 
 namespace tavlin {
-
-class AppModel;
 
 struct MaterialsStageState
 {
@@ -80,9 +78,6 @@ struct MaterialsStageState
     std::optional<LocalTimelineXMLReceipt> localTimelineXMLReceipt;
     MaterialsAudioArtifactIdentity audioArtifactIdentity;
 
-    // Reads the model's published state.
-    static MaterialsStageState read(const AppModel &model);
-
     bool operator==(const MaterialsStageState &) const = default;
 };
 
@@ -118,9 +113,6 @@ struct MaterialsStageOperations
     std::function<void(std::optional<AudioUploadLanguage>)> selectAudioUploadLanguage;
     // The verified bytes of the project's portable XML artifact; nothing when it cannot be read.
     std::function<QCoro::Task<std::optional<QByteArray>>(PortableXMLArtifactRecord)> openPortableXMLArtifact;
-
-    // Every operation bound to the model; the model must outlive the closures' use.
-    static MaterialsStageOperations of(AppModel &model);
 };
 
 } // namespace tavlin

@@ -1,7 +1,6 @@
 #include "ui/home/DesktopEmailVerificationBanner.h"
 
 #include "core/TaskLauncher.h"
-#include "model/AppModel.h"
 #include "ui/presentation/StatusTint.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/presentation/TavlinThemePalette.h"
@@ -157,27 +156,6 @@ void DesktopEmailVerificationBannerPresenter::applyPresence()
     } else {
         m_tick.stop();
     }
-}
-
-DesktopEmailVerificationBannerActions emailVerificationBannerActions(AppModel &model)
-{
-    QPointer<AppModel> self(&model);
-    DesktopEmailVerificationBannerActions actions;
-    actions.resendEmailVerification = [self](QDateTime now) -> QCoro::Task<void> {
-        if (self)
-            co_await self->resendEmailVerification(std::move(now));
-    };
-    return actions;
-}
-
-void bindEmailVerificationBanner(AppModel &model, DesktopEmailVerificationBannerPresenter &presenter)
-{
-    auto update = [&model, &presenter] {
-        presenter.setAccountUser(model.desktopAccountUser());
-        presenter.setRequest(model.emailVerificationRequest());
-    };
-    update();
-    QObject::connect(&model, &AppModel::changed, &presenter, update);
 }
 
 } // namespace tavlin

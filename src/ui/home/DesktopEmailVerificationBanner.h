@@ -17,7 +17,6 @@
 
 namespace tavlin {
 
-class AppModel;
 class TavlinPresentationSettings;
 
 // The home page's request to confirm the account's e-mail address, with a button that asks for the
@@ -43,7 +42,7 @@ struct DesktopEmailVerificationBanner
 // The banner is shown while an account user is present whose e-mail is not verified.
 bool showsEmailVerificationBanner(const std::optional<GeneratedAPI::UserResponse> &user);
 
-// The model operation behind the button; the model supplies it, tests supply fakes.
+// The model operation behind the button; the application supplies it, tests supply fakes.
 struct DesktopEmailVerificationBannerActions
 {
     std::function<QCoro::Task<void>(QDateTime now)> resendEmailVerification;
@@ -118,10 +117,5 @@ private:
     bool m_isPresented = false;
     DesktopEmailVerificationRequest m_request;
 };
-
-// The application model's side of the banner: its resend operation, and its account user and request
-// state kept current in the presenter.
-DesktopEmailVerificationBannerActions emailVerificationBannerActions(AppModel &model);
-void bindEmailVerificationBanner(AppModel &model, DesktopEmailVerificationBannerPresenter &presenter);
 
 } // namespace tavlin

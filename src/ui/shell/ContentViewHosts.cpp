@@ -9,7 +9,6 @@
 #include "model/LiveWebsiteHomeController.h"
 #include "ui/common/TavlinUpdateSafetyEnvironment.h"
 #include "ui/compose/ScenarioComposeStageHost.h"
-#include "ui/export/AppModelAudioExportStageModel.h"
 #include "ui/export/AudioExportStagePresenter.h"
 #include "ui/files/MaterialsStageHost.h"
 #include "ui/home/WebsiteHomeViewPresenter.h"
@@ -63,24 +62,24 @@ AudioTranscriptStageRootSource transcriptRootSource(ContentView &root)
 
 } // namespace
 
-ContentViewHosts::ContentViewHosts(AppModel &model, ContentView &rootView)
-    : QObject(&rootView), m_model(&model), m_rootView(rootView)
+ContentViewHosts::ContentViewHosts(AppModel &model, ContentView &rootView, ContentViewStageSeams seams)
+    : QObject(&rootView), m_model(&model), m_rootView(rootView), m_seams(seams)
 {
     const QPointer<ContentView> root(&rootView);
     const auto snapshot = [root] { return root ? root->audioWorkspaceSnapshot() : AudioWorkspaceSnapshot{}; };
 
     m_materials = new MaterialsStageHost(
-        model,
+        *seams.materials, *seams.materialsActions,
         MaterialsStageOwners{rootView.presentationSettings(), rootView.timelineImportOwner(),
                              rootView.workspaceRoute(), rootView.workspacePresentation(),
                              rootView.materialsAudioPlayback()},
         this);
     // The player's identity carries what only the window knows: whether the stage is on screen.
-    m_materials->setArtifactIdentityProvider([root](const AppModel &, const AudioWorkspaceSnapshot &) {
+    m_materials->setArtifactIdentityProvider([root](const MaterialsStageState &) {
         return root ? root->currentMaterialsAudioArtifactIdentity() : MaterialsAudioArtifactIdentity{};
     });
 
-    m_transcript = new AudioTranscriptStageHostPresenter(AudioTranscriptStageModelSource::of(model),
+    m_transcript = new AudioTranscriptStageHostPresenter(*seams.transcript, *seams.transcriptActions,
                                                          transcriptRootSource(rootView), this);
 
     m_compose = new ScenarioComposeStageHost(
@@ -104,8 +103,6 @@ ContentViewHosts::ContentViewHosts(AppModel &model, ContentView &rootView)
     m_scripts = AudioScriptsStageHost::forModel(
         model, *rootView.presentationSettings(), *rootView.workspaceRoute(), rootView.generatorPlan(),
         rootView.transcriptAudioPlayback(), rootView.updateSafety(), this);
-
-    m_exportModel = new AppModelAudioExportStageModel(&model, this);
 
     if (LiveWebsiteHomeController *controller = LiveWebsiteHomeController::observable(model.websiteHome())) {
         m_home = new WebsiteHomeViewPresenter(this);
@@ -173,7 +170,8 @@ void ContentViewHosts::updateExportStage()
     }
     const QPointer<ContentView> root(&m_rootView);
     AudioExportStageContext context;
-    context.model = m_exportModel;
+    context.source = m_seams.exportSource;
+    context.actions = m_seams.exportActions;
     context.state = m_rootView.exportState();
     context.presentation = m_rootView.workspacePresentation();
     context.connectors = m_rootView.connectors();

@@ -7,14 +7,31 @@
 namespace tavlin {
 
 class AppModel;
-class AppModelAudioExportStageModel;
 class AudioExportStagePresenter;
 class AudioScriptsStageHost;
 class AudioTranscriptStageHostPresenter;
 class ContentView;
+class ExportActions;
+class ExportSource;
+class MaterialsActions;
+class MaterialsSource;
 class MaterialsStageHost;
 class ScenarioComposeStageHost;
+class TranscriptActions;
+class TranscriptSource;
 class WebsiteHomeViewPresenter;
+
+// What the files, transcript and export stages read and ask of the application, made by it. Each
+// stage's actions live as long as its source.
+struct ContentViewStageSeams
+{
+    MaterialsSource *materials = nullptr;
+    MaterialsActions *materialsActions = nullptr;
+    TranscriptSource *transcript = nullptr;
+    TranscriptActions *transcriptActions = nullptr;
+    ExportSource *exportSource = nullptr;
+    ExportActions *exportActions = nullptr;
+};
 
 // The screens the root view hosts over the application model: one host per workspace stage and the
 // home screen. Every host is made once, for the window's lifetime, except the export stage's, which
@@ -42,8 +59,9 @@ class ContentViewHosts : public QObject
 
 public:
     // Also hands the root view the files stage's next-step summary and location badge, the home
-    // dashboard's settling, and sets itself as the root view's hosts.
-    ContentViewHosts(AppModel &model, ContentView &rootView);
+    // dashboard's settling, and sets itself as the root view's hosts. Every seam is given and
+    // outlives the hosts.
+    ContentViewHosts(AppModel &model, ContentView &rootView, ContentViewStageSeams seams);
     ~ContentViewHosts() override;
 
     MaterialsStageHost *materials() const { return m_materials; }
@@ -68,7 +86,7 @@ private:
     AudioTranscriptStageHostPresenter *m_transcript;
     ScenarioComposeStageHost *m_compose;
     AudioScriptsStageHost *m_scripts;
-    AppModelAudioExportStageModel *m_exportModel;
+    ContentViewStageSeams m_seams;
     QPointer<AudioExportStagePresenter> m_exportStage;
     WebsiteHomeViewPresenter *m_home = nullptr;
 };

@@ -1,54 +1,31 @@
 #include "ui/transcript/AudioTranscriptStageHostPresenter.h"
 
 #include "engine/AudioTranscriptPlaybackOwner.h"
-#include "model/AppModel.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/presentation/TavlinPresentationStrings.h"
 
 namespace tavlin {
 
-AudioTranscriptStageModelSource AudioTranscriptStageModelSource::of(AppModel &model)
+namespace {
+
+QCoro::Task<TranscriptEditResult> transcriptEditWithoutSource()
 {
-    const QPointer<AppModel> weak(&model);
-    AudioTranscriptStageModelSource source;
-    source.transcriptState = [weak] { return weak ? weak->audioTranscriptState() : AudioTranscriptState{}; };
-    source.approvalState = [weak] {
-        return weak ? weak->legacyAudioApprovalState() : LegacyAudioApprovalState{};
-    };
-    source.approvalRefreshInProgress = [weak] {
-        return weak && weak->legacyAudioApprovalRefreshInProgress();
-    };
-    source.revisionGuardState = [weak] {
-        return weak ? weak->audioStoryRevisionGuardState() : AudioStoryRevisionGuardState::idle();
-    };
-    source.hasSpeakerIdentityContext = [weak] { return weak && weak->speakerIdentityContext().has_value(); };
-    source.startLegacyAudioApproval = [weak] {
-        if (weak)
-            weak->requestLegacyAudioApproval();
-    };
-    source.refreshLegacyAudioApprovalReview = [weak] {
-        if (weak)
-            weak->refreshLegacyAudioApproval();
-    };
-    source.editActions = model.makeAudioTranscriptEditActions();
-    source.observe = [weak](QObject *context, std::function<void()> onChange) {
-        if (weak)
-            QObject::connect(weak, &AppModel::changed, context, std::move(onChange));
-    };
-    return source;
+    co_return std::unexpected(AudioStoryMutationFailure::cancelled);
 }
 
-AudioTranscriptStageHostPresenter::AudioTranscriptStageHostPresenter(AudioTranscriptStageModelSource model,
+} // namespace
+
+AudioTranscriptStageHostPresenter::AudioTranscriptStageHostPresenter(TranscriptSource &source,
+                                                                     TranscriptActions &actions,
                                                                      AudioTranscriptStageRootSource root,
                                                                      QObject *parent)
-    : QObject(parent), m_model(std::move(model)), m_root(std::move(root)),
+    : QObject(parent), m_source(&source), m_actions(&actions), m_root(std::move(root)),
       m_settings(m_root.presentationSettings),
       m_stage(new AudioTranscriptStudioStagePresenter(m_root.updateSafety, this)),
       m_turn(this, [this] { evaluate(); })
 {
     m_stage->setPlayback(m_root.transcriptAudioPlayback);
-    if (m_model.observe)
-        m_model.observe(this, [this] { requestEvaluation(); });
+    connect(&source, &TranscriptSource::changed, this, &AudioTranscriptStageHostPresenter::requestEvaluation);
     if (m_settings) {
         connect(m_settings, &TavlinPresentationSettings::localeChanged, this,
                 &AudioTranscriptStageHostPresenter::evaluate);
@@ -85,23 +62,33 @@ AudioTranscriptStudioStageInputs AudioTranscriptStageHostPresenter::stageInputs(
 {
     const TavlinPresentationLocale currentLocale = locale();
     AudioTranscriptStudioStageInputs inputs;
-    if (m_model.transcriptState)
-        inputs.state = m_model.transcriptState();
+    if (m_source) {
+        inputs.state = m_source->transcriptState();
+        inputs.approvalState = m_source->approvalState();
+        inputs.approvalRefreshInProgress = m_source->approvalRefreshInProgress();
+        inputs.revisionGuardState = m_source->revisionGuardState();
+    }
     inputs.expectedFileID = snapshot().audioFileID;
-    if (m_model.approvalState)
-        inputs.approvalState = m_model.approvalState();
-    inputs.approvalRefreshInProgress =
-        m_model.approvalRefreshInProgress && m_model.approvalRefreshInProgress();
     inputs.strings = TavlinPresentationStrings::forLocale(currentLocale).transcript;
     inputs.approvalCopy = LegacyAudioApprovalCopy(currentLocale == TavlinPresentationLocale::ru);
-    inputs.approveLegacyAudio = m_model.startLegacyAudioApproval;
-    inputs.refreshLegacyAudioApproval = m_model.refreshLegacyAudioApprovalReview;
+    const QPointer<TranscriptSource> alive = m_source;
+    TranscriptActions *const actions = m_actions;
+    inputs.approveLegacyAudio = [alive, actions] {
+        if (alive)
+            actions->startLegacyAudioApproval();
+    };
+    inputs.refreshLegacyAudioApproval = [alive, actions] {
+        if (alive)
+            actions->refreshLegacyAudioApprovalReview();
+    };
     inputs.retryPlayback = m_root.retryTranscriptPlayback;
-    if (m_model.revisionGuardState)
-        inputs.revisionGuardState = m_model.revisionGuardState();
-    inputs.editTranscriptText = m_model.editActions.editTranscriptText;
-    inputs.reassignTranscriptSpeaker = m_model.editActions.reassignTranscriptSpeaker;
-    if (m_model.hasSpeakerIdentityContext && m_model.hasSpeakerIdentityContext())
+    inputs.editTranscriptText = [alive, actions](AudioTranscriptTextEditRequest request) {
+        return alive ? actions->editTranscriptText(std::move(request)) : transcriptEditWithoutSource();
+    };
+    inputs.reassignTranscriptSpeaker = [alive, actions](AudioTranscriptSpeakerEditRequest request) {
+        return alive ? actions->reassignTranscriptSpeaker(std::move(request)) : transcriptEditWithoutSource();
+    };
+    if (m_source && m_source->hasSpeakerIdentityContext())
         inputs.reviewSpeakerIdentities = m_root.presentSpeakerIdentity;
     return inputs;
 }

@@ -5,11 +5,12 @@
 #include "content/AudioWorkspaceSnapshot.h"
 #include "content/AudioWorkspaceStage.h"
 #include "core/OncePerTurn.h"
-#include "model/AppModelTranscriptEdit.h"
 #include "ui/common/TavlinUpdateSafetyEnvironment.h"
 #include "ui/presentation/TavlinWorkspaceCatalog.h"
 #include "ui/transcript/AudioTranscriptStageNextStepButton.h"
 #include "ui/transcript/AudioTranscriptStudioStagePresenter.h"
+#include "ui/transcript/TranscriptActions.h"
+#include "ui/transcript/TranscriptSource.h"
 
 #include <QObject>
 #include <QPointer>
@@ -21,29 +22,8 @@
 
 namespace tavlin {
 
-class AppModel;
 class AudioTranscriptPlaybackOwner;
 class TavlinPresentationSettings;
-
-// The application model as the transcript stage host reads it: each member is one published value
-// or one operation of the model.
-struct AudioTranscriptStageModelSource
-{
-    std::function<AudioTranscriptState()> transcriptState;
-    std::function<LegacyAudioApprovalState()> approvalState;
-    std::function<bool()> approvalRefreshInProgress;
-    std::function<AudioStoryRevisionGuardState()> revisionGuardState;
-    // Whether the model has the context of a speaker identity review now.
-    std::function<bool()> hasSpeakerIdentityContext;
-    std::function<void()> startLegacyAudioApproval;
-    std::function<void()> refreshLegacyAudioApprovalReview;
-    AudioTranscriptEditActions editActions;
-    // Runs `onChange` after every change the model publishes, for as long as `context` lives.
-    std::function<void(QObject *context, std::function<void()> onChange)> observe;
-
-    // The model's values and operations, holding the model weakly.
-    static AudioTranscriptStageModelSource of(AppModel &model);
-};
 
 // What the host takes from the root view: its owners, its state and the workspace's answers about
 // the stages. Each closure is called on the main thread when the host evaluates or the stage asks.
@@ -69,10 +49,11 @@ struct AudioTranscriptStageRootSource
     std::function<std::optional<AudioWorkspaceStage>(const AudioWorkspaceSnapshot &)> nextStepTarget;
 };
 
-// The transcript stage's host: at every evaluation (a published change of the model, a theme or
-// locale change) it turns the model and the root view's state into the stage's inputs and its
+// The transcript stage's host: at every evaluation (a published change of its source, a theme or
+// locale change) it turns the source and the root view's state into the stage's inputs and its
 // next-step button. It decides nothing beyond the locale's texts and whether speaker review is
-// offered; every write goes back through the model's operations unchanged. Main thread only.
+// offered; every write goes back through the actions unchanged, while the source is alive. Main
+// thread only.
 class AudioTranscriptStageHostPresenter : public QObject
 {
     Q_OBJECT
@@ -87,7 +68,9 @@ class AudioTranscriptStageHostPresenter : public QObject
     Q_PROPERTY(QString nextStepHelpText READ nextStepHelpText NOTIFY changed)
 
 public:
-    AudioTranscriptStageHostPresenter(AudioTranscriptStageModelSource model,
+    // The actions live as long as the source (the application's and the tests' seams implement both
+    // in one object).
+    AudioTranscriptStageHostPresenter(TranscriptSource &source, TranscriptActions &actions,
                                       AudioTranscriptStageRootSource root, QObject *parent = nullptr);
 
     AudioTranscriptStudioStagePresenter *stage() const { return m_stage; }
@@ -106,7 +89,7 @@ public:
 
     // Reads everything again and hands it to the stage.
     Q_INVOKABLE void evaluate();
-    // One evaluation on the next turn, however many are asked for during this one; the model's
+    // One evaluation on the next turn, however many are asked for during this one; the source's
     // changes come this way.
     void requestEvaluation() { m_turn.request(); }
     Q_INVOKABLE void pressNextStep();
@@ -119,7 +102,8 @@ private:
     TavlinTheme theme() const;
     AudioWorkspaceSnapshot snapshot() const;
 
-    AudioTranscriptStageModelSource m_model;
+    QPointer<TranscriptSource> m_source;
+    TranscriptActions *m_actions;
     AudioTranscriptStageRootSource m_root;
     QPointer<TavlinPresentationSettings> m_settings;
     AudioTranscriptStudioStagePresenter *m_stage;

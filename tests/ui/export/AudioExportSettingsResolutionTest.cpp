@@ -101,11 +101,13 @@ private Q_SLOTS:
     {
         QFETCH(bool, configured);
         ResolutionWorld world;
-        FakeAudioExportStageModel unconfigured;
+        FakeExportSeam unconfigured;
         unconfigured.project = exportProject;
         AudioExportStageContext context = world.context();
-        if (!configured)
-            context.model = &unconfigured;
+        if (!configured) {
+            context.source = &unconfigured;
+            context.actions = &unconfigured;
+        }
         QCoro::waitFor(resolveExportSettings(context, {}));
 
         QCOMPARE(world.state.exportDestinationSelection(), Selection::selected(Target::premiere));

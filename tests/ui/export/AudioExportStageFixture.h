@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FakeAudioExportStageModel.h"
+#include "FakeExportSeam.h"
 
 #include "api/operations/ExportOperations.h"
 #include "session/VolatileTokenStore.h"
@@ -245,7 +245,8 @@ struct AudioExportStageWorld
     AudioExportStageContext context()
     {
         AudioExportStageContext c;
-        c.model = &model;
+        c.source = &model;
+        c.actions = &model;
         c.state = &state;
         c.presentation = &presentation;
         c.connectors = &connectors;
@@ -275,7 +276,7 @@ struct AudioExportStageWorld
     VolatileUserDefaults defaults;
     TavlinPresentationSettings settings{defaults};
     std::shared_ptr<ScriptedExportAPI> exportAPI = std::make_shared<ScriptedExportAPI>();
-    FakeAudioExportStageModel model;
+    FakeExportSeam model;
     AudioExportStageState state{TimelineDeliveryTarget::premiere};
     AudioWorkspacePresentationLifecycleOwner presentation{TimelineDeliveryTarget::premiere};
     LocalConnectorWorkspace connectors;

@@ -230,7 +230,7 @@ private Q_SLOTS:
         stage.prepareExport();
         QCOMPARE(world.model.exportCalls.size(), 1);
         QCOMPARE(world.model.exportCalls.first(),
-                 (FakeAudioExportStageModel::ExportCall{storyA, Target::premiere, 25.0, 1.5, false, {}}));
+                 (FakeExportSeam::ExportCall{storyA, Target::premiere, 25.0, 1.5, false, {}}));
         QVERIFY(!world.presentation.deliveryMessage());
 
         world.panel->answer = std::optional<QUrl>(); // the user cancels the save panels

@@ -1,4 +1,6 @@
 #include "ui/files/MaterialsStageHost.h"
+#include "FakeMaterialsSeam.h"
+#include "app/AppModelMaterialsSeam.h"
 #include "model/AppModel.h"
 #include "platform/UserDefaults.h"
 #include "ui/files/MaterialsUnmixableSoundsReader.h"
@@ -20,8 +22,8 @@ namespace materials_stage_host_test {
 
 using namespace tavlin;
 
-// The files stage bound to a real model: what the model publishes reaches the stage, and the
-// stage's controls reach the model.
+// The files stage bound to its seam: over a fake, how the host reads and forwards; over the real
+// model, that what the model publishes reaches the stage and the stage's controls reach the model.
 class MaterialsStageHostTest : public QObject
 {
     Q_OBJECT
@@ -33,6 +35,7 @@ class MaterialsStageHostTest : public QObject
         TimelineImportOwner owner{false, nullptr};
         AudioWorkspaceRouteController route;
         AppModel model{AppModelDependencies{}};
+        AppModelMaterialsSeam seam{&model};
         std::unique_ptr<MaterialsStageHost> host;
         const QUuid project = QUuid::createUuid();
 
@@ -41,12 +44,78 @@ class MaterialsStageHostTest : public QObject
             model.setSessionState(SessionState::projects({}));
             model.setSelectedProjectID(project);
             host = std::make_unique<MaterialsStageHost>(
-                model, MaterialsStageOwners{&settings, &owner, &route, nullptr, nullptr});
+                seam, seam, MaterialsStageOwners{&settings, &owner, &route, nullptr, nullptr});
+        }
+        MaterialsStagePresenter &presenter() { return *host->presenter(); }
+    };
+
+    // The stage over a fake seam, in a project with a loaded timeline.
+    struct FakeFixture
+    {
+        VolatileUserDefaults defaults;
+        TavlinPresentationSettings settings{defaults, TavlinTheme::light};
+        TimelineImportOwner owner{false, nullptr};
+        AudioWorkspaceRouteController route;
+        std::unique_ptr<test::FakeMaterialsSeam> seam = std::make_unique<test::FakeMaterialsSeam>();
+        std::unique_ptr<MaterialsStageHost> host;
+        const QUuid project = QUuid::createUuid();
+
+        FakeFixture()
+        {
+            seam->value.selectedProjectID = project;
+            seam->value.sessionShowsProjects = true;
+            host = std::make_unique<MaterialsStageHost>(
+                *seam, *seam, MaterialsStageOwners{&settings, &owner, &route, nullptr, nullptr});
         }
         MaterialsStagePresenter &presenter() { return *host->presenter(); }
     };
 
 private Q_SLOTS:
+    // However often the seam publishes in a turn, the host reads it once, at the turn's end, and
+    // lays the audio identity over what it read.
+    void readsItsSeamOncePerTurn()
+    {
+        FakeFixture f;
+        QCOMPARE(f.presenter().state().selectedProjectID, std::optional(f.project));
+        QList<std::optional<QUuid>> identityReads;
+        f.host->setArtifactIdentityProvider([&identityReads](const MaterialsStageState &state) {
+            identityReads.append(state.selectedProjectID);
+            return MaterialsAudioArtifactIdentity{};
+        });
+        const int reads = f.seam->reads;
+
+        const QUuid other = QUuid::createUuid();
+        f.seam->value.selectedProjectID = other;
+        f.seam->publish();
+        f.seam->publish();
+        f.seam->publish();
+        QCOMPARE(f.seam->reads, reads);
+        QCOMPARE(f.presenter().state().selectedProjectID, std::optional(f.project));
+        test::finishTurn();
+        QCOMPARE(f.seam->reads, reads + 1);
+        QCOMPARE(f.presenter().state().selectedProjectID, std::optional(other));
+        QCOMPARE(identityReads, (QList<std::optional<QUuid>>{f.project, other}));
+    }
+
+    // The controls reach the seam's actions while it is there, and nothing once it is gone.
+    void controlsReachTheSeamWhileItIsThere()
+    {
+        FakeFixture f;
+        f.presenter().selectUploadLanguage(3);
+        f.presenter().selectUploadLanguage(0);
+        QVERIFY(!f.presenter().handleTimelineDrop({QUrl::fromLocalFile(QStringLiteral("/tmp/clip.mov"))}));
+        QCOMPARE(f.seam->calls.first(), QStringLiteral("language:%1").arg(int(AudioUploadLanguage::en)));
+        QCOMPARE(f.seam->calls.at(1), QStringLiteral("language:none"));
+        QCOMPARE(f.seam->calls.at(2), QStringLiteral("reject"));
+        QCOMPARE(f.seam->calls.size(), 3);
+
+        f.seam.reset();
+        f.presenter().selectUploadLanguage(3);
+        QVERIFY(!f.presenter().handleTimelineDrop({QUrl::fromLocalFile(QStringLiteral("/tmp/clip.mov"))}));
+        f.host->refresh();
+        QCOMPARE(f.presenter().state().selectedProjectID, std::optional(f.project));
+    }
+
     void followsTheModel()
     {
         Fixture f;

@@ -1,3 +1,4 @@
+#include "app/LiveAppModel.h"
 #include "content/AudioWorkspaceStageStatus.h"
 #include "engine/AudioTranscriptPlaybackOwner.h"
 #include "model/AppModel.h"
@@ -143,7 +144,8 @@ struct Window
     bool open()
     {
         // The stage bodies over an empty model.
-        hosts = new ContentViewHosts(model, view);
+        bindContentViewHosts(model, view);
+        hosts = view.hosts();
         QString error;
         window = ui::createMainWindow(engine, view, commands, &error);
         if (!window) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeTranscriptSeam.h"
 #include "content/AudioTranscript.h"
 #include "engine/AudioTranscriptPlaybackOwner.h"
 #include "platform/UserDefaults.h"
@@ -128,28 +129,20 @@ inline QCoro::Task<TranscriptEditResult> failedWith(AudioStoryMutationFailure fa
     co_return std::unexpected(failure);
 }
 
-// The model's published values and the root view's state, each changeable by the test; the host
-// reads them through the same closures the application gives it.
+// The stage's seam and the root view's state, each changeable by the test; the host reads the seam
+// as it reads the application's.
 struct StageHostFixture
 {
     StageHostFixture()
     {
-        AudioTranscriptStageModelSource model;
-        model.transcriptState = [this] { return transcriptState; };
-        model.approvalState = [this] { return approvalState; };
-        model.approvalRefreshInProgress = [this] { return refreshing; };
-        model.revisionGuardState = [this] { return guard; };
-        model.hasSpeakerIdentityContext = [this] { return hasSpeakerContext; };
-        model.startLegacyAudioApproval = [this] { ++approvals; };
-        model.refreshLegacyAudioApprovalReview = [this] { ++refreshes; };
-        model.editActions.editTranscriptText = [this](AudioTranscriptTextEditRequest request) {
-            textRequests.append(request);
+        seam.transcript = AudioTranscriptState::loaded(stageTranscript());
+        seam.guard = AudioStoryRevisionGuardState::available(stageProject, 3);
+        seam.onTextEdit = [](AudioTranscriptTextEditRequest) {
             return failedWith(AudioStoryMutationFailure::conflict);
         };
-        model.editActions.reassignTranscriptSpeaker = [](AudioTranscriptSpeakerEditRequest) {
+        seam.onSpeakerEdit = [](AudioTranscriptSpeakerEditRequest) {
             return failedWith(AudioStoryMutationFailure::writeInProgress);
         };
-        model.observe = [this](QObject *, std::function<void()> onChange) { publish = std::move(onChange); };
 
         AudioTranscriptStageRootSource root;
         root.presentationSettings = &settings;
@@ -174,35 +167,34 @@ struct StageHostFixture
                 return AudioWorkspaceStage::compose;
             return std::nullopt;
         };
-        host = std::make_unique<AudioTranscriptStageHostPresenter>(std::move(model), std::move(root));
+        host = std::make_unique<AudioTranscriptStageHostPresenter>(seam, seam, std::move(root));
     }
 
     // The model publishes a change; the host takes it at the end of the turn.
     void changeModel()
     {
-        if (publish)
-            publish();
+        seam.publish();
         finishTurn();
     }
 
     VolatileUserDefaults defaults;
     TavlinPresentationSettings settings{defaults, TavlinTheme::light};
     StagePlayback playback;
-    AudioTranscriptState transcriptState = AudioTranscriptState::loaded(stageTranscript());
-    LegacyAudioApprovalState approvalState;
-    bool refreshing = false;
-    AudioStoryRevisionGuardState guard = AudioStoryRevisionGuardState::available(stageProject, 3);
-    bool hasSpeakerContext = false;
+    FakeTranscriptSeam seam;
+    AudioTranscriptState &transcriptState = seam.transcript;
+    LegacyAudioApprovalState &approvalState = seam.approval;
+    bool &refreshing = seam.refreshing;
+    AudioStoryRevisionGuardState &guard = seam.guard;
+    bool &hasSpeakerContext = seam.hasSpeakerContext;
     std::optional<QUuid> audioFileID = stageFile;
     bool composeReachable = false;
     bool transcriptLoadedForAudio = false;
-    int approvals = 0;
-    int refreshes = 0;
+    int &approvals = seam.approvals;
+    int &refreshes = seam.refreshes;
     quint64 retryGeneration = 0;
     bool speakerIdentityPresented = false;
     QList<AudioWorkspaceStage> selected;
-    QList<AudioTranscriptTextEditRequest> textRequests;
-    std::function<void()> publish;
+    QList<AudioTranscriptTextEditRequest> &textRequests = seam.textRequests;
     std::unique_ptr<AudioTranscriptStageHostPresenter> host;
 };
 

@@ -62,6 +62,48 @@ private Q_SLOTS:
         QCOMPARE(stage->viewportHeight(), qreal(812));
     }
 
+    // The host reads its seam once per turn however often it publishes, and a seam that goes before
+    // the host leaves the stage's controls reaching nothing.
+    void readsItsSeamOncePerTurnAndOutlivesIt()
+    {
+        VolatileUserDefaults defaults;
+        TavlinPresentationSettings settings{defaults, TavlinTheme::light};
+        auto seam = std::make_unique<FakeTranscriptSeam>();
+        seam->transcript = AudioTranscriptState::loaded(stageTranscript());
+        seam->onTextEdit = [](AudioTranscriptTextEditRequest) {
+            return failedWith(AudioStoryMutationFailure::conflict);
+        };
+        AudioTranscriptStageRootSource root;
+        root.presentationSettings = &settings;
+        AudioTranscriptStageHostPresenter host(*seam, *seam, std::move(root));
+        QCOMPARE(host.stage()->inputs().state, seam->transcript);
+
+        const int reads = seam->reads;
+        seam->publish();
+        seam->publish();
+        seam->publish();
+        QCOMPARE(seam->reads, reads);
+        finishTurn();
+        QCOMPARE(seam->reads, reads + 1);
+
+        const auto edit = host.stage()->inputs().editTranscriptText;
+        QVERIFY(edit);
+        const auto failure = [&edit]() -> std::optional<AudioStoryMutationFailure> {
+            const auto result = settled(edit({}));
+            if (!result || result->has_value())
+                return std::nullopt;
+            return result->error();
+        };
+        QCOMPARE(failure(), std::optional(AudioStoryMutationFailure::conflict));
+        seam.reset();
+        host.stage()->approveLegacyAudio();
+        host.stage()->refreshLegacyAudioApproval();
+        QCOMPARE(failure(), std::optional(AudioStoryMutationFailure::cancelled));
+        host.evaluate();
+        QCOMPARE(host.stage()->inputs().state, AudioTranscriptState{});
+        QVERIFY(!host.stage()->showsReviewIdentities());
+    }
+
     void speakerReviewFollowsTheContext()
     {
         StageHostFixture h;

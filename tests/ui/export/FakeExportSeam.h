@@ -1,7 +1,8 @@
 #pragma once
 
 #include "content/AudioExportController.h"
-#include "ui/export/AudioExportStageModel.h"
+#include "ui/export/ExportActions.h"
+#include "ui/export/ExportSource.h"
 
 #include <QList>
 #include <QVariantList>
@@ -10,9 +11,9 @@
 
 namespace tavlin::test {
 
-// The export stage's model as plain values the test sets; `publish()` announces a change. The
+// The export stage's reads as plain values the test sets; `publish()` announces a change. The
 // operations are recorded and change nothing unless a handler is set.
-class FakeAudioExportStageModel final : public AudioExportStageModel
+class FakeExportSeam final : public ExportSource, public ExportActions
 {
 public:
     struct ExportCall
@@ -27,11 +28,11 @@ public:
         bool operator==(const ExportCall &) const = default;
     };
 
-    explicit FakeAudioExportStageModel(std::shared_ptr<AudioExportAPI> exportAPI = {},
-                                       std::shared_ptr<TokenStore> tokens = {})
+    explicit FakeExportSeam(std::shared_ptr<AudioExportAPI> exportAPI = {},
+                            std::shared_ptr<TokenStore> tokens = {})
         : controller(std::move(exportAPI), std::move(tokens))
     {
-        connect(&controller, &AudioExportController::changed, this, &AudioExportStageModel::changed);
+        connect(&controller, &AudioExportController::changed, this, &ExportSource::changed);
     }
 
     void publish() { Q_EMIT changed(); }

@@ -1,35 +1,28 @@
 #pragma once
 
 #include "content/AppModelContentStates.h"
-#include "content/ExportLocatorRederivationFailure.h"
 #include "content/ProjectMaterialsFacets.h"
 #include "content/SequenceTimecode.h"
-#include "content/TimelineDeliveryTarget.h"
 #include "media/LocalMediaReference.h"
 #include "media/LocalMediaSearchState.h"
 #include "media/TimelinePreviewState.h"
 
-#include <QByteArray>
-#include <QCoro/QCoroTask>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QUuid>
 
 #include <cstdint>
-#include <expected>
 #include <optional>
-#include <stop_token>
 
 namespace tavlin {
 
-class AppModel;
 class AudioExportController;
 
-// What the export stage reads of the central model and the operations it starts there. The
-// application's is AppModelAudioExportStageModel; tests supply their own. Main thread only;
+// What the export stage reads of the application: the model's published state and its export
+// controller. The application's reads the central model; tests supply their own. Main thread only;
 // `changed` follows every published change of the model and of its export controller.
-class AudioExportStageModel : public QObject
+class ExportSource : public QObject
 {
     Q_OBJECT
 
@@ -57,21 +50,6 @@ public:
     // does not carry it; none until it has been read, and none when the timeline gives none.
     virtual std::optional<SequenceTimecode> localSequenceStart() const { return std::nullopt; }
     virtual AudioExportController *audioExport() const = 0;
-
-    virtual void ensureExportStorySelection(bool retry) = 0;
-    virtual void selectAudioStory(QUuid storyID) = 0;
-    // fps none: the source timeline's rate; buffer none: 0.5.
-    virtual void exportNarrativeTimeline(QUuid storyID, TimelineDeliveryTarget target,
-                                         std::optional<double> fps, std::optional<double> buffer,
-                                         bool allowStale, QList<qint64> omittedBeatPositions) = 0;
-    virtual void retryNarrativeExport(bool acceptStaleSource, bool omitIncompleteBeats) = 0;
-    virtual void resetNarrativeExport(bool publishIdle) = 0;
-    // Opens the choice of a new timeline for the selected project; false when none may be chosen now.
-    virtual bool beginTimelineChoice() = 0;
-    // Records the intent to reconnect the open project's timeline to its cloud audio.
-    virtual bool beginMaterialsReconnect() = 0;
-    virtual QCoro::Task<std::expected<QByteArray, ExportLocatorRederivationFailure>>
-    rederiveTimelineLocators(QByteArray document, std::stop_token stop) = 0;
 
 Q_SIGNALS:
     void changed();

@@ -1,4 +1,4 @@
-#include "ui/export/AppModelAudioExportStageModel.h"
+#include "app/AppModelExportSeam.h"
 
 #include "content/AudioExportController.h"
 #include "media/MaterialsLocalXMLOverviewParser.h"
@@ -6,8 +6,8 @@
 
 namespace tavlin {
 
-AppModelAudioExportStageModel::AppModelAudioExportStageModel(AppModel *model, QObject *parent)
-    : AudioExportStageModel(parent), m_model(model),
+AppModelExportSeam::AppModelExportSeam(AppModel *model, QObject *parent)
+    : ExportSource(parent), m_model(model),
       m_localStart(
           [](const QByteArray &xml) -> std::optional<SequenceTimecode> {
               const auto read = MaterialsLocalXMLOverviewParser::parseSequenceStart(xml);
@@ -17,71 +17,71 @@ AppModelAudioExportStageModel::AppModelAudioExportStageModel(AppModel *model, QO
 {
     if (!model)
         return;
-    connect(model, &AppModel::changed, this, &AudioExportStageModel::changed);
-    connect(&model->audioExport(), &AudioExportController::changed, this, &AudioExportStageModel::changed);
+    connect(model, &AppModel::changed, this, &ExportSource::changed);
+    connect(&model->audioExport(), &AudioExportController::changed, this, &ExportSource::changed);
 }
 
-std::uint64_t AppModelAudioExportStageModel::sessionGeneration() const
+std::uint64_t AppModelExportSeam::sessionGeneration() const
 {
     return m_model ? m_model->sessionGeneration() : 0;
 }
 
-std::optional<QUuid> AppModelAudioExportStageModel::selectedProjectID() const
+std::optional<QUuid> AppModelExportSeam::selectedProjectID() const
 {
     return m_model ? m_model->selectedProjectID() : std::nullopt;
 }
 
-AudioStoriesState AppModelAudioExportStageModel::audioStoriesState() const
+AudioStoriesState AppModelExportSeam::audioStoriesState() const
 {
     return m_model ? m_model->audioStoriesState() : AudioStoriesState{};
 }
 
-AudioStoryDetailState AppModelAudioExportStageModel::audioStoryDetailState() const
+AudioStoryDetailState AppModelExportSeam::audioStoryDetailState() const
 {
     return m_model ? m_model->audioStoryDetailState() : AudioStoryDetailState{};
 }
 
-NarrativeFCPXMLExportState AppModelAudioExportStageModel::narrativeFCPXMLExportState() const
+NarrativeFCPXMLExportState AppModelExportSeam::narrativeFCPXMLExportState() const
 {
     return m_model ? m_model->narrativeFCPXMLExportState() : NarrativeFCPXMLExportState{};
 }
 
-TimelinePreviewState AppModelAudioExportStageModel::timelineState() const
+TimelinePreviewState AppModelExportSeam::timelineState() const
 {
     return m_model ? m_model->timelineState() : TimelinePreviewState{};
 }
 
-ProjectTimelineSummaryState AppModelAudioExportStageModel::timelineSummary() const
+ProjectTimelineSummaryState AppModelExportSeam::timelineSummary() const
 {
     return m_model ? m_model->materials().timelineSummary : ProjectTimelineSummaryState{};
 }
 
-QList<LocalMediaReference> AppModelAudioExportStageModel::localMediaSources() const
+QList<LocalMediaReference> AppModelExportSeam::localMediaSources() const
 {
     return m_model ? m_model->localMediaSources() : QList<LocalMediaReference>{};
 }
 
-LocalMediaSearchState AppModelAudioExportStageModel::localMediaSearchState() const
+LocalMediaSearchState AppModelExportSeam::localMediaSearchState() const
 {
     return m_model ? m_model->localMediaSearchState() : LocalMediaSearchState{};
 }
 
-bool AppModelAudioExportStageModel::hasNarrativeFCPXMLAPI() const
+bool AppModelExportSeam::hasNarrativeFCPXMLAPI() const
 {
     return m_model && m_model->hasNarrativeFCPXMLAPI();
 }
 
-bool AppModelAudioExportStageModel::timelineVerifiedForExport() const
+bool AppModelExportSeam::timelineVerifiedForExport() const
 {
     return m_model && m_model->timelineVerifiedForExport();
 }
 
-std::optional<QString> AppModelAudioExportStageModel::currentPreparedProjectXMLInputSHA256() const
+std::optional<QString> AppModelExportSeam::currentPreparedProjectXMLInputSHA256() const
 {
     return m_model ? m_model->currentPreparedProjectXMLInputSHA256() : std::nullopt;
 }
 
-std::optional<SequenceTimecode> AppModelAudioExportStageModel::localSequenceStart() const
+std::optional<SequenceTimecode> AppModelExportSeam::localSequenceStart() const
 {
     if (!m_model)
         return std::nullopt;
@@ -90,57 +90,56 @@ std::optional<SequenceTimecode> AppModelAudioExportStageModel::localSequenceStar
         .value_or(std::nullopt);
 }
 
-AudioExportController *AppModelAudioExportStageModel::audioExport() const
+AudioExportController *AppModelExportSeam::audioExport() const
 {
     return m_model ? &m_model->audioExport() : nullptr;
 }
 
-void AppModelAudioExportStageModel::ensureExportStorySelection(bool retry)
+void AppModelExportSeam::ensureExportStorySelection(bool retry)
 {
     if (m_model)
         m_model->ensureExportStorySelection(retry);
 }
 
-void AppModelAudioExportStageModel::selectAudioStory(QUuid storyID)
+void AppModelExportSeam::selectAudioStory(QUuid storyID)
 {
     if (m_model)
         m_model->selectAudioStory(storyID);
 }
 
-void AppModelAudioExportStageModel::exportNarrativeTimeline(QUuid storyID, TimelineDeliveryTarget target,
-                                                            std::optional<double> fps,
-                                                            std::optional<double> buffer, bool allowStale,
-                                                            QList<qint64> omittedBeatPositions)
+void AppModelExportSeam::exportNarrativeTimeline(QUuid storyID, TimelineDeliveryTarget target,
+                                                 std::optional<double> fps, std::optional<double> buffer,
+                                                 bool allowStale, QList<qint64> omittedBeatPositions)
 {
     if (m_model)
         m_model->exportNarrativeTimeline(storyID, target, fps, buffer, allowStale,
                                          std::move(omittedBeatPositions));
 }
 
-void AppModelAudioExportStageModel::retryNarrativeExport(bool acceptStaleSource, bool omitIncompleteBeats)
+void AppModelExportSeam::retryNarrativeExport(bool acceptStaleSource, bool omitIncompleteBeats)
 {
     if (m_model)
         m_model->retryNarrativeExport(acceptStaleSource, omitIncompleteBeats);
 }
 
-void AppModelAudioExportStageModel::resetNarrativeExport(bool publishIdle)
+void AppModelExportSeam::resetNarrativeExport(bool publishIdle)
 {
     if (m_model)
         m_model->cancelNarrativeExport(publishIdle);
 }
 
-bool AppModelAudioExportStageModel::beginTimelineChoice()
+bool AppModelExportSeam::beginTimelineChoice()
 {
     return m_model && m_model->beginTimelineChoice();
 }
 
-bool AppModelAudioExportStageModel::beginMaterialsReconnect()
+bool AppModelExportSeam::beginMaterialsReconnect()
 {
     return m_model && m_model->beginMaterialsReconnect();
 }
 
 QCoro::Task<std::expected<QByteArray, ExportLocatorRederivationFailure>>
-AppModelAudioExportStageModel::rederiveTimelineLocators(QByteArray document, std::stop_token stop)
+AppModelExportSeam::rederiveTimelineLocators(QByteArray document, std::stop_token stop)
 {
     const QPointer<AppModel> model = m_model;
     if (!model)

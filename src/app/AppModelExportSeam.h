@@ -1,20 +1,23 @@
 #pragma once
 
 #include "core/KeyedBackgroundRead.h"
-#include "ui/export/AudioExportStageModel.h"
+#include "ui/export/ExportActions.h"
+#include "ui/export/ExportSource.h"
 
 #include <QPointer>
 
 namespace tavlin {
 
-// The export stage's view of the application model. Once the model is gone every read answers
-// the empty state and every operation does nothing.
-class AppModelAudioExportStageModel final : public AudioExportStageModel
+class AppModel;
+
+// The export stage's reads and operations over the application model. Once the model is gone every
+// read answers the empty state and every operation does nothing.
+class AppModelExportSeam final : public ExportSource, public ExportActions
 {
     Q_OBJECT
 
 public:
-    explicit AppModelAudioExportStageModel(AppModel *model, QObject *parent = nullptr);
+    explicit AppModelExportSeam(AppModel *model, QObject *parent = nullptr);
 
     std::uint64_t sessionGeneration() const override;
     std::optional<QUuid> selectedProjectID() const override;
