@@ -1,4 +1,7 @@
 #include "app/LiveAppModel.h"
+#include "app/AppModelComposeSeam.h"
+#include "app/AppModelPlanSeam.h"
+#include "app/AppModelScriptsSeam.h"
 
 #include "api/APIClient.h"
 #include "api/APIClientProtocol.h"
@@ -391,7 +394,14 @@ ContentViewActions contentViewActions(AppModel &model)
     actions.shortGenerationStore = [self]() -> AudioShortGenerationStore * {
         return self ? self->audioShortGeneration() : nullptr;
     };
-    actions.generateShort = AudioShortGenerationHostPresenter::generateAction(&model);
+    // Runs the model's Shorts store with the model's three answers; nothing once the model is gone
+    // or when it has no Shorts store.
+    actions.generateShort = [self] {
+        if (!self)
+            return;
+        if (AudioShortGenerationStore *store = self->audioShortGeneration())
+            store->generate(self->makeShortGenerationCallbacks());
+    };
     return actions;
 }
 
@@ -463,8 +473,20 @@ void bindContentView(AppModel &model, ContentView &view)
 
 void bindContentViewHosts(AppModel &model, ContentView &view)
 {
-    if (!view.hosts())
-        new ContentViewHosts(model, view);
+    if (view.hosts())
+        return;
+    // The seams are the root view's children; the root view ends its hosts before them.
+    auto *compose = new AppModelComposeSeam(model, &view, &view);
+    auto *plan = new AppModelPlanSeam(model, &view);
+    auto *scripts = new AppModelScriptsSeam(model, *view.presentationSettings(), *view.workspaceRoute(),
+                                            view.generatorPlan(), &view);
+    new ContentViewHosts(model, view,
+                         ContentViewStageSeams{.compose = compose,
+                                               .composeActions = compose,
+                                               .plan = plan,
+                                               .planActions = plan,
+                                               .scripts = scripts,
+                                               .scriptsActions = scripts});
 }
 
 } // namespace tavlin

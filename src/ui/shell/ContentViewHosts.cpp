@@ -2,7 +2,6 @@
 
 #include "connectors/LocalConnectorWorkspace.h"
 #include "content/AudioWorkspaceNextStepTarget.h"
-#include "content/ScenarioComposer.h"
 #include "engine/AudioTranscriptPlaybackOwner.h"
 #include "engine/MaterialsAudioPlaybackOwner.h"
 #include "model/AppModel.h"
@@ -13,6 +12,7 @@
 #include "ui/export/AudioExportStagePresenter.h"
 #include "ui/files/MaterialsStageHost.h"
 #include "ui/home/WebsiteHomeViewPresenter.h"
+#include "ui/plan/AudioStoryPlanStudioFunctions.h"
 #include "ui/plan/AudioStoryPlanStudioStore.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/scripts/AudioScriptsStageHost.h"
@@ -63,11 +63,10 @@ AudioTranscriptStageRootSource transcriptRootSource(ContentView &root)
 
 } // namespace
 
-ContentViewHosts::ContentViewHosts(AppModel &model, ContentView &rootView)
-    : QObject(&rootView), m_model(&model), m_rootView(rootView)
+ContentViewHosts::ContentViewHosts(AppModel &model, ContentView &rootView, ContentViewStageSeams seams)
+    : QObject(&rootView), m_model(&model), m_rootView(rootView), m_seams(seams)
 {
     const QPointer<ContentView> root(&rootView);
-    const auto snapshot = [root] { return root ? root->audioWorkspaceSnapshot() : AudioWorkspaceSnapshot{}; };
 
     m_materials = new MaterialsStageHost(
         model,
@@ -84,16 +83,10 @@ ContentViewHosts::ContentViewHosts(AppModel &model, ContentView &rootView)
                                                          transcriptRootSource(rootView), this);
 
     m_compose = new ScenarioComposeStageHost(
-        scenarioComposeHostServices(model, snapshot,
-                                    [root](bool shown) {
-                                        if (root)
-                                            root->setShortGeneratorPresented(shown);
-                                    }),
-        ScenarioComposeHostOwners{&model.scenarioComposer(), rootView.generatorPlan(),
-                                  rootView.workspaceRoute(), rootView.workspacePresentation(),
-                                  rootView.presentationSettings()},
+        *seams.compose, *seams.composeActions, audioStoryPlanOperations(*seams.plan, *seams.planActions),
+        ScenarioComposeHostOwners{rootView.generatorPlan(), rootView.workspaceRoute(),
+                                  rootView.workspacePresentation(), rootView.presentationSettings()},
         this);
-    connect(&model, &AppModel::changed, m_compose, &ScenarioComposeStageHost::requestEvaluation);
     // On the next turn: the bar reports its height while the compose stage is being built, and the
     // root view's change would re-enter the bindings that are building it.
     connect(
@@ -101,9 +94,9 @@ ContentViewHosts::ContentViewHosts(AppModel &model, ContentView &rootView)
         [this] { m_rootView.acceptComposeActionBarHeight(m_compose->actionBarHeight()); },
         Qt::QueuedConnection);
 
-    m_scripts = AudioScriptsStageHost::forModel(
-        model, *rootView.presentationSettings(), *rootView.workspaceRoute(), rootView.generatorPlan(),
-        rootView.transcriptAudioPlayback(), rootView.updateSafety(), this);
+    m_scripts = new AudioScriptsStageHost(
+        *seams.scripts, *seams.scriptsActions,
+        {.playback = rootView.transcriptAudioPlayback(), .updateSafety = rootView.updateSafety()}, this);
 
     m_exportModel = new AppModelAudioExportStageModel(&model, this);
 

@@ -15,6 +15,24 @@ class ContentView;
 class MaterialsStageHost;
 class ScenarioComposeStageHost;
 class WebsiteHomeViewPresenter;
+class ComposeActions;
+class ComposeSource;
+class PlanActions;
+class PlanSource;
+class ScriptsActions;
+class ScriptsSource;
+
+// The application's side of the stages that reach it through a seam of their own. Each source goes
+// with its actions (the application's are one object); all must outlive the hosts.
+struct ContentViewStageSeams
+{
+    ComposeSource *compose = nullptr;
+    ComposeActions *composeActions = nullptr;
+    PlanSource *plan = nullptr;
+    PlanActions *planActions = nullptr;
+    ScriptsSource *scripts = nullptr;
+    ScriptsActions *scriptsActions = nullptr;
+};
 
 // The screens the root view hosts over the application model: one host per workspace stage and the
 // home screen. Every host is made once, for the window's lifetime, except the export stage's, which
@@ -43,7 +61,7 @@ class ContentViewHosts : public QObject
 public:
     // Also hands the root view the files stage's next-step summary and location badge, the home
     // dashboard's settling, and sets itself as the root view's hosts.
-    ContentViewHosts(AppModel &model, ContentView &rootView);
+    ContentViewHosts(AppModel &model, ContentView &rootView, ContentViewStageSeams seams);
     ~ContentViewHosts() override;
 
     MaterialsStageHost *materials() const { return m_materials; }
@@ -64,6 +82,7 @@ private:
 
     QPointer<AppModel> m_model;
     ContentView &m_rootView;
+    ContentViewStageSeams m_seams;
     MaterialsStageHost *m_materials;
     AudioTranscriptStageHostPresenter *m_transcript;
     ScenarioComposeStageHost *m_compose;

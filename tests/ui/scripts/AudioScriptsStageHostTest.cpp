@@ -1,6 +1,7 @@
 #include "ui/scripts/AudioScriptsStageHost.h"
 #include "ScriptsStageFixtures.h"
 #include "support/TestRegistry.h"
+#include "ui/scripts/FakeScriptsSeam.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -23,7 +24,7 @@ TimelinePreviewState loadedTimeline(int timebase)
     return state;
 }
 
-// A host over a reading the test edits and operations it counts.
+// A host over a fake seam: a reading the test edits and actions it counts.
 struct Host
 {
     Host()
@@ -31,20 +32,16 @@ struct Host
         reading.storiesState = loadedStories({summary(storyA), summary(storyB)});
         reading.audioFileID = file;
         reading.revisionGuardState = available;
-        AudioScriptsStageHostOperations ops;
-        ops.selectStory = [this](QUuid id) { selected.append(id); };
-        ops.retryComposerGeneration = [this] { ++retries; };
-        ops.showComposeStage = [this] { ++composes; };
-        ops.mutateStory = write.write();
-        host = std::make_unique<AudioScriptsStageHost>([this] { return reading; }, std::move(ops),
-                                                       AudioScriptsStageOwners{});
+        seam.write = write.write();
+        host = std::make_unique<AudioScriptsStageHost>(seam, seam, AudioScriptsStageOwners{});
     }
 
-    AudioScriptsStageHostReading reading;
+    test::FakeScriptsSeam seam;
+    AudioScriptsStageHostReading &reading = seam.values;
     test::ScriptedStoryWrite write;
-    QList<QUuid> selected;
-    int retries = 0;
-    int composes = 0;
+    QList<QUuid> &selected = seam.selected;
+    int &retries = seam.retries;
+    int &composes = seam.composes;
     std::unique_ptr<AudioScriptsStageHost> host;
 };
 

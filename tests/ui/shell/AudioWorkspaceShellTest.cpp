@@ -7,11 +7,14 @@
 #include "support/QuickItemSearch.h"
 #include "support/TestRegistry.h"
 #include "ui/common/StageLayoutPlacement.h"
+#include "ui/compose/FakeComposeSeam.h"
 #include "ui/files/MaterialsStagePresentation.h"
+#include "ui/plan/FakePlanSeam.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/scripts/AudioScriptsStageHost.h"
 #include "ui/scripts/AudioScriptsStageViewPresenter.h"
 #include "ui/scripts/AudioStoryArcDeckPresenter.h"
+#include "ui/scripts/FakeScriptsSeam.h"
 #include "ui/session/SessionAreaPresenter.h"
 #include "ui/settings/DesktopSettingsRuntime.h"
 #include "ui/shell/AudioWorkspaceShellPresenter.h"
@@ -118,6 +121,9 @@ struct Window
     VolatileReduceMotionSetting reduceMotion;
     ContentView view{area, ContentViewActions{}, TavlinWebsiteRoute::home(),
                      ContentViewOwners{.desktopSettings = &desktopSettings, .reduceMotion = &reduceMotion}};
+    test::FakeComposeSeam compose;
+    test::FakePlanSeam plan;
+    test::FakeScriptsSeam scripts;
     ContentViewHosts *hosts = nullptr;
     TavlinAppCommands commands{settings};
     QQmlEngine engine;
@@ -142,8 +148,15 @@ struct Window
     }
     bool open()
     {
-        // The stage bodies over an empty model.
-        hosts = new ContentViewHosts(model, view);
+        // The stage bodies over an empty model and fake seams that follow the root view.
+        compose.liveSnapshot = [this] { return view.audioWorkspaceSnapshot(); };
+        hosts = new ContentViewHosts(model, view,
+                                     ContentViewStageSeams{.compose = &compose,
+                                                           .composeActions = &compose,
+                                                           .plan = &plan,
+                                                           .planActions = &plan,
+                                                           .scripts = &scripts,
+                                                           .scriptsActions = &scripts});
         QString error;
         window = ui::createMainWindow(engine, view, commands, &error);
         if (!window) {
