@@ -305,8 +305,21 @@ void ScenarioComposeStageHost::runComposerAction(const std::function<bool(const 
         m_route->selectExplicitly(AudioWorkspaceStage::scripts);
 }
 
+void ScenarioComposeStageHost::setShown(bool shown)
+{
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    if (shown && std::exchange(m_stale, false))
+        requestEvaluation();
+}
+
 void ScenarioComposeStageHost::requestEvaluation()
 {
+    if (!m_shown) {
+        m_stale = true;
+        return;
+    }
     if (m_evaluating)
         m_evaluateAgain = true;
     else
@@ -321,6 +334,7 @@ void ScenarioComposeStageHost::reevaluate()
     }
     m_evaluating = true;
     m_turn.markRun();
+    m_stale = false;
     do {
         m_evaluateAgain = false;
         const AudioWorkspaceSnapshot snapshot = this->snapshot();

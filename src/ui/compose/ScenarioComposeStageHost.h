@@ -135,8 +135,13 @@ public:
     void selectComposeStage(const std::function<void()> &then);
 
     // One evaluation on the next turn, however many are asked for during this one; asked for
-    // during an evaluation, the running pass takes it up.
+    // during an evaluation, the running pass takes it up. While the stage is not shown, the change
+    // waits until it is.
     void requestEvaluation();
+    // Whether the compose stage is on screen. A hidden stage reads nothing; shown again, it
+    // evaluates on the next turn if anything changed meanwhile, and keeps its state throughout.
+    void setShown(bool shown);
+    bool isShown() const { return m_shown; }
 
 public Q_SLOTS:
     void reevaluate();
@@ -177,6 +182,8 @@ private:
     double m_nextStepBarHeight = 0;
     double m_actionBarHeight = 0;
     bool m_evaluating = false;
+    bool m_shown = true;
+    bool m_stale = false;
     bool m_evaluateAgain = false;
     OncePerTurn m_turn;
 };

@@ -50,8 +50,30 @@ AudioScriptsStageHost::AudioScriptsStageHost(ScriptsSource &source, ScriptsActio
     if (!m_owners.thoughtLifecycleStore)
         m_owners.thoughtLifecycleStore = source.thoughtLifecycleStore();
     connect(&source, &ScriptsSource::changed, this, &AudioScriptsStageHost::requestEvaluation);
-    connect(&source, &ScriptsSource::localeChanged, this, &AudioScriptsStageHost::evaluate);
+    connect(&source, &ScriptsSource::localeChanged, this, [this] {
+        if (m_shown)
+            evaluate();
+        else
+            m_stale = true;
+    });
     evaluate();
+}
+
+void AudioScriptsStageHost::requestEvaluation()
+{
+    if (m_shown)
+        m_turn.request();
+    else
+        m_stale = true;
+}
+
+void AudioScriptsStageHost::setShown(bool shown)
+{
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    if (shown && std::exchange(m_stale, false))
+        evaluate();
 }
 
 AudioScriptsStageHostReading AudioScriptsStageHost::read() const
@@ -102,6 +124,7 @@ QString AudioScriptsStageHost::shownStoryID() const
 void AudioScriptsStageHost::evaluate()
 {
     m_turn.markRun();
+    m_stale = false;
     const AudioScriptsStageHostReading reading = read();
     AudioScriptsStageInputs inputs = scriptsStageInputs(reading);
     const AudioVersionsStagePresentationIdentity identity =

@@ -48,8 +48,13 @@ public:
 
     // One evaluation.
     Q_INVOKABLE void evaluate();
-    // One evaluation on the next turn, however many are asked for during this one.
-    void requestEvaluation() { m_turn.request(); }
+    // One evaluation on the next turn, however many are asked for during this one; while the stage
+    // is not shown, the change waits until it is.
+    void requestEvaluation();
+    // Whether the stage is on screen. A hidden stage reads nothing; shown again, it evaluates at once
+    // if anything changed meanwhile, and keeps its state throughout.
+    void setShown(bool shown);
+    bool isShown() const { return m_shown; }
 
     AudioScriptsStageViewPresenter *stage() const { return m_stage; }
     const AudioVersionsStagePresentationIdentity &identity() const { return m_identity; }
@@ -72,6 +77,8 @@ private:
     AudioScriptsStageOwners m_owners;
     AudioVersionsStagePresentationIdentity m_identity;
     std::optional<QString> m_hint;
+    bool m_shown = true;
+    bool m_stale = false;
     AudioScriptsStageViewPresenter *m_stage = nullptr;
     AudioScriptsStageViewPresenter *m_retiredStage = nullptr;
     OncePerTurn m_turn;

@@ -120,6 +120,9 @@ ContentViewHosts::ContentViewHosts(AppModel &model, ContentView &rootView, Conte
         });
     }
 
+    // A stage coming on screen takes up what changed while it was hidden before the root view's turn.
+    connect(rootView.workspaceRoute(), &AudioWorkspaceRouteController::changed, this,
+            &ContentViewHosts::updateShownHosts);
     connect(&rootView, &ContentView::changed, this, &ContentViewHosts::rootViewChanged);
     rootViewChanged();
     rootView.setHosts(this);
@@ -140,6 +143,7 @@ void ContentViewHosts::rootViewChanged()
     // The root view lays its own facts over the model's snapshot, which these hosts read. The root
     // view changes once per turn for the model's changes, after the hosts asked for their turn on
     // the same changes: these requests are covered by theirs.
+    updateShownHosts();
     m_compose->setNextStepBarHeight(m_rootView.workspaceNextStepBarHeight());
     m_compose->requestEvaluation();
     m_transcript->requestEvaluation();
@@ -150,11 +154,21 @@ void ContentViewHosts::rootViewChanged()
     updateHome();
 }
 
+bool ContentViewHosts::showsStage(AudioWorkspaceStage stage) const
+{
+    return m_rootView.websiteRoute()->route().kind == TavlinWebsiteRoute::Kind::project &&
+           m_rootView.isRouteProjectResolved() && m_rootView.workspaceRoute()->selectedStage() == stage;
+}
+
+void ContentViewHosts::updateShownHosts()
+{
+    m_compose->setShown(showsStage(AudioWorkspaceStage::compose));
+    m_scripts->setShown(showsStage(AudioWorkspaceStage::scripts));
+}
+
 void ContentViewHosts::updateExportStage()
 {
-    const bool shown = m_rootView.websiteRoute()->route().kind == TavlinWebsiteRoute::Kind::project &&
-                       m_rootView.isRouteProjectResolved() &&
-                       m_rootView.workspaceRoute()->selectedStage() == AudioWorkspaceStage::export_;
+    const bool shown = showsStage(AudioWorkspaceStage::export_);
     if (shown == bool(m_exportStage))
         return;
     if (!shown) {

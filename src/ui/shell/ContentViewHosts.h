@@ -1,5 +1,7 @@
 #pragma once
 
+#include "content/AudioWorkspaceStage.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QtQmlIntegration/qqmlintegration.h>
@@ -37,6 +39,8 @@ struct ContentViewStageSeams
 // The screens the root view hosts over the application model: one host per workspace stage and the
 // home screen. Every host is made once, for the window's lifetime, except the export stage's, which
 // exists only while the open project shows the export stage (deliveries it started keep running).
+// The compose and versions hosts read nothing while their stage is not shown; they keep their state
+// and take up what changed meanwhile once it is shown again.
 // The model and the root view must outlive it; it is a child of the root view.
 class ContentViewHosts : public QObject
 {
@@ -77,6 +81,8 @@ Q_SIGNALS:
 private:
     // Takes the root view's current state into the hosts that read it.
     void rootViewChanged();
+    bool showsStage(AudioWorkspaceStage stage) const;
+    void updateShownHosts();
     void updateExportStage();
     void updateHome();
 
