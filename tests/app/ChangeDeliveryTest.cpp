@@ -247,14 +247,15 @@ private Q_SLOTS:
         QCOMPARE(composeEvaluated.count(), 0);
         QCOMPARE(scriptsEvaluated.count(), 0);
 
-        // Shown, the versions host evaluates at once and keeps its stage and what the user typed.
+        // Shown, the versions host evaluates on the next turn, once, and keeps its stage and what the
+        // user typed.
         c.view.workspaceRoute()->selectExplicitly(AudioWorkspaceStage::scripts);
         QVERIFY(scripts->isShown() && !compose->isShown());
+        test::finishTurn();
         QCOMPARE(scriptsEvaluated.count(), 1);
         QCOMPARE(scripts->stage(), stage);
         QCOMPARE(stage->searchQuery(), QStringLiteral("harbour"));
         QCOMPARE(stage->inputs().generationState.kind, ScenarioComposerState::Kind::failed);
-        test::finishTurn();
         QCOMPARE(composeEvaluated.count(), 0);
 
         // Now a change reaches the versions host once per turn, and the hidden compose host not.

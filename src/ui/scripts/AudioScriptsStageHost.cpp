@@ -72,8 +72,9 @@ void AudioScriptsStageHost::setShown(bool shown)
     if (shown == m_shown)
         return;
     m_shown = shown;
+    // On the next turn, as for any change: the stage's view may be in the middle of being built.
     if (shown && std::exchange(m_stale, false))
-        evaluate();
+        m_turn.request();
 }
 
 AudioScriptsStageHostReading AudioScriptsStageHost::read() const

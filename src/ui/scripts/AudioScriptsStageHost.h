@@ -51,8 +51,8 @@ public:
     // One evaluation on the next turn, however many are asked for during this one; while the stage
     // is not shown, the change waits until it is.
     void requestEvaluation();
-    // Whether the stage is on screen. A hidden stage reads nothing; shown again, it evaluates at once
-    // if anything changed meanwhile, and keeps its state throughout.
+    // Whether the stage is on screen. A hidden stage reads nothing; shown again, it evaluates on the
+    // next turn if anything changed meanwhile, and keeps its state throughout.
     void setShown(bool shown);
     bool isShown() const { return m_shown; }
 

@@ -1,5 +1,6 @@
 #include "ui/scripts/AudioScriptsStageHost.h"
 #include "ScriptsStageFixtures.h"
+#include "support/EventTurns.h"
 #include "support/TestRegistry.h"
 #include "ui/scripts/FakeScriptsSeam.h"
 
@@ -143,6 +144,37 @@ private Q_SLOTS:
         QCOMPARE(stages.size(), 2);
         QVERIFY(!h.host->stage()->materializedDetailIdentity());
         QVERIFY(!h.host->stage()->isRenameDialogPresented());
+    }
+
+    // Hidden, the host reads nothing; shown again, it takes up the changes once, on the next turn,
+    // with the stage and the state it had.
+    void aHiddenHostWaitsUntilItIsShown()
+    {
+        Host h;
+        AudioScriptsStageViewPresenter *stage = h.host->stage();
+        stage->setSearchQuery(QStringLiteral("vow"));
+        QSignalSpy evaluated(stage, &AudioScriptsStageViewPresenter::changed);
+        h.host->setShown(false);
+        h.reading.canRetryGeneration = true;
+        h.seam.publish();
+        Q_EMIT h.seam.localeChanged();
+        test::finishTurn();
+        QCOMPARE(evaluated.count(), 0);
+        QVERIFY(!stage->inputs().canRetryGeneration);
+
+        h.host->setShown(true);
+        QCOMPARE(evaluated.count(), 0);
+        test::finishTurn();
+        QCOMPARE(evaluated.count(), 1);
+        QCOMPARE(h.host->stage(), stage);
+        QCOMPARE(stage->searchQuery(), QStringLiteral("vow"));
+        QVERIFY(stage->inputs().canRetryGeneration);
+
+        // Shown without a change meanwhile, it reads nothing more.
+        h.host->setShown(false);
+        h.host->setShown(true);
+        test::finishTurn();
+        QCOMPARE(evaluated.count(), 1);
     }
 
     void closuresAndHint()
