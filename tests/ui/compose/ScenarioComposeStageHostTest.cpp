@@ -462,6 +462,33 @@ private Q_SLOTS:
         QVERIFY(!h.host->stage()->inputs().transcript);
     }
 
+    // Hidden, the host reads nothing, whatever changes; shown again, it takes up the changes once,
+    // on the next turn, with the stage's own state.
+    void aHiddenHostWaitsUntilItIsShown()
+    {
+        Host h;
+        QPointer<ScenarioComposeStageViewPresenter> stage = h.host->stage();
+        stage->toggleNotes();
+        QSignalSpy evaluated(h.host.get(), &ScenarioComposeStageHost::changed);
+        h.host->setShown(false);
+        h.snapshot.transcriptFileID.reset(); // the stage becomes unreachable
+        h.compose.publish();
+        h.route.setSelectedStage(Stage::scripts);
+        h.host->requestEvaluation();
+        test::finishTurn();
+        QCOMPARE(evaluated.count(), 0);
+        QCOMPARE(h.host->content(), QStringLiteral("stage"));
+
+        h.snapshot = readySnapshot();
+        h.route.setSelectedStage(Stage::compose);
+        h.host->setShown(true);
+        QCOMPARE(evaluated.count(), 0);
+        test::finishTurn();
+        QCOMPARE(evaluated.count(), 1);
+        QCOMPARE(h.host->stage(), stage.data());
+        QVERIFY(stage->viewState().notesExpanded);
+    }
+
     void thePlanStudioFollowsTheFile()
     {
         Host h;
