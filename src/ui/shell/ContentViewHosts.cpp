@@ -64,7 +64,7 @@ AudioTranscriptStageRootSource transcriptRootSource(ContentView &root)
 } // namespace
 
 ContentViewHosts::ContentViewHosts(AppModel &model, ContentView &rootView, ContentViewStageSeams seams)
-    : QObject(&rootView), m_model(&model), m_rootView(rootView), m_seams(seams)
+    : QObject(&rootView), m_model(&model), m_rootView(rootView)
 {
     const QPointer<ContentView> root(&rootView);
 

@@ -88,7 +88,6 @@ private:
 
     QPointer<AppModel> m_model;
     ContentView &m_rootView;
-    ContentViewStageSeams m_seams;
     MaterialsStageHost *m_materials;
     AudioTranscriptStageHostPresenter *m_transcript;
     ScenarioComposeStageHost *m_compose;
