@@ -21,8 +21,11 @@
 #include "api/operations/TranscriptOperations.h"
 #include "api/operations/UploadOperations.h"
 #include "api/operations/WorkspaceOperations.h"
+#include "app/AppModelComposeSeam.h"
 #include "app/AppModelExportSeam.h"
 #include "app/AppModelMaterialsSeam.h"
+#include "app/AppModelPlanSeam.h"
+#include "app/AppModelScriptsSeam.h"
 #include "app/AppModelTranscriptSeam.h"
 #include "content/AudioExportController.h"
 #include "content/FileAudioTranscriptReviewReceiptStore.h"
@@ -394,7 +397,14 @@ ContentViewActions contentViewActions(AppModel &model)
     actions.shortGenerationStore = [self]() -> AudioShortGenerationStore * {
         return self ? self->audioShortGeneration() : nullptr;
     };
-    actions.generateShort = AudioShortGenerationHostPresenter::generateAction(&model);
+    // Runs the model's Shorts store with the model's three answers; nothing once the model is gone
+    // or when it has no Shorts store.
+    actions.generateShort = [self] {
+        if (!self)
+            return;
+        if (AudioShortGenerationStore *store = self->audioShortGeneration())
+            store->generate(self->makeShortGenerationCallbacks());
+    };
     return actions;
 }
 
@@ -471,12 +481,28 @@ void bindContentViewHosts(AppModel &model, ContentView &view)
     auto *materials = new AppModelMaterialsSeam(&model);
     auto *transcript = new AppModelTranscriptSeam(&model);
     auto *exportSeam = new AppModelExportSeam(&model);
+    auto *compose = new AppModelComposeSeam(model, &view);
+    auto *plan = new AppModelPlanSeam(model);
+    auto *scripts = new AppModelScriptsSeam(model, *view.presentationSettings(), *view.workspaceRoute(),
+                                            view.generatorPlan());
     auto *hosts = new ContentViewHosts(
-        model, view, {materials, materials, transcript, transcript, exportSeam, exportSeam});
+        view, ContentViewStageSeams{.materials = materials,
+                                    .materialsActions = materials,
+                                    .transcript = transcript,
+                                    .transcriptActions = transcript,
+                                    .exportSource = exportSeam,
+                                    .exportActions = exportSeam,
+                                    .compose = compose,
+                                    .composeActions = compose,
+                                    .plan = plan,
+                                    .planActions = plan,
+                                    .scripts = scripts,
+                                    .scriptsActions = scripts,
+                                    .home = LiveWebsiteHomeController::observable(model.websiteHome())});
     // Children after the hosts, so that they go after the hosts that read them.
-    materials->setParent(hosts);
-    transcript->setParent(hosts);
-    exportSeam->setParent(hosts);
+    for (QObject *seam :
+         std::initializer_list<QObject *>{materials, transcript, exportSeam, compose, plan, scripts})
+        seam->setParent(hosts);
 }
 
 } // namespace tavlin

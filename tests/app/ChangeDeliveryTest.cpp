@@ -30,6 +30,7 @@
 #include <QTest>
 
 #include <memory>
+#include <tuple>
 #include <utility>
 
 namespace change_delivery_test {
@@ -126,17 +127,19 @@ struct Evaluations
     int materialsReads() const { return composition.materialsReads - reads; }
 
     // The stage hosts evaluated other than `times` times since the count began, with their counts
-    // ("compose 2"); empty when each was evaluated that often.
+    // ("compose 2"); empty when each was evaluated that often. The compose and versions hosts,
+    // whose stages the export stage hides, are to be evaluated never.
     QString stagesNotEvaluated(qsizetype times) const
     {
-        const std::pair<const char *, qsizetype> counts[] = {{"compose", compose.count()},
-                                                             {"transcript", transcript.count()},
-                                                             {"scripts", scriptsStage.count()},
-                                                             {"files", materialsReads()},
-                                                             {"export", exportStage.count()}};
+        const std::tuple<const char *, qsizetype, qsizetype> counts[] = {
+            {"compose", compose.count(), 0},
+            {"transcript", transcript.count(), times},
+            {"scripts", scriptsStage.count(), 0},
+            {"files", materialsReads(), times},
+            {"export", exportStage.count(), times}};
         QStringList off;
-        for (const auto &[name, count] : counts)
-            if (count != times)
+        for (const auto &[name, count, expected] : counts)
+            if (count != expected)
                 off.append(QString::fromLatin1(name) + u' ' + QString::number(count));
         return off.join(QStringLiteral(", "));
     }
@@ -222,6 +225,51 @@ private Q_SLOTS:
         QCOMPARE(evaluated.count(), 0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!stage);
+    }
+
+    // The compose and versions hosts read nothing while another stage is shown. Shown again, each
+    // takes up what changed meanwhile, with the state it had.
+    void aHiddenStageHostWaitsUntilItIsShown()
+    {
+        Composition c;
+        ScenarioComposeStageHost *compose = c.view.hosts()->compose();
+        AudioScriptsStageHost *scripts = c.view.hosts()->scripts();
+        QVERIFY(!compose->isShown() && !scripts->isShown());
+        QSignalSpy composeEvaluated(compose, &ScenarioComposeStageHost::changed);
+        AudioScriptsStageViewPresenter *stage = scripts->stage();
+        stage->setSearchQuery(QStringLiteral("harbour"));
+        QSignalSpy scriptsEvaluated(stage, &AudioScriptsStageViewPresenter::changed);
+
+        c.model.setSelectedAudioUploadLanguage(AudioUploadLanguage::en);
+        c.model.scenarioComposer().setState(ScenarioComposerState::failed(std::nullopt));
+        test::finishTurn();
+        QCOMPARE(composeEvaluated.count(), 0);
+        QCOMPARE(scriptsEvaluated.count(), 0);
+
+        // Shown, the versions host evaluates on the next turn, once, and keeps its stage and what the
+        // user typed.
+        c.view.workspaceRoute()->selectExplicitly(AudioWorkspaceStage::scripts);
+        QVERIFY(scripts->isShown() && !compose->isShown());
+        test::finishTurn();
+        QCOMPARE(scriptsEvaluated.count(), 1);
+        QCOMPARE(scripts->stage(), stage);
+        QCOMPARE(stage->searchQuery(), QStringLiteral("harbour"));
+        QCOMPARE(stage->inputs().generationState.kind, ScenarioComposerState::Kind::failed);
+        QCOMPARE(composeEvaluated.count(), 0);
+
+        // Now a change reaches the versions host once per turn, and the hidden compose host not.
+        c.model.setSelectedAudioUploadLanguage(AudioUploadLanguage::ru);
+        c.model.scenarioComposer().setState(ScenarioComposerState::completed({}));
+        const qsizetype before = scriptsEvaluated.count();
+        test::finishTurn();
+        QCOMPARE(scriptsEvaluated.count(), before + 1);
+        QCOMPARE(composeEvaluated.count(), 0);
+
+        // The compose host takes up its changes on the turn after it is shown, once.
+        c.view.workspaceRoute()->selectExplicitly(AudioWorkspaceStage::compose);
+        QVERIFY(compose->isShown() && !scripts->isShown());
+        test::finishTurn();
+        QCOMPARE(composeEvaluated.count(), 1);
     }
 
     void aPlaybackPositionTickEvaluatesNothingElse()

@@ -51,10 +51,12 @@ public:
         for (const QString &file : std::as_const(m_files)) {
             if (!floorOf(unitOf(file)))
                 continue;
-            if (file.endsWith(".qml"_L1))
+            if (file.endsWith(".qml"_L1)) {
                 checkQml(file);
-            else
+            } else {
                 checkCpp(file);
+                checkCallables(file);
+            }
         }
         return m_violations;
     }
@@ -70,6 +72,8 @@ private:
         std::sort(m_files.begin(), m_files.end());
         for (const QString &file : std::as_const(m_files)) {
             m_present.insert(file);
+            if (file.endsWith(".h"_L1))
+                readDefinedTypes(file);
             if (!file.startsWith("ui/"_L1))
                 continue;
             const QString name = QFileInfo(file).fileName();
@@ -96,6 +100,26 @@ private:
                 m_qmlTypes.insert(m.captured(1), unitOf(file));
             else if (element.match(line).hasMatch() && !last.isEmpty())
                 m_qmlTypes.insert(last, unitOf(file));
+        }
+    }
+
+    // The classes, structs and enumerations a header defines (forward declarations left out). A
+    // name defined in two folders is no one folder's and is left out.
+    void readDefinedTypes(const QString &file)
+    {
+        static const QRegularExpression definition(
+            uR"re(^\s*(?:template\s*<[^>]*>\s*)?(?:class|struct|enum(?:\s+class|\s+struct)?)\s+(?:\w+\s+)?(?!final\b)(\w+)\s*(?:final\s*)?(?::[^;]*)?\{?\s*$)re"_s);
+        const QString unit = unitOf(file);
+        for (const QString &line : lines(file)) {
+            const auto m = definition.match(line);
+            if (!m.hasMatch())
+                continue;
+            const QString name = m.captured(1);
+            const auto known = m_cppTypes.constFind(name);
+            if (known == m_cppTypes.cend())
+                m_cppTypes.insert(name, unit);
+            else if (*known != unit)
+                m_cppTypes[name] = QString();
         }
     }
 
@@ -178,6 +202,45 @@ private:
                 continue;
             }
             checkReference(file, unitOf(path), path);
+        }
+    }
+
+    // A callable member or parameter carries the types of its signature into the file that holds it,
+    // whatever the file includes: a std::function over a higher floor's type hands that floor's
+    // objects to a lower one.
+    void checkCallables(const QString &file)
+    {
+        QFile f(m_root + u'/' + file);
+        if (!f.open(QIODevice::ReadOnly))
+            return;
+        static const QRegularExpression comments(uR"re(//[^\n]*|/\*.*?\*/)re"_s,
+                                                 QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression callable(
+            uR"re(\bstd::(function|move_only_function|copyable_function)\s*<)re"_s);
+        static const QRegularExpression identifier(uR"re(\b[A-Za-z_]\w*\b)re"_s);
+        const QString text = QString::fromUtf8(f.readAll()).remove(comments);
+        QSet<QString> named;
+        for (auto it = callable.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            // The signature runs to the matching angle bracket.
+            qsizetype depth = 1;
+            qsizetype end = match.capturedEnd();
+            while (end < text.size() && depth > 0) {
+                if (text[end] == u'<')
+                    ++depth;
+                else if (text[end] == u'>' && text[end - 1] != u'-')
+                    --depth;
+                ++end;
+            }
+            const QString signature = text.mid(match.capturedEnd(), end - match.capturedEnd() - 1);
+            for (auto names = identifier.globalMatch(signature); names.hasNext();) {
+                const QString name = names.next().captured(0);
+                const QString unit = m_cppTypes.value(name);
+                if (unit.isEmpty() || named.contains(name))
+                    continue;
+                named.insert(name);
+                checkReference(file, unit, u"std::%1<%2>"_s.arg(match.captured(1), name));
+            }
         }
     }
 
@@ -266,6 +329,7 @@ private:
     QSet<QString> m_present;
     QHash<QString, QStringList> m_uiByName;
     QHash<QString, QString> m_qmlTypes; // QML type name -> "ui/<folder>"
+    QHash<QString, QString> m_cppTypes; // C++ type name -> its unit, empty when two define it
     QList<FloorViolation> m_violations;
 };
 

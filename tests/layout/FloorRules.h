@@ -30,9 +30,9 @@ struct FloorOrder
 
 FloorOrder sourceFloorOrder();
 
-// Every reference under the source root (C++ includes and moc includes, QML type names and
-// QML file names, view paths) that runs sideways or upward, or names a ui header without its
-// folder. A file outside the order's folders is not checked.
+// Every reference under the source root (C++ includes and moc includes, the types in the signature
+// of a std::function, QML type names and QML file names, view paths) that runs sideways or upward,
+// or names a ui header without its folder. A file outside the order's folders is not checked.
 QList<FloorViolation> floorViolations(const QString &sourceRoot, const FloorOrder &order);
 
 QString describe(const FloorViolation &violation);

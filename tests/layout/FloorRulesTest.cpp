@@ -152,6 +152,28 @@ private Q_SLOTS:
             << QStringList{u"api/operations/StoryOperations.h -> model/AppModel.h"_s,
                            u"api/operations/StoryOperations.h -> session/TokenStore.h"_s,
                            u"engine/Sidecar.cpp -> content/AudioStoryDetail.h"_s};
+        QTest::newRow("a callable that carries a higher floor's type")
+            << Files{{u"ui/compose/ScenarioComposeStageHost.h"_s,
+                      "class ContentView;\nstruct Services\n{\n    std::function<AudioWorkspaceSnapshot(\n"
+                      "        const ContentView &)> snapshot;\n"
+                      "    std::function<void(QCoro::Task<AudioScrubberControl *>)> scrub;\n};\n"},
+                     {u"ui/files/MaterialsStageHost.cpp"_s,
+                      "void bind(std::move_only_function<bool(AudioExportPanel &, int)> done);\n"
+                      "// std::function<void(ContentView &)> in a comment\n"
+                      "auto f = std::function<auto(Materials &) -> ContentView *>();\n"},
+                     {u"ui/export/AudioExportPanel.h"_s,
+                      "class AudioExportPanel final : public QObject\n{\n};\n"},
+                     {u"ui/files/Materials.h"_s, "struct Materials\n{\n};\n"},
+                     {u"content/AudioWorkspaceSnapshot.h"_s, "struct AudioWorkspaceSnapshot\n{\n};\n"},
+                     {u"app/AppSeams.cpp"_s, "std::function<void(ContentView &)> present;\n"}}
+            << QStringList{u"ui/compose/ScenarioComposeStageHost.h -> std::function<ContentView>"_s,
+                           u"ui/files/MaterialsStageHost.cpp -> std::function<ContentView>"_s,
+                           u"ui/files/MaterialsStageHost.cpp -> std::move_only_function<AudioExportPanel>"_s};
+        QTest::newRow("a callable over a name two folders define")
+            << Files{{u"ui/common/State.h"_s, "struct State\n{\n};\n"},
+                     {u"ui/shell/State.h"_s, "struct State\n{\n};\n"},
+                     {u"ui/common/Bridge.h"_s, "std::function<void(State)> apply;\n"}}
+            << QStringList{};
         QTest::newRow("the libraries below name no view")
             << Files{{u"extension/Panel.cpp"_s, "#include \"ui/common/AudioScrubberControl.h\"\n"},
                      {u"ui/common/Bridge.cpp"_s, "#include \"app/TavlinApp.h\"\n"}}

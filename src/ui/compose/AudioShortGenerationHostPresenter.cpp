@@ -1,7 +1,5 @@
 #include "ui/compose/AudioShortGenerationHostPresenter.h"
 
-#include "model/AppModel.h"
-
 namespace tavlin {
 
 bool audioShortGenerationBlocksOperation(const AudioShortGenerationSheetValues &values)
@@ -32,16 +30,6 @@ AudioShortGenerationHostPresenter::AudioShortGenerationHostPresenter(
         connect(m_store, &AudioShortGenerationStore::changed, this,
                 &AudioShortGenerationHostPresenter::storeChanged);
     }
-}
-
-AudioShortGenerationHostPresenter::Action AudioShortGenerationHostPresenter::generateAction(AppModel *model)
-{
-    return [model = QPointer<AppModel>(model)] {
-        if (!model)
-            return;
-        if (AudioShortGenerationStore *store = model->audioShortGeneration())
-            store->generate(model->makeShortGenerationCallbacks());
-    };
 }
 
 bool AudioShortGenerationHostPresenter::blocksOperation() const

@@ -13,8 +13,6 @@
 
 namespace tavlin {
 
-class AppModel;
-
 // The update blockers the Short host holds while shown: a running generation blocks as an
 // operation; a chosen moment that has not yet produced a Short blocks as a generator draft.
 bool audioShortGenerationBlocksOperation(const AudioShortGenerationSheetValues &values);
@@ -44,10 +42,6 @@ public:
                                       Action generate, Action close, Action created,
                                       TavlinUpdateSafetyEnvironment *updateSafety = nullptr,
                                       QObject *parent = nullptr);
-
-    // The root view's primary action: runs the model's Shorts store with the model's three
-    // answers; does nothing once the model is gone or when it has no Shorts store.
-    static Action generateAction(AppModel *model);
 
     AudioShortGenerationSheetPresenter *sheet() const { return m_sheet; }
     TavlinUpdateSafetyEnvironment *updateSafety() const { return m_updateSafety; }

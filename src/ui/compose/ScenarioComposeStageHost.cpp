@@ -34,16 +34,18 @@ MaterialsPrimaryActionButton panelButton(QString title, QString identifier, Tavl
 
 } // namespace
 
-ScenarioComposeStageHost::ScenarioComposeStageHost(ScenarioComposeHostServices services,
+ScenarioComposeStageHost::ScenarioComposeStageHost(ComposeSource &source, ComposeActions &actions,
+                                                   AudioStoryPlanOperations plan,
                                                    ScenarioComposeHostOwners owners, QObject *parent)
-    : QObject(parent), m_services(std::move(services)), m_composer(owners.composer),
-      m_generatorPlan(owners.generatorPlan), m_route(owners.workspaceRoute),
+    : QObject(parent), m_source(&source), m_actions(&actions), m_plan(std::move(plan)),
+      m_composer(source.composer()), m_generatorPlan(owners.generatorPlan), m_route(owners.workspaceRoute),
       m_presentation(owners.workspacePresentation), m_settings(owners.presentationSettings),
       m_openTranscriptButton(new MaterialsButtonCoordinator(MaterialsPrimaryActionButton{}, this)),
       m_retryButton(new MaterialsButtonCoordinator(MaterialsPrimaryActionButton{}, this)),
       m_recheckButton(new MaterialsButtonCoordinator(MaterialsPrimaryActionButton{}, this)),
       m_turn(this, [this] { reevaluate(); })
 {
+    connect(&source, &ComposeSource::changed, this, &ScenarioComposeStageHost::requestEvaluation);
     if (m_composer)
         connect(m_composer, &ScenarioComposer::changed, this, &ScenarioComposeStageHost::requestEvaluation);
     if (m_generatorPlan)
@@ -65,6 +67,16 @@ ScenarioComposeStageHost::ScenarioComposeStageHost(ScenarioComposeHostServices s
 }
 
 ScenarioComposeStageHost::~ScenarioComposeStageHost() = default;
+
+AudioWorkspaceSnapshot ScenarioComposeStageHost::snapshot() const
+{
+    return m_source ? m_source->snapshot() : AudioWorkspaceSnapshot{};
+}
+
+AudioStoryRevisionGuardState ScenarioComposeStageHost::revisionGuardState() const
+{
+    return m_source ? m_source->revisionGuardState() : AudioStoryRevisionGuardState::idle();
+}
 
 TavlinPresentationLocale ScenarioComposeStageHost::locale() const
 {
@@ -155,24 +167,22 @@ void ScenarioComposeStageHost::setActionBarHeight(double height)
 
 bool ScenarioComposeStageHost::planWritesEnabled() const
 {
-    const AudioStoryRevisionGuardState guard = m_services.revisionGuardState
-                                                   ? m_services.revisionGuardState()
-                                                   : AudioStoryRevisionGuardState::idle();
+    const AudioStoryRevisionGuardState guard = revisionGuardState();
     return guard.kind == Guard::available && !isComposerBusy();
 }
 
 bool ScenarioComposeStageHost::showsComposeActionBar() const
 {
-    if (!m_route || m_route->selectedStage() != AudioWorkspaceStage::compose || !m_services.snapshot)
+    if (!m_route || m_route->selectedStage() != AudioWorkspaceStage::compose || !m_source)
         return false;
-    const AudioWorkspaceSnapshot snapshot = m_services.snapshot();
+    const AudioWorkspaceSnapshot snapshot = m_source->snapshot();
     return stageStatus(snapshot, AudioWorkspaceStage::compose).isReachable &&
            generatorProjection(snapshot).executionReady;
 }
 
 bool ScenarioComposeStageHost::isExecutionEnabled() const
 {
-    if (m_services.revisionGuardState && isWriteUnderWay(m_services.revisionGuardState()))
+    if (isWriteUnderWay(revisionGuardState()))
         return false;
     if (!m_generatorPlan)
         return true;
@@ -201,9 +211,9 @@ std::optional<QString> ScenarioComposeStageHost::planMode() const
 
 std::optional<AudioTranscript> ScenarioComposeStageHost::loadedAudioTranscript() const
 {
-    if (!m_services.transcriptState)
+    if (!m_source)
         return std::nullopt;
-    const AudioTranscriptState state = m_services.transcriptState();
+    const AudioTranscriptState state = m_source->transcriptState();
     if (state.kind != AudioTranscriptState::Kind::loaded)
         return std::nullopt;
     return state.transcript;
@@ -212,20 +222,17 @@ std::optional<AudioTranscript> ScenarioComposeStageHost::loadedAudioTranscript()
 AudioGeneratorPlanOwner ScenarioComposeStageHost::currentPlanOwner() const
 {
     AudioGeneratorPlanOwner owner;
-    if (m_services.selectedProjectID)
-        owner.projectID = m_services.selectedProjectID();
-    if (m_services.snapshot)
-        owner.fileID = m_services.snapshot().audioFileID;
-    if (m_services.sessionGeneration)
-        owner.session = m_services.sessionGeneration();
+    if (m_source) {
+        owner.projectID = m_source->selectedProjectID();
+        owner.fileID = m_source->snapshot().audioFileID;
+        owner.session = m_source->sessionGeneration();
+    }
     return owner;
 }
 
 ScenarioGeneratorAvailabilityStatus ScenarioComposeStageHost::generatorAvailabilityStatus() const
 {
-    const AudioWorkspaceSnapshot snapshot =
-        m_services.snapshot ? m_services.snapshot() : AudioWorkspaceSnapshot{};
-    return tavlin::generatorAvailabilityStatus(generatorProjection(snapshot),
+    return tavlin::generatorAvailabilityStatus(generatorProjection(snapshot()),
                                                TavlinPresentationStrings::forLocale(locale()).studio);
 }
 
@@ -237,12 +244,18 @@ void ScenarioComposeStageHost::openTranscript()
 
 void ScenarioComposeStageHost::retryAvailability()
 {
-    selectComposeStage(m_services.recheckGeneratorAvailability);
+    selectComposeStage([source = m_source, actions = m_actions] {
+        if (source)
+            actions->recheckGeneratorAvailability();
+    });
 }
 
 void ScenarioComposeStageHost::recheckLocalApproval()
 {
-    selectComposeStage(m_services.refreshLegacyAudioApproval);
+    selectComposeStage([source = m_source, actions = m_actions] {
+        if (source)
+            actions->refreshLegacyAudioApproval();
+    });
 }
 
 void ScenarioComposeStageHost::selectComposeStage(const std::function<void()> &then)
@@ -270,13 +283,12 @@ void ScenarioComposeStageHost::bindGeneratorPlan()
 void ScenarioComposeStageHost::loadGeneratorPlanIfUsable()
 {
     if (!m_generatorPlan || !m_route || m_route->selectedStage() != AudioWorkspaceStage::compose ||
-        !planWritesEnabled() || !m_services.snapshot)
+        !planWritesEnabled() || !m_source)
         return;
-    const AudioWorkspaceSnapshot snapshot = m_services.snapshot();
+    const AudioWorkspaceSnapshot snapshot = m_source->snapshot();
     if (!snapshot.audioFileID || !generatorProjection(snapshot).executionReady)
         return;
-    m_generatorPlan->loadIfNeeded(
-        makeAudioStoryPlanFileFunctions(m_services.plan, *snapshot.audioFileID).load);
+    m_generatorPlan->loadIfNeeded(makeAudioStoryPlanFileFunctions(m_plan, *snapshot.audioFileID).load);
 }
 
 void ScenarioComposeStageHost::runComposerAction(const std::function<bool(const ScenarioComposer &)> &canRun,
@@ -284,7 +296,7 @@ void ScenarioComposeStageHost::runComposerAction(const std::function<bool(const 
 {
     if (!m_composer || !canRun(*m_composer))
         return;
-    if (m_services.revisionGuardState && isWriteUnderWay(m_services.revisionGuardState()))
+    if (isWriteUnderWay(revisionGuardState()))
         return;
     if (m_generatorPlan && (m_generatorPlan->isSaving() || m_generatorPlan->unresolvedWrite()))
         return;
@@ -293,8 +305,21 @@ void ScenarioComposeStageHost::runComposerAction(const std::function<bool(const 
         m_route->selectExplicitly(AudioWorkspaceStage::scripts);
 }
 
+void ScenarioComposeStageHost::setShown(bool shown)
+{
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    if (shown && std::exchange(m_stale, false))
+        requestEvaluation();
+}
+
 void ScenarioComposeStageHost::requestEvaluation()
 {
+    if (!m_shown) {
+        m_stale = true;
+        return;
+    }
     if (m_evaluating)
         m_evaluateAgain = true;
     else
@@ -309,10 +334,10 @@ void ScenarioComposeStageHost::reevaluate()
     }
     m_evaluating = true;
     m_turn.markRun();
+    m_stale = false;
     do {
         m_evaluateAgain = false;
-        const AudioWorkspaceSnapshot snapshot =
-            m_services.snapshot ? m_services.snapshot() : AudioWorkspaceSnapshot{};
+        const AudioWorkspaceSnapshot snapshot = this->snapshot();
         m_body = composeStageBody(snapshot, locale());
         updatePanelButtons();
         if (m_body.kind == ScenarioComposeStageBody::Kind::stage)
@@ -348,27 +373,29 @@ void ScenarioComposeStageHost::updatePanelButtons()
 
 void ScenarioComposeStageHost::updateStage(const AudioWorkspaceSnapshot &snapshot)
 {
-    const QPointer<ScenarioComposeStageHost> self(this);
     const AudioGeneratorPlanOwner owner = currentPlanOwner();
-    const AudioStoryPlanStudioFunctions plan = makeAudioStoryPlanStudioFunctions(m_services.plan, owner);
+    const AudioStoryPlanStudioFunctions plan = makeAudioStoryPlanStudioFunctions(m_plan, owner);
 
     ScenarioComposeStageInputs inputs;
     inputs.locale = locale();
     inputs.theme = theme();
     inputs.transcript = loadedAudioTranscript();
     inputs.isAccessibilityHidden = false;
-    inputs.shortsGenerationState = m_services.shortsGenerationState ? m_services.shortsGenerationState()
-                                                                    : AudioShortsGenerationState::idle;
-    inputs.onGenerateShorts = m_services.generateShortCandidates;
-    inputs.onGenerateShortCandidate = [self](const AudioShortCandidate &candidate) {
-        if (!self || !self->m_services.selectShortCandidate)
-            return;
-        const bool presented = self->m_services.selectShortCandidate(candidate);
-        if (self && self->m_services.setShortGeneratorPresented)
-            self->m_services.setShortGeneratorPresented(presented);
+    inputs.shortsGenerationState =
+        m_source ? m_source->shortsGenerationState() : AudioShortsGenerationState::idle;
+    inputs.onGenerateShorts = [source = m_source, actions = m_actions] {
+        if (source)
+            actions->generateShortCandidates();
     };
-    inputs.canGenerateShortCandidate =
-        m_services.hasShortGenerationOwner && m_services.hasShortGenerationOwner() && !isComposerBusy();
+    inputs.onGenerateShortCandidate = [source = m_source,
+                                       actions = m_actions](const AudioShortCandidate &candidate) {
+        if (!source)
+            return;
+        const bool presented = actions->selectShortCandidate(candidate);
+        if (source)
+            actions->setShortGeneratorPresented(presented);
+    };
+    inputs.canGenerateShortCandidate = m_source && m_source->hasShortGenerationOwner() && !isComposerBusy();
     inputs.planWritesEnabled = planWritesEnabled();
     inputs.loadPlan = plan.load;
     inputs.savePlan = plan.save;
@@ -401,7 +428,7 @@ void ScenarioComposeStageHost::updateStoryPlan(const AudioWorkspaceSnapshot &sna
     }
     const QUuid fileID = *snapshot.audioFileID;
     const std::optional<AudioTranscript> transcript = loadedAudioTranscript();
-    const AudioStoryPlanStudioFunctions functions = makeAudioStoryPlanFileFunctions(m_services.plan, fileID);
+    const AudioStoryPlanStudioFunctions functions = makeAudioStoryPlanFileFunctions(m_plan, fileID);
     const bool manualOnly = m_composer && m_composer->draft().useOnlyManualSelection;
     if (m_storyPlan && m_storyPlan->fileID() != fileID) {
         m_storyPlan->deleteLater();

@@ -6,6 +6,8 @@
 #include "content/AudioWorkspaceSnapshot.h"
 #include "core/OncePerTurn.h"
 #include "ui/common/MaterialsButtonControls.h"
+#include "ui/compose/ComposeActions.h"
+#include "ui/compose/ComposeSource.h"
 #include "ui/compose/ScenarioComposeStageBody.h"
 #include "ui/plan/AudioGeneratorPlanOwner.h"
 #include "ui/plan/AudioStoryPlanStudioFunctions.h"
@@ -22,7 +24,6 @@
 
 namespace tavlin {
 
-class AppModel;
 class AudioStoryPlanStudioStore;
 class AudioStoryPlanStudioViewPresenter;
 class AudioWorkspacePresentationLifecycleOwner;
@@ -32,39 +33,9 @@ class ScenarioComposeStageViewPresenter;
 class ScenarioComposer;
 class TavlinPresentationSettings;
 
-// What the compose stage reads of the application model and the root view, and the operations it
-// asks of them. Every read happens when the stage is evaluated, every operation when a button or
-// a view calls it.
-struct ScenarioComposeHostServices
-{
-    // The root view's workspace snapshot (the model's, with the root view's facts laid over it).
-    std::function<AudioWorkspaceSnapshot()> snapshot;
-    std::function<std::optional<QUuid>()> selectedProjectID;
-    std::function<std::uint64_t()> sessionGeneration;
-    std::function<AudioTranscriptState()> transcriptState;
-    std::function<AudioStoryRevisionGuardState()> revisionGuardState;
-    std::function<AudioShortsGenerationState()> shortsGenerationState;
-    // Whether the model could name the owner of a Short for the current material.
-    std::function<bool()> hasShortGenerationOwner;
-    std::function<void()> generateShortCandidates;
-    std::function<bool(const AudioShortCandidate &)> selectShortCandidate;
-    std::function<void()> refreshLegacyAudioApproval;
-    std::function<void()> recheckGeneratorAvailability;
-    AudioStoryPlanOperations plan;
-    // Presents or dismisses the root view's Short generator sheet.
-    std::function<void(bool)> setShortGeneratorPresented;
-};
-
-// The model's side of the services, holding it weakly. `snapshot` is the root view's snapshot
-// when given, the model's own otherwise.
-ScenarioComposeHostServices
-scenarioComposeHostServices(AppModel &model, std::function<AudioWorkspaceSnapshot()> snapshot = {},
-                            std::function<void(bool)> setShortGeneratorPresented = {});
-
 // The root view's objects that the compose stage reads and writes; they must outlive the host.
 struct ScenarioComposeHostOwners
 {
-    ScenarioComposer *composer = nullptr;
     AudioStoryPlanStudioStore *generatorPlan = nullptr;
     AudioWorkspaceRouteController *workspaceRoute = nullptr;
     AudioWorkspacePresentationLifecycleOwner *workspacePresentation = nullptr;
@@ -75,8 +46,8 @@ struct ScenarioComposeHostOwners
 // availability panel and the story settings the stage body shows, the story settings wired to
 // the model, the plan studio of the project's audio file, and the sticky action bar with its
 // plan notice. It re-evaluates at once when the settings change, and once per event-loop turn for
-// any number of changes of the composer, the plan store, the route, the presentation and whatever
-// asks through requestEvaluation() (the model and the root view); reevaluate() evaluates now. The stage's own
+// any number of changes of the source, its composer, the plan store, the route, the presentation and
+// whatever asks through requestEvaluation() (the root view); reevaluate() evaluates now. The stage's own
 // view state lives while the story settings stay shown; leaving them discards it.
 class ScenarioComposeStageHost : public QObject
 {
@@ -106,8 +77,9 @@ class ScenarioComposeStageHost : public QObject
         double actionBarHeight READ actionBarHeight WRITE setActionBarHeight NOTIFY actionBarHeightChanged)
 
 public:
-    ScenarioComposeStageHost(ScenarioComposeHostServices services, ScenarioComposeHostOwners owners,
-                             QObject *parent = nullptr);
+    // The source and the actions must outlive the host, or go together with the source.
+    ScenarioComposeStageHost(ComposeSource &source, ComposeActions &actions, AudioStoryPlanOperations plan,
+                             ScenarioComposeHostOwners owners, QObject *parent = nullptr);
     ~ScenarioComposeStageHost() override;
 
     const ScenarioComposeStageBody &body() const { return m_body; }
@@ -163,8 +135,13 @@ public:
     void selectComposeStage(const std::function<void()> &then);
 
     // One evaluation on the next turn, however many are asked for during this one; asked for
-    // during an evaluation, the running pass takes it up.
+    // during an evaluation, the running pass takes it up. While the stage is not shown, the change
+    // waits until it is.
     void requestEvaluation();
+    // Whether the compose stage is on screen. A hidden stage reads nothing; shown again, it
+    // evaluates on the next turn if anything changed meanwhile, and keeps its state throughout.
+    void setShown(bool shown);
+    bool isShown() const { return m_shown; }
 
 public Q_SLOTS:
     void reevaluate();
@@ -183,7 +160,12 @@ private:
     void updateActionBar();
     void dropStage();
 
-    ScenarioComposeHostServices m_services;
+    AudioWorkspaceSnapshot snapshot() const;
+    AudioStoryRevisionGuardState revisionGuardState() const;
+
+    QPointer<ComposeSource> m_source;
+    ComposeActions *m_actions;
+    AudioStoryPlanOperations m_plan;
     QPointer<ScenarioComposer> m_composer;
     QPointer<AudioStoryPlanStudioStore> m_generatorPlan;
     QPointer<AudioWorkspaceRouteController> m_route;
@@ -200,6 +182,8 @@ private:
     double m_nextStepBarHeight = 0;
     double m_actionBarHeight = 0;
     bool m_evaluating = false;
+    bool m_shown = true;
+    bool m_stale = false;
     bool m_evaluateAgain = false;
     OncePerTurn m_turn;
 };

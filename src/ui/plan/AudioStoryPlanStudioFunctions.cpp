@@ -1,7 +1,7 @@
 #include "ui/plan/AudioStoryPlanStudioFunctions.h"
 
 #include "api/APICallError.h"
-#include "model/AppModel.h"
+#include "ui/plan/PlanSource.h"
 
 #include <QPointer>
 
@@ -75,32 +75,25 @@ AudioStoryPlanStudioFunctions functions(AudioStoryPlanOperations operations,
 
 } // namespace
 
-AudioGeneratorPlanOwner currentAudioGeneratorPlanOwner(const AppModel &model)
+AudioStoryPlanOperations audioStoryPlanOperations(PlanSource &source, PlanActions &actions)
 {
-    return {model.selectedProjectID(), model.makeAudioWorkspaceSnapshot().audioFileID,
-            model.sessionGeneration()};
-}
-
-AudioStoryPlanOperations audioStoryPlanOperations(AppModel &model)
-{
-    const QPointer<AppModel> weak(&model);
+    const QPointer<PlanSource> weak(&source);
+    PlanActions *const act = &actions;
     AudioStoryPlanOperations operations;
     operations.currentOwner = [weak]() -> AudioGeneratorPlanOwner {
-        if (!weak)
-            return {};
-        return currentAudioGeneratorPlanOwner(*weak);
+        return weak ? weak->currentOwner() : AudioGeneratorPlanOwner{};
     };
-    operations.load = [weak](QUuid fileID, bool build, std::stop_token stop) -> QCoro::Task<Result> {
+    operations.load = [weak, act](QUuid fileID, bool build, std::stop_token stop) -> QCoro::Task<Result> {
         if (!weak)
             return cancelledRead();
-        return weak->loadStoryPlanPreview(fileID, build, stop);
+        return act->loadStoryPlanPreview(fileID, build, stop);
     };
-    operations.save = [weak](QUuid fileID, qint64 expectedRevision,
-                             GeneratedAPI::StoryPlanPrefsUpdateRequest request,
-                             std::stop_token stop) -> QCoro::Task<Written> {
+    operations.save = [weak, act](QUuid fileID, qint64 expectedRevision,
+                                  GeneratedAPI::StoryPlanPrefsUpdateRequest request,
+                                  std::stop_token stop) -> QCoro::Task<Written> {
         if (!weak)
             return cancelledWrite();
-        return weak->saveStoryPlanPrefs(fileID, expectedRevision, std::move(request), stop);
+        return act->saveStoryPlanPrefs(fileID, expectedRevision, std::move(request), stop);
     };
     return operations;
 }
@@ -110,12 +103,6 @@ AudioStoryPlanStudioFunctions makeAudioStoryPlanStudioFunctions(AudioStoryPlanOp
 {
     const QUuid fileID = owner.fileID.value_or(QUuid());
     return functions(std::move(operations), owner, fileID);
-}
-
-AudioStoryPlanStudioFunctions makeAudioStoryPlanStudioFunctions(AppModel &model,
-                                                                AudioGeneratorPlanOwner owner)
-{
-    return makeAudioStoryPlanStudioFunctions(audioStoryPlanOperations(model), std::move(owner));
 }
 
 AudioStoryPlanStudioFunctions makeAudioStoryPlanFileFunctions(AudioStoryPlanOperations operations,

@@ -1,12 +1,7 @@
 #include "ui/scripts/AudioScriptsStageHost.h"
 
-#include "content/AudioWorkspaceStageStatus.h"
 #include "media/TimelinePreviewMixdown.h"
-#include "model/AppModel.h"
-#include "ui/plan/AudioStoryPlanStudioStore.h"
-#include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/presentation/TavlinPresentationStrings.h"
-#include "ui/workspace/AudioWorkspaceRouteController.h"
 
 namespace tavlin {
 
@@ -47,32 +42,77 @@ AudioScriptsStageInputs scriptsStageInputs(const AudioScriptsStageHostReading &r
     return inputs;
 }
 
-AudioScriptsStageHost::AudioScriptsStageHost(Read read, AudioScriptsStageHostOperations operations,
+AudioScriptsStageHost::AudioScriptsStageHost(ScriptsSource &source, ScriptsActions &actions,
                                              AudioScriptsStageOwners owners, QObject *parent)
-    : QObject(parent), m_read(std::move(read)), m_operations(std::move(operations)), m_owners(owners),
+    : QObject(parent), m_source(&source), m_actions(&actions), m_owners(owners),
       m_turn(this, [this] { evaluate(); })
 {
+    if (!m_owners.thoughtLifecycleStore)
+        m_owners.thoughtLifecycleStore = source.thoughtLifecycleStore();
+    connect(&source, &ScriptsSource::changed, this, &AudioScriptsStageHost::requestEvaluation);
+    connect(&source, &ScriptsSource::localeChanged, this, [this] {
+        if (m_shown)
+            evaluate();
+        else
+            m_stale = true;
+    });
     evaluate();
+}
+
+void AudioScriptsStageHost::requestEvaluation()
+{
+    if (m_shown)
+        m_turn.request();
+    else
+        m_stale = true;
+}
+
+void AudioScriptsStageHost::setShown(bool shown)
+{
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    // On the next turn, as for any change: the stage's view may be in the middle of being built.
+    if (shown && std::exchange(m_stale, false))
+        m_turn.request();
+}
+
+AudioScriptsStageHostReading AudioScriptsStageHost::read() const
+{
+    return m_source ? m_source->reading() : AudioScriptsStageHostReading{};
 }
 
 AudioScriptsStageActions AudioScriptsStageHost::makeActions() const
 {
-    const AudioScriptsStageHostOperations &ops = m_operations;
-    AudioScriptsStageActions actions;
-    actions.createScript = ops.showComposeStage;
-    actions.retryGeneration = [read = m_read, retry = ops.retryComposerGeneration] {
-        if (read && retry && scriptsRetryRuleHolds(read()))
-            retry();
+    // Each closure acts while the source lives; the actions go with it.
+    const QPointer<ScriptsSource> source = m_source;
+    ScriptsActions *const ops = m_actions;
+    const auto call = [source, ops](void (ScriptsActions::*operation)()) {
+        return [source, ops, operation] {
+            if (source)
+                (ops->*operation)();
+        };
     };
-    actions.cancelGeneration = ops.cancelComposerGeneration;
-    actions.selectStory = ops.selectStory;
-    actions.mutateStory = ops.mutateStory;
-    actions.findAlternative = ops.findAlternative;
-    actions.storyPlanActions = ops.storyPlanActions;
-    actions.acknowledgeRevisionConflict = ops.acknowledgeRevisionConflict;
-    actions.refreshRevision = ops.refreshRevision;
-    actions.retryAnalysis = ops.retryAnalysis;
-    actions.retryCompletionRefresh = ops.retryCompletionRefresh;
+    AudioScriptsStageActions actions;
+    actions.createScript = call(&ScriptsActions::showComposeStage);
+    actions.retryGeneration = [source, ops] {
+        if (source && scriptsRetryRuleHolds(source->reading()))
+            ops->retryComposerGeneration();
+    };
+    actions.cancelGeneration = call(&ScriptsActions::cancelComposerGeneration);
+    actions.selectStory = [source, ops](QUuid storyID) {
+        if (source)
+            ops->selectStory(storyID);
+    };
+    if (source) {
+        actions.mutateStory = ops->storyWrite();
+        actions.findAlternative = ops->alternativeSearch();
+        actions.storyPlanActions = ops->storyPlanActions();
+    }
+    actions.acknowledgeRevisionConflict = call(&ScriptsActions::acknowledgeRevisionConflict);
+    actions.refreshRevision = call(&ScriptsActions::refreshRevision);
+    actions.retryAnalysis = call(&ScriptsActions::retryAnalysis);
+    actions.retryCompletionRefresh = call(&ScriptsActions::retryCompletionRefresh);
     return actions;
 }
 
@@ -85,7 +125,8 @@ QString AudioScriptsStageHost::shownStoryID() const
 void AudioScriptsStageHost::evaluate()
 {
     m_turn.markRun();
-    const AudioScriptsStageHostReading reading = m_read ? m_read() : AudioScriptsStageHostReading{};
+    m_stale = false;
+    const AudioScriptsStageHostReading reading = read();
     AudioScriptsStageInputs inputs = scriptsStageInputs(reading);
     const AudioVersionsStagePresentationIdentity identity =
         AudioVersionsStagePresentationIdentity::of(inputs.detailState);
@@ -103,106 +144,6 @@ void AudioScriptsStageHost::evaluate()
     }
     if (hintChanged)
         Q_EMIT changed();
-}
-
-AudioScriptsStageHostReading AudioScriptsStageHost::readModel(const AppModel &model,
-                                                              const TavlinPresentationSettings &settings,
-                                                              const AudioStoryPlanStudioStore *planStore)
-{
-    const ScenarioComposer &composer = model.scenarioComposer();
-    const AudioWorkspaceSnapshot snapshot = model.makeAudioWorkspaceSnapshot();
-    AudioScriptsStageHostReading reading;
-    reading.storiesState = model.audioStoriesState();
-    reading.detailState = model.audioStoryDetailState();
-    reading.completionRefreshState = model.audioStoryCompletionRefreshState();
-    reading.analysisState = model.audioStoryAnalysisState();
-    reading.canAnalyzeAudioStories = model.canAnalyzeAudioStories();
-    reading.quotesState = model.audioQuotesState();
-    reading.transcriptState = model.audioTranscriptState();
-    reading.revisionGuardState = model.audioStoryRevisionGuardState();
-    reading.audioFileID = snapshot.audioFileID;
-    reading.isRestoredTimelineTrusted = model.hasExactLocalTimelineContinuity();
-    reading.timelineState = model.timelineState();
-    reading.locale = settings.locale();
-    reading.generationState = composer.state();
-    reading.lastGenerationProgress = composer.lastGenerationProgress();
-    reading.lastGenerationFailureDiagnostic = composer.lastGenerationFailureDiagnostic();
-    reading.canRetryGeneration = composer.canRetryGeneration();
-    reading.planIsSaving = planStore && planStore->isSaving();
-    reading.planHasUnresolvedWrite = planStore && planStore->unresolvedWrite();
-    const AudioWorkspaceStageStatus status = stageStatus(snapshot, AudioWorkspaceStage::scripts);
-    if (!status.isReachable)
-        reading.stageHint = TavlinPresentationStrings::forLocale(reading.locale)
-                                .workspace.prerequisiteText(prerequisiteCode(status.prerequisite));
-    return reading;
-}
-
-AudioScriptsStageHost *AudioScriptsStageHost::forModel(AppModel &model, TavlinPresentationSettings &settings,
-                                                       AudioWorkspaceRouteController &route,
-                                                       AudioStoryPlanStudioStore *planStore,
-                                                       AudioTranscriptPlaybackOwner *playback,
-                                                       TavlinUpdateSafetyEnvironment *updateSafety,
-                                                       QObject *parent)
-{
-    const QPointer<AppModel> weakModel(&model);
-    const QPointer<TavlinPresentationSettings> weakSettings(&settings);
-    const QPointer<AudioStoryPlanStudioStore> weakPlan(planStore);
-    const QPointer<AudioWorkspaceRouteController> weakRoute(&route);
-    Read read = [weakModel, weakSettings, weakPlan] {
-        if (!weakModel || !weakSettings)
-            return AudioScriptsStageHostReading{};
-        return readModel(*weakModel, *weakSettings, weakPlan.data());
-    };
-
-    AudioScriptsStageHostOperations ops;
-    ops.selectStory = [weakModel](QUuid storyID) {
-        if (weakModel)
-            weakModel->selectAudioStory(storyID);
-    };
-    ops.mutateStory = model.makeStoryMutationWrite();
-    ops.findAlternative = [weakModel](QUuid fileID, QUuid storyID, QUuid beatID,
-                                      QString hint) -> QCoro::Task<AudioStoryAlternativeStore::SearchResult> {
-        if (!weakModel)
-            co_return std::unexpected(AudioStoryMutationFailure::cancelled);
-        auto finding = weakModel->findStoryBeatAlternative(fileID, storyID, beatID, std::move(hint));
-        co_return co_await std::move(finding);
-    };
-    ops.storyPlanActions = model.makeAudioStoryPlanActions();
-    const AudioStoryRefreshActions refresh = model.makeAudioStoryRefreshActions();
-    ops.acknowledgeRevisionConflict = refresh.acknowledgeRevisionConflict;
-    ops.refreshRevision = refresh.refreshRevision;
-    ops.retryCompletionRefresh = refresh.retryCompletionRefresh;
-    ops.retryAnalysis = [weakModel] {
-        if (weakModel)
-            weakModel->retryStoryAnalysis();
-    };
-    ops.retryComposerGeneration = [weakModel] {
-        if (weakModel)
-            weakModel->scenarioComposer().retryGeneration();
-    };
-    ops.cancelComposerGeneration = [weakModel] {
-        if (weakModel)
-            weakModel->scenarioComposer().cancelGeneration();
-    };
-    ops.showComposeStage = [weakRoute] {
-        if (weakRoute)
-            weakRoute->selectExplicitly(AudioWorkspaceStage::compose);
-    };
-
-    auto *host = new AudioScriptsStageHost(
-        std::move(read), std::move(ops),
-        {.playback = playback,
-         .thoughtLifecycleStore = &model.scenarioComposer().generationThoughtLifecycleStore(),
-         .updateSafety = updateSafety},
-        parent);
-    connect(&model, &AppModel::changed, host, &AudioScriptsStageHost::requestEvaluation);
-    connect(&model.scenarioComposer(), &ScenarioComposer::changed, host,
-            &AudioScriptsStageHost::requestEvaluation);
-    connect(&settings, &TavlinPresentationSettings::localeChanged, host, &AudioScriptsStageHost::evaluate);
-    if (planStore)
-        connect(planStore, &AudioStoryPlanStudioStore::changed, host,
-                &AudioScriptsStageHost::requestEvaluation);
-    return host;
 }
 
 } // namespace tavlin

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "content/AppModelContentStates.h"
-#include "content/AppModelRefreshStates.h"
 #include "content/AudioVersionsStagePresentationIdentity.h"
-#include "content/ScenarioComposer.h"
 #include "core/OncePerTurn.h"
-#include "media/TimelinePreviewState.h"
-#include "ui/presentation/TavlinPresentationLocale.h"
+#include "ui/scripts/AudioScriptsStageHostReading.h"
 #include "ui/scripts/AudioScriptsStageViewPresenter.h"
+#include "ui/scripts/ScriptsActions.h"
+#include "ui/scripts/ScriptsSource.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,59 +13,9 @@
 #include <QUuid>
 #include <QtQmlIntegration/qqmlintegration.h>
 
-#include <functional>
 #include <optional>
 
 namespace tavlin {
-
-class AppModel;
-class AudioStoryPlanStudioStore;
-class AudioTranscriptPlaybackOwner;
-class AudioWorkspaceRouteController;
-class TavlinPresentationSettings;
-
-// What one evaluation of the scripts stage host reads of the model, the composer, the generator
-// plan store and the presentation settings.
-struct AudioScriptsStageHostReading
-{
-    AudioStoriesState storiesState;
-    AudioStoryDetailState detailState;
-    AudioStoryCompletionRefreshState completionRefreshState;
-    AudioStoryAnalysisState analysisState;
-    bool canAnalyzeAudioStories = false;
-    AudioQuotesState quotesState;
-    AudioTranscriptState transcriptState;
-    AudioStoryRevisionGuardState revisionGuardState;
-    std::optional<QUuid> audioFileID; // of the open project's workspace snapshot
-    bool isRestoredTimelineTrusted = false;
-    TimelinePreviewState timelineState;
-    TavlinPresentationLocale locale = TavlinPresentationLocale::en;
-    ScenarioComposerState generationState;
-    std::optional<ScenarioGenerationProgress> lastGenerationProgress;
-    std::optional<ScenarioGenerationFailureDiagnostic> lastGenerationFailureDiagnostic;
-    bool canRetryGeneration = false;
-    bool planIsSaving = false;
-    bool planHasUnresolvedWrite = false;
-    // The workspace's hint for the scripts stage; none while the stage is reachable.
-    std::optional<QString> stageHint;
-};
-
-// The operations behind the stage's closures.
-struct AudioScriptsStageHostOperations
-{
-    std::function<void(QUuid)> selectStory;
-    AudioScriptsStageActions::Mutate mutateStory;
-    AudioScriptsStageActions::FindAlternative findAlternative;
-    AudioStoryPlanActions storyPlanActions;
-    std::function<void()> acknowledgeRevisionConflict;
-    std::function<void()> refreshRevision;
-    std::function<void()> retryAnalysis;
-    std::function<void()> retryCompletionRefresh;
-    std::function<void()> retryComposerGeneration;
-    std::function<void()> cancelComposerGeneration;
-    // An explicit move of the workspace to the compose stage.
-    std::function<void()> showComposeStage;
-};
 
 // Whether a stopped generation may be retried now: the composer can retry, no story write is in
 // flight or recovering and the generator plan neither saves nor holds an unresolved write.
@@ -77,8 +25,9 @@ bool scriptsRetryRuleHolds(const AudioScriptsStageHostReading &reading);
 // while the restored timeline is trusted.
 AudioScriptsStageInputs scriptsStageInputs(const AudioScriptsStageHostReading &reading);
 
-// The host of the scripts stage: on every evaluation it reads the model's published state into the
-// stage's inputs and hands it the closures; a change of the presentation identity (another version,
+// The host of the scripts stage: on every evaluation it reads the source into the stage's inputs
+// and hands it closures over the actions; it evaluates again once per event-loop turn in which the
+// source changed, and at once when its locale does; a change of the presentation identity (another version,
 // its detail arriving or failing) builds a new stage with fresh state. It keeps no state of its own.
 class AudioScriptsStageHost : public QObject
 {
@@ -92,27 +41,20 @@ class AudioScriptsStageHost : public QObject
     Q_PROPERTY(QString shownStoryID READ shownStoryID NOTIFY stageChanged)
 
 public:
-    using Read = std::function<AudioScriptsStageHostReading()>;
-
-    AudioScriptsStageHost(Read read, AudioScriptsStageHostOperations operations,
-                          AudioScriptsStageOwners owners, QObject *parent = nullptr);
-
-    // The root view's host over the model: it evaluates again once per event-loop turn in which the
-    // model, its composer or the plan store published, and at once when the presentation settings do.
-    // playback, planStore and updateSafety may be null; the model, settings and route must outlive the host.
-    static AudioScriptsStageHost *
-    forModel(AppModel &model, TavlinPresentationSettings &settings, AudioWorkspaceRouteController &route,
-             AudioStoryPlanStudioStore *planStore, AudioTranscriptPlaybackOwner *playback,
-             TavlinUpdateSafetyEnvironment *updateSafety, QObject *parent = nullptr);
-    // What the host reads of the model and its owners.
-    static AudioScriptsStageHostReading readModel(const AppModel &model,
-                                                  const TavlinPresentationSettings &settings,
-                                                  const AudioStoryPlanStudioStore *planStore);
+    // The source and the actions must outlive the host, or go together with the source. The owners'
+    // thought store is the source's when the owners name none.
+    AudioScriptsStageHost(ScriptsSource &source, ScriptsActions &actions, AudioScriptsStageOwners owners,
+                          QObject *parent = nullptr);
 
     // One evaluation.
     Q_INVOKABLE void evaluate();
-    // One evaluation on the next turn, however many are asked for during this one.
-    void requestEvaluation() { m_turn.request(); }
+    // One evaluation on the next turn, however many are asked for during this one; while the stage
+    // is not shown, the change waits until it is.
+    void requestEvaluation();
+    // Whether the stage is on screen. A hidden stage reads nothing; shown again, it evaluates on the
+    // next turn if anything changed meanwhile, and keeps its state throughout.
+    void setShown(bool shown);
+    bool isShown() const { return m_shown; }
 
     AudioScriptsStageViewPresenter *stage() const { return m_stage; }
     const AudioVersionsStagePresentationIdentity &identity() const { return m_identity; }
@@ -128,11 +70,15 @@ Q_SIGNALS:
     void stageChanged();
 
 private:
-    Read m_read;
-    AudioScriptsStageHostOperations m_operations;
+    AudioScriptsStageHostReading read() const;
+
+    QPointer<ScriptsSource> m_source;
+    ScriptsActions *m_actions;
     AudioScriptsStageOwners m_owners;
     AudioVersionsStagePresentationIdentity m_identity;
     std::optional<QString> m_hint;
+    bool m_shown = true;
+    bool m_stale = false;
     AudioScriptsStageViewPresenter *m_stage = nullptr;
     AudioScriptsStageViewPresenter *m_retiredStage = nullptr;
     OncePerTurn m_turn;

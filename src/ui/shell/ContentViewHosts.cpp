@@ -2,16 +2,15 @@
 
 #include "connectors/LocalConnectorWorkspace.h"
 #include "content/AudioWorkspaceNextStepTarget.h"
-#include "content/ScenarioComposer.h"
 #include "engine/AudioTranscriptPlaybackOwner.h"
 #include "engine/MaterialsAudioPlaybackOwner.h"
-#include "model/AppModel.h"
 #include "model/LiveWebsiteHomeController.h"
 #include "ui/common/TavlinUpdateSafetyEnvironment.h"
 #include "ui/compose/ScenarioComposeStageHost.h"
 #include "ui/export/AudioExportStagePresenter.h"
 #include "ui/files/MaterialsStageHost.h"
 #include "ui/home/WebsiteHomeViewPresenter.h"
+#include "ui/plan/AudioStoryPlanStudioFunctions.h"
 #include "ui/plan/AudioStoryPlanStudioStore.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/scripts/AudioScriptsStageHost.h"
@@ -62,11 +61,10 @@ AudioTranscriptStageRootSource transcriptRootSource(ContentView &root)
 
 } // namespace
 
-ContentViewHosts::ContentViewHosts(AppModel &model, ContentView &rootView, ContentViewStageSeams seams)
-    : QObject(&rootView), m_model(&model), m_rootView(rootView), m_seams(seams)
+ContentViewHosts::ContentViewHosts(ContentView &rootView, ContentViewStageSeams seams)
+    : QObject(&rootView), m_rootView(rootView), m_seams(seams)
 {
     const QPointer<ContentView> root(&rootView);
-    const auto snapshot = [root] { return root ? root->audioWorkspaceSnapshot() : AudioWorkspaceSnapshot{}; };
 
     m_materials = new MaterialsStageHost(
         *seams.materials, *seams.materialsActions,
@@ -83,16 +81,10 @@ ContentViewHosts::ContentViewHosts(AppModel &model, ContentView &rootView, Conte
                                                          transcriptRootSource(rootView), this);
 
     m_compose = new ScenarioComposeStageHost(
-        scenarioComposeHostServices(model, snapshot,
-                                    [root](bool shown) {
-                                        if (root)
-                                            root->setShortGeneratorPresented(shown);
-                                    }),
-        ScenarioComposeHostOwners{&model.scenarioComposer(), rootView.generatorPlan(),
-                                  rootView.workspaceRoute(), rootView.workspacePresentation(),
-                                  rootView.presentationSettings()},
+        *seams.compose, *seams.composeActions, audioStoryPlanOperations(*seams.plan, *seams.planActions),
+        ScenarioComposeHostOwners{rootView.generatorPlan(), rootView.workspaceRoute(),
+                                  rootView.workspacePresentation(), rootView.presentationSettings()},
         this);
-    connect(&model, &AppModel::changed, m_compose, &ScenarioComposeStageHost::requestEvaluation);
     // On the next turn: the bar reports its height while the compose stage is being built, and the
     // root view's change would re-enter the bindings that are building it.
     connect(
@@ -100,11 +92,11 @@ ContentViewHosts::ContentViewHosts(AppModel &model, ContentView &rootView, Conte
         [this] { m_rootView.acceptComposeActionBarHeight(m_compose->actionBarHeight()); },
         Qt::QueuedConnection);
 
-    m_scripts = AudioScriptsStageHost::forModel(
-        model, *rootView.presentationSettings(), *rootView.workspaceRoute(), rootView.generatorPlan(),
-        rootView.transcriptAudioPlayback(), rootView.updateSafety(), this);
+    m_scripts = new AudioScriptsStageHost(
+        *seams.scripts, *seams.scriptsActions,
+        {.playback = rootView.transcriptAudioPlayback(), .updateSafety = rootView.updateSafety()}, this);
 
-    if (LiveWebsiteHomeController *controller = LiveWebsiteHomeController::observable(model.websiteHome())) {
+    if (LiveWebsiteHomeController *controller = seams.home) {
         m_home = new WebsiteHomeViewPresenter(this);
         m_home->setController(controller);
         m_home->setActions(WebsiteHomeViewActions{
@@ -124,6 +116,9 @@ ContentViewHosts::ContentViewHosts(AppModel &model, ContentView &rootView, Conte
         });
     }
 
+    // A stage coming on screen takes up what changed while it was hidden before the root view's turn.
+    connect(rootView.workspaceRoute(), &AudioWorkspaceRouteController::changed, this,
+            &ContentViewHosts::updateShownHosts);
     connect(&rootView, &ContentView::changed, this, &ContentViewHosts::rootViewChanged);
     rootViewChanged();
     rootView.setHosts(this);
@@ -144,6 +139,7 @@ void ContentViewHosts::rootViewChanged()
     // The root view lays its own facts over the model's snapshot, which these hosts read. The root
     // view changes once per turn for the model's changes, after the hosts asked for their turn on
     // the same changes: these requests are covered by theirs.
+    updateShownHosts();
     m_compose->setNextStepBarHeight(m_rootView.workspaceNextStepBarHeight());
     m_compose->requestEvaluation();
     m_transcript->requestEvaluation();
@@ -154,11 +150,21 @@ void ContentViewHosts::rootViewChanged()
     updateHome();
 }
 
+bool ContentViewHosts::showsStage(AudioWorkspaceStage stage) const
+{
+    return m_rootView.websiteRoute()->route().kind == TavlinWebsiteRoute::Kind::project &&
+           m_rootView.isRouteProjectResolved() && m_rootView.workspaceRoute()->selectedStage() == stage;
+}
+
+void ContentViewHosts::updateShownHosts()
+{
+    m_compose->setShown(showsStage(AudioWorkspaceStage::compose));
+    m_scripts->setShown(showsStage(AudioWorkspaceStage::scripts));
+}
+
 void ContentViewHosts::updateExportStage()
 {
-    const bool shown = m_rootView.websiteRoute()->route().kind == TavlinWebsiteRoute::Kind::project &&
-                       m_rootView.isRouteProjectResolved() &&
-                       m_rootView.workspaceRoute()->selectedStage() == AudioWorkspaceStage::export_;
+    const bool shown = showsStage(AudioWorkspaceStage::export_);
     if (shown == bool(m_exportStage))
         return;
     if (!shown) {

@@ -1,28 +1,36 @@
 #pragma once
 
+#include "content/AudioWorkspaceStage.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QtQmlIntegration/qqmlintegration.h>
 
 namespace tavlin {
 
-class AppModel;
 class AudioExportStagePresenter;
 class AudioScriptsStageHost;
 class AudioTranscriptStageHostPresenter;
+class ComposeActions;
+class ComposeSource;
 class ContentView;
 class ExportActions;
 class ExportSource;
+class LiveWebsiteHomeController;
 class MaterialsActions;
 class MaterialsSource;
 class MaterialsStageHost;
+class PlanActions;
+class PlanSource;
 class ScenarioComposeStageHost;
+class ScriptsActions;
+class ScriptsSource;
 class TranscriptActions;
 class TranscriptSource;
 class WebsiteHomeViewPresenter;
 
-// What the files, transcript and export stages read and ask of the application, made by it. Each
-// stage's actions live as long as its source.
+// What each stage reads and asks of the application, made by it. Each source goes with its actions
+// (the application's are one object) and lives as long as them; all outlive the hosts.
 struct ContentViewStageSeams
 {
     MaterialsSource *materials = nullptr;
@@ -31,11 +39,21 @@ struct ContentViewStageSeams
     TranscriptActions *transcriptActions = nullptr;
     ExportSource *exportSource = nullptr;
     ExportActions *exportActions = nullptr;
+    ComposeSource *compose = nullptr;
+    ComposeActions *composeActions = nullptr;
+    PlanSource *plan = nullptr;
+    PlanActions *planActions = nullptr;
+    ScriptsSource *scripts = nullptr;
+    ScriptsActions *scriptsActions = nullptr;
+    // The home screen's dashboard; none leaves the home without one.
+    LiveWebsiteHomeController *home = nullptr;
 };
 
 // The screens the root view hosts over the application model: one host per workspace stage and the
 // home screen. Every host is made once, for the window's lifetime, except the export stage's, which
 // exists only while the open project shows the export stage (deliveries it started keep running).
+// The compose and versions hosts read nothing while their stage is not shown; they keep their state
+// and take up what changed meanwhile once it is shown again.
 // The model and the root view must outlive it; it is a child of the root view.
 class ContentViewHosts : public QObject
 {
@@ -61,7 +79,7 @@ public:
     // Also hands the root view the files stage's next-step summary and location badge, the home
     // dashboard's settling, and sets itself as the root view's hosts. Every seam is given and
     // outlives the hosts.
-    ContentViewHosts(AppModel &model, ContentView &rootView, ContentViewStageSeams seams);
+    ContentViewHosts(ContentView &rootView, ContentViewStageSeams seams);
     ~ContentViewHosts() override;
 
     MaterialsStageHost *materials() const { return m_materials; }
@@ -77,10 +95,11 @@ Q_SIGNALS:
 private:
     // Takes the root view's current state into the hosts that read it.
     void rootViewChanged();
+    bool showsStage(AudioWorkspaceStage stage) const;
+    void updateShownHosts();
     void updateExportStage();
     void updateHome();
 
-    QPointer<AppModel> m_model;
     ContentView &m_rootView;
     MaterialsStageHost *m_materials;
     AudioTranscriptStageHostPresenter *m_transcript;

@@ -7,10 +7,12 @@
 #include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
 #include "support/UiPluginImport.h"
+#include "ui/compose/FakeComposeSeam.h"
 #include "ui/compose/ScenarioComposeActionBarPresenter.h"
 #include "ui/compose/ScenarioComposeStageViewPresenter.h"
 #include "ui/plan/AudioStoryPlanStudioViewPresenter.h"
 #include "ui/plan/FakeAudioStoryPlanService.h"
+#include "ui/plan/FakePlanSeam.h"
 #include "ui/presentation/LegacyAudioApprovalCopy.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/presentation/TavlinPresentationStrings.h"
@@ -100,8 +102,8 @@ GeneratedAPI::StoryPlanPreviewResponse readyPlan(QString mode = QStringLiteral("
     return preview;
 }
 
-// A compose host over fake services: a composer on file F, a plan store, the route and the
-// presentation owner of a root view, and a model whose reads the test sets.
+// A compose host over fake seams: a composer on file F, a plan store, the route and the
+// presentation owner of a root view, and a compose source whose values the test sets.
 struct Host
 {
     ComposerFixture f;
@@ -111,53 +113,40 @@ struct Host
     AudioWorkspacePresentationLifecycleOwner presentation{TimelineDeliveryTarget::premiere};
     VolatileUserDefaults defaults;
     TavlinPresentationSettings settings{defaults, TavlinTheme::light};
-    AudioWorkspaceSnapshot snapshot = readySnapshot();
-    AudioStoryRevisionGuardState guard = AudioStoryRevisionGuardState::available(projectA, 3);
-    AudioTranscriptState transcriptState = AudioTranscriptState::loaded(transcript());
-    std::uint64_t session = 1;
-    bool shortOwner = true;
-    bool selectionAnswer = true;
-    std::optional<bool> presented;
+    test::FakeComposeSeam compose;
+    test::FakePlanSeam planSeam;
+    AudioWorkspaceSnapshot &snapshot = compose.workspace;
+    AudioStoryRevisionGuardState &guard = compose.guard;
+    AudioTranscriptState &transcriptState = compose.transcript;
+    std::uint64_t &session = compose.session;
+    bool &shortOwner = compose.shortOwner;
+    bool &selectionAnswer = compose.selectionAnswer;
+    std::optional<bool> &presented = compose.presented;
+    QList<std::pair<QUuid, bool>> &loads = planSeam.loads;
     QStringList calls;
-    QList<std::pair<QUuid, bool>> loads;
     std::unique_ptr<ScenarioComposeStageHost> host;
 
     Host()
     {
-        f->updateContext(contextOf());
-        route.setSelectedStage(Stage::compose);
-        host = std::make_unique<ScenarioComposeStageHost>(
-            services(),
-            ScenarioComposeHostOwners{f.composer.get(), &store, &route, &presentation, &settings});
-    }
-
-    ScenarioComposeHostServices services()
-    {
-        ScenarioComposeHostServices made;
-        made.snapshot = [this] { return snapshot; };
-        made.selectedProjectID = [this] { return snapshot.selectedProjectID; };
-        made.sessionGeneration = [this] { return session; };
-        made.transcriptState = [this] { return transcriptState; };
-        made.revisionGuardState = [this] { return guard; };
-        made.shortsGenerationState = [] { return AudioShortsGenerationState::idle; };
-        made.hasShortGenerationOwner = [this] { return shortOwner; };
-        made.generateShortCandidates = [this] { calls.append(QStringLiteral("shorts")); };
-        made.selectShortCandidate = [this](const AudioShortCandidate &) { return selectionAnswer; };
-        made.refreshLegacyAudioApproval = [this] {
+        snapshot = readySnapshot();
+        guard = AudioStoryRevisionGuardState::available(projectA, 3);
+        transcriptState = AudioTranscriptState::loaded(transcript());
+        compose.scenarioComposer = f.composer.get();
+        compose.onGenerateShorts = [this] { calls.append(QStringLiteral("shorts")); };
+        compose.onRefreshApproval = [this] {
             calls.append(QStringLiteral("approval ") + route.selectedStageRawValue());
         };
-        made.recheckGeneratorAvailability = [this] {
+        compose.onRecheck = [this] {
             calls.append(QStringLiteral("recheck ") + route.selectedStageRawValue());
         };
-        made.plan.currentOwner = [this] {
+        planSeam.owner = [this] {
             return AudioGeneratorPlanOwner{snapshot.selectedProjectID, snapshot.audioFileID, session};
         };
-        made.plan.load = [this](QUuid file, bool build, std::stop_token stop) {
-            loads.append({file, build});
+        planSeam.onLoad = [this](QUuid, bool build, std::stop_token stop) {
             return plan.load()(build, stop);
         };
-        made.plan.save = [this](QUuid, qint64 revision, GeneratedAPI::StoryPlanPrefsUpdateRequest request,
-                                std::stop_token stop) -> QCoro::Task<AudioStoryPlanOperations::Written> {
+        planSeam.onSave = [this](QUuid, qint64 revision, GeneratedAPI::StoryPlanPrefsUpdateRequest request,
+                                 std::stop_token stop) -> QCoro::Task<AudioStoryPlanOperations::Written> {
             QCoro::Task<AudioStoryPlanPreviewResult> saving = plan.save()(std::move(request), revision, stop);
             AudioStoryPlanPreviewResult saved = co_await std::move(saving);
             if (!saved)
@@ -165,9 +154,14 @@ struct Host
                                                             AudioStoryMutationFailure::conflict);
             co_return AudioStoryPlanOperations::Written(std::move(*saved));
         };
-        made.setShortGeneratorPresented = [this](bool shown) { presented = shown; };
-        return made;
+        f->updateContext(contextOf());
+        route.setSelectedStage(Stage::compose);
+        host = std::make_unique<ScenarioComposeStageHost>(
+            compose, compose, planOperations(),
+            ScenarioComposeHostOwners{&store, &route, &presentation, &settings});
     }
+
+    AudioStoryPlanOperations planOperations() { return audioStoryPlanOperations(planSeam, planSeam); }
 
     void change(Setup setup)
     {
@@ -424,7 +418,7 @@ private Q_SLOTS:
         QVERIFY(h.plan.saves().isEmpty());
 
         // The plan studio's own closures are bound to the file and still act.
-        const AudioStoryPlanStudioFunctions file = makeAudioStoryPlanFileFunctions(h.services().plan, fileF);
+        const AudioStoryPlanStudioFunctions file = makeAudioStoryPlanFileFunctions(h.planOperations(), fileF);
         h.plan.replyToLoad(readyPlan());
         QVERIFY(resultOf(file.load(false, {})).has_value());
         QCOMPARE(h.loads.last(), (std::pair<QUuid, bool>{fileF, false}));
@@ -466,6 +460,33 @@ private Q_SLOTS:
         h.transcriptState = AudioTranscriptState{AudioTranscriptState::Kind::loading, std::nullopt};
         h.host->reevaluate();
         QVERIFY(!h.host->stage()->inputs().transcript);
+    }
+
+    // Hidden, the host reads nothing, whatever changes; shown again, it takes up the changes once,
+    // on the next turn, with the stage's own state.
+    void aHiddenHostWaitsUntilItIsShown()
+    {
+        Host h;
+        QPointer<ScenarioComposeStageViewPresenter> stage = h.host->stage();
+        stage->toggleNotes();
+        QSignalSpy evaluated(h.host.get(), &ScenarioComposeStageHost::changed);
+        h.host->setShown(false);
+        h.snapshot.transcriptFileID.reset(); // the stage becomes unreachable
+        h.compose.publish();
+        h.route.setSelectedStage(Stage::scripts);
+        h.host->requestEvaluation();
+        test::finishTurn();
+        QCOMPARE(evaluated.count(), 0);
+        QCOMPARE(h.host->content(), QStringLiteral("stage"));
+
+        h.snapshot = readySnapshot();
+        h.route.setSelectedStage(Stage::compose);
+        h.host->setShown(true);
+        QCOMPARE(evaluated.count(), 0);
+        test::finishTurn();
+        QCOMPARE(evaluated.count(), 1);
+        QCOMPARE(h.host->stage(), stage.data());
+        QVERIFY(stage->viewState().notesExpanded);
     }
 
     void thePlanStudioFollowsTheFile()

@@ -1,6 +1,8 @@
 #include "ui/scripts/AudioScriptsStageHost.h"
 #include "ScriptsStageFixtures.h"
+#include "support/EventTurns.h"
 #include "support/TestRegistry.h"
+#include "ui/scripts/FakeScriptsSeam.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -23,7 +25,7 @@ TimelinePreviewState loadedTimeline(int timebase)
     return state;
 }
 
-// A host over a reading the test edits and operations it counts.
+// A host over a fake seam: a reading the test edits and actions it counts.
 struct Host
 {
     Host()
@@ -31,20 +33,16 @@ struct Host
         reading.storiesState = loadedStories({summary(storyA), summary(storyB)});
         reading.audioFileID = file;
         reading.revisionGuardState = available;
-        AudioScriptsStageHostOperations ops;
-        ops.selectStory = [this](QUuid id) { selected.append(id); };
-        ops.retryComposerGeneration = [this] { ++retries; };
-        ops.showComposeStage = [this] { ++composes; };
-        ops.mutateStory = write.write();
-        host = std::make_unique<AudioScriptsStageHost>([this] { return reading; }, std::move(ops),
-                                                       AudioScriptsStageOwners{});
+        seam.write = write.write();
+        host = std::make_unique<AudioScriptsStageHost>(seam, seam, AudioScriptsStageOwners{});
     }
 
-    AudioScriptsStageHostReading reading;
+    test::FakeScriptsSeam seam;
+    AudioScriptsStageHostReading &reading = seam.values;
     test::ScriptedStoryWrite write;
-    QList<QUuid> selected;
-    int retries = 0;
-    int composes = 0;
+    QList<QUuid> &selected = seam.selected;
+    int &retries = seam.retries;
+    int &composes = seam.composes;
     std::unique_ptr<AudioScriptsStageHost> host;
 };
 
@@ -146,6 +144,37 @@ private Q_SLOTS:
         QCOMPARE(stages.size(), 2);
         QVERIFY(!h.host->stage()->materializedDetailIdentity());
         QVERIFY(!h.host->stage()->isRenameDialogPresented());
+    }
+
+    // Hidden, the host reads nothing; shown again, it takes up the changes once, on the next turn,
+    // with the stage and the state it had.
+    void aHiddenHostWaitsUntilItIsShown()
+    {
+        Host h;
+        AudioScriptsStageViewPresenter *stage = h.host->stage();
+        stage->setSearchQuery(QStringLiteral("vow"));
+        QSignalSpy evaluated(stage, &AudioScriptsStageViewPresenter::changed);
+        h.host->setShown(false);
+        h.reading.canRetryGeneration = true;
+        h.seam.publish();
+        Q_EMIT h.seam.localeChanged();
+        test::finishTurn();
+        QCOMPARE(evaluated.count(), 0);
+        QVERIFY(!stage->inputs().canRetryGeneration);
+
+        h.host->setShown(true);
+        QCOMPARE(evaluated.count(), 0);
+        test::finishTurn();
+        QCOMPARE(evaluated.count(), 1);
+        QCOMPARE(h.host->stage(), stage);
+        QCOMPARE(stage->searchQuery(), QStringLiteral("vow"));
+        QVERIFY(stage->inputs().canRetryGeneration);
+
+        // Shown without a change meanwhile, it reads nothing more.
+        h.host->setShown(false);
+        h.host->setShown(true);
+        test::finishTurn();
+        QCOMPARE(evaluated.count(), 1);
     }
 
     void closuresAndHint()

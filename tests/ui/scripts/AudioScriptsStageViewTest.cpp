@@ -8,6 +8,7 @@
 #include "ui/common/EditCommandRouter.h"
 #include "ui/scripts/AudioScriptsStageHost.h"
 #include "ui/scripts/AudioScriptsStageViewPresenter.h"
+#include "ui/scripts/FakeScriptsSeam.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -530,11 +531,12 @@ private Q_SLOTS:
 
     void hostMakesANewStagePerIdentity()
     {
-        AudioScriptsStageHostReading reading;
+        test::FakeScriptsSeam seam;
+        AudioScriptsStageHostReading &reading = seam.values;
         reading.storiesState = loadedStories({summary(storyA)});
         reading.audioFileID = file;
         reading.stageHint = QStringLiteral("Finish the files first.");
-        AudioScriptsStageHost host([&] { return reading; }, {}, {});
+        AudioScriptsStageHost host(seam, seam, {});
         test::QuickViewWindow view({1100, 900});
         QVERIFY2(view.show("AudioScriptsStageHostView",
                            {{QStringLiteral("host"), QVariant::fromValue(&host)}}, 1000),

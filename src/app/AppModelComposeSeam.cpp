@@ -1,0 +1,86 @@
+#include "app/AppModelComposeSeam.h"
+
+#include "model/AppModel.h"
+#include "ui/shell/ContentView.h"
+
+namespace tavlin {
+
+AppModelComposeSeam::AppModelComposeSeam(AppModel &model, ContentView *rootView, QObject *parent)
+    : ComposeSource(parent), m_model(&model), m_rootView(rootView)
+{
+    connect(&model, &AppModel::changed, this, &ComposeSource::changed);
+}
+
+AudioWorkspaceSnapshot AppModelComposeSeam::snapshot() const
+{
+    if (m_rootView)
+        return m_rootView->audioWorkspaceSnapshot();
+    return m_model ? m_model->makeAudioWorkspaceSnapshot() : AudioWorkspaceSnapshot{};
+}
+
+std::optional<QUuid> AppModelComposeSeam::selectedProjectID() const
+{
+    return m_model ? m_model->selectedProjectID() : std::nullopt;
+}
+
+std::uint64_t AppModelComposeSeam::sessionGeneration() const
+{
+    return m_model ? m_model->sessionGeneration() : 0;
+}
+
+AudioTranscriptState AppModelComposeSeam::transcriptState() const
+{
+    return m_model ? m_model->audioTranscriptState() : AudioTranscriptState{};
+}
+
+AudioStoryRevisionGuardState AppModelComposeSeam::revisionGuardState() const
+{
+    return m_model ? m_model->audioStoryRevisionGuardState() : AudioStoryRevisionGuardState::idle();
+}
+
+AudioShortsGenerationState AppModelComposeSeam::shortsGenerationState() const
+{
+    return m_model ? m_model->audioShortsGenerationState() : AudioShortsGenerationState::idle;
+}
+
+bool AppModelComposeSeam::hasShortGenerationOwner() const
+{
+    return m_model && m_model->makeShortGenerationOwner().has_value();
+}
+
+ScenarioComposer *AppModelComposeSeam::composer() const
+{
+    return m_model ? &m_model->scenarioComposer() : nullptr;
+}
+
+void AppModelComposeSeam::generateShortCandidates()
+{
+    if (m_model)
+        m_model->generateAudioShorts();
+}
+
+bool AppModelComposeSeam::selectShortCandidate(const AudioShortCandidate &candidate)
+{
+    return m_model && m_model->selectShortCandidate(candidate);
+}
+
+void AppModelComposeSeam::refreshLegacyAudioApproval()
+{
+    if (m_model)
+        m_model->refreshLegacyAudioApproval();
+}
+
+void AppModelComposeSeam::recheckGeneratorAvailability()
+{
+    // The recheck runs as the authoritative materials refresh, which carries the recheck attempt.
+    if (m_model)
+        m_model->refreshStoryMaterialsAuthoritatively();
+}
+
+void AppModelComposeSeam::setShortGeneratorPresented(bool presented)
+{
+    if (m_rootView)
+        m_rootView->setShortGeneratorPresented(presented);
+}
+
+} // namespace tavlin

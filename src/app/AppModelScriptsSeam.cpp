@@ -1,0 +1,129 @@
+#include "app/AppModelScriptsSeam.h"
+
+#include "content/AudioWorkspaceStageStatus.h"
+#include "model/AppModel.h"
+#include "ui/plan/AudioStoryPlanStudioStore.h"
+#include "ui/presentation/TavlinPresentationSettings.h"
+#include "ui/presentation/TavlinPresentationStrings.h"
+#include "ui/workspace/AudioWorkspaceRouteController.h"
+
+namespace tavlin {
+
+AppModelScriptsSeam::AppModelScriptsSeam(AppModel &model, TavlinPresentationSettings &settings,
+                                         AudioWorkspaceRouteController &route,
+                                         AudioStoryPlanStudioStore *planStore, QObject *parent)
+    : ScriptsSource(parent), m_model(&model), m_settings(&settings), m_route(&route), m_planStore(planStore),
+      m_storyWrite(model.makeStoryMutationWrite()), m_storyPlanActions(model.makeAudioStoryPlanActions()),
+      m_refresh(model.makeAudioStoryRefreshActions())
+{
+    connect(&model, &AppModel::changed, this, &ScriptsSource::changed);
+    connect(&model.scenarioComposer(), &ScenarioComposer::changed, this, &ScriptsSource::changed);
+    connect(&settings, &TavlinPresentationSettings::localeChanged, this, &ScriptsSource::localeChanged);
+    if (planStore)
+        connect(planStore, &AudioStoryPlanStudioStore::changed, this, &ScriptsSource::changed);
+}
+
+AudioScriptsStageHostReading AppModelScriptsSeam::readModel(const AppModel &model,
+                                                            const TavlinPresentationSettings &settings,
+                                                            const AudioStoryPlanStudioStore *planStore)
+{
+    const ScenarioComposer &composer = model.scenarioComposer();
+    const AudioWorkspaceSnapshot snapshot = model.makeAudioWorkspaceSnapshot();
+    AudioScriptsStageHostReading reading;
+    reading.storiesState = model.audioStoriesState();
+    reading.detailState = model.audioStoryDetailState();
+    reading.completionRefreshState = model.audioStoryCompletionRefreshState();
+    reading.analysisState = model.audioStoryAnalysisState();
+    reading.canAnalyzeAudioStories = model.canAnalyzeAudioStories();
+    reading.quotesState = model.audioQuotesState();
+    reading.transcriptState = model.audioTranscriptState();
+    reading.revisionGuardState = model.audioStoryRevisionGuardState();
+    reading.audioFileID = snapshot.audioFileID;
+    reading.isRestoredTimelineTrusted = model.hasExactLocalTimelineContinuity();
+    reading.timelineState = model.timelineState();
+    reading.locale = settings.locale();
+    reading.generationState = composer.state();
+    reading.lastGenerationProgress = composer.lastGenerationProgress();
+    reading.lastGenerationFailureDiagnostic = composer.lastGenerationFailureDiagnostic();
+    reading.canRetryGeneration = composer.canRetryGeneration();
+    reading.planIsSaving = planStore && planStore->isSaving();
+    reading.planHasUnresolvedWrite = planStore && planStore->unresolvedWrite();
+    const AudioWorkspaceStageStatus status = stageStatus(snapshot, AudioWorkspaceStage::scripts);
+    if (!status.isReachable)
+        reading.stageHint = TavlinPresentationStrings::forLocale(reading.locale)
+                                .workspace.prerequisiteText(prerequisiteCode(status.prerequisite));
+    return reading;
+}
+
+AudioScriptsStageHostReading AppModelScriptsSeam::reading() const
+{
+    if (!m_model || !m_settings)
+        return {};
+    return readModel(*m_model, *m_settings, m_planStore.data());
+}
+
+ScenarioGenerationThoughtLifecycleStore *AppModelScriptsSeam::thoughtLifecycleStore() const
+{
+    return m_model ? &m_model->scenarioComposer().generationThoughtLifecycleStore() : nullptr;
+}
+
+void AppModelScriptsSeam::selectStory(QUuid storyID)
+{
+    if (m_model)
+        m_model->selectAudioStory(storyID);
+}
+
+AudioScriptsStageActions::FindAlternative AppModelScriptsSeam::alternativeSearch()
+{
+    return [model = m_model](QUuid fileID, QUuid storyID, QUuid beatID,
+                             QString hint) -> QCoro::Task<AudioStoryAlternativeStore::SearchResult> {
+        if (!model)
+            co_return std::unexpected(AudioStoryMutationFailure::cancelled);
+        auto finding = model->findStoryBeatAlternative(fileID, storyID, beatID, std::move(hint));
+        co_return co_await std::move(finding);
+    };
+}
+
+void AppModelScriptsSeam::acknowledgeRevisionConflict()
+{
+    if (m_refresh.acknowledgeRevisionConflict)
+        m_refresh.acknowledgeRevisionConflict();
+}
+
+void AppModelScriptsSeam::refreshRevision()
+{
+    if (m_refresh.refreshRevision)
+        m_refresh.refreshRevision();
+}
+
+void AppModelScriptsSeam::retryAnalysis()
+{
+    if (m_model)
+        m_model->retryStoryAnalysis();
+}
+
+void AppModelScriptsSeam::retryCompletionRefresh()
+{
+    if (m_refresh.retryCompletionRefresh)
+        m_refresh.retryCompletionRefresh();
+}
+
+void AppModelScriptsSeam::retryComposerGeneration()
+{
+    if (m_model)
+        m_model->scenarioComposer().retryGeneration();
+}
+
+void AppModelScriptsSeam::cancelComposerGeneration()
+{
+    if (m_model)
+        m_model->scenarioComposer().cancelGeneration();
+}
+
+void AppModelScriptsSeam::showComposeStage()
+{
+    if (m_route)
+        m_route->selectExplicitly(AudioWorkspaceStage::compose);
+}
+
+} // namespace tavlin

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "model/AudioStoryRefreshActions.h"
+#include "ui/scripts/ScriptsActions.h"
+#include "ui/scripts/ScriptsSource.h"
+
+#include <QPointer>
+
+namespace tavlin {
+
+class AppModel;
+class AudioStoryPlanStudioStore;
+class AudioWorkspaceRouteController;
+class TavlinPresentationSettings;
+
+// The scripts stage's seam over the model, its composer, the window's generator plan store, route
+// and presentation settings, holding each weakly. `changed` follows the model, its composer and the
+// plan store; `localeChanged` the settings. planStore may be null.
+class AppModelScriptsSeam final : public ScriptsSource, public ScriptsActions
+{
+    Q_OBJECT
+
+public:
+    AppModelScriptsSeam(AppModel &model, TavlinPresentationSettings &settings,
+                        AudioWorkspaceRouteController &route, AudioStoryPlanStudioStore *planStore,
+                        QObject *parent = nullptr);
+
+    // What the stage reads of the model and these owners.
+    static AudioScriptsStageHostReading readModel(const AppModel &model,
+                                                  const TavlinPresentationSettings &settings,
+                                                  const AudioStoryPlanStudioStore *planStore);
+
+    AudioScriptsStageHostReading reading() const override;
+    ScenarioGenerationThoughtLifecycleStore *thoughtLifecycleStore() const override;
+
+    void selectStory(QUuid storyID) override;
+    AudioScriptsStageActions::Mutate storyWrite() override { return m_storyWrite; }
+    AudioScriptsStageActions::FindAlternative alternativeSearch() override;
+    std::optional<AudioStoryPlanActions> storyPlanActions() override { return m_storyPlanActions; }
+    void acknowledgeRevisionConflict() override;
+    void refreshRevision() override;
+    void retryAnalysis() override;
+    void retryCompletionRefresh() override;
+    void retryComposerGeneration() override;
+    void cancelComposerGeneration() override;
+    void showComposeStage() override;
+
+private:
+    QPointer<AppModel> m_model;
+    QPointer<TavlinPresentationSettings> m_settings;
+    QPointer<AudioWorkspaceRouteController> m_route;
+    QPointer<AudioStoryPlanStudioStore> m_planStore;
+    // Made once: the model's closures hold it weakly.
+    AudioScriptsStageActions::Mutate m_storyWrite;
+    AudioStoryPlanActions m_storyPlanActions;
+    AudioStoryRefreshActions m_refresh;
+};
+
+} // namespace tavlin

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "content/AppModelContentStates.h"
+#include "content/AppModelRefreshStates.h"
+#include "content/AudioStoryAnalysisState.h"
+#include "content/AudioStoryCompletionRefreshState.h"
+#include "content/ScenarioComposer.h"
+#include "media/TimelinePreviewState.h"
+#include "ui/presentation/TavlinPresentationLocale.h"
+
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+namespace tavlin {
+
+// What one evaluation of the scripts stage host reads of the model, the composer, the generator
+// plan store and the presentation settings.
+struct AudioScriptsStageHostReading
+{
+    AudioStoriesState storiesState;
+    AudioStoryDetailState detailState;
+    AudioStoryCompletionRefreshState completionRefreshState;
+    AudioStoryAnalysisState analysisState;
+    bool canAnalyzeAudioStories = false;
+    AudioQuotesState quotesState;
+    AudioTranscriptState transcriptState;
+    AudioStoryRevisionGuardState revisionGuardState;
+    std::optional<QUuid> audioFileID; // of the open project's workspace snapshot
+    bool isRestoredTimelineTrusted = false;
+    TimelinePreviewState timelineState;
+    TavlinPresentationLocale locale = TavlinPresentationLocale::en;
+    ScenarioComposerState generationState;
+    std::optional<ScenarioGenerationProgress> lastGenerationProgress;
+    std::optional<ScenarioGenerationFailureDiagnostic> lastGenerationFailureDiagnostic;
+    bool canRetryGeneration = false;
+    bool planIsSaving = false;
+    bool planHasUnresolvedWrite = false;
+    // The workspace's hint for the scripts stage; none while the stage is reachable.
+    std::optional<QString> stageHint;
+};
+
+} // namespace tavlin
