@@ -64,11 +64,6 @@ void AudioShortGenerationCandidatesPanelPresenter::setThemeRawValue(const QStrin
     Q_EMIT changed();
 }
 
-TavlinPaletteColors AudioShortGenerationCandidatesPanelPresenter::colors() const
-{
-    return TavlinPaletteColors::from(TavlinThemePalette::palette(m_theme));
-}
-
 QVariantList AudioShortGenerationCandidatesPanelPresenter::rowMaps() const
 {
     QVariantList maps;

@@ -40,7 +40,6 @@ class AudioShortGenerationCandidatesPanelPresenter : public QObject
     QML_UNCREATABLE("built by the compose stage")
     Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY changed)
     Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     Q_PROPERTY(bool isEnabled READ isEnabled NOTIFY changed)
     // One map per row: "id", "hasSpeaker", "speaker", "text", "hasCategory", "category",
     // "buttonTitle", "identifier".
@@ -63,7 +62,6 @@ public:
     void setLocaleRawValue(const QString &locale);
     QString themeRawValue() const { return rawValue(m_theme); }
     void setThemeRawValue(const QString &theme);
-    TavlinPaletteColors colors() const;
 
     QList<AudioShortCandidateRow> rows() const { return audioShortCandidateRows(m_candidates, m_locale); }
     QVariantList rowMaps() const;

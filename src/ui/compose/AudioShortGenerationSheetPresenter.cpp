@@ -60,11 +60,6 @@ void AudioShortGenerationSheetPresenter::setThemeRawValue(const QString &theme)
     Q_EMIT changed();
 }
 
-TavlinPaletteColors AudioShortGenerationSheetPresenter::colors() const
-{
-    return TavlinPaletteColors::from(TavlinThemePalette::palette(m_theme));
-}
-
 QVariantList AudioShortGenerationSheetPresenter::speakers() const
 {
     QVariantList list;

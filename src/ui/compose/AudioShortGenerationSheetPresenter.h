@@ -26,7 +26,6 @@ class AudioShortGenerationSheetPresenter : public QObject
     QML_UNCREATABLE("built by the Short host")
     Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY changed)
     Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
 
     Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
     Q_PROPERTY(QString cancelText READ cancelText NOTIFY changed)
@@ -79,7 +78,6 @@ public:
     void setLocaleRawValue(const QString &locale);
     QString themeRawValue() const { return rawValue(m_theme); }
     void setThemeRawValue(const QString &theme);
-    TavlinPaletteColors colors() const;
 
     QString titleText() const { return m_shown.title; }
     QString cancelText() const { return m_shown.cancelTitle; }

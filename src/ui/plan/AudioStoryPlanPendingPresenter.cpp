@@ -49,11 +49,6 @@ void AudioStoryPlanPendingPresenter::setThemeRawValue(const QString &theme)
     Q_EMIT changed();
 }
 
-TavlinPaletteColors AudioStoryPlanPendingPresenter::colors() const
-{
-    return TavlinPaletteColors::from(TavlinThemePalette::palette(m_theme));
-}
-
 void AudioStoryPlanPendingPresenter::setExpanded(bool expanded)
 {
     if (expanded == m_expanded)

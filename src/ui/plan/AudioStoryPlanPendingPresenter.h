@@ -26,7 +26,6 @@ class AudioStoryPlanPendingPresenter : public QObject
     QML_UNCREATABLE("built by the scripts stage")
     Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY changed)
     Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     Q_PROPERTY(bool expanded READ expanded WRITE setExpanded NOTIFY changed)
     Q_PROPERTY(bool hasItems READ hasItems NOTIFY changed)
     Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
@@ -50,7 +49,6 @@ public:
     void setLocaleRawValue(const QString &locale);
     QString themeRawValue() const { return rawValue(m_theme); }
     void setThemeRawValue(const QString &theme);
-    TavlinPaletteColors colors() const;
 
     bool expanded() const { return m_expanded; }
     void setExpanded(bool expanded);

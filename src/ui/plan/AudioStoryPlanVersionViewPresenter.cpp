@@ -190,11 +190,6 @@ void AudioStoryPlanVersionViewPresenter::setThemeRawValue(const QString &theme)
     Q_EMIT changed();
 }
 
-TavlinPaletteColors AudioStoryPlanVersionViewPresenter::colors() const
-{
-    return TavlinPaletteColors::from(TavlinThemePalette::palette(m_theme));
-}
-
 QColor AudioStoryPlanVersionViewPresenter::accentColor()
 {
     return colorFromHex(u"#D97757");

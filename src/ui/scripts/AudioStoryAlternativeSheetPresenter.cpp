@@ -63,11 +63,6 @@ void AudioStoryAlternativeSheetPresenter::setThemeRawValue(const QString &theme)
     Q_EMIT changed();
 }
 
-TavlinPaletteColors AudioStoryAlternativeSheetPresenter::colors() const
-{
-    return TavlinPaletteColors::from(TavlinThemePalette::palette(m_theme));
-}
-
 QColor AudioStoryAlternativeSheetPresenter::accentColor()
 {
     return colorFromHex(u"#D97757");

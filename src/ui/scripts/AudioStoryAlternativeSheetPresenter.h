@@ -33,7 +33,6 @@ class AudioStoryAlternativeSheetPresenter : public QObject
     QML_UNCREATABLE("built by the scripts stage")
     Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY changed)
     Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     Q_PROPERTY(QColor accentColor READ accentColor CONSTANT)
     Q_PROPERTY(QColor problemColor READ problemColor CONSTANT)
     Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
@@ -79,7 +78,6 @@ public:
     void setLocaleRawValue(const QString &locale);
     QString themeRawValue() const { return rawValue(m_theme); }
     void setThemeRawValue(const QString &theme);
-    TavlinPaletteColors colors() const;
     static QColor accentColor();
     static QColor problemColor();
 

@@ -73,11 +73,6 @@ void AudioStoryQuoteDiscoverySheetPresenter::setThemeRawValue(const QString &the
     Q_EMIT changed();
 }
 
-TavlinPaletteColors AudioStoryQuoteDiscoverySheetPresenter::colors() const
-{
-    return TavlinPaletteColors::from(TavlinThemePalette::palette(m_theme));
-}
-
 QColor AudioStoryQuoteDiscoverySheetPresenter::accentColor()
 {
     return colorFromHex(u"#D97757");
@@ -344,11 +339,6 @@ void AudioStoryQuoteDiscoveryUnavailableSheetPresenter::setThemeRawValue(const Q
 {
     m_theme = themeFromRawValue(theme).value_or(TavlinTheme::light);
     Q_EMIT changed();
-}
-
-TavlinPaletteColors AudioStoryQuoteDiscoveryUnavailableSheetPresenter::colors() const
-{
-    return TavlinPaletteColors::from(TavlinThemePalette::palette(m_theme));
 }
 
 void AudioStoryQuoteDiscoveryUnavailableSheetPresenter::cancel()

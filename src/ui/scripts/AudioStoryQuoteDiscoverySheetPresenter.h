@@ -31,7 +31,6 @@ class AudioStoryQuoteDiscoverySheetPresenter : public QObject
     QML_UNCREATABLE("built by the scripts stage")
     Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY changed)
     Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     Q_PROPERTY(QColor accentColor READ accentColor CONSTANT)
     Q_PROPERTY(QColor warningColor READ warningColor CONSTANT)
     Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
@@ -89,7 +88,6 @@ public:
     void setLocaleRawValue(const QString &locale);
     QString themeRawValue() const { return rawValue(m_theme); }
     void setThemeRawValue(const QString &theme);
-    TavlinPaletteColors colors() const;
     static QColor accentColor();
     static QColor warningColor();
 
@@ -168,7 +166,6 @@ class AudioStoryQuoteDiscoveryUnavailableSheetPresenter : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("built by the scripts stage")
     Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     Q_PROPERTY(QColor warningColor READ warningColor CONSTANT)
     Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
     Q_PROPERTY(QString messageText READ messageText NOTIFY changed)
@@ -182,7 +179,6 @@ public:
     void setCopy(AudioStoryQuoteDiscoveryCopy copy);
     QString themeRawValue() const { return rawValue(m_theme); }
     void setThemeRawValue(const QString &theme);
-    TavlinPaletteColors colors() const;
     static QColor warningColor() { return AudioStoryQuoteDiscoverySheetPresenter::warningColor(); }
     QString titleText() const { return m_copy.unavailableTitle(); }
     QString messageText() const { return m_copy.unavailableMessage(); }

@@ -163,11 +163,6 @@ void AudioVersionsGenerationDockPresenter::setReduceMotion(bool reduceMotion)
     m_fragments.setReduceMotion(reduceMotion);
 }
 
-TavlinPaletteColors AudioVersionsGenerationDockPresenter::colors() const
-{
-    return TavlinPaletteColors::from(TavlinThemePalette::palette(m_theme));
-}
-
 bool AudioVersionsGenerationDockPresenter::isRunning() const
 {
     return m_values.generationState.kind == ScenarioComposerState::Kind::generating;

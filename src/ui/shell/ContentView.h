@@ -201,7 +201,6 @@ class ContentView : public QObject
     Q_PROPERTY(bool isSignedIn READ isSignedIn NOTIFY changed)
     // "websiteShell" or "sessionGate".
     Q_PROPERTY(QString screen READ screenName NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     // "dark" or "light".
     Q_PROPERTY(QString colorScheme READ colorScheme NOTIFY changed)
     Q_PROPERTY(bool reducesMotion READ reducesMotion NOTIFY changed)
@@ -341,7 +340,6 @@ public:
 
     // Built from the current theme at every read.
     const TavlinThemePalette &themePalette() const;
-    TavlinPaletteColors colors() const { return TavlinPaletteColors::from(themePalette()); }
     QString colorScheme() const;
     // The string table of the current locale.
     const TavlinPresentationStrings &strings() const;

@@ -63,11 +63,6 @@ void AudioSpeakerIdentitySheetPresenter::setThemeRawValue(const QString &theme)
     Q_EMIT changed();
 }
 
-TavlinPaletteColors AudioSpeakerIdentitySheetPresenter::colors() const
-{
-    return TavlinPaletteColors::from(TavlinThemePalette::palette(m_theme));
-}
-
 QColor AudioSpeakerIdentitySheetPresenter::noticeColor()
 {
     return QColor(255, 149, 0);

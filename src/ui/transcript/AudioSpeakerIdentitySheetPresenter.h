@@ -34,7 +34,6 @@ class AudioSpeakerIdentitySheetPresenter : public QObject
     QML_UNCREATABLE("built by the root view")
     Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY changed)
     Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     Q_PROPERTY(QColor noticeColor READ noticeColor CONSTANT)
     Q_PROPERTY(tavlin::AudioSpeakerIdentityRowListModel *rows READ rows CONSTANT)
     Q_PROPERTY(tavlin::TavlinUpdateSafetyEnvironment *updateSafety READ updateSafety CONSTANT)
@@ -101,7 +100,6 @@ public:
     void setLocaleRawValue(const QString &locale);
     QString themeRawValue() const { return rawValue(m_theme); }
     void setThemeRawValue(const QString &theme);
-    TavlinPaletteColors colors() const;
     static QColor noticeColor();
     AudioSpeakerIdentityRowListModel *rows() const { return m_rows; }
     TavlinUpdateSafetyEnvironment *updateSafety() const { return m_updateSafety; }

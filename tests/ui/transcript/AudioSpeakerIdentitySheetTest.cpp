@@ -5,6 +5,7 @@
 #include "support/TestRegistry.h"
 #include "support/UiPluginImport.h"
 #include "ui/common/TavlinUpdateSafetyEnvironment.h"
+#include "ui/presentation/Theme.h"
 #include "ui/transcript/AudioSpeakerIdentitySheetPresenter.h"
 
 #include <QQmlComponent>
@@ -365,9 +366,11 @@ private Q_SLOTS:
         QQuickItem *role = item(u"audio-speaker-identity-role-"_s + idText(annaID));
         QQuickItem *identify = item(u"audio-speaker-identity-identify"_s);
         QVERIFY(role && identify && identify->isEnabled());
+        const ScopedTheme restored(Theme::current());
         for (const QString &theme : themes) {
             sheet.presenter.setThemeRawValue(theme);
-            const QColor ground = sheet.presenter.colors().surface;
+            Theme::setCurrent(*themeFromRawValue(theme));
+            const QColor ground = Theme::currentColors().surface;
             QTRY_COMPARE(colour(name, "background"), ground);
             QVERIFY(test::contrastRatio(name->property("color").value<QColor>(), ground) >= 4.5);
             QVERIFY(test::contrastRatio(colour(role, "contentItem"), colour(role, "background")) >= 4.5);
