@@ -28,7 +28,7 @@ Item {
     DiscardChangesPrompt {
         id: discardPrompt
         language: root.sheet.locale
-        theme: root.sheet.theme
+        theme: Theme.theme
     }
 
     ColumnLayout {

@@ -184,12 +184,6 @@ void AudioStoryPlanVersionViewPresenter::setLocaleRawValue(const QString &locale
     setLocale(presentationLocaleFromRawValue(locale).value_or(TavlinPresentationLocale::en));
 }
 
-void AudioStoryPlanVersionViewPresenter::setThemeRawValue(const QString &theme)
-{
-    m_theme = themeFromRawValue(theme).value_or(TavlinTheme::light);
-    Q_EMIT changed();
-}
-
 QColor AudioStoryPlanVersionViewPresenter::accentColor()
 {
     return colorFromHex(u"#D97757");

@@ -165,7 +165,6 @@ void AudioScriptsStageViewPresenter::refreshSheets(const std::optional<AudioStor
             m_alternativeSheet->setRevisionGuardState(m_inputs.revisionGuardState);
             m_alternativeSheet->setLocale(m_inputs.strings.locale);
         }
-        m_alternativeSheet->setThemeRawValue(rawValue(m_theme));
     }
 }
 

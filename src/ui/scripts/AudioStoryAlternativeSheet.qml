@@ -39,7 +39,7 @@ Popup {
     DiscardChangesPrompt {
         id: discardPrompt
         language: popup.sheet.locale
-        theme: popup.sheet.theme
+        theme: Theme.theme
     }
 
     // The popup's single child: the sheet's column, scrolling when the window is too low for it.

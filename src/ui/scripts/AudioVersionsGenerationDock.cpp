@@ -149,7 +149,6 @@ void AudioVersionsGenerationDockPresenter::setThemeRawValue(const QString &theme
 {
     const TavlinTheme value = themeFromRawValue(theme).value_or(TavlinTheme::light);
     m_arcGraph.setThemeRawValue(rawValue(value));
-    m_plan.setThemeRawValue(rawValue(value));
     m_fragments.setThemeRawValue(rawValue(value));
     if (value == m_theme)
         return;

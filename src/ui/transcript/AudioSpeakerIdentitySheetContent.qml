@@ -22,7 +22,7 @@ ColumnLayout {
     DiscardChangesPrompt {
         id: discardPrompt
         language: content.sheet.locale
-        theme: content.sheet.theme
+        theme: Theme.theme
     }
 
     RowLayout {

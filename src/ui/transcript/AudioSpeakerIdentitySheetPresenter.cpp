@@ -54,15 +54,6 @@ void AudioSpeakerIdentitySheetPresenter::setLocaleRawValue(const QString &locale
     setLocale(presentationLocaleFromRawValue(locale).value_or(TavlinPresentationLocale::en));
 }
 
-void AudioSpeakerIdentitySheetPresenter::setThemeRawValue(const QString &theme)
-{
-    const TavlinTheme value = themeFromRawValue(theme).value_or(TavlinTheme::light);
-    if (value == m_theme)
-        return;
-    m_theme = value;
-    Q_EMIT changed();
-}
-
 QColor AudioSpeakerIdentitySheetPresenter::noticeColor()
 {
     return QColor(255, 149, 0);

@@ -550,7 +550,7 @@ private Q_SLOTS:
         QFETCH(QString, theme);
         Host host;
         host.presenter.setLocale(localeOf(locale));
-        host.sheet().setThemeRawValue(theme);
+        const ScopedTheme shownTheme(*themeFromRawValue(theme));
         host.store.select(selection());
         host.sheet().moveDuration(10);
 
@@ -592,7 +592,6 @@ private Q_SLOTS:
     {
         QFETCH(QString, theme);
         Host host;
-        host.sheet().setThemeRawValue(theme);
         const ScopedTheme shownTheme(*themeFromRawValue(theme));
         host.store.select(selection());
         SheetWindow shown;

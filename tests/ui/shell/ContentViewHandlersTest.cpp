@@ -369,12 +369,8 @@ private Q_SLOTS:
         };
         // The sheets draw in the window's theme.
         QCOMPARE(Theme::currentColors(), colors(TavlinTheme::dark));
-        QCOMPARE(f.view->speakerIdentitySheet()->themeRawValue(), u"dark"_s);
-        QCOMPARE(f.view->shortGeneratorSheet()->sheet()->themeRawValue(), u"dark"_s);
         f.settings.setTheme(TavlinTheme::light);
         QTRY_COMPARE(Theme::currentColors(), colors(TavlinTheme::light));
-        QTRY_COMPARE(f.view->speakerIdentitySheet()->themeRawValue(), u"light"_s);
-        QCOMPARE(f.view->shortGeneratorSheet()->sheet()->themeRawValue(), u"light"_s);
 
         // The connector sheet follows the theme and the language while it is open.
         f.view->setConnectorsPresented(true);

@@ -350,7 +350,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, themes);
         Sheet sheet(TavlinPresentationLocale::ru);
-        sheet.presenter.setThemeRawValue(themes.first());
+        const ScopedTheme opened(*themeFromRawValue(themes.first()));
         test::QuickViewWindow view({900, 800});
         QVERIFY2(
             view.open("AudioSpeakerIdentitySheet", {{u"sheet"_s, QVariant::fromValue(&sheet.presenter)}}),
@@ -366,9 +366,7 @@ private Q_SLOTS:
         QQuickItem *role = item(u"audio-speaker-identity-role-"_s + idText(annaID));
         QQuickItem *identify = item(u"audio-speaker-identity-identify"_s);
         QVERIFY(role && identify && identify->isEnabled());
-        const ScopedTheme restored(Theme::current());
         for (const QString &theme : themes) {
-            sheet.presenter.setThemeRawValue(theme);
             Theme::setCurrent(*themeFromRawValue(theme));
             const QColor ground = Theme::currentColors().surface;
             QTRY_COMPARE(colour(name, "background"), ground);
