@@ -51,7 +51,7 @@ Popup {
     DiscardChangesPrompt {
         id: discardPrompt
         language: popup.sheet.locale
-        theme: popup.sheet.theme
+        theme: Theme.theme
     }
 
     // The popup's single child: the scrolling content over the button row.

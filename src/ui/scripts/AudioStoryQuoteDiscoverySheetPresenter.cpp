@@ -67,12 +67,6 @@ void AudioStoryQuoteDiscoverySheetPresenter::setLocaleRawValue(const QString &lo
     setCopy({presentationLocaleFromRawValue(locale).value_or(TavlinPresentationLocale::en)});
 }
 
-void AudioStoryQuoteDiscoverySheetPresenter::setThemeRawValue(const QString &theme)
-{
-    m_theme = themeFromRawValue(theme).value_or(TavlinTheme::light);
-    Q_EMIT changed();
-}
-
 QColor AudioStoryQuoteDiscoverySheetPresenter::accentColor()
 {
     return colorFromHex(u"#D97757");
@@ -332,12 +326,6 @@ AudioStoryQuoteDiscoveryUnavailableSheetPresenter::AudioStoryQuoteDiscoveryUnava
 void AudioStoryQuoteDiscoveryUnavailableSheetPresenter::setCopy(AudioStoryQuoteDiscoveryCopy copy)
 {
     m_copy = copy;
-    Q_EMIT changed();
-}
-
-void AudioStoryQuoteDiscoveryUnavailableSheetPresenter::setThemeRawValue(const QString &theme)
-{
-    m_theme = themeFromRawValue(theme).value_or(TavlinTheme::light);
     Q_EMIT changed();
 }
 
