@@ -2,43 +2,27 @@
 
 namespace tavlin {
 
-QString SidecarFailure::localizedDescription(Locale locale) const
+QString SidecarFailure::localizedDescription() const
 {
-    const bool ru = locale == Locale::russian;
     switch (kind) {
     case Kind::notFound:
-        return (ru ? QStringLiteral("Локальный движок не найден: ")
-                   : QStringLiteral("The local engine was not found: ")) +
-               message;
+        return QStringLiteral("The local engine was not found: ") + message;
     case Kind::launchFailed:
-        return (ru ? QStringLiteral("Не удалось запустить локальный движок: ")
-                   : QStringLiteral("The local engine could not be started: ")) +
-               message;
+        return QStringLiteral("The local engine could not be started: ") + message;
     case Kind::commandTimedOut:
-        return (ru ? QStringLiteral("Локальный движок не ответил вовремя на команду ")
-                   : QStringLiteral("The local engine did not answer in time: ")) +
-               message;
+        return QStringLiteral("The local engine did not answer in time: ") + message;
     case Kind::protocolViolation:
-        return (ru ? QStringLiteral("Локальный движок ответил не по протоколу: ")
-                   : QStringLiteral("The local engine broke its protocol: ")) +
-               message;
+        return QStringLiteral("The local engine broke its protocol: ") + message;
     case Kind::remote:
-        return (ru ? QStringLiteral("Локальный движок сообщил об ошибке: ")
-                   : QStringLiteral("The local engine reported an error: ")) +
-               message;
+        return QStringLiteral("The local engine reported an error: ") + message;
     case Kind::notRunning:
-        return ru ? QStringLiteral("Локальный движок не запущен.")
-                  : QStringLiteral("The local engine is not running.");
+        return QStringLiteral("The local engine is not running.");
     case Kind::eof:
-        return ru ? QStringLiteral("Локальный движок неожиданно завершил работу.")
-                  : QStringLiteral("The local engine stopped unexpectedly.");
+        return QStringLiteral("The local engine stopped unexpectedly.");
     case Kind::cancelled:
-        return ru ? QStringLiteral("Команда локальному движку отменена.")
-                  : QStringLiteral("The command to the local engine was cancelled.");
+        return QStringLiteral("The command to the local engine was cancelled.");
     case Kind::unencodable:
-        return (ru ? QStringLiteral("Команду для локального движка не удалось записать: ")
-                   : QStringLiteral("The command for the local engine could not be written: ")) +
-               message;
+        return QStringLiteral("The command for the local engine could not be written: ") + message;
     }
     return {};
 }

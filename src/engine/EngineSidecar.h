@@ -1,6 +1,5 @@
 #pragma once
 
-#include "api/Locale.h"
 #include "core/Expected.h"
 #include "core/JSONValue.h"
 
@@ -58,7 +57,9 @@ struct SidecarFailure
     static SidecarFailure cancelled() { return {Kind::cancelled, {}, {}}; }
     static SidecarFailure unencodable(QString message) { return {Kind::unencodable, std::move(message), {}}; }
 
-    QString localizedDescription(Locale locale = Locale::english) const;
+    // The English text the model records in the engine's state; the window words the engine's state
+    // itself.
+    QString localizedDescription() const;
     // The case name with its quoted texts, for the log.
     QString logDescription() const;
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "api/Locale.h"
-
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -12,15 +10,13 @@ namespace tavlin {
 
 enum class ProjectCreationFailure { validation, forbidden, rateLimited, transport, server, invalidResponse };
 
-QString projectCreationFailureText(ProjectCreationFailure failure, Locale locale);
-
 // The new-project dialog's state.
 struct ProjectCreationState
 {
     enum class Kind { idle, creating, created, failed };
     Kind kind = Kind::idle;
-    QUuid projectID;                       // created only
-    ProjectCreationFailure failure{};      // failed only
+    QUuid projectID;                  // created only
+    ProjectCreationFailure failure{}; // failed only
 
     static ProjectCreationState idle() { return {}; }
     static ProjectCreationState creating() { return {Kind::creating, {}, {}}; }

@@ -30,8 +30,6 @@ const QMap<QString, QString> notMovedYet{
     {u"src/connectors/LocalConnectorError.cpp"_s, u"the connector workspace records its texts"_s},
     {u"src/connectors/LocalConnectorInstallationError.cpp"_s, u"the connector workspace records its texts"_s},
     {u"src/connectors/LocalConnectorHostStatus.cpp"_s, u"the connector workspace records its texts"_s},
-    {u"src/engine/EngineSidecar.cpp"_s, u"the engine client's failure texts"_s},
-    {u"src/model/ProjectCreationState.cpp"_s, u"the new-project dialog's state words its failures"_s},
 };
 
 bool isWordingFolder(const QString &file)

@@ -8,24 +8,23 @@ import Tavlin.Ui.Presentation
 // popup's own without notice. So the roles are bound on the content once it is in place.
 Popup {
     id: popup
-    required property paletteColors themeColors
 
     Component.onCompleted: {
         const roles = {
-            window: () => popup.themeColors.surface,
-            windowText: () => popup.themeColors.primaryText,
-            base: () => popup.themeColors.surface,
-            text: () => popup.themeColors.primaryText,
-            button: () => popup.themeColors.hover,
-            buttonText: () => popup.themeColors.primaryText,
-            light: () => popup.themeColors.hover,
-            midlight: () => popup.themeColors.hover,
-            mid: () => popup.themeColors.border,
-            dark: () => popup.themeColors.secondaryText,
-            placeholderText: () => popup.themeColors.placeholderText,
-            highlightedText: () => popup.themeColors.primaryText,
-            toolTipBase: () => popup.themeColors.surface,
-            toolTipText: () => popup.themeColors.primaryText
+            window: () => Theme.surface,
+            windowText: () => Theme.primaryText,
+            base: () => Theme.surface,
+            text: () => Theme.primaryText,
+            button: () => Theme.hover,
+            buttonText: () => Theme.primaryText,
+            light: () => Theme.hover,
+            midlight: () => Theme.hover,
+            mid: () => Theme.border,
+            dark: () => Theme.secondaryText,
+            placeholderText: () => Theme.placeholderText,
+            highlightedText: () => Theme.primaryText,
+            toolTipBase: () => Theme.surface,
+            toolTipText: () => Theme.primaryText
         };
         for (const role in roles)
             popup.contentItem.palette[role] = Qt.binding(roles[role]);

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Tavlin.Ui.Compose
+import Tavlin.Ui.Presentation
 
 // The material summary's Short candidates inside the compose stage, one card per moment with
 // a button that chooses it. Candidate texts come from the service and are shown as plain text.
@@ -22,8 +23,8 @@ ColumnLayout {
             Layout.fillWidth: true
             implicitHeight: content.implicitHeight + 24
             radius: 10
-            color: Qt.rgba(root.panel.colors.primaryText.r, root.panel.colors.primaryText.g,
-                           root.panel.colors.primaryText.b, 0.04)
+            color: Qt.rgba(Theme.primaryText.r, Theme.primaryText.g,
+                           Theme.primaryText.b, 0.04)
 
             ColumnLayout {
                 id: content
@@ -36,7 +37,7 @@ ColumnLayout {
                     visible: row.modelData.hasSpeaker
                     text: row.modelData.speaker
                     textFormat: Text.PlainText
-                    color: root.panel.colors.primaryText
+                    color: Theme.primaryText
                     font.pixelSize: 13
                     font.weight: Font.DemiBold
                     elide: Text.ElideRight
@@ -45,7 +46,7 @@ ColumnLayout {
                     Layout.fillWidth: true
                     text: row.modelData.text
                     textFormat: Text.PlainText
-                    color: root.panel.colors.primaryText
+                    color: Theme.primaryText
                     font.pixelSize: 15
                     wrapMode: Text.Wrap
                     maximumLineCount: 4
@@ -57,7 +58,7 @@ ColumnLayout {
                         visible: row.modelData.hasCategory
                         text: row.modelData.category
                         textFormat: Text.PlainText
-                        color: root.panel.colors.secondaryText
+                        color: Theme.secondaryText
                         font.pixelSize: 12
                         elide: Text.ElideRight
                         Layout.maximumWidth: content.width * 0.6
@@ -68,8 +69,8 @@ ColumnLayout {
                     AudioShortGenerationButton {
                         objectName: row.modelData.identifier
                         text: row.modelData.buttonTitle
-                        textColor: root.panel.colors.primaryText
-                        borderColor: root.panel.colors.strongBorder
+                        textColor: Theme.primaryText
+                        borderColor: Theme.strongBorder
                         enabled: root.panel.isEnabled
                         onClicked: root.panel.select(row.modelData.id)
                     }

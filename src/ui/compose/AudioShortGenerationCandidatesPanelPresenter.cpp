@@ -58,17 +58,6 @@ void AudioShortGenerationCandidatesPanelPresenter::setLocaleRawValue(const QStri
     setLocale(presentationLocaleFromRawValue(locale).value_or(TavlinPresentationLocale::en));
 }
 
-void AudioShortGenerationCandidatesPanelPresenter::setThemeRawValue(const QString &theme)
-{
-    m_theme = themeFromRawValue(theme).value_or(TavlinTheme::light);
-    Q_EMIT changed();
-}
-
-TavlinPaletteColors AudioShortGenerationCandidatesPanelPresenter::colors() const
-{
-    return TavlinPaletteColors::from(TavlinThemePalette::palette(m_theme));
-}
-
 QVariantList AudioShortGenerationCandidatesPanelPresenter::rowMaps() const
 {
     QVariantList maps;

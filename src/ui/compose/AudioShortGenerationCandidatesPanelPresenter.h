@@ -39,8 +39,6 @@ class AudioShortGenerationCandidatesPanelPresenter : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("built by the compose stage")
     Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY changed)
-    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     Q_PROPERTY(bool isEnabled READ isEnabled NOTIFY changed)
     // One map per row: "id", "hasSpeaker", "speaker", "text", "hasCategory", "category",
     // "buttonTitle", "identifier".
@@ -61,9 +59,6 @@ public:
     void setLocale(TavlinPresentationLocale locale);
     QString localeRawValue() const { return rawValue(m_locale); }
     void setLocaleRawValue(const QString &locale);
-    QString themeRawValue() const { return rawValue(m_theme); }
-    void setThemeRawValue(const QString &theme);
-    TavlinPaletteColors colors() const;
 
     QList<AudioShortCandidateRow> rows() const { return audioShortCandidateRows(m_candidates, m_locale); }
     QVariantList rowMaps() const;
@@ -77,7 +72,6 @@ Q_SIGNALS:
 private:
     QList<AudioShortCandidate> m_candidates;
     TavlinPresentationLocale m_locale;
-    TavlinTheme m_theme = TavlinTheme::light;
     bool m_isEnabled;
     Select m_select;
 };

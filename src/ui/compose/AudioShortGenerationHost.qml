@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Tavlin.Ui.Common
 import Tavlin.Ui.Compose
+import Tavlin.Ui.Presentation
 
 // The sheet in which the root view presents Short generation. While shown it holds back
 // application updates during a run and while a chosen moment has not produced a Short yet;
@@ -13,7 +14,6 @@ ThemedPopup {
     required property AudioShortGenerationHostPresenter host
 
     objectName: "audio-short-host"
-    themeColors: popup.host.sheet.colors
     modal: true
     focus: true
     closePolicy: Popup.NoAutoClose
@@ -21,7 +21,7 @@ ThemedPopup {
     x: parent ? Math.round((parent.width - width) / 2) : 0
     y: parent ? Math.round((parent.height - height) / 2) : 0
     background: Rectangle {
-        color: popup.host.sheet.colors.surface
+        color: Theme.surface
         radius: 10
     }
     onOpened: popup.host.sheet.appear()

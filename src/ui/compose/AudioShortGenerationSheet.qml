@@ -5,6 +5,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tavlin.Ui.Common
 import Tavlin.Ui.Compose
+import Tavlin.Ui.Presentation
 
 // The Short sheet: the chosen moment, the target duration, speakers to leave out, an optional
 // direction, and the status of the generation. Everything shown follows the Shorts store
@@ -27,7 +28,7 @@ Item {
     DiscardChangesPrompt {
         id: discardPrompt
         language: root.sheet.locale
-        theme: root.sheet.theme
+        theme: Theme.theme
     }
 
     ColumnLayout {
@@ -39,7 +40,7 @@ Item {
             Layout.fillWidth: true
             text: root.sheet.titleText
             textFormat: Text.PlainText
-            color: root.sheet.colors.primaryText
+            color: Theme.primaryText
             font.pixelSize: 20
             font.weight: Font.DemiBold
             elide: Text.ElideRight
@@ -72,8 +73,8 @@ Item {
                         Layout.fillWidth: true
                         implicitHeight: moment.implicitHeight + 24
                         radius: 10
-                        color: Qt.rgba(root.sheet.colors.primaryText.r, root.sheet.colors.primaryText.g,
-                                       root.sheet.colors.primaryText.b, 0.04)
+                        color: Qt.rgba(Theme.primaryText.r, Theme.primaryText.g,
+                                       Theme.primaryText.b, 0.04)
 
                         ColumnLayout {
                             id: moment
@@ -86,7 +87,7 @@ Item {
                                 visible: root.sheet.hasMomentSpeaker
                                 text: root.sheet.momentSpeaker
                                 textFormat: Text.PlainText
-                                color: root.sheet.colors.primaryText
+                                color: Theme.primaryText
                                 font.pixelSize: 15
                                 font.weight: Font.DemiBold
                                 elide: Text.ElideRight
@@ -95,7 +96,7 @@ Item {
                                 Layout.fillWidth: true
                                 text: root.sheet.momentText
                                 textFormat: Text.PlainText
-                                color: root.sheet.colors.primaryText
+                                color: Theme.primaryText
                                 font.pixelSize: 15
                                 wrapMode: Text.Wrap
                                 maximumLineCount: 5
@@ -113,7 +114,7 @@ Item {
                             Text {
                                 text: root.sheet.durationLabel
                                 textFormat: Text.PlainText
-                                color: root.sheet.colors.primaryText
+                                color: Theme.primaryText
                                 font.pixelSize: 15
                             }
                             Item {
@@ -123,7 +124,7 @@ Item {
                                 objectName: "audio-short-duration-value"
                                 text: root.sheet.durationValueText
                                 textFormat: Text.PlainText
-                                color: root.sheet.colors.primaryText
+                                color: Theme.primaryText
                                 font.pixelSize: 15
                             }
                         }
@@ -138,7 +139,7 @@ Item {
                             snapMode: Slider.SnapAlways
                             value: root.sheet.durationPosition
                             enabled: !root.sheet.locked
-                            palette.window: root.sheet.colors.controlHandle
+                            palette.window: Theme.controlHandle
                             onMoved: root.sheet.moveDuration(value)
                         }
                     }
@@ -152,7 +153,7 @@ Item {
                             Layout.fillWidth: true
                             text: root.sheet.excludeHeading
                             textFormat: Text.PlainText
-                            color: root.sheet.colors.primaryText
+                            color: Theme.primaryText
                             font.pixelSize: 15
                             font.weight: Font.DemiBold
                         }
@@ -168,13 +169,13 @@ Item {
                                 Layout.fillWidth: true
                                 checked: toggle.modelData.isOn
                                 enabled: !root.sheet.locked
-                                palette.window: root.sheet.colors.controlHandle
+                                palette.window: Theme.controlHandle
                                 text: toggle.modelData.name
                                 contentItem: Text {
                                     leftPadding: toggle.indicator.width + toggle.spacing
                                     text: toggle.text
                                     textFormat: Text.PlainText
-                                    color: root.sheet.colors.primaryText
+                                    color: Theme.primaryText
                                     opacity: toggle.enabled ? 1 : 0.45
                                     font.pixelSize: 14
                                     verticalAlignment: Text.AlignVCenter
@@ -193,7 +194,7 @@ Item {
                             Layout.fillWidth: true
                             text: root.sheet.directionHeading
                             textFormat: Text.PlainText
-                            color: root.sheet.colors.primaryText
+                            color: Theme.primaryText
                             font.pixelSize: 15
                             font.weight: Font.DemiBold
                         }
@@ -229,7 +230,7 @@ Item {
                         Text {
                             text: root.sheet.progressText
                             textFormat: Text.PlainText
-                            color: root.sheet.colors.primaryText
+                            color: Theme.primaryText
                             font.pixelSize: 14
                         }
                     }
@@ -239,7 +240,7 @@ Item {
                         visible: text.length > 0
                         text: root.sheet.fragmentsText
                         textFormat: Text.PlainText
-                        color: root.sheet.colors.secondaryText
+                        color: Theme.secondaryText
                         font.pixelSize: 12
                     }
                     Text {
@@ -247,7 +248,7 @@ Item {
                         visible: root.sheet.showsProgress
                         text: root.sheet.cancelNote
                         textFormat: Text.PlainText
-                        color: root.sheet.colors.secondaryText
+                        color: Theme.secondaryText
                         font.pixelSize: 12
                         wrapMode: Text.Wrap
                     }
@@ -257,7 +258,7 @@ Item {
                         visible: text.length > 0
                         text: root.sheet.noteText
                         textFormat: Text.PlainText
-                        color: root.sheet.colors.secondaryText
+                        color: Theme.secondaryText
                         font.pixelSize: 14
                         wrapMode: Text.Wrap
                     }
@@ -271,8 +272,8 @@ Item {
             AudioShortGenerationButton {
                 objectName: "audio-short-cancel"
                 text: root.sheet.cancelText
-                textColor: root.sheet.colors.primaryText
-                borderColor: root.sheet.colors.strongBorder
+                textColor: Theme.primaryText
+                borderColor: Theme.strongBorder
                 onClicked: root.sheet.close()
             }
             Item {

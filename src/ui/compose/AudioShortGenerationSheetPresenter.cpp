@@ -51,20 +51,6 @@ void AudioShortGenerationSheetPresenter::setLocaleRawValue(const QString &locale
     setLocale(presentationLocaleFromRawValue(locale).value_or(TavlinPresentationLocale::en));
 }
 
-void AudioShortGenerationSheetPresenter::setThemeRawValue(const QString &theme)
-{
-    const TavlinTheme value = themeFromRawValue(theme).value_or(TavlinTheme::light);
-    if (value == m_theme)
-        return;
-    m_theme = value;
-    Q_EMIT changed();
-}
-
-TavlinPaletteColors AudioShortGenerationSheetPresenter::colors() const
-{
-    return TavlinPaletteColors::from(TavlinThemePalette::palette(m_theme));
-}
-
 QVariantList AudioShortGenerationSheetPresenter::speakers() const
 {
     QVariantList list;

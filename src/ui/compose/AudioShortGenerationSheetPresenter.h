@@ -25,8 +25,6 @@ class AudioShortGenerationSheetPresenter : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("built by the Short host")
     Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY changed)
-    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
 
     Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
     Q_PROPERTY(QString cancelText READ cancelText NOTIFY changed)
@@ -77,9 +75,6 @@ public:
     void setLocale(TavlinPresentationLocale locale);
     QString localeRawValue() const { return rawValue(m_locale); }
     void setLocaleRawValue(const QString &locale);
-    QString themeRawValue() const { return rawValue(m_theme); }
-    void setThemeRawValue(const QString &theme);
-    TavlinPaletteColors colors() const;
 
     QString titleText() const { return m_shown.title; }
     QString cancelText() const { return m_shown.cancelTitle; }
@@ -127,7 +122,6 @@ private:
 
     QPointer<AudioShortGenerationStore> m_store;
     TavlinPresentationLocale m_locale;
-    TavlinTheme m_theme = TavlinTheme::light;
     Action m_generate;
     Action m_close;
     AudioShortGenerationSheetPresentation m_shown;

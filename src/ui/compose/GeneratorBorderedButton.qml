@@ -6,8 +6,7 @@ import Tavlin.Ui.Compose
 // A bordered push button of the story settings stage; `tint` colours its title.
 Button {
     id: button
-    required property paletteColors colors
-    property color tint: button.colors.primaryText
+    property color tint: Theme.primaryText
     property string systemImage: ""
     property string toolTip: ""
 
@@ -42,8 +41,8 @@ Button {
     background: Rectangle {
         implicitHeight: 24
         radius: 6
-        color: button.down ? button.colors.border : button.colors.hover
+        color: button.down ? Theme.border : Theme.hover
         border.width: 1
-        border.color: button.visualFocus ? button.colors.knockout : button.colors.strongBorder
+        border.color: button.visualFocus ? Theme.knockout : Theme.strongBorder
     }
 }

@@ -5,7 +5,6 @@ import Tavlin.Ui.Presentation
 // shadow below it, outlined in the border colour.
 Item {
     id: card
-    required property paletteColors colors
     property real radius: 12
 
     Rectangle {
@@ -19,8 +18,8 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: card.radius
-        color: card.colors.surface
+        color: Theme.surface
         border.width: 1
-        border.color: card.colors.border
+        border.color: Theme.border
     }
 }

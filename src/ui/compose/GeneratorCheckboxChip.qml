@@ -7,7 +7,6 @@ import Tavlin.Ui.Compose
 // rectangle, outlined in the knockout colour while selected.
 Button {
     id: chip
-    required property paletteColors colors
     required property string chipTitle
     required property bool isSelected
 
@@ -25,23 +24,23 @@ Button {
         ScenarioComposeSymbol {
             anchors.verticalCenter: parent.verticalCenter
             symbol: chip.isSelected ? "checkmark.square.fill" : "square"
-            tint: chip.isSelected ? chip.colors.knockout : chip.colors.tertiaryText
-            knockout: chip.colors.knockoutText
+            tint: chip.isSelected ? Theme.knockout : Theme.tertiaryText
+            knockout: Theme.knockoutText
             size: 12
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: chip.chipTitle
             textFormat: Text.PlainText
-            color: chip.colors.primaryText
+            color: Theme.primaryText
             font.pixelSize: 11
             font.weight: Font.Medium
         }
     }
     background: Rectangle {
         radius: 8
-        color: chip.isSelected ? chip.colors.hover : chip.colors.canvas
+        color: chip.isSelected ? Theme.hover : Theme.canvas
         border.width: 1
-        border.color: chip.isSelected ? chip.colors.knockout : chip.colors.border
+        border.color: chip.isSelected ? Theme.knockout : Theme.border
     }
 }

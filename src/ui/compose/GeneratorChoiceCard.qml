@@ -10,7 +10,6 @@ import Tavlin.Ui.Compose
 // identifier, the state and the action.
 Item {
     id: card
-    required property paletteColors colors
     // A choice card map: "title", "shownTitle" (the title as drawn), "description", "hasDescription",
     // "isSelected", "identifier", "isEnabled", "accessibilityTitle", "toolTip".
     required property var choice
@@ -23,9 +22,9 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 8
-        color: card.choice.isSelected ? card.colors.hover : card.colors.surface
+        color: card.choice.isSelected ? Theme.hover : Theme.surface
         border.width: card.choice.isSelected ? 2 : 1
-        border.color: card.choice.isSelected ? card.colors.strongBorder : card.colors.border
+        border.color: card.choice.isSelected ? Theme.strongBorder : Theme.border
         opacity: card.choice.isEnabled ? 1 : 0.6
     }
     ColumnLayout {
@@ -49,7 +48,7 @@ Item {
                 // Lines break between words only: a Russian word split in two reads as two words. A word
                 // wider than the card ("Сбалансированная") is set smaller instead of running under the check.
                 wrapMode: Text.WordWrap
-                color: card.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: titleProbe.contentWidth > titleProbe.width && titleProbe.width > 0
                                 ? Math.max(9, Math.floor(13 * titleProbe.width / titleProbe.contentWidth)) : 13
                 font.weight: Font.DemiBold
@@ -71,8 +70,8 @@ Item {
             ScenarioComposeSymbol {
                 Layout.alignment: Qt.AlignTop
                 symbol: card.choice.isSelected ? "checkmark.circle.fill" : "circle"
-                tint: card.choice.isSelected ? card.colors.primaryText : card.colors.border
-                knockout: card.colors.surface
+                tint: card.choice.isSelected ? Theme.primaryText : Theme.border
+                knockout: Theme.surface
                 size: 13
             }
         }
@@ -82,7 +81,7 @@ Item {
             text: card.choice.description
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            color: card.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 12
         }
     }

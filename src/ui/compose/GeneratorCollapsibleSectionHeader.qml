@@ -8,7 +8,6 @@ import Tavlin.Ui.Compose
 // control over it.
 RowLayout {
     id: header
-    required property paletteColors colors
     required property string symbol
     required property string title
     required property string subtitle
@@ -18,20 +17,20 @@ RowLayout {
     Accessible.ignored: true
     ScenarioComposeSymbol {
         symbol: header.symbol
-        tint: header.colors.primaryText
+        tint: Theme.primaryText
         size: 13
         strokeWidth: 2
     }
     Text {
         text: header.title
         textFormat: Text.PlainText
-        color: header.colors.primaryText
+        color: Theme.primaryText
         font.pixelSize: 14
         font.weight: Font.DemiBold
     }
     Text {
         text: "·"
-        color: header.colors.tertiaryText
+        color: Theme.tertiaryText
         font.pixelSize: 14
     }
     Text {
@@ -39,7 +38,7 @@ RowLayout {
         Layout.minimumWidth: 0
         text: header.subtitle
         textFormat: Text.PlainText
-        color: header.colors.secondaryText
+        color: Theme.secondaryText
         font.pixelSize: 11
         maximumLineCount: 1
         elide: Text.ElideRight
@@ -49,7 +48,7 @@ RowLayout {
     }
     ScenarioComposeSymbol {
         symbol: "chevron.down"
-        tint: header.colors.primaryText
+        tint: Theme.primaryText
         size: 11
         strokeWidth: 2.4
         rotation: header.isOpen ? 180 : 0

@@ -5,7 +5,6 @@ import Tavlin.Ui.Compose
 // The header above a story settings card: a symbol, the title and, when there is one, a subtitle.
 Row {
     id: row
-    required property paletteColors colors
     required property string symbol
     required property string title
     property string subtitle: ""
@@ -14,7 +13,7 @@ Row {
     ScenarioComposeSymbol {
         anchors.verticalCenter: parent.verticalCenter
         symbol: row.symbol
-        tint: row.colors.primaryText
+        tint: Theme.primaryText
         size: 13
         strokeWidth: 2
     }
@@ -22,7 +21,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         text: row.title
         textFormat: Text.PlainText
-        color: row.colors.primaryText
+        color: Theme.primaryText
         font.pixelSize: 14
         font.weight: Font.DemiBold
     }
@@ -31,7 +30,7 @@ Row {
         visible: row.subtitle.length > 0
         text: row.subtitle
         textFormat: Text.PlainText
-        color: row.colors.tertiaryText
+        color: Theme.tertiaryText
         font.pixelSize: 11
     }
 }

@@ -7,7 +7,6 @@ import Tavlin.Ui.Compose
 // in the pill's colour while selected.
 Button {
     id: pill
-    required property paletteColors colors
     // "title", "symbol", "isSelected", "isEnabled", "color", "accessibilityValue".
     required property var pillValue
 
@@ -28,7 +27,7 @@ Button {
         ScenarioComposeSymbol {
             anchors.verticalCenter: parent.verticalCenter
             symbol: pill.pillValue.symbol
-            tint: pill.pillValue.isSelected ? pill.pillValue.color : pill.colors.secondaryText
+            tint: pill.pillValue.isSelected ? pill.pillValue.color : Theme.secondaryText
             size: 10
             strokeWidth: 2.2
         }
@@ -36,7 +35,7 @@ Button {
             anchors.verticalCenter: parent.verticalCenter
             text: pill.pillValue.title
             textFormat: Text.PlainText
-            color: pill.pillValue.isSelected ? pill.pillValue.color : pill.colors.secondaryText
+            color: pill.pillValue.isSelected ? pill.pillValue.color : Theme.secondaryText
             font.pixelSize: 10
             font.weight: Font.DemiBold
         }
@@ -46,6 +45,6 @@ Button {
         color: pill.pillValue.isSelected ? Qt.rgba(pill.pillValue.color.r, pill.pillValue.color.g,
                                                    pill.pillValue.color.b, 0.12) : "transparent"
         border.width: 1
-        border.color: pill.pillValue.isSelected ? pill.pillValue.color : pill.colors.border
+        border.color: pill.pillValue.isSelected ? pill.pillValue.color : Theme.border
     }
 }

@@ -8,7 +8,6 @@ import Tavlin.Ui.Compose
 // colour while on.
 Button {
     id: row
-    required property paletteColors colors
     required property bool isOn
     required property string rowTitle
     required property string rowSubtitle
@@ -28,8 +27,8 @@ Button {
         ScenarioComposeSymbol {
             Layout.alignment: Qt.AlignTop
             symbol: row.isOn ? "checkmark.square.fill" : "square"
-            tint: row.isOn ? row.colors.knockout : row.colors.strongBorder
-            knockout: row.colors.knockoutText
+            tint: row.isOn ? Theme.knockout : Theme.strongBorder
+            knockout: Theme.knockoutText
             size: 16
         }
         ColumnLayout {
@@ -40,7 +39,7 @@ Button {
                 text: row.rowTitle
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: row.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 13
                 font.weight: Font.Medium
             }
@@ -49,15 +48,15 @@ Button {
                 text: row.rowSubtitle
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: row.colors.tertiaryText
+                color: Theme.tertiaryText
                 font.pixelSize: 12
             }
         }
     }
     background: Rectangle {
         radius: 8
-        color: row.colors.canvas
+        color: Theme.canvas
         border.width: 1
-        border.color: row.isOn ? row.colors.knockout : row.colors.border
+        border.color: row.isOn ? Theme.knockout : Theme.border
     }
 }

@@ -12,7 +12,6 @@ import Tavlin.Ui.Compose
 Item {
     id: bar
     required property ScenarioComposeActionBarPresenter presenter
-    readonly property paletteColors colors: bar.presenter.colors
     readonly property bool wide: info.implicitWidth + 12 + buttons.implicitWidth + 48 <= bar.width
 
     objectName: "audio-studio-sticky-generate"
@@ -71,7 +70,7 @@ Item {
                 text: bar.presenter.summary
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: bar.colors.secondaryText
+                color: Theme.secondaryText
                 font.pixelSize: 13
             }
             Item {
@@ -93,7 +92,7 @@ Item {
                     text: bar.presenter.planNotice
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    color: bar.colors.primaryText
+                    color: Theme.primaryText
                     font.pixelSize: 13
                     font.weight: Font.Medium
                 }
@@ -127,14 +126,14 @@ Item {
                 Text {
                     text: bar.presenter.generateNote
                     textFormat: Text.PlainText
-                    color: bar.colors.primaryText
+                    color: Theme.primaryText
                     font.pixelSize: 11
                     font.weight: Font.DemiBold
                 }
                 Text {
                     text: bar.presenter.generateCancel
                     textFormat: Text.PlainText
-                    color: bar.colors.secondaryText
+                    color: Theme.secondaryText
                     font.pixelSize: 11
                 }
             }
@@ -152,7 +151,6 @@ Item {
             GeneratorBorderedButton {
                 objectName: "audio-studio-versions"
                 visible: bar.presenter.showsVersions
-                colors: bar.colors
                 text: bar.presenter.versionsTitle
                 onClicked: bar.presenter.showVersions()
             }
@@ -183,16 +181,16 @@ Item {
                 Rectangle {
                     anchors.fill: parent
                     radius: 9
-                    color: bar.colors.surface
+                    color: Theme.surface
                     border.width: 1
-                    border.color: bar.colors.border
+                    border.color: Theme.border
                     Accessible.ignored: true
                     Text {
                         id: cancelText
                         anchors.centerIn: parent
                         text: bar.presenter.cancelTitle
                         textFormat: Text.PlainText
-                        color: bar.colors.primaryText
+                        color: Theme.primaryText
                         font.pixelSize: 12
                     }
                 }

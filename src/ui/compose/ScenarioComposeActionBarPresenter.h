@@ -72,7 +72,6 @@ class ScenarioComposeActionBarPresenter : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("built by the compose host")
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     Q_PROPERTY(QColor hairline READ hairline NOTIFY changed)
     Q_PROPERTY(QColor barBackground READ barBackground NOTIFY changed)
     Q_PROPERTY(QColor barMaterial READ barMaterial NOTIFY changed)
@@ -106,10 +105,6 @@ public:
     void setInputs(ScenarioComposeActionBarInputs inputs);
     const ScenarioComposeActionBarValues &values() const { return m_values; }
 
-    TavlinPaletteColors colors() const
-    {
-        return TavlinPaletteColors::from(TavlinThemePalette::palette(m_inputs.theme));
-    }
     QColor hairline() const;
     QColor barBackground() const;
     QColor barMaterial() const; // opaque, under the background

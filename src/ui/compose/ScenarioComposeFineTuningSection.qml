@@ -13,7 +13,6 @@ ColumnLayout {
     id: section
     required property ScenarioComposeStageViewPresenter presenter
     readonly property var value: section.presenter.fineTuning
-    readonly property paletteColors colors: section.presenter.colors
 
     spacing: 0
 
@@ -25,7 +24,6 @@ ColumnLayout {
             x: 18
             y: 14
             width: parent.width - 36
-            colors: section.colors
             symbol: "gearshape.2"
             title: section.value.title
             subtitle: section.value.subtitle
@@ -44,7 +42,7 @@ ColumnLayout {
         visible: section.value.isExpanded
         Layout.fillWidth: true
         implicitHeight: 1
-        color: section.colors.border
+        color: Theme.border
     }
     ColumnLayout {
         visible: section.value.isExpanded
@@ -60,9 +58,9 @@ ColumnLayout {
                 Layout.fillWidth: true
                 implicitHeight: rowContent.implicitHeight
                 radius: 8
-                color: section.colors.canvas
+                color: Theme.canvas
                 border.width: 1
-                border.color: advanced.modelData.isOpen ? section.colors.knockout : section.colors.border
+                border.color: advanced.modelData.isOpen ? Theme.knockout : Theme.border
 
                 ColumnLayout {
                     id: rowContent
@@ -89,7 +87,7 @@ ColumnLayout {
                                 Text {
                                     text: advanced.modelData.title
                                     textFormat: Text.PlainText
-                                    color: section.colors.primaryText
+                                    color: Theme.primaryText
                                     font.pixelSize: 13
                                     font.bold: true
                                     font.letterSpacing: 0.5
@@ -100,7 +98,7 @@ ColumnLayout {
                                     textFormat: Text.PlainText
                                     maximumLineCount: 1
                                     elide: Text.ElideRight
-                                    color: section.colors.tertiaryText
+                                    color: Theme.tertiaryText
                                     font.pixelSize: 12
                                 }
                             }
@@ -111,7 +109,7 @@ ColumnLayout {
                                 visible: advanced.modelData.actionTitle.length > 0
                                 text: advanced.modelData.actionTitle
                                 textFormat: Text.PlainText
-                                color: section.colors.knockout
+                                color: Theme.knockout
                                 font.pixelSize: 11
                                 font.weight: Font.Medium
                                 font.letterSpacing: 0.6
@@ -123,7 +121,7 @@ ColumnLayout {
                         visible: advanced.modelData.isOpen
                         Layout.fillWidth: true
                         implicitHeight: 1
-                        color: section.colors.border
+                        color: Theme.border
                     }
                     Repeater {
                         model: advanced.modelData.isOpen && advanced.modelData.row === "focus" ? 1 : 0
@@ -145,7 +143,6 @@ ColumnLayout {
                                     id: exclusion
                                     required property var modelData
                                     objectName: exclusion.modelData.identifier
-                                    colors: section.colors
                                     chipTitle: exclusion.modelData.title
                                     isSelected: exclusion.modelData.isSelected
                                     enabled: exclusion.modelData.isEnabled

@@ -11,7 +11,6 @@ ColumnLayout {
     id: focus
     required property ScenarioComposeStageViewPresenter presenter
     readonly property var value: focus.presenter.fineTuning
-    readonly property paletteColors colors: focus.presenter.colors
 
     spacing: 10
 
@@ -20,7 +19,7 @@ ColumnLayout {
         text: focus.value.focusHelp
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
-        color: focus.colors.secondaryText
+        color: Theme.secondaryText
         font.pixelSize: 11
     }
     ColumnLayout {
@@ -44,8 +43,8 @@ ColumnLayout {
                     ScenarioComposeSymbol {
                         Layout.alignment: Qt.AlignTop
                         symbol: option.modelData.isSelected ? "checkmark.square.fill" : "square"
-                        tint: option.modelData.isSelected ? focus.colors.knockout : focus.colors.tertiaryText
-                        knockout: focus.colors.knockoutText
+                        tint: option.modelData.isSelected ? Theme.knockout : Theme.tertiaryText
+                        knockout: Theme.knockoutText
                         size: 13
                     }
                     ColumnLayout {
@@ -56,7 +55,7 @@ ColumnLayout {
                             text: option.modelData.title
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
-                            color: focus.colors.primaryText
+                            color: Theme.primaryText
                             font.pixelSize: 11
                             font.weight: Font.Medium
                         }
@@ -65,16 +64,16 @@ ColumnLayout {
                             text: option.modelData.description
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
-                            color: focus.colors.secondaryText
+                            color: Theme.secondaryText
                             font.pixelSize: 10
                         }
                     }
                 }
                 background: Rectangle {
                     radius: 8
-                    color: option.modelData.isSelected ? focus.colors.hover : focus.colors.canvas
+                    color: option.modelData.isSelected ? Theme.hover : Theme.canvas
                     border.width: 1
-                    border.color: option.modelData.isSelected ? focus.colors.knockout : focus.colors.border
+                    border.color: option.modelData.isSelected ? Theme.knockout : Theme.border
                 }
                 onClicked: focus.presenter.toggleFocusArea(option.modelData.id)
             }
@@ -86,12 +85,11 @@ ColumnLayout {
         Text {
             text: focus.value.focusStrengthLabel
             textFormat: Text.PlainText
-            color: focus.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 11
         }
         ScenarioComposeSegmentedPicker {
             objectName: "audio-studio-focus-strength"
-            colors: focus.colors
             titles: focus.value.focusStrengthTitles
             selectedIndex: focus.value.focusStrengthIndex
             enabled: focus.value.focusStrengthEnabled

@@ -12,7 +12,6 @@ ColumnLayout {
     required property ScenarioComposeStageViewPresenter presenter
     readonly property var tuning: clips.presenter.fineTuning
     readonly property var value: clips.tuning.hookClips
-    readonly property paletteColors colors: clips.presenter.colors
 
     spacing: clips.value.content === "collect" ? 12 : 10
 
@@ -31,9 +30,9 @@ ColumnLayout {
             Layout.fillWidth: true
             implicitHeight: findingContent.implicitHeight + 24
             radius: 8
-            color: clips.colors.surface
+            color: Theme.surface
             border.width: 1
-            border.color: clips.colors.border
+            border.color: Theme.border
             ColumnLayout {
                 id: findingContent
                 x: 12
@@ -44,7 +43,7 @@ ColumnLayout {
                     visible: finding.modelData.hasCategory
                     text: finding.modelData.category
                     textFormat: Text.PlainText
-                    color: clips.colors.knockout
+                    color: Theme.knockout
                     font.pixelSize: 10
                     font.bold: true
                     font.letterSpacing: 0.8
@@ -54,7 +53,7 @@ ColumnLayout {
                     text: finding.modelData.text
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    color: clips.colors.primaryText
+                    color: Theme.primaryText
                     font.pixelSize: 13
                     font.weight: Font.Medium
                 }
@@ -64,7 +63,7 @@ ColumnLayout {
                     text: finding.modelData.reason
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    color: clips.colors.secondaryText
+                    color: Theme.secondaryText
                     font.pixelSize: 12
                 }
             }
@@ -76,7 +75,7 @@ ColumnLayout {
         text: clips.value.collectHelp
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
-        color: clips.colors.secondaryText
+        color: Theme.secondaryText
         font.pixelSize: 13
     }
     Text {
@@ -86,14 +85,13 @@ ColumnLayout {
         text: clips.value.failure
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
-        color: clips.colors.errorForeground
+        color: Theme.errorForeground
         font.pixelSize: 12
     }
     GeneratorBorderedButton {
         objectName: "audio-studio-generate-shorts"
         visible: clips.value.content === "collect"
-        colors: clips.colors
-        tint: clips.colors.knockout
+        tint: Theme.knockout
         systemImage: clips.value.collectSymbol
         text: clips.value.collectTitle
         enabled: clips.value.collectEnabled

@@ -5,7 +5,6 @@ import Tavlin.Ui.Presentation
 // One insight of the heard card: its number, its kind and its text.
 RowLayout {
     id: row
-    required property paletteColors colors
     // "id", "number", "label", "text".
     required property var modelData
 
@@ -14,7 +13,7 @@ RowLayout {
     Text {
         Layout.alignment: Qt.AlignTop
         text: row.modelData.number
-        color: row.colors.tertiaryText
+        color: Theme.tertiaryText
         font.pixelSize: 10
         font.family: "monospace"
     }
@@ -25,7 +24,7 @@ RowLayout {
         Text {
             text: row.modelData.label
             textFormat: Text.PlainText
-            color: row.colors.primaryText
+            color: Theme.primaryText
             font.pixelSize: 11
             font.weight: Font.DemiBold
         }
@@ -35,7 +34,7 @@ RowLayout {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             lineHeight: 1.15
-            color: row.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 11
         }
     }

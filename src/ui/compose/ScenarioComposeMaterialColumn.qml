@@ -11,7 +11,6 @@ import Tavlin.Ui.Compose
 ColumnLayout {
     id: column
     required property ScenarioComposeStageViewPresenter presenter
-    readonly property paletteColors colors: column.presenter.colors
     readonly property var moments: column.presenter.moments
 
     spacing: 12
@@ -20,9 +19,9 @@ ColumnLayout {
         Layout.fillWidth: true
         implicitHeight: 34 + 8
         radius: 10
-        color: column.colors.hover
+        color: Theme.hover
         border.width: 1
-        border.color: column.colors.strongBorder
+        border.color: Theme.strongBorder
 
         RowLayout {
             anchors.fill: parent
@@ -40,9 +39,9 @@ ColumnLayout {
                     Rectangle {
                         anchors.fill: parent
                         radius: 6
-                        color: tab.modelData.isSelected ? column.colors.knockout : column.colors.surface
+                        color: tab.modelData.isSelected ? Theme.knockout : Theme.surface
                         border.width: 1
-                        border.color: tab.modelData.isSelected ? column.colors.knockout : column.colors.strongBorder
+                        border.color: tab.modelData.isSelected ? Theme.knockout : Theme.strongBorder
                         Accessible.ignored: true
                         Text {
                             anchors.centerIn: parent
@@ -51,7 +50,7 @@ ColumnLayout {
                             text: tab.modelData.title
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
-                            color: tab.modelData.isSelected ? column.colors.knockoutText : column.colors.primaryText
+                            color: tab.modelData.isSelected ? Theme.knockoutText : Theme.primaryText
                             font.pixelSize: 13
                             font.weight: Font.DemiBold
                         }
@@ -88,7 +87,7 @@ ColumnLayout {
         text: column.moments.emptyText
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
-        color: column.colors.secondaryText
+        color: Theme.secondaryText
         font.pixelSize: 13
     }
     Repeater {

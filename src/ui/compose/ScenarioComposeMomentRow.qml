@@ -13,14 +13,13 @@ Rectangle {
     required property ScenarioComposeStageViewPresenter presenter
     // A moment row map of the presenter.
     required property var modelData
-    readonly property paletteColors colors: row.presenter.colors
 
     objectName: "generator-moment-" + row.modelData.position
     Accessible.name: objectName
     Accessible.role: Accessible.Grouping
     implicitHeight: content.implicitHeight + 24
     radius: 9
-    color: row.colors.hover
+    color: Theme.hover
     border.width: 1
     border.color: row.modelData.outline
     opacity: row.modelData.opacity
@@ -46,7 +45,7 @@ Rectangle {
             text: row.modelData.speaker ?? ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            color: row.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 13
             font.weight: Font.DemiBold
         }
@@ -56,7 +55,7 @@ Rectangle {
             text: row.modelData.secondarySummary ?? ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            color: row.colors.tertiaryText
+            color: Theme.tertiaryText
             font.pixelSize: 12
         }
         Text {
@@ -67,7 +66,7 @@ Rectangle {
             maximumLineCount: row.modelData.detailsOpen ? 100000 : 3
             elide: Text.ElideRight
             lineHeight: 1.2
-            color: row.colors.primaryText
+            color: Theme.primaryText
             font.pixelSize: 15
         }
         AudioStudioFlowLayout {
@@ -75,7 +74,6 @@ Rectangle {
             spacing: 6
             GeneratorBorderedButton {
                 objectName: row.modelData.planIdentifier
-                colors: row.colors
                 text: row.modelData.planTitle
                 toolTip: row.modelData.planToolTip
                 enabled: row.modelData.planEnabled
@@ -84,32 +82,27 @@ Rectangle {
             GeneratorSelectionPill {
                 objectName: "generator-moment-opening-" + row.modelData.position
                 visible: row.modelData.showsPinPills
-                colors: row.colors
                 pillValue: row.modelData.opening
                 onClicked: row.presenter.toggleOpening(row.modelData.pinValue)
             }
             GeneratorSelectionPill {
                 objectName: "generator-moment-closing-" + row.modelData.position
                 visible: row.modelData.showsPinPills
-                colors: row.colors
                 pillValue: row.modelData.closing
                 onClicked: row.presenter.toggleClosing(row.modelData.pinValue)
             }
             GeneratorSelectionPill {
                 objectName: "generator-moment-priority-" + row.modelData.position
-                colors: row.colors
                 pillValue: row.modelData.priority
                 onClicked: row.presenter.togglePriority(row.modelData.pinValue)
             }
             GeneratorSelectionPill {
                 objectName: "generator-moment-hide-" + row.modelData.position
-                colors: row.colors
                 pillValue: row.modelData.hide
                 onClicked: row.presenter.toggleHidden(row.modelData.pinValue)
             }
             GeneratorBorderedButton {
                 objectName: row.modelData.detailsIdentifier
-                colors: row.colors
                 text: row.modelData.detailsTitle
                 onClicked: row.presenter.toggleDetails(row.modelData.pinValue)
             }
@@ -125,7 +118,7 @@ Rectangle {
                 wrapMode: TextEdit.Wrap
                 readOnly: true
                 selectByMouse: true
-                color: row.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 13
             }
         }
@@ -135,7 +128,7 @@ Rectangle {
             text: row.modelData.detailsEmpty ?? ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            color: row.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 13
         }
         Text {
@@ -144,7 +137,7 @@ Rectangle {
             text: row.modelData.manualNotice ?? ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            color: row.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 13
         }
         Text {
@@ -153,7 +146,7 @@ Rectangle {
             text: row.modelData.planOffNotice ?? ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            color: row.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 12
         }
         Text {
@@ -162,7 +155,7 @@ Rectangle {
             text: row.modelData.exclusionNotice ?? ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            color: row.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 12
         }
     }

@@ -12,7 +12,6 @@ ColumnLayout {
     id: section
     required property ScenarioComposeStageViewPresenter presenter
     readonly property var value: section.presenter.moments
-    readonly property paletteColors colors: section.presenter.colors
 
     objectName: "audio-studio-standout"
     Accessible.name: objectName
@@ -25,7 +24,6 @@ ColumnLayout {
         identifier: "generator-moments-section-frame"
     }
     GeneratorSectionTitleRow {
-        colors: section.colors
         symbol: "sparkles"
         title: section.value.title
     }
@@ -34,7 +32,6 @@ ColumnLayout {
         implicitHeight: content.implicitHeight + 32
         GeneratorCard {
             anchors.fill: parent
-            colors: section.colors
         }
         ColumnLayout {
             id: content
@@ -48,14 +45,14 @@ ColumnLayout {
                 text: section.value.hint
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: section.colors.secondaryText
+                color: Theme.secondaryText
                 font.pixelSize: 13
             }
             Text {
                 objectName: "audio-studio-standout-counter"
                 text: section.value.counter
                 textFormat: Text.PlainText
-                color: section.colors.tertiaryText
+                color: Theme.tertiaryText
                 font.pixelSize: 11
             }
             ColumnLayout {
@@ -73,14 +70,12 @@ ColumnLayout {
                 objectName: "audio-studio-standout-expand"
                 visible: section.value.showsExpandButton
                 Layout.fillWidth: true
-                colors: section.colors
                 text: section.value.expandTitle
                 onClicked: section.presenter.toggleShowsAllMoments()
             }
             GeneratorSettingToggleRow {
                 objectName: "audio-studio-manual-only"
                 visible: section.value.showsManualOnly
-                colors: section.colors
                 isOn: section.value.useOnlyManualSelection
                 rowTitle: section.value.manualOnlyTitle
                 rowSubtitle: section.value.manualOnlySubtitle

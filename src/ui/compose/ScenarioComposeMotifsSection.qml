@@ -11,12 +11,10 @@ ColumnLayout {
     id: section
     required property ScenarioComposeStageViewPresenter presenter
     readonly property var value: section.presenter.motifs
-    readonly property paletteColors colors: section.presenter.colors
 
     spacing: 10
 
     GeneratorSectionTitleRow {
-        colors: section.colors
         symbol: "repeat"
         title: section.value.title
         subtitle: section.value.hint
@@ -26,7 +24,6 @@ ColumnLayout {
         implicitHeight: content.implicitHeight + 24
         GeneratorCard {
             anchors.fill: parent
-            colors: section.colors
         }
         ColumnLayout {
             id: content
@@ -39,7 +36,7 @@ ColumnLayout {
                 text: section.value.chips.length === 0 ? section.value.emptyText : section.value.help
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: section.colors.secondaryText
+                color: Theme.secondaryText
                 font.pixelSize: 11
             }
             AudioStudioFlowLayout {
@@ -52,7 +49,6 @@ ColumnLayout {
                         id: motif
                         required property var modelData
                         objectName: motif.modelData.identifier
-                        colors: section.colors
                         chipTitle: motif.modelData.title
                         isSelected: motif.modelData.isSelected
                         enabled: motif.modelData.isEnabled

@@ -13,7 +13,6 @@ ColumnLayout {
     id: card
     required property ScenarioComposeStageViewPresenter presenter
     readonly property var value: card.presenter.parameters
-    readonly property paletteColors colors: card.presenter.colors
     readonly property bool hidden: card.presenter.isAccessibilityHidden
 
     spacing: 0
@@ -27,7 +26,7 @@ ColumnLayout {
             Text {
                 text: card.value.lengthTitle
                 textFormat: Text.PlainText
-                color: card.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
             }
@@ -45,7 +44,6 @@ ColumnLayout {
                         Layout.fillWidth: true
                         Layout.fillHeight: true
                         Layout.alignment: Qt.AlignTop
-                        colors: card.colors
                         choice: length.modelData
                         isAccessibilityHidden: card.hidden
                         onChosen: card.presenter.selectFilmLength(length.modelData.value)
@@ -58,7 +56,7 @@ ColumnLayout {
             Text {
                 text: card.value.densityTitle
                 textFormat: Text.PlainText
-                color: card.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
             }
@@ -76,7 +74,6 @@ ColumnLayout {
                         Layout.fillWidth: true
                         Layout.fillHeight: true
                         Layout.alignment: Qt.AlignTop
-                        colors: card.colors
                         choice: density.modelData
                         isAccessibilityHidden: card.hidden
                         onChosen: card.presenter.selectDensity(density.modelData.value)
@@ -88,7 +85,7 @@ ColumnLayout {
     Rectangle {
         Layout.fillWidth: true
         implicitHeight: 1
-        color: card.colors.border
+        color: Theme.border
     }
     ColumnLayout {
         Layout.fillWidth: true
@@ -104,7 +101,7 @@ ColumnLayout {
         Text {
             text: card.value.directionTitle
             textFormat: Text.PlainText
-            color: card.colors.primaryText
+            color: Theme.primaryText
             font.pixelSize: 14
             font.weight: Font.DemiBold
         }
@@ -117,7 +114,6 @@ ColumnLayout {
                 delegate: GeneratorChoiceCard {
                     id: direction
                     required property var modelData
-                    colors: card.colors
                     choice: direction.modelData
                     isAccessibilityHidden: card.hidden
                     onChosen: card.presenter.selectDirection(direction.modelData.value)
@@ -128,7 +124,7 @@ ColumnLayout {
     Rectangle {
         Layout.fillWidth: true
         implicitHeight: 1
-        color: card.colors.border
+        color: Theme.border
     }
     Item {
         Layout.fillWidth: true
@@ -139,7 +135,6 @@ ColumnLayout {
             x: 18
             y: 8
             width: parent.width - 36
-            colors: card.colors
             symbol: "square.and.pencil"
             title: card.value.notesTitle
             subtitle: card.value.notesSubtitle
@@ -159,7 +154,7 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.preferredHeight: 85 + 20
         radius: 8
-        color: card.colors.canvas
+        color: Theme.canvas
 
         ScrollView {
             anchors.fill: parent
@@ -175,7 +170,7 @@ ColumnLayout {
                 readOnly: !card.value.notesEditable
                 textFormat: TextEdit.PlainText
                 wrapMode: TextEdit.Wrap
-                color: card.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 14
                 padding: 0
                 background: Item {}

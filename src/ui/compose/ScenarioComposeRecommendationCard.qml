@@ -13,7 +13,6 @@ ColumnLayout {
     id: card
     required property ScenarioComposeStageViewPresenter presenter
     readonly property var value: card.presenter.recommendation
-    readonly property paletteColors colors: card.presenter.colors
 
     objectName: "audio-studio-recommendation"
     Accessible.name: objectName
@@ -22,7 +21,6 @@ ColumnLayout {
     spacing: 10
 
     GeneratorSectionTitleRow {
-        colors: card.colors
         symbol: "sparkles"
         title: card.value.title ?? ""
         subtitle: card.value.subtitle ?? ""
@@ -37,7 +35,6 @@ ColumnLayout {
         }
         GeneratorCard {
             anchors.fill: parent
-            colors: card.colors
         }
         ColumnLayout {
             id: body
@@ -56,7 +53,7 @@ ColumnLayout {
                 maximumLineCount: card.value.expanded ? 100000 : 3
                 elide: Text.ElideRight
                 lineHeight: 1.2
-                color: card.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 14
             }
             Button {
@@ -73,7 +70,7 @@ ColumnLayout {
                     text: toggle.text
                     textFormat: Text.PlainText
                     font: toggle.font
-                    color: card.colors.secondaryText
+                    color: Theme.secondaryText
                 }
                 onClicked: card.presenter.toggleOverview()
             }
@@ -81,7 +78,7 @@ ColumnLayout {
                 visible: card.value.showsInsights ?? false
                 Layout.fillWidth: true
                 implicitHeight: 1
-                color: card.colors.border
+                color: Theme.border
             }
             // The insights side by side while each fits on one line, stacked otherwise.
             Item {
@@ -98,7 +95,6 @@ ColumnLayout {
                     Repeater {
                         model: card.value.insights ?? []
                         delegate: ScenarioComposeInsightRow {
-                            colors: card.colors
                         }
                     }
                 }
@@ -110,7 +106,6 @@ ColumnLayout {
                     Repeater {
                         model: insights.sideBySide ? (card.value.insights ?? []) : []
                         delegate: ScenarioComposeInsightRow {
-                            colors: card.colors
                             Layout.fillWidth: true
                             Layout.alignment: Qt.AlignTop
                         }
@@ -124,7 +119,6 @@ ColumnLayout {
                     Repeater {
                         model: insights.sideBySide ? [] : (card.value.insights ?? [])
                         delegate: ScenarioComposeInsightRow {
-                            colors: card.colors
                             Layout.fillWidth: true
                         }
                     }

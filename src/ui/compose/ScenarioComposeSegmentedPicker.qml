@@ -8,7 +8,6 @@ import Tavlin.Ui.Presentation
 // A segmented choice of a few titles; picked reports the pressed segment's position.
 RowLayout {
     id: picker
-    required property paletteColors colors
     required property var titles
     required property int selectedIndex
     signal picked(int index)
@@ -37,14 +36,14 @@ RowLayout {
                 text: segment.modelData
                 textFormat: Text.PlainText
                 font: segment.font
-                color: segment.index === picker.selectedIndex ? picker.colors.knockoutText : picker.colors.primaryText
+                color: segment.index === picker.selectedIndex ? Theme.knockoutText : Theme.primaryText
                 horizontalAlignment: Text.AlignHCenter
             }
             background: Rectangle {
                 radius: 5
-                color: segment.index === picker.selectedIndex ? picker.colors.knockout : picker.colors.surface
+                color: segment.index === picker.selectedIndex ? Theme.knockout : Theme.surface
                 border.width: 1
-                border.color: picker.colors.border
+                border.color: Theme.border
             }
             onClicked: picker.picked(segment.index)
         }

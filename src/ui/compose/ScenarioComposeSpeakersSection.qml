@@ -13,12 +13,10 @@ ColumnLayout {
     id: section
     required property ScenarioComposeStageViewPresenter presenter
     readonly property var value: section.presenter.speakers
-    readonly property paletteColors colors: section.presenter.colors
 
     spacing: 10
 
     GeneratorSectionTitleRow {
-        colors: section.colors
         symbol: "person.2"
         title: section.value.title
         subtitle: section.value.hint
@@ -28,7 +26,6 @@ ColumnLayout {
         implicitHeight: content.implicitHeight + 24
         GeneratorCard {
             anchors.fill: parent
-            colors: section.colors
         }
         ColumnLayout {
             id: content
@@ -41,7 +38,7 @@ ColumnLayout {
                 text: section.value.help
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: section.colors.secondaryText
+                color: Theme.secondaryText
                 font.pixelSize: 11
             }
             ColumnLayout {
@@ -110,7 +107,6 @@ ColumnLayout {
             }
             GeneratorSettingToggleRow {
                 objectName: "audio-studio-guarantee-speakers"
-                colors: section.colors
                 isOn: section.value.guaranteeSpeakers
                 rowTitle: section.value.guaranteeTitle
                 rowSubtitle: section.value.guaranteeSubtitle

@@ -13,7 +13,6 @@ import Tavlin.Ui.Compose
 Item {
     id: stage
     required property ScenarioComposeStageViewPresenter presenter
-    readonly property paletteColors colors: stage.presenter.colors
     readonly property var columnsValue: stage.presenter.columns
     signal scrollRequested(string identity)
 
@@ -65,7 +64,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 16
-        color: stage.colors.canvas
+        color: Theme.canvas
     }
 
     ColumnLayout {
@@ -91,7 +90,6 @@ Item {
             }
             GeneratorCard {
                 anchors.fill: parent
-                colors: stage.colors
             }
             ScenarioComposeParametersCard {
                 id: parameters
@@ -112,7 +110,6 @@ Item {
                     required property var modelData
                     required property int index
                     objectName: "audio-studio-summary-counter-" + counter.index
-                    colors: stage.colors
                     text: counter.modelData.text
                     onClicked: stage.presenter.activateCounter(counter.modelData.target)
                 }
@@ -124,13 +121,11 @@ Item {
             spacing: 8
             GeneratorBorderedButton {
                 objectName: "generator-jump-plan"
-                colors: stage.colors
                 text: stage.columnsValue.planJumpTitle
                 onClicked: stage.presenter.scrollToPlanColumn()
             }
             GeneratorBorderedButton {
                 objectName: "generator-jump-material"
-                colors: stage.colors
                 text: stage.columnsValue.materialJumpTitle
                 onClicked: stage.presenter.scrollToMaterialColumn()
             }
@@ -160,13 +155,12 @@ Item {
                     text: stage.columnsValue.planUnavailableText
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    color: stage.colors.secondaryText
+                    color: Theme.secondaryText
                     font.pixelSize: 13
                 }
                 GeneratorBorderedButton {
                     objectName: "generator-show-selected-moments"
                     visible: stage.columnsValue.showsSelectedMomentsButton
-                    colors: stage.colors
                     text: stage.columnsValue.selectedMomentsTitle
                     onClicked: stage.presenter.showSelectedMoments()
                 }
@@ -202,7 +196,6 @@ Item {
             }
             GeneratorCard {
                 anchors.fill: parent
-                colors: stage.colors
             }
             ScenarioComposeFineTuningSection {
                 id: fineTuning

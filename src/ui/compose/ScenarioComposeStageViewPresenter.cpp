@@ -125,7 +125,6 @@ void ScenarioComposeStageViewPresenter::refresh()
     m_candidatesPanel->setCandidates(tuning.hookClips.candidates);
     m_candidatesPanel->setEnabled(tuning.hookClips.candidatesEnabled);
     m_candidatesPanel->setLocale(s.locale);
-    m_candidatesPanel->setThemeRawValue(rawValue(s.theme));
     Q_EMIT changed();
 }
 

@@ -51,7 +51,6 @@ class ScenarioComposeStageViewPresenter : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("built by the compose host")
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     Q_PROPERTY(QColor warningBackground READ warningBackground NOTIFY changed)
     Q_PROPERTY(QColor stateCardBackground READ stateCardBackground NOTIFY changed)
     Q_PROPERTY(QColor stateCardOutline READ stateCardOutline NOTIFY changed)
@@ -96,10 +95,6 @@ public:
     ScenarioComposeStageSnapshot snapshot() const;
     ScenarioComposer *composer() const { return m_composer; }
 
-    TavlinPaletteColors colors() const
-    {
-        return TavlinPaletteColors::from(TavlinThemePalette::palette(m_inputs.theme));
-    }
     QColor warningBackground() const;
     QColor stateCardBackground() const;
     QColor stateCardOutline() const;

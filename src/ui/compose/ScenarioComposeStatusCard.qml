@@ -13,8 +13,7 @@ Item {
     id: card
     required property ScenarioComposeStageViewPresenter presenter
     readonly property var status: card.presenter.status
-    readonly property paletteColors colors: card.presenter.colors
-    readonly property color labelColor: card.status.hasColor ? card.status.color : card.colors.primaryText
+    readonly property color labelColor: card.status.hasColor ? card.status.color : Theme.primaryText
 
     visible: card.status.content !== "none"
     implicitHeight: card.visible ? frame.implicitHeight : 0
@@ -46,7 +45,7 @@ Item {
                     text: card.status.text
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    color: card.status.content === "progress" ? card.colors.primaryText : card.labelColor
+                    color: card.status.content === "progress" ? Theme.primaryText : card.labelColor
                     font.pixelSize: 13
                 }
             }
@@ -65,7 +64,7 @@ Item {
                 text: card.status.previewMetrics ?? ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: card.colors.secondaryText
+                color: Theme.secondaryText
                 font.pixelSize: 11
             }
             Text {
@@ -74,7 +73,7 @@ Item {
                 text: card.status.appliedConstraints ?? ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: card.colors.secondaryText
+                color: Theme.secondaryText
                 font.pixelSize: 11
             }
             Repeater {
@@ -105,7 +104,7 @@ Item {
                 text: card.status.thinking ?? ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: card.colors.secondaryText
+                color: Theme.secondaryText
                 font.pixelSize: 11
             }
             Text {
@@ -113,7 +112,7 @@ Item {
                 Layout.fillWidth: true
                 text: card.status.beatCount ?? ""
                 textFormat: Text.PlainText
-                color: card.colors.secondaryText
+                color: Theme.secondaryText
                 font.pixelSize: 11
             }
             Text {

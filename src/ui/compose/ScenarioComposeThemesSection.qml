@@ -11,7 +11,6 @@ ColumnLayout {
     id: section
     required property ScenarioComposeStageViewPresenter presenter
     readonly property var value: section.presenter.themes
-    readonly property paletteColors colors: section.presenter.colors
 
     objectName: "audio-studio-themes"
     Accessible.name: objectName
@@ -19,7 +18,6 @@ ColumnLayout {
     spacing: 10
 
     GeneratorSectionTitleRow {
-        colors: section.colors
         symbol: "paintpalette"
         title: section.value.title
         subtitle: section.value.hint
@@ -29,7 +27,6 @@ ColumnLayout {
         implicitHeight: content.implicitHeight + 32
         GeneratorCard {
             anchors.fill: parent
-            colors: section.colors
         }
         ColumnLayout {
             id: content
@@ -44,7 +41,7 @@ ColumnLayout {
                 text: section.value.emptyText
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: section.colors.tertiaryText
+                color: Theme.tertiaryText
                 font.pixelSize: 11
             }
             Text {
@@ -53,7 +50,7 @@ ColumnLayout {
                 text: section.value.help
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: section.colors.secondaryText
+                color: Theme.secondaryText
                 font.pixelSize: 11
             }
             Row {
@@ -61,14 +58,14 @@ ColumnLayout {
                 spacing: 5
                 Text {
                     text: section.value.foundCount
-                    color: section.colors.primaryText
+                    color: Theme.primaryText
                     font.pixelSize: 11
                     font.bold: true
                 }
                 Text {
                     text: section.value.selectedCount
                     textFormat: Text.PlainText
-                    color: section.colors.tertiaryText
+                    color: Theme.tertiaryText
                     font.pixelSize: 11
                 }
                 Text {
@@ -76,7 +73,7 @@ ColumnLayout {
                     visible: section.value.hasPrimary
                     text: section.value.primaryLine
                     textFormat: Text.PlainText
-                    color: section.colors.warningForeground
+                    color: Theme.warningForeground
                     font.pixelSize: 11
                     font.weight: Font.DemiBold
                 }
@@ -121,7 +118,7 @@ ColumnLayout {
                                     ScenarioComposeSymbol {
                                         Layout.alignment: Qt.AlignTop
                                         symbol: theme.modelData.isSelected ? "checkmark.circle.fill" : "circle"
-                                        tint: section.colors.primaryText
+                                        tint: Theme.primaryText
                                         knockout: theme.modelData.fill
                                         size: 14
                                     }
@@ -133,7 +130,7 @@ ColumnLayout {
                                             text: theme.modelData.label
                                             textFormat: Text.PlainText
                                             wrapMode: Text.Wrap
-                                            color: section.colors.primaryText
+                                            color: Theme.primaryText
                                             font.pixelSize: 13
                                             font.weight: theme.modelData.isPrimary ? Font.DemiBold : Font.Medium
                                         }
@@ -144,7 +141,7 @@ ColumnLayout {
                                             textFormat: Text.PlainText
                                             maximumLineCount: 1
                                             elide: Text.ElideRight
-                                            color: section.colors.secondaryText
+                                            color: Theme.secondaryText
                                             font.pixelSize: 10
                                         }
                                     }
@@ -153,7 +150,6 @@ ColumnLayout {
                             }
                             GeneratorBorderedButton {
                                 objectName: theme.modelData.identifier + "-primary"
-                                colors: section.colors
                                 tint: theme.modelData.primaryTint
                                 text: theme.modelData.primaryTitle
                                 onClicked: section.presenter.togglePrimaryTheme(theme.modelData.label)
@@ -167,7 +163,7 @@ ColumnLayout {
                                 background: Item {}
                                 contentItem: ScenarioComposeSymbol {
                                     symbol: "chevron.down"
-                                    tint: section.colors.secondaryText
+                                    tint: Theme.secondaryText
                                     size: 11
                                     strokeWidth: 2.4
                                     rotation: theme.modelData.isExpanded ? 180 : 0
@@ -179,7 +175,7 @@ ColumnLayout {
                             visible: theme.modelData.isExpanded
                             Layout.fillWidth: true
                             implicitHeight: 1
-                            color: section.colors.border
+                            color: Theme.border
                         }
                         Text {
                             visible: theme.modelData.isExpanded && theme.modelData.hasNote
@@ -190,7 +186,7 @@ ColumnLayout {
                             text: theme.modelData.note
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
-                            color: section.colors.secondaryText
+                            color: Theme.secondaryText
                             font.pixelSize: 11
                         }
                         RowLayout {
@@ -204,12 +200,11 @@ ColumnLayout {
                             Text {
                                 text: section.value.emphasisLabel
                                 textFormat: Text.PlainText
-                                color: section.colors.secondaryText
+                                color: Theme.secondaryText
                                 font.pixelSize: 11
                             }
                             ScenarioComposeSegmentedPicker {
                                 objectName: theme.modelData.identifier + "-emphasis"
-                                colors: section.colors
                                 titles: section.value.emphasisTitles
                                 selectedIndex: theme.modelData.emphasisIndex
                                 enabled: theme.modelData.emphasisEnabled

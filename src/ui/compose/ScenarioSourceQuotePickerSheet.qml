@@ -12,7 +12,6 @@ Popup {
     id: sheet
     required property ScenarioComposeStageViewPresenter presenter
     readonly property var texts: sheet.presenter.pickerTexts
-    readonly property paletteColors colors: sheet.presenter.colors
 
     objectName: "generator-source-quote-picker"
     modal: true
@@ -25,9 +24,9 @@ Popup {
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
     background: Rectangle {
         radius: 12
-        color: sheet.colors.surface
+        color: Theme.surface
         border.width: 1
-        border.color: sheet.colors.border
+        border.color: Theme.border
     }
     onClosed: sheet.presenter.cancelPicker()
 
@@ -38,7 +37,7 @@ Popup {
         Text {
             text: sheet.texts.title
             textFormat: Text.PlainText
-            color: sheet.colors.primaryText
+            color: Theme.primaryText
             font.pixelSize: 15
             font.weight: Font.DemiBold
         }
@@ -47,7 +46,7 @@ Popup {
             text: sheet.texts.help
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            color: sheet.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 13
         }
         TextField {
@@ -58,14 +57,14 @@ Popup {
             Layout.fillWidth: true
             placeholderText: sheet.texts.placeholder
             text: sheet.presenter.momentQuery
-            color: sheet.colors.primaryText
-            placeholderTextColor: sheet.colors.placeholderText
+            color: Theme.primaryText
+            placeholderTextColor: Theme.placeholderText
             onTextEdited: sheet.presenter.momentQuery = query.text
             background: Rectangle {
                 radius: 6
-                color: sheet.colors.canvas
+                color: Theme.canvas
                 border.width: 1
-                border.color: query.activeFocus ? sheet.colors.knockout : sheet.colors.border
+                border.color: query.activeFocus ? Theme.knockout : Theme.border
             }
         }
         ListView {
@@ -97,7 +96,7 @@ Popup {
                         Layout.fillWidth: true
                         text: segment.heading
                         textFormat: Text.PlainText
-                        color: sheet.colors.primaryText
+                        color: Theme.primaryText
                         font.pixelSize: 12
                         font.weight: Font.DemiBold
                     }
@@ -106,22 +105,21 @@ Popup {
                         text: segment.segmentText
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
-                        color: sheet.colors.primaryText
+                        color: Theme.primaryText
                         font.pixelSize: 14
                     }
                 }
                 background: Rectangle {
                     radius: 6
-                    color: segment.down ? sheet.colors.border : sheet.colors.hover
+                    color: segment.down ? Theme.border : Theme.hover
                     border.width: 1
-                    border.color: sheet.colors.strongBorder
+                    border.color: Theme.strongBorder
                 }
                 onClicked: sheet.presenter.pickSegment(segment.segmentId)
             }
         }
         GeneratorBorderedButton {
             objectName: "generator-source-quote-cancel"
-            colors: sheet.colors
             text: sheet.texts.cancel
             onClicked: sheet.presenter.cancelPicker()
         }

@@ -12,7 +12,6 @@ import Tavlin.Ui.Export
 ColumnLayout {
     id: block
     required property AudioExportStagePresenter presenter
-    readonly property paletteColors colors: block.presenter.colors
     readonly property audioExportAdditionalFiles files: block.presenter.additionalFiles
 
     spacing: 14
@@ -35,7 +34,7 @@ ColumnLayout {
             Text {
                 text: block.files.title
                 textFormat: Text.PlainText
-                color: block.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 15
                 font.weight: Font.DemiBold
             }
@@ -49,7 +48,6 @@ ColumnLayout {
                     AudioExportButton {
                         id: fileButton
                         required property audioExportAdditionalFileButton modelData
-                        colors: block.colors
                         buttonStyle: "bordered"
                         symbol: fileButton.modelData.isLoading ? "" : "arrow.down.to.line"
                         text: fileButton.modelData.title
@@ -74,7 +72,7 @@ ColumnLayout {
                 text: block.files.note
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: block.colors.secondaryText
+                color: Theme.secondaryText
                 font.pixelSize: 12
             }
         }
@@ -90,12 +88,12 @@ ColumnLayout {
             AudioExportSymbol {
                 symbol: "exclamationmark.triangle.fill"
                 size: 13
-                tint: block.colors.errorForeground
+                tint: Theme.errorForeground
             }
             Text {
                 text: block.files.failureText
                 textFormat: Text.PlainText
-                color: block.colors.errorForeground
+                color: Theme.errorForeground
                 font.pixelSize: 11
             }
         }
@@ -110,11 +108,10 @@ ColumnLayout {
                 text: block.files.staleText
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: block.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 14
             }
             AudioExportButton {
-                colors: block.colors
                 identifier: "audio-export-additional-saved-version"
                 text: block.files.staleButtonTitle
                 font.pixelSize: 14
@@ -133,12 +130,12 @@ ColumnLayout {
             AudioExportSymbol {
                 symbol: block.files.outcomeSucceeded ? "checkmark.circle.fill" : "exclamationmark.triangle.fill"
                 size: 13
-                tint: block.files.outcomeSucceeded ? block.colors.successForeground : block.colors.errorForeground
+                tint: block.files.outcomeSucceeded ? Theme.successForeground : Theme.errorForeground
             }
             Text {
                 text: block.files.outcomeText
                 textFormat: Text.PlainText
-                color: block.files.outcomeSucceeded ? block.colors.successForeground : block.colors.errorForeground
+                color: block.files.outcomeSucceeded ? Theme.successForeground : Theme.errorForeground
                 font.pixelSize: 11
             }
         }

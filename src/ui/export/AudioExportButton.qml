@@ -7,7 +7,6 @@ import Tavlin.Ui.Export
 // "borderedProminent" or "plain" (a symbol alone).
 Button {
     id: button
-    required property paletteColors colors
     property string identifier: ""
     property string buttonStyle: "default"
     property string symbol: ""
@@ -32,10 +31,10 @@ Button {
     background: Rectangle {
         visible: button.buttonStyle !== "plain"
         radius: 6
-        color: button.prominent ? button.colors.knockout
-                                : (button.down ? button.colors.hover : button.colors.surface)
+        color: button.prominent ? Theme.knockout
+                                : (button.down ? Theme.hover : Theme.surface)
         border.width: button.prominent ? 0 : 1
-        border.color: button.visualFocus ? button.colors.knockout : button.colors.strongBorder
+        border.color: button.visualFocus ? Theme.knockout : Theme.strongBorder
     }
     contentItem: Row {
         spacing: 6
@@ -44,14 +43,14 @@ Button {
             anchors.verticalCenter: parent.verticalCenter
             symbol: button.symbol
             size: 14
-            tint: button.prominent ? button.colors.knockoutText : button.colors.primaryText
+            tint: button.prominent ? Theme.knockoutText : Theme.primaryText
         }
         Text {
             visible: button.text.length > 0
             anchors.verticalCenter: parent.verticalCenter
             text: button.text
             textFormat: Text.PlainText
-            color: button.prominent ? button.colors.knockoutText : button.colors.primaryText
+            color: button.prominent ? Theme.knockoutText : Theme.primaryText
             font: button.font
         }
     }

@@ -12,7 +12,6 @@ import Tavlin.Ui.Export
 ColumnLayout {
     id: section
     required property AudioExportStagePresenter presenter
-    readonly property paletteColors colors: section.presenter.colors
     readonly property audioExportSummary summary: section.presenter.summary
     readonly property bool isAction: section.summary.primaryKind === "action"
     readonly property string actionState: section.isAction ? section.summary.actionState : ""
@@ -45,12 +44,12 @@ ColumnLayout {
                     AudioExportSymbol {
                         symbol: "checkmark.circle.fill"
                         size: 15
-                        tint: section.presenter.colors.successForeground
+                        tint: Theme.successForeground
                     }
                     Text {
                         text: section.summary.readyText
                         textFormat: Text.PlainText
-                        color: section.presenter.colors.successForeground
+                        color: Theme.successForeground
                         font.pixelSize: 13
                     }
                 }
@@ -81,14 +80,13 @@ ColumnLayout {
             Text {
                 text: section.summary.creatingText
                 textFormat: Text.PlainText
-                color: section.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 13
             }
             Item {
                 Layout.fillWidth: true
             }
             AudioExportButton {
-                colors: section.colors
                 text: section.summary.cancelTitle
                 onClicked: section.presenter.cancelPreparation()
             }
@@ -102,18 +100,17 @@ ColumnLayout {
             AudioExportSymbol {
                 symbol: "exclamationmark.triangle"
                 size: 15
-                tint: section.colors.warningForeground
+                tint: Theme.warningForeground
             }
             Text {
                 Layout.fillWidth: true
                 text: section.summary.failedText
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: section.colors.warningForeground
+                color: Theme.warningForeground
                 font.pixelSize: 13
             }
             AudioExportButton {
-                colors: section.colors
                 text: section.summary.retryTitle
                 onClicked: section.presenter.prepareExport()
             }
@@ -130,13 +127,12 @@ ColumnLayout {
                 text: section.summary.recoveryText
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: section.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 14
             }
             Repeater {
                 model: section.summary.recoveryButtonTitle.length > 0 ? 1 : 0
                 AudioExportButton {
-                    colors: section.colors
                     identifier: section.summary.recoveryButtonIdentifier
                     text: section.summary.recoveryButtonTitle
                     font.pixelSize: 14
@@ -150,7 +146,6 @@ ColumnLayout {
     Repeater {
         model: section.actionState === "reconnectRequired" || section.summary.primaryKind === "reconnect" ? 1 : 0
         AudioExportButton {
-            colors: section.colors
             identifier: "audio-export-reconnect-timeline"
             buttonStyle: section.actionState === "reconnectRequired" ? "borderedProminent" : "default"
             text: section.summary.reconnectTitle
@@ -180,7 +175,7 @@ ColumnLayout {
             text: section.summary.deliveryMessage
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            color: section.colors.warningForeground
+            color: Theme.warningForeground
             font.pixelSize: 11
         }
     }

@@ -15,7 +15,6 @@ Item {
     required property string label
     required property var items
     required property string selected
-    required property paletteColors colors
     signal chosen(string value)
 
     objectName: control.identifier
@@ -33,9 +32,9 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 7
-        color: control.colors.hover
+        color: Theme.hover
         border.width: 1
-        border.color: control.colors.strongBorder
+        border.color: Theme.strongBorder
     }
     RowLayout {
         id: segments
@@ -63,9 +62,9 @@ Item {
                 onClicked: control.chosen(segment.modelData.value)
                 background: Rectangle {
                     radius: 5
-                    color: segment.isSelected ? control.colors.surface : "transparent"
+                    color: segment.isSelected ? Theme.surface : "transparent"
                     border.width: segment.visualFocus ? 1 : 0
-                    border.color: control.colors.knockout
+                    border.color: Theme.knockout
                 }
                 contentItem: Row {
                     spacing: 5
@@ -74,13 +73,13 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         symbol: segment.modelData.symbol ?? ""
                         size: 13
-                        tint: control.colors.primaryText
+                        tint: Theme.primaryText
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: segment.modelData.title
                         textFormat: Text.PlainText
-                        color: control.colors.primaryText
+                        color: Theme.primaryText
                         font.pixelSize: 13
                         font.weight: segment.isSelected ? Font.DemiBold : Font.Normal
                     }

@@ -12,7 +12,6 @@ import Tavlin.Ui.Export
 ColumnLayout {
     id: panel
     required property AudioExportStagePresenter presenter
-    readonly property paletteColors colors: panel.presenter.colors
     readonly property audioExportSettingsPanel settings: panel.presenter.settingsPanel
 
     spacing: 20
@@ -24,7 +23,7 @@ ColumnLayout {
         Text {
             text: panel.settings.selectSoftware
             textFormat: Text.PlainText
-            color: panel.colors.primaryText
+            color: Theme.primaryText
             font.pixelSize: 14
             font.weight: Font.DemiBold
         }
@@ -60,14 +59,14 @@ ColumnLayout {
                             visible: !panel.settings.statusIsLoading
                             symbol: "hand.tap"
                             size: 16
-                            tint: panel.colors.tertiaryText
+                            tint: Theme.tertiaryText
                         }
                         Text {
                             Layout.fillWidth: true
                             text: panel.settings.statusText
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
-                            color: panel.colors.tertiaryText
+                            color: Theme.tertiaryText
                             font.pixelSize: 11
                             font.weight: Font.DemiBold
                         }
@@ -80,7 +79,6 @@ ColumnLayout {
                     required property audioExportTargetCard modelData
                     Layout.fillWidth: true
                     card: modelData
-                    colors: panel.colors
                     onChosen: target => panel.presenter.selectExportTarget(target)
                 }
             }
@@ -102,7 +100,7 @@ ColumnLayout {
         Rectangle {
             width: parent.width
             height: 1
-            color: panel.colors.border
+            color: Theme.border
         }
         AudioExportSettingsFlowLayout {
             id: flow
@@ -116,7 +114,7 @@ ColumnLayout {
                 Text {
                     text: panel.settings.frameRateLabel
                     textFormat: Text.PlainText
-                    color: panel.colors.secondaryText
+                    color: Theme.secondaryText
                     font.pixelSize: 13
                 }
                 ComboBox {
@@ -134,7 +132,7 @@ ColumnLayout {
                 Text {
                     text: panel.settings.bufferLabel
                     textFormat: Text.PlainText
-                    color: panel.colors.secondaryText
+                    color: Theme.secondaryText
                     font.pixelSize: 13
                 }
                 ComboBox {
@@ -150,7 +148,7 @@ ColumnLayout {
             Text {
                 text: panel.settings.originText
                 textFormat: Text.PlainText
-                color: panel.colors.tertiaryText
+                color: Theme.tertiaryText
                 font.pixelSize: 11
                 WebsiteProjectLayoutFrameProbe {
                     anchors.fill: parent
@@ -163,7 +161,7 @@ ColumnLayout {
             anchors.bottom: parent.bottom
             width: parent.width
             height: 1
-            color: panel.colors.border
+            color: Theme.border
         }
     }
 }

@@ -9,16 +9,15 @@ import Tavlin.Ui.Export
 Rectangle {
     id: card
     required property AudioExportStagePresenter presenter
-    readonly property paletteColors colors: card.presenter.colors
     readonly property audioExportSourceMedia media: card.presenter.sourceMedia
 
     objectName: "audio-export-source-media"
     Accessible.name: objectName
     implicitHeight: column.implicitHeight + 32
     radius: 12
-    color: card.colors.canvas
+    color: Theme.canvas
     border.width: 1
-    border.color: card.colors.border
+    border.color: Theme.border
 
     WebsiteProjectLayoutFrameProbe {
         anchors.fill: parent
@@ -52,14 +51,14 @@ Rectangle {
                     Layout.alignment: Qt.AlignTop
                     symbol: "externaldrive.badge.checkmark"
                     size: 15
-                    tint: card.colors.secondaryText
+                    tint: Theme.secondaryText
                 }
                 Text {
                     Layout.fillWidth: true
                     text: card.media.note
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    color: card.colors.secondaryText
+                    color: Theme.secondaryText
                     font.pixelSize: 13
                     font.weight: Font.DemiBold
                 }
@@ -71,7 +70,7 @@ Rectangle {
             Text {
                 text: card.media.mediaLocations
                 textFormat: Text.PlainText
-                color: card.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 15
                 font.weight: Font.DemiBold
             }
@@ -87,9 +86,9 @@ Rectangle {
                 implicitHeight: 28
                 background: Rectangle {
                     radius: 6
-                    color: addFolder.down ? card.colors.hover : card.colors.surface
+                    color: addFolder.down ? Theme.hover : Theme.surface
                     border.width: 1
-                    border.color: addFolder.visualFocus ? card.colors.knockout : card.colors.strongBorder
+                    border.color: addFolder.visualFocus ? Theme.knockout : Theme.strongBorder
                     opacity: addFolder.enabled ? 1 : 0.45
                 }
                 Text {
@@ -97,7 +96,7 @@ Rectangle {
                     anchors.centerIn: parent
                     text: addFolder.title
                     textFormat: Text.PlainText
-                    color: card.colors.primaryText
+                    color: Theme.primaryText
                     font.pixelSize: 13
                     opacity: addFolder.enabled ? 1 : 0.45
                     Accessible.ignored: true
@@ -113,7 +112,7 @@ Rectangle {
             Layout.fillWidth: true
             text: card.media.summary
             textFormat: Text.PlainText
-            color: card.colors.primaryText
+            color: Theme.primaryText
             font.pixelSize: 12
             font.weight: Font.Medium
         }

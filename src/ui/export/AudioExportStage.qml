@@ -13,7 +13,6 @@ import Tavlin.Ui.Export
 ColumnLayout {
     id: stage
     required property AudioExportStagePresenter presenter
-    readonly property paletteColors colors: stage.presenter.colors
     readonly property audioExportStorySelection selection: stage.presenter.storySelection
 
     objectName: "audio-export-loaded"
@@ -29,7 +28,7 @@ ColumnLayout {
             objectName: "audio-export-mode-title"
             text: stage.selection.title
             textFormat: Text.PlainText
-            color: stage.colors.primaryText
+            color: Theme.primaryText
             font.pixelSize: 20
             font.weight: Font.DemiBold
         }
@@ -40,7 +39,6 @@ ColumnLayout {
         AudioExportSegmentedControl {
             identifier: "audio-export-mode"
             label: stage.selection.montageTitle
-            colors: stage.colors
             items: [
                 {"value": "montage", "title": stage.selection.montageTitle, "symbol": ""},
                 {"value": "timecodes", "title": stage.selection.timecodesTitle, "symbol": "clock"}
@@ -66,9 +64,9 @@ ColumnLayout {
             Layout.fillWidth: true
             implicitHeight: selectorRow.implicitHeight + 28
             radius: 12
-            color: stage.colors.surface
+            color: Theme.surface
             border.width: 1
-            border.color: stage.colors.border
+            border.color: Theme.border
 
             WebsiteProjectLayoutFrameProbe {
                 anchors.fill: parent
@@ -83,7 +81,7 @@ ColumnLayout {
                 Text {
                     text: stage.selection.storyLabel
                     textFormat: Text.PlainText
-                    color: stage.colors.secondaryText
+                    color: Theme.secondaryText
                     font.pixelSize: 13
                     font.weight: Font.Medium
                 }
@@ -101,13 +99,13 @@ ColumnLayout {
                     implicitWidth: chipText.implicitWidth + 20
                     implicitHeight: chipText.implicitHeight + 10
                     radius: height / 2
-                    color: stage.colors.canvas
+                    color: Theme.canvas
                     Text {
                         id: chipText
                         anchors.centerIn: parent
                         text: stage.selection.segmentChip
                         textFormat: Text.PlainText
-                        color: stage.colors.secondaryText
+                        color: Theme.secondaryText
                         font.pixelSize: 11
                         font.weight: Font.DemiBold
                     }
@@ -122,7 +120,7 @@ ColumnLayout {
             Layout.fillWidth: true
             implicitHeight: statusRow.implicitHeight + 28
             radius: 10
-            color: stage.colors.surface
+            color: Theme.surface
 
             WebsiteProjectLayoutFrameProbe {
                 anchors.fill: parent
@@ -153,14 +151,13 @@ ColumnLayout {
                     Layout.fillWidth: true
                     text: stage.selection.statusText
                     textFormat: Text.PlainText
-                    color: stage.colors.primaryText
+                    color: Theme.primaryText
                     font.pixelSize: 14
                     wrapMode: Text.Wrap
                 }
                 Repeater {
                     model: stage.selection.statusButton.length > 0 ? 1 : 0
                     AudioExportButton {
-                        colors: stage.colors
                         identifier: stage.selection.statusButton === "retry" ? "audio-export-story-retry" : ""
                         text: stage.selection.statusButtonTitle
                         onClicked: {

@@ -79,11 +79,6 @@ TavlinTheme AudioExportStagePresenter::theme() const
     return m_context.settings ? m_context.settings->theme() : TavlinTheme::light;
 }
 
-TavlinPaletteColors AudioExportStagePresenter::colors() const
-{
-    return TavlinPaletteColors::from(TavlinThemePalette::palette(theme()));
-}
-
 bool AudioExportStagePresenter::isDark() const
 {
     return theme() == TavlinTheme::dark;

@@ -33,7 +33,6 @@ class AudioExportStagePresenter : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the workspace for the export stage")
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     Q_PROPERTY(bool isDark READ isDark NOTIFY changed)
     Q_PROPERTY(
         tavlin::AudioExportStorySelectionPresentation storySelection READ storySelection NOTIFY changed)
@@ -52,7 +51,6 @@ public:
     ~AudioExportStagePresenter() override;
 
     const AudioExportStageContext &context() const { return m_context; }
-    TavlinPaletteColors colors() const;
     bool isDark() const;
     const AudioExportStorySelectionPresentation &storySelection() const { return m_storySelection; }
     bool showsSourceMedia() const { return m_showsSourceMedia; }

@@ -12,7 +12,6 @@ import Tavlin.Ui.Export
 Rectangle {
     id: card
     required property AudioExportStagePresenter presenter
-    readonly property paletteColors colors: card.presenter.colors
     readonly property audioExportSummary summary: card.presenter.summary
 
     objectName: "audio-export-summary"
@@ -20,9 +19,9 @@ Rectangle {
     Accessible.role: Accessible.Grouping
     implicitHeight: column.implicitHeight + 40
     radius: 12
-    color: card.colors.surface
+    color: Theme.surface
     border.width: 1
-    border.color: card.colors.border
+    border.color: Theme.border
 
     ColumnLayout {
         id: column
@@ -39,7 +38,7 @@ Rectangle {
                 Accessible.description: text
                 text: card.summary.targetTitle
                 textFormat: Text.PlainText
-                color: card.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
             }
@@ -58,7 +57,6 @@ Rectangle {
                     Layout.fillWidth: true
                     identifier: "audio-export-delivery-method"
                     label: card.summary.deliveryMethodLabel
-                    colors: card.colors
                     enabled: card.summary.deliveryMethodEnabled
                     items: [
                         {"value": "file", "title": card.summary.saveFileTitle, "symbol": ""},
@@ -76,7 +74,7 @@ Rectangle {
                     text: card.summary.deliveryDescription
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    color: card.colors.secondaryText
+                    color: Theme.secondaryText
                     font.pixelSize: 12
                 }
             }
@@ -93,7 +91,7 @@ Rectangle {
                 text: card.summary.prerequisiteText
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: card.colors.secondaryText
+                color: Theme.secondaryText
                 font.pixelSize: 13
                 WebsiteProjectLayoutFrameProbe {
                     anchors.fill: parent

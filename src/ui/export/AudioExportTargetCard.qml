@@ -11,7 +11,6 @@ import Tavlin.Ui.Export
 Item {
     id: row
     required property audioExportTargetCard card
-    required property paletteColors colors
     signal chosen(string target)
 
     Accessible.name: row.card.rowLabel
@@ -21,9 +20,9 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 12
-        color: row.card.isSelected ? row.colors.hover : row.colors.surface
+        color: row.card.isSelected ? Theme.hover : Theme.surface
         border.width: row.card.isSelected ? 2 : 1
-        border.color: row.card.isSelected ? row.colors.knockout : row.colors.border
+        border.color: row.card.isSelected ? Theme.knockout : Theme.border
     }
     RowLayout {
         id: content
@@ -43,7 +42,7 @@ Item {
                 Layout.fillWidth: true
                 text: row.card.title
                 textFormat: Text.PlainText
-                color: row.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
                 wrapMode: Text.Wrap
@@ -51,7 +50,7 @@ Item {
             Text {
                 text: row.card.formatBadge
                 textFormat: Text.PlainText
-                color: row.colors.secondaryText
+                color: Theme.secondaryText
                 font.pixelSize: 11
                 font.family: "monospace"
             }
@@ -63,7 +62,7 @@ Item {
                     Accessible.description: text
                     text: row.card.unavailableText
                     textFormat: Text.PlainText
-                    color: row.colors.secondaryText
+                    color: Theme.secondaryText
                     font.pixelSize: 11
                     font.weight: Font.DemiBold
 
@@ -88,12 +87,12 @@ Item {
             width: 20
             height: 20
             radius: 10
-            color: row.colors.knockout
+            color: Theme.knockout
             AudioExportSymbol {
                 anchors.centerIn: parent
                 symbol: "checkmark"
                 size: 12
-                tint: row.colors.knockoutText
+                tint: Theme.knockoutText
             }
         }
     }

@@ -12,7 +12,6 @@ import Tavlin.Ui.Export
 ColumnLayout {
     id: block
     required property AudioExportStagePresenter presenter
-    readonly property paletteColors colors: block.presenter.colors
     readonly property audioExportTimecodes timecodes: block.presenter.timecodes
 
     objectName: block.timecodes.isShown ? "audio-export-timecodes" : ""
@@ -32,7 +31,6 @@ ColumnLayout {
             AudioExportButton {
                 id: copyAll
                 anchors.right: parent.right
-                colors: block.colors
                 buttonStyle: "borderedProminent"
                 symbol: block.timecodes.copyAllCopied ? "checkmark" : "doc.on.doc"
                 text: block.timecodes.copyAllTitle
@@ -50,9 +48,9 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.preferredHeight: block.timecodes.tableHeight
             radius: 12
-            color: block.colors.surface
+            color: Theme.surface
             border.width: 1
-            border.color: block.colors.border
+            border.color: Theme.border
 
             WebsiteProjectLayoutFrameProbe {
                 anchors.fill: parent
@@ -71,7 +69,7 @@ ColumnLayout {
                 anchors.margins: 14
                 text: block.timecodes.noSegments
                 textFormat: Text.PlainText
-                color: block.colors.secondaryText
+                color: Theme.secondaryText
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }
@@ -112,7 +110,7 @@ ColumnLayout {
                             horizontalAlignment: Text.AlignHCenter
                             text: row.number
                             textFormat: Text.PlainText
-                            color: block.colors.secondaryText
+                            color: Theme.secondaryText
                             font.pixelSize: 12
                         }
                         ColumnLayout {
@@ -123,7 +121,7 @@ ColumnLayout {
                                 visible: row.speaker.length > 0
                                 text: row.speaker
                                 textFormat: Text.PlainText
-                                color: block.colors.secondaryText
+                                color: Theme.secondaryText
                                 font.pixelSize: 12
                                 font.weight: Font.DemiBold
                             }
@@ -131,7 +129,7 @@ ColumnLayout {
                                 Layout.fillWidth: true
                                 text: row.text
                                 textFormat: Text.PlainText
-                                color: block.colors.primaryText
+                                color: Theme.primaryText
                                 font.pixelSize: 15
                                 wrapMode: Text.Wrap
                                 maximumLineCount: 3
@@ -148,7 +146,7 @@ ColumnLayout {
                                     Layout.alignment: Qt.AlignRight
                                     text: modelData
                                     textFormat: Text.PlainText
-                                    color: block.colors.secondaryText
+                                    color: Theme.secondaryText
                                     font.pixelSize: 12
                                     font.family: "monospace"
                                 }
@@ -156,7 +154,6 @@ ColumnLayout {
                         }
                         AudioExportButton {
                             Layout.alignment: Qt.AlignTop
-                            colors: block.colors
                             buttonStyle: "plain"
                             symbol: row.copied ? "checkmark" : "doc.on.doc"
                             helpText: block.timecodes.copyTimecodeHelp
@@ -168,7 +165,7 @@ ColumnLayout {
                         anchors.bottom: parent.bottom
                         width: parent.width
                         height: 1
-                        color: block.colors.border
+                        color: Theme.border
                     }
                 }
             }

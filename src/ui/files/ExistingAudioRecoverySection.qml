@@ -14,7 +14,6 @@ ColumnLayout {
     readonly property var recovery: section.presenter.recovery
     readonly property var copy: section.recovery.copy
     readonly property var chooseButtons: section.presenter.recoveryChooseButtons
-    readonly property paletteColors colors: section.presenter.settings.colors
     readonly property string kind: section.recovery.kind ?? "unavailable"
 
     objectName: "audio-materials-existing-audio-recovery"
@@ -35,7 +34,7 @@ ColumnLayout {
         Text {
             textFormat: Text.PlainText
             text: section.kind === "validating" ? section.copy.validating : section.copy.loading
-            color: section.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 13
             wrapMode: Text.Wrap
             Layout.fillWidth: true
@@ -57,7 +56,7 @@ ColumnLayout {
         Text {
             textFormat: Text.PlainText
             text: section.copy.explanation
-            color: section.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 13
             wrapMode: Text.Wrap
             Layout.fillWidth: true
@@ -84,7 +83,7 @@ ColumnLayout {
                         width: rows.width
                         implicitHeight: rowContent.implicitHeight + 24
                         radius: 10
-                        color: section.colors.hover
+                        color: Theme.hover
 
                         WebsiteProjectLayoutFrameProbe {
                             anchors.fill: parent
@@ -102,7 +101,7 @@ ColumnLayout {
                                 Text {
                                     textFormat: Text.PlainText
                                     text: row.modelData.title
-                                    color: section.colors.primaryText
+                                    color: Theme.primaryText
                                     font.pixelSize: 14
                                     font.weight: Font.Medium
                                     elide: Text.ElideRight
@@ -111,7 +110,7 @@ ColumnLayout {
                                 Text {
                                     textFormat: Text.PlainText
                                     text: row.modelData.metadata
-                                    color: section.colors.tertiaryText
+                                    color: Theme.tertiaryText
                                     font.pixelSize: 12
                                     wrapMode: Text.Wrap
                                     maximumLineCount: 2
@@ -154,7 +153,7 @@ ColumnLayout {
             textFormat: Text.PlainText
             visible: section.kind === "empty"
             text: section.copy.emptyTitle
-            color: section.colors.primaryText
+            color: Theme.primaryText
             font.pixelSize: 14
             font.weight: Font.Medium
             wrapMode: Text.Wrap
@@ -163,7 +162,7 @@ ColumnLayout {
         Text {
             textFormat: Text.PlainText
             text: section.kind === "empty" ? section.copy.emptyBody : (section.recovery.failureMessage ?? "")
-            color: section.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 13
             wrapMode: Text.Wrap
             Layout.fillWidth: true

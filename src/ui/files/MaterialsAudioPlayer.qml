@@ -11,7 +11,6 @@ ColumnLayout {
     id: player
     required property MaterialsStagePresenter presenter
     readonly property var view: player.presenter.player
-    readonly property paletteColors colors: player.presenter.settings.colors
 
     objectName: "audio-materials-player"
     Accessible.role: Accessible.Grouping
@@ -41,7 +40,7 @@ ColumnLayout {
                 anchors.topMargin: 2
                 anchors.bottomMargin: -2
                 radius: 8
-                color: player.colors.knockout
+                color: Theme.knockout
                 opacity: player.view.shadowOpacity
                 Behavior on opacity {
                     NumberAnimation {
@@ -77,13 +76,13 @@ ColumnLayout {
                         anchors.verticalCenter: parent.verticalCenter
                         symbol: player.view.buttonIcon
                         size: 14
-                        tint: player.colors.primaryText
+                        tint: Theme.primaryText
                     }
                     Text {
                         textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: player.view.buttonTitle
-                        color: player.colors.primaryText
+                        color: Theme.primaryText
                         font.pixelSize: 14
                         font.weight: Font.DemiBold
                     }
@@ -107,7 +106,7 @@ ColumnLayout {
         Text {
             textFormat: Text.PlainText
             text: player.view.timeText
-            color: player.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 13
             font.family: "monospace"
         }
@@ -143,13 +142,13 @@ ColumnLayout {
             visible: player.view.stateRowIcon.length > 0
             symbol: player.view.stateRowIcon
             size: 12
-            tint: player.colors.tertiaryText
+            tint: Theme.tertiaryText
         }
         Text {
             textFormat: Text.PlainText
             text: player.view.stateRowText
-            color: player.view.displayedState === "loading" ? player.colors.secondaryText
-                                                             : player.colors.tertiaryText
+            color: player.view.displayedState === "loading" ? Theme.secondaryText
+                                                             : Theme.tertiaryText
             font.pixelSize: 11
             wrapMode: Text.Wrap
             Layout.fillWidth: true

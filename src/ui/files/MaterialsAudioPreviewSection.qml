@@ -12,13 +12,12 @@ ColumnLayout {
     id: section
     required property MaterialsStagePresenter presenter
     readonly property var panel: section.presenter.stepsPanel
-    readonly property paletteColors colors: section.presenter.settings.colors
 
     spacing: 0
 
     MaterialsDisclosureButtonControl {
         coordinator: section.presenter.audioPreviewDisclosure
-        textColor: section.colors.primaryText
+        textColor: Theme.primaryText
         Layout.fillWidth: true
         Layout.minimumHeight: 30
     }
@@ -60,14 +59,14 @@ ColumnLayout {
                         implicitWidth: chipText.implicitWidth + 16
                         implicitHeight: chipText.implicitHeight + 8
                         radius: height / 2
-                        color: Qt.rgba(section.colors.tertiaryText.r, section.colors.tertiaryText.g,
-                                       section.colors.tertiaryText.b, 0.12)
+                        color: Qt.rgba(Theme.tertiaryText.r, Theme.tertiaryText.g,
+                                       Theme.tertiaryText.b, 0.12)
                         Text {
                             textFormat: Text.PlainText
                             id: chipText
                             anchors.centerIn: parent
                             text: chip.modelData
-                            color: section.colors.tertiaryText
+                            color: Theme.tertiaryText
                             font.pixelSize: 10
                             font.weight: Font.DemiBold
                         }

@@ -11,14 +11,13 @@ import Tavlin.Ui.Files
 Rectangle {
     id: card
     required property var summary // {title, body, isActive, isCloudReady, showsBody, workspaceLabel, ...}
-    required property paletteColors colors
     required property color accent
 
     implicitHeight: content.implicitHeight + 18
     implicitWidth: content.implicitWidth + 24
     radius: 10
-    color: card.colors.canvas
-    border.color: card.colors.border
+    color: Theme.canvas
+    border.color: Theme.border
     border.width: 1
     ToolTip.text: card.summary.body ?? ""
     ToolTip.visible: hover.hovered && (card.summary.body ?? "").length > 0
@@ -84,14 +83,14 @@ Rectangle {
                 role: card.summary.isCloudReady ? "checkCircle2" : "archiveRestore"
                 size: 16
                 rendering: "outline"
-                color: card.summary.isCloudReady ? card.colors.successForeground : card.accent
+                color: card.summary.isCloudReady ? Theme.successForeground : card.accent
                 Layout.preferredWidth: 16
                 Layout.preferredHeight: 16
             }
             Text {
                 textFormat: Text.PlainText
                 text: card.summary.title ?? ""
-                color: card.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 12
                 font.weight: Font.Medium
                 wrapMode: Text.Wrap
@@ -102,7 +101,7 @@ Rectangle {
             textFormat: Text.PlainText
             visible: card.summary.showsBody === true
             text: card.summary.body ?? ""
-            color: card.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 12
             wrapMode: Text.Wrap
             Layout.fillWidth: true

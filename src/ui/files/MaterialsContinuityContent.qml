@@ -12,7 +12,6 @@ import Tavlin.Ui.Files
 Rectangle {
     id: content
     required property MaterialsStagePresenter presenter
-    readonly property paletteColors colors: content.presenter.settings.colors
     readonly property var tints: content.presenter.tints
     readonly property var replacement: content.presenter.replacement
     readonly property var recovery: content.presenter.recovery
@@ -23,8 +22,8 @@ Rectangle {
     Layout.fillWidth: true
     implicitHeight: stack.implicitHeight + 32
     radius: 12
-    color: content.colors.surface
-    border.color: content.colors.border
+    color: Theme.surface
+    border.color: Theme.border
     border.width: 1
 
     WebsiteProjectLayoutFrameProbe {
@@ -58,12 +57,10 @@ Rectangle {
                 MaterialsLocationFacts {
                     chips: content.presenter.locationFacts
                     label: content.presenter.locationFactsLabel
-                    colors: content.colors
                     elevated: content.tints.elevated
                 }
                 MaterialsCloudOverviewCard {
                     summary: content.presenter.syncSummary
-                    colors: content.colors
                     accent: content.tints.accent
                 }
             }
@@ -73,7 +70,6 @@ Rectangle {
             model: content.presenter.showsSelectionRow ? 1 : 0
             delegate: MaterialsLocalXMLOperationCard {
                 operation: content.presenter.selectionCard
-                colors: content.colors
             }
         }
 
@@ -85,14 +81,12 @@ Rectangle {
 
             MaterialsPeerCardView {
                 peer: content.presenter.peerCards[0] ?? ({})
-                colors: content.colors
                 tints: content.tints
                 primaryButton: content.presenter.audioCardAction
                 secondaryButton: content.presenter.audioCardAction
             }
             MaterialsPeerCardView {
                 peer: content.presenter.peerCards[1] ?? ({})
-                colors: content.colors
                 tints: content.tints
                 primaryButton: content.presenter.xmlCardAction
                 secondaryButton: content.presenter.xmlCardSecondaryAction

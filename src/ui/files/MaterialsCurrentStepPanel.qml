@@ -11,7 +11,6 @@ Rectangle {
     id: panel
     required property MaterialsStagePresenter presenter
     readonly property var step: panel.presenter.currentStep
-    readonly property paletteColors colors: panel.presenter.settings.colors
     readonly property var tints: panel.presenter.tints
 
     objectName: "audio-materials-current-step"
@@ -21,7 +20,7 @@ Rectangle {
     Layout.fillWidth: true
     implicitHeight: content.implicitHeight + 40
     radius: 14
-    color: panel.colors.surface
+    color: Theme.surface
     border.color: Qt.rgba(panel.tints.accent.r, panel.tints.accent.g, panel.tints.accent.b, 0.38)
     border.width: 1
 
@@ -66,7 +65,7 @@ Rectangle {
                 Text {
                     textFormat: Text.PlainText
                     text: panel.step.title ?? ""
-                    color: panel.colors.primaryText
+                    color: Theme.primaryText
                     font.pixelSize: 18
                     font.weight: Font.DemiBold
                     wrapMode: Text.Wrap
@@ -75,7 +74,7 @@ Rectangle {
                 Text {
                     textFormat: Text.PlainText
                     text: panel.step.message ?? ""
-                    color: panel.colors.secondaryText
+                    color: Theme.secondaryText
                     font.pixelSize: 14
                     lineHeight: 1.2
                     wrapMode: Text.Wrap
@@ -111,7 +110,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 visible: (panel.step.remainingTime ?? "").length > 0
                 text: panel.step.remainingTime ?? ""
-                color: panel.colors.tertiaryText
+                color: Theme.tertiaryText
                 font.pixelSize: 11
             }
         }
@@ -122,7 +121,7 @@ Rectangle {
             Accessible.name: objectName
             visible: panel.step.showsMixdownFacts === true
             text: panel.step.mixdownFacts ?? ""
-            color: panel.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 12
             wrapMode: Text.Wrap
             Layout.fillWidth: true
@@ -134,7 +133,7 @@ Rectangle {
             Accessible.name: objectName
             visible: text.length > 0
             text: panel.step.soundLeftOut ?? ""
-            color: panel.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 12
             wrapMode: Text.Wrap
             Layout.fillWidth: true
@@ -146,8 +145,8 @@ Rectangle {
             Layout.fillWidth: true
             implicitHeight: languageContent.implicitHeight + 24
             radius: 10
-            color: panel.colors.canvas
-            border.color: panel.colors.border
+            color: Theme.canvas
+            border.color: Theme.border
             border.width: 1
 
             WebsiteProjectLayoutFrameProbe {
@@ -170,7 +169,7 @@ Rectangle {
                     Text {
                         textFormat: Text.PlainText
                         text: panel.step.languageLabel ?? ""
-                        color: panel.colors.secondaryText
+                        color: Theme.secondaryText
                         font.pixelSize: 15
                     }
                     ComboBox {
@@ -206,7 +205,7 @@ Rectangle {
             textFormat: Text.PlainText
             visible: panel.step.accessory === "caption"
             text: panel.step.accessoryText ?? ""
-            color: panel.colors.successForeground
+            color: Theme.successForeground
             font.pixelSize: 11
             wrapMode: Text.Wrap
             Layout.fillWidth: true

@@ -8,7 +8,6 @@ import Tavlin.Ui.Files
 Rectangle {
     id: card
     required property var operation // {text, isBusy}
-    required property paletteColors colors
 
     objectName: "audio-materials-local-xml-operation"
     Accessible.name: card.objectName
@@ -16,8 +15,8 @@ Rectangle {
     Layout.fillWidth: true
     implicitHeight: row.implicitHeight + 24
     radius: 10
-    color: card.colors.canvas
-    border.color: card.colors.border
+    color: Theme.canvas
+    border.color: Theme.border
     border.width: 1
 
     MaterialsValueMarker {
@@ -49,7 +48,7 @@ Rectangle {
         Text {
             textFormat: Text.PlainText
             text: card.operation.text ?? ""
-            color: card.colors.primaryText
+            color: Theme.primaryText
             font.pixelSize: 15
             font.weight: Font.DemiBold
             wrapMode: Text.Wrap

@@ -10,7 +10,6 @@ Item {
     id: facts
     required property var chips // [{title, symbol, identifier, isConfirmed}]
     required property string label
-    required property paletteColors colors
     required property color elevated
 
     objectName: "audio-materials-location-facts"
@@ -36,8 +35,8 @@ Item {
             delegate: Rectangle {
                 id: chip
                 required property var modelData
-                readonly property color tone: chip.modelData.isConfirmed ? facts.colors.primaryText
-                                                                         : facts.colors.secondaryText
+                readonly property color tone: chip.modelData.isConfirmed ? Theme.primaryText
+                                                                         : Theme.secondaryText
                 objectName: chip.modelData.identifier
                 Accessible.role: Accessible.StaticText
                 Accessible.name: chip.modelData.identifier
@@ -45,8 +44,8 @@ Item {
                 implicitWidth: chipRow.implicitWidth + 18
                 implicitHeight: chipRow.implicitHeight + 12
                 radius: height / 2
-                color: chip.modelData.isConfirmed ? facts.elevated : facts.colors.canvas
-                border.color: facts.colors.border
+                color: chip.modelData.isConfirmed ? facts.elevated : Theme.canvas
+                border.color: Theme.border
                 border.width: 1
 
                 WebsiteProjectLayoutFrameProbe {

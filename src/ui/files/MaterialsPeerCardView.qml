@@ -12,7 +12,6 @@ import Tavlin.Ui.Files
 Rectangle {
     id: view
     required property var peer // one of the presenter's peer cards
-    required property paletteColors colors
     required property var tints
     required property MaterialsButtonCoordinator primaryButton
     required property MaterialsButtonCoordinator secondaryButton
@@ -20,7 +19,7 @@ Rectangle {
     implicitHeight: Math.max(176, content.implicitHeight + 24)
     radius: 10
     color: view.tints.elevated
-    border.color: view.colors.border
+    border.color: Theme.border
     border.width: 1
 
     WebsiteProjectLayoutFrameProbe {
@@ -54,8 +53,8 @@ Rectangle {
             Layout.fillWidth: true
             implicitHeight: pillRow.implicitHeight + 12
             radius: 8
-            color: view.peer.isComplete ? view.tints.completeBackground : view.colors.hover
-            border.color: view.peer.isComplete ? view.colors.strongBorder : view.colors.border
+            color: view.peer.isComplete ? view.tints.completeBackground : Theme.hover
+            border.color: view.peer.isComplete ? Theme.strongBorder : Theme.border
             border.width: 1
 
             MaterialsValueMarker {
@@ -78,14 +77,14 @@ Rectangle {
                     role: view.peer.glyph
                     size: 15
                     rendering: "outline"
-                    color: view.peer.isComplete ? view.tints.completeForeground : view.colors.secondaryText
+                    color: view.peer.isComplete ? view.tints.completeForeground : Theme.secondaryText
                     Layout.preferredWidth: 15
                     Layout.preferredHeight: 15
                 }
                 Text {
                     textFormat: Text.PlainText
                     text: view.peer.title
-                    color: view.colors.primaryText
+                    color: Theme.primaryText
                     font.pixelSize: 16
                     font.weight: Font.DemiBold
                     Layout.fillWidth: true
@@ -95,7 +94,7 @@ Rectangle {
         Text {
             textFormat: Text.PlainText
             text: view.peer.body
-            color: view.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 15
             wrapMode: Text.Wrap
             Layout.fillWidth: true
@@ -138,7 +137,7 @@ Rectangle {
             Text {
                 textFormat: Text.PlainText
                 text: view.peer.progressText ?? ""
-                color: view.colors.tertiaryText
+                color: Theme.tertiaryText
                 font.pixelSize: 14
                 wrapMode: Text.Wrap
                 Layout.fillWidth: true

@@ -10,7 +10,6 @@ Rectangle {
     id: card
     required property MaterialsStagePresenter presenter
     readonly property var replacement: card.presenter.replacement
-    readonly property paletteColors colors: card.presenter.settings.colors
     readonly property var tints: card.presenter.tints
 
     objectName: "audio-materials-xml-replacement-required"
@@ -21,7 +20,7 @@ Rectangle {
     implicitHeight: content.implicitHeight + 24
     radius: 10
     color: card.tints.elevated
-    border.color: card.colors.border
+    border.color: Theme.border
     border.width: 1
 
     WebsiteProjectLayoutFrameProbe {
@@ -41,7 +40,7 @@ Rectangle {
         Text {
             textFormat: Text.PlainText
             text: card.replacement.title ?? ""
-            color: card.colors.primaryText
+            color: Theme.primaryText
             font.pixelSize: 15
             font.weight: Font.DemiBold
             wrapMode: Text.Wrap
@@ -50,7 +49,7 @@ Rectangle {
         Text {
             textFormat: Text.PlainText
             text: card.replacement.message ?? ""
-            color: card.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 14
             wrapMode: Text.Wrap
             Layout.fillWidth: true

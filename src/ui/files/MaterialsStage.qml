@@ -14,7 +14,6 @@ import Tavlin.Ui.Files
 ColumnLayout {
     id: stage
     required property MaterialsStagePresenter presenter
-    readonly property paletteColors colors: stage.presenter.settings.colors
     readonly property string section: stage.presenter.section
     readonly property var importContent: stage.presenter.importContent
 
@@ -46,14 +45,14 @@ ColumnLayout {
         Text {
             textFormat: Text.PlainText
             text: stage.presenter.title
-            color: stage.colors.primaryText
+            color: Theme.primaryText
             font.pixelSize: 20
             font.weight: Font.DemiBold
         }
         Text {
             textFormat: Text.PlainText
             text: stage.presenter.stageDescription
-            color: stage.colors.tertiaryText
+            color: Theme.tertiaryText
             font.pixelSize: 14
             wrapMode: Text.Wrap
             Layout.fillWidth: true
@@ -78,7 +77,6 @@ ColumnLayout {
         model: stage.section === "localOperation" ? 1 : 0
         delegate: MaterialsLocalXMLOperationCard {
             operation: stage.presenter.localOperation
-            colors: stage.colors
         }
     }
 
@@ -95,11 +93,11 @@ ColumnLayout {
             Rectangle {
                 anchors.fill: parent
                 radius: 16
-                color: stage.colors.surface
+                color: Theme.surface
             }
             DashedOutline {
                 anchors.fill: parent
-                color: stage.colors.strongBorder
+                color: Theme.strongBorder
                 lineWidth: 1
                 radius: 16
                 dashPattern: [6, 6]
@@ -116,12 +114,12 @@ ColumnLayout {
                     role: "fileCode"
                     size: 32
                     rendering: "outline"
-                    color: stage.colors.secondaryText
+                    color: Theme.secondaryText
                 }
                 Text {
                     textFormat: Text.PlainText
                     text: stage.importContent.title ?? ""
-                    color: stage.colors.primaryText
+                    color: Theme.primaryText
                     font.pixelSize: 15
                     font.weight: Font.DemiBold
                     horizontalAlignment: Text.AlignHCenter
@@ -131,7 +129,7 @@ ColumnLayout {
                 Text {
                     textFormat: Text.PlainText
                     text: stage.importContent.formats ?? ""
-                    color: stage.colors.tertiaryText
+                    color: Theme.tertiaryText
                     font.pixelSize: 11
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
@@ -157,8 +155,8 @@ ColumnLayout {
             Layout.fillWidth: true
             implicitHeight: Math.max(180, loadingContent.implicitHeight + 48)
             radius: 16
-            color: stage.colors.surface
-            border.color: stage.colors.border
+            color: Theme.surface
+            border.color: Theme.border
             border.width: 1
 
             ColumnLayout {
@@ -174,7 +172,7 @@ ColumnLayout {
                     Text {
                         textFormat: Text.PlainText
                         text: stage.importContent.phaseText ?? ""
-                        color: stage.colors.primaryText
+                        color: Theme.primaryText
                         font.pixelSize: 14
                         font.weight: Font.Medium
                     }
@@ -222,13 +220,13 @@ ColumnLayout {
                     anchors.verticalCenter: parent.verticalCenter
                     symbol: "exclamationmark.triangle"
                     size: 16
-                    tint: stage.colors.primaryText
+                    tint: Theme.primaryText
                 }
                 Text {
                     textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: stage.importContent.errorTitle ?? ""
-                    color: stage.colors.primaryText
+                    color: Theme.primaryText
                     font.pixelSize: 15
                     font.weight: Font.DemiBold
                 }
@@ -236,7 +234,7 @@ ColumnLayout {
             Text {
                 textFormat: Text.PlainText
                 text: stage.importContent.errorMessage ?? ""
-                color: stage.colors.secondaryText
+                color: Theme.secondaryText
                 font.pixelSize: 13
                 wrapMode: Text.Wrap
                 Layout.fillWidth: true

@@ -12,7 +12,6 @@ ColumnLayout {
     id: steps
     required property MaterialsStagePresenter presenter
     readonly property var panel: steps.presenter.stepsPanel
-    readonly property paletteColors colors: steps.presenter.settings.colors
     readonly property var tints: steps.presenter.tints
 
     Layout.fillWidth: true
@@ -35,13 +34,13 @@ ColumnLayout {
                 anchors.verticalCenter: parent.verticalCenter
                 symbol: "checkmark.circle.fill"
                 size: 13
-                tint: steps.colors.successForeground
+                tint: Theme.successForeground
             }
             Text {
                 textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: chip.title
-                color: steps.colors.successForeground
+                color: Theme.successForeground
                 font.pixelSize: 13
                 font.weight: Font.Medium
             }
@@ -55,8 +54,8 @@ ColumnLayout {
         Layout.fillWidth: true
         implicitHeight: completed.implicitHeight + 28
         radius: 12
-        color: steps.colors.canvas
-        border.color: steps.colors.border
+        color: Theme.canvas
+        border.color: Theme.border
         border.width: 1
 
         WebsiteProjectLayoutFrameProbe {
@@ -74,7 +73,7 @@ ColumnLayout {
             Text {
                 textFormat: Text.PlainText
                 text: steps.panel.completedHeading ?? ""
-                color: steps.colors.tertiaryText
+                color: Theme.tertiaryText
                 font.pixelSize: 11
                 font.weight: Font.DemiBold
                 font.letterSpacing: 1.1
@@ -125,8 +124,8 @@ ColumnLayout {
             Layout.fillWidth: true
             implicitHeight: preview.implicitHeight + 32
             radius: 12
-            color: steps.colors.surface
-            border.color: steps.colors.border
+            color: Theme.surface
+            border.color: Theme.border
             border.width: 1
             MaterialsAudioPreviewSection {
                 id: preview
@@ -146,8 +145,8 @@ ColumnLayout {
         Layout.fillWidth: true
         implicitHeight: details.implicitHeight + 32
         radius: 12
-        color: steps.colors.surface
-        border.color: steps.colors.border
+        color: Theme.surface
+        border.color: Theme.border
         border.width: 1
 
         WebsiteProjectLayoutFrameProbe {
@@ -164,7 +163,7 @@ ColumnLayout {
 
             MaterialsDisclosureButtonControl {
                 coordinator: steps.presenter.detailsDisclosure
-                textColor: steps.colors.primaryText
+                textColor: Theme.primaryText
                 Layout.fillWidth: true
                 Layout.minimumHeight: 30
             }

@@ -12,7 +12,6 @@ ColumnLayout {
     id: card
     required property MaterialsStagePresenter presenter
     readonly property var facts: card.presenter.timelineFacts
-    readonly property paletteColors colors: card.presenter.settings.colors
 
     Layout.fillWidth: true
     spacing: 14
@@ -25,14 +24,14 @@ ColumnLayout {
             role: row.modelData.isVideo ? "film" : "fileAudio"
             size: 13
             rendering: "outline"
-            color: card.colors.secondaryText
+            color: Theme.secondaryText
             Layout.preferredWidth: 13
             Layout.preferredHeight: 13
         }
         Text {
             textFormat: Text.PlainText
             text: row.modelData.name
-            color: card.colors.primaryText
+            color: Theme.primaryText
             font.pixelSize: 11
             elide: Text.ElideRight
             Layout.fillWidth: true
@@ -48,7 +47,7 @@ ColumnLayout {
             Layout.preferredHeight: 40
             Layout.alignment: Qt.AlignTop
             radius: 10
-            color: Qt.rgba(card.colors.knockout.r, card.colors.knockout.g, card.colors.knockout.b, 0.12)
+            color: Qt.rgba(Theme.knockout.r, Theme.knockout.g, Theme.knockout.b, 0.12)
             TavlinWebsiteGlyph {
                 anchors.centerIn: parent
                 width: 20
@@ -56,7 +55,7 @@ ColumnLayout {
                 role: "fileCode"
                 size: 20
                 rendering: "outline"
-                color: card.colors.knockout
+                color: Theme.knockout
             }
         }
         ColumnLayout {
@@ -66,7 +65,7 @@ ColumnLayout {
                 textFormat: Text.PlainText
                 visible: card.facts.showsFileLine === true
                 text: card.facts.fileLine ?? ""
-                color: card.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 14
                 font.weight: Font.Medium
                 elide: Text.ElideRight
@@ -75,7 +74,7 @@ ColumnLayout {
             Text {
                 textFormat: Text.PlainText
                 text: card.facts.sequenceLine ?? ""
-                color: card.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 14
                 font.weight: Font.Medium
                 elide: Text.ElideRight
@@ -84,7 +83,7 @@ ColumnLayout {
             Text {
                 textFormat: Text.PlainText
                 text: card.facts.formats ?? ""
-                color: card.colors.tertiaryText
+                color: Theme.tertiaryText
                 font.pixelSize: 11
                 wrapMode: Text.Wrap
                 Layout.fillWidth: true
@@ -119,7 +118,7 @@ ColumnLayout {
                 Text {
                     textFormat: Text.PlainText
                     text: cell.modelData.label
-                    color: card.colors.tertiaryText
+                    color: Theme.tertiaryText
                     font.pixelSize: 10
                     font.weight: Font.DemiBold
                     font.letterSpacing: 0.7
@@ -127,7 +126,7 @@ ColumnLayout {
                 Text {
                     textFormat: Text.PlainText
                     text: cell.modelData.value
-                    color: card.colors.primaryText
+                    color: Theme.primaryText
                     font.pixelSize: 14
                     font.weight: Font.Medium
                     elide: Text.ElideRight
@@ -145,8 +144,8 @@ ColumnLayout {
             Layout.fillWidth: true
             implicitHeight: diagnostics.implicitHeight + 24
             radius: 10
-            color: card.colors.canvas
-            border.color: card.colors.border
+            color: Theme.canvas
+            border.color: Theme.border
             border.width: 1
 
             ColumnLayout {
@@ -162,7 +161,7 @@ ColumnLayout {
                     Text {
                         textFormat: Text.PlainText
                         text: card.facts.diagnosticsTitle ?? ""
-                        color: card.colors.primaryText
+                        color: Theme.primaryText
                         font.pixelSize: 11
                         font.bold: true
                         font.letterSpacing: 0.8
@@ -208,7 +207,7 @@ ColumnLayout {
                     Text {
                         textFormat: Text.PlainText
                         text: card.facts.sourcesTitle ?? ""
-                        color: card.colors.primaryText
+                        color: Theme.primaryText
                         font.pixelSize: 11
                         font.weight: Font.DemiBold
                     }
@@ -226,7 +225,7 @@ ColumnLayout {
                     Text {
                         textFormat: Text.PlainText
                         text: card.facts.clipsTitle ?? ""
-                        color: card.colors.primaryText
+                        color: Theme.primaryText
                         font.pixelSize: 11
                         font.weight: Font.DemiBold
                     }
@@ -243,7 +242,7 @@ ColumnLayout {
                     Text {
                         textFormat: Text.PlainText
                         text: card.facts.parseWarningsTitle ?? ""
-                        color: card.colors.primaryText
+                        color: Theme.primaryText
                         font.pixelSize: 11
                         font.weight: Font.DemiBold
                     }
@@ -266,7 +265,7 @@ ColumnLayout {
         visible: card.facts.showsMediaSummary === true
         Layout.fillWidth: true
         implicitHeight: 1
-        color: card.colors.border
+        color: Theme.border
     }
     ColumnLayout {
         objectName: "audio-materials-media-facts"
@@ -277,7 +276,7 @@ ColumnLayout {
         Text {
             textFormat: Text.PlainText
             text: card.facts.mediaSummary ?? ""
-            color: card.colors.primaryText
+            color: Theme.primaryText
             font.pixelSize: 13
             font.weight: Font.Medium
             wrapMode: Text.Wrap
@@ -286,7 +285,7 @@ ColumnLayout {
         Text {
             textFormat: Text.PlainText
             text: card.facts.mediaNote ?? ""
-            color: card.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 11
             wrapMode: Text.Wrap
             Layout.fillWidth: true

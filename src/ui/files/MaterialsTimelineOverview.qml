@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tavlin.Ui.Files
+import Tavlin.Ui.Presentation
 
 // The read-only overview card of an attached editor timeline.
 Rectangle {
@@ -17,9 +18,9 @@ Rectangle {
     implicitWidth: content.implicitWidth + 36
     implicitHeight: content.implicitHeight + 36
     radius: 12
-    color: overview.colors.surface
+    color: Theme.surface
     border.width: 1
-    border.color: overview.colors.border
+    border.color: Theme.border
 
     MaterialsTimelineOverviewCard {
         id: overview
@@ -40,13 +41,13 @@ Rectangle {
 
             MaterialsTimelineSymbol {
                 symbol: "rectangle.split.3x1"
-                tint: overview.colors.primaryText
+                tint: Theme.primaryText
                 size: 18
             }
             Text {
                 objectName: "materials-timeline-title"
                 text: overview.titleText
-                color: overview.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 17
                 font.weight: Font.DemiBold
             }
@@ -72,7 +73,7 @@ Rectangle {
             visible: overview.hasModel
             Layout.fillWidth: true
             text: overview.summaryText
-            color: overview.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 12
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -85,7 +86,7 @@ Rectangle {
             radius: 8
             color: "transparent"
             border.width: 1
-            border.color: overview.colors.border
+            border.color: Theme.border
             clip: true
 
             MaterialsTimelineCanvas {
@@ -114,7 +115,7 @@ Rectangle {
                 Layout.minimumWidth: 0
                 Layout.alignment: Qt.AlignBaseline
                 text: overview.selectionName
-                color: overview.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight
@@ -124,7 +125,7 @@ Rectangle {
                 objectName: "materials-timeline-selection-range"
                 Layout.alignment: Qt.AlignBaseline
                 text: overview.selectionRange
-                color: overview.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 12
                 font.family: "monospace"
             }
@@ -135,7 +136,7 @@ Rectangle {
             visible: overview.hasModel && !overview.hasSelection
             Layout.fillWidth: true
             text: overview.hintText
-            color: overview.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 12
             wrapMode: Text.Wrap
         }
@@ -145,7 +146,7 @@ Rectangle {
             visible: overview.hasModel
             Layout.fillWidth: true
             text: overview.noteText
-            color: overview.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 12
             wrapMode: Text.Wrap
         }
@@ -168,7 +169,7 @@ Rectangle {
             Layout.topMargin: 18
             Layout.bottomMargin: 18
             text: overview.unavailableText
-            color: overview.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 14
             wrapMode: Text.Wrap
         }

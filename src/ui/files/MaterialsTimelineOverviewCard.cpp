@@ -49,11 +49,6 @@ void MaterialsTimelineOverviewCard::setThemeRawValue(const QString &theme)
     Q_EMIT changed();
 }
 
-TavlinPaletteColors MaterialsTimelineOverviewCard::colors() const
-{
-    return TavlinPaletteColors::from(TavlinThemePalette::palette(m_theme));
-}
-
 QColor MaterialsTimelineOverviewCard::noticeColor()
 {
     return QColor(255, 149, 0);

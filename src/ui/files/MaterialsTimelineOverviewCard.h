@@ -28,7 +28,6 @@ class MaterialsTimelineOverviewCard : public QObject
     Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY changed)
     Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
     Q_PROPERTY(bool ru READ ru NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     Q_PROPERTY(QColor noticeColor READ noticeColor CONSTANT)
     Q_PROPERTY(tavlin::MaterialsTimelineOverviewModelValue model READ modelValue NOTIFY changed)
     Q_PROPERTY(bool hasModel READ hasModel NOTIFY changed)
@@ -62,7 +61,6 @@ public:
     TavlinTheme theme() const { return m_theme; }
     QString themeRawValue() const { return rawValue(m_theme); }
     void setThemeRawValue(const QString &theme);
-    TavlinPaletteColors colors() const;
     static QColor noticeColor();
 
     const std::optional<MaterialsTimelineOverviewModel> &model() const { return m_model.model; }

@@ -12,11 +12,10 @@ Item {
     property string style: "secondary"
     property bool isEnabled: true
     property string keyEquivalent: ""
-    required property paletteColors colors
     // The drawn label: items that ignore the pointer and use `labelColor`.
     default property alias label: labelHost.data
-    readonly property color labelColor: button.style === "primary" ? button.colors.knockoutText
-                                                                   : button.colors.secondaryText
+    readonly property color labelColor: button.style === "primary" ? Theme.knockoutText
+                                                                   : Theme.secondaryText
     signal activated
 
     opacity: button.isEnabled ? 1 : 0.5
@@ -24,10 +23,10 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 8
-        color: button.style === "primary" ? button.colors.knockout
-                                          : hit.hovered ? button.colors.surface : button.colors.canvas
+        color: button.style === "primary" ? Theme.knockout
+                                          : hit.hovered ? Theme.surface : Theme.canvas
         border.width: 1
-        border.color: button.style === "primary" ? button.colors.knockout : button.colors.border
+        border.color: button.style === "primary" ? Theme.knockout : Theme.border
     }
 
     ProjectCreationHitButton {

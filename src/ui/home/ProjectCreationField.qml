@@ -12,7 +12,6 @@ Column {
     property string value: ""
     property bool fieldEnabled: true
     property bool autofocus: false
-    required property paletteColors colors
     property bool isFocused: false
     signal edited(string value)
 
@@ -23,16 +22,16 @@ Column {
         text: field.label
         font.pixelSize: 14
         font.weight: Font.Medium
-        color: field.colors.secondaryText
+        color: Theme.secondaryText
     }
 
     Rectangle {
         width: field.width
         height: 40
         radius: 8
-        color: field.colors.canvas
+        color: Theme.canvas
         border.width: field.isFocused ? 2 : 1
-        border.color: field.isFocused ? field.colors.knockout : field.colors.border
+        border.color: field.isFocused ? Theme.knockout : Theme.border
 
         ProjectCreationTextFieldControl {
             anchors.fill: parent
@@ -44,8 +43,8 @@ Column {
             value: field.value
             fieldEnabled: field.fieldEnabled
             autofocus: field.autofocus
-            textColor: field.colors.primaryText
-            placeholderColor: field.colors.placeholderText
+            textColor: Theme.primaryText
+            placeholderColor: Theme.placeholderText
             onEdited: text => field.edited(text)
             onFocusReported: focused => field.isFocused = focused
         }

@@ -31,7 +31,6 @@ Item {
     readonly property alias presenter: dialogPresenter
     // The type row just chosen: choosing rebuilds the rows, and the new one takes the focus back.
     property string focusedType: ""
-    readonly property paletteColors colors: dialogPresenter.colors
     readonly property bool busy: dialogPresenter.busy
 
     objectName: "project-create-overlay"
@@ -79,7 +78,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: overlay.colors.knockout
+        color: Theme.knockout
         opacity: 0.4
     }
 
@@ -149,9 +148,9 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: 16
-            color: overlay.colors.canvas
+            color: Theme.canvas
             border.width: 1
-            border.color: overlay.colors.border
+            border.color: Theme.border
             clip: true
 
             Flickable {
@@ -186,7 +185,7 @@ Item {
                                 text: dialogPresenter.texts.title
                                 font.pixelSize: 20
                                 font.weight: Font.DemiBold
-                                color: overlay.colors.primaryText
+                                color: Theme.primaryText
                                 wrapMode: Text.WordWrap
                             }
                             Text {
@@ -194,7 +193,7 @@ Item {
                                 width: parent.width
                                 text: dialogPresenter.texts.description
                                 font.pixelSize: 15
-                                color: overlay.colors.tertiaryText
+                                color: Theme.tertiaryText
                                 wrapMode: Text.WordWrap
                             }
                         }
@@ -207,7 +206,6 @@ Item {
                             identifier: "project-create-close"
                             style: "icon"
                             isEnabled: !overlay.busy
-                            colors: overlay.colors
                             TavlinWebsiteGlyph {
                                 width: 20
                                 height: 20
@@ -228,7 +226,7 @@ Item {
                             text: dialogPresenter.texts.audioSection
                             font.pixelSize: 14
                             font.weight: Font.Medium
-                            color: overlay.colors.secondaryText
+                            color: Theme.secondaryText
                         }
                         Grid {
                             id: typeGrid
@@ -250,7 +248,6 @@ Item {
                                     selected: modelData.selected
                                     nextIdentifier: modelData.nextIdentifier
                                     isEnabled: !overlay.busy
-                                    colors: overlay.colors
                                     onChosen: {
                                         overlay.focusedType = modelData.type
                                         overlay.typeSelected(modelData.type)
@@ -269,7 +266,6 @@ Item {
                         value: overlay.title
                         fieldEnabled: !overlay.busy
                         autofocus: true
-                        colors: overlay.colors
                         onEdited: value => overlay.titleEdited(value)
                     }
 
@@ -283,7 +279,6 @@ Item {
                             identifier: "project-create-key-people"
                             value: overlay.keyPeopleInput
                             fieldEnabled: !overlay.busy
-                            colors: overlay.colors
                             onEdited: value => overlay.keyPeopleEdited(value)
                         }
                         Text {
@@ -291,7 +286,7 @@ Item {
                             width: content.width
                             text: dialogPresenter.keyPeopleHint
                             font.pixelSize: 12
-                            color: overlay.colors.tertiaryText
+                            color: Theme.tertiaryText
                             wrapMode: Text.WordWrap
                         }
                     }
@@ -303,7 +298,7 @@ Item {
                             width: content.width
                             height: message.implicitHeight + 24
                             radius: 8
-                            color: overlay.colors.errorBackground
+                            color: Theme.errorBackground
                             Accessible.role: Accessible.StaticText
                             Accessible.name: "project-create-error"
                             Accessible.description: dialogPresenter.errorMessage
@@ -315,7 +310,7 @@ Item {
                                 width: parent.width - 24
                                 text: dialogPresenter.errorMessage
                                 font.pixelSize: 14
-                                color: overlay.colors.errorForeground
+                                color: Theme.errorForeground
                                 wrapMode: Text.WordWrap
                                 Accessible.ignored: true
                             }
@@ -337,7 +332,6 @@ Item {
                                 identifier: "project-create-cancel"
                                 style: "secondary"
                                 isEnabled: !overlay.busy
-                                colors: overlay.colors
                                 Text {
                                     textFormat: Text.PlainText
                                     text: dialogPresenter.texts.cancel

@@ -110,7 +110,6 @@ class ProjectCreationOverlayPresenter : public QObject
     // One map per type in declared order: type, label, description, icon, identifier, nextIdentifier,
     // selected.
     Q_PROPERTY(QVariantList typeRows READ typeRows NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
 
 public:
     explicit ProjectCreationOverlayPresenter(QObject *parent = nullptr);
@@ -158,7 +157,6 @@ public:
     QString errorMessage() const;
     ProjectCreationTexts texts() const;
     QVariantList typeRows() const;
-    TavlinPaletteColors colors() const { return TavlinPaletteColors::from(palette()); }
 
 Q_SIGNALS:
     void changed();

@@ -14,7 +14,6 @@ Item {
     required property bool selected
     property bool isEnabled: true
     property string nextIdentifier: ""
-    required property paletteColors colors
     signal chosen
     readonly property bool hovered: hit.hovered
 
@@ -30,9 +29,9 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 12
-        color: row.hovered && !row.selected ? row.colors.surface : row.colors.canvas
+        color: row.hovered && !row.selected ? Theme.surface : Theme.canvas
         border.width: row.selected ? 1.5 : 1
-        border.color: row.selected ? row.colors.knockout : row.hovered ? row.colors.strongBorder : row.colors.border
+        border.color: row.selected ? Theme.knockout : row.hovered ? Theme.strongBorder : Theme.border
     }
 
     ProjectCreationHitButton {
@@ -58,7 +57,7 @@ Item {
             height: 20
             role: row.icon
             size: 16
-            color: row.selected ? row.colors.knockout : row.colors.tertiaryText
+            color: row.selected ? Theme.knockout : Theme.tertiaryText
         }
         Column {
             width: content.width - 30
@@ -69,7 +68,7 @@ Item {
                 text: row.label
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
-                color: row.selected || row.hovered ? row.colors.primaryText : row.colors.secondaryText
+                color: row.selected || row.hovered ? Theme.primaryText : Theme.secondaryText
                 elide: Text.ElideRight
             }
             Text {
@@ -77,7 +76,7 @@ Item {
                 width: parent.width
                 text: row.description
                 font.pixelSize: 12
-                color: row.colors.tertiaryText
+                color: Theme.tertiaryText
                 wrapMode: Text.WordWrap
             }
         }

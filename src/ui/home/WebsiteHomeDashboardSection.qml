@@ -10,7 +10,6 @@ Column {
     id: section
     required property WebsiteHomeViewPresenter presenter
     required property homeLayoutMetrics metrics
-    readonly property paletteColors colors: section.presenter.colors
 
     spacing: 24
 
@@ -18,7 +17,7 @@ Column {
         model: section.presenter.dashboardSectionState === "skeleton" ? 1 : 0
         WebsiteHomeDashboardSkeleton {
             width: section.width
-            fill: section.colors.hover
+            fill: Theme.hover
             columnCount: section.metrics.dashboardColumns
         }
     }
@@ -30,7 +29,6 @@ Column {
             text: section.presenter.dashboardFailureText
             retryTitle: section.presenter.texts.retry
             retryIdentifier: "home-dashboard-retry"
-            colors: section.colors
             onRetry: section.presenter.retry()
         }
     }
@@ -46,7 +44,7 @@ Column {
                 font.pixelSize: 11
                 font.weight: Font.DemiBold
                 font.letterSpacing: 0.6
-                color: section.colors.tertiaryText
+                color: Theme.tertiaryText
             }
             Grid {
                 id: tiles
@@ -64,9 +62,9 @@ Column {
                         width: (tiles.width - (tiles.columns - 1) * tiles.columnSpacing) / tiles.columns
                         height: lines.implicitHeight + 28
                         radius: 8
-                        color: section.colors.surface
+                        color: Theme.surface
                         border.width: 1
-                        border.color: section.colors.border
+                        border.color: Theme.border
                         Column {
                             id: lines
                             x: 14
@@ -82,7 +80,7 @@ Column {
                                     height: 16
                                     role: tile.modelData.icon
                                     size: 16
-                                    color: section.colors.tertiaryText
+                                    color: Theme.tertiaryText
                                 }
                                 Text {
                                     textFormat: Text.PlainText
@@ -91,7 +89,7 @@ Column {
                                     text: tile.modelData.countText
                                     font.pixelSize: 26
                                     font.weight: Font.DemiBold
-                                    color: section.colors.primaryText
+                                    color: Theme.primaryText
                                 }
                             }
                             Text {
@@ -99,7 +97,7 @@ Column {
                                 text: tile.modelData.label
                                 font.pixelSize: 12
                                 font.weight: Font.Medium
-                                color: section.colors.tertiaryText
+                                color: Theme.tertiaryText
                             }
                         }
                     }
@@ -123,7 +121,7 @@ Column {
                 title: section.presenter.texts.recentActivityHeading
                 emptyText: section.presenter.texts.noActivity
                 emptyIcon: "inbox"
-                accent: section.colors.successForeground
+                accent: Theme.successForeground
             }
             WebsiteHomeFeedPanel {
                 objectName: "home-feed-attention"
@@ -133,7 +131,7 @@ Column {
                 title: section.presenter.texts.attentionHeading
                 emptyText: section.presenter.texts.allCaughtUp
                 emptyIcon: "checkCircle2"
-                accent: section.colors.warningForeground
+                accent: Theme.warningForeground
             }
         }
     }

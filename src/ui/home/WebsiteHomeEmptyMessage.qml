@@ -6,13 +6,12 @@ Rectangle {
     id: message
     required property string title
     required property string subtitle
-    required property paletteColors colors
 
     implicitHeight: 220
     radius: 8
-    color: message.colors.canvas
+    color: Theme.canvas
     border.width: 1
-    border.color: message.colors.border
+    border.color: Theme.border
 
     Column {
         anchors.centerIn: parent
@@ -23,7 +22,7 @@ Rectangle {
             height: 40
             role: "folder"
             size: 40
-            color: message.colors.tertiaryText
+            color: Theme.tertiaryText
         }
         Item { width: 1; height: 12 }
         Text {
@@ -33,7 +32,7 @@ Rectangle {
             text: message.title
             font.pixelSize: 14
             font.weight: Font.Medium
-            color: message.colors.primaryText
+            color: Theme.primaryText
             wrapMode: Text.WordWrap
         }
         Item { width: 1; height: 4 }
@@ -43,7 +42,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             text: message.subtitle
             font.pixelSize: 12
-            color: message.colors.tertiaryText
+            color: Theme.tertiaryText
             wrapMode: Text.WordWrap
         }
     }

@@ -8,7 +8,6 @@ Column {
     required property string text
     required property string retryTitle
     required property string retryIdentifier
-    required property paletteColors colors
     signal retry
 
     spacing: 10
@@ -26,14 +25,14 @@ Column {
                 height: 28
                 role: "alertTriangle"
                 size: 28
-                color: failure.colors.secondaryText
+                color: Theme.secondaryText
             }
             Text {
                 textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: failure.text
                 font.pixelSize: 15
-                color: failure.colors.secondaryText
+                color: Theme.secondaryText
             }
         }
     }

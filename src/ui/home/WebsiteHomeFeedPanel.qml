@@ -14,7 +14,6 @@ Column {
     required property string emptyText
     required property string emptyIcon
     required property color accent
-    readonly property paletteColors colors: panel.presenter.colors
 
     spacing: 12
 
@@ -24,14 +23,14 @@ Column {
         font.pixelSize: 11
         font.weight: Font.DemiBold
         font.letterSpacing: 0.6
-        color: panel.colors.tertiaryText
+        color: Theme.tertiaryText
     }
 
     Rectangle {
         width: panel.width
         height: body.implicitHeight
         radius: 8
-        color: panel.colors.surface
+        color: Theme.surface
         clip: true
 
         Column {
@@ -60,7 +59,7 @@ Column {
                             textFormat: Text.PlainText
                             text: panel.emptyText
                             font.pixelSize: 14
-                            color: panel.colors.secondaryText
+                            color: Theme.secondaryText
                         }
                     }
                 }
@@ -80,13 +79,13 @@ Column {
                         anchors.fill: parent
                         implicitWidth: 200
                         implicitHeight: Math.max(72, lines.implicitHeight + 32)
-                        color: feedRow.isHovered ? panel.colors.hover : panel.colors.surface
+                        color: feedRow.isHovered ? Theme.hover : Theme.surface
                         Behavior on color { ColorAnimation { duration: 160; easing.type: Easing.OutCubic } }
                         Rectangle {
                             visible: feedRow.row.position > 0
                             width: parent.width
                             height: 1
-                            color: panel.colors.border
+                            color: Theme.border
                         }
                         Row {
                             x: 16
@@ -110,7 +109,7 @@ Column {
                                     width: parent.width
                                     text: feedRow.row.text
                                     font.pixelSize: 14
-                                    color: panel.colors.primaryText
+                                    color: Theme.primaryText
                                     wrapMode: Text.WordWrap
                                     maximumLineCount: 2
                                     elide: Text.ElideRight
@@ -120,7 +119,7 @@ Column {
                                     visible: feedRow.row.timeText.length > 0
                                     text: feedRow.row.timeText
                                     font.pixelSize: 11
-                                    color: panel.colors.tertiaryText
+                                    color: Theme.tertiaryText
                                 }
                             }
                             TavlinWebsiteGlyph {
@@ -129,7 +128,7 @@ Column {
                                 height: 16
                                 role: "chevronRight"
                                 size: 16
-                                color: panel.colors.tertiaryText
+                                color: Theme.tertiaryText
                                 transform: Translate { x: feedRow.isHovered ? 3 : 0 }
                             }
                         }
@@ -143,7 +142,7 @@ Column {
             radius: 8
             color: "transparent"
             border.width: 1
-            border.color: panel.colors.border
+            border.color: Theme.border
         }
     }
 }

@@ -7,13 +7,12 @@ import Tavlin.Ui.Home
 Rectangle {
     id: editor
     required property WebsiteHomeViewPresenter presenter
-    readonly property paletteColors colors: editor.presenter.colors
 
     implicitHeight: 34
     radius: 7
-    color: editor.colors.canvas
+    color: Theme.canvas
     border.width: 1
-    border.color: editor.colors.border
+    border.color: Theme.border
 
     Row {
         x: 10
@@ -26,7 +25,7 @@ Rectangle {
             height: 12
             role: editor.presenter.folderEditorIcon
             size: 12
-            color: editor.colors.secondaryText
+            color: Theme.secondaryText
         }
         WebsiteHomeTextFieldControl {
             anchors.verticalCenter: parent.verticalCenter
@@ -35,8 +34,8 @@ Rectangle {
             identifier: "home-folder-name"
             placeholder: editor.presenter.texts.folderName
             accessibilityLabel: editor.presenter.texts.folderName
-            color: editor.colors.primaryText
-            placeholderTextColor: editor.colors.placeholderText
+            color: Theme.primaryText
+            placeholderTextColor: Theme.placeholderText
             value: editor.presenter.folderName
             onEdited: text => editor.presenter.folderName = text
             Component.onCompleted: forceActiveFocus()
@@ -55,7 +54,7 @@ Rectangle {
                 height: 14
                 role: "check"
                 size: 14
-                color: editor.colors.primaryText
+                color: Theme.primaryText
             }
         }
         WebsiteHomeActionButton {
@@ -71,7 +70,7 @@ Rectangle {
                 height: 14
                 role: "x"
                 size: 14
-                color: editor.colors.tertiaryText
+                color: Theme.tertiaryText
             }
         }
     }

@@ -8,12 +8,11 @@ Rectangle {
     required property string title
     property string countText: ""
     required property bool highlighted
-    required property paletteColors colors
 
     implicitWidth: 200
     implicitHeight: 32
     radius: 6
-    color: label.highlighted ? label.colors.hover : "transparent"
+    color: label.highlighted ? Theme.hover : "transparent"
 
     Row {
         x: 10
@@ -26,7 +25,7 @@ Rectangle {
             height: 14
             role: label.icon
             size: 14
-            color: label.highlighted ? label.colors.primaryText : label.colors.secondaryText
+            color: label.highlighted ? Theme.primaryText : Theme.secondaryText
         }
         Text {
             textFormat: Text.PlainText
@@ -35,7 +34,7 @@ Rectangle {
             text: label.title
             font.pixelSize: 13
             font.weight: Font.Medium
-            color: label.highlighted ? label.colors.primaryText : label.colors.secondaryText
+            color: label.highlighted ? Theme.primaryText : Theme.secondaryText
             elide: Text.ElideRight
             maximumLineCount: 1
         }
@@ -47,7 +46,7 @@ Rectangle {
             visible: label.countText.length > 0
             font.pixelSize: 11
             font.weight: Font.Medium
-            color: label.colors.tertiaryText
+            color: Theme.tertiaryText
         }
     }
 }

@@ -9,7 +9,6 @@ import Tavlin.Ui.Home
 Item {
     id: rail
     required property WebsiteHomeViewPresenter presenter
-    readonly property paletteColors colors: rail.presenter.colors
 
     implicitHeight: rail.presenter.railState === "loaded" ? card.implicitHeight
                   : rail.presenter.railState === "failed" ? failure.implicitHeight : skeleton.implicitHeight
@@ -18,7 +17,6 @@ Item {
         id: skeleton
         width: rail.width
         visible: rail.presenter.railState === "skeleton"
-        colors: rail.colors
     }
 
     WebsiteHomeFailureView {
@@ -28,7 +26,6 @@ Item {
         text: rail.presenter.railFailureText
         retryTitle: rail.presenter.texts.retry
         retryIdentifier: "home-folders-retry"
-        colors: rail.colors
         onRetry: rail.presenter.retry()
     }
 
@@ -38,9 +35,9 @@ Item {
         visible: rail.presenter.railState === "loaded"
         implicitHeight: list.implicitHeight + 16
         radius: 8
-        color: rail.colors.surface
+        color: Theme.surface
         border.width: 1
-        border.color: rail.colors.border
+        border.color: Theme.border
 
         Column {
             id: list
@@ -55,7 +52,7 @@ Item {
                 text: rail.presenter.texts.foldersHeading
                 font.pixelSize: 11
                 font.weight: Font.DemiBold
-                color: rail.colors.tertiaryText
+                color: Theme.tertiaryText
             }
             Repeater {
                 model: rail.presenter.fixedFolders
@@ -73,7 +70,6 @@ Item {
                         title: row.modelData.title
                         countText: row.modelData.countText
                         highlighted: row.modelData.selected || row.isHovered
-                        colors: rail.colors
                     }
                 }
             }
@@ -87,7 +83,7 @@ Item {
                 text: rail.presenter.texts.customFoldersHeading
                 font.pixelSize: 11
                 font.weight: Font.DemiBold
-                color: rail.colors.tertiaryText
+                color: Theme.tertiaryText
                 Accessible.name: "home-custom-folders-label"
             }
             Repeater {
@@ -122,7 +118,6 @@ Item {
                                     icon: "folder"
                                     title: entry.row.title
                                     highlighted: entry.row.selected || folderRow.isHovered
-                                    colors: rail.colors
                                 }
                             }
                             WebsiteHomeNativeMenu {
@@ -130,7 +125,6 @@ Item {
                                 title: rail.presenter.texts.projectActions
                                 identifier: entry.row.menuIdentifier
                                 items: entry.row.menuItems
-                                colors: rail.colors
                                 onChosen: id => rail.presenter.performMenuAction(entry.row.menuIdentifier, id)
                             }
                         }
@@ -171,7 +165,7 @@ Item {
                                     height: 14
                                     role: "folderPlus"
                                     size: 14
-                                    color: rail.colors.tertiaryText
+                                    color: Theme.tertiaryText
                                 }
                                 Text {
                                     textFormat: Text.PlainText
@@ -179,7 +173,7 @@ Item {
                                     text: rail.presenter.texts.newFolder
                                     font.pixelSize: 13
                                     font.weight: Font.Medium
-                                    color: rail.colors.tertiaryText
+                                    color: Theme.tertiaryText
                                 }
                             }
                         }

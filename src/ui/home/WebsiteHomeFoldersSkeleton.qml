@@ -7,14 +7,13 @@ import Tavlin.Ui.Home
 // The folders rail's placeholder on the rail's card.
 Rectangle {
     id: skeleton
-    required property paletteColors colors
     objectName: "home-folders-skeleton"
     implicitWidth: 220
     implicitHeight: bars.implicitHeight + 32
     radius: 8
-    color: skeleton.colors.surface
+    color: Theme.surface
     border.width: 1
-    border.color: skeleton.colors.border
+    border.color: Theme.border
     Accessible.name: "home-folders-skeleton"
 
     Column {
@@ -22,10 +21,10 @@ Rectangle {
         x: 16
         y: 16
         spacing: 8
-        WebsiteHomeSkeletonBar { fill: skeleton.colors.hover; width: 64; height: 11; radius: 4 }
+        WebsiteHomeSkeletonBar { fill: Theme.hover; width: 64; height: 11; radius: 4 }
         Repeater {
             model: 5
-            WebsiteHomeSkeletonBar { fill: skeleton.colors.hover; width: 188; height: 32; radius: 6 }
+            WebsiteHomeSkeletonBar { fill: Theme.hover; width: 188; height: 32; radius: 6 }
         }
     }
 }

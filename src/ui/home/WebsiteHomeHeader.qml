@@ -10,7 +10,6 @@ import Tavlin.Ui.Home
 Item {
     id: header
     required property WebsiteHomeViewPresenter presenter
-    readonly property paletteColors colors: header.presenter.colors
 
     implicitHeight: Math.max(greeting.implicitHeight, newProject.implicitHeight)
 
@@ -35,7 +34,7 @@ Item {
                     text: header.presenter.greetingText
                     font.pixelSize: 22
                     font.weight: Font.DemiBold
-                    color: header.colors.primaryText
+                    color: Theme.primaryText
                     elide: Text.ElideRight
                 }
                 Text {
@@ -43,7 +42,7 @@ Item {
                     width: parent.width
                     text: header.presenter.texts.subtitle
                     font.pixelSize: 13
-                    color: header.colors.tertiaryText
+                    color: Theme.tertiaryText
                     wrapMode: Text.WordWrap
                 }
             }
@@ -52,8 +51,8 @@ Item {
             model: header.presenter.showsGreeting ? 0 : 1
             Column {
                 spacing: 4
-                WebsiteHomeSkeletonBar { fill: header.colors.hover; width: 192; height: 24; radius: 6 }
-                WebsiteHomeSkeletonBar { fill: header.colors.hover; width: 256; height: 16; radius: 4 }
+                WebsiteHomeSkeletonBar { fill: Theme.hover; width: 192; height: 24; radius: 6 }
+                WebsiteHomeSkeletonBar { fill: Theme.hover; width: 256; height: 16; radius: 4 }
             }
         }
     }

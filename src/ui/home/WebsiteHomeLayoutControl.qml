@@ -11,14 +11,13 @@ Rectangle {
     property string selection: "grid"
     required property string gridTitle
     required property string listTitle
-    required property paletteColors colors
     signal chosen(string selection)
 
     objectName: "home-layout"
     implicitWidth: 80
     implicitHeight: 26
     radius: 6
-    color: control.colors.surface
+    color: Theme.surface
     Accessible.role: Accessible.PageTabList
     Accessible.name: "home-layout"
     Accessible.description: control.selection === "list" ? control.listTitle : control.gridTitle
@@ -36,7 +35,7 @@ Rectangle {
                 Rectangle {
                     anchors.fill: parent
                     radius: 5
-                    color: control.colors.hover
+                    color: Theme.hover
                     visible: control.selection === segment.modelData.key
                 }
                 TavlinHoverButtonControl {
@@ -52,8 +51,8 @@ Rectangle {
                     height: 14
                     role: segment.modelData.icon
                     size: 14
-                    color: control.selection === segment.modelData.key ? control.colors.primaryText
-                                                                      : control.colors.secondaryText
+                    color: control.selection === segment.modelData.key ? Theme.primaryText
+                                                                      : Theme.secondaryText
                 }
             }
         }

@@ -16,7 +16,6 @@ Item {
     property bool isEnabled: true
     property bool defersEnabledUpdates: false
     property var items: []
-    required property paletteColors colors
     // The entries shown now, and the title of the entry whose children they are ("" at the top).
     property var shownItems: []
     property string parentTitle: ""
@@ -47,9 +46,9 @@ Item {
         padding: 4
         background: Rectangle {
             radius: 6
-            color: control.colors.surface
+            color: Theme.surface
             border.width: 1
-            border.color: control.colors.border
+            border.color: Theme.border
         }
         contentItem: Column {
             Repeater {
@@ -58,7 +57,6 @@ Item {
                     item: ({ "id": "back", "title": "‹ " + control.parentTitle, "enabled": true,
                              "destructive": false, "children": [] })
                     menuIdentifier: control.identifier
-                    colors: control.colors
                     onChosen: control.showTop()
                 }
             }
@@ -68,7 +66,6 @@ Item {
                     required property var modelData
                     item: modelData
                     menuIdentifier: control.identifier
-                    colors: control.colors
                     onChosen: id => {
                         // Closing takes this row away, so the choice is reported first.
                         control.chosen(id)

@@ -8,7 +8,6 @@ Item {
     id: row
     required property var item
     required property string menuIdentifier
-    required property paletteColors colors
     signal chosen(string id)
     signal opened(Item row)
     readonly property bool hasChildren: row.item.children.length > 0
@@ -21,7 +20,7 @@ Item {
         anchors.fill: parent
         anchors.margins: 2
         radius: 4
-        color: row.colors.hover
+        color: Theme.hover
         visible: hit.reportedHover
     }
     TavlinHoverButtonControl {
@@ -44,7 +43,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         text: row.item.title
         font.pixelSize: 13
-        color: row.item.destructive ? row.colors.errorForeground : row.colors.primaryText
+        color: row.item.destructive ? Theme.errorForeground : Theme.primaryText
     }
     TavlinWebsiteGlyph {
         anchors.right: parent.right
@@ -55,6 +54,6 @@ Item {
         visible: row.hasChildren
         role: "chevronRight"
         size: 12
-        color: row.colors.tertiaryText
+        color: Theme.tertiaryText
     }
 }

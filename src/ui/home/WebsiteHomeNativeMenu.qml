@@ -10,8 +10,7 @@ Item {
     property bool isEnabled: true
     property bool defersEnabledUpdates: false
     property var items: []
-    required property paletteColors colors
-    property color glyphColor: menuButton.colors.tertiaryText
+    property color glyphColor: Theme.tertiaryText
     signal chosen(string id)
 
     implicitWidth: 24
@@ -24,7 +23,6 @@ Item {
         isEnabled: menuButton.isEnabled
         defersEnabledUpdates: menuButton.defersEnabledUpdates
         items: menuButton.items
-        colors: menuButton.colors
         onChosen: id => menuButton.chosen(id)
     }
     TavlinWebsiteGlyph {

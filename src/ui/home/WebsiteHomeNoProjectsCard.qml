@@ -8,7 +8,6 @@ import Tavlin.Ui.Home
 Item {
     id: card
     required property WebsiteHomeViewPresenter presenter
-    readonly property paletteColors colors: card.presenter.colors
 
     implicitHeight: content.implicitHeight + 96
 
@@ -19,11 +18,11 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 8
-        color: card.colors.surface
+        color: Theme.surface
     }
     DashedOutline {
         anchors.fill: parent
-        color: card.colors.border
+        color: Theme.border
         lineWidth: 1
         radius: 8.5
         dashPattern: [5, 5]
@@ -38,7 +37,7 @@ Item {
             height: 40
             role: "fileAudio"
             size: 40
-            color: card.colors.tertiaryText
+            color: Theme.tertiaryText
         }
         Item { width: 1; height: 16 }
         Text {
@@ -48,7 +47,7 @@ Item {
             text: card.presenter.texts.noProjectsYet
             font.pixelSize: 16
             font.weight: Font.DemiBold
-            color: card.colors.primaryText
+            color: Theme.primaryText
             wrapMode: Text.WordWrap
         }
         Item { width: 1; height: 6 }
@@ -58,7 +57,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             text: card.presenter.texts.uploadFirstAudio
             font.pixelSize: 14
-            color: card.colors.tertiaryText
+            color: Theme.tertiaryText
             wrapMode: Text.WordWrap
         }
         Item { width: 1; height: 20 }

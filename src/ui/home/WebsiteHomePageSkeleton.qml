@@ -5,12 +5,11 @@ import Tavlin.Ui.Home
 // The whole home's placeholder while it loads: chips, rail and projects, then the dashboard.
 Column {
     id: skeleton
-    required property paletteColors colors
     required property homeLayoutMetrics metrics
 
     spacing: 32
 
-    WebsiteHomeTypesSkeleton { fill: skeleton.colors.hover }
+    WebsiteHomeTypesSkeleton { fill: Theme.hover }
 
     Grid {
         id: body
@@ -20,15 +19,13 @@ Column {
         rowSpacing: 16
         WebsiteHomeFoldersSkeleton {
             width: skeleton.metrics.stacksRailAbovePanel ? body.width : 220
-            colors: skeleton.colors
         }
         Column {
             width: skeleton.metrics.stacksRailAbovePanel ? body.width : body.width - 220 - 24
             spacing: skeleton.metrics.stacksRailAbovePanel ? 16 : 12
-            WebsiteHomeToolbarSkeleton { fill: skeleton.colors.hover }
+            WebsiteHomeToolbarSkeleton { fill: Theme.hover }
             WebsiteHomeCardsSkeleton {
                 width: parent.width
-                colors: skeleton.colors
                 columnCount: skeleton.metrics.projectColumns
             }
         }
@@ -36,7 +33,7 @@ Column {
 
     WebsiteHomeDashboardSkeleton {
         width: skeleton.width
-        fill: skeleton.colors.hover
+        fill: Theme.hover
         columnCount: skeleton.metrics.dashboardColumns
     }
 }

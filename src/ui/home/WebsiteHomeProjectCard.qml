@@ -14,7 +14,6 @@ Item {
     required property WebsiteHomeViewPresenter presenter
     property bool listStyle: false
     property bool reducesMotion: false
-    readonly property paletteColors colors: card.presenter.colors
 
     implicitHeight: card.listStyle ? 52 : Math.max(128, content.implicitHeight + 24)
     opacity: card.row.dimmed ? 0.52 : 1
@@ -69,7 +68,7 @@ Item {
                     text: card.row.categoryText
                     font.pixelSize: 11
                     font.weight: Font.Medium
-                    color: card.colors.secondaryText
+                    color: Theme.secondaryText
                     elide: Text.ElideRight
                 }
             }
@@ -84,7 +83,7 @@ Item {
                     text: card.row.title
                     font.pixelSize: 14
                     font.weight: Font.DemiBold
-                    color: card.colors.primaryText
+                    color: Theme.primaryText
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
                     elide: Text.ElideRight
@@ -96,7 +95,7 @@ Item {
                     visible: card.row.description.length > 0
                     text: card.row.description
                     font.pixelSize: 12
-                    color: card.colors.tertiaryText
+                    color: Theme.tertiaryText
                     maximumLineCount: 1
                     elide: Text.ElideRight
                 }
@@ -105,7 +104,7 @@ Item {
                     visible: card.row.statusLabel.length > 0
                     text: card.row.statusLabel
                     font.pixelSize: 11
-                    color: card.colors.secondaryText
+                    color: Theme.secondaryText
                 }
                 Text {
                     textFormat: Text.PlainText
@@ -113,7 +112,7 @@ Item {
                     horizontalAlignment: Text.AlignRight
                     text: card.row.dateText
                     font.pixelSize: 11
-                    color: card.colors.tertiaryText
+                    color: Theme.tertiaryText
                     maximumLineCount: 1
                 }
             }
@@ -137,7 +136,7 @@ Item {
                     text: card.row.title
                     font.pixelSize: 15
                     font.weight: Font.Medium
-                    color: card.colors.primaryText
+                    color: Theme.primaryText
                     elide: Text.ElideRight
                 }
                 Text {
@@ -146,7 +145,7 @@ Item {
                     visible: card.row.description.length > 0 && card.listStyle
                     text: card.row.description
                     font.pixelSize: 12
-                    color: card.colors.tertiaryText
+                    color: Theme.tertiaryText
                     elide: Text.ElideRight
                     maximumLineCount: 1
                 }
@@ -158,7 +157,7 @@ Item {
                 visible: card.row.statusLabel.length > 0
                 text: card.row.statusLabel
                 font.pixelSize: 11
-                color: card.colors.secondaryText
+                color: Theme.secondaryText
                 Accessible.ignored: true
             }
             Text {
@@ -167,7 +166,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: card.row.dateText
                 font.pixelSize: 11
-                color: card.colors.tertiaryText
+                color: Theme.tertiaryText
                 Accessible.ignored: true
             }
         }
@@ -194,7 +193,7 @@ Item {
                     role: "star"
                     size: 16
                     rendering: card.row.isStarred ? "fillCurrent" : "outline"
-                    color: card.row.isStarred ? card.colors.warningForeground : card.colors.tertiaryText
+                    color: card.row.isStarred ? Theme.warningForeground : Theme.tertiaryText
                 }
             }
             WebsiteHomeNativeMenu {
@@ -203,7 +202,6 @@ Item {
                 isEnabled: card.row.controlsEnabled
                 defersEnabledUpdates: true
                 items: card.row.menuItems
-                colors: card.colors
                 onChosen: id => card.presenter.performMenuAction(card.row.menuIdentifier, id)
             }
         }
@@ -218,7 +216,6 @@ Item {
             projectKey: card.row.key
             text: card.row.capsuleText
             identifierPrefix: card.row.capsuleIdentifier
-            colors: card.colors
             reducesMotion: card.reducesMotion
         }
     }

@@ -11,14 +11,13 @@ Rectangle {
     required property string text
     // "home-project-opening", "home-project-updating" or "home-project-deleting".
     required property string identifierPrefix
-    required property paletteColors colors
     property bool reducesMotion: false
 
     objectName: capsule.identifierPrefix + "-" + capsule.projectKey
     implicitWidth: row.implicitWidth + 16
     implicitHeight: 24
     radius: 12
-    color: capsule.colors.surface
+    color: Theme.surface
     Accessible.role: Accessible.StaticText
     Accessible.name: capsule.objectName
     Accessible.description: capsule.text
@@ -42,7 +41,7 @@ Rectangle {
                 visible: capsule.reducesMotion
                 role: "loader2"
                 size: 12
-                color: capsule.colors.secondaryText
+                color: Theme.secondaryText
             }
             BusyIndicator {
                 anchors.fill: parent
@@ -57,7 +56,7 @@ Rectangle {
             text: capsule.text
             font.pixelSize: 11
             font.weight: Font.Medium
-            color: capsule.colors.secondaryText
+            color: Theme.secondaryText
             maximumLineCount: 1
             Accessible.ignored: true
         }

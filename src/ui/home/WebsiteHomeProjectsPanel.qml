@@ -11,7 +11,6 @@ Column {
     required property WebsiteHomeViewPresenter presenter
     required property homeLayoutMetrics metrics
     property bool reducesMotion: false
-    readonly property paletteColors colors: panel.presenter.colors
 
     spacing: 12
 
@@ -25,14 +24,13 @@ Column {
             width: panel.metrics.stacksToolbar ? panel.width : panel.width - 150 - 80 - 16
             height: 28
             identifier: "home-search-hover"
-            colors: panel.colors
             WebsiteHomeSearchFieldControl {
                 anchors.fill: parent
                 identifier: "home-search"
                 placeholder: panel.presenter.texts.searchPlaceholder
                 accessibilityLabel: panel.presenter.texts.searchPlaceholder
-                color: panel.colors.primaryText
-                placeholderTextColor: panel.colors.placeholderText
+                color: Theme.primaryText
+                placeholderTextColor: Theme.placeholderText
                 font.pixelSize: 13
                 topPadding: 0
                 bottomPadding: 0
@@ -46,13 +44,12 @@ Column {
                 width: 150
                 height: 28
                 identifier: "home-sort-hover"
-                colors: panel.colors
                 WebsiteHomeSortControl {
                     anchors.fill: parent
                     selection: panel.presenter.sort
                     createdTitle: panel.presenter.texts.sortCreated
                     nameTitle: panel.presenter.texts.sortName
-                    textColor: panel.colors.secondaryText
+                    textColor: Theme.secondaryText
                     onChosen: selection => panel.presenter.sort = selection
                 }
             }
@@ -60,13 +57,11 @@ Column {
                 width: 80
                 height: 28
                 identifier: "home-layout-hover"
-                colors: panel.colors
                 WebsiteHomeLayoutControl {
                     anchors.fill: parent
                     selection: panel.presenter.layout
                     gridTitle: panel.presenter.texts.grid
                     listTitle: panel.presenter.texts.list
-                    colors: panel.colors
                     onChosen: selection => panel.presenter.layout = selection
                 }
             }
@@ -83,7 +78,7 @@ Column {
             radius: 8
             color: panel.presenter.warningBackground
             border.width: 1
-            border.color: panel.colors.warningForeground
+            border.color: Theme.warningForeground
             Accessible.role: Accessible.Grouping
             Accessible.name: panel.presenter.staleIdentifier
             Row {
@@ -98,7 +93,7 @@ Column {
                     height: 16
                     role: "alertTriangle"
                     size: 16
-                    color: panel.colors.warningForeground
+                    color: Theme.warningForeground
                     Accessible.ignored: true
                 }
                 Text {
@@ -108,7 +103,7 @@ Column {
                     text: panel.presenter.texts.projectsRefreshStale
                     font.pixelSize: 15
                     font.weight: Font.Medium
-                    color: panel.colors.primaryText
+                    color: Theme.primaryText
                     wrapMode: Text.WordWrap
                 }
                 WebsiteHomeActionButton {
@@ -122,9 +117,9 @@ Column {
                         implicitWidth: retryLabel.implicitWidth + 20
                         implicitHeight: 30
                         radius: 6
-                        color: panel.colors.surface
+                        color: Theme.surface
                         border.width: 1
-                        border.color: panel.colors.strongBorder
+                        border.color: Theme.strongBorder
                         Text {
                             textFormat: Text.PlainText
                             id: retryLabel
@@ -132,7 +127,7 @@ Column {
                             text: panel.presenter.texts.projectsRefreshRetry
                             font.pixelSize: 13
                             font.weight: Font.Medium
-                            color: panel.colors.primaryText
+                            color: Theme.primaryText
                         }
                     }
                 }
@@ -148,7 +143,6 @@ Column {
             text: panel.presenter.panelFailureText
             retryTitle: panel.presenter.texts.retry
             retryIdentifier: "home-projects-retry"
-            colors: panel.colors
             onRetry: panel.presenter.retry()
         }
     }
@@ -157,7 +151,6 @@ Column {
         model: panel.presenter.panelState === "skeleton" ? 1 : 0
         WebsiteHomeCardsSkeleton {
             width: panel.width
-            colors: panel.colors
             columnCount: panel.metrics.projectColumns
         }
     }
@@ -171,7 +164,6 @@ Column {
             width: panel.width
             title: panel.presenter.emptyTitle
             subtitle: panel.presenter.emptySubtitle
-            colors: panel.colors
         }
     }
     Grid {

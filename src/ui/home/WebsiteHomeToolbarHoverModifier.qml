@@ -7,7 +7,6 @@ import Tavlin.Ui.Common
 Item {
     id: modifier
     required property string identifier
-    required property paletteColors colors
     property bool isHovered: false
     default property alias content: host.data
 
@@ -17,7 +16,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 6
-        color: modifier.isHovered ? modifier.colors.hover : modifier.colors.surface
+        color: modifier.isHovered ? Theme.hover : Theme.surface
         Behavior on color { ColorAnimation { duration: 160; easing.type: Easing.OutCubic } }
     }
 
@@ -32,7 +31,7 @@ Item {
         radius: 6
         color: "transparent"
         border.width: 1
-        border.color: modifier.isHovered ? modifier.colors.strongBorder : modifier.colors.border
+        border.color: modifier.isHovered ? Theme.strongBorder : Theme.border
         Behavior on border.color { ColorAnimation { duration: 160; easing.type: Easing.OutCubic } }
     }
 

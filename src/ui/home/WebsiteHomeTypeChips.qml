@@ -9,7 +9,6 @@ import Tavlin.Ui.Home
 Column {
     id: section
     required property WebsiteHomeViewPresenter presenter
-    readonly property paletteColors colors: section.presenter.colors
 
     spacing: 10
 
@@ -23,7 +22,7 @@ Column {
                 text: section.presenter.texts.allProjectsHeading
                 font.pixelSize: 11
                 font.weight: Font.DemiBold
-                color: section.colors.tertiaryText
+                color: Theme.tertiaryText
             }
             Flow {
                 width: section.width
@@ -41,10 +40,10 @@ Column {
                             implicitWidth: label.implicitWidth + 24
                             implicitHeight: 30
                             radius: 6
-                            color: chip.modelData.selected ? section.colors.knockout
-                                                           : chip.isHovered ? section.colors.hover : section.colors.surface
+                            color: chip.modelData.selected ? Theme.knockout
+                                                           : chip.isHovered ? Theme.hover : Theme.surface
                             border.width: chip.modelData.selected ? 0 : 1
-                            border.color: chip.isHovered ? section.colors.strongBorder : section.colors.border
+                            border.color: chip.isHovered ? Theme.strongBorder : Theme.border
                             Row {
                                 id: label
                                 anchors.centerIn: parent
@@ -55,7 +54,7 @@ Column {
                                     height: 14
                                     role: chip.modelData.icon
                                     size: 14
-                                    color: chip.modelData.selected ? section.colors.knockoutText : chip.modelData.color
+                                    color: chip.modelData.selected ? Theme.knockoutText : chip.modelData.color
                                 }
                                 Text {
                                     textFormat: Text.PlainText
@@ -63,8 +62,8 @@ Column {
                                     text: chip.modelData.title
                                     font.pixelSize: 12
                                     font.weight: Font.Medium
-                                    color: chip.modelData.selected ? section.colors.knockoutText
-                                                                   : section.colors.secondaryText
+                                    color: chip.modelData.selected ? Theme.knockoutText
+                                                                   : Theme.secondaryText
                                 }
                                 Text {
                                     textFormat: Text.PlainText
@@ -73,7 +72,7 @@ Column {
                                     text: chip.modelData.countText
                                     font.pixelSize: 11
                                     font.weight: Font.DemiBold
-                                    color: chip.modelData.selected ? section.colors.knockoutText : section.colors.tertiaryText
+                                    color: chip.modelData.selected ? Theme.knockoutText : Theme.tertiaryText
                                     opacity: chip.modelData.selected ? 0.7 : 1
                                 }
                             }
@@ -85,6 +84,6 @@ Column {
     }
     Repeater {
         model: section.presenter.chipsState === "skeleton" ? 1 : 0
-        WebsiteHomeTypesSkeleton { fill: section.colors.hover }
+        WebsiteHomeTypesSkeleton { fill: Theme.hover }
     }
 }

@@ -16,7 +16,6 @@ Item {
     // Where the update blockers are registered; none: nothing is held back.
     property TavlinUpdateSafetyEnvironment updateSafety: null
     property bool reducesMotion: false
-    readonly property paletteColors colors: home.presenter.colors
     readonly property homeLayoutMetrics metrics: home.presenter.layoutMetrics(home.width)
 
     objectName: "website-home"
@@ -46,7 +45,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: home.colors.canvas
+        color: Theme.canvas
     }
 
     Flickable {
@@ -74,7 +73,6 @@ Item {
                 model: home.presenter.pageState === "loading" ? 1 : 0
                 WebsiteHomePageSkeleton {
                     width: page.width
-                    colors: home.colors
                     metrics: home.metrics
                     Accessible.name: home.presenter.texts.loading
                 }
@@ -87,7 +85,6 @@ Item {
                     text: home.presenter.pageFailureText
                     retryTitle: home.presenter.texts.retry
                     retryIdentifier: "home-retry"
-                    colors: home.colors
                     onRetry: home.presenter.retry()
                 }
             }
@@ -161,7 +158,7 @@ Item {
             width: 360
             text: home.presenter.deletionMessage
             wrapMode: Text.WordWrap
-            color: home.colors.primaryText
+            color: Theme.primaryText
         }
         footer: Row {
             layoutDirection: Qt.RightToLeft
@@ -171,7 +168,7 @@ Item {
                 objectName: "home-delete-confirm"
                 text: home.presenter.texts.deleteTitle
                 Accessible.name: "home-delete-confirm"
-                palette.buttonText: home.colors.errorForeground
+                palette.buttonText: Theme.errorForeground
                 onClicked: home.presenter.confirmDeletion()
             }
             Button {

@@ -94,7 +94,6 @@ class WebsiteHomeViewPresenter : public QObject
     Q_PROPERTY(QString pageState READ pageState NOTIFY changed)
     Q_PROPERTY(QString pageFailureText READ pageFailureText NOTIFY changed)
     Q_PROPERTY(tavlin::WebsiteHomeTexts texts READ texts NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     Q_PROPERTY(QColor warningBackground READ warningBackground NOTIFY changed)
 
     // Header and type chips.
@@ -199,7 +198,6 @@ public:
     QString pageState() const;
     QString pageFailureText() const;
     WebsiteHomeTexts texts() const { return WebsiteHomeTexts::of(*m_strings); }
-    TavlinPaletteColors colors() const { return TavlinPaletteColors::from(palette()); }
     QColor warningBackground() const { return colorFromHex(palette().warning.background); }
     bool showsGreeting() const;
     QString greetingText() const;

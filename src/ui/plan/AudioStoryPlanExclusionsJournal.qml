@@ -5,6 +5,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tavlin.Ui.Common
 import Tavlin.Ui.Plan
+import Tavlin.Ui.Presentation
 
 // The journal of quotes the service dropped before writing a story version: one chip per reason
 // with its count, the quotes of the chosen reason, and for each quote the control that brings it
@@ -17,7 +18,7 @@ Popup {
     required property AudioStoryPlanVersionViewPresenter presenter
 
     readonly property bool presented: sheet.presenter.exclusionsPresented
-    readonly property color secondaryText: sheet.presenter.colors.secondaryText
+    readonly property color secondaryText: Theme.secondaryText
 
     x: sheet.parent ? Math.round((sheet.parent.width - sheet.width) / 2) : 0
     y: sheet.parent ? Math.round((sheet.parent.height - sheet.height) / 2) : 0
@@ -28,7 +29,7 @@ Popup {
     width: Math.max(640, Math.min(780, sheet.parent ? sheet.parent.width : 780))
     height: Math.max(480, Math.min(620, sheet.parent ? sheet.parent.height : 620))
     background: Rectangle {
-        color: sheet.presenter.colors.surface
+        color: Theme.surface
     }
     onPresentedChanged: sheet.presented ? sheet.open() : sheet.close()
     Component.onCompleted: if (sheet.presented) sheet.open()
@@ -44,7 +45,7 @@ Popup {
             Text {
                 text: sheet.presenter.journalTitleText
                 textFormat: Text.PlainText
-                color: sheet.presenter.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 20
                 font.weight: Font.DemiBold
             }
@@ -63,7 +64,7 @@ Popup {
             AudioStoryPlanVersionDrawnButton {
                 text: sheet.presenter.closeText
                 identifier: "audio-story-exclusions-close"
-                textColor: sheet.presenter.colors.primaryText
+                textColor: Theme.primaryText
                 fillColor: sheet.secondaryText
                 onActivated: sheet.presenter.exclusionsPresented = false
             }
@@ -135,7 +136,7 @@ Popup {
                             width: chip.width - 18
                             text: chip.title
                             textFormat: Text.PlainText
-                            color: sheet.presenter.colors.primaryText
+                            color: Theme.primaryText
                             font.pixelSize: 13
                             font.weight: chip.selected ? Font.DemiBold : Font.Normal
                             wrapMode: Text.Wrap
@@ -242,7 +243,7 @@ Popup {
                                 Layout.fillWidth: true
                                 text: record.text
                                 textFormat: Text.PlainText
-                                color: sheet.presenter.colors.primaryText
+                                color: Theme.primaryText
                                 font.pixelSize: 15
                                 wrapMode: Text.Wrap
                                 maximumLineCount: 3

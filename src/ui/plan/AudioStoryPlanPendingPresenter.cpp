@@ -40,20 +40,6 @@ void AudioStoryPlanPendingPresenter::setLocaleRawValue(const QString &locale)
     setLocale(presentationLocaleFromRawValue(locale).value_or(TavlinPresentationLocale::en));
 }
 
-void AudioStoryPlanPendingPresenter::setThemeRawValue(const QString &theme)
-{
-    const TavlinTheme next = themeFromRawValue(theme).value_or(TavlinTheme::light);
-    if (next == m_theme)
-        return;
-    m_theme = next;
-    Q_EMIT changed();
-}
-
-TavlinPaletteColors AudioStoryPlanPendingPresenter::colors() const
-{
-    return TavlinPaletteColors::from(TavlinThemePalette::palette(m_theme));
-}
-
 void AudioStoryPlanPendingPresenter::setExpanded(bool expanded)
 {
     if (expanded == m_expanded)

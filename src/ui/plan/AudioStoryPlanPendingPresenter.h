@@ -25,8 +25,6 @@ class AudioStoryPlanPendingPresenter : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("built by the scripts stage")
     Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY changed)
-    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     Q_PROPERTY(bool expanded READ expanded WRITE setExpanded NOTIFY changed)
     Q_PROPERTY(bool hasItems READ hasItems NOTIFY changed)
     Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
@@ -48,9 +46,6 @@ public:
     TavlinPresentationLocale locale() const { return m_locale; }
     QString localeRawValue() const { return rawValue(m_locale); }
     void setLocaleRawValue(const QString &locale);
-    QString themeRawValue() const { return rawValue(m_theme); }
-    void setThemeRawValue(const QString &theme);
-    TavlinPaletteColors colors() const;
 
     bool expanded() const { return m_expanded; }
     void setExpanded(bool expanded);
@@ -78,7 +73,6 @@ private:
     QList<GeneratedAPI::StoryPlanStreamItem> m_items;
     ScenarioGenerationBeatList m_beats;
     TavlinPresentationLocale m_locale;
-    TavlinTheme m_theme = TavlinTheme::light;
     bool m_expanded = false;
     AudioStoryPlanPendingRowListModel m_rows;
 };

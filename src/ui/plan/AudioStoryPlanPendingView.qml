@@ -5,6 +5,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tavlin.Ui.Common
 import Tavlin.Ui.Plan
+import Tavlin.Ui.Presentation
 
 // The story plan the service follows while it writes, in the generation dock: a header that
 // opens and closes the list, and one row per plan item, checked once a received beat covers it.
@@ -14,7 +15,7 @@ Item {
     id: pending
     required property AudioStoryPlanPendingPresenter presenter
 
-    readonly property color secondaryText: pending.presenter.colors.secondaryText
+    readonly property color secondaryText: Theme.secondaryText
 
     objectName: "audio-story-plan-pending"
     Accessible.name: objectName
@@ -56,14 +57,14 @@ Item {
                 spacing: 8
                 AudioStoryPlanPendingSymbol {
                     symbol: pending.presenter.expanded ? "chevron.down" : "chevron.right"
-                    tint: pending.presenter.colors.primaryText
+                    tint: Theme.primaryText
                     size: 11
                     strokeWidth: 2.4
                 }
                 Text {
                     text: pending.presenter.titleText
                     textFormat: Text.PlainText
-                    color: pending.presenter.colors.primaryText
+                    color: Theme.primaryText
                     font.pixelSize: toggle.font.pixelSize
                     font.weight: Font.Medium
                 }
@@ -127,8 +128,8 @@ Item {
                         Layout.alignment: Qt.AlignTop
                         Layout.topMargin: 2
                         symbol: row.covered ? "checkmark.circle.fill" : "circle"
-                        tint: row.covered ? pending.presenter.colors.successForeground : pending.secondaryText
-                        knockout: pending.presenter.colors.surface
+                        tint: row.covered ? Theme.successForeground : pending.secondaryText
+                        knockout: Theme.surface
                         size: 12
                     }
                     Text {
@@ -136,7 +137,7 @@ Item {
                         Layout.fillWidth: true
                         text: row.text
                         textFormat: Text.PlainText
-                        color: pending.presenter.colors.primaryText
+                        color: Theme.primaryText
                         font.pixelSize: 13
                         wrapMode: Text.Wrap
                     }

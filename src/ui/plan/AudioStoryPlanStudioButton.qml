@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Tavlin.Ui.Plan
+import Tavlin.Ui.Presentation
 
 // A plain push button of the plan studio in the current palette.
 Button {
@@ -19,7 +20,7 @@ Button {
         text: button.text
         textFormat: Text.PlainText
         font: button.font
-        color: button.presenter.colors.primaryText
+        color: Theme.primaryText
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
@@ -27,8 +28,8 @@ Button {
     background: Rectangle {
         implicitHeight: 26
         radius: 6
-        color: button.down ? button.presenter.colors.border : button.presenter.colors.hover
+        color: button.down ? Theme.border : Theme.hover
         border.width: 1
-        border.color: button.visualFocus ? button.presenter.accentColor : button.presenter.colors.strongBorder
+        border.color: button.visualFocus ? button.presenter.accentColor : Theme.strongBorder
     }
 }

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tavlin.Ui.Plan
+import Tavlin.Ui.Presentation
 
 // The plan mode as three segments: off, guide, strict. A mode outside the three selects none.
 Item {
@@ -51,9 +52,9 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 6
-        color: control.presenter.colors.hover
+        color: Theme.hover
         border.width: 1
-        border.color: control.presenter.colors.strongBorder
+        border.color: Theme.strongBorder
     }
 
     RowLayout {
@@ -88,7 +89,7 @@ Item {
                 onClicked: control.presenter.setMode(segment.modelData.value)
                 background: Rectangle {
                     radius: 5
-                    color: segment.selected ? control.presenter.colors.surface : "transparent"
+                    color: segment.selected ? Theme.surface : "transparent"
                     border.width: segment.visualFocus ? 1 : 0
                     border.color: control.presenter.accentColor
                 }
@@ -100,7 +101,7 @@ Item {
                     elide: Text.ElideRight
                     font.pixelSize: 12
                     font.weight: segment.selected ? Font.DemiBold : Font.Normal
-                    color: control.presenter.colors.primaryText
+                    color: Theme.primaryText
                 }
             }
         }

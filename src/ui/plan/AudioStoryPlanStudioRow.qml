@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tavlin.Ui.Plan
+import Tavlin.Ui.Presentation
 
 // One row of the plan studio: the row proper with its "Move here" slots and the transparent
 // input item laid over it, the inclusion badge beside it for an item with a segment, and the
@@ -38,18 +39,17 @@ Item {
     required property var nativeRow
     required property var inclusionButton
 
-    readonly property var colors: row.presenter.colors
-    readonly property color secondary: row.colors.secondaryText
+    readonly property color secondary: Theme.secondaryText
 
     implicitHeight: body.implicitHeight
 
     Rectangle {
         anchors.fill: parent
         radius: 7
-        color: row.removed ? row.colors.hover : row.colors.surface
+        color: row.removed ? Theme.hover : Theme.surface
         border.width: 1
-        border.color: row.removed ? Qt.rgba(row.colors.border.r, row.colors.border.g, row.colors.border.b, 0.5)
-                                  : row.colors.strongBorder
+        border.color: row.removed ? Qt.rgba(Theme.border.r, Theme.border.g, Theme.border.b, 0.5)
+                                  : Theme.strongBorder
     }
 
     ColumnLayout {
@@ -122,7 +122,7 @@ Item {
                                 Layout.fillWidth: true
                                 text: row.title
                                 textFormat: Text.PlainText
-                                color: row.colors.primaryText
+                                color: Theme.primaryText
                                 font.pixelSize: 14
                                 font.weight: Font.DemiBold
                                 font.strikeout: row.removed
@@ -280,10 +280,10 @@ Item {
                     height: 28
                     radius: 6
                     opacity: row.badgeOpacity
-                    color: row.removed ? row.colors.surface : row.presenter.infoBackground
+                    color: row.removed ? Theme.surface : row.presenter.infoBackground
                     border.width: 1
                     border.color: {
-                        const stroke = row.removed ? row.colors.strongBorder : row.presenter.infoForeground;
+                        const stroke = row.removed ? Theme.strongBorder : row.presenter.infoForeground;
                         return Qt.rgba(stroke.r, stroke.g, stroke.b, 0.65);
                     }
                     Accessible.ignored: true
@@ -331,7 +331,7 @@ Item {
                 visible: row.showsWindow
                 Layout.fillWidth: true
                 rows: row.windowRows
-                textColor: row.colors.primaryText
+                textColor: Theme.primaryText
             }
             TextEdit {
                 objectName: row.identifier + "-quote"
@@ -342,7 +342,7 @@ Item {
                 readOnly: true
                 selectByMouse: true
                 wrapMode: TextEdit.Wrap
-                color: row.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 14
             }
             RowLayout {

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tavlin.Ui.Plan
+import Tavlin.Ui.Presentation
 
 // The moment search: a field over the transcript and the segments not yet in the plan that
 // match it. Results are built as they scroll into view; pressing one adds it to the plan.
@@ -22,14 +23,14 @@ ColumnLayout {
         placeholderText: panel.presenter.searchPlaceholder
         text: panel.presenter.query
         font.pixelSize: 13
-        color: panel.presenter.colors.primaryText
-        placeholderTextColor: panel.presenter.colors.placeholderText
+        color: Theme.primaryText
+        placeholderTextColor: Theme.placeholderText
         onTextEdited: panel.presenter.query = field.text
         background: Rectangle {
             radius: 5
-            color: panel.presenter.colors.surface
+            color: Theme.surface
             border.width: 1
-            border.color: field.activeFocus ? panel.presenter.accentColor : panel.presenter.colors.strongBorder
+            border.color: field.activeFocus ? panel.presenter.accentColor : Theme.strongBorder
         }
     }
 
@@ -68,10 +69,10 @@ ColumnLayout {
                 maximumLineCount: 3
                 elide: Text.ElideRight
                 font.pixelSize: 13
-                color: result.enabled ? panel.presenter.colors.primaryText : panel.presenter.colors.tertiaryText
+                color: result.enabled ? Theme.primaryText : Theme.tertiaryText
             }
             background: Rectangle {
-                color: result.hovered || result.visualFocus ? panel.presenter.colors.hover : "transparent"
+                color: result.hovered || result.visualFocus ? Theme.hover : "transparent"
                 radius: 4
             }
         }

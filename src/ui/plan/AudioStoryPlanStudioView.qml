@@ -5,6 +5,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tavlin.Ui.Common
 import Tavlin.Ui.Plan
+import Tavlin.Ui.Presentation
 
 // The story plan card of the story settings stage: the plan mode, the plan's items in order
 // with their inclusion badges, and the search that adds a moment of the transcript. Everything
@@ -13,7 +14,6 @@ Item {
     id: studio
     required property AudioStoryPlanStudioViewPresenter presenter
 
-    readonly property var colors: studio.presenter.colors
 
     objectName: "audio-story-plan-studio"
     Accessible.name: objectName
@@ -40,9 +40,9 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 12
-        color: studio.colors.surface
+        color: Theme.surface
         border.width: 1
-        border.color: studio.colors.strongBorder
+        border.color: Theme.strongBorder
     }
 
     ColumnLayout {
@@ -61,7 +61,7 @@ Item {
                 AudioStoryPlanStudioSymbol {
                     anchors.verticalCenter: parent.verticalCenter
                     symbol: "checklist"
-                    tint: studio.colors.primaryText
+                    tint: Theme.primaryText
                     size: 15
                     strokeWidth: 1.8
                 }
@@ -70,7 +70,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: studio.presenter.titleText
                     textFormat: Text.PlainText
-                    color: studio.colors.primaryText
+                    color: Theme.primaryText
                     font.pixelSize: 15
                     font.weight: Font.DemiBold
                 }
@@ -99,7 +99,7 @@ Item {
                 visible: text.length > 0
                 text: studio.presenter.countText
                 textFormat: Text.PlainText
-                color: studio.colors.secondaryText
+                color: Theme.secondaryText
                 font.pixelSize: 12
             }
         }
@@ -119,7 +119,7 @@ Item {
             text: studio.presenter.manualOnlyText
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            color: studio.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 14
         }
 
@@ -159,7 +159,7 @@ Item {
             text: studio.presenter.statusText
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            color: studio.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 14
         }
 
@@ -190,7 +190,7 @@ Item {
                 text: studio.presenter.hintText
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: studio.colors.secondaryText
+                color: Theme.secondaryText
                 font.pixelSize: 12
             }
             AudioStoryPlanStudioButton {

@@ -35,7 +35,6 @@ class AudioStoryPlanStudioViewPresenter : public QObject
     QML_UNCREATABLE("built by the compose host")
     Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY changed)
     Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     Q_PROPERTY(QColor infoForeground READ infoForeground NOTIFY changed)
     Q_PROPERTY(QColor infoBackground READ infoBackground NOTIFY changed)
     Q_PROPERTY(QColor accentColor READ accentColor NOTIFY changed)
@@ -118,7 +117,6 @@ public:
     QString themeRawValue() const { return rawValue(m_theme); }
     void setThemeRawValue(const QString &theme);
 
-    TavlinPaletteColors colors() const { return TavlinPaletteColors::from(palette()); }
     QColor infoForeground() const { return colorFromHex(palette().info.foreground); }
     QColor infoBackground() const { return colorFromHex(palette().info.background); }
     QColor accentColor() const;

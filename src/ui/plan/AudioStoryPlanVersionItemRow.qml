@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tavlin.Ui.Plan
+import Tavlin.Ui.Presentation
 
 // One plan item of a story version: whether the story covers it, its title, speaker and role
 // (or the button that lists its window's quotes), and its action. Texts come from the service
@@ -25,7 +26,7 @@ Item {
     required property string actionText
     required property string actionHelp
 
-    readonly property color secondaryText: row.presenter.colors.secondaryText
+    readonly property color secondaryText: Theme.secondaryText
 
     objectName: row.identifier
     Accessible.name: row.identifier
@@ -55,8 +56,8 @@ Item {
                 Layout.alignment: Qt.AlignTop
                 Layout.topMargin: 2
                 symbol: row.covered ? "checkmark.circle.fill" : "circle"
-                tint: row.covered ? row.presenter.colors.successForeground : row.secondaryText
-                knockout: row.presenter.colors.surface
+                tint: row.covered ? Theme.successForeground : row.secondaryText
+                knockout: Theme.surface
                 size: 14
             }
             ColumnLayout {
@@ -68,7 +69,7 @@ Item {
                     Layout.fillWidth: true
                     text: row.title
                     textFormat: Text.PlainText
-                    color: row.presenter.colors.primaryText
+                    color: Theme.primaryText
                     font.pixelSize: 15
                     wrapMode: Text.Wrap
                     maximumLineCount: 2

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tavlin.Ui.Plan
+import Tavlin.Ui.Presentation
 
 // The outcome of the section's writes: "Saving…" while one runs, then a conflict or a failure.
 RowLayout {
@@ -24,7 +25,7 @@ RowLayout {
         visible: line.presenter.store.isWriting
         text: line.presenter.savingText
         textFormat: Text.PlainText
-        color: line.presenter.colors.secondaryText
+        color: Theme.secondaryText
         font.pixelSize: 12
     }
     Text {

@@ -5,6 +5,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tavlin.Ui.Common
 import Tavlin.Ui.Plan
+import Tavlin.Ui.Presentation
 
 // The plan section of a story version: the stage's own controls, a header that opens the list of
 // the plan's items with the count the story covers, the button to the journal of excluded quotes,
@@ -15,7 +16,7 @@ ColumnLayout {
     // The stage's controls for the version, shown before the plan header.
     property Component leadingActions: null
 
-    readonly property color secondaryText: view.presenter.colors.secondaryText
+    readonly property color secondaryText: Theme.secondaryText
     readonly property bool headerFits: !leading.item
                                        || leading.implicitWidth + 12 + headerRow.implicitWidth <= view.width
 
@@ -66,7 +67,7 @@ ColumnLayout {
                     Text {
                         text: view.presenter.titleText
                         textFormat: Text.PlainText
-                        color: view.presenter.colors.primaryText
+                        color: Theme.primaryText
                         font.pixelSize: 12
                         font.weight: Font.Medium
                         Accessible.ignored: true
@@ -102,7 +103,7 @@ ColumnLayout {
             AudioStoryPlanVersionDrawnButton {
                 text: view.presenter.exclusionsButtonText
                 identifier: "audio-story-exclusions"
-                textColor: view.presenter.colors.primaryText
+                textColor: Theme.primaryText
                 fillColor: view.secondaryText
                 onActivated: view.presenter.exclusionsPresented = true
             }

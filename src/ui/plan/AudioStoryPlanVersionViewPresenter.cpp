@@ -184,17 +184,6 @@ void AudioStoryPlanVersionViewPresenter::setLocaleRawValue(const QString &locale
     setLocale(presentationLocaleFromRawValue(locale).value_or(TavlinPresentationLocale::en));
 }
 
-void AudioStoryPlanVersionViewPresenter::setThemeRawValue(const QString &theme)
-{
-    m_theme = themeFromRawValue(theme).value_or(TavlinTheme::light);
-    Q_EMIT changed();
-}
-
-TavlinPaletteColors AudioStoryPlanVersionViewPresenter::colors() const
-{
-    return TavlinPaletteColors::from(TavlinThemePalette::palette(m_theme));
-}
-
 QColor AudioStoryPlanVersionViewPresenter::accentColor()
 {
     return colorFromHex(u"#D97757");

@@ -62,8 +62,6 @@ class AudioStoryPlanVersionViewPresenter : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("built by the scripts stage")
     Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY changed)
-    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     Q_PROPERTY(QColor accentColor READ accentColor CONSTANT)
     Q_PROPERTY(QColor problemColor READ problemColor CONSTANT)
     Q_PROPERTY(tavlin::AudioStoryPlanVersionStore *store READ store CONSTANT)
@@ -119,9 +117,6 @@ public:
     TavlinPresentationLocale locale() const { return m_locale; }
     QString localeRawValue() const { return rawValue(m_locale); }
     void setLocaleRawValue(const QString &locale);
-    QString themeRawValue() const { return rawValue(m_theme); }
-    void setThemeRawValue(const QString &theme);
-    TavlinPaletteColors colors() const;
     static QColor accentColor();
     static QColor problemColor();
 
@@ -214,7 +209,6 @@ private:
     AudioStoryPlanVersionStore m_store;
     AudioStoryDetail m_story;
     TavlinPresentationLocale m_locale;
-    TavlinTheme m_theme = TavlinTheme::light;
     QList<AudioTranscriptSegment> m_segments;
     bool m_writesEnabled;
     AudioStoryPlanVersionFunctions m_functions;

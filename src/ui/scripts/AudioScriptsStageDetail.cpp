@@ -324,7 +324,6 @@ void AudioScriptsStageViewPresenter::refreshPlanView(const std::optional<AudioSt
         m_planView->setWritesEnabled(writesEnabled);
         m_planView->setLocale(m_inputs.strings.locale);
     }
-    m_planView->setThemeRawValue(rawValue(m_theme));
 }
 
 void AudioScriptsStageViewPresenter::planChanged(const AudioStoryDetail &shown,

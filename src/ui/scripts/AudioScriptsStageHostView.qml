@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Tavlin.Ui.Scripts
+import Tavlin.Ui.Presentation
 
 // The scripts stage as the workspace shows it: the stage's hint while the stage cannot be reached,
 // and the stage itself, made afresh whenever the host starts a new presentation identity.
@@ -22,14 +23,14 @@ ColumnLayout {
         spacing: 6
         AudioVersionsSymbol {
             symbol: "arrow.triangle.branch"
-            tint: stageRepeater.count > 0 ? hostView.host.stage.colors.secondaryText : "gray"
+            tint: stageRepeater.count > 0 ? Theme.secondaryText : "gray"
             size: 13
         }
         Text {
             Layout.fillWidth: true
             text: hostView.host.hintText
             textFormat: Text.PlainText
-            color: stageRepeater.count > 0 ? hostView.host.stage.colors.secondaryText : "gray"
+            color: stageRepeater.count > 0 ? Theme.secondaryText : "gray"
             font.pixelSize: 13
             wrapMode: Text.Wrap
         }

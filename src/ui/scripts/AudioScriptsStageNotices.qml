@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tavlin.Ui.Common
 import Tavlin.Ui.Scripts
+import Tavlin.Ui.Presentation
 
 // The notices above the scripts stage's work area, in order: the revision guard (writes paused or
 // the story changed elsewhere), the failed story write, a beat edit that was not written, and the
@@ -27,7 +28,7 @@ ColumnLayout {
             Accessible.name: objectName
             text: notices.stage.recoveringText
             textFormat: Text.PlainText
-            color: notices.stage.colors.primaryText
+            color: Theme.primaryText
             font.pixelSize: 13
         }
     }
@@ -79,7 +80,7 @@ ColumnLayout {
                 identifier: notices.stage.revisionNoticeIdentifier + "-action"
                 symbol: "arrow.clockwise"
                 inkColor: notices.stage.noticeColor
-                secondaryColor: notices.stage.colors.secondaryText
+                secondaryColor: Theme.secondaryText
                 onActivated: {
                     if (notices.stage.revisionNotice === "conflict")
                         notices.stage.acknowledgeRevisionConflict()
@@ -124,9 +125,9 @@ ColumnLayout {
         visible: notices.stage.showsKeptBeatEdit
         implicitHeight: kept.implicitHeight + 24
         radius: 10
-        color: notices.stage.colors.surface
+        color: Theme.surface
         border.width: 1
-        border.color: notices.stage.colors.border
+        border.color: Theme.border
 
         ColumnLayout {
             id: kept
@@ -137,7 +138,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 text: notices.stage.keptEditTitle
                 textFormat: Text.PlainText
-                color: notices.stage.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
                 wrapMode: Text.Wrap
@@ -146,7 +147,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 text: notices.stage.keptEditBody
                 textFormat: Text.PlainText
-                color: notices.stage.colors.secondaryText
+                color: Theme.secondaryText
                 font.pixelSize: 12
                 wrapMode: Text.Wrap
             }
@@ -158,15 +159,15 @@ ColumnLayout {
                     symbol: "arrow.uturn.backward"
                     isEnabled: notices.stage.canReapplyBeatEdit
                     inkColor: notices.stage.inkColor
-                    secondaryColor: notices.stage.colors.secondaryText
+                    secondaryColor: Theme.secondaryText
                     onActivated: notices.stage.reapplyBeatEdit()
                 }
                 AudioVersionsPillButton {
                     title: notices.stage.discardKeptEditText
                     identifier: "audio-story-kept-edit-discard"
                     symbol: "xmark"
-                    inkColor: notices.stage.colors.secondaryText
-                    secondaryColor: notices.stage.colors.secondaryText
+                    inkColor: Theme.secondaryText
+                    secondaryColor: Theme.secondaryText
                     onActivated: notices.stage.discardKeptBeatEdit()
                 }
             }
@@ -189,7 +190,7 @@ ColumnLayout {
         Text {
             text: notices.stage.completionRefreshingText
             textFormat: Text.PlainText
-            color: notices.stage.colors.primaryText
+            color: Theme.primaryText
             font.pixelSize: 13
         }
         WebsiteProjectLayoutFrameProbe {
@@ -204,9 +205,9 @@ ColumnLayout {
         visible: notices.stage.completionNotice === "retryable"
         implicitHeight: retryable.implicitHeight + 24
         radius: 10
-        color: notices.stage.colors.surface
+        color: Theme.surface
         border.width: 1
-        border.color: notices.stage.colors.border
+        border.color: Theme.border
 
         WebsiteProjectLayoutFrameProbe {
             anchors.fill: parent
@@ -229,7 +230,7 @@ ColumnLayout {
                     Layout.fillWidth: true
                     text: notices.stage.completionRetryableTitle
                     textFormat: Text.PlainText
-                    color: notices.stage.colors.primaryText
+                    color: Theme.primaryText
                     font.pixelSize: 14
                     font.weight: Font.DemiBold
                     wrapMode: Text.Wrap
@@ -238,7 +239,7 @@ ColumnLayout {
                     Layout.fillWidth: true
                     text: notices.stage.completionRetryableBody
                     textFormat: Text.PlainText
-                    color: notices.stage.colors.secondaryText
+                    color: Theme.secondaryText
                     font.pixelSize: 12
                     wrapMode: Text.Wrap
                 }

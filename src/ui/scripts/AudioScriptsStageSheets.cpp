@@ -137,7 +137,6 @@ void AudioScriptsStageViewPresenter::refreshSheets(const std::optional<AudioStor
             m_quoteDiscoverySheet->setRevisionGuardState(m_inputs.revisionGuardState);
             m_quoteDiscoverySheet->setCopy(copy);
         }
-        m_quoteDiscoverySheet->setThemeRawValue(rawValue(m_theme));
     }
     if (unavailable) {
         if (!m_quoteDiscoveryUnavailableSheet)
@@ -145,7 +144,6 @@ void AudioScriptsStageViewPresenter::refreshSheets(const std::optional<AudioStor
                 new AudioStoryQuoteDiscoveryUnavailableSheetPresenter(copy, close, this);
         else
             m_quoteDiscoveryUnavailableSheet->setCopy(copy);
-        m_quoteDiscoveryUnavailableSheet->setThemeRawValue(rawValue(m_theme));
     }
 
     const bool alternative =
@@ -165,7 +163,6 @@ void AudioScriptsStageViewPresenter::refreshSheets(const std::optional<AudioStor
             m_alternativeSheet->setRevisionGuardState(m_inputs.revisionGuardState);
             m_alternativeSheet->setLocale(m_inputs.strings.locale);
         }
-        m_alternativeSheet->setThemeRawValue(rawValue(m_theme));
     }
 }
 

@@ -6,6 +6,7 @@ import QtQuick.Layouts
 import QtQuick.Templates as T
 import Tavlin.Ui.Common
 import Tavlin.Ui.Scripts
+import Tavlin.Ui.Presentation
 
 // The scripts stage: the description while no version is selected, the notices, and the work area
 // (the versions rail beside the detail column) or the idle or empty state, with the analysis,
@@ -70,7 +71,7 @@ ColumnLayout {
         Layout.fillWidth: true
         text: view.stage.descriptionText
         textFormat: Text.PlainText
-        color: view.stage.colors.secondaryText
+        color: Theme.secondaryText
         font.pixelSize: 12
         wrapMode: Text.Wrap
     }
@@ -107,7 +108,7 @@ ColumnLayout {
         Rectangle {
             Layout.fillHeight: true
             implicitWidth: 1
-            color: view.stage.colors.border
+            color: Theme.border
         }
         AudioVersionsDetailColumn {
             Layout.alignment: Qt.AlignTop
@@ -145,9 +146,9 @@ ColumnLayout {
             Layout.fillWidth: true
             text: view.stage.idleText
             symbol: "clock"
-            tint: view.stage.colors.secondaryText
-            textColor: view.stage.colors.secondaryText
-            color: view.stage.colors.surface
+            tint: Theme.secondaryText
+            textColor: Theme.secondaryText
+            color: Theme.surface
         }
         Button {
             objectName: "audio-versions-idle-create-script"
@@ -173,13 +174,13 @@ ColumnLayout {
             spacing: 8
             AudioVersionsSymbol {
                 symbol: "doc.badge.plus"
-                tint: view.stage.colors.primaryText
+                tint: Theme.primaryText
                 size: 18
             }
             Text {
                 text: view.stage.noScriptsText
                 textFormat: Text.PlainText
-                color: view.stage.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 15
                 font.weight: Font.DemiBold
             }
@@ -189,7 +190,7 @@ ColumnLayout {
             horizontalAlignment: Text.AlignHCenter
             text: view.stage.noScriptsDescription
             textFormat: Text.PlainText
-            color: view.stage.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 13
             wrapMode: Text.Wrap
         }

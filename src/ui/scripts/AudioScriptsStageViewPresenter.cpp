@@ -452,11 +452,6 @@ void AudioScriptsStageViewPresenter::setViewportHeight(qreal height)
     publish();
 }
 
-TavlinPaletteColors AudioScriptsStageViewPresenter::colors() const
-{
-    return TavlinPaletteColors::from(TavlinThemePalette::palette(m_theme));
-}
-
 QColor AudioScriptsStageViewPresenter::inkColor() const
 {
     return versionsInk(m_theme);

@@ -130,7 +130,6 @@ class AudioScriptsStageViewPresenter : public QObject
     Q_PROPERTY(QString locale READ localeRawValue NOTIFY changed)
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY changed)
     Q_PROPERTY(qreal viewportHeight READ viewportHeight WRITE setViewportHeight NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     Q_PROPERTY(QColor inkColor READ inkColor NOTIFY changed)
     Q_PROPERTY(QColor accentColor READ accentColor NOTIFY changed)
     Q_PROPERTY(QColor noticeColor READ noticeColor NOTIFY changed)
@@ -461,7 +460,6 @@ public:
     void setReduceMotion(bool reduceMotion);
     qreal viewportHeight() const { return m_viewportHeight; }
     void setViewportHeight(qreal height);
-    TavlinPaletteColors colors() const;
     QColor inkColor() const;
     QColor accentColor() const;
     QColor noticeColor() const;

@@ -5,6 +5,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tavlin.Ui.Common
 import Tavlin.Ui.Scripts
+import Tavlin.Ui.Presentation
 
 // The modal sheet that finds another quote for one beat and replaces the beat with it. The
 // scripts stage opens and closes it; Close and Escape ask the stage to close it, Escape after
@@ -27,7 +28,7 @@ Popup {
     x: parent ? Math.round((parent.width - width) / 2) : 0
     y: parent ? Math.max(popup.margins, Math.round((parent.height - height) / 3)) : 0
     background: Rectangle {
-        color: popup.sheet.colors.surface
+        color: Theme.surface
     }
     onOpened: hintField.forceActiveFocus()
 
@@ -38,7 +39,7 @@ Popup {
     DiscardChangesPrompt {
         id: discardPrompt
         language: popup.sheet.locale
-        theme: popup.sheet.theme
+        theme: Theme.theme
     }
 
     // The popup's single child: the sheet's column, scrolling when the window is too low for it.
@@ -66,14 +67,14 @@ Popup {
                 Layout.fillWidth: true
                 spacing: 8
                 AudioStoryAlternativeSymbol {
-                    tint: popup.sheet.colors.primaryText
+                    tint: Theme.primaryText
                     size: 20
                 }
                 Text {
                     Layout.fillWidth: true
                     text: popup.sheet.titleText
                     textFormat: Text.PlainText
-                    color: popup.sheet.colors.primaryText
+                    color: Theme.primaryText
                     font.pixelSize: 20
                     font.weight: Font.DemiBold
                     wrapMode: Text.Wrap
@@ -84,7 +85,7 @@ Popup {
                 visible: text.length > 0
                 text: popup.sheet.beatText
                 textFormat: Text.PlainText
-                color: popup.sheet.colors.secondaryText
+                color: Theme.secondaryText
                 font.pixelSize: 13
                 wrapMode: Text.Wrap
                 maximumLineCount: 4
@@ -94,7 +95,7 @@ Popup {
                 Layout.fillWidth: true
                 text: popup.sheet.descriptionText
                 textFormat: Text.PlainText
-                color: popup.sheet.colors.secondaryText
+                color: Theme.secondaryText
                 font.pixelSize: 14
                 wrapMode: Text.Wrap
             }
@@ -132,7 +133,7 @@ Popup {
                 Text {
                     text: popup.sheet.searchingText
                     textFormat: Text.PlainText
-                    color: popup.sheet.colors.secondaryText
+                    color: Theme.secondaryText
                     font.pixelSize: 13
                 }
             }
@@ -144,8 +145,8 @@ Popup {
                 visible: popup.sheet.hasCandidate
                 implicitHeight: card.implicitHeight + 28
                 radius: 10
-                color: Qt.rgba(popup.sheet.colors.secondaryText.r, popup.sheet.colors.secondaryText.g,
-                               popup.sheet.colors.secondaryText.b, 0.06)
+                color: Qt.rgba(Theme.secondaryText.r, Theme.secondaryText.g,
+                               Theme.secondaryText.b, 0.06)
 
                 ColumnLayout {
                     id: card
@@ -158,7 +159,7 @@ Popup {
                         Text {
                             text: popup.sheet.speakerText
                             textFormat: Text.PlainText
-                            color: popup.sheet.colors.primaryText
+                            color: Theme.primaryText
                             font.pixelSize: 13
                             font.weight: Font.DemiBold
                         }
@@ -168,7 +169,7 @@ Popup {
                         Text {
                             text: popup.sheet.timeRangeText
                             textFormat: Text.PlainText
-                            color: popup.sheet.colors.secondaryText
+                            color: Theme.secondaryText
                             font.pixelSize: 13
                         }
                     }
@@ -176,7 +177,7 @@ Popup {
                         Layout.fillWidth: true
                         text: popup.sheet.candidateText
                         textFormat: Text.PlainText
-                        color: popup.sheet.colors.primaryText
+                        color: Theme.primaryText
                         font.pixelSize: 15
                         wrapMode: Text.Wrap
                     }
@@ -184,7 +185,7 @@ Popup {
                         Layout.fillWidth: true
                         text: popup.sheet.explanationText
                         textFormat: Text.PlainText
-                        color: popup.sheet.colors.secondaryText
+                        color: Theme.secondaryText
                         font.pixelSize: 14
                         wrapMode: Text.Wrap
                     }
@@ -229,8 +230,8 @@ Popup {
                 AudioStoryAlternativeButton {
                     objectName: "audio-story-alternative-close"
                     text: popup.sheet.closeText
-                    textColor: popup.sheet.colors.primaryText
-                    borderColor: popup.sheet.colors.border
+                    textColor: Theme.primaryText
+                    borderColor: Theme.border
                     onClicked: popup.sheet.close()
                 }
             }

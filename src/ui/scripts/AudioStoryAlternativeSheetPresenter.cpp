@@ -57,17 +57,6 @@ void AudioStoryAlternativeSheetPresenter::setLocaleRawValue(const QString &local
     setLocale(presentationLocaleFromRawValue(locale).value_or(TavlinPresentationLocale::en));
 }
 
-void AudioStoryAlternativeSheetPresenter::setThemeRawValue(const QString &theme)
-{
-    m_theme = themeFromRawValue(theme).value_or(TavlinTheme::light);
-    Q_EMIT changed();
-}
-
-TavlinPaletteColors AudioStoryAlternativeSheetPresenter::colors() const
-{
-    return TavlinPaletteColors::from(TavlinThemePalette::palette(m_theme));
-}
-
 QColor AudioStoryAlternativeSheetPresenter::accentColor()
 {
     return colorFromHex(u"#D97757");

@@ -32,8 +32,6 @@ class AudioStoryAlternativeSheetPresenter : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("built by the scripts stage")
     Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY changed)
-    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     Q_PROPERTY(QColor accentColor READ accentColor CONSTANT)
     Q_PROPERTY(QColor problemColor READ problemColor CONSTANT)
     Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
@@ -77,9 +75,6 @@ public:
     TavlinPresentationLocale locale() const { return m_locale; }
     QString localeRawValue() const { return rawValue(m_locale); }
     void setLocaleRawValue(const QString &locale);
-    QString themeRawValue() const { return rawValue(m_theme); }
-    void setThemeRawValue(const QString &theme);
-    TavlinPaletteColors colors() const;
     static QColor accentColor();
     static QColor problemColor();
 
@@ -120,7 +115,6 @@ private:
     QPointer<AudioStoryAlternativeStore> m_store;
     AudioStoryDetail m_story;
     TavlinPresentationLocale m_locale;
-    TavlinTheme m_theme = TavlinTheme::light;
     AudioStoryRevisionGuardState m_revisionGuardState;
     AudioStoryAlternativeStore::Search m_search;
     AudioStoryAlternativeStore::Write m_mutate;

@@ -55,11 +55,6 @@ void AudioStoryAnalysisPanelPresenter::setThemeRawValue(const QString &theme)
     Q_EMIT changed();
 }
 
-TavlinPaletteColors AudioStoryAnalysisPanelPresenter::colors() const
-{
-    return TavlinPaletteColors::from(TavlinThemePalette::palette(m_theme));
-}
-
 QColor AudioStoryAnalysisPanelPresenter::accentColor() const
 {
     return versionsAccent(m_theme);

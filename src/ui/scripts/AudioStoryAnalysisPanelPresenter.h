@@ -23,7 +23,6 @@ class AudioStoryAnalysisPanelPresenter : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("built by the scripts stage")
     Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     Q_PROPERTY(QColor accentColor READ accentColor NOTIFY changed)
     Q_PROPERTY(bool isPresentedSeparately READ isPresentedSeparately CONSTANT)
     Q_PROPERTY(bool isExpanded READ isExpanded NOTIFY changed)
@@ -55,7 +54,6 @@ public:
     void setRetry(std::function<void()> retry) { m_retry = std::move(retry); }
     QString themeRawValue() const { return rawValue(m_theme); }
     void setThemeRawValue(const QString &theme);
-    TavlinPaletteColors colors() const;
     QColor accentColor() const;
 
     bool isPresentedSeparately() const { return m_isPresentedSeparately; }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tavlin.Ui.Scripts
+import Tavlin.Ui.Presentation
 
 // The service's written review of one version: inline as a card with its own header and toggle,
 // or separately as the plain content of a sheet.
@@ -17,9 +18,9 @@ Rectangle {
     Accessible.name: objectName
     implicitHeight: column.implicitHeight + (panel.separate ? 0 : 28)
     radius: 12
-    color: panel.separate ? "transparent" : panel.presenter.colors.surface
+    color: panel.separate ? "transparent" : Theme.surface
     border.width: panel.separate ? 0 : 1
-    border.color: panel.presenter.colors.border
+    border.color: Theme.border
 
     ColumnLayout {
         id: column
@@ -41,7 +42,7 @@ Rectangle {
             Text {
                 text: panel.presenter.titleText
                 textFormat: Text.PlainText
-                color: panel.presenter.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
             }
@@ -73,7 +74,7 @@ Rectangle {
                 Layout.fillWidth: true
                 text: panel.presenter.statusText
                 textFormat: Text.PlainText
-                color: panel.presenter.colors.secondaryText
+                color: Theme.secondaryText
                 font.pixelSize: 12
                 wrapMode: Text.Wrap
             }
@@ -93,19 +94,19 @@ Rectangle {
                 Layout.fillWidth: true
                 text: panel.presenter.summaryText
                 textFormat: Text.PlainText
-                color: panel.presenter.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 15
                 wrapMode: Text.Wrap
             }
             Rectangle {
                 Layout.fillWidth: true
                 implicitHeight: 1
-                color: panel.presenter.colors.border
+                color: Theme.border
             }
             Text {
                 text: panel.presenter.strengthsTitle
                 textFormat: Text.PlainText
-                color: panel.presenter.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
             }
@@ -113,7 +114,7 @@ Rectangle {
                 Layout.fillWidth: true
                 text: panel.presenter.strengthsText
                 textFormat: Text.PlainText
-                color: panel.presenter.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 15
                 wrapMode: Text.Wrap
             }
@@ -121,13 +122,13 @@ Rectangle {
                 visible: panel.presenter.hasSuggestions
                 Layout.fillWidth: true
                 implicitHeight: 1
-                color: panel.presenter.colors.border
+                color: Theme.border
             }
             Text {
                 visible: panel.presenter.hasSuggestions
                 text: panel.presenter.suggestionsTitle
                 textFormat: Text.PlainText
-                color: panel.presenter.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
             }
@@ -136,7 +137,7 @@ Rectangle {
                 Layout.fillWidth: true
                 text: panel.presenter.suggestionsText
                 textFormat: Text.PlainText
-                color: panel.presenter.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 15
                 wrapMode: Text.Wrap
             }
@@ -145,7 +146,7 @@ Rectangle {
                 Layout.fillWidth: true
                 text: panel.presenter.noImprovementsText
                 textFormat: Text.PlainText
-                color: panel.presenter.colors.secondaryText
+                color: Theme.secondaryText
                 font.pixelSize: 12
                 wrapMode: Text.Wrap
             }

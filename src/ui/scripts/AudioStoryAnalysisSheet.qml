@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tavlin.Ui.Scripts
+import Tavlin.Ui.Presentation
 
 // The script analysis sheet: its title, Close (Escape) and, while a version is selected, the
 // analysis panel presented separately. In a window too small for it, the sheet keeps inside the
@@ -25,7 +26,7 @@ Popup {
     // Dismissed by any means.
     onClosed: if (popup.presented) popup.stage.isAnalysisPresented = false
     background: Rectangle {
-        color: popup.stage.colors.surface
+        color: Theme.surface
         radius: 10
     }
 
@@ -41,7 +42,7 @@ Popup {
             Text {
                 text: popup.stage.analysisSheetTitle
                 textFormat: Text.PlainText
-                color: popup.stage.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 20
                 font.weight: Font.DemiBold
             }

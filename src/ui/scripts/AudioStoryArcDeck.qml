@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Layouts
 import Tavlin.Ui.Common
 import Tavlin.Ui.Scripts
+import Tavlin.Ui.Presentation
 
 // The story arc deck: the beats of the shown version on an emotional curve over the running order,
 // with acts, speaker bands, legends and a callout for the highlighted beat.
@@ -26,9 +27,9 @@ Rectangle {
 
     implicitHeight: stack.implicitHeight + 24
     radius: 12
-    color: deck.presenter.colors.surface
+    color: Theme.surface
     border.width: 1
-    border.color: deck.presenter.colors.border
+    border.color: Theme.border
 
     Component.onCompleted: deck.startReveal()
     onVisibleChanged: if (deck.visible) deck.startReveal()
@@ -107,10 +108,10 @@ Rectangle {
                 Layout.alignment: Qt.AlignTop
                 radius: 10
                 clip: true
-                color: Qt.rgba(deck.presenter.colors.canvas.r, deck.presenter.colors.canvas.g,
-                               deck.presenter.colors.canvas.b, 0.45)
+                color: Qt.rgba(Theme.canvas.r, Theme.canvas.g,
+                               Theme.canvas.b, 0.45)
                 border.width: 1
-                border.color: deck.presenter.colors.border
+                border.color: Theme.border
 
                 Binding {
                     target: deck.presenter
@@ -278,10 +279,10 @@ Rectangle {
                         x: (callout.content.x ?? 110) - 105
                         y: 28 - height / 2
                         radius: 7
-                        color: Qt.rgba(deck.presenter.colors.surface.r, deck.presenter.colors.surface.g,
-                                       deck.presenter.colors.surface.b, 0.92)
+                        color: Qt.rgba(Theme.surface.r, Theme.surface.g,
+                                       Theme.surface.b, 0.92)
                         border.width: 1
-                        border.color: deck.presenter.colors.border
+                        border.color: Theme.border
 
                         ColumnLayout {
                             id: calloutStack
@@ -355,7 +356,7 @@ Rectangle {
         Rectangle {
             Layout.fillWidth: true
             Layout.preferredHeight: 1
-            color: deck.presenter.colors.border
+            color: Theme.border
         }
 
         GridLayout {

@@ -119,11 +119,6 @@ void AudioStoryArcDeckPresenter::setChartWidth(qreal width)
     Q_EMIT changed();
 }
 
-TavlinPaletteColors AudioStoryArcDeckPresenter::colors() const
-{
-    return TavlinPaletteColors::from(TavlinThemePalette::palette(m_theme));
-}
-
 QColor AudioStoryArcDeckPresenter::titleColor() const
 {
     return audioStoryArcColor("C3C1B5", "3D3B36", m_theme);

@@ -33,7 +33,6 @@ class AudioStoryArcDeckPresenter : public QObject
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY changed)
     // The width the chart area was given by its row.
     Q_PROPERTY(qreal chartWidth READ chartWidth WRITE setChartWidth NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     Q_PROPERTY(QColor titleColor READ titleColor NOTIFY changed)
     Q_PROPERTY(QColor mutedColor READ mutedColor NOTIFY changed)
     Q_PROPERTY(bool isNeutral READ isNeutral NOTIFY changed)
@@ -83,7 +82,6 @@ public:
     qreal chartWidth() const { return m_chartWidth; }
     void setChartWidth(qreal width);
 
-    TavlinPaletteColors colors() const;
     QColor titleColor() const;
     QColor mutedColor() const;
     SpeakerPalette speakerPalette() const;

@@ -5,6 +5,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tavlin.Ui.Common
 import Tavlin.Ui.Scripts
+import Tavlin.Ui.Presentation
 
 // The beat editor of edit mode: a hint, the draft's beats with their move and remove controls and
 // the removal confirmation, and the toolbar with Undo, Redo, Save changes and Cancel. Escape cancels, after
@@ -14,7 +15,7 @@ Rectangle {
     required property AudioScriptsStageViewPresenter stage
 
     readonly property color ink: editor.stage.inkColor
-    readonly property color secondary: editor.stage.colors.secondaryText
+    readonly property color secondary: Theme.secondaryText
 
     objectName: "audio-story-beat-editor"
     Accessible.role: Accessible.Grouping
@@ -96,9 +97,9 @@ Rectangle {
                 width: cards.width
                 implicitHeight: cardContent.implicitHeight + 20
                 radius: 9
-                color: editor.stage.colors.surface
+                color: Theme.surface
                 border.width: 1
-                border.color: editor.stage.colors.border
+                border.color: Theme.border
                 // The confirmation opens under the card's buttons; it is brought into view, however short
                 // the window, so the click that asked for it visibly did something.
                 onIsPendingRemovalChanged: {
@@ -137,7 +138,7 @@ Rectangle {
                             width: 24
                             horizontalAlignment: Text.AlignHCenter
                             text: card.positionLabel
-                            color: editor.stage.colors.primaryText
+                            color: Theme.primaryText
                             font.pixelSize: 11
                             font.bold: true
                         }
@@ -149,7 +150,7 @@ Rectangle {
                                 width: parent.width
                                 text: card.speaker
                                 textFormat: Text.PlainText
-                                color: editor.stage.colors.primaryText
+                                color: Theme.primaryText
                                 font.pixelSize: 13
                                 font.weight: Font.DemiBold
                                 elide: Text.ElideRight
@@ -158,7 +159,7 @@ Rectangle {
                                 width: parent.width
                                 text: card.quote
                                 textFormat: Text.PlainText
-                                color: editor.stage.colors.primaryText
+                                color: Theme.primaryText
                                 font.pixelSize: 15
                                 wrapMode: Text.Wrap
                                 maximumLineCount: 3

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tavlin.Ui.Scripts
+import Tavlin.Ui.Presentation
 
 // The delete dialog of a version: the question naming it, Cancel (Escape, not while a write runs)
 // and Delete.
@@ -22,7 +23,7 @@ Popup {
     // Dismissed by any means.
     onClosed: if (popup.presented) popup.stage.cancelStoryDelete()
     background: Rectangle {
-        color: popup.stage.colors.surface
+        color: Theme.surface
         radius: 10
     }
 
@@ -35,7 +36,7 @@ Popup {
         Text {
             text: popup.stage.deleteTitle
             textFormat: Text.PlainText
-            color: popup.stage.colors.primaryText
+            color: Theme.primaryText
             font.pixelSize: 17
             font.weight: Font.DemiBold
         }
@@ -46,7 +47,7 @@ Popup {
             Layout.fillWidth: true
             text: popup.stage.deleteMessage
             textFormat: Text.PlainText
-            color: popup.stage.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 13
             wrapMode: Text.Wrap
         }
@@ -59,7 +60,7 @@ Popup {
                 keyEquivalent: "\x1b"
                 isEnabled: popup.stage.deleteCancelEnabled
                 inkColor: popup.stage.inkColor
-                secondaryColor: popup.stage.colors.secondaryText
+                secondaryColor: Theme.secondaryText
                 onActivated: popup.stage.cancelStoryDelete()
             }
             Item {
@@ -72,7 +73,7 @@ Popup {
                 isDestructive: true
                 isEnabled: popup.stage.canMutateStory
                 inkColor: popup.stage.inkColor
-                secondaryColor: popup.stage.colors.secondaryText
+                secondaryColor: Theme.secondaryText
                 onActivated: popup.stage.confirmStoryDelete()
             }
         }

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Tavlin.Ui.Common
 import Tavlin.Ui.Scripts
+import Tavlin.Ui.Presentation
 
 // The provisional arc of a story being generated: every beat received so far as a dot on a smooth
 // curve, with the search markers while too few beats suggest a shape.
@@ -35,8 +36,8 @@ Item {
         anchors.fill: parent
         radius: 10
         clip: true
-        color: Qt.rgba(graph.presenter.colors.canvas.r, graph.presenter.colors.canvas.g,
-                       graph.presenter.colors.canvas.b, 0.45)
+        color: Qt.rgba(Theme.canvas.r, Theme.canvas.g,
+                       Theme.canvas.b, 0.45)
 
         AudioStoryPendingArcBackdropView {
             objectName: "audio-story-arc-pending-backdrop"
@@ -130,7 +131,7 @@ Item {
         radius: 10
         color: "transparent"
         border.width: 1
-        border.color: graph.presenter.colors.border
+        border.color: Theme.border
         Accessible.ignored: true
     }
 }

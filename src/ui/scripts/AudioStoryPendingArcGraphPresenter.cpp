@@ -134,11 +134,6 @@ void AudioStoryPendingArcGraphPresenter::setGraphWidth(qreal width)
     relayout();
 }
 
-TavlinPaletteColors AudioStoryPendingArcGraphPresenter::colors() const
-{
-    return TavlinPaletteColors::from(TavlinThemePalette::palette(m_theme));
-}
-
 ScenarioPendingArcPresentation::Phase AudioStoryPendingArcGraphPresenter::markerPhase() const
 {
     // The graph knows no transcript; the phase depends on the progress alone.

@@ -69,7 +69,6 @@ class AudioStoryPendingArcGraphPresenter : public QObject
     Q_PROPERTY(bool isActiveGeneration READ isActiveGeneration WRITE setIsActiveGeneration NOTIFY changed)
     Q_PROPERTY(qreal graphWidth READ graphWidth WRITE setGraphWidth NOTIFY changed)
     Q_PROPERTY(qreal graphHeight READ graphHeight CONSTANT)
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     Q_PROPERTY(QColor accentColor READ accentColor CONSTANT)
     Q_PROPERTY(tavlin::AudioStoryPendingArcPointListModel *points READ pointModel CONSTANT)
     Q_PROPERTY(bool showsSearchMarkers READ showsSearchMarkers NOTIFY changed)
@@ -104,7 +103,6 @@ public:
     QSizeF graphSize() const { return {m_graphWidth, ScenarioPendingArcGraph::graphHeight}; }
 
     const AudioStoryArcPendingLayout &layout() const { return m_layout; }
-    TavlinPaletteColors colors() const;
     QColor accentColor() const { return ScenarioPendingArcGraph::accentColor(); }
     AudioStoryPendingArcPointListModel *pointModel() { return &m_points; }
     bool showsSearchMarkers() const { return ScenarioPendingArcGraph::showsSearchMarkers(m_layout); }

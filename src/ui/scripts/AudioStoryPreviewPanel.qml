@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tavlin.Ui.Scripts
+import Tavlin.Ui.Presentation
 
 // The audio preview of a version: the beats played in story order on the shared playback, with
 // beat steps, ten-second skips, play or pause (the space bar) and the speed.
@@ -14,7 +15,7 @@ Rectangle {
     Accessible.name: objectName
     implicitHeight: column.implicitHeight + 24
     radius: 10
-    color: panel.presenter.colors.surface
+    color: Theme.surface
     border.width: 1
     border.color: Qt.rgba(panel.presenter.accentColor.r, panel.presenter.accentColor.g,
                           panel.presenter.accentColor.b, 0.35)
@@ -44,7 +45,7 @@ Rectangle {
                 anchors.centerIn: parent
                 visible: transportButton.symbol.length > 0
                 symbol: transportButton.symbol
-                tint: transportButton.presenter.colors.primaryText
+                tint: Theme.primaryText
                 size: 14
             }
             Text {
@@ -52,17 +53,17 @@ Rectangle {
                 visible: transportButton.symbol.length === 0
                 text: transportButton.text
                 textFormat: Text.PlainText
-                color: transportButton.presenter.colors.primaryText
+                color: Theme.primaryText
                 font: transportButton.font
             }
         }
         background: Rectangle {
             radius: 6
-            color: transportButton.down ? transportButton.presenter.colors.hover
-                                        : transportButton.presenter.colors.surface
+            color: transportButton.down ? Theme.hover
+                                        : Theme.surface
             border.width: 1
-            border.color: transportButton.visualFocus ? transportButton.presenter.colors.strongBorder
-                                                      : transportButton.presenter.colors.border
+            border.color: transportButton.visualFocus ? Theme.strongBorder
+                                                      : Theme.border
         }
     }
 
@@ -79,13 +80,13 @@ Rectangle {
             spacing: 8
             AudioVersionsSymbol {
                 symbol: "waveform"
-                tint: panel.presenter.colors.primaryText
+                tint: Theme.primaryText
                 size: 14
             }
             Text {
                 text: panel.presenter.titleText
                 textFormat: Text.PlainText
-                color: panel.presenter.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
             }
@@ -102,7 +103,7 @@ Rectangle {
                 contentItem: Text {
                     text: closeButton.text
                     textFormat: Text.PlainText
-                    color: panel.presenter.colors.primaryText
+                    color: Theme.primaryText
                     font: closeButton.font
                 }
                 onClicked: panel.presenter.close()
@@ -119,7 +120,7 @@ Rectangle {
             Text {
                 text: panel.presenter.loadingText
                 textFormat: Text.PlainText
-                color: panel.presenter.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 12
             }
         }
@@ -128,7 +129,7 @@ Rectangle {
             Layout.fillWidth: true
             text: panel.presenter.unavailableText
             textFormat: Text.PlainText
-            color: panel.presenter.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 12
             wrapMode: Text.Wrap
         }
@@ -137,7 +138,7 @@ Rectangle {
             Layout.fillWidth: true
             text: panel.presenter.beatText
             textFormat: Text.PlainText
-            color: panel.presenter.colors.primaryText
+            color: Theme.primaryText
             font.pixelSize: 15
             wrapMode: Text.Wrap
             maximumLineCount: 2
@@ -188,7 +189,7 @@ Rectangle {
                 Layout.fillWidth: true
                 text: panel.presenter.positionText
                 textFormat: Text.PlainText
-                color: panel.presenter.colors.secondaryText
+                color: Theme.secondaryText
                 font.pixelSize: 12
                 elide: Text.ElideLeft
             }

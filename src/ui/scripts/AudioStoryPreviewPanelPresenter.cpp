@@ -130,11 +130,6 @@ void AudioStoryPreviewPanelPresenter::setThemeRawValue(const QString &theme)
     Q_EMIT changed();
 }
 
-TavlinPaletteColors AudioStoryPreviewPanelPresenter::colors() const
-{
-    return TavlinPaletteColors::from(TavlinThemePalette::palette(m_theme));
-}
-
 QColor AudioStoryPreviewPanelPresenter::accentColor() const
 {
     return versionsAccent(m_theme);

@@ -56,7 +56,6 @@ class AudioStoryPreviewPanelPresenter : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("built by the scripts stage")
     Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     Q_PROPERTY(QColor accentColor READ accentColor NOTIFY changed)
     Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
     Q_PROPERTY(QString closeText READ closeText NOTIFY changed)
@@ -87,7 +86,6 @@ public:
     void setStrings(TavlinVersionsCatalog strings);
     QString themeRawValue() const { return rawValue(m_theme); }
     void setThemeRawValue(const QString &theme);
-    TavlinPaletteColors colors() const;
     QColor accentColor() const;
 
     QString titleText() const;

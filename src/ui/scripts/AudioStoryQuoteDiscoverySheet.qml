@@ -5,6 +5,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tavlin.Ui.Common
 import Tavlin.Ui.Scripts
+import Tavlin.Ui.Presentation
 
 // The modal sheet that finds a further quote of the file and puts it into the open story: at
 // the end, after a beat or in place of a beat. The scripts stage opens and closes it; Cancel and
@@ -30,7 +31,7 @@ Popup {
     x: parent ? Math.round((parent.width - width) / 2) : 0
     y: parent ? Math.max(popup.margins, Math.round((parent.height - height) / 3)) : 0
     background: Rectangle {
-        color: popup.sheet.colors.surface
+        color: Theme.surface
     }
     onOpened: popup.searchFocused = true
     onSearchFocusedChanged: {
@@ -50,7 +51,7 @@ Popup {
     DiscardChangesPrompt {
         id: discardPrompt
         language: popup.sheet.locale
-        theme: popup.sheet.theme
+        theme: Theme.theme
     }
 
     // The popup's single child: the scrolling content over the button row.
@@ -86,7 +87,7 @@ Popup {
                     Layout.fillWidth: true
                     text: popup.sheet.titleText
                     textFormat: Text.PlainText
-                    color: popup.sheet.colors.primaryText
+                    color: Theme.primaryText
                     font.pixelSize: 17
                     font.weight: Font.DemiBold
                     wrapMode: Text.Wrap
@@ -97,7 +98,7 @@ Popup {
                     Text {
                         text: popup.sheet.destinationLabel
                         textFormat: Text.PlainText
-                        color: popup.sheet.colors.primaryText
+                        color: Theme.primaryText
                         font.pixelSize: 13
                     }
                     ComboBox {
@@ -115,7 +116,7 @@ Popup {
                     Layout.fillWidth: true
                     text: popup.sheet.hintText
                     textFormat: Text.PlainText
-                    color: popup.sheet.colors.secondaryText
+                    color: Theme.secondaryText
                     font.pixelSize: 13
                     wrapMode: Text.Wrap
                 }
@@ -155,7 +156,7 @@ Popup {
                     Text {
                         text: popup.sheet.loadingText
                         textFormat: Text.PlainText
-                        color: popup.sheet.colors.secondaryText
+                        color: Theme.secondaryText
                         font.pixelSize: 13
                     }
                     Item {
@@ -183,7 +184,7 @@ Popup {
                         id: stateLabel
                         text: popup.sheet.stateText
                         textFormat: Text.PlainText
-                        color: popup.sheet.stateIsWarning ? popup.sheet.warningColor : popup.sheet.colors.secondaryText
+                        color: popup.sheet.stateIsWarning ? popup.sheet.warningColor : Theme.secondaryText
                         font.pixelSize: 13
                     }
                     Item {
@@ -244,7 +245,7 @@ Popup {
                                     Text {
                                         text: row.modelData.speaker
                                         textFormat: Text.PlainText
-                                        color: popup.sheet.colors.primaryText
+                                        color: Theme.primaryText
                                         font.pixelSize: 11
                                         font.weight: Font.DemiBold
                                     }
@@ -254,7 +255,7 @@ Popup {
                                     Text {
                                         text: row.modelData.timeRange
                                         textFormat: Text.PlainText
-                                        color: popup.sheet.colors.secondaryText
+                                        color: Theme.secondaryText
                                         font.pixelSize: 10
                                     }
                                 }
@@ -262,7 +263,7 @@ Popup {
                                     Layout.fillWidth: true
                                     text: row.modelData.text
                                     textFormat: Text.PlainText
-                                    color: popup.sheet.colors.primaryText
+                                    color: Theme.primaryText
                                     font.pixelSize: 13
                                     wrapMode: Text.Wrap
                                     maximumLineCount: 3
@@ -292,7 +293,7 @@ Popup {
                             height: Math.max(260, implicitHeight)
                             text: popup.sheet.hintText
                             textFormat: Text.PlainText
-                            color: popup.sheet.colors.secondaryText
+                            color: Theme.secondaryText
                             font.pixelSize: 13
                             wrapMode: Text.Wrap
                             horizontalAlignment: Text.AlignHCenter
@@ -313,7 +314,7 @@ Popup {
                             Text {
                                 text: popup.sheet.contextHeading
                                 textFormat: Text.PlainText
-                                color: popup.sheet.colors.primaryText
+                                color: Theme.primaryText
                                 font.pixelSize: 13
                                 font.weight: Font.DemiBold
                             }
@@ -325,7 +326,7 @@ Popup {
                                 Text {
                                     text: popup.sheet.beforeLabel
                                     textFormat: Text.PlainText
-                                    color: popup.sheet.colors.secondaryText
+                                    color: Theme.secondaryText
                                     font.pixelSize: 11
                                     font.weight: Font.DemiBold
                                 }
@@ -333,7 +334,7 @@ Popup {
                                     Layout.fillWidth: true
                                     text: popup.sheet.beforeText
                                     textFormat: Text.PlainText
-                                    color: popup.sheet.colors.secondaryText
+                                    color: Theme.secondaryText
                                     font.pixelSize: 12
                                     wrapMode: Text.Wrap
                                     maximumLineCount: 4
@@ -352,7 +353,7 @@ Popup {
                                     anchors.margins: 10
                                     text: popup.sheet.contextQuoteText
                                     textFormat: Text.PlainText
-                                    color: popup.sheet.colors.primaryText
+                                    color: Theme.primaryText
                                     font.pixelSize: 13
                                     font.weight: Font.Medium
                                     wrapMode: Text.Wrap
@@ -366,7 +367,7 @@ Popup {
                                 Text {
                                     text: popup.sheet.afterLabel
                                     textFormat: Text.PlainText
-                                    color: popup.sheet.colors.secondaryText
+                                    color: Theme.secondaryText
                                     font.pixelSize: 11
                                     font.weight: Font.DemiBold
                                 }
@@ -374,7 +375,7 @@ Popup {
                                     Layout.fillWidth: true
                                     text: popup.sheet.afterText
                                     textFormat: Text.PlainText
-                                    color: popup.sheet.colors.secondaryText
+                                    color: Theme.secondaryText
                                     font.pixelSize: 12
                                     wrapMode: Text.Wrap
                                     maximumLineCount: 4
@@ -421,8 +422,8 @@ Popup {
             AudioStoryAlternativeButton {
                 objectName: "audio-story-quote-cancel"
                 text: popup.sheet.cancelText
-                textColor: popup.sheet.colors.primaryText
-                borderColor: popup.sheet.colors.border
+                textColor: Theme.primaryText
+                borderColor: Theme.border
                 onClicked: popup.sheet.cancel()
             }
             Item {
@@ -432,8 +433,8 @@ Popup {
                 objectName: "audio-story-quote-acknowledge-conflict"
                 visible: popup.sheet.showsAcknowledge
                 text: popup.sheet.acknowledgeText
-                textColor: popup.sheet.colors.primaryText
-                borderColor: popup.sheet.colors.border
+                textColor: Theme.primaryText
+                borderColor: Theme.border
                 onClicked: popup.sheet.acknowledgeConflict()
             }
             AudioStoryAlternativeButton {

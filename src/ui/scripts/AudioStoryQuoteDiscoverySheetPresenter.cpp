@@ -67,17 +67,6 @@ void AudioStoryQuoteDiscoverySheetPresenter::setLocaleRawValue(const QString &lo
     setCopy({presentationLocaleFromRawValue(locale).value_or(TavlinPresentationLocale::en)});
 }
 
-void AudioStoryQuoteDiscoverySheetPresenter::setThemeRawValue(const QString &theme)
-{
-    m_theme = themeFromRawValue(theme).value_or(TavlinTheme::light);
-    Q_EMIT changed();
-}
-
-TavlinPaletteColors AudioStoryQuoteDiscoverySheetPresenter::colors() const
-{
-    return TavlinPaletteColors::from(TavlinThemePalette::palette(m_theme));
-}
-
 QColor AudioStoryQuoteDiscoverySheetPresenter::accentColor()
 {
     return colorFromHex(u"#D97757");
@@ -338,17 +327,6 @@ void AudioStoryQuoteDiscoveryUnavailableSheetPresenter::setCopy(AudioStoryQuoteD
 {
     m_copy = copy;
     Q_EMIT changed();
-}
-
-void AudioStoryQuoteDiscoveryUnavailableSheetPresenter::setThemeRawValue(const QString &theme)
-{
-    m_theme = themeFromRawValue(theme).value_or(TavlinTheme::light);
-    Q_EMIT changed();
-}
-
-TavlinPaletteColors AudioStoryQuoteDiscoveryUnavailableSheetPresenter::colors() const
-{
-    return TavlinPaletteColors::from(TavlinThemePalette::palette(m_theme));
 }
 
 void AudioStoryQuoteDiscoveryUnavailableSheetPresenter::cancel()

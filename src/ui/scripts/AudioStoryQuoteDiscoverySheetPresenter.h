@@ -30,8 +30,6 @@ class AudioStoryQuoteDiscoverySheetPresenter : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("built by the scripts stage")
     Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY changed)
-    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     Q_PROPERTY(QColor accentColor READ accentColor CONSTANT)
     Q_PROPERTY(QColor warningColor READ warningColor CONSTANT)
     Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
@@ -87,9 +85,6 @@ public:
     void setCopy(AudioStoryQuoteDiscoveryCopy copy);
     QString localeRawValue() const { return rawValue(m_copy.locale); }
     void setLocaleRawValue(const QString &locale);
-    QString themeRawValue() const { return rawValue(m_theme); }
-    void setThemeRawValue(const QString &theme);
-    TavlinPaletteColors colors() const;
     static QColor accentColor();
     static QColor warningColor();
 
@@ -154,7 +149,6 @@ private:
     AudioStoryDetail m_story;
     AudioStoryRevisionGuardState m_revisionGuardState;
     AudioStoryQuoteDiscoveryCopy m_copy;
-    TavlinTheme m_theme = TavlinTheme::light;
     AudioStoryQuoteDiscoveryStore::Write m_mutate;
     Action m_acknowledgeRevisionConflict;
     Action m_cancel;
@@ -167,8 +161,6 @@ class AudioStoryQuoteDiscoveryUnavailableSheetPresenter : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("built by the scripts stage")
-    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     Q_PROPERTY(QColor warningColor READ warningColor CONSTANT)
     Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
     Q_PROPERTY(QString messageText READ messageText NOTIFY changed)
@@ -180,9 +172,6 @@ public:
                                                       QObject *parent = nullptr);
 
     void setCopy(AudioStoryQuoteDiscoveryCopy copy);
-    QString themeRawValue() const { return rawValue(m_theme); }
-    void setThemeRawValue(const QString &theme);
-    TavlinPaletteColors colors() const;
     static QColor warningColor() { return AudioStoryQuoteDiscoverySheetPresenter::warningColor(); }
     QString titleText() const { return m_copy.unavailableTitle(); }
     QString messageText() const { return m_copy.unavailableMessage(); }
@@ -195,7 +184,6 @@ Q_SIGNALS:
 
 private:
     AudioStoryQuoteDiscoveryCopy m_copy;
-    TavlinTheme m_theme = TavlinTheme::light;
     std::function<void()> m_cancel;
 };
 

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tavlin.Ui.Scripts
+import Tavlin.Ui.Presentation
 
 // Shown in place of quote discovery when the scripts stage has nothing to edit. Cancel and
 // Escape ask the stage to close it.
@@ -20,7 +21,7 @@ Popup {
     x: parent ? Math.round((parent.width - width) / 2) : 0
     y: parent ? Math.round((parent.height - height) / 3) : 0
     background: Rectangle {
-        color: popup.sheet.colors.surface
+        color: Theme.surface
     }
     onOpened: column.forceActiveFocus()
 
@@ -35,7 +36,7 @@ Popup {
             Layout.fillWidth: true
             text: popup.sheet.titleText
             textFormat: Text.PlainText
-            color: popup.sheet.colors.primaryText
+            color: Theme.primaryText
             font.pixelSize: 17
             font.weight: Font.DemiBold
             wrapMode: Text.Wrap
@@ -72,8 +73,8 @@ Popup {
             AudioStoryAlternativeButton {
                 objectName: "audio-story-quote-cancel"
                 text: popup.sheet.cancelText
-                textColor: popup.sheet.colors.primaryText
-                borderColor: popup.sheet.colors.border
+                textColor: Theme.primaryText
+                borderColor: Theme.border
                 onClicked: popup.sheet.cancel()
             }
         }

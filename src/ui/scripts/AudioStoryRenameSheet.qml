@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tavlin.Ui.Common
 import Tavlin.Ui.Scripts
+import Tavlin.Ui.Presentation
 
 // The rename dialog of a version: the title field, focused with its text selected when the dialog opens,
 // Cancel and Save changes (Return, only while the new title may be saved). Escape cancels, after asking
@@ -45,7 +46,7 @@ Popup {
         theme: popup.stage.theme
     }
     background: Rectangle {
-        color: popup.stage.colors.surface
+        color: Theme.surface
         radius: 10
     }
 
@@ -61,7 +62,7 @@ Popup {
         Text {
             text: popup.stage.renameTitle
             textFormat: Text.PlainText
-            color: popup.stage.colors.primaryText
+            color: Theme.primaryText
             font.pixelSize: 17
             font.weight: Font.DemiBold
         }
@@ -81,7 +82,7 @@ Popup {
                 identifier: "audio-story-rename-cancel"
                 symbol: "xmark"
                 inkColor: popup.stage.inkColor
-                secondaryColor: popup.stage.colors.secondaryText
+                secondaryColor: Theme.secondaryText
                 onActivated: popup.stage.cancelStoryRename()
             }
             Item {
@@ -94,7 +95,7 @@ Popup {
                 keyEquivalent: "\r"
                 isEnabled: popup.stage.canSaveStoryTitle
                 inkColor: popup.stage.inkColor
-                secondaryColor: popup.stage.colors.secondaryText
+                secondaryColor: Theme.secondaryText
                 onActivated: popup.stage.saveStoryTitle()
             }
         }

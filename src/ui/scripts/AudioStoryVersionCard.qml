@@ -5,6 +5,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tavlin.Ui.Common
 import Tavlin.Ui.Scripts
+import Tavlin.Ui.Presentation
 
 // One version in the versions rail: the selection dot, the title, the Shorts badge, the segments
 // and duration, and how long ago it was created. The whole card selects the version; while writes
@@ -61,7 +62,7 @@ Item {
                 radius: 3.5
                 color: card.selected ? card.rail.inkColor : "transparent"
                 border.width: card.selected ? 0 : 1
-                border.color: card.rail.colors.secondaryText
+                border.color: Theme.secondaryText
             }
             Text {
                 Layout.fillWidth: true
@@ -151,7 +152,7 @@ Item {
         AudioVersionsSymbol {
             anchors.centerIn: parent
             symbol: "ellipsis"
-            tint: card.rail.colors.secondaryText
+            tint: Theme.secondaryText
             size: 16
         }
         AudioWorkspaceHitControl {

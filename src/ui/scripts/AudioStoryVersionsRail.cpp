@@ -154,11 +154,6 @@ void AudioStoryVersionsRailPresenter::setThemeRawValue(const QString &theme)
     Q_EMIT changed();
 }
 
-TavlinPaletteColors AudioStoryVersionsRailPresenter::colors() const
-{
-    return TavlinPaletteColors::from(TavlinThemePalette::palette(m_theme));
-}
-
 QColor AudioStoryVersionsRailPresenter::inkColor() const
 {
     return versionsInk(m_theme);

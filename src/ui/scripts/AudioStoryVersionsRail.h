@@ -107,7 +107,6 @@ class AudioStoryVersionsRailPresenter : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("built by the scripts stage")
     Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     Q_PROPERTY(QColor inkColor READ inkColor NOTIFY changed)
     Q_PROPERTY(QColor accentColor READ accentColor NOTIFY changed)
     Q_PROPERTY(QColor accentWashColor READ accentWashColor NOTIFY changed)
@@ -155,7 +154,6 @@ public:
 
     QString themeRawValue() const { return rawValue(m_theme); }
     void setThemeRawValue(const QString &theme);
-    TavlinPaletteColors colors() const;
     QColor inkColor() const;
     QColor accentColor() const;
     QColor accentWashColor() const;

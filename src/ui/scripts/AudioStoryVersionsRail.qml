@@ -5,6 +5,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tavlin.Ui.Common
 import Tavlin.Ui.Scripts
+import Tavlin.Ui.Presentation
 
 // The left column of the scripts stage: the header with the new-script button, the search field,
 // the kind filter, the pending item of a running generation and the version cards.
@@ -23,7 +24,7 @@ ColumnLayout {
         Text {
             text: railView.rail.headerText
             textFormat: Text.PlainText
-            color: railView.rail.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 13
             font.weight: Font.DemiBold
         }
@@ -67,9 +68,9 @@ ColumnLayout {
         Layout.fillWidth: true
         implicitHeight: chips.implicitHeight + 4
         radius: 7
-        color: railView.rail.colors.surface
+        color: Theme.surface
         border.width: 1
-        border.color: railView.rail.colors.border
+        border.color: Theme.border
 
         RowLayout {
             id: chips
@@ -99,14 +100,14 @@ ColumnLayout {
                         AudioVersionsSymbol {
                             anchors.verticalCenter: parent.verticalCenter
                             symbol: chip.modelData.symbol
-                            tint: chip.selected ? railView.rail.selectedChipText : railView.rail.colors.secondaryText
+                            tint: chip.selected ? railView.rail.selectedChipText : Theme.secondaryText
                             size: 11
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             text: chip.modelData.label
                             textFormat: Text.PlainText
-                            color: chip.selected ? railView.rail.selectedChipText : railView.rail.colors.secondaryText
+                            color: chip.selected ? railView.rail.selectedChipText : Theme.secondaryText
                             font.pixelSize: 12
                             font.weight: Font.Medium
                             Accessible.ignored: true
@@ -160,7 +161,7 @@ ColumnLayout {
                 Text {
                     text: railView.rail.pendingTitle
                     textFormat: Text.PlainText
-                    color: railView.rail.colors.primaryText
+                    color: Theme.primaryText
                     font.pixelSize: 13
                     font.weight: Font.DemiBold
                     Accessible.ignored: true
@@ -170,7 +171,7 @@ ColumnLayout {
                     Layout.fillWidth: true
                     text: railView.rail.pendingProgressText
                     textFormat: Text.PlainText
-                    color: railView.rail.colors.secondaryText
+                    color: Theme.secondaryText
                     font.pixelSize: 12
                     elide: Text.ElideRight
                     Accessible.ignored: true
@@ -189,7 +190,7 @@ ColumnLayout {
         bottomPadding: 14
         text: railView.rail.emptyFilterText
         textFormat: Text.PlainText
-        color: railView.rail.colors.tertiaryText
+        color: Theme.tertiaryText
         font.pixelSize: 12
         wrapMode: Text.Wrap
     }

@@ -75,7 +75,7 @@ Item {
         width: parent.width
         height: 1
         visible: !row.isCardsMode
-        color: row.stage.colors.border
+        color: Theme.border
     }
 
     ColumnLayout {
@@ -319,7 +319,7 @@ Item {
                             id: find
                             anchors.centerIn: parent
                             text: row.findTitle
-                            color: row.writeControlsEnabled ? row.ink : row.stage.colors.secondaryText
+                            color: row.writeControlsEnabled ? row.ink : Theme.secondaryText
                             font.pixelSize: 12
                             font.weight: Font.Medium
                             Accessible.ignored: true
@@ -346,8 +346,8 @@ Item {
             Layout.fillWidth: true
             implicitHeight: rationaleText.implicitHeight + 20
             radius: 8
-            color: Qt.rgba(row.stage.colors.secondaryText.r, row.stage.colors.secondaryText.g,
-                           row.stage.colors.secondaryText.b, 0.06)
+            color: Qt.rgba(Theme.secondaryText.r, Theme.secondaryText.g,
+                           Theme.secondaryText.b, 0.06)
             Text {
                 id: rationaleText
                 anchors.fill: parent

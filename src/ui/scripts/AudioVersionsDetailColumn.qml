@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Tavlin.Ui.Scripts
+import Tavlin.Ui.Presentation
 
 // The right column of the scripts stage's work area: the generation dock while a generation runs
 // or has just stopped, otherwise the list's loading or error placeholder, or the selected version.
@@ -13,7 +14,7 @@ ColumnLayout {
     property Component failureInspection: null
 
     readonly property string content: column.stage.detailContent
-    readonly property color secondary: column.stage.colors.secondaryText
+    readonly property color secondary: Theme.secondaryText
 
     spacing: 14
 
@@ -34,7 +35,7 @@ ColumnLayout {
         symbol: "progress.indicator"
         tint: column.secondary
         textColor: column.secondary
-        color: column.stage.colors.surface
+        color: Theme.surface
     }
     AudioVersionsStatusCard {
         visible: column.content === "listUnavailable"
@@ -43,8 +44,8 @@ ColumnLayout {
         text: column.stage.unavailableText
         symbol: "list.bullet.rectangle"
         tint: column.stage.noticeColor
-        textColor: column.stage.colors.primaryText
-        color: column.stage.colors.surface
+        textColor: Theme.primaryText
+        color: Theme.surface
     }
     AudioVersionsStatusCard {
         visible: column.content === "storyLoading"
@@ -53,7 +54,7 @@ ColumnLayout {
         symbol: "progress.indicator"
         tint: column.secondary
         textColor: column.secondary
-        color: column.stage.colors.surface
+        color: Theme.surface
         opacity: visible ? 1 : 0
         Behavior on opacity {
             NumberAnimation { duration: 150 }
@@ -65,8 +66,8 @@ ColumnLayout {
         text: column.stage.unavailableText
         symbol: "doc.text.magnifyingglass"
         tint: column.stage.noticeColor
-        textColor: column.stage.colors.primaryText
-        color: column.stage.colors.surface
+        textColor: Theme.primaryText
+        color: Theme.surface
     }
     AudioVersionsStatusCard {
         visible: column.content === "nothingSelected"
@@ -75,7 +76,7 @@ ColumnLayout {
         symbol: "rectangle.stack"
         tint: column.secondary
         textColor: column.secondary
-        color: column.stage.colors.surface
+        color: Theme.surface
     }
     AudioVersionsStoryDetail {
         visible: column.content === "storyDetail"

@@ -149,7 +149,6 @@ void AudioVersionsGenerationDockPresenter::setThemeRawValue(const QString &theme
 {
     const TavlinTheme value = themeFromRawValue(theme).value_or(TavlinTheme::light);
     m_arcGraph.setThemeRawValue(rawValue(value));
-    m_plan.setThemeRawValue(rawValue(value));
     m_fragments.setThemeRawValue(rawValue(value));
     if (value == m_theme)
         return;
@@ -161,11 +160,6 @@ void AudioVersionsGenerationDockPresenter::setReduceMotion(bool reduceMotion)
 {
     m_arcGraph.setReduceMotion(reduceMotion);
     m_fragments.setReduceMotion(reduceMotion);
-}
-
-TavlinPaletteColors AudioVersionsGenerationDockPresenter::colors() const
-{
-    return TavlinPaletteColors::from(TavlinThemePalette::palette(m_theme));
 }
 
 bool AudioVersionsGenerationDockPresenter::isRunning() const

@@ -99,7 +99,6 @@ class AudioVersionsGenerationDockPresenter : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("built by the scripts stage")
     Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     Q_PROPERTY(bool isShown READ isShown NOTIFY changed)
     Q_PROPERTY(bool isRunning READ isRunning NOTIFY changed)
     // Whether the overlay (running) or the failure inspection (stopped) is the dock proper.
@@ -145,7 +144,6 @@ public:
     QString themeRawValue() const { return rawValue(m_theme); }
     void setThemeRawValue(const QString &theme);
     void setReduceMotion(bool reduceMotion);
-    TavlinPaletteColors colors() const;
 
     bool isShown() const { return showsGenerationDock(m_values.generationState); }
     bool isRunning() const;

@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import Tavlin.Ui.Common
 import Tavlin.Ui.Plan
 import Tavlin.Ui.Scripts
+import Tavlin.Ui.Presentation
 
 // The generation dock of the scripts stage's detail column: the provisional arc, the streamed plan,
 // the received quotes and the dock proper. The dock proper is the generation overlay while running
@@ -41,9 +42,9 @@ ColumnLayout {
         Layout.fillWidth: true
         implicitHeight: arcCard.implicitHeight + 32
         radius: 12
-        color: dockView.dock.colors.surface
+        color: Theme.surface
         border.width: 1
-        border.color: dockView.dock.colors.border
+        border.color: Theme.border
 
         WebsiteProjectLayoutFrameProbe {
             anchors.fill: parent
@@ -65,7 +66,7 @@ ColumnLayout {
                 Text {
                     text: dockView.dock.arcTitle
                     textFormat: Text.PlainText
-                    color: dockView.dock.colors.primaryText
+                    color: Theme.primaryText
                     font.pixelSize: 14
                     font.weight: Font.DemiBold
                 }
@@ -73,7 +74,7 @@ ColumnLayout {
                     Layout.fillWidth: true
                     text: dockView.dock.arcStatusText
                     textFormat: Text.PlainText
-                    color: dockView.dock.colors.secondaryText
+                    color: Theme.secondaryText
                     font.pixelSize: 12
                     elide: Text.ElideRight
                 }
@@ -124,9 +125,9 @@ ColumnLayout {
             width: parent.width
             implicitHeight: fallbackContent.implicitHeight + 36
             radius: 12
-            color: dockView.dock.colors.surface
+            color: Theme.surface
             border.width: 1
-            border.color: dockView.dock.colors.border
+            border.color: Theme.border
 
             ColumnLayout {
                 id: fallbackContent
@@ -145,7 +146,7 @@ ColumnLayout {
                         Accessible.name: objectName
                         text: dockView.dock.progressText
                         textFormat: Text.PlainText
-                        color: dockView.dock.colors.primaryText
+                        color: Theme.primaryText
                         font.pixelSize: 15
                         font.weight: Font.DemiBold
                     }

@@ -5,6 +5,7 @@ import QtQuick.Layouts
 import Tavlin.Ui.Common
 import Tavlin.Ui.Plan
 import Tavlin.Ui.Scripts
+import Tavlin.Ui.Presentation
 
 // The loaded version in the detail column: the header with its tools, the plan panel (or the tools
 // row alone), the audio preview, the arc chart and the beats, each part shown once the stage has
@@ -14,7 +15,7 @@ ColumnLayout {
     required property AudioScriptsStageViewPresenter stage
 
     readonly property color ink: detail.stage.inkColor
-    readonly property color secondary: detail.stage.colors.secondaryText
+    readonly property color secondary: Theme.secondaryText
 
     spacing: 14
 
@@ -26,7 +27,7 @@ ColumnLayout {
         symbol: "progress.indicator"
         tint: detail.secondary
         textColor: detail.secondary
-        color: detail.stage.colors.surface
+        color: Theme.surface
     }
     AudioVersionsStatusCard {
         visible: detail.stage.detailSection === "arcUnavailable"
@@ -35,8 +36,8 @@ ColumnLayout {
         text: detail.stage.unavailableText
         symbol: "exclamationmark.triangle"
         tint: detail.stage.noticeColor
-        textColor: detail.stage.colors.primaryText
-        color: detail.stage.colors.surface
+        textColor: Theme.primaryText
+        color: Theme.surface
     }
 
     // Header: the title block beside the tools, or above them when the column is narrow.
@@ -57,7 +58,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 text: detail.stage.storyTitle
                 textFormat: Text.PlainText
-                color: detail.stage.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 20
                 font.weight: Font.DemiBold
                 wrapMode: Text.Wrap
@@ -86,9 +87,9 @@ ColumnLayout {
                 implicitWidth: Math.max(118, previewLabel.implicitWidth + 20)
                 implicitHeight: 28
                 radius: 7
-                color: detail.stage.colors.surface
+                color: Theme.surface
                 border.width: 1
-                border.color: detail.stage.colors.border
+                border.color: Theme.border
                 Row {
                     id: previewLabel
                     anchors.centerIn: parent
@@ -96,13 +97,13 @@ ColumnLayout {
                     AudioVersionsSymbol {
                         anchors.verticalCenter: parent.verticalCenter
                         symbol: "waveform"
-                        tint: detail.stage.audioPreviewEnabled ? detail.stage.colors.primaryText : detail.secondary
+                        tint: detail.stage.audioPreviewEnabled ? Theme.primaryText : detail.secondary
                         size: 12
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: detail.stage.audioPreviewText
-                        color: detail.stage.audioPreviewEnabled ? detail.stage.colors.primaryText : detail.secondary
+                        color: detail.stage.audioPreviewEnabled ? Theme.primaryText : detail.secondary
                         font.pixelSize: 12
                         font.weight: Font.Medium
                         Accessible.ignored: true
@@ -126,9 +127,9 @@ ColumnLayout {
                 implicitWidth: 180
                 implicitHeight: 29
                 radius: 7
-                color: detail.stage.colors.surface
+                color: Theme.surface
                 border.width: 1
-                border.color: detail.stage.colors.border
+                border.color: Theme.border
                 Row {
                     anchors.centerIn: parent
                     spacing: 2
@@ -200,7 +201,7 @@ ColumnLayout {
         symbol: "rectangle.stack.badge.minus"
         tint: detail.secondary
         textColor: detail.secondary
-        color: detail.stage.colors.surface
+        color: Theme.surface
     }
     AudioStoryArcDeck {
         visible: detail.stage.detailSection === "content" && detail.stage.beatsBlock !== "noBeats"
@@ -215,7 +216,7 @@ ColumnLayout {
         symbol: "progress.indicator"
         tint: detail.secondary
         textColor: detail.secondary
-        color: detail.stage.colors.surface
+        color: Theme.surface
     }
     AudioStoryQualityBannersView {
         visible: detail.stage.beatsBlock === "list" || detail.stage.beatsBlock === "editor"

@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tavlin.Ui.Common
 import Tavlin.Ui.Scripts
+import Tavlin.Ui.Presentation
 
 // The tools of a version's detail: the edit-mode entry with the write's progress, "Discover more",
 // which appends a quote found in the transcript, and the script analysis.
@@ -11,7 +12,7 @@ RowLayout {
     required property AudioScriptsStageViewPresenter stage
 
     readonly property color ink: tools.stage.inkColor
-    readonly property color secondary: tools.stage.colors.secondaryText
+    readonly property color secondary: Theme.secondaryText
 
     spacing: 8
     RowLayout {

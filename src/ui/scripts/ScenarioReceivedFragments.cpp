@@ -337,11 +337,6 @@ void ScenarioReceivedFragmentsSurfacePresenter::setReduceMotion(bool reduceMotio
     Q_EMIT changed();
 }
 
-TavlinPaletteColors ScenarioReceivedFragmentsSurfacePresenter::colors() const
-{
-    return TavlinPaletteColors::from(TavlinThemePalette::palette(m_theme));
-}
-
 QColor ScenarioReceivedFragmentsSurfacePresenter::accentColor() const
 {
     return versionsAccent(m_theme);

@@ -123,7 +123,6 @@ class ScenarioReceivedFragmentsSurfacePresenter : public QObject
     QML_UNCREATABLE("built by the generation dock")
     Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     Q_PROPERTY(QColor accentColor READ accentColor NOTIFY changed)
     // "noTimedBeats", "noQuotes" or "selections"; "none" once the generation stopped without a quote
     // to show, when nothing is looked for any more.
@@ -147,7 +146,6 @@ public:
     void setThemeRawValue(const QString &theme);
     bool reduceMotion() const { return m_reduceMotion; }
     void setReduceMotion(bool reduceMotion);
-    TavlinPaletteColors colors() const;
     QColor accentColor() const;
     QString searchingText() const;
     QString headerText() const;

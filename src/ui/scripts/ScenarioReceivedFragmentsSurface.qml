@@ -5,6 +5,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tavlin.Ui.Common
 import Tavlin.Ui.Scripts
+import Tavlin.Ui.Presentation
 
 // The quotes of the received beats, as they arrive: a searching row until a beat with a time range
 // arrives, an empty row while no quote can be shown, else the list, which scrolls to its newest row.
@@ -54,7 +55,7 @@ Item {
                 Layout.fillWidth: true
                 text: surface.presenter.searchingText
                 textFormat: Text.PlainText
-                color: surface.presenter.colors.secondaryText
+                color: Theme.secondaryText
                 font.pixelSize: 13
                 wrapMode: Text.Wrap
             }
@@ -76,7 +77,7 @@ Item {
                 Layout.fillWidth: true
                 text: surface.presenter.searchingText
                 textFormat: Text.PlainText
-                color: surface.presenter.colors.secondaryText
+                color: Theme.secondaryText
                 font.pixelSize: 13
                 wrapMode: Text.Wrap
             }
@@ -86,9 +87,9 @@ Item {
             Layout.fillWidth: true
             implicitHeight: visible ? card.implicitHeight + 24 : 0
             radius: 12
-            color: surface.presenter.colors.surface
+            color: Theme.surface
             border.width: 1
-            border.color: surface.presenter.colors.border
+            border.color: Theme.border
 
             ColumnLayout {
                 id: card
@@ -111,14 +112,14 @@ Item {
                     Text {
                         text: surface.presenter.headerText
                         textFormat: Text.PlainText
-                        color: surface.presenter.colors.secondaryText
+                        color: Theme.secondaryText
                         font.pixelSize: 13
                         font.weight: Font.DemiBold
                         Accessible.ignored: true
                     }
                     Text {
                         text: surface.presenter.count
-                        color: surface.presenter.colors.tertiaryText
+                        color: Theme.tertiaryText
                         font.pixelSize: 11
                         Accessible.ignored: true
                     }
@@ -207,11 +208,11 @@ Item {
                             width: parent.width
                             implicitHeight: rowContent.implicitHeight + 16
                             radius: 10
-                            color: surface.presenter.colors.surface
+                            color: Theme.surface
                             border.width: 1
-                            border.color: Qt.rgba(surface.presenter.colors.secondaryText.r,
-                                                  surface.presenter.colors.secondaryText.g,
-                                                  surface.presenter.colors.secondaryText.b, 0.25)
+                            border.color: Qt.rgba(Theme.secondaryText.r,
+                                                  Theme.secondaryText.g,
+                                                  Theme.secondaryText.b, 0.25)
                             transform: Translate {
                                 y: row.hasAppeared ? 0 : 5
                             }
@@ -244,7 +245,7 @@ Item {
                                             visible: row.speaker.length > 0
                                             text: row.speaker
                                             textFormat: Text.PlainText
-                                            color: surface.presenter.colors.primaryText
+                                            color: Theme.primaryText
                                             font.pixelSize: 12
                                             font.weight: Font.DemiBold
                                             maximumLineCount: 1
@@ -257,7 +258,7 @@ Item {
                                         }
                                         Text {
                                             text: row.timeRange
-                                            color: surface.presenter.colors.secondaryText
+                                            color: Theme.secondaryText
                                             font.pixelSize: 12
                                             Accessible.ignored: true
                                         }
@@ -267,7 +268,7 @@ Item {
                                         Layout.fillWidth: true
                                         text: row.quote
                                         textFormat: Text.PlainText
-                                        color: surface.presenter.colors.primaryText
+                                        color: Theme.primaryText
                                         font.pixelSize: 13
                                         wrapMode: Text.Wrap
                                         maximumLineCount: 2

@@ -25,7 +25,7 @@ Item {
             objectName: "session-connecting-text"
             Layout.alignment: Qt.AlignHCenter
             text: connecting.presenter.connectingText
-            color: connecting.settings.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 14
         }
     }

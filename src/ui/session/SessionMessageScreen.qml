@@ -11,7 +11,6 @@ Item {
     Accessible.name: objectName
     required property SessionAreaPresenter presenter
     required property TavlinPresentationSettings settings
-    readonly property paletteColors colors: screen.settings.colors
 
     ColumnLayout {
         anchors.centerIn: parent
@@ -22,14 +21,14 @@ Item {
             objectName: "session-symbol"
             Layout.alignment: Qt.AlignHCenter
             symbol: screen.presenter.gateSymbol
-            tint: screen.colors.tertiaryText
+            tint: Theme.tertiaryText
             size: 38
         }
         Text {
             objectName: "session-title"
             Layout.alignment: Qt.AlignHCenter
             text: screen.presenter.gateTitle
-            color: screen.colors.primaryText
+            color: Theme.primaryText
             font.pixelSize: 22
             font.bold: true
         }
@@ -37,7 +36,7 @@ Item {
             objectName: "session-body"
             Layout.fillWidth: true
             text: screen.presenter.gateBody
-            color: screen.colors.tertiaryText
+            color: Theme.tertiaryText
             font.pixelSize: 13
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
@@ -51,7 +50,7 @@ Item {
             onClicked: screen.presenter.sessionPrimaryAction()
             contentItem: Text {
                 text: primary.text
-                color: screen.colors.knockoutText
+                color: Theme.knockoutText
                 font.pixelSize: 13
                 font.weight: Font.Medium
                 horizontalAlignment: Text.AlignHCenter
@@ -61,7 +60,7 @@ Item {
                 implicitWidth: 120
                 implicitHeight: 32
                 radius: 8
-                color: screen.colors.knockout
+                color: Theme.knockout
                 opacity: primary.down ? 0.8 : 1
             }
         }

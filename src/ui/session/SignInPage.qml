@@ -12,7 +12,6 @@ Item {
     Accessible.name: objectName
     required property SessionAreaPresenter presenter
     required property TavlinPresentationSettings settings
-    readonly property paletteColors colors: page.settings.colors
     readonly property authCatalog catalog: page.presenter.authCatalog
     readonly property bool isCompact: page.height < 680
 
@@ -71,7 +70,7 @@ Item {
                 objectName: "auth-logo"
                 Layout.alignment: Qt.AlignHCenter
                 size: 40
-                color: page.colors.primaryText
+                color: Theme.primaryText
             }
 
             Text {
@@ -80,7 +79,7 @@ Item {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: 20
                 text: page.catalog.title
-                color: page.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 24
                 font.bold: true
             }
@@ -90,7 +89,7 @@ Item {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: 6
                 text: page.catalog.subtitle
-                color: page.colors.tertiaryText
+                color: Theme.tertiaryText
                 font.pixelSize: 14
             }
 
@@ -101,9 +100,9 @@ Item {
                 Layout.topMargin: 32
                 implicitHeight: card.implicitHeight + 64
                 radius: 16
-                color: page.colors.canvas
+                color: Theme.canvas
                 border.width: 1
-                border.color: page.colors.border
+                border.color: Theme.border
 
                 ColumnLayout {
                     id: card
@@ -116,7 +115,7 @@ Item {
                         spacing: 7
                         Text {
                             text: page.catalog.email
-                            color: page.colors.secondaryText
+                            color: Theme.secondaryText
                             font.pixelSize: 14
                             font.weight: Font.Medium
                         }
@@ -127,8 +126,8 @@ Item {
                             Layout.fillWidth: true
                             text: page.presenter.email
                             placeholderText: page.catalog.emailPlaceholder
-                            placeholderTextColor: page.colors.placeholderText
-                            color: page.colors.primaryText
+                            placeholderTextColor: Theme.placeholderText
+                            color: Theme.primaryText
                             font.pixelSize: 14
                             leftPadding: 12
                             rightPadding: 12
@@ -141,12 +140,12 @@ Item {
                             background: Rectangle {
                                 implicitHeight: 40
                                 radius: 8
-                                color: page.colors.canvas
+                                color: Theme.canvas
                                 border.width: 1
                                 border.color: page.presenter.emailErrorText.length > 0
-                                              ? Qt.rgba(page.colors.fieldError.r, page.colors.fieldError.g,
-                                                        page.colors.fieldError.b, emailField.activeFocus ? 1 : 0.4)
-                                              : emailField.activeFocus ? page.colors.knockout : page.colors.border
+                                              ? Qt.rgba(Theme.fieldError.r, Theme.fieldError.g,
+                                                        Theme.fieldError.b, emailField.activeFocus ? 1 : 0.4)
+                                              : emailField.activeFocus ? Theme.knockout : Theme.border
                             }
                         }
                         Text {
@@ -155,7 +154,7 @@ Item {
                             Accessible.description: text
                             visible: text.length > 0
                             text: page.presenter.emailErrorText
-                            color: page.colors.fieldError
+                            color: Theme.fieldError
                             font.pixelSize: 12
                         }
                     }
@@ -168,7 +167,7 @@ Item {
                             Layout.fillWidth: true
                             Text {
                                 text: page.catalog.password
-                                color: page.colors.secondaryText
+                                color: Theme.secondaryText
                                 font.pixelSize: 14
                                 font.weight: Font.Medium
                             }
@@ -179,7 +178,7 @@ Item {
                                 id: forgotPasswordLink
                                 objectName: "auth-forgot-password"
                                 text: page.catalog.forgotPassword
-                                tint: page.colors.knockout
+                                tint: Theme.knockout
                                 pixelSize: 13
                                 onClicked: page.presenter.openForgotPasswordPage()
                                 // Reached from the password field, and on to what follows that field.
@@ -200,8 +199,8 @@ Item {
                             text: page.presenter.password
                             echoMode: TextInput.Password
                             placeholderText: page.catalog.passwordHint
-                            placeholderTextColor: page.colors.placeholderText
-                            color: page.colors.primaryText
+                            placeholderTextColor: Theme.placeholderText
+                            color: Theme.primaryText
                             font.pixelSize: 14
                             leftPadding: 12
                             rightPadding: 12
@@ -215,12 +214,12 @@ Item {
                             background: Rectangle {
                                 implicitHeight: 40
                                 radius: 8
-                                color: page.colors.canvas
+                                color: Theme.canvas
                                 border.width: 1
                                 border.color: page.presenter.passwordErrorText.length > 0
-                                              ? Qt.rgba(page.colors.fieldError.r, page.colors.fieldError.g,
-                                                        page.colors.fieldError.b, passwordField.activeFocus ? 1 : 0.4)
-                                              : passwordField.activeFocus ? page.colors.knockout : page.colors.border
+                                              ? Qt.rgba(Theme.fieldError.r, Theme.fieldError.g,
+                                                        Theme.fieldError.b, passwordField.activeFocus ? 1 : 0.4)
+                                              : passwordField.activeFocus ? Theme.knockout : Theme.border
                             }
                         }
                         Text {
@@ -229,7 +228,7 @@ Item {
                             Accessible.description: text
                             visible: text.length > 0
                             text: page.presenter.passwordErrorText
-                            color: page.colors.fieldError
+                            color: Theme.fieldError
                             font.pixelSize: 12
                         }
                     }
@@ -243,7 +242,7 @@ Item {
                         Layout.topMargin: 16
                         implicitHeight: handoff.implicitHeight + 24
                         radius: 8
-                        color: page.colors.errorBackground
+                        color: Theme.errorBackground
                         RowLayout {
                             id: handoff
                             anchors.fill: parent
@@ -251,13 +250,13 @@ Item {
                             spacing: 10
                             SymbolGlyph {
                                 symbol: "exclamationmark.triangle"
-                                tint: page.colors.errorForeground
+                                tint: Theme.errorForeground
                                 size: 16
                             }
                             Text {
                                 Layout.fillWidth: true
                                 text: page.presenter.handoffFailureText
-                                color: page.colors.errorForeground
+                                color: Theme.errorForeground
                                 font.pixelSize: 12
                                 wrapMode: Text.WordWrap
                             }
@@ -265,7 +264,7 @@ Item {
                                 objectName: "auth-website-handoff-retry"
                                 Layout.leftMargin: 8
                                 text: page.catalog.retryWebsiteHandoff
-                                tint: page.colors.knockout
+                                tint: Theme.knockout
                                 pixelSize: 12
                                 onClicked: page.presenter.retryAuthWebsiteHandoff()
                             }
@@ -281,7 +280,7 @@ Item {
                         Layout.topMargin: 16
                         implicitHeight: message.implicitHeight + 24
                         radius: 10
-                        color: page.colors.errorBackground
+                        color: Theme.errorBackground
                         RowLayout {
                             id: message
                             anchors.fill: parent
@@ -290,14 +289,14 @@ Item {
                             SymbolGlyph {
                                 Layout.alignment: Qt.AlignTop
                                 symbol: "exclamationmark.circle"
-                                tint: page.colors.errorForeground
+                                tint: Theme.errorForeground
                                 size: 15
                             }
                             Text {
                                 objectName: "auth-error-message-text"
                                 Layout.fillWidth: true
                                 text: page.presenter.messageText
-                                color: page.colors.errorForeground
+                                color: Theme.errorForeground
                                 font.pixelSize: 13
                                 wrapMode: Text.WordWrap
                             }
@@ -323,13 +322,13 @@ Item {
                         spacing: 4
                         Text {
                             text: page.catalog.noAccount
-                            color: page.colors.tertiaryText
+                            color: Theme.tertiaryText
                             font.pixelSize: 14
                         }
                         TextLink {
                             objectName: "auth-create-account"
                             text: page.catalog.createAccount
-                            tint: page.colors.knockout
+                            tint: Theme.knockout
                             pixelSize: 14
                             onClicked: page.presenter.openCreateAccountPage()
                         }
@@ -362,20 +361,20 @@ Item {
                 SymbolGlyph {
                     anchors.centerIn: parent
                     symbol: page.presenter.themeToggleSymbol
-                    tint: page.colors.secondaryText
+                    tint: Theme.secondaryText
                     size: 18
                 }
             }
             background: Rectangle {
                 radius: 6
-                color: themeToggle.hovered ? page.colors.hover : "transparent"
+                color: themeToggle.hovered ? Theme.hover : "transparent"
             }
         }
 
         TextLink {
             objectName: "auth-locale-toggle"
             text: page.presenter.localeToggleLabel
-            tint: page.colors.secondaryText
+            tint: Theme.secondaryText
             pixelSize: 13
             onClicked: page.settings.toggleLocale()
         }

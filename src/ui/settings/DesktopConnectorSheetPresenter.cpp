@@ -91,12 +91,6 @@ TavlinPresentationLocale DesktopConnectorSheetPresenter::locale() const
     return m_settings ? m_settings->locale() : TavlinPresentationLocale::en;
 }
 
-TavlinPaletteColors DesktopConnectorSheetPresenter::colors() const
-{
-    return m_settings ? m_settings->colors()
-                      : TavlinPaletteColors::from(TavlinThemePalette::palette(TavlinTheme::light));
-}
-
 DesktopSettingsNativeButtonCoordinator *
 DesktopConnectorSheetPresenter::installButton(TimelineDeliveryTarget target) const
 {

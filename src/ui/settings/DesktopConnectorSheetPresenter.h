@@ -35,7 +35,6 @@ class DesktopConnectorSheetPresenter : public QObject
     QML_ELEMENT
     Q_PROPERTY(tavlin::DesktopSettingsRuntime *runtime READ runtime WRITE setRuntime NOTIFY changed)
     Q_PROPERTY(tavlin::TavlinPresentationSettings *settings READ settings WRITE setSettings NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString description READ description NOTIFY changed)
     Q_PROPERTY(QString instructions READ instructions NOTIFY changed)
@@ -54,7 +53,6 @@ public:
 
     TavlinPresentationLocale locale() const;
     DesktopSettingsStrings strings() const { return DesktopSettingsStrings(locale()); }
-    TavlinPaletteColors colors() const;
     QString title() const { return strings().connectEditorTitle; }
     QString description() const { return strings().connectorsDescription; }
     QString instructions() const { return strings().connectorInstructions; }

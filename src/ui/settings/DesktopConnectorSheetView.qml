@@ -14,13 +14,12 @@ Rectangle {
     // Closes the sheet; called after the flag is lowered.
     property var dismiss: null
     readonly property alias presenter: sheetPresenter
-    readonly property paletteColors colors: sheetPresenter.colors
 
     objectName: "settings-connectors-sheet"
     Accessible.name: objectName
     implicitWidth: 580
     implicitHeight: 520
-    color: sheet.colors.surface
+    color: Theme.surface
 
     DesktopConnectorSheetPresenter {
         id: sheetPresenter
@@ -54,7 +53,7 @@ Rectangle {
                     Layout.rightMargin: 24
                     Layout.fillWidth: true
                     text: sheetPresenter.title
-                    color: sheet.colors.primaryText
+                    color: Theme.primaryText
                     font.pixelSize: 24
                     font.weight: Font.DemiBold
                     wrapMode: Text.WordWrap
@@ -64,7 +63,7 @@ Rectangle {
                     Layout.rightMargin: 24
                     Layout.fillWidth: true
                     text: sheetPresenter.description
-                    color: sheet.colors.tertiaryText
+                    color: Theme.tertiaryText
                     font.pixelSize: 13
                     wrapMode: Text.WordWrap
                 }
@@ -81,9 +80,9 @@ Rectangle {
                         Layout.fillWidth: true
                         implicitHeight: rowContent.implicitHeight + 28
                         radius: 10
-                        color: sheet.colors.canvas
+                        color: Theme.canvas
                         border.width: 1
-                        border.color: sheet.colors.border
+                        border.color: Theme.border
 
                         RowLayout {
                             id: rowContent
@@ -97,7 +96,7 @@ Rectangle {
                                 role: "video"
                                 size: 18
                                 rendering: "outline"
-                                color: sheet.colors.secondaryText
+                                color: Theme.secondaryText
                             }
                             ColumnLayout {
                                 Layout.alignment: Qt.AlignTop
@@ -105,7 +104,7 @@ Rectangle {
                                 spacing: 5
                                 Text {
                                     text: row.modelData.editorName
-                                    color: sheet.colors.primaryText
+                                    color: Theme.primaryText
                                     font.pixelSize: 14
                                     font.weight: Font.DemiBold
                                 }
@@ -113,14 +112,14 @@ Rectangle {
                                     objectName: row.modelData.identifier + "-status"
                                     Layout.fillWidth: true
                                     text: row.modelData.statusLine
-                                    color: sheet.colors.tertiaryText
+                                    color: Theme.tertiaryText
                                     font.pixelSize: 12
                                     wrapMode: Text.WordWrap
                                 }
                                 Text {
                                     Layout.fillWidth: true
                                     text: row.modelData.guidance
-                                    color: sheet.colors.secondaryText
+                                    color: Theme.secondaryText
                                     font.pixelSize: 12
                                     wrapMode: Text.WordWrap
                                 }
@@ -139,7 +138,7 @@ Rectangle {
                     Layout.rightMargin: 24
                     Layout.fillWidth: true
                     text: sheetPresenter.instructions
-                    color: sheet.colors.tertiaryText
+                    color: Theme.tertiaryText
                     font.pixelSize: 12
                     wrapMode: Text.WordWrap
                 }
@@ -150,7 +149,7 @@ Rectangle {
         Rectangle {
             Layout.fillWidth: true
             Layout.preferredHeight: 1
-            color: sheet.colors.border
+            color: Theme.border
         }
 
         RowLayout {

@@ -105,12 +105,6 @@ TavlinPresentationLocale DesktopProblemReportPresenter::locale() const
     return m_settings ? m_settings->locale() : TavlinPresentationLocale::en;
 }
 
-TavlinPaletteColors DesktopProblemReportPresenter::colors() const
-{
-    return m_settings ? m_settings->colors()
-                      : TavlinPaletteColors::from(TavlinThemePalette::palette(TavlinTheme::light));
-}
-
 void DesktopProblemReportPresenter::setUsesTelegram(bool usesTelegram)
 {
     if (m_usesTelegram == usesTelegram)

@@ -33,7 +33,6 @@ class DesktopProblemReportPresenter : public QObject
     QML_ELEMENT
     Q_PROPERTY(tavlin::DesktopSettingsRuntime *runtime READ runtime WRITE setRuntime NOTIFY changed)
     Q_PROPERTY(tavlin::TavlinPresentationSettings *settings READ settings WRITE setSettings NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     Q_PROPERTY(bool usesTelegram READ usesTelegram WRITE setUsesTelegram NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString channelLabel READ channelLabel NOTIFY changed)
@@ -78,7 +77,6 @@ public:
 
     TavlinPresentationLocale locale() const;
     DesktopSettingsStrings strings() const { return DesktopSettingsStrings(locale()); }
-    TavlinPaletteColors colors() const;
     bool usesTelegram() const { return m_usesTelegram; }
     void setUsesTelegram(bool usesTelegram);
 

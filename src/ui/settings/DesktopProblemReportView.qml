@@ -15,13 +15,12 @@ Rectangle {
     // Closes the sheet.
     property var dismiss: null
     readonly property alias presenter: reportPresenter
-    readonly property paletteColors colors: reportPresenter.colors
 
     objectName: "settings-report-sheet"
     Accessible.name: objectName
     implicitWidth: 620
     implicitHeight: column.implicitHeight + 48
-    color: sheet.colors.surface
+    color: Theme.surface
 
     DesktopProblemReportPresenter {
         id: reportPresenter
@@ -43,12 +42,12 @@ Rectangle {
             role: "check"
             size: 14
             rendering: "outline"
-            color: sheet.colors.primaryText
+            color: Theme.primaryText
         }
         Text {
             Layout.fillWidth: true
             text: line.text
-            color: sheet.colors.primaryText
+            color: Theme.primaryText
             font.pixelSize: 12
             wrapMode: Text.WordWrap
         }
@@ -63,7 +62,7 @@ Rectangle {
         Accessible.checked: segment.selected
         contentItem: Text {
             text: segment.text
-            color: segment.selected ? sheet.colors.knockoutText : sheet.colors.secondaryText
+            color: segment.selected ? Theme.knockoutText : Theme.secondaryText
             font.pixelSize: 12
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
@@ -72,9 +71,9 @@ Rectangle {
             implicitWidth: 96
             implicitHeight: 24
             radius: 6
-            color: segment.selected ? sheet.colors.knockout : sheet.colors.canvas
+            color: segment.selected ? Theme.knockout : Theme.canvas
             border.width: 1
-            border.color: segment.selected ? sheet.colors.knockout : sheet.colors.border
+            border.color: segment.selected ? Theme.knockout : Theme.border
         }
     }
 
@@ -87,7 +86,7 @@ Rectangle {
         Text {
             Layout.fillWidth: true
             text: reportPresenter.title
-            color: sheet.colors.primaryText
+            color: Theme.primaryText
             font.pixelSize: 24
             font.weight: Font.DemiBold
             wrapMode: Text.WordWrap
@@ -100,7 +99,7 @@ Rectangle {
             spacing: 8
             Text {
                 text: reportPresenter.channelLabel
-                color: sheet.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 13
             }
             ChannelSegment {
@@ -121,7 +120,7 @@ Rectangle {
             objectName: "settings-report-explanation"
             Layout.fillWidth: true
             text: reportPresenter.explanation
-            color: sheet.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 13
             wrapMode: Text.WordWrap
         }
@@ -130,9 +129,9 @@ Rectangle {
             Layout.fillWidth: true
             Layout.preferredHeight: 96
             radius: 9
-            color: sheet.colors.canvas
+            color: Theme.canvas
             border.width: 1
-            border.color: sheet.colors.border
+            border.color: Theme.border
 
             ScrollView {
                 anchors.fill: parent
@@ -145,7 +144,7 @@ Rectangle {
                         if (descriptionEditor.text !== sheet.runtime.reportDescription)
                             sheet.runtime.reportDescription = descriptionEditor.text
                     }
-                    color: sheet.colors.primaryText
+                    color: Theme.primaryText
                     font.pixelSize: 13
                     padding: 7
                     wrapMode: TextEdit.Wrap
@@ -158,7 +157,7 @@ Rectangle {
                 y: 15
                 visible: reportPresenter.showsPlaceholder
                 text: reportPresenter.descriptionPlaceholder
-                color: sheet.colors.tertiaryText
+                color: Theme.tertiaryText
                 font.pixelSize: 13
             }
         }
@@ -168,7 +167,7 @@ Rectangle {
             spacing: 8
             Text {
                 text: reportPresenter.disclosureHeading
-                color: sheet.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 11
                 font.weight: Font.DemiBold
                 font.letterSpacing: 0.6
@@ -210,7 +209,7 @@ Rectangle {
                 contentItem: Text {
                     leftPadding: timelineToggle.indicator.width + timelineToggle.spacing
                     text: timelineToggle.text
-                    color: sheet.colors.primaryText
+                    color: Theme.primaryText
                     font.pixelSize: 12
                     verticalAlignment: Text.AlignVCenter
                 }
@@ -220,7 +219,7 @@ Rectangle {
         Text {
             Layout.fillWidth: true
             text: reportPresenter.privacyNote
-            color: sheet.colors.tertiaryText
+            color: Theme.tertiaryText
             font.pixelSize: 12
             wrapMode: Text.WordWrap
         }
@@ -245,7 +244,7 @@ Rectangle {
                 objectName: "settings-report-byte-count"
                 Accessible.name: objectName
                 text: reportPresenter.sizeLine
-                color: sheet.colors.tertiaryText
+                color: Theme.tertiaryText
                 font.pixelSize: 11
             }
             Item { Layout.fillWidth: true }
@@ -263,7 +262,7 @@ Rectangle {
             visible: reportPresenter.statusKind === "email"
             text: reportPresenter.statusLine
             horizontalAlignment: Text.AlignRight
-            color: sheet.colors.tertiaryText
+            color: Theme.tertiaryText
             font.pixelSize: 11
             wrapMode: Text.WordWrap
         }
@@ -273,7 +272,7 @@ Rectangle {
             Layout.fillWidth: true
             visible: reportPresenter.statusKind === "telegram"
             text: reportPresenter.statusLine
-            color: sheet.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 12
             wrapMode: Text.WordWrap
         }

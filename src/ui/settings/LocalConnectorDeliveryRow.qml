@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tavlin.Ui.Settings
+import Tavlin.Ui.Presentation
 
 // A timeline sent to an editor: the editor, when it was sent and how far its import has come.
 RowLayout {
@@ -12,7 +13,7 @@ RowLayout {
         spacing: 3
         Text {
             text: row.value.editorName
-            color: row.sheet.colors.primaryText
+            color: Theme.primaryText
             font.pixelSize: 13
         }
         Text {

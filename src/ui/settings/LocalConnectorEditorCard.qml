@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Tavlin.Ui.Common
 import Tavlin.Ui.Settings
+import Tavlin.Ui.Presentation
 
 // The card of an editor found on this computer: name and version, the install button, the
 // connection status, Premiere's panel versions and what to do next in the editor.
@@ -12,9 +13,9 @@ Rectangle {
 
     implicitHeight: rows.implicitHeight + 32
     radius: 12
-    color: card.sheet.colors.surface
+    color: Theme.surface
     border.width: 1
-    border.color: card.sheet.colors.border
+    border.color: Theme.border
 
     WebsiteProjectLayoutFrameProbe {
         anchors.fill: parent
@@ -40,7 +41,7 @@ Rectangle {
                 spacing: 4
                 Text {
                     text: card.value.name
-                    color: card.sheet.colors.primaryText
+                    color: Theme.primaryText
                     font.pixelSize: 15
                     font.weight: Font.DemiBold
                 }
@@ -103,7 +104,7 @@ Rectangle {
             Layout.fillWidth: true
             visible: card.value.requirement.length > 0
             text: card.value.requirement
-            color: card.sheet.colors.primaryText
+            color: Theme.primaryText
             font.pixelSize: 13
             font.weight: Font.Medium
             wrapMode: Text.Wrap

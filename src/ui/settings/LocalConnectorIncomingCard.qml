@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tavlin.Ui.Common
 import Tavlin.Ui.Settings
+import Tavlin.Ui.Presentation
 
 // A timeline an editor sent: who sent it, removing it from the inbox, and the two ways to give
 // it a project. The receiving-project section exists only on the card it was opened on.
@@ -38,7 +39,7 @@ Rectangle {
                 spacing: 4
                 Text {
                     text: card.value.title
-                    color: card.sheet.colors.primaryText
+                    color: Theme.primaryText
                     font.pixelSize: 15
                     font.weight: Font.DemiBold
                 }
@@ -100,14 +101,14 @@ Rectangle {
             Rectangle {
                 Layout.fillWidth: true
                 implicitHeight: 1
-                color: card.sheet.colors.border
+                color: Theme.border
             }
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 12
                 Text {
                     text: card.value.pickerLabel
-                    color: card.sheet.colors.primaryText
+                    color: Theme.primaryText
                     font.pixelSize: 13
                 }
                 ComboBox {

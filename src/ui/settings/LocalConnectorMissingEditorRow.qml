@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Tavlin.Ui.Common
 import Tavlin.Ui.Settings
+import Tavlin.Ui.Presentation
 
 // One line for an editor not found on this computer.
 Item {
@@ -26,7 +27,7 @@ Item {
         }
         Text {
             text: row.value.name
-            color: row.sheet.colors.primaryText
+            color: Theme.primaryText
             font.pixelSize: 13
         }
         Item {

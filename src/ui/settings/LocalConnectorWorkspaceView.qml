@@ -5,6 +5,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tavlin.Ui.Common
 import Tavlin.Ui.Settings
+import Tavlin.Ui.Presentation
 
 // The connector sheet: the editors, the timelines they sent and those sent back to them. The root
 // view presents it modally and builds it anew with a fresh presenter for each presentation.
@@ -12,7 +13,6 @@ ThemedPopup {
     id: popup
     required property LocalConnectorWorkspaceViewPresenter sheet
 
-    themeColors: popup.sheet.colors
     modal: true
     focus: true
     closePolicy: Popup.NoAutoClose
@@ -26,7 +26,7 @@ ThemedPopup {
     onClosed: popup.sheet.disappear()
 
     background: Rectangle {
-        color: popup.sheet.colors.canvas
+        color: Theme.canvas
 
         WebsiteProjectLayoutFrameProbe {
             anchors.fill: parent
@@ -85,7 +85,7 @@ ThemedPopup {
                         Accessible.name: objectName
                         Accessible.description: text
                         text: popup.sheet.titleText
-                        color: popup.sheet.colors.primaryText
+                        color: Theme.primaryText
                         font.pixelSize: 22
                         font.weight: Font.DemiBold
                     }
@@ -110,7 +110,7 @@ ThemedPopup {
                 Text {
                     Layout.fillWidth: true
                     text: popup.sheet.subtitleText
-                    color: popup.sheet.colors.secondaryText
+                    color: Theme.secondaryText
                     font.pixelSize: 14
                     wrapMode: Text.Wrap
                 }
@@ -186,12 +186,12 @@ ThemedPopup {
                     Layout.fillWidth: true
                     visible: popup.sheet.deliveries.length > 0
                     implicitHeight: 1
-                    color: popup.sheet.colors.border
+                    color: Theme.border
                 }
                 Text {
                     visible: popup.sheet.deliveries.length > 0
                     text: popup.sheet.deliveryHeading
-                    color: popup.sheet.colors.primaryText
+                    color: Theme.primaryText
                     font.pixelSize: 14
                     font.weight: Font.DemiBold
                 }
@@ -237,7 +237,7 @@ ThemedPopup {
                 Rectangle {
                     Layout.fillWidth: true
                     implicitHeight: 1
-                    color: popup.sheet.colors.border
+                    color: Theme.border
                 }
                 RowLayout {
                     Layout.fillWidth: true
@@ -245,7 +245,7 @@ ThemedPopup {
 
                     Text {
                         text: popup.sheet.footerNote
-                        color: popup.sheet.colors.secondaryText
+                        color: Theme.secondaryText
                         font.pixelSize: 12
                     }
                     Item {

@@ -38,7 +38,6 @@ class LocalConnectorWorkspaceViewPresenter : public QObject
     QML_UNCREATABLE("built by the root view for each presentation of the connector sheet")
     Q_PROPERTY(QString locale READ localeRawValue NOTIFY changed)
     Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     Q_PROPERTY(QColor secondaryStyle READ secondaryStyle NOTIFY changed)
     Q_PROPERTY(QColor warningColor READ warningColor NOTIFY changed)
     Q_PROPERTY(QColor incomingFill READ incomingFill NOTIFY changed)
@@ -99,7 +98,6 @@ public:
     QString themeRawValue() const { return rawValue(m_theme); }
     void setTheme(TavlinTheme theme);
     void setThemeRawValue(const QString &theme);
-    TavlinPaletteColors colors() const { return TavlinPaletteColors::from(palette()); }
     QColor secondaryStyle() const { return statusTintColor(StatusTint::secondary, m_theme); }
     QColor warningColor() const { return statusTintColor(StatusTint::orange, m_theme); }
     QColor incomingFill() const;

@@ -8,7 +8,6 @@ Button {
     id: control
     required property TavlinUpdaterPresentation updater
     required property TavlinPresentationSettings settings
-    readonly property paletteColors colors: control.settings.colors
     objectName: "settings-check-updates"
     Accessible.name: objectName
     implicitWidth: 208
@@ -17,7 +16,7 @@ Button {
     onClicked: control.updater.checkForUpdates()
     contentItem: Text {
         text: control.text
-        color: control.colors.primaryText
+        color: Theme.primaryText
         opacity: control.enabled ? 1 : 0.45
         font.pixelSize: 13
         horizontalAlignment: Text.AlignHCenter
@@ -27,9 +26,9 @@ Button {
     background: Rectangle {
         implicitHeight: 32
         radius: 8
-        color: control.hovered && control.enabled ? control.colors.hover : control.colors.surface
+        color: control.hovered && control.enabled ? Theme.hover : Theme.surface
         border.width: 1
-        border.color: control.colors.border
+        border.color: Theme.border
         opacity: control.down ? 0.8 : 1
     }
 }

@@ -8,7 +8,6 @@ Item {
     id: holder
     required property TavlinUpdaterPresentation updater
     required property TavlinPresentationSettings settings
-    readonly property paletteColors colors: holder.settings.colors
     visible: holder.updater.hasPendingGeneratorDraft
     implicitWidth: holder.visible ? discard.implicitWidth : 0
     implicitHeight: holder.visible ? discard.implicitHeight : 0
@@ -21,7 +20,7 @@ Item {
         onClicked: holder.updater.discardGeneratorDraft()
         contentItem: Text {
             text: discard.text
-            color: holder.colors.primaryText
+            color: Theme.primaryText
             font.pixelSize: 13
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
@@ -29,9 +28,9 @@ Item {
         background: Rectangle {
             implicitHeight: 32
             radius: 8
-            color: discard.hovered ? holder.colors.hover : holder.colors.surface
+            color: discard.hovered ? Theme.hover : Theme.surface
             border.width: 1
-            border.color: holder.colors.border
+            border.color: Theme.border
         }
     }
 }

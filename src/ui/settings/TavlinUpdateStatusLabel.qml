@@ -9,7 +9,6 @@ ColumnLayout {
     id: label
     required property TavlinUpdaterPresentation updater
     required property TavlinPresentationSettings settings
-    readonly property paletteColors colors: label.settings.colors
     spacing: 6
 
     Text {
@@ -17,7 +16,7 @@ ColumnLayout {
         Accessible.name: objectName
         Layout.fillWidth: true
         text: label.updater.statusText
-        color: label.colors.secondaryText
+        color: Theme.secondaryText
         font.pixelSize: 13
         wrapMode: Text.WordWrap
     }
@@ -27,7 +26,7 @@ ColumnLayout {
         Layout.fillWidth: true
         visible: label.updater.hasLanguageRelaunchNotice
         text: label.updater.languageRelaunchNotice
-        color: label.colors.tertiaryText
+        color: Theme.tertiaryText
         font.pixelSize: 12
         wrapMode: Text.WordWrap
     }

@@ -9,16 +9,15 @@ Rectangle {
     id: notice
     required property TavlinUpdaterPresentation updater
     required property TavlinPresentationSettings settings
-    readonly property paletteColors colors: notice.settings.colors
     objectName: "updater-waiting-for-work"
     Accessible.name: objectName
     visible: notice.updater.isWaitingForRelaunch
     implicitWidth: content.implicitWidth + 24
     implicitHeight: notice.visible ? content.implicitHeight + 24 : 0
     radius: 10
-    color: Qt.rgba(notice.colors.surface.r, notice.colors.surface.g, notice.colors.surface.b, 0.92)
+    color: Qt.rgba(Theme.surface.r, Theme.surface.g, Theme.surface.b, 0.92)
     border.width: 1
-    border.color: notice.colors.border
+    border.color: Theme.border
 
     ColumnLayout {
         id: content
@@ -30,7 +29,7 @@ Rectangle {
             objectName: "updater-waiting-title"
             Layout.fillWidth: true
             text: notice.updater.waitingTitle
-            color: notice.colors.primaryText
+            color: Theme.primaryText
             font.pixelSize: 13
             font.bold: true
         }
@@ -38,7 +37,7 @@ Rectangle {
             objectName: "updater-waiting-status"
             Layout.fillWidth: true
             text: notice.updater.statusText
-            color: notice.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 12
             wrapMode: Text.WordWrap
         }
@@ -55,7 +54,7 @@ Rectangle {
                 onClicked: notice.updater.discardGeneratorDraft()
                 contentItem: Text {
                     text: discard.text
-                    color: notice.colors.primaryText
+                    color: Theme.primaryText
                     font.pixelSize: 12
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
@@ -63,9 +62,9 @@ Rectangle {
                 background: Rectangle {
                     implicitHeight: 28
                     radius: 7
-                    color: discard.hovered ? notice.colors.hover : notice.colors.surface
+                    color: discard.hovered ? Theme.hover : Theme.surface
                     border.width: 1
-                    border.color: notice.colors.border
+                    border.color: Theme.border
                 }
             }
             Item {
@@ -81,7 +80,7 @@ Rectangle {
                 onClicked: notice.updater.resumeInstallation()
                 contentItem: Text {
                     text: resume.text
-                    color: notice.colors.knockoutText
+                    color: Theme.knockoutText
                     opacity: resume.enabled ? 1 : 0.55
                     font.pixelSize: 12
                     font.weight: Font.Medium
@@ -91,7 +90,7 @@ Rectangle {
                 background: Rectangle {
                     implicitHeight: 28
                     radius: 7
-                    color: notice.colors.knockout
+                    color: Theme.knockout
                     opacity: resume.enabled ? (resume.down ? 0.8 : 1) : 0.45
                 }
             }

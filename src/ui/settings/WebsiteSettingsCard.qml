@@ -11,13 +11,12 @@ Rectangle {
     required property string title
     required property string iconRole
     property string identifier: ""
-    required property paletteColors colors
     default property alias content: body.data
 
     radius: 12
-    color: card.colors.surface
+    color: Theme.surface
     border.width: 1
-    border.color: card.colors.border
+    border.color: Theme.border
     implicitHeight: column.implicitHeight + 40
 
     WebsiteHelpAccessibilityMarker {
@@ -43,12 +42,12 @@ Rectangle {
                 role: card.iconRole
                 size: 16
                 rendering: "outline"
-                color: card.colors.primaryText
+                color: Theme.primaryText
             }
             Text {
                 Layout.fillWidth: true
                 text: card.title
-                color: card.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 15
                 font.weight: Font.DemiBold
                 wrapMode: Text.WordWrap

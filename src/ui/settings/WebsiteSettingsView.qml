@@ -22,7 +22,6 @@ Item {
     property var openConnectors: null
     property var signOut: null
     readonly property alias presenter: pagePresenter
-    readonly property paletteColors colors: pagePresenter.colors
 
     objectName: "website-settings-page"
     Accessible.role: Accessible.Pane
@@ -73,7 +72,7 @@ Item {
                     Text {
                         Layout.fillWidth: true
                         text: pagePresenter.title
-                        color: page.colors.primaryText
+                        color: Theme.primaryText
                         font.pixelSize: 30
                         font.weight: Font.DemiBold
                         wrapMode: Text.WordWrap
@@ -81,7 +80,7 @@ Item {
                     Text {
                         Layout.fillWidth: true
                         text: pagePresenter.description
-                        color: page.colors.tertiaryText
+                        color: Theme.tertiaryText
                         font.pixelSize: 15
                         wrapMode: Text.WordWrap
                     }
@@ -94,7 +93,7 @@ Item {
                     visible: pagePresenter.hasHandoffFailure
                     implicitHeight: bannerRow.implicitHeight + 32
                     radius: 14
-                    color: page.colors.errorBackground
+                    color: Theme.errorBackground
                     border.width: 1
                     border.color: pagePresenter.handoffFailureBorder
 
@@ -122,7 +121,7 @@ Item {
                             role: "alertTriangle"
                             size: 20
                             rendering: "outline"
-                            color: page.colors.errorForeground
+                            color: Theme.errorForeground
                         }
                         ColumnLayout {
                             Layout.fillWidth: true
@@ -131,7 +130,7 @@ Item {
                                 objectName: "settings-website-handoff-failure-title"
                                 Layout.fillWidth: true
                                 text: pagePresenter.handoffFailureTitle
-                                color: page.colors.primaryText
+                                color: Theme.primaryText
                                 font.pixelSize: 14
                                 font.weight: Font.DemiBold
                                 wrapMode: Text.WordWrap
@@ -139,7 +138,7 @@ Item {
                             Text {
                                 Layout.fillWidth: true
                                 text: pagePresenter.handoffFailureBody
-                                color: page.colors.tertiaryText
+                                color: Theme.tertiaryText
                                 font.pixelSize: 13
                                 wrapMode: Text.WordWrap
                             }
@@ -160,7 +159,6 @@ Item {
                     title: pagePresenter.preferencesTitle
                     iconRole: "settings"
                     identifier: "settings-card-native-preferences"
-                    colors: page.colors
 
                     GridLayout {
                         id: preferences
@@ -177,7 +175,7 @@ Item {
                             spacing: 8
                             Text {
                                 text: pagePresenter.themeLabel
-                                color: page.colors.secondaryText
+                                color: Theme.secondaryText
                                 font.pixelSize: 12
                                 font.weight: Font.Medium
                             }
@@ -185,7 +183,7 @@ Item {
                                 implicitWidth: 224
                                 implicitHeight: 36
                                 radius: 10
-                                color: page.colors.canvas
+                                color: Theme.canvas
                                 RowLayout {
                                     anchors.fill: parent
                                     anchors.margins: 3
@@ -211,7 +209,7 @@ Item {
                             spacing: 8
                             Text {
                                 text: pagePresenter.languageLabel
-                                color: page.colors.secondaryText
+                                color: Theme.secondaryText
                                 font.pixelSize: 12
                                 font.weight: Font.Medium
                             }
@@ -219,7 +217,7 @@ Item {
                                 implicitWidth: 224
                                 implicitHeight: 36
                                 radius: 10
-                                color: page.colors.canvas
+                                color: Theme.canvas
                                 RowLayout {
                                     anchors.fill: parent
                                     anchors.margins: 3
@@ -251,7 +249,6 @@ Item {
                     title: pagePresenter.connectorsTitle
                     iconRole: "video"
                     identifier: "settings-card-connectors"
-                    colors: page.colors
 
                     RowLayout {
                         Layout.fillWidth: true
@@ -259,7 +256,7 @@ Item {
                         Text {
                             Layout.fillWidth: true
                             text: pagePresenter.connectorsText
-                            color: page.colors.tertiaryText
+                            color: Theme.tertiaryText
                             font.pixelSize: 13
                             wrapMode: Text.WordWrap
                         }
@@ -293,7 +290,6 @@ Item {
                             title: pagePresenter.accountTitle
                             iconRole: "user"
                             identifier: "settings-card-account"
-                            colors: page.colors
 
                             RowLayout {
                                 Layout.fillWidth: true
@@ -304,7 +300,7 @@ Item {
                                     Text {
                                         Layout.fillWidth: true
                                         text: pagePresenter.accountHeadline
-                                        color: page.colors.primaryText
+                                        color: Theme.primaryText
                                         font.pixelSize: 14
                                         font.weight: Font.Medium
                                         wrapMode: Text.WordWrap
@@ -312,7 +308,7 @@ Item {
                                     Text {
                                         Layout.fillWidth: true
                                         text: pagePresenter.accountLine
-                                        color: page.colors.tertiaryText
+                                        color: Theme.tertiaryText
                                         font.pixelSize: 13
                                         wrapMode: Text.WordWrap
                                     }
@@ -338,7 +334,6 @@ Item {
                             title: pagePresenter.servicesTitle
                             iconRole: "messageCircle"
                             identifier: "settings-card-services"
-                            colors: page.colors
 
                             Repeater {
                                 model: pagePresenter.serviceRows
@@ -352,7 +347,7 @@ Item {
                                         visible: service.index > 0
                                         Layout.fillWidth: true
                                         Layout.preferredHeight: 1
-                                        color: page.colors.border
+                                        color: Theme.border
                                     }
                                     Item {
                                         Layout.fillWidth: true
@@ -374,7 +369,7 @@ Item {
                                                 role: service.modelData.role
                                                 size: 18
                                                 rendering: "outline"
-                                                color: page.colors.secondaryText
+                                                color: Theme.secondaryText
                                             }
                                             ColumnLayout {
                                                 Layout.fillWidth: true
@@ -382,7 +377,7 @@ Item {
                                                 Text {
                                                     Layout.fillWidth: true
                                                     text: service.modelData.title
-                                                    color: page.colors.primaryText
+                                                    color: Theme.primaryText
                                                     font.pixelSize: 14
                                                     font.weight: Font.Medium
                                                     wrapMode: Text.WordWrap
@@ -390,7 +385,7 @@ Item {
                                                 Text {
                                                     Layout.fillWidth: true
                                                     text: service.modelData.line
-                                                    color: page.colors.tertiaryText
+                                                    color: Theme.tertiaryText
                                                     font.pixelSize: 12
                                                     wrapMode: Text.WordWrap
                                                 }
@@ -415,7 +410,6 @@ Item {
                     title: pagePresenter.aboutTitle
                     iconRole: "help"
                     identifier: "settings-card-about"
-                    colors: page.colors
 
                     ColumnLayout {
                         Layout.fillWidth: true
@@ -425,7 +419,7 @@ Item {
                             Accessible.name: objectName
                             Layout.fillWidth: true
                             text: pagePresenter.versionLine
-                            color: page.colors.primaryText
+                            color: Theme.primaryText
                             font.pixelSize: 14
                             font.weight: Font.DemiBold
                             wrapMode: Text.WordWrap
@@ -454,7 +448,7 @@ Item {
                             Layout.fillWidth: true
                             visible: !pagePresenter.hasUpdater
                             text: pagePresenter.updateStatusText
-                            color: page.colors.tertiaryText
+                            color: Theme.tertiaryText
                             font.pixelSize: 12
                             wrapMode: Text.WordWrap
                         }

@@ -176,11 +176,6 @@ const TavlinThemePalette &WebsiteSettingsViewPresenter::palette() const
     return TavlinThemePalette::palette(m_settings ? m_settings->theme() : TavlinTheme::light);
 }
 
-TavlinPaletteColors WebsiteSettingsViewPresenter::colors() const
-{
-    return TavlinPaletteColors::from(palette());
-}
-
 QString WebsiteSettingsViewPresenter::handoffFailureTitle(TavlinWebsiteHandoff page) const
 {
     return websiteHandoffFailureTitle(page, strings());

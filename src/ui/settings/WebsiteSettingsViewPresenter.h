@@ -50,7 +50,6 @@ class WebsiteSettingsViewPresenter : public QObject
     Q_PROPERTY(QString audioUploadFailure READ audioUploadFailure WRITE setAudioUploadFailure NOTIFY changed)
     Q_PROPERTY(bool hasConnectorOpener READ hasConnectorOpener WRITE setHasConnectorOpener NOTIFY changed)
 
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString description READ description NOTIFY changed)
     Q_PROPERTY(bool hasHandoffFailure READ hasHandoffFailure NOTIFY changed)
@@ -120,7 +119,6 @@ public:
     const TavlinSettingsCatalog &strings() const;
     DesktopSettingsStrings desktopStrings() const { return DesktopSettingsStrings(locale()); }
     const TavlinThemePalette &palette() const;
-    TavlinPaletteColors colors() const;
 
     QString title() const { return strings().title; }
     QString description() const { return strings().description; }

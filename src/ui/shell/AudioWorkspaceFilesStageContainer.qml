@@ -10,7 +10,6 @@ import Tavlin.Ui.Shell
 Item {
     id: container
     required property AudioWorkspaceShellPresenter workspace
-    required property paletteColors colors
     // The files stage's presenter; null leaves the stage empty.
     property MaterialsStagePresenter presenter: null
 
@@ -20,7 +19,7 @@ Item {
         objectName: "audio-workspace-files-drop-tint"
         anchors.fill: parent
         color: container.workspace.isTimelineDropTargeted
-               ? Qt.rgba(container.colors.knockout.r, container.colors.knockout.g, container.colors.knockout.b, 0.08)
+               ? Qt.rgba(Theme.knockout.r, Theme.knockout.g, Theme.knockout.b, 0.08)
                : "transparent"
     }
 

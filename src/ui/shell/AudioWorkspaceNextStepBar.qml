@@ -11,7 +11,6 @@ import Tavlin.Ui.Shell
 Item {
     id: bar
     required property AudioWorkspaceShellPresenter workspace
-    required property paletteColors colors
     readonly property nextStepBarContent content: bar.workspace.nextStepBar
     // The arrangement that fits: everything in one row, else the call to action under the summary.
     readonly property real contentWidth: Math.min(bar.width, 1600) - 64
@@ -46,16 +45,16 @@ Item {
     Rectangle {
         objectName: "audio-workspace-next-step-material"
         anchors.fill: parent
-        color: bar.colors.canvas
+        color: Theme.canvas
     }
     Rectangle {
         anchors.fill: parent
-        color: Qt.rgba(bar.colors.canvas.r, bar.colors.canvas.g, bar.colors.canvas.b, 0.94)
+        color: Qt.rgba(Theme.canvas.r, Theme.canvas.g, Theme.canvas.b, 0.94)
     }
     Rectangle {
         width: parent.width
         height: 1
-        color: bar.colors.border
+        color: Theme.border
 
         WebsiteProjectLayoutFrameProbe {
             anchors.fill: parent
@@ -81,14 +80,12 @@ Item {
                 model: bar.content.hasPreviousStage ? 1 : 0
                 delegate: AudioWorkspacePreviousStageButton {
                     content: bar.content // qmllint disable unqualified
-                    colors: bar.colors // qmllint disable unqualified
                     Layout.alignment: Qt.AlignVCenter
                     onSelected: stage => bar.workspace.selectStage(stage) // qmllint disable unqualified
                 }
             }
             AudioWorkspaceNextStepSummary {
                 content: bar.content
-                colors: bar.colors
                 Layout.alignment: Qt.AlignVCenter
             }
             Item {
@@ -122,7 +119,6 @@ Item {
                     model: bar.content.hasPreviousStage ? 1 : 0
                     delegate: AudioWorkspacePreviousStageButton {
                         content: bar.content // qmllint disable unqualified
-                        colors: bar.colors // qmllint disable unqualified
                         Layout.alignment: Qt.AlignVCenter
                         onSelected: stage => bar.workspace.selectStage(stage) // qmllint disable unqualified
                     }
@@ -130,7 +126,6 @@ Item {
                 AudioWorkspaceNextStepSummary {
                     id: compactSummary
                     content: bar.content
-                    colors: bar.colors
                     availableWidth: Math.min(720, compactSummary.width)
                     // The row's remaining width, not the texts' own: they wrap into it.
                     Layout.fillWidth: true

@@ -17,7 +17,6 @@ Item {
     id: shell
     required property ContentView rootView
     readonly property AudioWorkspaceShellPresenter workspace: shell.rootView.workspaceShell
-    readonly property paletteColors colors: shell.rootView.colors
     readonly property ContentViewHosts hosts: shell.rootView.hosts
 
     objectName: "audio-workspace"
@@ -66,7 +65,7 @@ Item {
                     anchors.bottom: parent.bottom
                     width: parent.width
                     height: 1
-                    color: shell.colors.border
+                    color: Theme.border
                 }
             }
 
@@ -87,7 +86,6 @@ Item {
                         width: canvas.width // qmllint disable unqualified
                         height: canvas.height // qmllint disable unqualified
                         workspace: shell.workspace // qmllint disable unqualified
-                        colors: shell.colors // qmllint disable unqualified
                         presenter: shell.hosts !== null ? shell.hosts.materials.presenter : null // qmllint disable unqualified
                     }
                 }
@@ -110,7 +108,7 @@ Item {
                                 model: shell.workspace.hasTranscriptHint ? 1 : 0 // qmllint disable unqualified
                                 delegate: AudioWorkspaceStageHint {
                                     text: shell.workspace.transcriptHint // qmllint disable unqualified
-                                    color: shell.colors.secondaryText // qmllint disable unqualified
+                                    color: Theme.secondaryText // qmllint disable unqualified
                                     Layout.fillWidth: true
                                 }
                             }
@@ -255,7 +253,6 @@ Item {
                         width: canvas.width // qmllint disable unqualified
                         y: canvas.height - height // qmllint disable unqualified
                         workspace: shell.workspace // qmllint disable unqualified
-                        colors: shell.colors // qmllint disable unqualified
                     }
                 }
             }

@@ -16,6 +16,7 @@
 #include "ui/plan/AudioStoryPlanStudioStore.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/presentation/TavlinPresentationStrings.h"
+#include "ui/presentation/Theme.h"
 #include "ui/session/SessionAreaPresenter.h"
 #include "ui/settings/DesktopSettingsRuntime.h"
 #include "ui/settings/LocalConnectorWorkspaceViewPresenter.h"
@@ -138,6 +139,9 @@ ContentView::ContentView(SessionAreaPresenter &sessionArea, ContentViewActions a
     m_emailVerificationBanner = new DesktopEmailVerificationBannerPresenter(
         *presentationSettings(), DesktopEmailVerificationBannerActions{m_actions.resendEmailVerification}, {},
         this);
+
+    // The views read the palette of the window's theme.
+    Theme::follow(presentationSettings());
 
     const auto reevaluate = [this] { evaluate(); };
     connect(&m_sessionArea, &SessionAreaPresenter::changed, this, reevaluate);

@@ -65,6 +65,7 @@ class ContentViewHosts;
 class DesktopEmailVerificationBannerPresenter;
 class DesktopSettingsRuntime;
 class ExactLocalAudioWaveformCache;
+class LocalAudioPlaybackOwner;
 class LocalConnectorWorkspace;
 class LocalConnectorWorkspaceViewPresenter;
 class MaterialsAudioPlaybackOwner;
@@ -201,7 +202,6 @@ class ContentView : public QObject
     Q_PROPERTY(bool isSignedIn READ isSignedIn NOTIFY changed)
     // "websiteShell" or "sessionGate".
     Q_PROPERTY(QString screen READ screenName NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     // "dark" or "light".
     Q_PROPERTY(QString colorScheme READ colorScheme NOTIFY changed)
     Q_PROPERTY(bool reducesMotion READ reducesMotion NOTIFY changed)
@@ -341,7 +341,6 @@ public:
 
     // Built from the current theme at every read.
     const TavlinThemePalette &themePalette() const;
-    TavlinPaletteColors colors() const { return TavlinPaletteColors::from(themePalette()); }
     QString colorScheme() const;
     // The string table of the current locale.
     const TavlinPresentationStrings &strings() const;
@@ -655,17 +654,21 @@ private:
     transcriptPresentation(const TranscriptAudioArtifactIdentity &identity) const;
     // One preparation of a player for the presentation it was started with; the surfaces differ only
     // in how they ask their owner.
+    // One playback owner's preparation: the presentation it is asked for stays wanted while the root
+    // view would still ask for it (`currentPresentation`).
     struct PlaybackPreparation
     {
+        QPointer<LocalAudioPlaybackOwner> owner;
+        LocalAudioPlaybackPresentationIdentity requested;
+        std::function<LocalAudioPlaybackPresentationIdentity()> currentPresentation;
         std::optional<QUuid> projectID;
         std::optional<QUuid> fileID;
         std::optional<QUrl> fileURL;
         bool isPresented = false;
         bool hasAuthoritativeLocalPlayback = false;
-        std::function<bool()> isCurrent;
-        std::function<void()> activate;
-        // With the exact waveform and its check, or with neither.
-        std::function<QCoro::Task<void>(std::optional<ExactLocalAudioWaveformIdentity>,
+        // With the exact waveform and its check, or with neither; then the check that the preparation is
+        // still wanted.
+        std::function<QCoro::Task<void>(std::optional<ExactLocalAudioWaveformIdentity>, std::function<bool()>,
                                         std::function<bool()>)>
             prepare;
         std::function<void()> end;

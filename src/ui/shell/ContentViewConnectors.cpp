@@ -253,7 +253,6 @@ void ContentView::rebuildSpeakerIdentitySheet()
     }
     if (m_speakerIdentitySheet) {
         m_speakerIdentitySheet->setLocale(locale());
-        m_speakerIdentitySheet->setThemeRawValue(colorScheme());
         return;
     }
     AudioSpeakerIdentityActions actions;
@@ -266,7 +265,6 @@ void ContentView::rebuildSpeakerIdentitySheet()
                 self->setSpeakerIdentityPresented(false);
         },
         updateSafety(), this);
-    m_speakerIdentitySheet->setThemeRawValue(colorScheme());
 }
 
 void ContentView::setShortGeneratorPresented(bool presented)
@@ -292,7 +290,6 @@ void ContentView::rebuildShortGeneratorSheet()
     }
     if (m_shortGeneratorSheet) {
         m_shortGeneratorSheet->setLocale(locale());
-        m_shortGeneratorSheet->sheet()->setThemeRawValue(colorScheme());
         return;
     }
     const QPointer<ContentView> self(this);
@@ -311,7 +308,6 @@ void ContentView::rebuildShortGeneratorSheet()
                 self->shortGenerationCreated();
         },
         updateSafety(), this);
-    m_shortGeneratorSheet->sheet()->setThemeRawValue(colorScheme());
 }
 
 void ContentView::shortGenerationCreated()

@@ -169,10 +169,15 @@ void ContentView::restartTranscriptPlaybackTask()
 QCoro::Task<void> ContentView::preparePlayback(PlaybackPreparation preparation)
 {
     const QPointer<ContentView> self(this);
-    if (!preparation.isCurrent())
+    const std::function<bool()> isCurrent = [self, current = preparation.currentPresentation,
+                                             requested = preparation.requested] {
+        return self && current() == requested;
+    };
+    if (!isCurrent())
         co_return;
     // The owner serves the requested presentation before anything else is asked of it.
-    preparation.activate();
+    if (preparation.owner)
+        preparation.owner->setActivePresentationIdentity(preparation.requested);
     if (preparation.isPresented && preparation.hasAuthoritativeLocalPlayback) {
         const std::optional<ExactLocalAudioWaveformIdentity> waveform = m_model.exactWaveformIdentity;
         if (waveform && preparation.projectID == waveform->projectID &&
@@ -183,20 +188,21 @@ QCoro::Task<void> ContentView::preparePlayback(PlaybackPreparation preparation)
             std::function<bool()> isHeldCurrent = [self, held] {
                 return self && self->isExactWaveformIdentityCurrent(held);
             };
-            QCoro::Task<void> prepared = preparation.prepare(std::move(requested), std::move(isHeldCurrent));
+            QCoro::Task<void> prepared =
+                preparation.prepare(std::move(requested), std::move(isHeldCurrent), isCurrent);
             co_await prepared;
             co_return;
         }
         m_waveformCache->retainOnly(preparation.projectID, preparation.fileID);
-        if (!preparation.isCurrent())
+        if (!isCurrent())
             co_return;
-        QCoro::Task<void> prepared = preparation.prepare(std::nullopt, {});
+        QCoro::Task<void> prepared = preparation.prepare(std::nullopt, {}, isCurrent);
         co_await prepared;
         co_return;
     }
     if (preparation.isPresented) {
         m_waveformCache->retainOnly(preparation.projectID, preparation.fileID);
-        if (!preparation.isCurrent())
+        if (!isCurrent())
             co_return;
     }
     preparation.end();
@@ -204,33 +210,26 @@ QCoro::Task<void> ContentView::preparePlayback(PlaybackPreparation preparation)
 
 QCoro::Task<void> ContentView::prepareMaterialsPlayback(MaterialsAudioArtifactIdentity identity)
 {
-    const QPointer<ContentView> self(this);
     const LocalAudioPlaybackPresentationIdentity requested = materialsPresentation(identity);
-    const auto isCurrent = [self, requested] {
-        return self &&
-               self->materialsPresentation(self->currentMaterialsAudioArtifactIdentity()) == requested;
-    };
     const QPointer<MaterialsAudioPlaybackOwner> owner(m_materialsAudioPlayback);
     PlaybackPreparation preparation{
+        owner.data(),
+        requested,
+        [this] { return materialsPresentation(currentMaterialsAudioArtifactIdentity()); },
         identity.projectID,
         identity.audioFileID,
         identity.fileURL,
         identity.isMaterialsPresented,
         identity.hasAuthoritativeLocalPlayback,
-        isCurrent,
-        [owner, requested] {
-            if (owner)
-                owner->setActivePresentationIdentity(requested);
-        },
         // The preparation closures are plain functions that return the owners' tasks: with GCC 12 a
         // lambda coroutine that awaits the owner with temporary arguments corrupted those arguments.
-        [owner, identity, requested, isCurrent,
-         cache = m_waveformCache](std::optional<ExactLocalAudioWaveformIdentity> waveform,
-                                  std::function<bool()> isWaveformCurrent) -> QCoro::Task<void> {
+        [owner, identity, requested, cache = m_waveformCache](
+            std::optional<ExactLocalAudioWaveformIdentity> waveform, std::function<bool()> isWaveformCurrent,
+            std::function<bool()> isCurrent) -> QCoro::Task<void> {
             if (!owner)
                 return finishedTask();
             return owner->configure(identity.fileURL, waveform, waveform ? cache : nullptr, requested,
-                                    isCurrent, std::move(isWaveformCurrent));
+                                    std::move(isCurrent), std::move(isWaveformCurrent));
         },
         [owner, requested] {
             if (owner)
@@ -242,31 +241,24 @@ QCoro::Task<void> ContentView::prepareMaterialsPlayback(MaterialsAudioArtifactId
 
 QCoro::Task<void> ContentView::prepareTranscriptPlayback(TranscriptAudioArtifactIdentity identity)
 {
-    const QPointer<ContentView> self(this);
     const LocalAudioPlaybackPresentationIdentity requested = transcriptPresentation(identity);
-    const auto isCurrent = [self, requested] {
-        return self &&
-               self->transcriptPresentation(self->currentTranscriptAudioArtifactIdentity()) == requested;
-    };
     const QPointer<AudioTranscriptPlaybackOwner> owner(m_transcriptAudioPlayback);
     PlaybackPreparation preparation{
+        owner.data(),
+        requested,
+        [this] { return transcriptPresentation(currentTranscriptAudioArtifactIdentity()); },
         identity.projectID,
         identity.audioFileID,
         identity.fileURL,
         identity.isPlaybackPresented,
         identity.hasAuthoritativeLocalPlayback,
-        isCurrent,
-        [owner, requested] {
-            if (owner)
-                owner->setActivePresentationIdentity(requested);
-        },
-        [owner, identity, requested, isCurrent,
-         cache = m_waveformCache](std::optional<ExactLocalAudioWaveformIdentity> waveform,
-                                  std::function<bool()> isWaveformCurrent) -> QCoro::Task<void> {
+        [owner, identity, requested, cache = m_waveformCache](
+            std::optional<ExactLocalAudioWaveformIdentity> waveform, std::function<bool()> isWaveformCurrent,
+            std::function<bool()> isCurrent) -> QCoro::Task<void> {
             if (!owner)
                 return finishedTask();
             return owner->prepare(identity.fileURL, identity.transcriptDuration, waveform,
-                                  waveform ? cache : nullptr, requested, isCurrent,
+                                  waveform ? cache : nullptr, requested, std::move(isCurrent),
                                   std::move(isWaveformCurrent));
         },
         [owner, requested] {

@@ -20,24 +20,24 @@ ApplicationWindow {
     minimumWidth: window.rootView.minimumWidth
     minimumHeight: window.rootView.minimumHeight
     title: "Tavlin"
-    color: window.rootView.colors.canvas
+    color: Theme.canvas
     // Controls the views leave to the style (pickers and their lists, tool tips, text fields) take
     // the window's theme.
-    palette.window: window.rootView.colors.surface
-    palette.windowText: window.rootView.colors.primaryText
-    palette.base: window.rootView.colors.surface
-    palette.text: window.rootView.colors.primaryText
-    palette.button: window.rootView.colors.hover
-    palette.buttonText: window.rootView.colors.primaryText
-    palette.light: window.rootView.colors.hover
-    palette.midlight: window.rootView.colors.hover
-    palette.mid: window.rootView.colors.border
-    palette.dark: window.rootView.colors.secondaryText
-    palette.placeholderText: window.rootView.colors.placeholderText
+    palette.window: Theme.surface
+    palette.windowText: Theme.primaryText
+    palette.base: Theme.surface
+    palette.text: Theme.primaryText
+    palette.button: Theme.hover
+    palette.buttonText: Theme.primaryText
+    palette.light: Theme.hover
+    palette.midlight: Theme.hover
+    palette.mid: Theme.border
+    palette.dark: Theme.secondaryText
+    palette.placeholderText: Theme.placeholderText
     // A list's hovered or current item is drawn in this over `light`.
-    palette.highlightedText: window.rootView.colors.primaryText
-    palette.toolTipBase: window.rootView.colors.surface
-    palette.toolTipText: window.rootView.colors.primaryText
+    palette.highlightedText: Theme.primaryText
+    palette.toolTipBase: Theme.surface
+    palette.toolTipText: Theme.primaryText
 
     // The Edit menu's commands follow the focused text field, or the editor with an undo history of its own.
     EditCommandRouter {
@@ -54,23 +54,23 @@ ApplicationWindow {
     // The menu bar and its menus take the window's theme; every item shows its shortcut.
     menuBar: MenuBar {
         objectName: "main-menu-bar"
-        palette.button: window.rootView.colors.surface
-        palette.buttonText: window.rootView.colors.primaryText
-        palette.mid: window.rootView.colors.hover
+        palette.button: Theme.surface
+        palette.buttonText: Theme.primaryText
+        palette.mid: Theme.hover
         Menu {
             objectName: "application-menu"
             title: window.commands.applicationMenuTitle
-            palette.window: window.rootView.colors.surface
-            palette.windowText: window.rootView.colors.primaryText
-            palette.dark: window.rootView.colors.border
-            palette.mid: window.rootView.colors.border
-            palette.light: window.rootView.colors.hover
-            palette.midlight: window.rootView.colors.hover
+            palette.window: Theme.surface
+            palette.windowText: Theme.primaryText
+            palette.dark: Theme.border
+            palette.mid: Theme.border
+            palette.light: Theme.hover
+            palette.midlight: Theme.hover
             // A menu's items do not take its palette.
             delegate: MenuCommandItem {
-                textColor: window.rootView.colors.primaryText // qmllint disable unqualified
-                shortcutColor: window.rootView.colors.tertiaryText // qmllint disable unqualified
-                highlightColor: window.rootView.colors.hover // qmllint disable unqualified
+                textColor: Theme.primaryText // qmllint disable unqualified
+                shortcutColor: Theme.tertiaryText // qmllint disable unqualified
+                highlightColor: Theme.hover // qmllint disable unqualified
             }
             Action {
                 objectName: "about-command"
@@ -103,17 +103,17 @@ ApplicationWindow {
         Menu {
             objectName: "file-menu"
             title: window.commands.fileMenuTitle
-            palette.window: window.rootView.colors.surface
-            palette.windowText: window.rootView.colors.primaryText
-            palette.dark: window.rootView.colors.border
-            palette.mid: window.rootView.colors.border
-            palette.light: window.rootView.colors.hover
-            palette.midlight: window.rootView.colors.hover
+            palette.window: Theme.surface
+            palette.windowText: Theme.primaryText
+            palette.dark: Theme.border
+            palette.mid: Theme.border
+            palette.light: Theme.hover
+            palette.midlight: Theme.hover
             // A menu's items do not take its palette.
             delegate: MenuCommandItem {
-                textColor: window.rootView.colors.primaryText // qmllint disable unqualified
-                shortcutColor: window.rootView.colors.tertiaryText // qmllint disable unqualified
-                highlightColor: window.rootView.colors.hover // qmllint disable unqualified
+                textColor: Theme.primaryText // qmllint disable unqualified
+                shortcutColor: Theme.tertiaryText // qmllint disable unqualified
+                highlightColor: Theme.hover // qmllint disable unqualified
             }
             Action {
                 objectName: "new-project-command"
@@ -133,17 +133,17 @@ ApplicationWindow {
         Menu {
             objectName: "edit-menu"
             title: window.commands.editMenuTitle
-            palette.window: window.rootView.colors.surface
-            palette.windowText: window.rootView.colors.primaryText
-            palette.dark: window.rootView.colors.border
-            palette.mid: window.rootView.colors.border
-            palette.light: window.rootView.colors.hover
-            palette.midlight: window.rootView.colors.hover
+            palette.window: Theme.surface
+            palette.windowText: Theme.primaryText
+            palette.dark: Theme.border
+            palette.mid: Theme.border
+            palette.light: Theme.hover
+            palette.midlight: Theme.hover
             // A menu's items do not take its palette.
             delegate: MenuCommandItem {
-                textColor: window.rootView.colors.primaryText // qmllint disable unqualified
-                shortcutColor: window.rootView.colors.tertiaryText // qmllint disable unqualified
-                highlightColor: window.rootView.colors.hover // qmllint disable unqualified
+                textColor: Theme.primaryText // qmllint disable unqualified
+                shortcutColor: Theme.tertiaryText // qmllint disable unqualified
+                highlightColor: Theme.hover // qmllint disable unqualified
             }
             Action {
                 objectName: "undo-command"

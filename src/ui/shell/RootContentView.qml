@@ -5,6 +5,7 @@ import Tavlin.Ui.Compose
 import Tavlin.Ui.Home
 import Tavlin.Ui.Settings
 import Tavlin.Ui.Shell
+import Tavlin.Ui.Presentation
 
 // The window's content: the website shell around the session gate while signed in, the gate alone
 // otherwise. The one session area moves between the two places, so its screens are not rebuilt.
@@ -16,7 +17,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: root.rootView.colors.canvas
+        color: Theme.canvas
     }
 
     TavlinWebsiteShell {

@@ -13,8 +13,7 @@ Rectangle {
     required property TavlinPresentationSettings settings
     // The root view, for the signed-in content.
     property ContentView rootView: null
-    readonly property paletteColors colors: area.settings.colors
-    color: area.colors.canvas
+    color: Theme.canvas
 
     ColumnLayout {
         anchors.fill: parent
@@ -46,7 +45,7 @@ Rectangle {
             visible: area.presenter.showsTemporarySessionNotice
             Layout.fillWidth: true
             implicitHeight: temporaryNotice.implicitHeight + 16
-            color: area.colors.surface
+            color: Theme.surface
             Text {
                 id: temporaryNotice
                 anchors.fill: parent
@@ -55,7 +54,7 @@ Rectangle {
                 anchors.topMargin: 8
                 anchors.bottomMargin: 8
                 text: area.presenter.temporarySessionNoticeText
-                color: area.colors.tertiaryText
+                color: Theme.tertiaryText
                 font.pixelSize: 11
                 wrapMode: Text.WordWrap
             }
@@ -71,7 +70,7 @@ Rectangle {
             topPadding: 8
             bottomPadding: 8
             text: area.presenter.recoveryNoticeText
-            color: area.colors.tertiaryText
+            color: Theme.tertiaryText
             font.pixelSize: 11
             wrapMode: Text.WordWrap
         }
@@ -80,7 +79,7 @@ Rectangle {
             visible: area.presenter.showsLegacyEngineFooter
             Layout.fillWidth: true
             implicitHeight: 1
-            color: area.colors.border
+            color: Theme.border
         }
 
         RowLayout {
@@ -104,14 +103,14 @@ Rectangle {
                 visible: area.presenter.engineStatus !== "starting"
                 symbol: area.presenter.engineStatus === "ready" ? "checkmark.circle.fill"
                                                                : "exclamationmark.triangle.fill"
-                tint: area.presenter.engineStatus === "ready" ? area.colors.successForeground
-                                                             : area.colors.warningForeground
+                tint: area.presenter.engineStatus === "ready" ? Theme.successForeground
+                                                             : Theme.warningForeground
                 size: 14
             }
             Text {
                 objectName: "legacy-engine-status"
                 text: area.presenter.engineStatusText
-                color: area.colors.tertiaryText
+                color: Theme.tertiaryText
                 font.pixelSize: 11
             }
             Item {

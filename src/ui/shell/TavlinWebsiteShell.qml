@@ -66,7 +66,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: shellPresenter.colors.canvas
+        color: Theme.canvas
     }
 
     Item {
@@ -119,7 +119,7 @@ Item {
 
         Rectangle {
             anchors.fill: parent
-            color: shellPresenter.colors.surface
+            color: Theme.surface
         }
 
         TavlinWebsiteHoverTrackingSurface {
@@ -214,7 +214,7 @@ Item {
             anchors.right: parent.right
             width: 1
             height: parent.height
-            color: shellPresenter.colors.border
+            color: Theme.border
         }
     }
 
@@ -237,9 +237,9 @@ Item {
                                                && (shell.desktopSettings.reportDescription ?? "").trim().length > 0
         closePolicy: reportSheetPopup.holdsTypedText ? Popup.NoAutoClose : Popup.CloseOnEscape
         background: Rectangle {
-            color: shellPresenter.colors.surface
+            color: Theme.surface
             radius: 12
-            border.color: shellPresenter.colors.border
+            border.color: Theme.border
         }
         Shortcut {
             sequence: "Escape"

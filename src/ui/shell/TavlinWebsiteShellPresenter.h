@@ -139,7 +139,6 @@ class TavlinWebsiteShellPresenter : public QObject
     // Every row by its identifier, the connectors row included whether offered or not.
     Q_PROPERTY(QVariantMap rowsByIdentifier READ rowsByIdentifier NOTIFY changed)
     Q_PROPERTY(QVariantList bottomRows READ bottomRows NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     Q_PROPERTY(qreal shadowOpacity READ shadowOpacity NOTIFY changed)
     Q_PROPERTY(qreal labelOpacity READ labelOpacity NOTIFY changed)
 
@@ -168,7 +167,6 @@ public:
     TavlinPresentationLocale locale() const;
     TavlinTheme theme() const;
     const TavlinThemePalette &palette() const { return TavlinThemePalette::palette(theme()); }
-    TavlinPaletteColors colors() const { return TavlinPaletteColors::from(palette()); }
     QList<TavlinWebsiteSidebarRow> rows() const;
     QVariantMap logoRow() const;
     QVariantList navigationRows() const;

@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tavlin.Ui.Common
 import Tavlin.Ui.Shell
+import Tavlin.Ui.Presentation
 
 // The home route of a model without a home dashboard: one entry per project of the session's list, or the
 // empty state with the way to a first project.
@@ -60,7 +61,7 @@ Item {
             role: "fileAudio"
             title: fallback.rootView.homeEmptyTitle
             message: fallback.rootView.homeEmptyMessage
-            color: fallback.rootView.colors.secondaryText
+            color: Theme.secondaryText
         }
         WebsiteRouteButton {
             Layout.alignment: Qt.AlignHCenter

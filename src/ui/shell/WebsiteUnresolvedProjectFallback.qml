@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Tavlin.Ui.Common
 import Tavlin.Ui.Shell
+import Tavlin.Ui.Presentation
 
 // A project route whose project cannot be found: the no-match message and the way back home.
 Item {
@@ -20,7 +21,7 @@ Item {
             role: "folder"
             title: fallback.rootView.unresolvedProjectTitle
             message: fallback.rootView.unresolvedProjectMessage
-            color: fallback.rootView.colors.secondaryText
+            color: Theme.secondaryText
         }
         WebsiteRouteButton {
             Layout.alignment: Qt.AlignHCenter

@@ -9,7 +9,6 @@ import Tavlin.Ui.Transcript
 Button {
     id: toggle
     required property speakerIdentityReviewToggle control
-    required property paletteColors colors
     signal flipped
 
     objectName: toggle.control.identifier
@@ -36,22 +35,22 @@ Button {
             anchors.verticalCenter: parent.verticalCenter
             visible: toggle.control.markSymbol.length > 0
             symbol: toggle.control.markSymbol
-            tint: toggle.colors.primaryText
+            tint: Theme.primaryText
             size: 12
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: toggle.control.markText
-            color: toggle.colors.primaryText
+            color: Theme.primaryText
             font.pixelSize: 12
             font.weight: Font.Medium
         }
     }
     background: Rectangle {
         radius: height / 2
-        color: toggle.control.selected ? toggle.colors.hover : toggle.colors.surface
+        color: toggle.control.selected ? Theme.hover : Theme.surface
         border.width: 1
-        border.color: toggle.colors.border
+        border.color: Theme.border
         opacity: toggle.enabled ? 1 : 0.5
 
         WebsiteProjectLayoutFrameProbe {

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tavlin.Ui.Transcript
+import Tavlin.Ui.Presentation
 
 // One speaker of the identity sheet: position and title, the name, role and note fields with
 // their review toggles, and the AI suggestion notice while proposals are held. Edits go to the
@@ -40,7 +41,7 @@ ColumnLayout {
         spacing: 8
         Text {
             text: row.numberText
-            color: row.sheet.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 12
             font.weight: Font.Medium
         }
@@ -51,7 +52,7 @@ ColumnLayout {
             Accessible.description: row.title
             Layout.fillWidth: true
             text: row.title
-            color: row.sheet.colors.primaryText
+            color: Theme.primaryText
             font.pixelSize: 13
             font.weight: Font.DemiBold
             elide: Text.ElideRight
@@ -59,7 +60,7 @@ ColumnLayout {
         Text {
             visible: row.changesSelected
             text: row.sheet.changesSelectedText
-            color: row.sheet.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 12
             font.weight: Font.Medium
         }
@@ -80,13 +81,12 @@ ColumnLayout {
                 Text {
                     Layout.fillWidth: true
                     text: row.sheet.nameLabel
-                    color: row.sheet.colors.primaryText
+                    color: Theme.primaryText
                     font.pixelSize: 12
                     font.weight: Font.Medium
                 }
                 AudioSpeakerIdentityReviewToggle {
                     control: row.nameToggle
-                    colors: row.sheet.colors
                     onFlipped: row.sheet.toggle(row.speakerId, 0)
                 }
             }
@@ -113,13 +113,12 @@ ColumnLayout {
                 Text {
                     Layout.fillWidth: true
                     text: row.sheet.roleLabel
-                    color: row.sheet.colors.primaryText
+                    color: Theme.primaryText
                     font.pixelSize: 12
                     font.weight: Font.Medium
                 }
                 AudioSpeakerIdentityReviewToggle {
                     control: row.roleToggle
-                    colors: row.sheet.colors
                     onFlipped: row.sheet.toggle(row.speakerId, 1)
                 }
             }
@@ -149,13 +148,13 @@ ColumnLayout {
             AudioSpeakerIdentitySymbol {
                 Layout.alignment: Qt.AlignTop
                 symbol: "sparkles"
-                tint: row.sheet.colors.secondaryText
+                tint: Theme.secondaryText
                 size: 14
             }
             Text {
                 Layout.fillWidth: true
                 text: row.sheet.aiSuggestionText
-                color: row.sheet.colors.secondaryText
+                color: Theme.secondaryText
                 font.pixelSize: 12
                 font.weight: Font.Medium
                 wrapMode: Text.Wrap
@@ -170,12 +169,12 @@ ColumnLayout {
                 spacing: 4
                 AudioSpeakerIdentitySymbol {
                     symbol: row.contextExpanded ? "chevron.down" : "chevron.right"
-                    tint: row.sheet.colors.primaryText
+                    tint: Theme.primaryText
                     size: 10
                 }
                 Text {
                     text: row.sheet.suggestionContextTitle
-                    color: row.sheet.colors.primaryText
+                    color: Theme.primaryText
                     font.pixelSize: 12
                     font.weight: Font.Medium
                 }
@@ -186,7 +185,7 @@ ColumnLayout {
             Layout.topMargin: 4
             visible: row.hasSuggestionContext && row.contextExpanded
             text: row.suggestionContext
-            color: row.sheet.colors.primaryText
+            color: Theme.primaryText
             font.pixelSize: 12
             font.weight: Font.Medium
             wrapMode: Text.Wrap
@@ -203,12 +202,12 @@ ColumnLayout {
             spacing: 4
             AudioSpeakerIdentitySymbol {
                 symbol: row.noteExpanded ? "chevron.down" : "chevron.right"
-                tint: row.sheet.colors.primaryText
+                tint: Theme.primaryText
                 size: 10
             }
             Text {
                 text: row.noteTitle
-                color: row.sheet.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 12
                 font.weight: Font.Medium
             }
@@ -234,9 +233,9 @@ ColumnLayout {
             font.pixelSize: 15
             background: Rectangle {
                 radius: 6
-                color: row.sheet.colors.surface
+                color: Theme.surface
                 border.width: 1
-                border.color: row.sheet.colors.border
+                border.color: Theme.border
             }
             onTextChanged: if (text !== row.note) row.sheet.setNote(row.speakerId, text)
 
@@ -247,7 +246,6 @@ ColumnLayout {
         }
         AudioSpeakerIdentityReviewToggle {
             control: row.noteToggle
-            colors: row.sheet.colors
             onFlipped: row.sheet.toggle(row.speakerId, 2)
         }
     }

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Tavlin.Ui.Common
 import Tavlin.Ui.Transcript
+import Tavlin.Ui.Presentation
 
 // The sheet in which the editor confirms who speaks in one file. The root view opens it with a
 // presenter built for this presentation and closes it through the presenter's close action.
@@ -13,7 +14,6 @@ ThemedPopup {
     required property AudioSpeakerIdentitySheetPresenter sheet
 
     objectName: "audio-speaker-identity-sheet"
-    themeColors: popup.sheet.colors
     modal: true
     focus: true
     closePolicy: Popup.NoAutoClose
@@ -22,7 +22,7 @@ ThemedPopup {
     padding: 20
     font.pixelSize: 15
     background: Rectangle {
-        color: popup.sheet.colors.surface
+        color: Theme.surface
     }
     onOpened: popup.sheet.appear()
     onClosed: popup.sheet.disappear()

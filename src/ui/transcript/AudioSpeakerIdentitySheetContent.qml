@@ -5,6 +5,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tavlin.Ui.Common
 import Tavlin.Ui.Transcript
+import Tavlin.Ui.Presentation
 
 // The body of the speaker identity sheet: header, notices, the speaker list and the action bar. Escape
 // closes it, after asking when names or roles were changed and not saved.
@@ -21,7 +22,7 @@ ColumnLayout {
     DiscardChangesPrompt {
         id: discardPrompt
         language: content.sheet.locale
-        theme: content.sheet.theme
+        theme: Theme.theme
     }
 
     RowLayout {
@@ -29,7 +30,7 @@ ColumnLayout {
         Text {
             Layout.fillWidth: true
             text: content.sheet.headingText
-            color: content.sheet.colors.primaryText
+            color: Theme.primaryText
             font.pixelSize: 20
             font.weight: Font.DemiBold
         }
@@ -49,7 +50,7 @@ ColumnLayout {
                 AudioSpeakerIdentitySymbol {
                     anchors.centerIn: parent
                     symbol: "xmark"
-                    tint: content.sheet.colors.primaryText
+                    tint: Theme.primaryText
                     size: 14
                 }
             }
@@ -60,7 +61,7 @@ ColumnLayout {
     Text {
         Layout.fillWidth: true
         text: content.sheet.introText
-        color: content.sheet.colors.secondaryText
+        color: Theme.secondaryText
         font.pixelSize: 12
         font.weight: Font.Medium
         wrapMode: Text.Wrap
@@ -77,7 +78,7 @@ ColumnLayout {
         Text {
             objectName: "audio-speaker-identity-busy"
             text: content.sheet.busyText
-            color: content.sheet.colors.primaryText
+            color: Theme.primaryText
             font.pixelSize: 12
             font.weight: Font.Medium
         }
@@ -122,7 +123,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 visible: content.sheet.showsNoSpeakers
                 text: content.sheet.noSpeakersText
-                color: content.sheet.colors.primaryText
+                color: Theme.primaryText
                 wrapMode: Text.Wrap
             }
 
@@ -134,7 +135,7 @@ ColumnLayout {
                 Text {
                     Layout.fillWidth: true
                     text: content.sheet.proposalIntro
-                    color: content.sheet.colors.secondaryText
+                    color: Theme.secondaryText
                     font.pixelSize: 12
                     font.weight: Font.Medium
                     wrapMode: Text.Wrap
@@ -153,7 +154,7 @@ ColumnLayout {
                                 Layout.fillWidth: true
                                 text: modelData.text
                                 color: modelData.isNotice ? content.sheet.noticeColor
-                                                          : content.sheet.colors.secondaryText
+                                                          : Theme.secondaryText
                                 font.pixelSize: 12
                                 font.weight: Font.Medium
                                 wrapMode: Text.Wrap
@@ -172,9 +173,9 @@ ColumnLayout {
                     Layout.fillWidth: true
                     implicitHeight: rowContent.implicitHeight + 24
                     radius: 10
-                    color: content.sheet.colors.canvas
+                    color: Theme.canvas
                     border.width: 1
-                    border.color: content.sheet.colors.border
+                    border.color: Theme.border
 
                     WebsiteProjectLayoutFrameProbe {
                         anchors.fill: parent
@@ -221,7 +222,7 @@ ColumnLayout {
             Accessible.description: text
             Layout.fillWidth: true
             text: content.sheet.summaryText
-            color: content.sheet.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 12
             font.weight: Font.Medium
         }
@@ -230,7 +231,7 @@ ColumnLayout {
     Rectangle {
         Layout.fillWidth: true
         implicitHeight: 1
-        color: content.sheet.colors.border
+        color: Theme.border
     }
 
     RowLayout {

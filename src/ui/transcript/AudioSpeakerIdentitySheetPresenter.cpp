@@ -54,20 +54,6 @@ void AudioSpeakerIdentitySheetPresenter::setLocaleRawValue(const QString &locale
     setLocale(presentationLocaleFromRawValue(locale).value_or(TavlinPresentationLocale::en));
 }
 
-void AudioSpeakerIdentitySheetPresenter::setThemeRawValue(const QString &theme)
-{
-    const TavlinTheme value = themeFromRawValue(theme).value_or(TavlinTheme::light);
-    if (value == m_theme)
-        return;
-    m_theme = value;
-    Q_EMIT changed();
-}
-
-TavlinPaletteColors AudioSpeakerIdentitySheetPresenter::colors() const
-{
-    return TavlinPaletteColors::from(TavlinThemePalette::palette(m_theme));
-}
-
 QColor AudioSpeakerIdentitySheetPresenter::noticeColor()
 {
     return QColor(255, 149, 0);

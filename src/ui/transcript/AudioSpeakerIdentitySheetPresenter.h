@@ -33,8 +33,6 @@ class AudioSpeakerIdentitySheetPresenter : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("built by the root view")
     Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY changed)
-    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     Q_PROPERTY(QColor noticeColor READ noticeColor CONSTANT)
     Q_PROPERTY(tavlin::AudioSpeakerIdentityRowListModel *rows READ rows CONSTANT)
     Q_PROPERTY(tavlin::TavlinUpdateSafetyEnvironment *updateSafety READ updateSafety CONSTANT)
@@ -99,9 +97,6 @@ public:
     void setLocale(TavlinPresentationLocale locale);
     QString localeRawValue() const { return rawValue(m_locale); }
     void setLocaleRawValue(const QString &locale);
-    QString themeRawValue() const { return rawValue(m_theme); }
-    void setThemeRawValue(const QString &theme);
-    TavlinPaletteColors colors() const;
     static QColor noticeColor();
     AudioSpeakerIdentityRowListModel *rows() const { return m_rows; }
     TavlinUpdateSafetyEnvironment *updateSafety() const { return m_updateSafety; }
@@ -174,7 +169,6 @@ private:
     AudioSpeakerIdentityContext m_context;
     AudioSpeakerIdentityActions m_actions;
     TavlinPresentationLocale m_locale;
-    TavlinTheme m_theme = TavlinTheme::light;
     Close m_close;
     QPointer<TavlinUpdateSafetyEnvironment> m_updateSafety;
     // Shared with the tasks the buttons start, which may outlive the sheet.

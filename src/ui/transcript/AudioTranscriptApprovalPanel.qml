@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tavlin.Ui.Common
 import Tavlin.Ui.Transcript
+import Tavlin.Ui.Presentation
 
 // The legacy approval workflow under the summary header: progress while checking or approving, the
 // reason with a refresh while blocked, the review with its confirm control while a review is required,
@@ -24,7 +25,7 @@ Item {
         spacing: 8
         indicatorSize: 12
         text: panel.stage.approvalProgressText
-        tint: panel.stage.colors.secondaryText
+        tint: Theme.secondaryText
         pixelSize: 13
     }
 
@@ -48,7 +49,7 @@ Item {
             Text {
                 Layout.fillWidth: true
                 text: panel.stage.approvalBlockedText
-                color: panel.stage.colors.secondaryText
+                color: Theme.secondaryText
                 font.pixelSize: 13
                 wrapMode: Text.Wrap
             }
@@ -84,9 +85,9 @@ Item {
         width: parent.width
         implicitHeight: reviewRow.implicitHeight + 24
         radius: 10
-        color: panel.stage.colors.surface
+        color: Theme.surface
         border.width: 1
-        border.color: panel.stage.colors.border
+        border.color: Theme.border
 
         RowLayout {
             id: reviewRow
@@ -101,14 +102,14 @@ Item {
                 AudioTranscriptSymbolLabel {
                     symbol: "checkmark.bubble"
                     text: panel.stage.reviewTitle
-                    tint: panel.stage.colors.primaryText
+                    tint: Theme.primaryText
                     pixelSize: 14
                     weight: Font.DemiBold
                 }
                 Text {
                     width: parent.width
                     text: panel.stage.reviewExplanation
-                    color: panel.stage.colors.secondaryText
+                    color: Theme.secondaryText
                     font.pixelSize: 13
                     wrapMode: Text.Wrap
                 }

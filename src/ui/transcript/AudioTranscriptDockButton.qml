@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Tavlin.Ui.Common
 import Tavlin.Ui.Transcript
+import Tavlin.Ui.Presentation
 
 // A button of the player dock: a drawn label under a transparent hit control that takes the click,
 // the focus and the accessibility element. Dimmed and disabled while playback is unavailable.
@@ -10,8 +11,8 @@ Item {
     required property AudioTranscriptStudioStagePresenter stage
     required property string title
     required property string identifier
-    property color textColor: button.stage.colors.primaryText
-    property color fillColor: button.stage.colors.surface
+    property color textColor: Theme.primaryText
+    property color fillColor: Theme.surface
     property bool semibold: false
     property string toolTip: ""
     property string nextKeyViewIdentifier: ""

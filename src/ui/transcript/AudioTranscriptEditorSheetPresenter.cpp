@@ -49,11 +49,6 @@ void AudioTranscriptEditorSheetPresenter::setThemeRawValue(const QString &theme)
     Q_EMIT changed();
 }
 
-TavlinPaletteColors AudioTranscriptEditorSheetPresenter::colors() const
-{
-    return TavlinPaletteColors::from(TavlinThemePalette::palette(m_theme));
-}
-
 QColor AudioTranscriptEditorSheetPresenter::problemColor()
 {
     return QColor(255, 149, 0);

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Tavlin.Ui.Common
 import Tavlin.Ui.Transcript
+import Tavlin.Ui.Presentation
 
 // The loaded transcript, exactly as tall as the stage: summary header, approval panel, header actions,
 // quote selection bar and search summary at their own heights, the speaker column and the feed in all
@@ -39,7 +40,7 @@ ColumnLayout {
         Layout.fillWidth: true
         visible: layout.stage.showsSearchSummary
         text: layout.stage.searchSummaryText
-        color: layout.stage.colors.secondaryText
+        color: Theme.secondaryText
         font.pixelSize: 12
         wrapMode: Text.Wrap
     }
@@ -58,9 +59,9 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.fillHeight: true
             radius: 12
-            color: layout.stage.colors.surface
+            color: Theme.surface
             border.width: 1
-            border.color: layout.stage.colors.border
+            border.color: Theme.border
             clip: true
 
             WebsiteProjectLayoutFrameProbe {

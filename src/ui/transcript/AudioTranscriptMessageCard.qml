@@ -1,5 +1,6 @@
 import QtQuick
 import Tavlin.Ui.Transcript
+import Tavlin.Ui.Presentation
 
 // The stage's message card: a label with a symbol over the whole width, on the control background
 // with a hairline outline.
@@ -24,7 +25,7 @@ Rectangle {
         wrapWidth: Math.max(0, card.width - 28 - 20)
         symbol: card.symbol
         text: card.text
-        tint: card.stage.colors.secondaryText
+        tint: Theme.secondaryText
         pixelSize: 13
     }
 }

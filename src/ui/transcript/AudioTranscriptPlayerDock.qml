@@ -19,9 +19,9 @@ Rectangle {
     Accessible.description: dock.stage.shortcutsHint
     implicitHeight: column.implicitHeight + 16
     radius: 12
-    color: dock.stage.colors.surface
+    color: Theme.surface
     border.width: 1
-    border.color: dock.stage.colors.border
+    border.color: Theme.border
     ToolTip.visible: dockHover.hovered
     ToolTip.delay: 800
     ToolTip.text: dock.stage.shortcutsHint
@@ -58,7 +58,7 @@ Rectangle {
             Rectangle {
                 anchors.fill: parent
                 radius: 10
-                color: dock.stage.colors.canvas
+                color: Theme.canvas
             }
             AudioTranscriptWaveformBars {
                 anchors.fill: parent
@@ -73,7 +73,7 @@ Rectangle {
                 role: "fileAudio"
                 size: 24
                 rendering: "outline"
-                color: dock.stage.colors.secondaryText
+                color: Theme.secondaryText
                 opacity: 0.4
             }
             Rectangle {
@@ -81,7 +81,7 @@ Rectangle {
                 x: Math.max(waveform.width - 2, 0) * dock.stage.playbackProgress
                 width: 2
                 height: waveform.height
-                color: dock.stage.colors.primaryText
+                color: Theme.primaryText
                 opacity: 0.9
                 Accessible.ignored: true
             }
@@ -143,7 +143,7 @@ Rectangle {
             }
             Text {
                 text: dock.stage.timeReadout
-                color: dock.stage.colors.secondaryText
+                color: Theme.secondaryText
                 font.pixelSize: 12
                 font.family: "monospace"
             }
@@ -175,7 +175,7 @@ Rectangle {
                 spacing: 8
                 indicatorSize: 12
                 text: dock.stage.audioStatusText
-                tint: dock.stage.colors.secondaryText
+                tint: Theme.secondaryText
                 pixelSize: 12
             }
             Row {
@@ -191,14 +191,14 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     symbol: "arrow.clockwise"
                     text: dock.stage.audioStatusText
-                    tint: dock.stage.colors.secondaryText
+                    tint: Theme.secondaryText
                     pixelSize: 11
                 }
                 TextLink {
                     anchors.verticalCenter: parent.verticalCenter
                     objectName: "audio-transcript-audio-retry"
                     text: dock.stage.retryAudioTitle
-                    tint: dock.stage.colors.primaryText
+                    tint: Theme.primaryText
                     pixelSize: 11
                     onClicked: dock.stage.retryPlayback()
                 }
@@ -212,7 +212,7 @@ Rectangle {
                 visible: status.kind === "unavailable"
                 symbol: "speaker.slash"
                 text: dock.stage.audioStatusText
-                tint: dock.stage.colors.secondaryText
+                tint: Theme.secondaryText
                 pixelSize: 12
             }
         }

@@ -1,6 +1,7 @@
 import QtQuick
 import Tavlin.Ui.Common
 import Tavlin.Ui.Transcript
+import Tavlin.Ui.Presentation
 
 // The bar of a quote selection for a speaker reassignment: how many quotes are chosen, and select
 // visible, cancel and choose speaker, the last one at the trailing edge.
@@ -25,7 +26,7 @@ Rectangle {
             Accessible.name: objectName
             Accessible.description: text
             text: bar.stage.selectionCountText
-            color: bar.stage.colors.primaryText
+            color: Theme.primaryText
             font.pixelSize: 14
             font.weight: Font.Medium
         }

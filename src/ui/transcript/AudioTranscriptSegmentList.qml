@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Tavlin.Ui.Common
 import Tavlin.Ui.Transcript
+import Tavlin.Ui.Presentation
 
 // The transcript reader: a lazily built list of quotes that keeps the active one centred while
 // following, and reports scrolling by hand.
@@ -27,7 +28,7 @@ Item {
         y: 8 + 12
         width: Math.max(0, feed.width - 40)
         text: feed.presenter.emptyText
-        color: feed.presenter.colors.secondaryText
+        color: Theme.secondaryText
         font.pixelSize: 15
         wrapMode: Text.Wrap
     }

@@ -93,11 +93,6 @@ void AudioTranscriptSegmentListPresenter::setThemeRawValue(const QString &theme)
     setTheme(themeFromRawValue(theme).value_or(TavlinTheme::light));
 }
 
-TavlinPaletteColors AudioTranscriptSegmentListPresenter::colors() const
-{
-    return TavlinPaletteColors::from(TavlinThemePalette::palette(m_theme));
-}
-
 std::optional<AudioTranscriptReadableRow> AudioTranscriptSegmentListPresenter::rowAt(int row) const
 {
     if (row < 0 || row >= m_list.segments.size())

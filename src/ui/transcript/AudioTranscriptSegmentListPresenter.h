@@ -24,7 +24,6 @@ class AudioTranscriptSegmentListPresenter : public QObject
     QML_ELEMENT
     Q_PROPERTY(QObject *rows READ rowObject CONSTANT)
     Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY changed)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
     Q_PROPERTY(QString feedIdentifier READ feedIdentifier CONSTANT)
@@ -44,7 +43,6 @@ public:
     void setTheme(TavlinTheme theme);
     QString themeRawValue() const { return rawValue(m_theme); }
     void setThemeRawValue(const QString &theme);
-    TavlinPaletteColors colors() const;
     bool isEmpty() const { return m_list.segments.isEmpty(); }
     QString emptyText() const { return m_list.emptyText(); }
     static QString feedIdentifier() { return AudioTranscriptSegmentList::feedIdentifier; }

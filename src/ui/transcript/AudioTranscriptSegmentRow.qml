@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tavlin.Ui.Common
 import Tavlin.Ui.Transcript
+import Tavlin.Ui.Presentation
 
 // One quote of the transcript reader: time and play button, speaker, text, and the selection
 // checkbox and edit button as the stage allows.
@@ -116,7 +117,7 @@ Item {
             Text {
                 Layout.alignment: Qt.AlignHCenter
                 text: row.timeLabel
-                color: row.presenter.colors.secondaryText
+                color: Theme.secondaryText
                 font.family: "monospace"
                 font.pixelSize: 12
             }
@@ -140,7 +141,7 @@ Item {
                     contentItem: AudioTranscriptSymbol {
                         objectName: row.playIdentifier + "-symbol"
                         symbol: row.playSymbol
-                        tint: row.presenter.colors.primaryText
+                        tint: Theme.primaryText
                         size: 12
                     }
                     background: Item {}
@@ -228,7 +229,7 @@ Item {
                     anchors.left: parent.left
                     anchors.right: parent.right
                     text: row.quoteText
-                    color: row.presenter.colors.primaryText
+                    color: Theme.primaryText
                     font.pixelSize: 15
                     wrapMode: TextEdit.Wrap
                     readOnly: true
@@ -259,7 +260,7 @@ Item {
                 ToolTip.visible: hovered
                 contentItem: AudioTranscriptSymbol {
                     symbol: "pencil"
-                    tint: row.presenter.colors.secondaryText
+                    tint: Theme.secondaryText
                     size: 14
                 }
                 background: Item {}

@@ -5,6 +5,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tavlin.Ui.Common
 import Tavlin.Ui.Transcript
+import Tavlin.Ui.Presentation
 
 // The modal sheet that moves the selected transcript segments to another speaker. The stage
 // opens and closes it; Escape asks the stage to close it unless a save runs, after asking the user when
@@ -20,7 +21,7 @@ Popup {
     padding: 24
     font.pixelSize: 14
     background: Rectangle {
-        color: popup.sheet.colors.surface
+        color: Theme.surface
     }
 
     function requestEscape() {
@@ -42,7 +43,7 @@ Popup {
         Text {
             Layout.fillWidth: true
             text: popup.sheet.titleText
-            color: popup.sheet.colors.primaryText
+            color: Theme.primaryText
             font.pixelSize: 20
             font.weight: Font.DemiBold
             wrapMode: Text.Wrap
@@ -50,14 +51,14 @@ Popup {
         Text {
             Layout.fillWidth: true
             text: popup.sheet.countText
-            color: popup.sheet.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 14
         }
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: popup.sheet.previewHeight + 24
             radius: 10
-            color: popup.sheet.colors.canvas
+            color: Theme.canvas
 
             ScrollView {
                 anchors.fill: parent
@@ -74,7 +75,7 @@ Popup {
                             required property string modelData
                             width: parent.width
                             text: modelData
-                            color: popup.sheet.colors.primaryText
+                            color: Theme.primaryText
                             font.pixelSize: 14
                             wrapMode: Text.Wrap
                             maximumLineCount: 3
@@ -118,7 +119,7 @@ Popup {
             spacing: 12
             Text {
                 text: popup.sheet.pickerLabel
-                color: popup.sheet.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 14
             }
             ComboBox {
@@ -136,7 +137,7 @@ Popup {
         Text {
             Layout.fillWidth: true
             text: popup.sheet.noteText
-            color: popup.sheet.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 13
             wrapMode: Text.Wrap
         }
@@ -169,7 +170,7 @@ Popup {
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: 1
-            color: popup.sheet.colors.border
+            color: Theme.border
         }
         RowLayout {
             Layout.fillWidth: true

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Tavlin.Ui.Common
 import Tavlin.Ui.Transcript
+import Tavlin.Ui.Presentation
 
 // The wide stage's speaker column: all speakers and one row per speaker with its number of quotes;
 // a row narrows the feed to that speaker, a second click widens it again. Rows are built as they
@@ -13,9 +14,9 @@ Rectangle {
 
     implicitWidth: 200
     radius: 12
-    color: column.stage.colors.surface
+    color: Theme.surface
     border.width: 1
-    border.color: column.stage.colors.border
+    border.color: Theme.border
 
     WebsiteProjectLayoutFrameProbe {
         anchors.fill: parent
@@ -44,7 +45,7 @@ Rectangle {
             width: 176
             height: implicitHeight + 8
             text: column.stage.speakersTitle // qmllint disable unqualified
-            color: column.stage.colors.primaryText // qmllint disable unqualified
+            color: Theme.primaryText // qmllint disable unqualified
             font.pixelSize: 13
             font.weight: Font.DemiBold
         }
@@ -52,7 +53,7 @@ Rectangle {
             width: 176
             topPadding: 8
             text: column.stage.speakerFiltersHint // qmllint disable unqualified
-            color: column.stage.colors.tertiaryText // qmllint disable unqualified
+            color: Theme.tertiaryText // qmllint disable unqualified
             font.pixelSize: 11
             wrapMode: Text.Wrap
         }
@@ -104,7 +105,7 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         width: 176 - 8 - countText.width - 8 - (row.isSpeaker ? 16 : 0)
                         text: row.title
-                        color: column.stage.colors.primaryText // qmllint disable unqualified
+                        color: Theme.primaryText // qmllint disable unqualified
                         font.pixelSize: 13
                         font.weight: row.isSelected ? Font.DemiBold : Font.Normal
                         elide: Text.ElideRight
@@ -122,7 +123,7 @@ Rectangle {
                         width: Math.max(32, implicitWidth)
                         horizontalAlignment: Text.AlignRight
                         text: row.count
-                        color: column.stage.colors.secondaryText // qmllint disable unqualified
+                        color: Theme.secondaryText // qmllint disable unqualified
                         font.pixelSize: 12
                         font.family: "monospace"
                         Accessible.ignored: true

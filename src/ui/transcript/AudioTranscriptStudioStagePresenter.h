@@ -73,7 +73,6 @@ class AudioTranscriptStudioStagePresenter : public QObject
     Q_PROPERTY(QString theme READ themeRawValue NOTIFY changed)
     // The application's reduce-motion choice, for the feed's scrolling.
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
     Q_PROPERTY(QColor quaternaryColor READ quaternaryColor NOTIFY changed)
     Q_PROPERTY(QColor controlBackgroundColor READ controlBackgroundColor NOTIFY changed)
     Q_PROPERTY(QColor cautionColor READ cautionColor NOTIFY changed)
@@ -218,7 +217,6 @@ public:
     {
         return model() ? SpeakerPalette(model()->speakers) : SpeakerPalette();
     }
-    TavlinPaletteColors colors() const { return TavlinPaletteColors::from(palette()); }
     QColor quaternaryColor() const;
     QColor controlBackgroundColor() const;
     QColor cautionColor() const;

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Tavlin.Ui.Common
 import Tavlin.Ui.Transcript
+import Tavlin.Ui.Presentation
 
 // The transcript stage: no transcript, loading, the display model being built, the empty, malformed
 // and mismatched transcripts as cards, or the loaded layout; the two editor sheets over it; and,
@@ -44,14 +45,14 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         visible: view.shown === "loading"
         text: view.stage.loadingText
-        tint: view.stage.colors.secondaryText
+        tint: Theme.secondaryText
     }
     AudioTranscriptProgressRow {
         objectName: "audio-transcript-model-loading"
         anchors.horizontalCenter: parent.horizontalCenter
         visible: view.shown === "modelLoading"
         text: view.stage.buildingText
-        tint: view.stage.colors.secondaryText
+        tint: Theme.secondaryText
     }
 
     // One delegate per display model file, so another file's model starts from fresh view state.

@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tavlin.Ui.Common
 import Tavlin.Ui.Transcript
+import Tavlin.Ui.Presentation
 
 // The transcript's title and counts, with the partial-transcript or approval badge at the trailing end.
 Item {
@@ -25,7 +26,7 @@ Item {
         Text {
             Layout.alignment: Qt.AlignBaseline
             text: header.stage.summaryTitle
-            color: header.stage.colors.primaryText
+            color: Theme.primaryText
             font.pixelSize: 20
             font.weight: Font.DemiBold
         }
@@ -33,7 +34,7 @@ Item {
             Layout.alignment: Qt.AlignBaseline
             Layout.fillWidth: true
             text: header.stage.summaryCounts
-            color: header.stage.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 12
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -48,7 +49,7 @@ Item {
             symbol: header.stage.badgeKind === "partial" ? "exclamationmark.circle" : "checkmark"
             text: header.stage.badgeText
             tint: header.stage.badgeKind === "partial" ? header.stage.cautionColor
-                                                       : header.stage.colors.secondaryText
+                                                       : Theme.secondaryText
             pixelSize: 12
             ToolTip.visible: badgeHover.hovered && header.stage.badgeToolTip.length > 0
             ToolTip.text: header.stage.badgeToolTip

@@ -5,6 +5,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tavlin.Ui.Common
 import Tavlin.Ui.Transcript
+import Tavlin.Ui.Presentation
 
 // The modal sheet that edits the text of one transcript segment. The stage opens and closes it;
 // Cancel and Escape ask the stage to close it, also while a save runs; Escape asks the user first when
@@ -22,7 +23,7 @@ Popup {
     background: Rectangle {
         implicitWidth: 520
         implicitHeight: 320
-        color: popup.sheet.colors.surface
+        color: Theme.surface
     }
     onOpened: editor.forceActiveFocus()
 
@@ -50,7 +51,7 @@ Popup {
         Text {
             Layout.fillWidth: true
             text: popup.sheet.titleText
-            color: popup.sheet.colors.primaryText
+            color: Theme.primaryText
             font.pixelSize: 22
             font.weight: Font.DemiBold
             wrapMode: Text.Wrap
@@ -59,7 +60,7 @@ Popup {
             Layout.fillWidth: true
             visible: text.length > 0
             text: popup.sheet.speakerText
-            color: popup.sheet.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 14
             elide: Text.ElideRight
         }
@@ -76,7 +77,7 @@ Popup {
                 Accessible.name: objectName
                 enabled: popup.sheet.editorEnabled
                 text: popup.sheet.text
-                color: popup.sheet.colors.primaryText
+                color: Theme.primaryText
                 font.pixelSize: 15
                 wrapMode: TextEdit.Wrap
                 padding: 6
@@ -129,7 +130,7 @@ Popup {
             Text {
                 visible: popup.sheet.isSaving
                 text: popup.sheet.savingText
-                color: popup.sheet.colors.secondaryText
+                color: Theme.secondaryText
                 font.pixelSize: 13
             }
             Item {
@@ -145,7 +146,7 @@ Popup {
                 onClicked: popup.sheet.cancel()
                 contentItem: Text {
                     text: cancelButton.text
-                    color: popup.sheet.colors.primaryText
+                    color: Theme.primaryText
                     font.pixelSize: 13
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
@@ -154,9 +155,9 @@ Popup {
                     implicitWidth: 90
                     implicitHeight: 32
                     radius: 8
-                    color: cancelButton.down ? popup.sheet.colors.hover : popup.sheet.colors.surface
+                    color: cancelButton.down ? Theme.hover : Theme.surface
                     border.width: 1
-                    border.color: popup.sheet.colors.border
+                    border.color: Theme.border
                 }
             }
             Button {

@@ -26,7 +26,7 @@ QColor AudioTranscriptTextEditorSheetPresenter::saveTitleColor()
 
 QColor AudioTranscriptTextEditorSheetPresenter::editorBorderColor() const
 {
-    QColor color = colors().secondaryText;
+    QColor color = colorFromHex(TavlinThemePalette::palette(theme()).secondaryText);
     color.setAlphaF(0.3f);
     return color;
 }

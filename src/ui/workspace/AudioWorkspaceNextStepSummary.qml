@@ -8,7 +8,6 @@ import Tavlin.Ui.Workspace
 Column {
     id: summary
     required property nextStepBarContent content
-    required property paletteColors colors
     // The widest the texts may run before they wrap; a narrow bar gives less.
     property real availableWidth: 720
 
@@ -18,7 +17,7 @@ Column {
         objectName: "audio-workspace-next-step-eyebrow"
         visible: summary.content.hasSummary
         text: summary.content.eyebrow
-        color: summary.colors.knockout
+        color: Theme.knockout
         font.pixelSize: 11
         font.weight: Font.DemiBold
         font.letterSpacing: 1.54
@@ -35,7 +34,7 @@ Column {
         visible: summary.content.hasSummary
         width: Math.min(implicitWidth, summary.availableWidth)
         text: summary.content.description
-        color: summary.colors.secondaryText
+        color: Theme.secondaryText
         font.pixelSize: 14
         lineHeightMode: Text.FixedHeight
         lineHeight: 20
@@ -52,7 +51,7 @@ Column {
     Text {
         visible: !summary.content.hasSummary
         text: summary.content.stageLabel
-        color: summary.colors.knockout
+        color: Theme.knockout
         font.pixelSize: 11
         font.weight: Font.DemiBold
         font.letterSpacing: 1.2
@@ -62,7 +61,7 @@ Column {
         visible: !summary.content.hasSummary
         width: Math.min(implicitWidth, summary.availableWidth)
         text: summary.content.blockedReason
-        color: summary.colors.tertiaryText
+        color: Theme.tertiaryText
         font.pixelSize: 14
         wrapMode: Text.WordWrap
         Accessible.name: text

@@ -7,7 +7,6 @@ import Tavlin.Ui.Workspace
 Button {
     id: button
     required property nextStepBarContent content
-    required property paletteColors colors
     signal selected(string stage)
 
     objectName: button.content.previousIdentifier
@@ -20,12 +19,12 @@ Button {
             anchors.verticalCenter: parent.verticalCenter
             symbol: "chevron.left"
             size: 13
-            tint: button.colors.secondaryText
+            tint: Theme.secondaryText
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: button.content.previousTitle
-            color: button.colors.secondaryText
+            color: Theme.secondaryText
             font.pixelSize: 13
         }
     }

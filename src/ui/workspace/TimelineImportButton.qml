@@ -21,7 +21,7 @@ Button {
 
     contentItem: Text {
         text: button.text
-        color: button.control.hasAccent ? button.control.accentText : button.settings.colors.primaryText
+        color: button.control.hasAccent ? button.control.accentText : Theme.primaryText
         font.pixelSize: 15
         font.weight: Font.DemiBold
         horizontalAlignment: Text.AlignHCenter
@@ -31,9 +31,9 @@ Button {
         implicitWidth: button.contentItem.implicitWidth + 20 + button.leftPadding + button.rightPadding
         implicitHeight: 40
         radius: 8
-        color: button.control.hasAccent ? button.control.accent : button.settings.colors.surface
+        color: button.control.hasAccent ? button.control.accent : Theme.surface
         border.width: button.control.hasAccent ? 0 : 1
-        border.color: button.visualFocus ? button.settings.colors.strongBorder : button.settings.colors.border
+        border.color: button.visualFocus ? Theme.strongBorder : Theme.border
         opacity: button.enabled ? (button.down ? 0.85 : 1) : 0.5
     }
 }

@@ -11,6 +11,7 @@
 #include "ui/compose/AudioShortGenerationHostPresenter.h"
 #include "ui/compose/AudioShortGenerationSheetPresentation.h"
 #include "ui/compose/AudioShortGenerationSheetPresenter.h"
+#include "ui/presentation/Theme.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -549,7 +550,7 @@ private Q_SLOTS:
         QFETCH(QString, theme);
         Host host;
         host.presenter.setLocale(localeOf(locale));
-        host.sheet().setThemeRawValue(theme);
+        const ScopedTheme shownTheme(*themeFromRawValue(theme));
         host.store.select(selection());
         host.sheet().moveDuration(10);
 
@@ -591,7 +592,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, theme);
         Host host;
-        host.sheet().setThemeRawValue(theme);
+        const ScopedTheme shownTheme(*themeFromRawValue(theme));
         host.store.select(selection());
         SheetWindow shown;
         QVERIFY2(shown.make(host), qPrintable(shown.error));
@@ -606,7 +607,7 @@ private Q_SLOTS:
         const QColor trackColor = track->property("color").value<QColor>();
         const QColor handle =
             slider->property("handle").value<QQuickItem *>()->property("color").value<QColor>();
-        const TavlinPaletteColors colors = host.sheet().colors();
+        const TavlinPaletteColors colors = Theme::currentColors();
         QCOMPARE(knob, colors.controlHandle);
         QCOMPARE(handle, colors.controlHandle);
         QVERIFY2(knob.lightnessF() > trackColor.lightnessF(),

@@ -6,7 +6,6 @@
 #include "ui/compose/GeneratorLayoutItems.h"
 #include "ui/compose/ScenarioComposeParametersSection.h"
 #include "ui/presentation/TavlinLabels.h"
-#include "ui/presentation/TavlinThemePalette.h"
 
 #include <QFont>
 #include <QQmlComponent>
@@ -179,10 +178,7 @@ Flickable {
         component.setData("import Tavlin.Ui\nGeneratorChoiceCard {}\n", QUrl());
         const QVariantMap choice =
             ScenarioChoiceCard{title, std::nullopt, true, u"card"_s, u"card"_s, true}.toVariant();
-        std::unique_ptr<QObject> object(component.createWithInitialProperties(
-            {{u"colors"_s, QVariant::fromValue(
-                               TavlinPaletteColors::from(TavlinThemePalette::palette(TavlinTheme::light)))},
-             {u"choice"_s, choice}}));
+        std::unique_ptr<QObject> object(component.createWithInitialProperties({{u"choice"_s, choice}}));
         auto *card = qobject_cast<QQuickItem *>(object.get());
         QVERIFY2(card, qPrintable(component.errorString()));
         card->setParentItem(window.contentItem());

@@ -24,8 +24,7 @@ struct Scene
     {
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport Tavlin.Ui\nItem {\n id: host\n width: 400\n height: 300\n "
-                          "ProjectCreationOverlayPresenter { id: look }\n" +
+        component.setData("import QtQuick\nimport Tavlin.Ui\nItem {\n id: host\n width: 400\n height: 300\n" +
                               body + "\n}\n",
                           QUrl());
         root.reset(qobject_cast<QQuickItem *>(component.create()));
@@ -117,7 +116,6 @@ private Q_SLOTS:
     WebsiteHomeMenuControl {
         width: 24; height: 24
         title: "Actions"; identifier: "menu"
-        colors: look.colors
         items: [
             { "id": "move", "title": "Move", "enabled": true, "destructive": false, "children": [
                 { "id": "a", "title": "A", "enabled": true, "destructive": false, "children": [] },
@@ -162,7 +160,6 @@ private Q_SLOTS:
         y: 40; width: 80; height: 28
         selection: host.layout
         gridTitle: "Grid"; listTitle: "List"
-        colors: look.colors
         onChosen: value => host.layout = value
     })");
         QVERIFY2(scene.root, qPrintable(scene.error));
@@ -187,7 +184,6 @@ private Q_SLOTS:
         Scene scene(QByteArray(R"(
     WebsiteHomeProjectOperationIndicator {
         projectKey: "abc"; text: "Opening"; identifierPrefix: "home-project-opening"
-        colors: look.colors
         reducesMotion: )") +
                     (reduced ? "true" : "false") + "\n    }");
         QVERIFY2(scene.root, qPrintable(scene.error));

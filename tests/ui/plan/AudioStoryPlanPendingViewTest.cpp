@@ -4,6 +4,7 @@
 #include "support/TestRegistry.h"
 #include "support/UiPluginImport.h"
 #include "ui/plan/AudioStoryPlanPendingPresenter.h"
+#include "ui/presentation/Theme.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -266,7 +267,7 @@ private Q_SLOTS:
         presenter.setPlan(many, {});
         QTRY_COMPARE(content->height(), 240.0);
 
-        presenter.setThemeRawValue(u"dark"_s);
+        const ScopedTheme dark(TavlinTheme::dark);
         toggle->forceActiveFocus();
         QTest::keyClick(&view.window, Qt::Key_Space);
         QVERIFY(!presenter.expanded());

@@ -304,7 +304,7 @@ private Q_SLOTS:
         presenter.setModel(m);
         for (const TavlinTheme theme : {TavlinTheme::light, TavlinTheme::dark}) {
             presenter.setThemeRawValue(rawValue(theme));
-            const TavlinPaletteColors colors = presenter.colors();
+            const TavlinPaletteColors colors = TavlinPaletteColors::from(TavlinThemePalette::palette(theme));
             for (std::size_t i = 0; i < categories.size(); ++i) {
                 presenter.setHighlightedBeatID(beatID(int(i)));
                 const QColor label =

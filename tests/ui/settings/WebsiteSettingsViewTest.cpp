@@ -4,6 +4,7 @@
 #include "support/TestRegistry.h"
 #include "support/UiPluginImport.h"
 #include "ui/presentation/TavlinPresentationStrings.h"
+#include "ui/presentation/Theme.h"
 #include "ui/settings/WebsiteSettingsViewPresenter.h"
 
 #include <QCoro/QCoroSignal>
@@ -170,6 +171,8 @@ private Q_SLOTS:
     void themeAndLanguageChangeAtOnce()
     {
         Stage stage;
+        // The window's theme follows the settings, as the root view makes it do.
+        Theme::follow(&stage.settings);
         QVERIFY2(stage.show(), qPrintable(stage.view.error()));
         QVERIFY(stage.presenter->lightThemeControl().selected);
         QVERIFY(stage.presenter->lightThemeControl().isFilled());
@@ -178,7 +181,7 @@ private Q_SLOTS:
         QCOMPARE(stage.defaults.value(TavlinPresentationSettings::themeKey).toString(), u"dark"_s);
         QVERIFY(stage.presenter->darkThemeControl().selected);
         QVERIFY(!stage.presenter->lightThemeControl().selected);
-        QCOMPARE(stage.presenter->colors(),
+        QCOMPARE(Theme::currentColors(),
                  TavlinPaletteColors::from(TavlinThemePalette::palette(TavlinTheme::dark)));
 
         stage.click(u"settings-locale-ru"_s);

@@ -12,6 +12,7 @@
 #include "ui/compose/AudioShortGenerationHostPresenter.h"
 #include "ui/compose/AudioShortGenerationSheetPresenter.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
+#include "ui/presentation/Theme.h"
 #include "ui/session/SessionAreaPresenter.h"
 #include "ui/settings/DesktopSettingsRuntime.h"
 #include "ui/settings/LocalConnectorWorkspaceViewPresenter.h"
@@ -366,11 +367,10 @@ private Q_SLOTS:
         const auto colors = [](TavlinTheme theme) {
             return TavlinPaletteColors::from(TavlinThemePalette::palette(theme));
         };
-        QCOMPARE(f.view->speakerIdentitySheet()->colors(), colors(TavlinTheme::dark));
-        QCOMPARE(f.view->shortGeneratorSheet()->sheet()->colors(), colors(TavlinTheme::dark));
+        // The sheets draw in the window's theme.
+        QCOMPARE(Theme::currentColors(), colors(TavlinTheme::dark));
         f.settings.setTheme(TavlinTheme::light);
-        QTRY_COMPARE(f.view->speakerIdentitySheet()->colors(), colors(TavlinTheme::light));
-        QCOMPARE(f.view->shortGeneratorSheet()->sheet()->colors(), colors(TavlinTheme::light));
+        QTRY_COMPARE(Theme::currentColors(), colors(TavlinTheme::light));
 
         // The connector sheet follows the theme and the language while it is open.
         f.view->setConnectorsPresented(true);

@@ -3,6 +3,7 @@
 #include "platform/UserDefaults.h"
 #include "support/TestRegistry.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
+#include "ui/presentation/Theme.h"
 #include "ui/session/SessionAreaPresenter.h"
 #include "ui/settings/DesktopSettingsRuntime.h"
 #include "ui/workspace/AudioWorkspaceRouteController.h"
@@ -222,7 +223,7 @@ private Q_SLOTS:
         QCOMPARE(light.canvas, u"#faf9f5"_s);
         QCOMPARE(light.primaryText, u"#1f1e1d"_s);
         QCOMPARE(f.view.colorScheme(), u"light"_s);
-        QCOMPARE(f.view.colors().canvas, QColor(u"#faf9f5"_s));
+        QCOMPARE(Theme::currentColors().canvas, QColor(u"#faf9f5"_s));
 
         QSignalSpy changes(&f.view, &ContentView::changed);
         f.settings.setTheme(TavlinTheme::dark);
@@ -231,7 +232,7 @@ private Q_SLOTS:
         QCOMPARE(dark.canvas, u"#1f1f1e"_s);
         QCOMPARE(dark.primaryText, u"#f8f8f4"_s);
         QCOMPARE(dark.projectTypes.event.foreground, dark.beta.foreground);
-        QCOMPARE(f.view.colors().primaryText, QColor(u"#f8f8f4"_s));
+        QCOMPARE(Theme::currentColors().primaryText, QColor(u"#f8f8f4"_s));
         QCOMPARE(f.view.colorScheme(), u"dark"_s);
         // The locale has no say in the colours.
         f.settings.setLocale(TavlinPresentationLocale::ru);

@@ -5,6 +5,7 @@
 #include "support/TestRegistry.h"
 #include "support/UiPluginImport.h"
 #include "ui/common/TavlinUpdateSafetyEnvironment.h"
+#include "ui/presentation/Theme.h"
 #include "ui/transcript/AudioSpeakerIdentitySheetPresenter.h"
 
 #include <QQmlComponent>
@@ -349,7 +350,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, themes);
         Sheet sheet(TavlinPresentationLocale::ru);
-        sheet.presenter.setThemeRawValue(themes.first());
+        const ScopedTheme opened(*themeFromRawValue(themes.first()));
         test::QuickViewWindow view({900, 800});
         QVERIFY2(
             view.open("AudioSpeakerIdentitySheet", {{u"sheet"_s, QVariant::fromValue(&sheet.presenter)}}),
@@ -366,8 +367,8 @@ private Q_SLOTS:
         QQuickItem *identify = item(u"audio-speaker-identity-identify"_s);
         QVERIFY(role && identify && identify->isEnabled());
         for (const QString &theme : themes) {
-            sheet.presenter.setThemeRawValue(theme);
-            const QColor ground = sheet.presenter.colors().surface;
+            Theme::setCurrent(*themeFromRawValue(theme));
+            const QColor ground = Theme::currentColors().surface;
             QTRY_COMPARE(colour(name, "background"), ground);
             QVERIFY(test::contrastRatio(name->property("color").value<QColor>(), ground) >= 4.5);
             QVERIFY(test::contrastRatio(colour(role, "contentItem"), colour(role, "background")) >= 4.5);

@@ -159,10 +159,10 @@ private Q_SLOTS:
         Stage s;
         QVERIFY(!s.stage.isPlaybackAvailable());
         QCOMPARE(s.stage.audioStatus(), QStringLiteral("unavailable"));
-        QCOMPARE(s.stage.playPauseFillColor(), s.stage.colors().surface);
+        QCOMPARE(s.stage.playPauseFillColor(), TavlinPaletteColors::from(s.stage.palette()).surface);
         QVERIFY(s.playback.prepare());
         QCOMPARE(s.stage.audioStatus(), QString());
-        QCOMPARE(s.stage.playPauseFillColor(), s.stage.colors().primaryText);
+        QCOMPARE(s.stage.playPauseFillColor(), TavlinPaletteColors::from(s.stage.palette()).primaryText);
         QVERIFY(s.stage.hasWaveformBars());
 
         s.playback.owner->seek(10);
