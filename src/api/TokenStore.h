@@ -1,6 +1,5 @@
 #pragma once
 
-#include "api/Locale.h"
 #include "core/Expected.h"
 
 #include <QCoro/QCoroTask>
@@ -21,8 +20,8 @@ struct TokenStoreError
     static TokenStoreError unexpectedStatus(std::int32_t status) { return {Kind::unexpectedStatus, status}; }
     static const TokenStoreError invalidData;
 
+    // For the logs; no screen shows a keyring failure's own text.
     QString errorDescription() const;
-    QString userText(Locale locale) const;
 
     friend bool operator==(const TokenStoreError &a, const TokenStoreError &b)
     {

@@ -5,54 +5,36 @@ namespace tavlin {
 
 namespace {
 
-struct FailureTexts
-{
-    const char16_t *english;
-    const char16_t *russian;
-};
-
-FailureTexts textsOf(ScenarioGenerationFailure::Kind kind)
+const char16_t *englishTextOf(ScenarioGenerationFailure::Kind kind)
 {
     using Kind = ScenarioGenerationFailure::Kind;
     switch (kind) {
     case Kind::rangeRequirementsConflict:
-        return {u"The selected requirements conflict. Review the plan and settings.",
-                u"Выбранные условия противоречат друг другу. Проверьте план и настройки."};
+        return u"The selected requirements conflict. Review the plan and settings.";
     case Kind::rangeInsufficientMaterial:
-        return {u"There is not enough usable speech. Add material or adjust the settings.",
-                u"Недостаточно доступной речи. Добавьте материал или измените настройки."};
+        return u"There is not enough usable speech. Add material or adjust the settings.";
     case Kind::rangeGenerationInvalid:
-        return {u"A valid story could not be assembled. Review the plan and settings.",
-                u"Не удалось собрать корректную историю. Проверьте план и настройки."};
+        return u"A valid story could not be assembled. Review the plan and settings.";
     case Kind::invalidRequest:
-        return {u"The scenario settings are no longer valid. Preview again.",
-                u"Настройки сценария устарели. Обновите предпросмотр."};
+        return u"The scenario settings are no longer valid. Preview again.";
     case Kind::conflict:
-        return {u"The scenario could not satisfy the selected constraints.",
-                u"Не удалось создать сценарий с выбранными ограничениями."};
+        return u"The scenario could not satisfy the selected constraints.";
     case Kind::unavailable:
-        return {u"Scenario generation is temporarily unavailable. Try again.",
-                u"Создание сценария временно недоступно. Повторите попытку."};
+        return u"Scenario generation is temporarily unavailable. Try again.";
     case Kind::connection:
-        return {u"Tavlin could not reach the scenario service. Check the connection and retry.",
-                u"Не удалось связаться с сервисом сценариев. Проверьте соединение и повторите попытку."};
+        return u"Tavlin could not reach the scenario service. Check the connection and retry.";
     case Kind::incompatibleResponse:
-        return {u"The scenario service response is not compatible with this app build.",
-                u"Ответ сервиса сценариев несовместим с этой сборкой приложения."};
+        return u"The scenario service response is not compatible with this app build.";
     case Kind::authorization:
-        return {u"Your session cannot create a scenario. Sign in again and retry.",
-                u"Текущая сессия не может создать сценарий. Войдите снова и повторите попытку."};
+        return u"Your session cannot create a scenario. Sign in again and retry.";
     case Kind::modelCallFailed:
-        return {u"The generation service could not complete the request. Try again later.",
-                u"Сервис генерации не смог выполнить запрос. Повторите попытку позже."};
+        return u"The generation service could not complete the request. Try again later.";
     case Kind::publicationFailed:
-        return {u"The story could not be saved. Refresh the versions before starting a new generation.",
-                u"Не удалось сохранить историю. Обновите список версий перед новой генерацией."};
+        return u"The story could not be saved. Refresh the versions before starting a new generation.";
     case Kind::generationFailed:
-        return {u"The story could not be generated. Review the settings before starting again.",
-                u"Не удалось создать историю. Проверьте настройки перед новой генерацией."};
+        return u"The story could not be generated. Review the settings before starting again.";
     }
-    return textsOf(Kind::unavailable);
+    return englishTextOf(Kind::unavailable);
 }
 
 } // namespace
@@ -194,13 +176,7 @@ bool ScenarioGenerationFailure::allowsRetry() const
 
 QString ScenarioGenerationFailure::message() const
 {
-    return userText(Locale::english);
-}
-
-QString ScenarioGenerationFailure::userText(Locale locale) const
-{
-    const FailureTexts texts = textsOf(kind);
-    return QString::fromUtf16(locale == Locale::russian ? texts.russian : texts.english);
+    return QString::fromUtf16(englishTextOf(kind));
 }
 
 } // namespace tavlin

@@ -127,10 +127,9 @@ struct ScenarioGenerationFailure
     // Whether the composer may offer a retry of the same request after this failure.
     bool allowsRetry() const;
 
-    // One fixed English text per case, whatever the payload.
+    // One fixed English text per case, whatever the payload, for the logs and the model's message;
+    // the presentation words each case in the interface language itself.
     QString message() const;
-    // The same sentence in the chosen interface language.
-    QString userText(Locale locale) const;
 };
 
 } // namespace tavlin

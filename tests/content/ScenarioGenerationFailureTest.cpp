@@ -4,7 +4,6 @@
 
 #include "support/TestRegistry.h"
 
-#include <QRegularExpression>
 #include <QTest>
 
 namespace scenario_generation_failure_test {
@@ -117,10 +116,6 @@ private Q_SLOTS:
         QFETCH(QString, english);
         QFETCH(bool, retry);
         QCOMPARE(failure.message(), english);
-        QCOMPARE(failure.userText(Locale::english), english);
-        const QString russian = failure.userText(Locale::russian);
-        QVERIFY(russian != english);
-        QVERIFY2(russian.contains(QRegularExpression(u"^[А-ЯЁ]"_s)), qPrintable(russian));
         QCOMPARE(failure.allowsRetry(), retry);
     }
 

@@ -149,7 +149,6 @@ private slots:
                  QStringLiteral("Keyring operation failed (-34018)."));
         QCOMPARE(TokenStoreError::invalidData.errorDescription(),
                  QStringLiteral("The keyring held an invalid session."));
-        QVERIFY(!TokenStoreError::invalidData.userText(Locale::russian).isEmpty());
         QVERIFY(TokenStoreError::unexpectedStatus(-1) != TokenStoreError::unexpectedStatus(-2));
         QVERIFY(TokenStoreError::unexpectedStatus(0) != TokenStoreError::invalidData);
     }
