@@ -1,4 +1,7 @@
+#include "api/operations/ScenarioGenerationService.h"
 #include "app/LiveAppModel.h"
+#include "content/ScenarioComposer.h"
+#include "core/OneShot.h"
 #include "engine/AudioTranscriptPlaybackOwner.h"
 #include "engine/MaterialsAudioPlaybackOwner.h"
 #include "model/AppModel.h"
@@ -12,6 +15,8 @@
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/scripts/AudioScriptsStageHost.h"
 #include "ui/scripts/AudioScriptsStageViewPresenter.h"
+#include "ui/scripts/AudioStoryVersionsRail.h"
+#include "ui/scripts/AudioVersionsGenerationDock.h"
 #include "ui/session/SessionAreaPresenter.h"
 #include "ui/settings/DesktopSettingsRuntime.h"
 #include "ui/shell/ContentView.h"
@@ -23,12 +28,14 @@
 
 #include <QCoro/QCoroTask>
 #include <QFile>
+#include <QMetaProperty>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -70,8 +77,139 @@ std::unique_ptr<MaterialsAudioPlaybackOwner> stillPlayback()
     return std::make_unique<MaterialsAudioPlaybackOwner>(std::move(loader), std::move(factory));
 }
 
-// The window's composition over a model without services: the root view bound to the model, then
-// its hosts, in the application's order, showing the export stage of a project of the session.
+// One generation stream whose events come one at a time, each when the test lets it go; the stream
+// then holds until it is stopped.
+struct StreamStep
+{
+    OneShot<bool> gate;
+    ScenarioGenerationEvent event;
+};
+
+class SteppedEvents final : public ScenarioGenerationEvents
+{
+public:
+    explicit SteppedEvents(QList<StreamStep> steps) : m_steps(std::move(steps)) {}
+
+    QCoro::Task<Next> next(std::stop_token stop) override
+    {
+        const StreamStep step = m_position < m_steps.size() ? m_steps.at(m_position++) : StreamStep{};
+        const OneShot<bool> gate = step.gate;
+        std::stop_callback onStop(stop, [gate] { gate.set(false); });
+        const bool released = co_await gate.wait();
+        if (!released)
+            co_return std::unexpected(ScenarioGenerationStreamFailure(cancelled));
+        co_return step.event;
+    }
+
+private:
+    QList<StreamStep> m_steps;
+    qsizetype m_position = 0;
+};
+
+class SteppedGenerationService final : public ScenarioGenerationService
+{
+public:
+    QList<StreamStep> steps;
+
+    QCoro::Task<ScenarioGenerationStreamResult> startGeneration(ScenarioGenerationRequest,
+                                                                std::stop_token) override
+    {
+        co_return ScenarioGenerationStream{ScenarioGenerationContinuationHandle{QUuid::createUuid()},
+                                           std::make_unique<SteppedEvents>(steps)};
+    }
+    QCoro::Task<ScenarioGenerationStreamResult> resumeGeneration(ScenarioGenerationContinuationHandle,
+                                                                 std::stop_token) override
+    {
+        co_return std::unexpected(ScenarioGenerationServiceError(cancelled));
+    }
+    void discardContinuation(ScenarioGenerationContinuationHandle) override {}
+};
+
+// What a view binds to of one presenter: each property's notify signal, counted, and the values
+// they stood for when the count began.
+class BoundProperties
+{
+public:
+    explicit BoundProperties(QObject *object) : m_object(object)
+    {
+        const QMetaObject *meta = object->metaObject();
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            const QMetaProperty property = meta->property(i);
+            if (!property.hasNotifySignal())
+                continue;
+            m_before.emplace(property.name(), property.read(object));
+            const int index = property.notifySignalIndex();
+            if (!m_spies.contains(index))
+                m_spies.emplace(index, std::make_unique<QSignalSpy>(object, property.notifySignal()));
+        }
+    }
+
+    // The properties whose binding would wake other than once for a change of its value or not at
+    // all without one ("isRunning woke 1, unchanged"); empty when each woke just for its change.
+    QString wokenOtherThanByTheirChange() const
+    {
+        const QMetaObject *meta = m_object->metaObject();
+        QStringList off;
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            const QMetaProperty property = meta->property(i);
+            if (!property.hasNotifySignal())
+                continue;
+            const bool changed = property.read(m_object) != m_before.at(property.name());
+            const qsizetype woke = m_spies.at(property.notifySignalIndex())->count();
+            if (woke != (changed ? 1 : 0))
+                off.append(QStringLiteral("%1 woke %2, %3")
+                               .arg(QString::fromLatin1(property.name()))
+                               .arg(woke)
+                               .arg(changed ? QStringLiteral("changed") : QStringLiteral("unchanged")));
+        }
+        return off.join(QStringLiteral("; "));
+    }
+
+    // The properties whose value changed since the count began.
+    QStringList changed() const
+    {
+        QStringList names;
+        const QMetaObject *meta = m_object->metaObject();
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            const QMetaProperty property = meta->property(i);
+            if (property.hasNotifySignal() && property.read(m_object) != m_before.at(property.name()))
+                names.append(QString::fromLatin1(property.name()));
+        }
+        return names;
+    }
+
+private:
+    QObject *m_object;
+    std::map<QByteArray, QVariant> m_before;
+    std::map<int, std::unique_ptr<QSignalSpy>> m_spies;
+};
+
+ScenarioGenerationEvent beatAt(int position)
+{
+    return {ScenarioGenerationEvent::Beat{position, position * 4.0, position * 4.0 + 3, {}, {}}};
+}
+
+ScenarioTranscriptContext generationContext(QUuid projectID)
+{
+    ScenarioTranscriptContext context;
+    context.projectID = projectID;
+    context.fileID = QUuid::createUuid();
+    context.speakers = {QStringLiteral("Anna"), QStringLiteral("Boris")};
+    context.hasTranscriptSegments = true;
+    context.generationPins =
+        ScenarioGenerationPins{QUuid::createUuid(), QUuid::createUuid(), 1, QUuid::createUuid()};
+    return context;
+}
+
+AppModelDependencies dependencies(std::shared_ptr<ScenarioGenerationService> generation)
+{
+    AppModelDependencies dependencies;
+    dependencies.scenarioGenerationService = std::move(generation);
+    return dependencies;
+}
+
+// The window's composition over a model with no services but a stepped generation: the root view bound to the
+// model, then its hosts, in the application's order, showing the export stage of a project of the session.
 struct Composition
 {
     VolatileUserDefaults defaults;
@@ -80,12 +218,14 @@ struct Composition
     DesktopSettingsRuntime desktopSettings{DesktopApplicationBundle{}, DesktopSettingsRuntimeOperations{}};
     VolatileReduceMotionSetting reduceMotion;
     std::unique_ptr<MaterialsAudioPlaybackOwner> playback = stillPlayback();
-    AppModel model{AppModelDependencies{}};
+    std::shared_ptr<SteppedGenerationService> generation = std::make_shared<SteppedGenerationService>();
+    AppModel model{dependencies(generation)};
     ContentView view{area, contentViewActions(model), TavlinWebsiteRoute::home(),
                      ContentViewOwners{.desktopSettings = &desktopSettings,
                                        .materialsAudioPlayback = playback.get(),
                                        .reduceMotion = &reduceMotion}};
     int materialsReads = 0;
+    GeneratedAPI::ProjectResponse project;
 
     Composition()
     {
@@ -97,7 +237,6 @@ struct Composition
                 ++materialsReads;
                 return MaterialsAudioArtifactIdentity{};
             });
-        GeneratedAPI::ProjectResponse project;
         project.id = QUuid::createUuid();
         project.title = QStringLiteral("Harbour interview");
         project.projectKind = QStringLiteral("audio");
@@ -253,6 +392,82 @@ private Q_SLOTS:
         QCOMPARE(counted.root.count(), 0);
         QCOMPARE(counted.stagesNotEvaluated(0), QString());
         QCOMPARE(counted.materialsStage.count(), 0);
+    }
+
+    void oneGenerationEventWakesOnlyWhatShowsIt_data()
+    {
+        QTest::addColumn<ScenarioGenerationEvent>("event");
+        QTest::addColumn<QString>("dockShows"); // a property of the dock that the event changes
+
+        QTest::newRow("a streamed beat") << beatAt(1) << QStringLiteral("progressText");
+        QTest::newRow("a model note") << ScenarioGenerationEvent{ScenarioGenerationEvent::Thinking{
+                                             QStringLiteral("Weighing the harbour")}}
+                                      << QString();
+        QTest::newRow("the next stage") << ScenarioGenerationEvent{ScenarioGenerationEvent::Phase{
+                                               ScenarioGenerationProgressStage::finalizing}}
+                                        << QString();
+    }
+
+    // A running generation on the versions stage: one event of its stream is evaluated by the
+    // stage's host once and, of what the stage's views bind to, wakes only the properties whose
+    // value it changed; the root view and the other stages take nothing of it.
+    void oneGenerationEventWakesOnlyWhatShowsIt()
+    {
+        QFETCH(ScenarioGenerationEvent, event);
+        QFETCH(QString, dockShows);
+        Composition c;
+        const QList<StreamStep> steps = {{{},
+                                          ScenarioGenerationEvent{ScenarioGenerationEvent::Phase{
+                                              ScenarioGenerationProgressStage::writing}}},
+                                         {{}, beatAt(0)},
+                                         {{}, event}};
+        c.generation->steps = steps;
+        c.view.workspaceRoute()->selectExplicitly(AudioWorkspaceStage::scripts);
+        ScenarioComposer &composer = c.model.scenarioComposer();
+        composer.updateContext(generationContext(c.project.id));
+        QVERIFY(composer.canGenerate());
+        composer.generate();
+        steps[0].gate.set(true);
+        steps[1].gate.set(true);
+        QTRY_COMPARE(composer.state().progress.beats.size(), qsizetype(1));
+        test::finishTurn();
+        const ScenarioGenerationProgress before = composer.state().progress;
+
+        ContentViewHosts &hosts = *c.view.hosts();
+        AudioScriptsStageViewPresenter *stage = hosts.scripts()->stage();
+        QVERIFY(stage && stage->dock()->isRunning());
+        QVERIFY(!hosts.exportStage());
+        QSignalSpy composerChanges(&composer, &ScenarioComposer::changed);
+        QSignalSpy composerProgress(&composer, &ScenarioComposer::progressChanged);
+        QSignalSpy root(&c.view, &ContentView::changed);
+        QSignalSpy compose(hosts.compose(), &ScenarioComposeStageHost::changed);
+        QSignalSpy transcript(hosts.transcript(), &AudioTranscriptStageHostPresenter::changed);
+        QSignalSpy scripts(stage, &AudioScriptsStageViewPresenter::changed);
+        const int materialsReads = c.materialsReads;
+        const BoundProperties stageBindings(stage);
+        const BoundProperties dock(stage->dock());
+        const BoundProperties rail(stage->rail());
+
+        steps[2].gate.set(true);
+        QTRY_VERIFY(composer.state().progress != before);
+        test::finishTurn();
+        QCOMPARE(composer.state().kind, ScenarioComposerState::Kind::generating);
+
+        // The composer publishes the event once, as progress.
+        QCOMPARE(composerProgress.count(), 1);
+        QCOMPARE(composerChanges.count(), 0);
+        // The versions stage evaluates once; nothing else does.
+        QCOMPARE(scripts.count(), 1);
+        QCOMPARE(root.count(), 0);
+        QCOMPARE(compose.count(), 0);
+        QCOMPARE(transcript.count(), 0);
+        QCOMPARE(c.materialsReads - materialsReads, 0);
+        // Of the stage's bindings, only those whose value changed wake, once each.
+        if (!dockShows.isEmpty())
+            QVERIFY2(dock.changed().contains(dockShows), qPrintable(dock.changed().join(u',')));
+        QCOMPARE(dock.wokenOtherThanByTheirChange(), QString());
+        QCOMPARE(rail.wokenOtherThanByTheirChange(), QString());
+        QCOMPARE(stageBindings.wokenOtherThanByTheirChange(), QString());
     }
 };
 

@@ -198,6 +198,8 @@ AudioScriptsStageHost *AudioScriptsStageHost::forModel(AppModel &model, TavlinPr
     connect(&model, &AppModel::changed, host, &AudioScriptsStageHost::requestEvaluation);
     connect(&model.scenarioComposer(), &ScenarioComposer::changed, host,
             &AudioScriptsStageHost::requestEvaluation);
+    connect(&model.scenarioComposer(), &ScenarioComposer::progressChanged, host,
+            &AudioScriptsStageHost::requestEvaluation);
     connect(&settings, &TavlinPresentationSettings::localeChanged, host, &AudioScriptsStageHost::evaluate);
     if (planStore)
         connect(planStore, &AudioStoryPlanStudioStore::changed, host,
