@@ -201,10 +201,11 @@ ScenarioTranscriptContext generationContext(QUuid projectID)
     return context;
 }
 
-AppModelDependencies dependencies(std::shared_ptr<ScenarioGenerationService> generation)
+AppModelDependencies dependencies(std::shared_ptr<ScenarioGenerationService> generation, int &snapshotBuilds)
 {
     AppModelDependencies dependencies;
     dependencies.scenarioGenerationService = std::move(generation);
+    dependencies.audioWorkspaceSnapshotBuildObserver = [&snapshotBuilds] { ++snapshotBuilds; };
     return dependencies;
 }
 
@@ -219,7 +220,8 @@ struct Composition
     VolatileReduceMotionSetting reduceMotion;
     std::unique_ptr<MaterialsAudioPlaybackOwner> playback = stillPlayback();
     std::shared_ptr<SteppedGenerationService> generation = std::make_shared<SteppedGenerationService>();
-    AppModel model{dependencies(generation)};
+    int snapshotBuilds = 0; // the model's workspace snapshot, built again after a change
+    AppModel model{dependencies(generation, snapshotBuilds)};
     ContentView view{area, contentViewActions(model), TavlinWebsiteRoute::home(),
                      ContentViewOwners{.desktopSettings = &desktopSettings,
                                        .materialsAudioPlayback = playback.get(),
@@ -444,6 +446,7 @@ private Q_SLOTS:
         QSignalSpy transcript(hosts.transcript(), &AudioTranscriptStageHostPresenter::changed);
         QSignalSpy scripts(stage, &AudioScriptsStageViewPresenter::changed);
         const int materialsReads = c.materialsReads;
+        const int snapshotBuilds = c.snapshotBuilds;
         const BoundProperties stageBindings(stage);
         const BoundProperties dock(stage->dock());
         const BoundProperties rail(stage->rail());
@@ -453,15 +456,21 @@ private Q_SLOTS:
         test::finishTurn();
         QCOMPARE(composer.state().kind, ScenarioComposerState::Kind::generating);
 
+        // The versions stage evaluates once; nothing else does, and the model's snapshot stands.
+        const std::pair<const char *, qsizetype> counts[] = {{"snapshot", c.snapshotBuilds - snapshotBuilds},
+                                                             {"root", root.count()},
+                                                             {"compose", compose.count()},
+                                                             {"transcript", transcript.count()},
+                                                             {"files", c.materialsReads - materialsReads},
+                                                             {"scripts", scripts.count()}};
+        QStringList woken;
+        for (const auto &[name, count] : counts)
+            if (count != 0)
+                woken.append(QString::fromLatin1(name) + u' ' + QString::number(count));
+        QCOMPARE(woken.join(QStringLiteral(", ")), QStringLiteral("scripts 1"));
         // The composer publishes the event once, as progress.
-        QCOMPARE(composerProgress.count(), 1);
         QCOMPARE(composerChanges.count(), 0);
-        // The versions stage evaluates once; nothing else does.
-        QCOMPARE(scripts.count(), 1);
-        QCOMPARE(root.count(), 0);
-        QCOMPARE(compose.count(), 0);
-        QCOMPARE(transcript.count(), 0);
-        QCOMPARE(c.materialsReads - materialsReads, 0);
+        QCOMPARE(composerProgress.count(), 1);
         // Of the stage's bindings, only those whose value changed wake, once each.
         if (!dockShows.isEmpty())
             QVERIFY2(dock.changed().contains(dockShows), qPrintable(dock.changed().join(u',')));
