@@ -22,6 +22,7 @@
 #include "ui/shell/ContentView.h"
 #include "ui/shell/ContentViewHosts.h"
 #include "ui/transcript/AudioTranscriptStageHostPresenter.h"
+#include "ui/transcript/AudioTranscriptStudioStagePresenter.h"
 #include "ui/workspace/AudioWorkspacePresentationLifecycleOwner.h"
 #include "ui/workspace/AudioWorkspaceRouteController.h"
 #include "ui/workspace/TavlinWebsiteRoute.h"
@@ -208,6 +209,72 @@ AppModelDependencies dependencies(std::shared_ptr<ScenarioGenerationService> gen
     dependencies.audioWorkspaceSnapshotBuildObserver = [&snapshotBuilds] { ++snapshotBuilds; };
     return dependencies;
 }
+
+// A transcript player that plays where it is put and stays there.
+class StillTranscriptPlayer final : public AudioTranscriptPlaying
+{
+public:
+    CompletionHandler completionHandler() const override { return m_handler; }
+    void setCompletionHandler(CompletionHandler handler) override { m_handler = std::move(handler); }
+    bool isPlaying() const override { return m_playing; }
+    double duration() const override { return 15; }
+    double currentTime() const override { return m_time; }
+    void setCurrentTime(double seconds) override { m_time = seconds; }
+    float rate() const override { return m_rate; }
+    void setRate(float rate) override { m_rate = rate; }
+    bool play() override { return m_playing = true; }
+    void pause() override { m_playing = false; }
+    void stop() override { m_playing = false; }
+
+private:
+    CompletionHandler m_handler;
+    double m_time = 0;
+    float m_rate = 1;
+    bool m_playing = false;
+};
+
+// The transcript stage of a loaded five-quote transcript over a prepared playback of its 15 seconds.
+struct TranscriptStage
+{
+    TranscriptStage()
+    {
+        const QUuid file = QUuid::createUuid();
+        QList<AudioTranscriptSegment> segments;
+        for (int n = 1; n <= 5; ++n)
+            segments.append({QUuid::createUuid(), n, (n - 1) * 3.0, n * 3.0,
+                             QStringLiteral("Quote %1").arg(n),
+                             n % 2 ? QStringLiteral("Anna") : QStringLiteral("Boris")});
+        AudioTranscriptStudioStageInputs inputs;
+        inputs.state = AudioTranscriptState::loaded(
+            {file, segments, {QStringLiteral("Anna"), QStringLiteral("Boris")}, 15.0});
+        inputs.expectedFileID = file;
+        stage.setInputs(inputs);
+        stage.setStageWidth(1000);
+        stage.setPlayback(&playback);
+    }
+
+    bool prepare()
+    {
+        QFile file(folder.filePath(QStringLiteral("mix.wav")));
+        if (!file.open(QIODevice::WriteOnly) || file.write("RIFF") != 4)
+            return false;
+        file.close();
+        preparing.emplace(playback.prepare(QUrl::fromLocalFile(file.fileName()), std::nullopt, std::nullopt,
+                                           nullptr, std::nullopt, [] { return true; }));
+        return QTest::qWaitFor([&] { return playback.isAvailable(); }, 2000);
+    }
+
+    QTemporaryDir folder;
+    AudioTranscriptPlaybackOwner playback{
+        [](QUrl, qint64 count, std::stop_token) -> QCoro::Task<LocalAudioWaveformResult> {
+            co_return LocalAudioWaveform{std::vector<float>(std::size_t(count), 0.5f), 15};
+        },
+        [](QUrl, std::stop_token) -> QCoro::Task<AudioTranscriptPlayerResult> {
+            co_return std::make_shared<StillTranscriptPlayer>();
+        }};
+    AudioTranscriptStudioStagePresenter stage;
+    std::optional<QCoro::Task<void>> preparing;
+};
 
 // The window's composition over a model with no services but a stepped generation: the root view bound to the
 // model, then its hosts, in the application's order, showing the export stage of a project of the session.
@@ -477,6 +544,43 @@ private Q_SLOTS:
         QCOMPARE(dock.wokenOtherThanByTheirChange(), QString());
         QCOMPARE(rail.wokenOtherThanByTheirChange(), QString());
         QCOMPARE(stageBindings.wokenOtherThanByTheirChange(), QString());
+    }
+
+    void oneTranscriptPlaybackChangeWakesOnlyWhatShowsIt_data()
+    {
+        QTest::addColumn<bool>("playing");
+        QTest::addColumn<double>("position");
+        QTest::addColumn<bool>("evaluates"); // the stage evaluates as a whole
+        QTest::addColumn<QString>("shows");  // a property the change moves
+
+        QTest::newRow("a position tick") << false << 7.0 << false << QStringLiteral("timeReadout");
+        QTest::newRow("playback starts") << true << 0.0 << true << QString();
+    }
+
+    // The transcript stage takes a tick of its playback without evaluating, and of what its views
+    // bind to wakes only what the tick or the start of playback changed.
+    void oneTranscriptPlaybackChangeWakesOnlyWhatShowsIt()
+    {
+        QFETCH(bool, playing);
+        QFETCH(double, position);
+        QFETCH(bool, evaluates);
+        QFETCH(QString, shows);
+        TranscriptStage t;
+        QVERIFY(t.prepare());
+        test::finishTurn();
+        QSignalSpy evaluated(&t.stage, &AudioTranscriptStudioStagePresenter::changed);
+        const BoundProperties bound(&t.stage);
+
+        if (playing)
+            t.stage.togglePlayback();
+        else
+            t.playback.seek(position);
+        test::finishTurn();
+        QCOMPARE(t.playback.isPlaying(), playing);
+        QCOMPARE(evaluated.count() > 0, evaluates);
+        if (!shows.isEmpty())
+            QVERIFY2(bound.changed().contains(shows), qPrintable(bound.changed().join(u',')));
+        QCOMPARE(bound.wokenOtherThanByTheirChange(), QString());
     }
 };
 
