@@ -13,6 +13,7 @@
 #include "ui/export/AudioExportStagePresenter.h"
 #include "ui/files/MaterialsStageHost.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
+#include "ui/presentation/TavlinVersionsCatalog.h"
 #include "ui/scripts/AudioScriptsStageHost.h"
 #include "ui/scripts/AudioScriptsStageViewPresenter.h"
 #include "ui/scripts/AudioStoryVersionsRail.h"
@@ -36,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <utility>
@@ -580,6 +582,71 @@ private Q_SLOTS:
         QCOMPARE(evaluated.count() > 0, evaluates);
         if (!shows.isEmpty())
             QVERIFY2(bound.changed().contains(shows), qPrintable(bound.changed().join(u',')));
+        QCOMPARE(bound.wokenOtherThanByTheirChange(), QString());
+    }
+
+    void oneVersionsRowChangeWakesOnlyWhatShowsIt_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<QList<int>>("rows");   // the cards told of the change
+        QTest::addColumn<QString>("railShows"); // a property of the rail the change moves
+
+        QTest::newRow("a version renamed") << 0 << QList<int>{1} << QString();
+        QTest::newRow("another version selected") << 1 << QList<int>{1, 2} << QString();
+        QTest::newRow("a beat of the pending version")
+            << 2 << QList<int>{} << QStringLiteral("pendingProgressText");
+    }
+
+    // The versions rail over three versions, the newest first (the selected first version is the
+    // last card) and a fourth being generated: a change of one of its rows tells only the cards it
+    // changed, and of what the rail binds to wakes only what moved.
+    void oneVersionsRowChangeWakesOnlyWhatShowsIt()
+    {
+        QFETCH(int, change);
+        QFETCH(QList<int>, rows);
+        QFETCH(QString, railShows);
+        AudioStoryVersionsRailPresenter rail(AudioStoryVersionsRailPresenter::Actions{}, [] {
+            return QDateTime(QDate(2025, 3, 10), QTime(12, 0), Qt::UTC);
+        });
+        AudioStoryVersionsRailValues values;
+        for (int n = 1; n <= 3; ++n) {
+            AudioStorySummary story;
+            story.id = QUuid::createUuid();
+            story.fileID = QUuid::createUuid();
+            story.title = QStringLiteral("Version %1").arg(n);
+            story.mode = QStringLiteral("emotional");
+            story.beatsCount = 4 * n;
+            story.createdAt = QDateTime(QDate(2025, 3, n), QTime(9, 0), Qt::UTC);
+            values.stories.append(story);
+        }
+        values.selectedStoryID = values.stories.first().id;
+        values.isGenerating = true;
+        values.generationProgressLabel = QStringLiteral("1 beat received");
+        values.strings = TavlinVersionsCatalog::forLocale(TavlinPresentationLocale::en);
+        rail.setValues(values);
+        QSignalSpy evaluated(&rail, &AudioStoryVersionsRailPresenter::changed);
+        QSignalSpy told(rail.cards(), &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(rail.cards(), &QAbstractItemModel::modelReset);
+        const BoundProperties bound(&rail);
+
+        if (change == 0)
+            values.stories[1].title = QStringLiteral("Version 2, shorter");
+        else if (change == 1)
+            values.selectedStoryID = values.stories[1].id;
+        else
+            values.generationProgressLabel = QStringLiteral("2 beats received");
+        rail.setValues(values);
+        QCOMPARE(evaluated.count(), 1);
+        QCOMPARE(reset.count(), 0);
+        QList<int> toldRows;
+        for (const QList<QVariant> &arguments : told)
+            for (int row = arguments.at(0).toModelIndex().row(); row <= arguments.at(1).toModelIndex().row();
+                 ++row)
+                toldRows.append(row);
+        std::ranges::sort(toldRows);
+        QCOMPARE(toldRows, rows);
+        if (!railShows.isEmpty())
+            QVERIFY2(bound.changed().contains(railShows), qPrintable(bound.changed().join(u',')));
         QCOMPARE(bound.wokenOtherThanByTheirChange(), QString());
     }
 };

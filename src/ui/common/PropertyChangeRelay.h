@@ -6,18 +6,42 @@
 #include <QObject>
 #include <QVariant>
 
+#include <memory>
+
 namespace tavlin {
 
+class PropertyChangeRelay;
+
+// Receives a relay's object's evaluation signal and its properties' notify signals.
+class PropertyChangeRelayListener final : public QObject
+{
+    Q_OBJECT
+
+public:
+    PropertyChangeRelayListener(PropertyChangeRelay &relay, int evaluatedIndex)
+        : m_relay(relay), m_evaluatedIndex(evaluatedIndex)
+    {
+    }
+
+public Q_SLOTS:
+    void signalled();
+
+private:
+    PropertyChangeRelay &m_relay;
+    int m_evaluatedIndex;
+};
+
 // For a presenter that evaluates as a whole and ends each evaluation with one signal: after each
-// emission of that signal, the notify signal of every property whose value differs from what it
-// held after the previous one is emitted, each signal once, so that a binding wakes only when what
-// it shows has changed. Properties that notify on the evaluation's own signal are left to it; a
-// value whose type cannot be compared counts as changed. The presenter owns its relay. Main thread.
+// emission of that signal, the notify signal of every property whose value differs from the one
+// its binding last heard of is emitted, each signal once, so that a binding wakes only when what
+// it shows has changed. A notify signal that the presenter emits itself tells its properties'
+// bindings as well. Properties that notify on the evaluation's own signal are left to it; a value
+// whose type cannot be compared counts as changed. The presenter owns its relay. Main thread.
 class PropertyChangeRelay
 {
 public:
-    PropertyChangeRelay() = default;
-    ~PropertyChangeRelay() { QObject::disconnect(m_following); }
+    PropertyChangeRelay();
+    ~PropertyChangeRelay();
     PropertyChangeRelay(const PropertyChangeRelay &) = delete;
     PropertyChangeRelay &operator=(const PropertyChangeRelay &) = delete;
 
@@ -25,23 +49,24 @@ public:
     template<class Object> void follow(Object *object, void (Object::*evaluated)())
     {
         watch(object, QMetaMethod::fromSignal(evaluated));
-        QObject::disconnect(m_following);
-        m_following = QObject::connect(object, evaluated, object, [this] { relay(); });
     }
 
 private:
+    friend class PropertyChangeRelayListener;
+
+    void watch(QObject *object, const QMetaMethod &evaluated);
+    void relay();
+    void heard(int signalIndex);
+
     struct Watched
     {
         QMetaProperty property;
         QVariant value;
     };
 
-    void watch(QObject *object, const QMetaMethod &evaluated);
-    void relay();
-
     QObject *m_object = nullptr;
     QList<Watched> m_watched;
-    QMetaObject::Connection m_following;
+    std::unique_ptr<PropertyChangeRelayListener> m_listener;
 };
 
 } // namespace tavlin
