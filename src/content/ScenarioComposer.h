@@ -69,10 +69,10 @@ struct ScenarioComposerState
 
 // The story settings of the open project's transcript and the one story generation that may
 // run from them: it follows the context the model feeds it, publishes its state, progress and
-// draft, and starts, retries and cancels generations. Main thread only; each published change is
-// followed by one signal: progressChanged() when only a running generation's progress moved on
-// (state().progress and lastGenerationProgress()), changed() for every other change. A reader of
-// the progress follows both.
+// draft, and starts, retries and cancels generations. Main thread only. A stream event that only
+// moves a running generation's progress on (state().progress, lastGenerationProgress()) is told by
+// progressChanged() alone, once; other published changes by changed(), once for a generation's
+// start, end and each other event. A reader of the progress follows both.
 class ScenarioComposer : public QObject
 {
     Q_OBJECT

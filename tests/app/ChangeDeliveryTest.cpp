@@ -552,21 +552,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("playing");
         QTest::addColumn<double>("position");
-        QTest::addColumn<bool>("evaluates"); // the stage evaluates as a whole
-        QTest::addColumn<QString>("shows");  // a property the change moves
+        QTest::addColumn<bool>("evaluates");     // the stage evaluates as a whole
+        QTest::addColumn<QString>("shows");      // a property the change moves
+        QTest::addColumn<bool>("thenEvaluated"); // the stage evaluates for something else afterwards
 
-        QTest::newRow("a position tick") << false << 7.0 << false << QStringLiteral("timeReadout");
-        QTest::newRow("playback starts") << true << 0.0 << true << QString();
+        QTest::newRow("a position tick") << false << 7.0 << false << QStringLiteral("timeReadout") << false;
+        QTest::newRow("a position tick, then another change")
+            << false << 7.0 << true << QStringLiteral("timeReadout") << true;
+        QTest::newRow("playback starts") << true << 0.0 << true << QString() << false;
     }
 
     // The transcript stage takes a tick of its playback without evaluating, and of what its views
-    // bind to wakes only what the tick or the start of playback changed.
+    // bind to wakes only what the tick or the start of playback changed, once.
     void oneTranscriptPlaybackChangeWakesOnlyWhatShowsIt()
     {
         QFETCH(bool, playing);
         QFETCH(double, position);
         QFETCH(bool, evaluates);
         QFETCH(QString, shows);
+        QFETCH(bool, thenEvaluated);
         TranscriptStage t;
         QVERIFY(t.prepare());
         test::finishTurn();
@@ -578,6 +582,9 @@ private Q_SLOTS:
         else
             t.playback.seek(position);
         test::finishTurn();
+        // The tick's bindings have heard of it: the evaluation does not tell them again.
+        if (thenEvaluated)
+            t.stage.setReduceMotion(true);
         QCOMPARE(t.playback.isPlaying(), playing);
         QCOMPARE(evaluated.count() > 0, evaluates);
         if (!shows.isEmpty())
