@@ -12,12 +12,15 @@
 #include "ui/compose/ScenarioComposeStageHost.h"
 #include "ui/export/AudioExportStagePresenter.h"
 #include "ui/files/MaterialsStageHost.h"
+#include "ui/plan/AudioStoryPlanPendingPresenter.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/presentation/TavlinVersionsCatalog.h"
 #include "ui/scripts/AudioScriptsStageHost.h"
 #include "ui/scripts/AudioScriptsStageViewPresenter.h"
+#include "ui/scripts/AudioStoryPendingArcGraphPresenter.h"
 #include "ui/scripts/AudioStoryVersionsRail.h"
 #include "ui/scripts/AudioVersionsGenerationDock.h"
+#include "ui/scripts/ScenarioReceivedFragments.h"
 #include "ui/session/SessionAreaPresenter.h"
 #include "ui/settings/DesktopSettingsRuntime.h"
 #include "ui/shell/ContentView.h"
@@ -519,6 +522,9 @@ private Q_SLOTS:
         const BoundProperties stageBindings(stage);
         const BoundProperties dock(stage->dock());
         const BoundProperties rail(stage->rail());
+        const BoundProperties arc(stage->dock()->arcGraph());
+        const BoundProperties plan(stage->dock()->plan());
+        const BoundProperties fragments(stage->dock()->fragments());
 
         steps[2].gate.set(true);
         QTRY_VERIFY(composer.state().progress != before);
@@ -546,6 +552,9 @@ private Q_SLOTS:
         QCOMPARE(dock.wokenOtherThanByTheirChange(), QString());
         QCOMPARE(rail.wokenOtherThanByTheirChange(), QString());
         QCOMPARE(stageBindings.wokenOtherThanByTheirChange(), QString());
+        QCOMPARE(arc.wokenOtherThanByTheirChange(), QString());
+        QCOMPARE(plan.wokenOtherThanByTheirChange(), QString());
+        QCOMPARE(fragments.wokenOtherThanByTheirChange(), QString());
     }
 
     void oneTranscriptPlaybackChangeWakesOnlyWhatShowsIt_data()

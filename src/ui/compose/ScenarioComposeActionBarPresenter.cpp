@@ -126,6 +126,7 @@ ScenarioComposeActionBarPresenter::ScenarioComposeActionBarPresenter(ScenarioCom
         connect(m_composer, &ScenarioComposer::progressChanged, this, [this] { m_turn.request(); });
     }
     refresh();
+    m_relay.follow(this, &ScenarioComposeActionBarPresenter::changed);
 }
 
 void ScenarioComposeActionBarPresenter::setInputs(ScenarioComposeActionBarInputs inputs)
