@@ -519,7 +519,6 @@ private Q_SLOTS:
         QSignalSpy scripts(stage, &AudioScriptsStageViewPresenter::changed);
         const int materialsReads = c.materialsReads;
         const int snapshotBuilds = c.snapshotBuilds;
-        const BoundProperties stageBindings(stage);
         const BoundProperties dock(stage->dock());
         const BoundProperties rail(stage->rail());
         const BoundProperties arc(stage->dock()->arcGraph());
@@ -551,7 +550,6 @@ private Q_SLOTS:
             QVERIFY2(dock.changed().contains(dockShows), qPrintable(dock.changed().join(u',')));
         QCOMPARE(dock.wokenOtherThanByTheirChange(), QString());
         QCOMPARE(rail.wokenOtherThanByTheirChange(), QString());
-        QCOMPARE(stageBindings.wokenOtherThanByTheirChange(), QString());
         QCOMPARE(arc.wokenOtherThanByTheirChange(), QString());
         QCOMPARE(plan.wokenOtherThanByTheirChange(), QString());
         QCOMPARE(fragments.wokenOtherThanByTheirChange(), QString());

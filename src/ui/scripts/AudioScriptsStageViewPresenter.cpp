@@ -108,7 +108,6 @@ AudioScriptsStageViewPresenter::AudioScriptsStageViewPresenter(AudioScriptsStage
     connect(&m_arcInteraction, &AudioStoryArcInteractionStore::highlightedBeatIDChanged, this,
             &AudioScriptsStageViewPresenter::publish);
     publish();
-    m_relay.follow(this, &AudioScriptsStageViewPresenter::changed);
 }
 
 AudioScriptsStageViewPresenter::~AudioScriptsStageViewPresenter()
