@@ -18,6 +18,7 @@ AppModelScriptsSeam::AppModelScriptsSeam(AppModel &model, TavlinPresentationSett
 {
     connect(&model, &AppModel::changed, this, &ScriptsSource::changed);
     connect(&model.scenarioComposer(), &ScenarioComposer::changed, this, &ScriptsSource::changed);
+    connect(&model.scenarioComposer(), &ScenarioComposer::progressChanged, this, &ScriptsSource::changed);
     connect(&settings, &TavlinPresentationSettings::localeChanged, this, &ScriptsSource::localeChanged);
     if (planStore)
         connect(planStore, &AudioStoryPlanStudioStore::changed, this, &ScriptsSource::changed);

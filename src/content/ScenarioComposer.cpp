@@ -214,25 +214,25 @@ bool ScenarioComposer::abandonAuthoritativeRefresh(QUuid projectID, QUuid fileID
     m_authoritativeRefreshGeneration.reset();
     m_isAuthoritativeRefreshInProgress = false;
     m_transportAbandonedContextIdentity = ContextIdentity{projectID, fileID};
-    Q_EMIT changed();
     return true;
 }
 
 bool ScenarioComposer::markTransientReadinessBlocked(QUuid projectID, QUuid fileID)
 {
-    abandonAuthoritativeRefresh(projectID, fileID);
-    if (!m_context || m_context->projectID != projectID || m_context->fileID != fileID)
+    const bool abandoned = abandonAuthoritativeRefresh(projectID, fileID);
+    if (!m_context || m_context->projectID != projectID || m_context->fileID != fileID) {
+        if (abandoned)
+            Q_EMIT changed();
         return false;
+    }
     m_transientReadinessBlocked = true;
     if (m_state.kind == ComposerKind::generating && !m_state.progress.isRetrying) {
         ScenarioGenerationProgress progress = m_state.progress;
         progress.markRetrying();
         m_lastGenerationProgress = progress;
-        Q_EMIT changed();
-        publishState(ScenarioComposerState::generating(std::move(progress)));
-    } else {
-        Q_EMIT changed();
+        m_state = ScenarioComposerState::generating(std::move(progress));
     }
+    Q_EMIT changed();
     return true;
 }
 

@@ -69,8 +69,10 @@ struct ScenarioComposerState
 
 // The story settings of the open project's transcript and the one story generation that may
 // run from them: it follows the context the model feeds it, publishes its state, progress and
-// draft, and starts, retries and cancels generations. Main thread only; changed() follows
-// every published change, and so the views and the model re-read it.
+// draft, and starts, retries and cancels generations. Main thread only. A stream event that only
+// moves a running generation's progress on (state().progress, lastGenerationProgress()) is told by
+// progressChanged() alone, once; other published changes by changed(), once for a generation's
+// start, end and each other event. A reader of the progress follows both.
 class ScenarioComposer : public QObject
 {
     Q_OBJECT
@@ -207,6 +209,7 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void progressChanged();
 
 private:
     using Operation = std::function<QCoro::Task<void>(std::uint64_t generation, std::stop_token stop)>;

@@ -117,8 +117,8 @@ std::optional<ScenarioGenerationRequest> ScenarioComposer::makeGenerationRequest
 
 bool ScenarioComposer::canGenerate() const
 {
-    return m_service && m_state.kind != ComposerKind::generating && m_state.kind != ComposerKind::previewing &&
-           makeGenerationRequest().has_value();
+    return m_service && m_state.kind != ComposerKind::generating &&
+           m_state.kind != ComposerKind::previewing && makeGenerationRequest().has_value();
 }
 
 bool ScenarioComposer::canRetryGeneration() const
@@ -165,7 +165,6 @@ void ScenarioComposer::generate()
     m_retryableRequest = request;
     m_lastGenerationProgress = ScenarioGenerationProgress::initial();
     m_lastGenerationFailureDiagnostic.reset();
-    Q_EMIT changed();
     const QPointer<ScenarioComposer> self(this);
     launchOperation(
         ScenarioComposerState::generating(ScenarioGenerationProgress::initial()),
@@ -188,7 +187,6 @@ void ScenarioComposer::retryGeneration()
         interruption.progress.markRetrying();
         m_lastGenerationProgress = interruption.progress;
         m_lastGenerationFailureDiagnostic.reset();
-        Q_EMIT changed();
         launchOperation(
             ScenarioComposerState::generating(interruption.progress),
             [self, interruption, service = m_service](std::uint64_t generation, std::stop_token stop) {
@@ -201,7 +199,6 @@ void ScenarioComposer::retryGeneration()
     m_thoughtStore->reset();
     m_lastGenerationProgress = ScenarioGenerationProgress::initial();
     m_lastGenerationFailureDiagnostic.reset();
-    Q_EMIT changed();
     launchOperation(ScenarioComposerState::generating(ScenarioGenerationProgress::initial()),
                     [self, request = *m_retryableRequest, service = m_service](std::uint64_t generation,
                                                                                std::stop_token stop) {
@@ -212,7 +209,8 @@ void ScenarioComposer::retryGeneration()
 void ScenarioComposer::cancelGeneration()
 {
     std::optional<ScenarioGenerationRequest> request;
-    const bool wasActive = m_state.kind == ComposerKind::generating || m_state.kind == ComposerKind::interrupted;
+    const bool wasActive =
+        m_state.kind == ComposerKind::generating || m_state.kind == ComposerKind::interrupted;
     if (m_state.kind == ComposerKind::interrupted && m_state.interruption)
         request = m_state.interruption->request;
     else if (m_state.kind == ComposerKind::generating)
@@ -225,7 +223,8 @@ void ScenarioComposer::cancelGeneration()
         publishState(ScenarioComposerState::of(ComposerKind::cancelled));
         return;
     }
-    if (m_state.kind == ComposerKind::previewing || m_state.kind == ComposerKind::generating || canRetryGeneration()) {
+    if (m_state.kind == ComposerKind::previewing || m_state.kind == ComposerKind::generating ||
+        canRetryGeneration()) {
         m_retryableRequest.reset();
         publishState(ScenarioComposerState::of(ComposerKind::idle));
     }
@@ -233,7 +232,8 @@ void ScenarioComposer::cancelGeneration()
 
 void ScenarioComposer::resetTerminalState()
 {
-    if (m_state.kind != ComposerKind::interrupted && m_state.kind != ComposerKind::failed && m_state.kind != ComposerKind::cancelled)
+    if (m_state.kind != ComposerKind::interrupted && m_state.kind != ComposerKind::failed &&
+        m_state.kind != ComposerKind::cancelled)
         return;
     cancelOperation();
     m_retryableRequest.reset();
@@ -335,9 +335,13 @@ void ScenarioComposer::publishProgress(ScenarioGenerationProgress progress,
         return;
     if (m_lastGenerationProgress && m_lastGenerationProgress->snapshotRevision != progress.snapshotRevision)
         m_thoughtStore->reset(); // a new snapshot starts a new thought queue
+    const bool onlyProgress = m_state.kind == ComposerKind::generating;
     m_lastGenerationProgress = progress;
-    Q_EMIT changed();
-    publishState(ScenarioComposerState::generating(std::move(progress)));
+    m_state = ScenarioComposerState::generating(std::move(progress));
+    if (onlyProgress)
+        Q_EMIT progressChanged();
+    else
+        Q_EMIT changed();
 }
 
 void ScenarioComposer::completeOperation(ScenarioGenerationResult result,
@@ -368,11 +372,9 @@ void ScenarioComposer::interruptOperation(ScenarioGenerationInterruption interru
     m_thoughtStore->pauseTimeUpdates();
     const ScenarioGenerationFailureDiagnostic diagnostic =
         ScenarioGenerationFailureDiagnostic::fromInterruption(interruption);
-    ScenarioGenerationProgress progress = interruption.progress;
-    publishState(ScenarioComposerState::interrupted(std::move(interruption)));
-    m_lastGenerationProgress = std::move(progress);
+    m_lastGenerationProgress = interruption.progress;
     m_lastGenerationFailureDiagnostic = diagnostic;
-    Q_EMIT changed();
+    publishState(ScenarioComposerState::interrupted(std::move(interruption)));
 }
 
 void ScenarioComposer::failOperation(std::uint64_t generation, const ScenarioGenerationRequest &request,
@@ -394,9 +396,9 @@ void ScenarioComposer::failOperation(std::uint64_t generation, const ScenarioGen
     if (m_operationGeneration != generation)
         return;
     if (!m_lastGenerationFailureDiagnostic) {
+        // Published with the failure that follows.
         m_lastGenerationFailureDiagnostic = ScenarioGenerationFailureDiagnostic::fromError(
             eventError, m_lastGenerationProgress ? &*m_lastGenerationProgress : nullptr);
-        Q_EMIT changed();
     }
     failOperation(generation, request, failureOf(eventError.category));
 }
@@ -407,7 +409,8 @@ void ScenarioComposer::finishCancelledOperation(std::uint64_t generation)
         return;
     m_operationTask.reset();
     m_thoughtStore->stopUpdates();
-    publishState(ScenarioComposerState::of(m_retryableRequest ? ComposerKind::cancelled : ComposerKind::idle));
+    publishState(
+        ScenarioComposerState::of(m_retryableRequest ? ComposerKind::cancelled : ComposerKind::idle));
 }
 
 } // namespace tavlin

@@ -1,4 +1,7 @@
+#include "api/operations/ScenarioGenerationService.h"
 #include "app/LiveAppModel.h"
+#include "content/ScenarioComposer.h"
+#include "core/OneShot.h"
 #include "engine/AudioTranscriptPlaybackOwner.h"
 #include "engine/MaterialsAudioPlaybackOwner.h"
 #include "model/AppModel.h"
@@ -9,26 +12,36 @@
 #include "ui/compose/ScenarioComposeStageHost.h"
 #include "ui/export/AudioExportStagePresenter.h"
 #include "ui/files/MaterialsStageHost.h"
+#include "ui/plan/AudioStoryPlanPendingPresenter.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
+#include "ui/presentation/TavlinVersionsCatalog.h"
 #include "ui/scripts/AudioScriptsStageHost.h"
 #include "ui/scripts/AudioScriptsStageViewPresenter.h"
+#include "ui/scripts/AudioStoryPendingArcGraphPresenter.h"
+#include "ui/scripts/AudioStoryVersionsRail.h"
+#include "ui/scripts/AudioVersionsGenerationDock.h"
+#include "ui/scripts/ScenarioReceivedFragments.h"
 #include "ui/session/SessionAreaPresenter.h"
 #include "ui/settings/DesktopSettingsRuntime.h"
 #include "ui/shell/ContentView.h"
 #include "ui/shell/ContentViewHosts.h"
 #include "ui/transcript/AudioTranscriptStageHostPresenter.h"
+#include "ui/transcript/AudioTranscriptStudioStagePresenter.h"
 #include "ui/workspace/AudioWorkspacePresentationLifecycleOwner.h"
 #include "ui/workspace/AudioWorkspaceRouteController.h"
 #include "ui/workspace/TavlinWebsiteRoute.h"
 
 #include <QCoro/QCoroTask>
 #include <QFile>
+#include <QMetaProperty>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <tuple>
 #include <utility>
@@ -71,8 +84,206 @@ std::unique_ptr<MaterialsAudioPlaybackOwner> stillPlayback()
     return std::make_unique<MaterialsAudioPlaybackOwner>(std::move(loader), std::move(factory));
 }
 
-// The window's composition over a model without services: the root view bound to the model, then
-// its hosts, in the application's order, showing the export stage of a project of the session.
+// One generation stream whose events come one at a time, each when the test lets it go; the stream
+// then holds until it is stopped.
+struct StreamStep
+{
+    OneShot<bool> gate;
+    ScenarioGenerationEvent event;
+};
+
+class SteppedEvents final : public ScenarioGenerationEvents
+{
+public:
+    explicit SteppedEvents(QList<StreamStep> steps) : m_steps(std::move(steps)) {}
+
+    QCoro::Task<Next> next(std::stop_token stop) override
+    {
+        const StreamStep step = m_position < m_steps.size() ? m_steps.at(m_position++) : StreamStep{};
+        const OneShot<bool> gate = step.gate;
+        std::stop_callback onStop(stop, [gate] { gate.set(false); });
+        const bool released = co_await gate.wait();
+        if (!released)
+            co_return std::unexpected(ScenarioGenerationStreamFailure(cancelled));
+        co_return step.event;
+    }
+
+private:
+    QList<StreamStep> m_steps;
+    qsizetype m_position = 0;
+};
+
+class SteppedGenerationService final : public ScenarioGenerationService
+{
+public:
+    QList<StreamStep> steps;
+
+    QCoro::Task<ScenarioGenerationStreamResult> startGeneration(ScenarioGenerationRequest,
+                                                                std::stop_token) override
+    {
+        co_return ScenarioGenerationStream{ScenarioGenerationContinuationHandle{QUuid::createUuid()},
+                                           std::make_unique<SteppedEvents>(steps)};
+    }
+    QCoro::Task<ScenarioGenerationStreamResult> resumeGeneration(ScenarioGenerationContinuationHandle,
+                                                                 std::stop_token) override
+    {
+        co_return std::unexpected(ScenarioGenerationServiceError(cancelled));
+    }
+    void discardContinuation(ScenarioGenerationContinuationHandle) override {}
+};
+
+// What a view binds to of one presenter: each property's notify signal, counted, and the values
+// they stood for when the count began.
+class BoundProperties
+{
+public:
+    explicit BoundProperties(QObject *object) : m_object(object)
+    {
+        const QMetaObject *meta = object->metaObject();
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            const QMetaProperty property = meta->property(i);
+            if (!property.hasNotifySignal())
+                continue;
+            m_before.emplace(property.name(), property.read(object));
+            const int index = property.notifySignalIndex();
+            if (!m_spies.contains(index))
+                m_spies.emplace(index, std::make_unique<QSignalSpy>(object, property.notifySignal()));
+        }
+    }
+
+    // The properties whose binding would wake other than once for a change of its value or not at
+    // all without one ("isRunning woke 1, unchanged"); empty when each woke just for its change.
+    QString wokenOtherThanByTheirChange() const
+    {
+        const QMetaObject *meta = m_object->metaObject();
+        QStringList off;
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            const QMetaProperty property = meta->property(i);
+            if (!property.hasNotifySignal())
+                continue;
+            const bool changed = property.read(m_object) != m_before.at(property.name());
+            const qsizetype woke = m_spies.at(property.notifySignalIndex())->count();
+            if (woke != (changed ? 1 : 0))
+                off.append(QStringLiteral("%1 woke %2, %3")
+                               .arg(QString::fromLatin1(property.name()))
+                               .arg(woke)
+                               .arg(changed ? QStringLiteral("changed") : QStringLiteral("unchanged")));
+        }
+        return off.join(QStringLiteral("; "));
+    }
+
+    // The properties whose value changed since the count began.
+    QStringList changed() const
+    {
+        QStringList names;
+        const QMetaObject *meta = m_object->metaObject();
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            const QMetaProperty property = meta->property(i);
+            if (property.hasNotifySignal() && property.read(m_object) != m_before.at(property.name()))
+                names.append(QString::fromLatin1(property.name()));
+        }
+        return names;
+    }
+
+private:
+    QObject *m_object;
+    std::map<QByteArray, QVariant> m_before;
+    std::map<int, std::unique_ptr<QSignalSpy>> m_spies;
+};
+
+ScenarioGenerationEvent beatAt(int position)
+{
+    return {ScenarioGenerationEvent::Beat{position, position * 4.0, position * 4.0 + 3, {}, {}}};
+}
+
+ScenarioTranscriptContext generationContext(QUuid projectID)
+{
+    ScenarioTranscriptContext context;
+    context.projectID = projectID;
+    context.fileID = QUuid::createUuid();
+    context.speakers = {QStringLiteral("Anna"), QStringLiteral("Boris")};
+    context.hasTranscriptSegments = true;
+    context.generationPins =
+        ScenarioGenerationPins{QUuid::createUuid(), QUuid::createUuid(), 1, QUuid::createUuid()};
+    return context;
+}
+
+AppModelDependencies dependencies(std::shared_ptr<ScenarioGenerationService> generation, int &snapshotBuilds)
+{
+    AppModelDependencies dependencies;
+    dependencies.scenarioGenerationService = std::move(generation);
+    dependencies.audioWorkspaceSnapshotBuildObserver = [&snapshotBuilds] { ++snapshotBuilds; };
+    return dependencies;
+}
+
+// A transcript player that plays where it is put and stays there.
+class StillTranscriptPlayer final : public AudioTranscriptPlaying
+{
+public:
+    CompletionHandler completionHandler() const override { return m_handler; }
+    void setCompletionHandler(CompletionHandler handler) override { m_handler = std::move(handler); }
+    bool isPlaying() const override { return m_playing; }
+    double duration() const override { return 15; }
+    double currentTime() const override { return m_time; }
+    void setCurrentTime(double seconds) override { m_time = seconds; }
+    float rate() const override { return m_rate; }
+    void setRate(float rate) override { m_rate = rate; }
+    bool play() override { return m_playing = true; }
+    void pause() override { m_playing = false; }
+    void stop() override { m_playing = false; }
+
+private:
+    CompletionHandler m_handler;
+    double m_time = 0;
+    float m_rate = 1;
+    bool m_playing = false;
+};
+
+// The transcript stage of a loaded five-quote transcript over a prepared playback of its 15 seconds.
+struct TranscriptStage
+{
+    TranscriptStage()
+    {
+        const QUuid file = QUuid::createUuid();
+        QList<AudioTranscriptSegment> segments;
+        for (int n = 1; n <= 5; ++n)
+            segments.append({QUuid::createUuid(), n, (n - 1) * 3.0, n * 3.0,
+                             QStringLiteral("Quote %1").arg(n),
+                             n % 2 ? QStringLiteral("Anna") : QStringLiteral("Boris")});
+        AudioTranscriptStudioStageInputs inputs;
+        inputs.state = AudioTranscriptState::loaded(
+            {file, segments, {QStringLiteral("Anna"), QStringLiteral("Boris")}, 15.0});
+        inputs.expectedFileID = file;
+        stage.setInputs(inputs);
+        stage.setStageWidth(1000);
+        stage.setPlayback(&playback);
+    }
+
+    bool prepare()
+    {
+        QFile file(folder.filePath(QStringLiteral("mix.wav")));
+        if (!file.open(QIODevice::WriteOnly) || file.write("RIFF") != 4)
+            return false;
+        file.close();
+        preparing.emplace(playback.prepare(QUrl::fromLocalFile(file.fileName()), std::nullopt, std::nullopt,
+                                           nullptr, std::nullopt, [] { return true; }));
+        return QTest::qWaitFor([&] { return playback.isAvailable(); }, 2000);
+    }
+
+    QTemporaryDir folder;
+    AudioTranscriptPlaybackOwner playback{
+        [](QUrl, qint64 count, std::stop_token) -> QCoro::Task<LocalAudioWaveformResult> {
+            co_return LocalAudioWaveform{std::vector<float>(std::size_t(count), 0.5f), 15};
+        },
+        [](QUrl, std::stop_token) -> QCoro::Task<AudioTranscriptPlayerResult> {
+            co_return std::make_shared<StillTranscriptPlayer>();
+        }};
+    AudioTranscriptStudioStagePresenter stage;
+    std::optional<QCoro::Task<void>> preparing;
+};
+
+// The window's composition over a model with no services but a stepped generation: the root view bound to the
+// model, then its hosts, in the application's order, showing the export stage of a project of the session.
 struct Composition
 {
     VolatileUserDefaults defaults;
@@ -81,12 +292,15 @@ struct Composition
     DesktopSettingsRuntime desktopSettings{DesktopApplicationBundle{}, DesktopSettingsRuntimeOperations{}};
     VolatileReduceMotionSetting reduceMotion;
     std::unique_ptr<MaterialsAudioPlaybackOwner> playback = stillPlayback();
-    AppModel model{AppModelDependencies{}};
+    std::shared_ptr<SteppedGenerationService> generation = std::make_shared<SteppedGenerationService>();
+    int snapshotBuilds = 0; // the model's workspace snapshot, built again after a change
+    AppModel model{dependencies(generation, snapshotBuilds)};
     ContentView view{area, contentViewActions(model), TavlinWebsiteRoute::home(),
                      ContentViewOwners{.desktopSettings = &desktopSettings,
                                        .materialsAudioPlayback = playback.get(),
                                        .reduceMotion = &reduceMotion}};
     int materialsReads = 0;
+    GeneratedAPI::ProjectResponse project;
 
     Composition()
     {
@@ -97,7 +311,6 @@ struct Composition
             ++materialsReads;
             return MaterialsAudioArtifactIdentity{};
         });
-        GeneratedAPI::ProjectResponse project;
         project.id = QUuid::createUuid();
         project.title = QStringLiteral("Harbour interview");
         project.projectKind = QStringLiteral("audio");
@@ -300,6 +513,202 @@ private Q_SLOTS:
         QCOMPARE(counted.root.count(), 0);
         QCOMPARE(counted.stagesNotEvaluated(0), QString());
         QCOMPARE(counted.materialsStage.count(), 0);
+    }
+
+    void oneGenerationEventWakesOnlyWhatShowsIt_data()
+    {
+        QTest::addColumn<ScenarioGenerationEvent>("event");
+        QTest::addColumn<QString>("dockShows"); // a property of the dock that the event changes
+
+        QTest::newRow("a streamed beat") << beatAt(1) << QStringLiteral("progressText");
+        QTest::newRow("a model note") << ScenarioGenerationEvent{ScenarioGenerationEvent::Thinking{
+                                             QStringLiteral("Weighing the harbour")}}
+                                      << QString();
+        QTest::newRow("the next stage") << ScenarioGenerationEvent{ScenarioGenerationEvent::Phase{
+                                               ScenarioGenerationProgressStage::finalizing}}
+                                        << QString();
+    }
+
+    // A running generation on the versions stage: one event of its stream is evaluated by the
+    // stage's host once and, of what the stage's views bind to, wakes only the properties whose
+    // value it changed; the root view and the other stages take nothing of it.
+    void oneGenerationEventWakesOnlyWhatShowsIt()
+    {
+        QFETCH(ScenarioGenerationEvent, event);
+        QFETCH(QString, dockShows);
+        Composition c;
+        const QList<StreamStep> steps = {{{},
+                                          ScenarioGenerationEvent{ScenarioGenerationEvent::Phase{
+                                              ScenarioGenerationProgressStage::writing}}},
+                                         {{}, beatAt(0)},
+                                         {{}, event}};
+        c.generation->steps = steps;
+        c.view.workspaceRoute()->selectExplicitly(AudioWorkspaceStage::scripts);
+        ScenarioComposer &composer = c.model.scenarioComposer();
+        composer.updateContext(generationContext(c.project.id));
+        QVERIFY(composer.canGenerate());
+        composer.generate();
+        steps[0].gate.set(true);
+        steps[1].gate.set(true);
+        QTRY_COMPARE(composer.state().progress.beats.size(), qsizetype(1));
+        test::finishTurn();
+        const ScenarioGenerationProgress before = composer.state().progress;
+
+        ContentViewHosts &hosts = *c.view.hosts();
+        AudioScriptsStageViewPresenter *stage = hosts.scripts()->stage();
+        QVERIFY(stage && stage->dock()->isRunning());
+        QVERIFY(!hosts.exportStage());
+        QSignalSpy composerChanges(&composer, &ScenarioComposer::changed);
+        QSignalSpy composerProgress(&composer, &ScenarioComposer::progressChanged);
+        QSignalSpy root(&c.view, &ContentView::changed);
+        QSignalSpy compose(hosts.compose(), &ScenarioComposeStageHost::changed);
+        QSignalSpy transcript(hosts.transcript(), &AudioTranscriptStageHostPresenter::changed);
+        QSignalSpy scripts(stage, &AudioScriptsStageViewPresenter::changed);
+        const int materialsReads = c.materialsReads;
+        const int snapshotBuilds = c.snapshotBuilds;
+        const BoundProperties dock(stage->dock());
+        const BoundProperties rail(stage->rail());
+        const BoundProperties arc(stage->dock()->arcGraph());
+        const BoundProperties plan(stage->dock()->plan());
+        const BoundProperties fragments(stage->dock()->fragments());
+
+        steps[2].gate.set(true);
+        QTRY_VERIFY(composer.state().progress != before);
+        test::finishTurn();
+        QCOMPARE(composer.state().kind, ScenarioComposerState::Kind::generating);
+
+        // The versions stage evaluates once; nothing else does, and the model's snapshot stands.
+        const std::pair<const char *, qsizetype> counts[] = {{"snapshot", c.snapshotBuilds - snapshotBuilds},
+                                                             {"root", root.count()},
+                                                             {"compose", compose.count()},
+                                                             {"transcript", transcript.count()},
+                                                             {"files", c.materialsReads - materialsReads},
+                                                             {"scripts", scripts.count()}};
+        QStringList woken;
+        for (const auto &[name, count] : counts)
+            if (count != 0)
+                woken.append(QString::fromLatin1(name) + u' ' + QString::number(count));
+        QCOMPARE(woken.join(QStringLiteral(", ")), QStringLiteral("scripts 1"));
+        // The composer publishes the event once, as progress.
+        QCOMPARE(composerChanges.count(), 0);
+        QCOMPARE(composerProgress.count(), 1);
+        // Of the stage's bindings, only those whose value changed wake, once each.
+        if (!dockShows.isEmpty())
+            QVERIFY2(dock.changed().contains(dockShows), qPrintable(dock.changed().join(u',')));
+        QCOMPARE(dock.wokenOtherThanByTheirChange(), QString());
+        QCOMPARE(rail.wokenOtherThanByTheirChange(), QString());
+        QCOMPARE(arc.wokenOtherThanByTheirChange(), QString());
+        QCOMPARE(plan.wokenOtherThanByTheirChange(), QString());
+        QCOMPARE(fragments.wokenOtherThanByTheirChange(), QString());
+    }
+
+    void oneTranscriptPlaybackChangeWakesOnlyWhatShowsIt_data()
+    {
+        QTest::addColumn<bool>("playing");
+        QTest::addColumn<double>("position");
+        QTest::addColumn<bool>("evaluates");     // the stage evaluates as a whole
+        QTest::addColumn<QString>("shows");      // a property the change moves
+        QTest::addColumn<bool>("thenEvaluated"); // the stage evaluates for something else afterwards
+
+        QTest::newRow("a position tick") << false << 7.0 << false << QStringLiteral("timeReadout") << false;
+        QTest::newRow("a position tick, then another change")
+            << false << 7.0 << true << QStringLiteral("timeReadout") << true;
+        QTest::newRow("playback starts") << true << 0.0 << true << QString() << false;
+    }
+
+    // The transcript stage takes a tick of its playback without evaluating, and of what its views
+    // bind to wakes only what the tick or the start of playback changed, once.
+    void oneTranscriptPlaybackChangeWakesOnlyWhatShowsIt()
+    {
+        QFETCH(bool, playing);
+        QFETCH(double, position);
+        QFETCH(bool, evaluates);
+        QFETCH(QString, shows);
+        QFETCH(bool, thenEvaluated);
+        TranscriptStage t;
+        QVERIFY(t.prepare());
+        test::finishTurn();
+        QSignalSpy evaluated(&t.stage, &AudioTranscriptStudioStagePresenter::changed);
+        const BoundProperties bound(&t.stage);
+
+        if (playing)
+            t.stage.togglePlayback();
+        else
+            t.playback.seek(position);
+        test::finishTurn();
+        // The tick's bindings have heard of it: the evaluation does not tell them again.
+        if (thenEvaluated)
+            t.stage.setReduceMotion(true);
+        QCOMPARE(t.playback.isPlaying(), playing);
+        QCOMPARE(evaluated.count() > 0, evaluates);
+        if (!shows.isEmpty())
+            QVERIFY2(bound.changed().contains(shows), qPrintable(bound.changed().join(u',')));
+        QCOMPARE(bound.wokenOtherThanByTheirChange(), QString());
+    }
+
+    void oneVersionsRowChangeWakesOnlyWhatShowsIt_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<QList<int>>("rows");   // the cards told of the change
+        QTest::addColumn<QString>("railShows"); // a property of the rail the change moves
+
+        QTest::newRow("a version renamed") << 0 << QList<int>{1} << QString();
+        QTest::newRow("another version selected") << 1 << QList<int>{1, 2} << QString();
+        QTest::newRow("a beat of the pending version")
+            << 2 << QList<int>{} << QStringLiteral("pendingProgressText");
+    }
+
+    // The versions rail over three versions, the newest first (the selected first version is the
+    // last card) and a fourth being generated: a change of one of its rows tells only the cards it
+    // changed, and of what the rail binds to wakes only what moved.
+    void oneVersionsRowChangeWakesOnlyWhatShowsIt()
+    {
+        QFETCH(int, change);
+        QFETCH(QList<int>, rows);
+        QFETCH(QString, railShows);
+        AudioStoryVersionsRailPresenter rail(AudioStoryVersionsRailPresenter::Actions{}, [] {
+            return QDateTime(QDate(2025, 3, 10), QTime(12, 0), Qt::UTC);
+        });
+        AudioStoryVersionsRailValues values;
+        for (int n = 1; n <= 3; ++n) {
+            AudioStorySummary story;
+            story.id = QUuid::createUuid();
+            story.fileID = QUuid::createUuid();
+            story.title = QStringLiteral("Version %1").arg(n);
+            story.mode = QStringLiteral("emotional");
+            story.beatsCount = 4 * n;
+            story.createdAt = QDateTime(QDate(2025, 3, n), QTime(9, 0), Qt::UTC);
+            values.stories.append(story);
+        }
+        values.selectedStoryID = values.stories.first().id;
+        values.isGenerating = true;
+        values.generationProgressLabel = QStringLiteral("1 beat received");
+        values.strings = TavlinVersionsCatalog::forLocale(TavlinPresentationLocale::en);
+        rail.setValues(values);
+        QSignalSpy evaluated(&rail, &AudioStoryVersionsRailPresenter::changed);
+        QSignalSpy told(rail.cards(), &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(rail.cards(), &QAbstractItemModel::modelReset);
+        const BoundProperties bound(&rail);
+
+        if (change == 0)
+            values.stories[1].title = QStringLiteral("Version 2, shorter");
+        else if (change == 1)
+            values.selectedStoryID = values.stories[1].id;
+        else
+            values.generationProgressLabel = QStringLiteral("2 beats received");
+        rail.setValues(values);
+        QCOMPARE(evaluated.count(), 1);
+        QCOMPARE(reset.count(), 0);
+        QList<int> toldRows;
+        for (const QList<QVariant> &arguments : told)
+            for (int row = arguments.at(0).toModelIndex().row(); row <= arguments.at(1).toModelIndex().row();
+                 ++row)
+                toldRows.append(row);
+        std::ranges::sort(toldRows);
+        QCOMPARE(toldRows, rows);
+        if (!railShows.isEmpty())
+            QVERIFY2(bound.changed().contains(railShows), qPrintable(bound.changed().join(u',')));
+        QCOMPARE(bound.wokenOtherThanByTheirChange(), QString());
     }
 };
 

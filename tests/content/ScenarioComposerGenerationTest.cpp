@@ -2,6 +2,7 @@
 #include "content/ScenarioComposer.h"
 #include "support/TestRegistry.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <functional>
@@ -294,6 +295,54 @@ private Q_SLOTS:
         QCOMPARE(*f.waits, QList<std::uint64_t>{10});
         QCOMPARE(f->lastGenerationProgress()->snapshotRevision, 1);
         QVERIFY(f->generationThoughtLifecycleStore().lifecycle().queue.history.isEmpty());
+    }
+
+    void eachPublishedChangeIsOneSignal_data()
+    {
+        QTest::addColumn<Script>("script");
+        QTest::addColumn<Kind>("end");
+        QTest::addColumn<int>("changes");         // changed(): the start and the end
+        QTest::addColumn<int>("progressChanges"); // progressChanged(): one per event that moves the progress
+
+        const auto beat = [](int position) {
+            return ScenarioGenerationEvent{ScenarioGenerationEvent::Beat{position, {}, {}, {}, {}}};
+        };
+        QTest::newRow("completed") << Script([beat](ComposerFixture &f) {
+            f.script({phaseEvent(Stage::selecting),
+                      beat(0),
+                      beat(1),
+                      {ScenarioGenerationEvent::Thinking{QStringLiteral("Weighing the vows")}},
+                      phaseEvent(Stage::writing),
+                      doneEvent()});
+        }) << Kind::completed << 2 << 5;
+        QTest::newRow("failed without a terminal event") << Script([beat](ComposerFixture &f) {
+            f.script({phaseEvent(Stage::selecting), beat(0)});
+        }) << Kind::failed << 2 << 2;
+        QTest::newRow("interrupted") << Script([](ComposerFixture &f) {
+            f.service->openings.append(
+                FakeScenarioGenerationService::lostConnection({phaseEvent(Stage::selecting)}));
+        }) << Kind::interrupted << 2 << 2; // the phase, then the lost connection's retrying
+    }
+
+    // A generation publishes its start, each event of its stream and its end with one signal each:
+    // progressChanged() for what only moves the progress on, changed() for the rest.
+    void eachPublishedChangeIsOneSignal()
+    {
+        QFETCH(Script, script);
+        QFETCH(Kind, end);
+        QFETCH(int, changes);
+        QFETCH(int, progressChanges);
+        ComposerFixture f;
+        f->updateContext(contextOf());
+        script(f);
+        QSignalSpy changed(&*f, &ScenarioComposer::changed);
+        QSignalSpy progressChanged(&*f, &ScenarioComposer::progressChanged);
+
+        f->generate();
+        QVERIFY(f.waitForKind(end));
+        QCOMPARE(changed.count(), changes);
+        QCOMPARE(progressChanged.count(), progressChanges);
+        QVERIFY(f->lastGenerationProgress());
     }
 
     void failuresAreMappedAndReported_data()

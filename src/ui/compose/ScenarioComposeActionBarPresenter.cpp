@@ -120,9 +120,13 @@ ScenarioComposeActionBarPresenter::ScenarioComposeActionBarPresenter(ScenarioCom
                                                                      QObject *parent)
     : QObject(parent), m_composer(composer), m_inputs(std::move(inputs)), m_turn(this, [this] { refresh(); })
 {
-    if (m_composer)
+    if (m_composer) {
+        // The progress carries the pool warning that the bar shows.
         connect(m_composer, &ScenarioComposer::changed, this, [this] { m_turn.request(); });
+        connect(m_composer, &ScenarioComposer::progressChanged, this, [this] { m_turn.request(); });
+    }
     refresh();
+    m_relay.follow(this, &ScenarioComposeActionBarPresenter::changed);
 }
 
 void ScenarioComposeActionBarPresenter::setInputs(ScenarioComposeActionBarInputs inputs)

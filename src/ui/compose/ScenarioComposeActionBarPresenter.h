@@ -2,6 +2,7 @@
 
 #include "content/ScenarioComposer.h"
 #include "core/OncePerTurn.h"
+#include "ui/common/PropertyChangeRelay.h"
 #include "ui/compose/ScenarioNoticeProductView.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 #include "ui/presentation/TavlinStudioCatalog.h"
@@ -72,31 +73,34 @@ class ScenarioComposeActionBarPresenter : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("built by the compose host")
-    Q_PROPERTY(QColor hairline READ hairline NOTIFY changed)
-    Q_PROPERTY(QColor barBackground READ barBackground NOTIFY changed)
-    Q_PROPERTY(QColor barMaterial READ barMaterial NOTIFY changed)
-    Q_PROPERTY(bool isAccessibilityHidden READ isAccessibilityHidden NOTIFY changed)
-    Q_PROPERTY(QString summary READ summary NOTIFY changed)
-    Q_PROPERTY(QString planNotice READ planNotice NOTIFY changed)
-    Q_PROPERTY(bool hasPlanNotice READ hasPlanNotice NOTIFY changed)
+    Q_PROPERTY(QColor hairline READ hairline NOTIFY hairlineChanged)
+    Q_PROPERTY(QColor barBackground READ barBackground NOTIFY barBackgroundChanged)
+    Q_PROPERTY(QColor barMaterial READ barMaterial NOTIFY barMaterialChanged)
+    Q_PROPERTY(bool isAccessibilityHidden READ isAccessibilityHidden NOTIFY isAccessibilityHiddenChanged)
+    Q_PROPERTY(QString summary READ summary NOTIFY summaryChanged)
+    Q_PROPERTY(QString planNotice READ planNotice NOTIFY planNoticeChanged)
+    Q_PROPERTY(bool hasPlanNotice READ hasPlanNotice NOTIFY hasPlanNoticeChanged)
     // Notice maps: "text", "identifier", "symbol", "color", "spacing", "maximumLineCount",
     // "isAccessibilityHidden", and "probe" (the frame probe's identifier, or empty).
-    Q_PROPERTY(QVariantList notices READ notices NOTIFY changed)
-    Q_PROPERTY(bool showsHint READ showsHint NOTIFY changed)
-    Q_PROPERTY(QString generateNote READ generateNote NOTIFY changed)
-    Q_PROPERTY(QString generateCancel READ generateCancel NOTIFY changed)
-    Q_PROPERTY(bool showsVersions READ showsVersions NOTIFY changed)
-    Q_PROPERTY(QString versionsTitle READ versionsTitle NOTIFY changed)
-    Q_PROPERTY(bool showsRetry READ showsRetry NOTIFY changed)
-    Q_PROPERTY(QString retryTitle READ retryTitle NOTIFY changed)
-    Q_PROPERTY(bool retryEnabled READ retryEnabled NOTIFY changed)
-    Q_PROPERTY(QString retryAccessibilityLabel READ retryAccessibilityLabel NOTIFY changed)
-    Q_PROPERTY(QString generateTitle READ generateTitle NOTIFY changed)
-    Q_PROPERTY(bool generateEnabled READ generateEnabled NOTIFY changed)
-    Q_PROPERTY(QString generateAccessibilityLabel READ generateAccessibilityLabel NOTIFY changed)
-    Q_PROPERTY(bool showsCancel READ showsCancel NOTIFY changed)
-    Q_PROPERTY(QString cancelTitle READ cancelTitle NOTIFY changed)
-    Q_PROPERTY(QString cancelAccessibilityLabel READ cancelAccessibilityLabel NOTIFY changed)
+    Q_PROPERTY(QVariantList notices READ notices NOTIFY noticesChanged)
+    Q_PROPERTY(bool showsHint READ showsHint NOTIFY showsHintChanged)
+    Q_PROPERTY(QString generateNote READ generateNote NOTIFY generateNoteChanged)
+    Q_PROPERTY(QString generateCancel READ generateCancel NOTIFY generateCancelChanged)
+    Q_PROPERTY(bool showsVersions READ showsVersions NOTIFY showsVersionsChanged)
+    Q_PROPERTY(QString versionsTitle READ versionsTitle NOTIFY versionsTitleChanged)
+    Q_PROPERTY(bool showsRetry READ showsRetry NOTIFY showsRetryChanged)
+    Q_PROPERTY(QString retryTitle READ retryTitle NOTIFY retryTitleChanged)
+    Q_PROPERTY(bool retryEnabled READ retryEnabled NOTIFY retryEnabledChanged)
+    Q_PROPERTY(
+        QString retryAccessibilityLabel READ retryAccessibilityLabel NOTIFY retryAccessibilityLabelChanged)
+    Q_PROPERTY(QString generateTitle READ generateTitle NOTIFY generateTitleChanged)
+    Q_PROPERTY(bool generateEnabled READ generateEnabled NOTIFY generateEnabledChanged)
+    Q_PROPERTY(QString generateAccessibilityLabel READ generateAccessibilityLabel NOTIFY
+                   generateAccessibilityLabelChanged)
+    Q_PROPERTY(bool showsCancel READ showsCancel NOTIFY showsCancelChanged)
+    Q_PROPERTY(QString cancelTitle READ cancelTitle NOTIFY cancelTitleChanged)
+    Q_PROPERTY(
+        QString cancelAccessibilityLabel READ cancelAccessibilityLabel NOTIFY cancelAccessibilityLabelChanged)
 
 public:
     ScenarioComposeActionBarPresenter(ScenarioComposer *composer, ScenarioComposeActionBarInputs inputs,
@@ -136,7 +140,31 @@ public:
     Q_INVOKABLE void showVersions();
 
 Q_SIGNALS:
+    // After every evaluation; each property notifies on its own signal, only when its value changed.
     void changed();
+    void hairlineChanged();
+    void barBackgroundChanged();
+    void barMaterialChanged();
+    void isAccessibilityHiddenChanged();
+    void summaryChanged();
+    void planNoticeChanged();
+    void hasPlanNoticeChanged();
+    void noticesChanged();
+    void showsHintChanged();
+    void generateNoteChanged();
+    void generateCancelChanged();
+    void showsVersionsChanged();
+    void versionsTitleChanged();
+    void showsRetryChanged();
+    void retryTitleChanged();
+    void retryEnabledChanged();
+    void retryAccessibilityLabelChanged();
+    void generateTitleChanged();
+    void generateEnabledChanged();
+    void generateAccessibilityLabelChanged();
+    void showsCancelChanged();
+    void cancelTitleChanged();
+    void cancelAccessibilityLabelChanged();
 
 private:
     void refresh();
@@ -146,6 +174,7 @@ private:
     ScenarioComposeActionBarValues m_values;
     // The composer's changes reach the bar once per turn.
     OncePerTurn m_turn;
+    PropertyChangeRelay m_relay;
 };
 
 } // namespace tavlin

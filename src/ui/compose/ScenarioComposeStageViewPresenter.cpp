@@ -45,11 +45,14 @@ ScenarioComposeStageViewPresenter::ScenarioComposeStageViewPresenter(ScenarioCom
       m_turn(this, [this] { refresh(); })
 {
     const auto requestRefresh = [this] { m_turn.request(); };
-    if (m_composer)
+    if (m_composer) {
         connect(m_composer, &ScenarioComposer::changed, this, requestRefresh);
+        connect(m_composer, &ScenarioComposer::progressChanged, this, requestRefresh);
+    }
     if (m_planStore)
         connect(m_planStore, &AudioStoryPlanStudioStore::changed, this, requestRefresh);
     refresh();
+    m_relay.follow(this, &ScenarioComposeStageViewPresenter::changed);
 }
 
 void ScenarioComposeStageViewPresenter::setInputs(ScenarioComposeStageInputs inputs)

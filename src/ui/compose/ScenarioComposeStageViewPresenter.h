@@ -2,6 +2,7 @@
 
 #include "content/AudioShortGeneration.h"
 #include "core/OncePerTurn.h"
+#include "ui/common/PropertyChangeRelay.h"
 #include "ui/compose/AudioShortGenerationCandidatesPanelPresenter.h"
 #include "ui/compose/ScenarioComposeMomentsSection.h"
 #include "ui/compose/ScenarioComposeStageSnapshot.h"
@@ -51,34 +52,34 @@ class ScenarioComposeStageViewPresenter : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("built by the compose host")
-    Q_PROPERTY(QColor warningBackground READ warningBackground NOTIFY changed)
-    Q_PROPERTY(QColor stateCardBackground READ stateCardBackground NOTIFY changed)
-    Q_PROPERTY(QColor stateCardOutline READ stateCardOutline NOTIFY changed)
-    Q_PROPERTY(QColor orange READ orange NOTIFY changed)
-    Q_PROPERTY(bool isAccessibilityHidden READ isAccessibilityHidden NOTIFY changed)
-    Q_PROPERTY(QVariantMap status READ status NOTIFY changed)
-    Q_PROPERTY(bool showsRecommendation READ showsRecommendation NOTIFY changed)
-    Q_PROPERTY(QVariantMap recommendation READ recommendation NOTIFY changed)
-    Q_PROPERTY(QVariantMap columns READ columns NOTIFY changed)
-    Q_PROPERTY(QVariantMap parameters READ parameters NOTIFY changed)
-    Q_PROPERTY(QVariantList counters READ counters NOTIFY changed)
-    Q_PROPERTY(QVariantList tabs READ tabs NOTIFY changed)
-    Q_PROPERTY(QString materialTab READ materialTab NOTIFY changed)
-    Q_PROPERTY(QVariantMap themes READ themes NOTIFY changed)
-    Q_PROPERTY(QVariantMap motifs READ motifs NOTIFY changed)
-    Q_PROPERTY(QVariantMap speakers READ speakers NOTIFY changed)
-    Q_PROPERTY(bool hasMoments READ hasMoments NOTIFY changed)
-    Q_PROPERTY(QVariantMap moments READ moments NOTIFY changed)
-    Q_PROPERTY(QVariantMap fineTuning READ fineTuning NOTIFY changed)
-    Q_PROPERTY(tavlin::AudioStoryPlanStudioViewPresenter *storyPlan READ storyPlan NOTIFY changed)
-    Q_PROPERTY(bool hasStoryPlan READ hasStoryPlan NOTIFY changed)
+    Q_PROPERTY(QColor warningBackground READ warningBackground NOTIFY warningBackgroundChanged)
+    Q_PROPERTY(QColor stateCardBackground READ stateCardBackground NOTIFY stateCardBackgroundChanged)
+    Q_PROPERTY(QColor stateCardOutline READ stateCardOutline NOTIFY stateCardOutlineChanged)
+    Q_PROPERTY(QColor orange READ orange NOTIFY orangeChanged)
+    Q_PROPERTY(bool isAccessibilityHidden READ isAccessibilityHidden NOTIFY isAccessibilityHiddenChanged)
+    Q_PROPERTY(QVariantMap status READ status NOTIFY statusChanged)
+    Q_PROPERTY(bool showsRecommendation READ showsRecommendation NOTIFY showsRecommendationChanged)
+    Q_PROPERTY(QVariantMap recommendation READ recommendation NOTIFY recommendationChanged)
+    Q_PROPERTY(QVariantMap columns READ columns NOTIFY columnsChanged)
+    Q_PROPERTY(QVariantMap parameters READ parameters NOTIFY parametersChanged)
+    Q_PROPERTY(QVariantList counters READ counters NOTIFY countersChanged)
+    Q_PROPERTY(QVariantList tabs READ tabs NOTIFY tabsChanged)
+    Q_PROPERTY(QString materialTab READ materialTab NOTIFY materialTabChanged)
+    Q_PROPERTY(QVariantMap themes READ themes NOTIFY themesChanged)
+    Q_PROPERTY(QVariantMap motifs READ motifs NOTIFY motifsChanged)
+    Q_PROPERTY(QVariantMap speakers READ speakers NOTIFY speakersChanged)
+    Q_PROPERTY(bool hasMoments READ hasMoments NOTIFY hasMomentsChanged)
+    Q_PROPERTY(QVariantMap moments READ moments NOTIFY momentsChanged)
+    Q_PROPERTY(QVariantMap fineTuning READ fineTuning NOTIFY fineTuningChanged)
+    Q_PROPERTY(tavlin::AudioStoryPlanStudioViewPresenter *storyPlan READ storyPlan NOTIFY storyPlanChanged)
+    Q_PROPERTY(bool hasStoryPlan READ hasStoryPlan NOTIFY hasStoryPlanChanged)
     Q_PROPERTY(
         tavlin::AudioShortGenerationCandidatesPanelPresenter *candidatesPanel READ candidatesPanel CONSTANT)
-    Q_PROPERTY(double workspaceWidth READ workspaceWidth WRITE setWorkspaceWidth NOTIFY changed)
-    Q_PROPERTY(bool pickerOpen READ pickerOpen NOTIFY changed)
-    Q_PROPERTY(QVariantMap pickerTexts READ pickerTexts NOTIFY changed)
-    Q_PROPERTY(QString momentQuery READ momentQuery WRITE setMomentQuery NOTIFY changed)
-    Q_PROPERTY(bool pickerEnabled READ pickerEnabled NOTIFY changed)
+    Q_PROPERTY(double workspaceWidth READ workspaceWidth WRITE setWorkspaceWidth NOTIFY workspaceWidthChanged)
+    Q_PROPERTY(bool pickerOpen READ pickerOpen NOTIFY pickerOpenChanged)
+    Q_PROPERTY(QVariantMap pickerTexts READ pickerTexts NOTIFY pickerTextsChanged)
+    Q_PROPERTY(QString momentQuery READ momentQuery WRITE setMomentQuery NOTIFY momentQueryChanged)
+    Q_PROPERTY(bool pickerEnabled READ pickerEnabled NOTIFY pickerEnabledChanged)
     Q_PROPERTY(tavlin::ScenarioSourceQuotePickerModel *picker READ picker CONSTANT)
 
 public:
@@ -183,7 +184,34 @@ public:
     Q_INVOKABLE void tabFocusChanged(const QString &tab, bool focused);
 
 Q_SIGNALS:
+    // After every evaluation; each property notifies on its own signal, only when its value changed.
     void changed();
+    void warningBackgroundChanged();
+    void stateCardBackgroundChanged();
+    void stateCardOutlineChanged();
+    void orangeChanged();
+    void isAccessibilityHiddenChanged();
+    void statusChanged();
+    void showsRecommendationChanged();
+    void recommendationChanged();
+    void columnsChanged();
+    void parametersChanged();
+    void countersChanged();
+    void tabsChanged();
+    void materialTabChanged();
+    void themesChanged();
+    void motifsChanged();
+    void speakersChanged();
+    void hasMomentsChanged();
+    void momentsChanged();
+    void fineTuningChanged();
+    void storyPlanChanged();
+    void hasStoryPlanChanged();
+    void workspaceWidthChanged();
+    void pickerOpenChanged();
+    void pickerTextsChanged();
+    void momentQueryChanged();
+    void pickerEnabledChanged();
     // Scroll the stage so that the view carrying this identity comes to the top.
     void scrollRequested(const QString &identity);
 
@@ -220,6 +248,7 @@ private:
     QVariantMap m_pickerTexts;
     // The composer's and the plan store's changes reach the stage once per turn.
     OncePerTurn m_turn;
+    PropertyChangeRelay m_relay;
 };
 
 } // namespace tavlin

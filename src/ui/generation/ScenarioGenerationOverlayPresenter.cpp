@@ -74,6 +74,7 @@ ScenarioGenerationOverlayPresenter::ScenarioGenerationOverlayPresenter(ScenarioG
     connect(&m_thoughts, &ScenarioGenerationThoughtQueuePresenter::changed, this,
             &ScenarioGenerationOverlayPresenter::relayQueueChange);
     sync();
+    m_relay.follow(this, &ScenarioGenerationOverlayPresenter::changed);
 }
 
 void ScenarioGenerationOverlayPresenter::setOverlay(ScenarioGenerationOverlay overlay)

@@ -3,6 +3,7 @@
 #include "content/ScenarioGenerationProgress.h"
 #include "content/ScenarioGenerationThoughtLifecycle.h"
 #include "media/TimelinePreviewState.h"
+#include "ui/common/PropertyChangeRelay.h"
 #include "ui/generation/ScenarioGenerationColors.h"
 #include "ui/generation/ScenarioGenerationRowListModel.h"
 #include "ui/generation/ScenarioGenerationThoughtQueuePresenter.h"
@@ -71,40 +72,44 @@ class ScenarioGenerationOverlayPresenter : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("built by the generation's host")
     // The environment: the application's reduce-motion setting and theme.
-    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY changed)
-    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
-    Q_PROPERTY(tavlin::ScenarioGenerationColors colors READ colors NOTIFY changed)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
+    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY themeChanged)
+    Q_PROPERTY(tavlin::ScenarioGenerationColors colors READ colors NOTIFY colorsChanged)
 
-    Q_PROPERTY(bool isSettled READ isSettled NOTIFY changed)
-    Q_PROPERTY(bool effectiveReduceMotion READ effectiveReduceMotion NOTIFY changed)
-    Q_PROPERTY(bool animatesChanges READ animatesChanges NOTIFY changed)
-    Q_PROPERTY(QString pulseFrame READ pulseFrame NOTIFY changed)
-    Q_PROPERTY(QString badgeText READ badgeText NOTIFY changed)
-    Q_PROPERTY(QString badgeIdentifier READ badgeIdentifier NOTIFY changed)
-    Q_PROPERTY(QString stageText READ stageText NOTIFY changed)
-    Q_PROPERTY(QString activityHeading READ activityHeading NOTIFY changed)
+    Q_PROPERTY(bool isSettled READ isSettled NOTIFY isSettledChanged)
+    Q_PROPERTY(bool effectiveReduceMotion READ effectiveReduceMotion NOTIFY effectiveReduceMotionChanged)
+    Q_PROPERTY(bool animatesChanges READ animatesChanges NOTIFY animatesChangesChanged)
+    Q_PROPERTY(QString pulseFrame READ pulseFrame NOTIFY pulseFrameChanged)
+    Q_PROPERTY(QString badgeText READ badgeText NOTIFY badgeTextChanged)
+    Q_PROPERTY(QString badgeIdentifier READ badgeIdentifier NOTIFY badgeIdentifierChanged)
+    Q_PROPERTY(QString stageText READ stageText NOTIFY stageTextChanged)
+    Q_PROPERTY(QString activityHeading READ activityHeading NOTIFY activityHeadingChanged)
     Q_PROPERTY(tavlin::ScenarioGenerationRowListModel *activityRows READ activityRows CONSTANT)
-    Q_PROPERTY(QString activityAccessibilityLabel READ activityAccessibilityLabel NOTIFY changed)
-    Q_PROPERTY(bool showsPoolWarning READ showsPoolWarning NOTIFY changed)
-    Q_PROPERTY(QString poolWarningText READ poolWarningText NOTIFY changed)
-    Q_PROPERTY(bool showsModelNotes READ showsModelNotes NOTIFY changed)
+    Q_PROPERTY(QString activityAccessibilityLabel READ activityAccessibilityLabel NOTIFY
+                   activityAccessibilityLabelChanged)
+    Q_PROPERTY(bool showsPoolWarning READ showsPoolWarning NOTIFY showsPoolWarningChanged)
+    Q_PROPERTY(QString poolWarningText READ poolWarningText NOTIFY poolWarningTextChanged)
+    Q_PROPERTY(bool showsModelNotes READ showsModelNotes NOTIFY showsModelNotesChanged)
     Q_PROPERTY(tavlin::ScenarioGenerationThoughtQueuePresenter *thoughts READ thoughts CONSTANT)
-    Q_PROPERTY(bool showsStopMessage READ showsStopMessage NOTIFY changed)
-    Q_PROPERTY(QString stopMessage READ stopMessage NOTIFY changed)
-    Q_PROPERTY(bool showsSupportDetail READ showsSupportDetail NOTIFY changed)
-    Q_PROPERTY(QString supportDetail READ supportDetail NOTIFY changed)
-    Q_PROPERTY(bool showsBeatCount READ showsBeatCount NOTIFY changed)
-    Q_PROPERTY(QString beatCountText READ beatCountText NOTIFY changed)
+    Q_PROPERTY(bool showsStopMessage READ showsStopMessage NOTIFY showsStopMessageChanged)
+    Q_PROPERTY(QString stopMessage READ stopMessage NOTIFY stopMessageChanged)
+    Q_PROPERTY(bool showsSupportDetail READ showsSupportDetail NOTIFY showsSupportDetailChanged)
+    Q_PROPERTY(QString supportDetail READ supportDetail NOTIFY supportDetailChanged)
+    Q_PROPERTY(bool showsBeatCount READ showsBeatCount NOTIFY showsBeatCountChanged)
+    Q_PROPERTY(QString beatCountText READ beatCountText NOTIFY beatCountTextChanged)
     // "retry", "cancel" or "none".
-    Q_PROPERTY(QString actionKind READ actionKind NOTIFY changed)
-    Q_PROPERTY(QString retryTitle READ retryTitle NOTIFY changed)
-    Q_PROPERTY(bool retryEnabled READ retryEnabled NOTIFY changed)
-    Q_PROPERTY(QString cancelTitle READ cancelTitle NOTIFY changed)
-    Q_PROPERTY(bool showsTimelineCard READ showsTimelineCard NOTIFY changed)
-    Q_PROPERTY(tavlin::ScenarioXMLTimelineCardPresenter *timelineCard READ timelineCard NOTIFY changed)
-    Q_PROPERTY(bool showsTimelineUnavailable READ showsTimelineUnavailable NOTIFY changed)
-    Q_PROPERTY(QString unavailableTitle READ unavailableTitle NOTIFY changed)
-    Q_PROPERTY(QString unavailableExplanation READ unavailableExplanation NOTIFY changed)
+    Q_PROPERTY(QString actionKind READ actionKind NOTIFY actionKindChanged)
+    Q_PROPERTY(QString retryTitle READ retryTitle NOTIFY retryTitleChanged)
+    Q_PROPERTY(bool retryEnabled READ retryEnabled NOTIFY retryEnabledChanged)
+    Q_PROPERTY(QString cancelTitle READ cancelTitle NOTIFY cancelTitleChanged)
+    Q_PROPERTY(bool showsTimelineCard READ showsTimelineCard NOTIFY showsTimelineCardChanged)
+    Q_PROPERTY(
+        tavlin::ScenarioXMLTimelineCardPresenter *timelineCard READ timelineCard NOTIFY timelineCardChanged)
+    Q_PROPERTY(
+        bool showsTimelineUnavailable READ showsTimelineUnavailable NOTIFY showsTimelineUnavailableChanged)
+    Q_PROPERTY(QString unavailableTitle READ unavailableTitle NOTIFY unavailableTitleChanged)
+    Q_PROPERTY(
+        QString unavailableExplanation READ unavailableExplanation NOTIFY unavailableExplanationChanged)
 
 public:
     explicit ScenarioGenerationOverlayPresenter(ScenarioGenerationOverlay overlay, QObject *parent = nullptr);
@@ -163,7 +168,38 @@ public:
     Q_INVOKABLE void cancel();
 
 Q_SIGNALS:
+    // After every evaluation; each property notifies on its own signal, only when its value changed.
     void changed();
+    void reduceMotionChanged();
+    void themeChanged();
+    void colorsChanged();
+    void isSettledChanged();
+    void effectiveReduceMotionChanged();
+    void animatesChangesChanged();
+    void pulseFrameChanged();
+    void badgeTextChanged();
+    void badgeIdentifierChanged();
+    void stageTextChanged();
+    void activityHeadingChanged();
+    void activityAccessibilityLabelChanged();
+    void showsPoolWarningChanged();
+    void poolWarningTextChanged();
+    void showsModelNotesChanged();
+    void showsStopMessageChanged();
+    void stopMessageChanged();
+    void showsSupportDetailChanged();
+    void supportDetailChanged();
+    void showsBeatCountChanged();
+    void beatCountTextChanged();
+    void actionKindChanged();
+    void retryTitleChanged();
+    void retryEnabledChanged();
+    void cancelTitleChanged();
+    void showsTimelineCardChanged();
+    void timelineCardChanged();
+    void showsTimelineUnavailableChanged();
+    void unavailableTitleChanged();
+    void unavailableExplanationChanged();
 
 private:
     bool ru() const { return m_overlay.strings.locale == TavlinPresentationLocale::ru; }
@@ -180,6 +216,7 @@ private:
     QPointer<ScenarioXMLTimelineCardPresenter> m_card;
     bool m_showsCard = false;
     bool m_queueChangePending = false;
+    PropertyChangeRelay m_relay;
 };
 
 } // namespace tavlin

@@ -8,6 +8,7 @@ AudioStoryPlanPendingPresenter::AudioStoryPlanPendingPresenter(TavlinPresentatio
                                                                QObject *parent)
     : QObject(parent), m_locale(locale)
 {
+    m_relay.follow(this, &AudioStoryPlanPendingPresenter::changed);
 }
 
 void AudioStoryPlanPendingPresenter::setProgress(const ScenarioGenerationProgress &progress)

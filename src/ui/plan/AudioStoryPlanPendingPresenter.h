@@ -2,6 +2,7 @@
 
 #include "api/GeneratedAPIPlans.h"
 #include "content/ScenarioGenerationProgress.h"
+#include "ui/common/PropertyChangeRelay.h"
 #include "ui/plan/AudioStoryPlanPending.h"
 #include "ui/plan/AudioStoryPlanPendingRowListModel.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
@@ -24,14 +25,14 @@ class AudioStoryPlanPendingPresenter : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("built by the scripts stage")
-    Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY changed)
-    Q_PROPERTY(bool expanded READ expanded WRITE setExpanded NOTIFY changed)
-    Q_PROPERTY(bool hasItems READ hasItems NOTIFY changed)
-    Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
-    Q_PROPERTY(QString countText READ countText NOTIFY changed)
-    Q_PROPERTY(QString expansionText READ expansionText NOTIFY changed)
-    Q_PROPERTY(QString toggleDescription READ toggleDescription NOTIFY changed)
-    Q_PROPERTY(double contentHeight READ contentHeight NOTIFY changed)
+    Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY localeChanged)
+    Q_PROPERTY(bool expanded READ expanded WRITE setExpanded NOTIFY expandedChanged)
+    Q_PROPERTY(bool hasItems READ hasItems NOTIFY hasItemsChanged)
+    Q_PROPERTY(QString titleText READ titleText NOTIFY titleTextChanged)
+    Q_PROPERTY(QString countText READ countText NOTIFY countTextChanged)
+    Q_PROPERTY(QString expansionText READ expansionText NOTIFY expansionTextChanged)
+    Q_PROPERTY(QString toggleDescription READ toggleDescription NOTIFY toggleDescriptionChanged)
+    Q_PROPERTY(double contentHeight READ contentHeight NOTIFY contentHeightChanged)
     Q_PROPERTY(tavlin::AudioStoryPlanPendingRowListModel *rows READ rows CONSTANT)
 
 public:
@@ -61,7 +62,16 @@ public:
     AudioStoryPlanPendingRowListModel *rows() { return &m_rows; }
 
 Q_SIGNALS:
+    // After every evaluation; each property notifies on its own signal, only when its value changed.
     void changed();
+    void localeChanged();
+    void expandedChanged();
+    void hasItemsChanged();
+    void titleTextChanged();
+    void countTextChanged();
+    void expansionTextChanged();
+    void toggleDescriptionChanged();
+    void contentHeightChanged();
 
 private:
     const AudioStoryPlanPendingCatalog &texts() const
@@ -75,6 +85,7 @@ private:
     TavlinPresentationLocale m_locale;
     bool m_expanded = false;
     AudioStoryPlanPendingRowListModel m_rows;
+    PropertyChangeRelay m_relay;
 };
 
 } // namespace tavlin

@@ -70,6 +70,7 @@ QHash<int, QByteArray> AudioStoryPendingArcPointListModel::roleNames() const
 
 AudioStoryPendingArcGraphPresenter::AudioStoryPendingArcGraphPresenter(QObject *parent) : QObject(parent)
 {
+    m_relay.follow(this, &AudioStoryPendingArcGraphPresenter::changed);
 }
 
 void AudioStoryPendingArcGraphPresenter::setProgress(const ScenarioGenerationProgress &progress)

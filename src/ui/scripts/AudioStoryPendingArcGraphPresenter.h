@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/ScenarioGenerationProgress.h"
+#include "ui/common/PropertyChangeRelay.h"
 #include "ui/presentation/TavlinTheme.h"
 #include "ui/presentation/TavlinThemePalette.h"
 #include "ui/scripts/AudioStoryPendingArcGraph.h"
@@ -63,22 +64,23 @@ class AudioStoryPendingArcGraphPresenter : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("built by the pending arc card")
-    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
+    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY themeChanged)
     // The application's reduce-motion setting.
-    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY changed)
-    Q_PROPERTY(bool isActiveGeneration READ isActiveGeneration WRITE setIsActiveGeneration NOTIFY changed)
-    Q_PROPERTY(qreal graphWidth READ graphWidth WRITE setGraphWidth NOTIFY changed)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
+    Q_PROPERTY(bool isActiveGeneration READ isActiveGeneration WRITE setIsActiveGeneration NOTIFY
+                   isActiveGenerationChanged)
+    Q_PROPERTY(qreal graphWidth READ graphWidth WRITE setGraphWidth NOTIFY graphWidthChanged)
     Q_PROPERTY(qreal graphHeight READ graphHeight CONSTANT)
     Q_PROPERTY(QColor accentColor READ accentColor CONSTANT)
     Q_PROPERTY(tavlin::AudioStoryPendingArcPointListModel *points READ pointModel CONSTANT)
-    Q_PROPERTY(bool showsSearchMarkers READ showsSearchMarkers NOTIFY changed)
-    Q_PROPERTY(QString markerPhase READ markerPhaseRawValue NOTIFY changed)
-    Q_PROPERTY(QString markerLabel READ markerLabel NOTIFY changed)
-    Q_PROPERTY(bool markersReduceMotion READ markersReduceMotion NOTIFY changed)
-    Q_PROPERTY(bool markersAnimate READ markersAnimate NOTIFY changed)
-    Q_PROPERTY(qreal waveOpacity READ waveOpacity NOTIFY changed)
+    Q_PROPERTY(bool showsSearchMarkers READ showsSearchMarkers NOTIFY showsSearchMarkersChanged)
+    Q_PROPERTY(QString markerPhase READ markerPhaseRawValue NOTIFY markerPhaseChanged)
+    Q_PROPERTY(QString markerLabel READ markerLabel NOTIFY markerLabelChanged)
+    Q_PROPERTY(bool markersReduceMotion READ markersReduceMotion NOTIFY markersReduceMotionChanged)
+    Q_PROPERTY(bool markersAnimate READ markersAnimate NOTIFY markersAnimateChanged)
+    Q_PROPERTY(qreal waveOpacity READ waveOpacity NOTIFY waveOpacityChanged)
     // Whether dots arrive and move with an animation; the environment's setting alone decides it.
-    Q_PROPERTY(bool dotsAnimate READ dotsAnimate NOTIFY changed)
+    Q_PROPERTY(bool dotsAnimate READ dotsAnimate NOTIFY dotsAnimateChanged)
 
 public:
     explicit AudioStoryPendingArcGraphPresenter(QObject *parent = nullptr);
@@ -120,7 +122,19 @@ public:
     Q_INVOKABLE qreal currentCycle() const;
 
 Q_SIGNALS:
+    // After every evaluation; each property notifies on its own signal, only when its value changed.
     void changed();
+    void themeChanged();
+    void reduceMotionChanged();
+    void isActiveGenerationChanged();
+    void graphWidthChanged();
+    void showsSearchMarkersChanged();
+    void markerPhaseChanged();
+    void markerLabelChanged();
+    void markersReduceMotionChanged();
+    void markersAnimateChanged();
+    void waveOpacityChanged();
+    void dotsAnimateChanged();
     // The dots or the curve changed: the backdrop repaints.
     void layoutChanged();
 
@@ -136,6 +150,7 @@ private:
     qreal m_graphWidth = 0;
     AudioStoryArcPendingLayout m_layout;
     AudioStoryPendingArcPointListModel m_points;
+    PropertyChangeRelay m_relay;
 };
 
 // The grid, the baseline and the curve of the pending arc; repaints when they change.

@@ -72,6 +72,7 @@ AudioStoryPreviewPanelPresenter::AudioStoryPreviewPanelPresenter(
     : QObject(parent), m_story(std::move(story)), m_playback(std::move(playback)),
       m_strings(std::move(strings)), m_close(std::move(close))
 {
+    m_relay.follow(this, &AudioStoryPreviewPanelPresenter::changed);
 }
 
 AudioStoryPreviewPanelPresenter::~AudioStoryPreviewPanelPresenter()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/AudioStoryDetail.h"
+#include "ui/common/PropertyChangeRelay.h"
 #include "ui/presentation/TavlinTheme.h"
 #include "ui/presentation/TavlinThemePalette.h"
 #include "ui/presentation/TavlinVersionsCatalog.h"
@@ -55,19 +56,19 @@ class AudioStoryPreviewPanelPresenter : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("built by the scripts stage")
-    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
-    Q_PROPERTY(QColor accentColor READ accentColor NOTIFY changed)
-    Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
-    Q_PROPERTY(QString closeText READ closeText NOTIFY changed)
+    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY themeChanged)
+    Q_PROPERTY(QColor accentColor READ accentColor NOTIFY accentColorChanged)
+    Q_PROPERTY(QString titleText READ titleText NOTIFY titleTextChanged)
+    Q_PROPERTY(QString closeText READ closeText NOTIFY closeTextChanged)
     // "loading", "transport" or "unavailable".
-    Q_PROPERTY(QString body READ body NOTIFY changed)
-    Q_PROPERTY(QString loadingText READ loadingText NOTIFY changed)
-    Q_PROPERTY(QString unavailableText READ unavailableText NOTIFY changed)
-    Q_PROPERTY(QString beatText READ beatText NOTIFY changed)
-    Q_PROPERTY(QString playSymbol READ playSymbol NOTIFY changed)
-    Q_PROPERTY(QString speedText READ speedText NOTIFY changed)
-    Q_PROPERTY(QString positionText READ positionText NOTIFY changed)
-    Q_PROPERTY(int activeBeatIndex READ activeBeatIndex NOTIFY changed)
+    Q_PROPERTY(QString body READ body NOTIFY bodyChanged)
+    Q_PROPERTY(QString loadingText READ loadingText NOTIFY loadingTextChanged)
+    Q_PROPERTY(QString unavailableText READ unavailableText NOTIFY unavailableTextChanged)
+    Q_PROPERTY(QString beatText READ beatText NOTIFY beatTextChanged)
+    Q_PROPERTY(QString playSymbol READ playSymbol NOTIFY playSymbolChanged)
+    Q_PROPERTY(QString speedText READ speedText NOTIFY speedTextChanged)
+    Q_PROPERTY(QString positionText READ positionText NOTIFY positionTextChanged)
+    Q_PROPERTY(int activeBeatIndex READ activeBeatIndex NOTIFY activeBeatIndexChanged)
 
 public:
     using Close = std::function<void()>;
@@ -116,7 +117,20 @@ public:
     void positionPublished();
 
 Q_SIGNALS:
+    // After every evaluation; each property notifies on its own signal, only when its value changed.
     void changed();
+    void themeChanged();
+    void accentColorChanged();
+    void titleTextChanged();
+    void closeTextChanged();
+    void bodyChanged();
+    void loadingTextChanged();
+    void unavailableTextChanged();
+    void beatTextChanged();
+    void playSymbolChanged();
+    void speedTextChanged();
+    void positionTextChanged();
+    void activeBeatIndexChanged();
 
 private:
     void findActiveBeat();
@@ -132,6 +146,7 @@ private:
     TavlinTheme m_theme = TavlinTheme::light;
     QMetaObject::Connection m_ownerChanged;
     QMetaObject::Connection m_ownerTimeChanged;
+    PropertyChangeRelay m_relay;
 };
 
 } // namespace tavlin

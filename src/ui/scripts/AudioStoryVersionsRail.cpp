@@ -111,6 +111,7 @@ AudioStoryVersionsRailPresenter::AudioStoryVersionsRailPresenter(Actions actions
 {
     m_values.strings = TavlinVersionsCatalog::forLocale(TavlinPresentationLocale::en);
     rebuild();
+    m_relay.follow(this, &AudioStoryVersionsRailPresenter::changed);
 }
 
 void AudioStoryVersionsRailPresenter::setValues(const AudioStoryVersionsRailValues &values)

@@ -2,6 +2,7 @@
 
 #include "content/AudioStorySummary.h"
 #include "ui/common/KeyedRowListModel.h"
+#include "ui/common/PropertyChangeRelay.h"
 #include "ui/presentation/TavlinTheme.h"
 #include "ui/presentation/TavlinThemePalette.h"
 #include "ui/presentation/TavlinVersionsCatalog.h"
@@ -106,29 +107,29 @@ class AudioStoryVersionsRailPresenter : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("built by the scripts stage")
-    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
-    Q_PROPERTY(QColor inkColor READ inkColor NOTIFY changed)
-    Q_PROPERTY(QColor accentColor READ accentColor NOTIFY changed)
-    Q_PROPERTY(QColor accentWashColor READ accentWashColor NOTIFY changed)
-    Q_PROPERTY(QColor selectedChipText READ selectedChipText NOTIFY changed)
-    Q_PROPERTY(QColor selectedChipBackground READ selectedChipBackground NOTIFY changed)
-    Q_PROPERTY(QString headerText READ headerText NOTIFY changed)
-    Q_PROPERTY(QString newScriptText READ newScriptText NOTIFY changed)
-    Q_PROPERTY(QString searchPlaceholder READ searchPlaceholder NOTIFY changed)
-    Q_PROPERTY(QString query READ query WRITE writeQuery NOTIFY changed)
-    Q_PROPERTY(QString kindFilter READ kindFilterRawValue NOTIFY changed)
+    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY themeChanged)
+    Q_PROPERTY(QColor inkColor READ inkColor NOTIFY inkColorChanged)
+    Q_PROPERTY(QColor accentColor READ accentColor NOTIFY accentColorChanged)
+    Q_PROPERTY(QColor accentWashColor READ accentWashColor NOTIFY accentWashColorChanged)
+    Q_PROPERTY(QColor selectedChipText READ selectedChipText NOTIFY selectedChipTextChanged)
+    Q_PROPERTY(QColor selectedChipBackground READ selectedChipBackground NOTIFY selectedChipBackgroundChanged)
+    Q_PROPERTY(QString headerText READ headerText NOTIFY headerTextChanged)
+    Q_PROPERTY(QString newScriptText READ newScriptText NOTIFY newScriptTextChanged)
+    Q_PROPERTY(QString searchPlaceholder READ searchPlaceholder NOTIFY searchPlaceholderChanged)
+    Q_PROPERTY(QString query READ query WRITE writeQuery NOTIFY queryChanged)
+    Q_PROPERTY(QString kindFilter READ kindFilterRawValue NOTIFY kindFilterChanged)
     // One map per chip: filter, label, symbol, selected.
-    Q_PROPERTY(QVariantList filters READ filters NOTIFY changed)
-    Q_PROPERTY(bool isGenerating READ isGenerating NOTIFY changed)
-    Q_PROPERTY(QString pendingTitle READ pendingTitle NOTIFY changed)
-    Q_PROPERTY(QString pendingProgressText READ pendingProgressText NOTIFY changed)
-    Q_PROPERTY(QString generatingText READ generatingText NOTIFY changed)
-    Q_PROPERTY(bool showsEmptyFilter READ showsEmptyFilter NOTIFY changed)
-    Q_PROPERTY(QString emptyFilterText READ emptyFilterText NOTIFY changed)
-    Q_PROPERTY(bool writeControlsEnabled READ writeControlsEnabled NOTIFY changed)
-    Q_PROPERTY(QString actionsTitle READ actionsTitle NOTIFY changed)
-    Q_PROPERTY(QString renameTitle READ renameTitle NOTIFY changed)
-    Q_PROPERTY(QString deleteTitle READ deleteTitle NOTIFY changed)
+    Q_PROPERTY(QVariantList filters READ filters NOTIFY filtersChanged)
+    Q_PROPERTY(bool isGenerating READ isGenerating NOTIFY isGeneratingChanged)
+    Q_PROPERTY(QString pendingTitle READ pendingTitle NOTIFY pendingTitleChanged)
+    Q_PROPERTY(QString pendingProgressText READ pendingProgressText NOTIFY pendingProgressTextChanged)
+    Q_PROPERTY(QString generatingText READ generatingText NOTIFY generatingTextChanged)
+    Q_PROPERTY(bool showsEmptyFilter READ showsEmptyFilter NOTIFY showsEmptyFilterChanged)
+    Q_PROPERTY(QString emptyFilterText READ emptyFilterText NOTIFY emptyFilterTextChanged)
+    Q_PROPERTY(bool writeControlsEnabled READ writeControlsEnabled NOTIFY writeControlsEnabledChanged)
+    Q_PROPERTY(QString actionsTitle READ actionsTitle NOTIFY actionsTitleChanged)
+    Q_PROPERTY(QString renameTitle READ renameTitle NOTIFY renameTitleChanged)
+    Q_PROPERTY(QString deleteTitle READ deleteTitle NOTIFY deleteTitleChanged)
     Q_PROPERTY(tavlin::AudioStoryVersionCardListModel *cards READ cards CONSTANT)
 
 public:
@@ -181,10 +182,12 @@ public:
 
     // A card's look at rest, under the pointer and selected; properties, so that cards follow a theme
     // change.
-    Q_PROPERTY(tavlin::AudioVersionsCardVisualRecipe idleCardRecipe READ idleCardRecipe NOTIFY changed)
-    Q_PROPERTY(tavlin::AudioVersionsCardVisualRecipe hoveredCardRecipe READ hoveredCardRecipe NOTIFY changed)
     Q_PROPERTY(
-        tavlin::AudioVersionsCardVisualRecipe selectedCardRecipe READ selectedCardRecipe NOTIFY changed)
+        tavlin::AudioVersionsCardVisualRecipe idleCardRecipe READ idleCardRecipe NOTIFY idleCardRecipeChanged)
+    Q_PROPERTY(tavlin::AudioVersionsCardVisualRecipe hoveredCardRecipe READ hoveredCardRecipe NOTIFY
+                   hoveredCardRecipeChanged)
+    Q_PROPERTY(tavlin::AudioVersionsCardVisualRecipe selectedCardRecipe READ selectedCardRecipe NOTIFY
+                   selectedCardRecipeChanged)
     AudioVersionsCardVisualRecipe idleCardRecipe() const
     {
         return cardRecipe(AudioVersionsCardInteraction::idle);
@@ -207,7 +210,33 @@ public:
     Q_INVOKABLE void performAction(const QString &storyID, const QString &representedObject);
 
 Q_SIGNALS:
+    // After every evaluation; each property notifies on its own signal, only when its value changed.
     void changed();
+    void themeChanged();
+    void inkColorChanged();
+    void accentColorChanged();
+    void accentWashColorChanged();
+    void selectedChipTextChanged();
+    void selectedChipBackgroundChanged();
+    void headerTextChanged();
+    void newScriptTextChanged();
+    void searchPlaceholderChanged();
+    void queryChanged();
+    void kindFilterChanged();
+    void filtersChanged();
+    void isGeneratingChanged();
+    void pendingTitleChanged();
+    void pendingProgressTextChanged();
+    void generatingTextChanged();
+    void showsEmptyFilterChanged();
+    void emptyFilterTextChanged();
+    void writeControlsEnabledChanged();
+    void actionsTitleChanged();
+    void renameTitleChanged();
+    void deleteTitleChanged();
+    void idleCardRecipeChanged();
+    void hoveredCardRecipeChanged();
+    void selectedCardRecipeChanged();
 
 private:
     const AudioVersionsStageCatalog &texts() const
@@ -223,6 +252,7 @@ private:
     TavlinTheme m_theme = TavlinTheme::light;
     AudioStoryVersionCardListModel m_cards;
     qsizetype m_buildCount = 0;
+    PropertyChangeRelay m_relay;
 };
 
 } // namespace tavlin

@@ -115,6 +115,7 @@ AudioVersionsGenerationDockPresenter::AudioVersionsGenerationDockPresenter(
     : QObject(parent), m_cancel(std::move(cancelGeneration)), m_retry(std::move(retryGeneration)),
       m_thoughts(thoughts), m_arcGraph(this), m_plan(TavlinPresentationLocale::en, this), m_fragments(this)
 {
+    m_relay.follow(this, &AudioVersionsGenerationDockPresenter::changed);
 }
 
 void AudioVersionsGenerationDockPresenter::setActions(std::function<void()> cancelGeneration,

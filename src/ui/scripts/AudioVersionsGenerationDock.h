@@ -6,6 +6,7 @@
 #include "content/ScenarioGenerationProgress.h"
 #include "content/ScenarioGenerationThoughtLifecycle.h"
 #include "media/TimelinePreviewState.h"
+#include "ui/common/PropertyChangeRelay.h"
 #include "ui/plan/AudioStoryPlanPendingPresenter.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 #include "ui/presentation/TavlinStudioCatalog.h"
@@ -98,22 +99,24 @@ class AudioVersionsGenerationDockPresenter : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("built by the scripts stage")
-    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
-    Q_PROPERTY(bool isShown READ isShown NOTIFY changed)
-    Q_PROPERTY(bool isRunning READ isRunning NOTIFY changed)
+    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY themeChanged)
+    Q_PROPERTY(bool isShown READ isShown NOTIFY isShownChanged)
+    Q_PROPERTY(bool isRunning READ isRunning NOTIFY isRunningChanged)
     // Whether the overlay (running) or the failure inspection (stopped) is the dock proper.
-    Q_PROPERTY(bool usesOverlay READ usesOverlay NOTIFY changed)
-    Q_PROPERTY(QString frameLabel READ frameLabel NOTIFY changed)
-    Q_PROPERTY(QString progressText READ progressText NOTIFY changed)
-    Q_PROPERTY(QString cancelText READ cancelText NOTIFY changed)
-    Q_PROPERTY(QString terminalText READ terminalText NOTIFY changed)
-    Q_PROPERTY(QString retryTitle READ retryTitleText NOTIFY changed)
-    Q_PROPERTY(bool offersRetry READ offersRetry NOTIFY changed)
-    Q_PROPERTY(bool retryEnabled READ retryEnabled NOTIFY changed)
-    Q_PROPERTY(bool settlesThoughtsImmediately READ settlesThoughtsImmediately NOTIFY changed)
-    Q_PROPERTY(QObject *thoughtLifecycleStore READ thoughtLifecycleStoreObject NOTIFY changed)
-    Q_PROPERTY(QString arcTitle READ arcTitle NOTIFY changed)
-    Q_PROPERTY(QString arcStatusText READ arcStatusText NOTIFY changed)
+    Q_PROPERTY(bool usesOverlay READ usesOverlay NOTIFY usesOverlayChanged)
+    Q_PROPERTY(QString frameLabel READ frameLabel NOTIFY frameLabelChanged)
+    Q_PROPERTY(QString progressText READ progressText NOTIFY progressTextChanged)
+    Q_PROPERTY(QString cancelText READ cancelText NOTIFY cancelTextChanged)
+    Q_PROPERTY(QString terminalText READ terminalText NOTIFY terminalTextChanged)
+    Q_PROPERTY(QString retryTitle READ retryTitleText NOTIFY retryTitleChanged)
+    Q_PROPERTY(bool offersRetry READ offersRetry NOTIFY offersRetryChanged)
+    Q_PROPERTY(bool retryEnabled READ retryEnabled NOTIFY retryEnabledChanged)
+    Q_PROPERTY(bool settlesThoughtsImmediately READ settlesThoughtsImmediately NOTIFY
+                   settlesThoughtsImmediatelyChanged)
+    Q_PROPERTY(
+        QObject *thoughtLifecycleStore READ thoughtLifecycleStoreObject NOTIFY thoughtLifecycleStoreChanged)
+    Q_PROPERTY(QString arcTitle READ arcTitle NOTIFY arcTitleChanged)
+    Q_PROPERTY(QString arcStatusText READ arcStatusText NOTIFY arcStatusTextChanged)
     Q_PROPERTY(tavlin::AudioStoryPendingArcGraphPresenter *arcGraph READ arcGraph CONSTANT)
     Q_PROPERTY(tavlin::AudioStoryPlanPendingPresenter *plan READ plan CONSTANT)
     Q_PROPERTY(tavlin::ScenarioReceivedFragmentsSurfacePresenter *fragments READ fragments CONSTANT)
@@ -174,7 +177,24 @@ public:
     Q_INVOKABLE void retry();
 
 Q_SIGNALS:
+    // After every change of the values; each property notifies on its own signal, only when its
+    // value changed.
     void changed();
+    void themeChanged();
+    void isShownChanged();
+    void isRunningChanged();
+    void usesOverlayChanged();
+    void frameLabelChanged();
+    void progressTextChanged();
+    void cancelTextChanged();
+    void terminalTextChanged();
+    void retryTitleChanged();
+    void offersRetryChanged();
+    void retryEnabledChanged();
+    void settlesThoughtsImmediatelyChanged();
+    void thoughtLifecycleStoreChanged();
+    void arcTitleChanged();
+    void arcStatusTextChanged();
 
 private:
     Values m_values;
@@ -185,6 +205,7 @@ private:
     AudioStoryPendingArcGraphPresenter m_arcGraph;
     AudioStoryPlanPendingPresenter m_plan;
     ScenarioReceivedFragmentsSurfacePresenter m_fragments;
+    PropertyChangeRelay m_relay;
 };
 
 } // namespace tavlin

@@ -253,6 +253,7 @@ QHash<int, QByteArray> ScenarioReceivedFragmentListModel::roleNames() const
 ScenarioReceivedFragmentsSurfacePresenter::ScenarioReceivedFragmentsSurfacePresenter(QObject *parent)
     : QObject(parent), m_rows(this)
 {
+    m_relay.follow(this, &ScenarioReceivedFragmentsSurfacePresenter::changed);
 }
 
 void ScenarioReceivedFragmentsSurfacePresenter::update(const AudioTranscriptState &transcriptState,

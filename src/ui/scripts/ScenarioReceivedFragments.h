@@ -3,6 +3,7 @@
 #include "content/AppModelContentStates.h"
 #include "content/ScenarioGenerationProgress.h"
 #include "content/ScenarioPendingArcPresentation.h"
+#include "ui/common/PropertyChangeRelay.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 #include "ui/presentation/TavlinTheme.h"
 #include "ui/presentation/TavlinThemePalette.h"
@@ -121,15 +122,15 @@ class ScenarioReceivedFragmentsSurfacePresenter : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("built by the generation dock")
-    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
-    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY changed)
-    Q_PROPERTY(QColor accentColor READ accentColor NOTIFY changed)
+    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY themeChanged)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
+    Q_PROPERTY(QColor accentColor READ accentColor NOTIFY accentColorChanged)
     // "noTimedBeats", "noQuotes" or "selections"; "none" once the generation stopped without a quote
     // to show, when nothing is looked for any more.
-    Q_PROPERTY(QString content READ contentRawValue NOTIFY changed)
-    Q_PROPERTY(QString searchingText READ searchingText NOTIFY changed)
-    Q_PROPERTY(QString headerText READ headerText NOTIFY changed)
-    Q_PROPERTY(int count READ count NOTIFY changed)
+    Q_PROPERTY(QString content READ contentRawValue NOTIFY contentChanged)
+    Q_PROPERTY(QString searchingText READ searchingText NOTIFY searchingTextChanged)
+    Q_PROPERTY(QString headerText READ headerText NOTIFY headerTextChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
     Q_PROPERTY(tavlin::ScenarioReceivedFragmentListModel *rows READ rows CONSTANT)
 
 public:
@@ -157,7 +158,15 @@ public:
     Q_INVOKABLE void listShown();
 
 Q_SIGNALS:
+    // After every evaluation; each property notifies on its own signal, only when its value changed.
     void changed();
+    void themeChanged();
+    void reduceMotionChanged();
+    void accentColorChanged();
+    void contentChanged();
+    void searchingTextChanged();
+    void headerTextChanged();
+    void countChanged();
     // Bring the row into view with its bottom at the list's bottom, on the next turn of the loop.
     void scrollToRowRequested(int row, bool animated);
 
@@ -174,6 +183,7 @@ private:
     TavlinTheme m_theme = TavlinTheme::light;
     bool m_reduceMotion = false;
     bool m_isActiveGeneration = true;
+    PropertyChangeRelay m_relay;
 };
 
 } // namespace tavlin

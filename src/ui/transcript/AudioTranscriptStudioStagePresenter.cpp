@@ -40,6 +40,7 @@ AudioTranscriptStudioStagePresenter::AudioTranscriptStudioStagePresenter(
     connect(&m_modelStore, &AudioTranscriptStudioModelStore::modelChanged, this,
             &AudioTranscriptStudioStagePresenter::waveformChanged);
     publish();
+    m_relay.follow(this, &AudioTranscriptStudioStagePresenter::changed);
 }
 
 AudioTranscriptStudioStagePresenter::~AudioTranscriptStudioStagePresenter() = default;

@@ -6,6 +6,7 @@
 #include "content/AudioTranscriptStudioModelStore.h"
 #include "content/AudioTranscriptTextEditorStore.h"
 #include "content/LegacyAudioApprovalState.h"
+#include "ui/common/PropertyChangeRelay.h"
 #include "ui/common/TavlinUpdateSafetyEnvironment.h"
 #include "ui/common/WebsiteSettingsActionControl.h"
 #include "ui/presentation/LegacyAudioApprovalCopy.h"
@@ -70,98 +71,102 @@ class AudioTranscriptStudioStagePresenter : public QObject
     Q_PROPERTY(qreal viewportHeight READ viewportHeight WRITE setViewportHeight NOTIFY geometryChanged)
     // The width the stage's container measured.
     Q_PROPERTY(qreal stageWidth READ stageWidth WRITE setStageWidth NOTIFY geometryChanged)
-    Q_PROPERTY(QString theme READ themeRawValue NOTIFY changed)
+    Q_PROPERTY(QString theme READ themeRawValue NOTIFY themeChanged)
     // The application's reduce-motion choice, for the feed's scrolling.
-    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY changed)
-    Q_PROPERTY(QColor quaternaryColor READ quaternaryColor NOTIFY changed)
-    Q_PROPERTY(QColor controlBackgroundColor READ controlBackgroundColor NOTIFY changed)
-    Q_PROPERTY(QColor cautionColor READ cautionColor NOTIFY changed)
-    Q_PROPERTY(QColor cautionFillColor READ cautionFillColor NOTIFY changed)
-    Q_PROPERTY(QColor selectionBarColor READ selectionBarColor NOTIFY changed)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
+    Q_PROPERTY(QColor quaternaryColor READ quaternaryColor NOTIFY quaternaryColorChanged)
+    Q_PROPERTY(QColor controlBackgroundColor READ controlBackgroundColor NOTIFY controlBackgroundColorChanged)
+    Q_PROPERTY(QColor cautionColor READ cautionColor NOTIFY cautionColorChanged)
+    Q_PROPERTY(QColor cautionFillColor READ cautionFillColor NOTIFY cautionFillColorChanged)
+    Q_PROPERTY(QColor selectionBarColor READ selectionBarColor NOTIFY selectionBarColorChanged)
 
     // "idle", "loading", "unavailable", "modelLoading", "empty", "malformed", "identityMismatch" or
     // "layout" (the ready and partial phases).
-    Q_PROPERTY(QString content READ content NOTIFY changed)
-    Q_PROPERTY(QString messageText READ messageText NOTIFY changed)
-    Q_PROPERTY(QString messageSymbol READ messageSymbol NOTIFY changed)
-    Q_PROPERTY(QString loadingText READ loadingText NOTIFY changed)
-    Q_PROPERTY(QString buildingText READ buildingText NOTIFY changed)
+    Q_PROPERTY(QString content READ content NOTIFY contentChanged)
+    Q_PROPERTY(QString messageText READ messageText NOTIFY messageTextChanged)
+    Q_PROPERTY(QString messageSymbol READ messageSymbol NOTIFY messageSymbolChanged)
+    Q_PROPERTY(QString loadingText READ loadingText NOTIFY loadingTextChanged)
+    Q_PROPERTY(QString buildingText READ buildingText NOTIFY buildingTextChanged)
     // Changes only with the display model's file: the view rebuilds its phase content on a change.
-    Q_PROPERTY(QString modelFileKey READ modelFileKey NOTIFY changed)
+    Q_PROPERTY(QString modelFileKey READ modelFileKey NOTIFY modelFileKeyChanged)
 
-    Q_PROPERTY(QString summaryTitle READ summaryTitle NOTIFY changed)
-    Q_PROPERTY(QString summaryCounts READ summaryCounts NOTIFY changed)
+    Q_PROPERTY(QString summaryTitle READ summaryTitle NOTIFY summaryTitleChanged)
+    Q_PROPERTY(QString summaryCounts READ summaryCounts NOTIFY summaryCountsChanged)
     // "partial", "approved" or "".
-    Q_PROPERTY(QString badgeKind READ badgeKind NOTIFY changed)
-    Q_PROPERTY(QString badgeText READ badgeText NOTIFY changed)
-    Q_PROPERTY(QString badgeToolTip READ badgeToolTip NOTIFY changed)
+    Q_PROPERTY(QString badgeKind READ badgeKind NOTIFY badgeKindChanged)
+    Q_PROPERTY(QString badgeText READ badgeText NOTIFY badgeTextChanged)
+    Q_PROPERTY(QString badgeToolTip READ badgeToolTip NOTIFY badgeToolTipChanged)
 
     // "progress", "blocked", "review" or "".
-    Q_PROPERTY(QString approvalPanel READ approvalPanel NOTIFY changed)
-    Q_PROPERTY(QString approvalProgressText READ approvalProgressText NOTIFY changed)
-    Q_PROPERTY(QString approvalBlockedText READ approvalBlockedText NOTIFY changed)
-    Q_PROPERTY(bool approvalRefreshInProgress READ approvalRefreshInProgress NOTIFY changed)
-    Q_PROPERTY(QString approvalRefreshTitle READ approvalRefreshTitle NOTIFY changed)
-    Q_PROPERTY(QString reviewTitle READ reviewTitle NOTIFY changed)
-    Q_PROPERTY(QString reviewExplanation READ reviewExplanation NOTIFY changed)
-    Q_PROPERTY(tavlin::WebsiteSettingsActionControl approveControl READ approveControl NOTIFY changed)
-    Q_PROPERTY(qreal approveControlWidth READ approveControlWidth NOTIFY changed)
+    Q_PROPERTY(QString approvalPanel READ approvalPanel NOTIFY approvalPanelChanged)
+    Q_PROPERTY(QString approvalProgressText READ approvalProgressText NOTIFY approvalProgressTextChanged)
+    Q_PROPERTY(QString approvalBlockedText READ approvalBlockedText NOTIFY approvalBlockedTextChanged)
+    Q_PROPERTY(
+        bool approvalRefreshInProgress READ approvalRefreshInProgress NOTIFY approvalRefreshInProgressChanged)
+    Q_PROPERTY(QString approvalRefreshTitle READ approvalRefreshTitle NOTIFY approvalRefreshTitleChanged)
+    Q_PROPERTY(QString reviewTitle READ reviewTitle NOTIFY reviewTitleChanged)
+    Q_PROPERTY(QString reviewExplanation READ reviewExplanation NOTIFY reviewExplanationChanged)
+    Q_PROPERTY(
+        tavlin::WebsiteSettingsActionControl approveControl READ approveControl NOTIFY approveControlChanged)
+    Q_PROPERTY(qreal approveControlWidth READ approveControlWidth NOTIFY approveControlWidthChanged)
 
     Q_PROPERTY(bool isWide READ isWide NOTIFY geometryChanged)
-    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY changed)
-    Q_PROPERTY(QString searchPlaceholder READ searchPlaceholder NOTIFY changed)
+    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
+    Q_PROPERTY(QString searchPlaceholder READ searchPlaceholder NOTIFY searchPlaceholderChanged)
     Q_PROPERTY(qreal searchFieldWidth READ searchFieldWidth NOTIFY geometryChanged)
-    Q_PROPERTY(QString speakersTitle READ speakersTitle NOTIFY changed)
+    Q_PROPERTY(QString speakersTitle READ speakersTitle NOTIFY speakersTitleChanged)
     // The all-speakers option first, then the model's speakers.
-    Q_PROPERTY(QStringList speakerFilterOptions READ speakerFilterOptions NOTIFY changed)
-    Q_PROPERTY(int speakerFilterIndex READ speakerFilterIndex WRITE setSpeakerFilterIndex NOTIFY changed)
-    Q_PROPERTY(QString speakerPickerToolTip READ speakerPickerToolTip NOTIFY changed)
-    Q_PROPERTY(bool showsReviewIdentities READ showsReviewIdentities NOTIFY changed)
+    Q_PROPERTY(QStringList speakerFilterOptions READ speakerFilterOptions NOTIFY speakerFilterOptionsChanged)
+    Q_PROPERTY(int speakerFilterIndex READ speakerFilterIndex WRITE setSpeakerFilterIndex NOTIFY
+                   speakerFilterIndexChanged)
+    Q_PROPERTY(QString speakerPickerToolTip READ speakerPickerToolTip NOTIFY speakerPickerToolTipChanged)
+    Q_PROPERTY(bool showsReviewIdentities READ showsReviewIdentities NOTIFY showsReviewIdentitiesChanged)
     Q_PROPERTY(tavlin::WebsiteSettingsActionControl reviewIdentitiesControl READ reviewIdentitiesControl
-                   NOTIFY changed)
-    Q_PROPERTY(bool showsSelectSpeakers READ showsSelectSpeakers NOTIFY changed)
-    Q_PROPERTY(
-        tavlin::WebsiteSettingsActionControl selectSpeakersControl READ selectSpeakersControl NOTIFY changed)
-    Q_PROPERTY(qreal selectSpeakersWidth READ selectSpeakersWidth NOTIFY changed)
-    Q_PROPERTY(bool showsSearchSummary READ showsSearchSummary NOTIFY changed)
-    Q_PROPERTY(QString searchSummaryText READ searchSummaryText NOTIFY changed)
+                   NOTIFY reviewIdentitiesControlChanged)
+    Q_PROPERTY(bool showsSelectSpeakers READ showsSelectSpeakers NOTIFY showsSelectSpeakersChanged)
+    Q_PROPERTY(tavlin::WebsiteSettingsActionControl selectSpeakersControl READ selectSpeakersControl NOTIFY
+                   selectSpeakersControlChanged)
+    Q_PROPERTY(qreal selectSpeakersWidth READ selectSpeakersWidth NOTIFY selectSpeakersWidthChanged)
+    Q_PROPERTY(bool showsSearchSummary READ showsSearchSummary NOTIFY showsSearchSummaryChanged)
+    Q_PROPERTY(QString searchSummaryText READ searchSummaryText NOTIFY searchSummaryTextChanged)
 
-    Q_PROPERTY(bool isSelecting READ isSelecting NOTIFY changed)
-    Q_PROPERTY(QString selectionCountText READ selectionCountText NOTIFY changed)
-    Q_PROPERTY(
-        tavlin::WebsiteSettingsActionControl selectVisibleControl READ selectVisibleControl NOTIFY changed)
+    Q_PROPERTY(bool isSelecting READ isSelecting NOTIFY isSelectingChanged)
+    Q_PROPERTY(QString selectionCountText READ selectionCountText NOTIFY selectionCountTextChanged)
+    Q_PROPERTY(tavlin::WebsiteSettingsActionControl selectVisibleControl READ selectVisibleControl NOTIFY
+                   selectVisibleControlChanged)
     Q_PROPERTY(tavlin::WebsiteSettingsActionControl selectionCancelControl READ selectionCancelControl NOTIFY
-                   changed)
+                   selectionCancelControlChanged)
     Q_PROPERTY(tavlin::WebsiteSettingsActionControl selectionContinueControl READ selectionContinueControl
-                   NOTIFY changed)
+                   NOTIFY selectionContinueControlChanged)
 
     Q_PROPERTY(QObject *speakerFilters READ speakerFiltersObject CONSTANT)
-    Q_PROPERTY(QString speakerFiltersHint READ speakerFiltersHint NOTIFY changed)
+    Q_PROPERTY(QString speakerFiltersHint READ speakerFiltersHint NOTIFY speakerFiltersHintChanged)
     Q_PROPERTY(tavlin::AudioTranscriptSegmentListPresenter *feed READ feed CONSTANT)
 
     Q_PROPERTY(qreal waveformHeight READ waveformHeight NOTIFY geometryChanged)
-    Q_PROPERTY(bool hasWaveformBars READ hasWaveformBars NOTIFY changed)
+    Q_PROPERTY(bool hasWaveformBars READ hasWaveformBars NOTIFY hasWaveformBarsChanged)
     Q_PROPERTY(double playbackProgress READ playbackProgress NOTIFY playbackTimeChanged)
     Q_PROPERTY(QString timeReadout READ timeReadout NOTIFY playbackTimeChanged)
     Q_PROPERTY(QString waveformValueDescription READ waveformValueDescription NOTIFY playbackTimeChanged)
-    Q_PROPERTY(QString waveformSeekLabel READ waveformSeekLabel NOTIFY changed)
-    Q_PROPERTY(bool isPlaybackAvailable READ isPlaybackAvailable NOTIFY changed)
-    Q_PROPERTY(QString playPauseTitle READ playPauseTitle NOTIFY changed)
-    Q_PROPERTY(QColor playPauseTextColor READ playPauseTextColor NOTIFY changed)
-    Q_PROPERTY(QColor playPauseFillColor READ playPauseFillColor NOTIFY changed)
-    Q_PROPERTY(QString skipBackTitle READ skipBackTitle NOTIFY changed)
-    Q_PROPERTY(QString skipBackToolTip READ skipBackToolTip NOTIFY changed)
-    Q_PROPERTY(QString skipForwardTitle READ skipForwardTitle NOTIFY changed)
-    Q_PROPERTY(QString skipForwardToolTip READ skipForwardToolTip NOTIFY changed)
-    Q_PROPERTY(QString speedTitle READ speedTitle NOTIFY changed)
-    Q_PROPERTY(bool showsReturnToCurrentQuote READ showsReturnToCurrentQuote NOTIFY changed)
-    Q_PROPERTY(QString returnTitle READ returnTitle NOTIFY changed)
+    Q_PROPERTY(QString waveformSeekLabel READ waveformSeekLabel NOTIFY waveformSeekLabelChanged)
+    Q_PROPERTY(bool isPlaybackAvailable READ isPlaybackAvailable NOTIFY isPlaybackAvailableChanged)
+    Q_PROPERTY(QString playPauseTitle READ playPauseTitle NOTIFY playPauseTitleChanged)
+    Q_PROPERTY(QColor playPauseTextColor READ playPauseTextColor NOTIFY playPauseTextColorChanged)
+    Q_PROPERTY(QColor playPauseFillColor READ playPauseFillColor NOTIFY playPauseFillColorChanged)
+    Q_PROPERTY(QString skipBackTitle READ skipBackTitle NOTIFY skipBackTitleChanged)
+    Q_PROPERTY(QString skipBackToolTip READ skipBackToolTip NOTIFY skipBackToolTipChanged)
+    Q_PROPERTY(QString skipForwardTitle READ skipForwardTitle NOTIFY skipForwardTitleChanged)
+    Q_PROPERTY(QString skipForwardToolTip READ skipForwardToolTip NOTIFY skipForwardToolTipChanged)
+    Q_PROPERTY(QString speedTitle READ speedTitle NOTIFY speedTitleChanged)
+    Q_PROPERTY(
+        bool showsReturnToCurrentQuote READ showsReturnToCurrentQuote NOTIFY showsReturnToCurrentQuoteChanged)
+    Q_PROPERTY(QString returnTitle READ returnTitle NOTIFY returnTitleChanged)
     // "loading", "interrupted", "failed", "unavailable" or "".
-    Q_PROPERTY(QString audioStatus READ audioStatus NOTIFY changed)
-    Q_PROPERTY(QString audioStatusText READ audioStatusText NOTIFY changed)
-    Q_PROPERTY(QString retryAudioTitle READ retryAudioTitle NOTIFY changed)
-    Q_PROPERTY(QString shortcutsHint READ shortcutsHint NOTIFY changed)
-    Q_PROPERTY(bool shortcutsEnabled READ shortcutsEnabled NOTIFY changed)
+    Q_PROPERTY(QString audioStatus READ audioStatus NOTIFY audioStatusChanged)
+    Q_PROPERTY(QString audioStatusText READ audioStatusText NOTIFY audioStatusTextChanged)
+    Q_PROPERTY(QString retryAudioTitle READ retryAudioTitle NOTIFY retryAudioTitleChanged)
+    Q_PROPERTY(QString shortcutsHint READ shortcutsHint NOTIFY shortcutsHintChanged)
+    Q_PROPERTY(bool shortcutsEnabled READ shortcutsEnabled NOTIFY shortcutsEnabledChanged)
 
     // Present while its sheet is up; each presentation gets a new one.
     Q_PROPERTY(tavlin::AudioTranscriptTextEditorSheetPresenter *textEditorSheet READ textEditorSheet NOTIFY
@@ -169,8 +174,8 @@ class AudioTranscriptStudioStagePresenter : public QObject
     Q_PROPERTY(tavlin::AudioTranscriptSpeakerEditorSheetPresenter *speakerEditorSheet READ speakerEditorSheet
                    NOTIFY sheetsChanged)
     Q_PROPERTY(tavlin::TavlinUpdateSafetyEnvironment *updateSafety READ updateSafety CONSTANT)
-    Q_PROPERTY(bool blocksUnsavedEdits READ blocksUnsavedEdits NOTIFY changed)
-    Q_PROPERTY(bool blocksOperation READ blocksOperation NOTIFY changed)
+    Q_PROPERTY(bool blocksUnsavedEdits READ blocksUnsavedEdits NOTIFY blocksUnsavedEditsChanged)
+    Q_PROPERTY(bool blocksOperation READ blocksOperation NOTIFY blocksOperationChanged)
 
 public:
     static constexpr qreal wideWidth = 900;
@@ -338,7 +343,74 @@ public:
     Q_INVOKABLE void closeSpeakerEditor();
 
 Q_SIGNALS:
+    // After every evaluation; each property notifies on its own signal, only when its value changed.
     void changed();
+    void themeChanged();
+    void reduceMotionChanged();
+    void quaternaryColorChanged();
+    void controlBackgroundColorChanged();
+    void cautionColorChanged();
+    void cautionFillColorChanged();
+    void selectionBarColorChanged();
+    void contentChanged();
+    void messageTextChanged();
+    void messageSymbolChanged();
+    void loadingTextChanged();
+    void buildingTextChanged();
+    void modelFileKeyChanged();
+    void summaryTitleChanged();
+    void summaryCountsChanged();
+    void badgeKindChanged();
+    void badgeTextChanged();
+    void badgeToolTipChanged();
+    void approvalPanelChanged();
+    void approvalProgressTextChanged();
+    void approvalBlockedTextChanged();
+    void approvalRefreshInProgressChanged();
+    void approvalRefreshTitleChanged();
+    void reviewTitleChanged();
+    void reviewExplanationChanged();
+    void approveControlChanged();
+    void approveControlWidthChanged();
+    void searchQueryChanged();
+    void searchPlaceholderChanged();
+    void speakersTitleChanged();
+    void speakerFilterOptionsChanged();
+    void speakerFilterIndexChanged();
+    void speakerPickerToolTipChanged();
+    void showsReviewIdentitiesChanged();
+    void reviewIdentitiesControlChanged();
+    void showsSelectSpeakersChanged();
+    void selectSpeakersControlChanged();
+    void selectSpeakersWidthChanged();
+    void showsSearchSummaryChanged();
+    void searchSummaryTextChanged();
+    void isSelectingChanged();
+    void selectionCountTextChanged();
+    void selectVisibleControlChanged();
+    void selectionCancelControlChanged();
+    void selectionContinueControlChanged();
+    void speakerFiltersHintChanged();
+    void hasWaveformBarsChanged();
+    void waveformSeekLabelChanged();
+    void isPlaybackAvailableChanged();
+    void playPauseTitleChanged();
+    void playPauseTextColorChanged();
+    void playPauseFillColorChanged();
+    void skipBackTitleChanged();
+    void skipBackToolTipChanged();
+    void skipForwardTitleChanged();
+    void skipForwardToolTipChanged();
+    void speedTitleChanged();
+    void showsReturnToCurrentQuoteChanged();
+    void returnTitleChanged();
+    void audioStatusChanged();
+    void audioStatusTextChanged();
+    void retryAudioTitleChanged();
+    void shortcutsHintChanged();
+    void shortcutsEnabledChanged();
+    void blocksUnsavedEditsChanged();
+    void blocksOperationChanged();
     // The play position moved; many times a second during playback.
     void playbackTimeChanged();
     // The waveform's bars must be drawn again.
@@ -406,6 +478,7 @@ private:
     mutable qsizetype m_barSpeakersCount = -1;
     mutable qsizetype m_barSpeakersBuild = -1;
     mutable QList<std::optional<QString>> m_barSpeakers;
+    PropertyChangeRelay m_relay;
 };
 
 // The player dock's waveform bars, drawn from the stage at its own size and again whenever the
