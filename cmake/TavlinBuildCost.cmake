@@ -35,6 +35,7 @@ endif()
 function(tavlin_unity_by_folder target size)
   cmake_parse_arguments(U "" "ALONE" "" ${ARGN})
   get_target_property(sources ${target} SOURCES)
+  list(REMOVE_DUPLICATES sources)
   foreach(source IN LISTS sources)
     if(NOT source MATCHES "\\.cpp$")
       continue()
@@ -75,10 +76,12 @@ set(TAVLIN_PCH_CORE_HEADERS ${TAVLIN_PCH_QT_HEADERS} <QCoro/QCoroTask>)
 set(TAVLIN_PCH_UI_HEADERS ${TAVLIN_PCH_CORE_HEADERS}
   <QAbstractListModel> <QColor> <QPainter> <QQuickItem> <QQuickPaintedItem> <QQuickWindow> <QTimer>
   <QVariant> <QVariantList> <QVariantMap> <QtQmlIntegration/qqmlintegration.h>)
+set(TAVLIN_PCH_TEST_HEADERS ${TAVLIN_PCH_CORE_HEADERS}
+  <QCoreApplication> <QEventLoop> <QSignalSpy> <QTemporaryDir> <QTest>)
 
-# tavlin_precompile_headers(<target> QT|CORE|UI [REUSE_FROM <target>]): gives <target> the
-# precompiled headers of Qt Core, of the core library (with QCoro) or of the presentation (with Qt
-# Quick), or those of a target compiled with the same flags.
+# tavlin_precompile_headers(<target> QT|CORE|UI|TEST [REUSE_FROM <target>]): gives <target> the
+# precompiled headers of Qt Core, of the core library (with QCoro), of the presentation (with Qt
+# Quick) or of the tests (with Qt Test), or those of a target compiled with the same flags.
 function(tavlin_precompile_headers target kind)
   cmake_parse_arguments(P "" "REUSE_FROM" "" ${ARGN})
   if(NOT TAVLIN_PCH)
