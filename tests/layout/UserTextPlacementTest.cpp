@@ -22,8 +22,6 @@ const QStringList wordingFolders{u"src/ui/"_s, u"src/extension/"_s, u"src/compan
 
 // Sources below the presentation that still word texts of their own, and why they have not moved.
 const QMap<QString, QString> notMovedYet{
-    {u"src/content/AudioBeatCardMetadata.cpp"_s,
-     u"the beat chips' labels, made into the content value; core tests read its role words"_s},
     {u"src/connectors/LocalConnectorError.cpp"_s, u"the connector workspace records its texts"_s},
     {u"src/connectors/LocalConnectorInstallationError.cpp"_s, u"the connector workspace records its texts"_s},
     {u"src/connectors/LocalConnectorHostStatus.cpp"_s, u"the connector workspace records its texts"_s},
