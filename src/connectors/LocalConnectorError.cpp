@@ -2,29 +2,6 @@
 
 namespace tavlin {
 
-namespace {
-
-QString russianText(LocalConnectorError error)
-{
-    switch (error) {
-    case LocalConnectorError::invalidRequest:
-        return QStringLiteral(
-            "Запрос устарел или относится к другому подключению. Отправьте таймлайн ещё раз.");
-    case LocalConnectorError::invalidFile:
-        return QStringLiteral("Не удалось проверить файл. Отправьте таймлайн из редактора повторно.");
-    case LocalConnectorError::wrongConnection:
-        return QStringLiteral(
-            "Сохранённое подключение относится к другому коннектору. Подключите редактор заново.");
-    case LocalConnectorError::replay:
-        return QStringLiteral("Этот таймлайн уже принят. Для повтора отправьте его из редактора ещё раз.");
-    case LocalConnectorError::noBinding:
-        return QStringLiteral("Сначала примите исходный таймлайн этого проекта через панель редактора.");
-    }
-    return {};
-}
-
-} // namespace
-
 QString description(LocalConnectorError error)
 {
     switch (error) {
@@ -45,11 +22,6 @@ QString description(LocalConnectorError error)
             "a timeline.");
     }
     return {};
-}
-
-QString userText(LocalConnectorError error, Locale locale)
-{
-    return locale == Locale::russian ? russianText(error) : description(error);
 }
 
 } // namespace tavlin

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "api/Locale.h"
-
 #include <QString>
 
 namespace tavlin {
@@ -15,9 +13,8 @@ enum class LocalConnectorError {
     noBinding,       // a timeline is returned for a project that never received one
 };
 
-// The English user text: the error's description.
+// The English description, which the workspace records as its message; the connector sheet
+// words it in the user's language.
 QString description(LocalConnectorError error);
-// The user text in the given interface language.
-QString userText(LocalConnectorError error, Locale locale);
 
 } // namespace tavlin

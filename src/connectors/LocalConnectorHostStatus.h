@@ -1,6 +1,5 @@
 #pragma once
 
-#include "api/Locale.h"
 #include "connectors/LocalConnectorHeartbeat.h"
 #include "connectors/LocalConnectorHost.h"
 #include "connectors/LocalConnectorHostInstallation.h"
@@ -23,8 +22,6 @@ enum class LocalConnectorHostStatus {
     panelStale,
     connectionFailed,
 };
-
-QString text(LocalConnectorHostStatus status, Locale locale);
 
 // Whether a heartbeat written at updatedAt still counts at now: from 15 s before to 5 s after,
 // for a now that leaves room for both bounds.
@@ -73,10 +70,16 @@ bool packagedPanelIsOlder(const LocalConnectorVersionEvidence &evidence);
 // Whether reinstalling must wait for a newer application: a known panel version that is newer
 // than the package, or that cannot be compared with it.
 bool reinstallBlocked(const LocalConnectorVersionEvidence &evidence);
+
+// What the warning under the version line says.
+enum class LocalConnectorVersionWarning {
+    notComparable, // the panel's or the package's version is absent or malformed
+    packagedOlder, // the panel that ran is newer than the package
+    differs,       // the versions differ otherwise
+};
+
 // The warning under the version line; none when nothing differs or no panel was ever seen.
-std::optional<QString> panelVersionWarning(Locale locale, const LocalConnectorVersionEvidence &evidence);
-// "Panel version: … · Bundled with Tavlin: …", with "not confirmed" for an absent version.
-QString panelVersionLine(Locale locale, const std::optional<QString> &livePanelVersion,
-                         const std::optional<QString> &packagedVersion);
+std::optional<LocalConnectorVersionWarning>
+panelVersionWarning(const LocalConnectorVersionEvidence &evidence);
 
 } // namespace tavlin

@@ -2,41 +2,6 @@
 
 namespace tavlin {
 
-namespace {
-
-QString russianText(LocalConnectorInstallationError error)
-{
-    using enum LocalConnectorInstallationError;
-    switch (error) {
-    case unavailable:
-        return QStringLiteral("Редактор или необходимый SDK недоступен. Проверьте указанную версию.");
-    case packageMissing:
-        return QStringLiteral("Пакет коннектора отсутствует или повреждён. Загрузите Tavlin повторно.");
-    case wrongBundle:
-        return QStringLiteral("Не удалось заменить установленный коннектор. Проверьте его установку.");
-    case failed:
-        return QStringLiteral("Установка не завершена. Повторите её и выполните инструкции редактора.");
-    case groupUnavailable:
-        return QStringLiteral("Не удалось открыть общий контейнер. Используйте подписанную сборку Tavlin.");
-    case companionSignatureFailed:
-        return QStringLiteral(
-            "Не удалось проверить подпись помощника Final Cut внутри Tavlin. Загрузите сборку повторно.");
-    case installedCompanionSignatureFailed:
-        return QStringLiteral(
-            "Не удалось проверить подпись уже установленного помощника Final Cut. Замена остановлена.");
-    case companionCopyFailed:
-        return QStringLiteral("Не удалось скопировать помощник Final Cut в папку приложений вашего "
-                              "пользователя. Проверьте свободное место и права на папку.");
-    case companionLaunchFailed:
-        return QStringLiteral(
-            "Помощник установлен, но система не смогла его открыть. Откройте Tavlin Final Cut "
-            "Connector из меню приложений.");
-    }
-    return {};
-}
-
-} // namespace
-
 QString description(LocalConnectorInstallationError error)
 {
     using enum LocalConnectorInstallationError;
@@ -67,11 +32,6 @@ QString description(LocalConnectorInstallationError error)
             "Final Cut Connector from your applications menu.");
     }
     return {};
-}
-
-QString userText(LocalConnectorInstallationError error, Locale locale)
-{
-    return locale == Locale::russian ? russianText(error) : description(error);
 }
 
 } // namespace tavlin

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "api/Locale.h"
-
 #include <QString>
 
 namespace tavlin {
@@ -19,9 +17,8 @@ enum class LocalConnectorInstallationError {
     companionLaunchFailed,             // the companion was installed but could not be opened
 };
 
-// The English user text: the error's description.
+// The English description, which the workspace records as its message; the connector sheet
+// words it in the user's language.
 QString description(LocalConnectorInstallationError error);
-// The user text in the given interface language.
-QString userText(LocalConnectorInstallationError error, Locale locale);
 
 } // namespace tavlin

@@ -180,14 +180,14 @@ QString bookmarkDescription(SecurityScopedBookmarkError error)
 
 } // namespace
 
-QString LocalConnectorWorkspaceError::description(Locale locale) const
+QString LocalConnectorWorkspaceError::description() const
 {
     return std::visit(
-        [locale](const auto &value) -> QString {
+        [](const auto &value) -> QString {
             using Value = std::decay_t<decltype(value)>;
             if constexpr (std::is_same_v<Value, LocalConnectorError> ||
                           std::is_same_v<Value, LocalConnectorInstallationError>)
-                return userText(value, locale);
+                return tavlin::description(value);
             else if constexpr (std::is_same_v<Value, SecurityScopedBookmarkError>)
                 return bookmarkDescription(value);
             else if constexpr (std::is_same_v<Value, ConnectorStateFailure>)
@@ -284,8 +284,14 @@ void LocalConnectorWorkspace::setBusy(bool value)
 
 void LocalConnectorWorkspace::setMessage(std::optional<QString> value)
 {
-    m_message = std::move(value);
+    putMessage(std::move(value));
     emit changed();
+}
+
+void LocalConnectorWorkspace::putMessage(std::optional<QString> text)
+{
+    m_message = std::move(text);
+    m_blockedReinstall.reset();
 }
 
 void LocalConnectorWorkspace::setInstallations(LocalConnectorInstallations value)
@@ -328,7 +334,7 @@ void LocalConnectorWorkspace::loadConnectorState()
     m_state = std::move(load.state);
     m_loaded = true;
     if (load.failure)
-        m_message = load.failure->description;
+        putMessage(load.failure->description);
     emit changed();
 }
 
@@ -558,7 +564,7 @@ LocalConnectorWorkspaceResult<void> LocalConnectorWorkspace::persistConnectorSta
 
 void LocalConnectorWorkspace::recordInstallFailure(LocalConnectorHost host, const QString &text)
 {
-    m_message = text;
+    putMessage(text);
     m_connectionFailures.insert(host, text);
     refreshInstallations();
     setBusy(false);
@@ -579,19 +585,20 @@ QCoro::Task<void> LocalConnectorWorkspace::installEditorConnector(LocalConnector
 
     const LocalConnectorHostInstallation found = m_installer->installation(host);
     if (!found.application) {
-        recordInstallFailure(host, userText(LocalConnectorInstallationError::unavailable, m_locale));
+        recordInstallFailure(host, description(LocalConnectorInstallationError::unavailable));
         co_return;
     }
     if (host == LocalConnectorHost::premiere) {
         const LocalConnectorVersionEvidence evidence = connectorVersions(host, m_now());
         if (reinstallBlocked(evidence)) {
-            m_message = panelVersionWarning(m_locale, evidence);
+            putMessage(std::nullopt);
+            m_blockedReinstall = evidence;
             setBusy(false);
             co_return;
         }
     }
     if (auto connected = connectManagedFolder(host); !connected) {
-        recordInstallFailure(host, connected.error().description(m_locale));
+        recordInstallFailure(host, connected.error().description());
         co_return;
     }
     // The task holds its own reference, so the installer outlives it.
@@ -599,13 +606,11 @@ QCoro::Task<void> LocalConnectorWorkspace::installEditorConnector(LocalConnector
     auto installing = installer->installConnector(host);
     const LocalConnectorInstallResult installed = co_await std::move(installing);
     if (!installed) {
-        const LocalConnectorInstallFailure failure = installed.error();
-        const auto *own = std::get_if<LocalConnectorInstallationError>(&failure);
-        recordInstallFailure(host, own ? userText(*own, m_locale) : description(failure));
+        recordInstallFailure(host, description(installed.error()));
         co_return;
     }
     m_installationRequested.insert(host);
-    m_message = std::nullopt;
+    putMessage(std::nullopt);
     refreshInstallations();
     setBusy(false);
 }

@@ -57,8 +57,8 @@ struct LocalConnectorWorkspaceError
     LocalConnectorWorkspaceError(coding::CodingError error) : cause(std::move(error)) {}
     LocalConnectorWorkspaceError(std::error_code error) : cause(error) {}
 
-    // The text shown to the user; the connector's own cases in the given language.
-    QString description(Locale locale = Locale::english) const;
+    // The English text the workspace records; the connector sheet words it for the user.
+    QString description() const;
 
     bool operator==(const LocalConnectorWorkspaceError &) const = default;
 };
@@ -134,6 +134,12 @@ public:
     const LocalConnectorTextMap &receiptStates() const { return m_receiptStates; }
     bool busy() const { return m_busy; }
     const std::optional<QString> &message() const { return m_message; }
+    // The versions that held back the last reinstall, while no other message has replaced it; the
+    // sheet shows their warning as the message.
+    const std::optional<LocalConnectorVersionEvidence> &blockedReinstall() const
+    {
+        return m_blockedReinstall;
+    }
     const LocalConnectorInstallations &installations() const { return m_installations; }
     const LocalConnectorHeartbeats &connected() const { return m_connected; }
     const LocalConnectorHostSet &installationRequested() const { return m_installationRequested; }
@@ -247,12 +253,14 @@ signals:
 
 private:
     void recordInstallFailure(LocalConnectorHost host, const QString &text);
+    void putMessage(std::optional<QString> text);
 
     Locale m_locale = Locale::english;
     QList<LocalConnectorRequest> m_incoming;
     LocalConnectorTextMap m_receiptStates;
     bool m_busy = false;
     std::optional<QString> m_message;
+    std::optional<LocalConnectorVersionEvidence> m_blockedReinstall;
     LocalConnectorInstallations m_installations;
     LocalConnectorHeartbeats m_connected;
     LocalConnectorHostSet m_installationRequested;

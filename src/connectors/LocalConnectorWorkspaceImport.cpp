@@ -38,7 +38,7 @@ QCoro::Task<void> LocalConnectorWorkspace::importIncomingTimeline(
     setBusy(true);
 
     const auto fail = [this](const QString &text) {
-        m_message = text;
+        putMessage(text);
         setBusy(false);
     };
 
@@ -97,9 +97,9 @@ QCoro::Task<void> LocalConnectorWorkspace::importIncomingTimeline(
     });
     m_state.bindings.append(LocalConnectorBinding{projectID, request});
     if (const LocalConnectorWorkspaceResult<void> persisted = persistConnectorState(); !persisted)
-        m_message = persisted.error().description();
+        putMessage(persisted.error().description());
     else
-        m_message = std::nullopt;
+        putMessage(std::nullopt);
     setBusy(false);
 }
 

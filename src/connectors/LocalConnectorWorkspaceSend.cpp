@@ -61,7 +61,7 @@ QCoro::Task<void> LocalConnectorWorkspace::sendTimelineToEditor(
     setBusy(true);
 
     const auto fail = [this](const QString &text) {
-        m_message = text;
+        putMessage(text);
         setBusy(false);
     };
 
@@ -185,7 +185,7 @@ QCoro::Task<void> LocalConnectorWorkspace::sendTimelineToEditor(
         co_return;
     }
 
-    m_message = finalCut ? finalCutReadyText : sentText;
+    putMessage(finalCut ? finalCutReadyText : sentText);
     setBusy(false);
 }
 

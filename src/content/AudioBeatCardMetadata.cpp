@@ -1,5 +1,7 @@
 #include "content/AudioBeatCardMetadata.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,77 +9,44 @@ namespace tavlin {
 
 namespace {
 
-struct LabelPair
+// The role and tag words the service sends that a card shows, as the service spells them in
+// lower case.
+const QSet<QString> &roleWords()
 {
-    QString english;
-    QString russian;
-
-    QString text(Locale locale) const { return locale == Locale::russian ? russian : english; }
-};
-
-using LabelTable = QHash<QString, LabelPair>;
-
-const LabelTable &roleTable()
-{
-    static const LabelTable table{
-        {QStringLiteral("hook"), {QStringLiteral("Hook"), QStringLiteral("Зацепка")}},
-        {QStringLiteral("origin"), {QStringLiteral("Origin"), QStringLiteral("Начало")}},
-        {QStringLiteral("character"), {QStringLiteral("Character"), QStringLiteral("Персонаж")}},
-        {QStringLiteral("arc"), {QStringLiteral("Arc"), QStringLiteral("Развитие")}},
-        {QStringLiteral("vow"), {QStringLiteral("Vow"), QStringLiteral("Клятва")}},
-        {QStringLiteral("perspective"), {QStringLiteral("Perspective"), QStringLiteral("Перспектива")}},
-        {QStringLiteral("climax"), {QStringLiteral("Climax"), QStringLiteral("Кульминация")}},
-        {QStringLiteral("resolution"), {QStringLiteral("Resolution"), QStringLiteral("Развязка")}},
-        {QStringLiteral("celebration"), {QStringLiteral("Celebration"), QStringLiteral("Праздник")}},
-        {QStringLiteral("final"), {QStringLiteral("Final"), QStringLiteral("Финал")}},
-        {QStringLiteral("setup"), {QStringLiteral("Setup"), QStringLiteral("Начало")}},
-        {QStringLiteral("development"), {QStringLiteral("Development"), QStringLiteral("Развитие")}},
-        {QStringLiteral("turning_point"), {QStringLiteral("Turning point"), QStringLiteral("Поворот")}},
-        {QStringLiteral("peak"), {QStringLiteral("Peak"), QStringLiteral("Пик")}},
+    static const QSet<QString> words{
+        QStringLiteral("hook"),          QStringLiteral("origin"),     QStringLiteral("character"),
+        QStringLiteral("arc"),           QStringLiteral("vow"),        QStringLiteral("perspective"),
+        QStringLiteral("climax"),        QStringLiteral("resolution"), QStringLiteral("celebration"),
+        QStringLiteral("final"),         QStringLiteral("setup"),      QStringLiteral("development"),
+        QStringLiteral("turning_point"), QStringLiteral("peak"),
     };
-    return table;
+    return words;
 }
 
-const LabelTable &tagTable()
+const QSet<QString> &tagWords()
 {
-    static const LabelTable table{
-        {QStringLiteral("first_meeting"),
-         {QStringLiteral("First meeting"), QStringLiteral("Первая встреча")}},
-        {QStringLiteral("relationship_journey"), {QStringLiteral("Growth"), QStringLiteral("Рост")}},
-        {QStringLiteral("wedding_day"), {QStringLiteral("Wedding day"), QStringLiteral("День свадьбы")}},
-        {QStringLiteral("future_plans"), {QStringLiteral("Future"), QStringLiteral("Будущее")}},
-        {QStringLiteral("family_history"), {QStringLiteral("Legacy"), QStringLiteral("Наследие")}},
-        {QStringLiteral("personal_reflection"),
-         {QStringLiteral("Self reflection"), QStringLiteral("Саморефлексия")}},
-        {QStringLiteral("shared_memory"),
-         {QStringLiteral("Shared memory"), QStringLiteral("Общее воспоминание")}},
-        {QStringLiteral("family_observation"),
-         {QStringLiteral("Family voice"), QStringLiteral("Голос семьи")}},
-        {QStringLiteral("friend_perspective"),
-         {QStringLiteral("Friend voice"), QStringLiteral("Голос друзей")}},
-        {QStringLiteral("vow_promise"), {QStringLiteral("Vow promise"), QStringLiteral("Клятва")}},
-        {QStringLiteral("building_tension"),
-         {QStringLiteral("Building tension"), QStringLiteral("Нарастание")}},
-        {QStringLiteral("emotional_peak"),
-         {QStringLiteral("Emotional peak"), QStringLiteral("Эмоциональный пик")}},
-        {QStringLiteral("comic_relief"),
-         {QStringLiteral("Comic relief"), QStringLiteral("Комическая разрядка")}},
-        {QStringLiteral("tender_moment"), {QStringLiteral("Tender moment"), QStringLiteral("Нежный момент")}},
-        {QStringLiteral("dramatic_reveal"),
-         {QStringLiteral("Dramatic reveal"), QStringLiteral("Драматическое раскрытие")}},
-        {QStringLiteral("resolution"), {QStringLiteral("Resolution"), QStringLiteral("Разрешение")}},
+    static const QSet<QString> words{
+        QStringLiteral("first_meeting"),      QStringLiteral("relationship_journey"),
+        QStringLiteral("wedding_day"),        QStringLiteral("future_plans"),
+        QStringLiteral("family_history"),     QStringLiteral("personal_reflection"),
+        QStringLiteral("shared_memory"),      QStringLiteral("family_observation"),
+        QStringLiteral("friend_perspective"), QStringLiteral("vow_promise"),
+        QStringLiteral("building_tension"),   QStringLiteral("emotional_peak"),
+        QStringLiteral("comic_relief"),       QStringLiteral("tender_moment"),
+        QStringLiteral("dramatic_reveal"),    QStringLiteral("resolution"),
     };
-    return table;
+    return words;
 }
 
-std::optional<QString> lookUp(const LabelTable &table, const std::optional<QString> &word, Locale locale)
+// The word in lower case when the set knows it, any case.
+std::optional<QString> knownWord(const QSet<QString> &words, const std::optional<QString> &word)
 {
     if (!word)
         return std::nullopt;
-    const auto found = table.constFind(word->toLower());
-    if (found == table.cend())
+    QString lower = word->toLower();
+    if (!words.contains(lower))
         return std::nullopt;
-    return found->text(locale);
+    return lower;
 }
 
 bool isUnitFraction(double value)
@@ -145,24 +114,38 @@ std::optional<QUuid> beatForSpan(const QList<AudioStoryBeat> &beats, double star
 
 } // namespace
 
-std::optional<QString> beatRoleLabel(const QString &word, Locale locale)
+bool isBeatCardRoleWord(const QString &word)
 {
-    return lookUp(roleTable(), word, locale);
+    return knownWord(roleWords(), word).has_value();
 }
 
-AudioBeatCardMetadata AudioBeatCardMetadata::make(const AudioStoryBeat &beat, Locale locale)
+QStringList beatCardRoleWords()
+{
+    QStringList words = roleWords().values();
+    words.sort();
+    return words;
+}
+
+QStringList beatCardTagWords()
+{
+    QStringList words = tagWords().values();
+    words.sort();
+    return words;
+}
+
+AudioBeatCardMetadata AudioBeatCardMetadata::make(const AudioStoryBeat &beat)
 {
     AudioBeatCardMetadata metadata;
     metadata.emotion = emotionOf(beat);
 
     // A narrative role the table does not know is not replaced by the plain role.
     metadata.role =
-        lookUp(roleTable(), beat.narrativeRole ? beat.narrativeRole : std::optional(beat.role), locale);
+        knownWord(roleWords(), beat.narrativeRole ? beat.narrativeRole : std::optional(beat.role));
 
     for (const std::optional<QString> *word :
          {&beat.metadata.storyContext, &beat.metadata.perspectiveType, &beat.emotionalArc}) {
-        if (const auto label = lookUp(tagTable(), *word, locale))
-            metadata.tags.append(*label);
+        if (const auto tag = knownWord(tagWords(), *word))
+            metadata.tags.append(*tag);
     }
 
     if (isBelow(beat.metadata.asrConfidence, 0.55))
@@ -224,20 +207,6 @@ std::optional<AudioBeatCardMetadata::Warning> beatCardWarningFromRawValue(const 
     return std::nullopt;
 }
 
-QString warningLabel(AudioBeatCardMetadata::Warning warning, Locale locale)
-{
-    const bool russian = locale == Locale::russian;
-    switch (warning) {
-    case AudioBeatCardMetadata::Warning::text:
-        return russian ? QStringLiteral("Проверьте текст") : QStringLiteral("Check text");
-    case AudioBeatCardMetadata::Warning::speaker:
-        return russian ? QStringLiteral("Проверьте спикера") : QStringLiteral("Check speaker");
-    case AudioBeatCardMetadata::Warning::timing:
-        break;
-    }
-    return russian ? QStringLiteral("Проверьте тайминг") : QStringLiteral("Check timing");
-}
-
 std::optional<QString> rationaleText(const AudioStoryBeat &beat)
 {
     if (!beat.rationale)
@@ -269,16 +238,6 @@ QHash<QUuid, QString> planRoles(const std::optional<GeneratedAPI::StoryPlanRespo
             roles.insert(*beatID, item.role);
     }
     return roles;
-}
-
-QString planLabel(const QString &role, Locale locale)
-{
-    const bool russian = locale == Locale::russian;
-    if (role == u"opening")
-        return russian ? QStringLiteral("План · Открытие") : QStringLiteral("Plan · Opening");
-    if (role == u"destination")
-        return russian ? QStringLiteral("План · Финал") : QStringLiteral("Plan · Destination");
-    return russian ? QStringLiteral("План") : QStringLiteral("Plan");
 }
 
 } // namespace tavlin

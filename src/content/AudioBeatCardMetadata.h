@@ -1,19 +1,20 @@
 #pragma once
 
 #include "api/GeneratedAPIPlans.h"
-#include "api/Locale.h"
 #include "content/AudioStoryDetail.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <optional>
 
 namespace tavlin {
 
-// The chips beside a beat's quote on its card, in the user's language.
+// The chips beside a beat's quote on its card: the role and tag words the card knows, in lower
+// case, and the warnings; the presentation words them.
 struct AudioBeatCardMetadata
 {
     enum class Emotion { high, medium, low };
@@ -27,7 +28,7 @@ struct AudioBeatCardMetadata
 
     bool operator==(const AudioBeatCardMetadata &) const = default;
 
-    static AudioBeatCardMetadata make(const AudioStoryBeat &beat, Locale locale);
+    static AudioBeatCardMetadata make(const AudioStoryBeat &beat);
     static QList<Warning> allWarnings();
 };
 
@@ -36,11 +37,11 @@ QString rawValue(AudioBeatCardMetadata::Warning warning);
 std::optional<AudioBeatCardMetadata::Emotion> beatCardEmotionFromRawValue(const QString &text);
 std::optional<AudioBeatCardMetadata::Warning> beatCardWarningFromRawValue(const QString &text);
 
-QString warningLabel(AudioBeatCardMetadata::Warning warning, Locale locale);
-
-// The label of a beat's role word ("development": "Development"), any case; none for a word the
-// service does not send.
-std::optional<QString> beatRoleLabel(const QString &word, Locale locale);
+// Whether a card shows the role word, any case.
+bool isBeatCardRoleWord(const QString &word);
+// Every role and tag word a card shows, sorted.
+QStringList beatCardRoleWords();
+QStringList beatCardTagWords();
 
 // The rationale without surrounding white space; none when nothing remains.
 std::optional<QString> rationaleText(const AudioStoryBeat &beat);
@@ -49,7 +50,5 @@ std::optional<QString> rationaleText(const AudioStoryBeat &beat);
 // unless the plan belongs to this story version and has schema 1.
 QHash<QUuid, QString> planRoles(const std::optional<GeneratedAPI::StoryPlanResponse> &plan,
                                 const AudioStoryDetail &story);
-
-QString planLabel(const QString &role, Locale locale);
 
 } // namespace tavlin

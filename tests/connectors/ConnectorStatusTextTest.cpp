@@ -46,11 +46,6 @@ LocalConnectorVersionEvidence evidence(Text live, Text packaged, Text lastVerifi
     return {std::move(live), std::move(packaged), std::move(lastVerified)};
 }
 
-const QString notComparable = u"The running panel version could not be compared with the Tavlin package. "
-                              u"Reinstall is unavailable; update Tavlin."_s;
-const QString notComparableRu = u"Не удалось сравнить версию работающей панели с пакетом Tavlin. "
-                                u"Переустановка недоступна; обновите Tavlin."_s;
-
 } // namespace
 
 class ConnectorStatusTextTest : public QObject
@@ -126,38 +121,6 @@ private slots:
         QCOMPARE(compareNumericStrings(u"v01", u"v1"), 0);
         QVERIFY(compareNumericStrings(u"26.2", u"26.2.0") < 0);
         QVERIFY(compareNumericStrings(u"a", u"B") > 0);
-    }
-
-    void statusTexts_data()
-    {
-        QTest::addColumn<LocalConnectorHostStatus>("status");
-        QTest::addColumn<QString>("english");
-        QTest::addColumn<QString>("russian");
-        using enum LocalConnectorHostStatus;
-        QTest::newRow("editorMissing") << editorMissing << u"Editor not found"_s << u"Редактор не найден"_s;
-        QTest::newRow("requirementUnmet")
-            << requirementUnmet << u"Compatible version required"_s << u"Требуется совместимая версия"_s;
-        QTest::newRow("notInstalled")
-            << notInstalled << u"Connector not installed"_s << u"Коннектор не установлен"_s;
-        QTest::newRow("waitingForPanel")
-            << waitingForPanel << u"Waiting for the editor panel"_s << u"Ожидаем панель редактора"_s;
-        QTest::newRow("panelConnected") << panelConnected << u"Panel connected"_s << u"Панель на связи"_s;
-        QTest::newRow("panelNeedsTimeline")
-            << panelNeedsTimeline << u"Panel connected \u00b7 select a timeline"_s
-            << u"Панель на связи \u00b7 выберите таймлайн"_s;
-        QTest::newRow("panelStale") << panelStale << u"Panel stopped responding"_s
-                                    << u"Панель перестала отвечать"_s;
-        QTest::newRow("connectionFailed") << connectionFailed << u"Could not establish the connection"_s
-                                          << u"Не удалось установить связь"_s;
-    }
-
-    void statusTexts()
-    {
-        QFETCH(LocalConnectorHostStatus, status);
-        QFETCH(QString, english);
-        QFETCH(QString, russian);
-        QCOMPARE(text(status, Locale::english), english);
-        QCOMPARE(text(status, Locale::russian), russian);
     }
 
     void statusDerivation_data()
@@ -247,44 +210,29 @@ private slots:
 
     void versionGates_data()
     {
+        using W = LocalConnectorVersionWarning;
+        using Warning = std::optional<LocalConnectorVersionWarning>;
         QTest::addColumn<LocalConnectorVersionEvidence>("versions");
         QTest::addColumn<bool>("older");
         QTest::addColumn<bool>("blocked");
-        QTest::addColumn<Text>("english");
-        QTest::addColumn<Text>("russian");
-        QTest::newRow("panel newer")
-            << evidence(u"1.4.0"_s, u"1.3.9"_s, Text()) << true << true
-            << Text(u"The last verified panel version is 1.4.0, but this Tavlin contains the "
-                    u"older 1.3.9. Open a newer Tavlin to reinstall the panel."_s)
-            << Text(u"Последняя подтверждённая версия панели: 1.4.0, а эта Tavlin содержит "
-                    u"старую 1.3.9. Для переустановки откройте более новую Tavlin."_s);
+        QTest::addColumn<Warning>("warning");
+        QTest::newRow("panel newer") << evidence(u"1.4.0"_s, u"1.3.9"_s, Text()) << true << true
+                                     << Warning(W::packagedOlder);
         QTest::newRow("package newer")
-            << evidence(u"1.3.9"_s, u"1.4.0"_s, Text()) << false << false
-            << Text(u"The panel versions differ. Reinstall will offer 1.4.0."_s)
-            << Text(u"Версии панели различаются. Переустановка предложит 1.4.0."_s);
+            << evidence(u"1.3.9"_s, u"1.4.0"_s, Text()) << false << false << Warning(W::differs);
         QTest::newRow("same number, other text")
-            << evidence(u"01.4.0"_s, u"1.4.0"_s, Text()) << false << false
-            << Text(u"The panel versions differ. Reinstall will offer 1.4.0."_s)
-            << Text(u"Версии панели различаются. Переустановка предложит 1.4.0."_s);
-        QTest::newRow("equal") << evidence(u"1.4.0"_s, u"1.4.0"_s, u"1.0.0"_s) << false << false << Text()
-                               << Text();
+            << evidence(u"01.4.0"_s, u"1.4.0"_s, Text()) << false << false << Warning(W::differs);
+        QTest::newRow("equal") << evidence(u"1.4.0"_s, u"1.4.0"_s, u"1.0.0"_s) << false << false << Warning();
         QTest::newRow("never connected")
-            << evidence(Text(), u"1.4.0"_s, Text()) << false << false << Text() << Text();
-        QTest::newRow("last verified, no report") << evidence(Text(), Text(), u"1.4.0"_s) << false << true
-                                                  << Text(notComparable) << Text(notComparableRu);
-        QTest::newRow("malformed live version") << evidence(u"1.4"_s, u"1.4.0"_s, u"1.3.0"_s) << false << true
-                                                << Text(notComparable) << Text(notComparableRu);
+            << evidence(Text(), u"1.4.0"_s, Text()) << false << false << Warning();
+        QTest::newRow("last verified, no report")
+            << evidence(Text(), Text(), u"1.4.0"_s) << false << true << Warning(W::notComparable);
+        QTest::newRow("malformed live version")
+            << evidence(u"1.4"_s, u"1.4.0"_s, u"1.3.0"_s) << false << true << Warning(W::notComparable);
         QTest::newRow("last verified newer")
-            << evidence(Text(), u"1.3.9"_s, u"1.4.0"_s) << true << true
-            << Text(u"The last verified panel version is 1.4.0, but this Tavlin contains the older 1.3.9. "
-                    u"Open a "
-                    u"newer Tavlin to reinstall the panel."_s)
-            << Text(u"Последняя подтверждённая версия панели: 1.4.0, а эта Tavlin содержит старую 1.3.9. Для "
-                    u"переустановки откройте более новую Tavlin."_s);
+            << evidence(Text(), u"1.3.9"_s, u"1.4.0"_s) << true << true << Warning(W::packagedOlder);
         QTest::newRow("live wins over last verified")
-            << evidence(u"1.3.0"_s, u"1.3.9"_s, u"1.4.0"_s) << false << false
-            << Text(u"The panel versions differ. Reinstall will offer 1.3.9."_s)
-            << Text(u"Версии панели различаются. Переустановка предложит 1.3.9."_s);
+            << evidence(u"1.3.0"_s, u"1.3.9"_s, u"1.4.0"_s) << false << false << Warning(W::differs);
     }
 
     void versionGates()
@@ -292,36 +240,10 @@ private slots:
         QFETCH(LocalConnectorVersionEvidence, versions);
         QFETCH(bool, older);
         QFETCH(bool, blocked);
-        QFETCH(Text, english);
-        QFETCH(Text, russian);
+        QFETCH(std::optional<LocalConnectorVersionWarning>, warning);
         QCOMPARE(packagedPanelIsOlder(versions), older);
         QCOMPARE(reinstallBlocked(versions), blocked);
-        QCOMPARE(panelVersionWarning(Locale::english, versions), english);
-        QCOMPARE(panelVersionWarning(Locale::russian, versions), russian);
-    }
-
-    void versionLine_data()
-    {
-        QTest::addColumn<Text>("live");
-        QTest::addColumn<Text>("packaged");
-        QTest::addColumn<QString>("english");
-        QTest::addColumn<QString>("russian");
-        QTest::newRow("both") << Text(u"1.4.0"_s) << Text(u"1.3.9"_s)
-                              << u"Panel version: 1.4.0 \u00b7 Bundled with Tavlin: 1.3.9"_s
-                              << u"Версия панели: 1.4.0 \u00b7 В этой Tavlin: 1.3.9"_s;
-        QTest::newRow("neither")
-            << Text() << Text() << u"Panel version: not confirmed \u00b7 Bundled with Tavlin: not confirmed"_s
-            << u"Версия панели: не подтверждена \u00b7 В этой Tavlin: не подтверждена"_s;
-    }
-
-    void versionLine()
-    {
-        QFETCH(Text, live);
-        QFETCH(Text, packaged);
-        QFETCH(QString, english);
-        QFETCH(QString, russian);
-        QCOMPARE(panelVersionLine(Locale::english, live, packaged), english);
-        QCOMPARE(panelVersionLine(Locale::russian, live, packaged), russian);
+        QCOMPARE(panelVersionWarning(versions), warning);
     }
 };
 

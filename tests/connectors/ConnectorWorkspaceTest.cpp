@@ -467,10 +467,13 @@ private slots:
         workspace.setConnected({{LocalConnectorHost::premiere, heartbeat}});
         fixture.install(LocalConnectorHost::premiere);
         QVERIFY(fixture.opened.isEmpty());
-        QVERIFY(workspace.message().has_value());
-        QCOMPARE(workspace.message(),
-                 panelVersionWarning(Locale::english, workspace.connectorVersions(
-                                                          LocalConnectorHost::premiere, fixture.clock)));
+        // The sheet words the versions that held the reinstall back as its message.
+        QVERIFY(workspace.blockedReinstall().has_value());
+        QCOMPARE(workspace.blockedReinstall(),
+                 std::optional(workspace.connectorVersions(LocalConnectorHost::premiere, fixture.clock)));
+        QCOMPARE(panelVersionWarning(*workspace.blockedReinstall()),
+                 std::optional(LocalConnectorVersionWarning::packagedOlder));
+        QCOMPARE(workspace.message(), std::nullopt);
         QVERIFY(!workspace.busy());
         QVERIFY(workspace.installations().isEmpty());
         QVERIFY(workspace.connectionFailures().isEmpty());
@@ -483,6 +486,7 @@ private slots:
         fixture.install(LocalConnectorHost::premiere);
         QCOMPARE(fixture.opened, QList{QUrl::fromLocalFile(fixture.resources + u"/Tavlin-Premiere.ccx"_s)});
         QCOMPARE(workspace.message(), std::nullopt);
+        QCOMPARE(workspace.blockedReinstall(), std::nullopt);
         QVERIFY(!workspace.busy());
         QCOMPARE(workspace.installationRequested(), LocalConnectorHostSet{LocalConnectorHost::premiere});
         QCOMPARE(
@@ -497,7 +501,7 @@ private slots:
 
         // No editor: the failure shows in the message and for the editor.
         fixture.install(LocalConnectorHost::resolve);
-        const QString unavailable = userText(LocalConnectorInstallationError::unavailable, Locale::english);
+        const QString unavailable = description(LocalConnectorInstallationError::unavailable);
         QCOMPARE(workspace.message(), std::optional<QString>(unavailable));
         QCOMPARE(workspace.connectionFailures().value(LocalConnectorHost::resolve), unavailable);
         QVERIFY(!workspace.busy());

@@ -108,37 +108,46 @@ private slots:
         AudioStoryBeat b = beat();
         b.emotionTier = tier;
         b.emotionalScore = score;
-        QCOMPARE(AudioBeatCardMetadata::make(b, Locale::english).emotion, expected);
+        QCOMPARE(AudioBeatCardMetadata::make(b).emotion, expected);
     }
 
+    // The card keeps the known word in lower case; the presentation labels it.
     void role_data()
     {
         QTest::addColumn<Text>("narrativeRole");
         QTest::addColumn<QString>("role");
-        QTest::addColumn<Locale>("locale");
         QTest::addColumn<Text>("expected");
         QTest::newRow("capitals") << Text(QStringLiteral("Turning_Point")) << QStringLiteral("hook")
-                                  << Locale::english << Text(QStringLiteral("Turning point"));
-        QTest::newRow("russian") << Text(QStringLiteral("TURNING_POINT")) << QStringLiteral("hook")
-                                 << Locale::russian << Text(QStringLiteral("Поворот"));
-        QTest::newRow("plain role") << Text() << QStringLiteral("Climax") << Locale::russian
-                                    << Text(QStringLiteral("Кульминация"));
+                                  << Text(QStringLiteral("turning_point"));
+        QTest::newRow("all capitals") << Text(QStringLiteral("TURNING_POINT")) << QStringLiteral("hook")
+                                      << Text(QStringLiteral("turning_point"));
+        QTest::newRow("plain role") << Text() << QStringLiteral("Climax") << Text(QStringLiteral("climax"));
         QTest::newRow("unknown narrative role is not replaced")
-            << Text(QStringLiteral("twist")) << QStringLiteral("hook") << Locale::english << Text();
-        QTest::newRow("not trimmed") << Text() << QStringLiteral("hook ") << Locale::english << Text();
-        QTest::newRow("unknown role") << Text() << QStringLiteral("context") << Locale::english << Text();
+            << Text(QStringLiteral("twist")) << QStringLiteral("hook") << Text();
+        QTest::newRow("not trimmed") << Text() << QStringLiteral("hook ") << Text();
+        QTest::newRow("unknown role") << Text() << QStringLiteral("context") << Text();
     }
 
     void role()
     {
         QFETCH(Text, narrativeRole);
         QFETCH(QString, role);
-        QFETCH(Locale, locale);
         QFETCH(Text, expected);
         AudioStoryBeat b = beat();
         b.narrativeRole = narrativeRole;
         b.role = role;
-        QCOMPARE(AudioBeatCardMetadata::make(b, locale).role, expected);
+        QCOMPARE(AudioBeatCardMetadata::make(b).role, expected);
+    }
+
+    void knownRoleWordsInAnyCase()
+    {
+        QVERIFY(isBeatCardRoleWord(QStringLiteral("Turning_Point")));
+        QVERIFY(isBeatCardRoleWord(QStringLiteral("peak")));
+        QVERIFY(!isBeatCardRoleWord(QStringLiteral("twist")));
+        QVERIFY(!isBeatCardRoleWord(QStringLiteral("peak ")));
+        QVERIFY(!isBeatCardRoleWord(QString()));
+        // A tag word is not a role word.
+        QVERIFY(!isBeatCardRoleWord(QStringLiteral("wedding_day")));
     }
 
     void tagsInSourceOrderWithoutMerging()
@@ -147,18 +156,14 @@ private slots:
         b.metadata.storyContext = QStringLiteral("wedding_day");
         b.metadata.perspectiveType = QStringLiteral("Wedding_Day");
         b.emotionalArc = QStringLiteral("resolution");
-        QCOMPARE(AudioBeatCardMetadata::make(b, Locale::english).tags,
-                 (QList<QString>{QStringLiteral("Wedding day"), QStringLiteral("Wedding day"),
-                                 QStringLiteral("Resolution")}));
-        QCOMPARE(AudioBeatCardMetadata::make(b, Locale::russian).tags,
-                 (QList<QString>{QStringLiteral("День свадьбы"), QStringLiteral("День свадьбы"),
-                                 QStringLiteral("Разрешение")}));
+        QCOMPARE(AudioBeatCardMetadata::make(b).tags,
+                 (QList<QString>{QStringLiteral("wedding_day"), QStringLiteral("wedding_day"),
+                                 QStringLiteral("resolution")}));
 
         b.metadata.storyContext = QStringLiteral("unknown");
         b.metadata.perspectiveType.reset();
         b.emotionalArc = QStringLiteral("relationship_journey");
-        QCOMPARE(AudioBeatCardMetadata::make(b, Locale::english).tags,
-                 QList<QString>{QStringLiteral("Growth")});
+        QCOMPARE(AudioBeatCardMetadata::make(b).tags, QList<QString>{QStringLiteral("relationship_journey")});
     }
 
     void warnings_data()
@@ -198,18 +203,13 @@ private slots:
         b.metadata.speakerRoleConfidence = speakerRole;
         b.metadata.diarizerConfidence = diarizer;
         b.metadata.timingApproximate = approximate;
-        QCOMPARE(AudioBeatCardMetadata::make(b, Locale::english).warnings, expected);
+        QCOMPARE(AudioBeatCardMetadata::make(b).warnings, expected);
     }
 
-    void textsAndRawValues()
+    void rawValues()
     {
         QCOMPARE(AudioBeatCardMetadata::allWarnings(),
                  (Warnings{Warning::text, Warning::speaker, Warning::timing}));
-        QCOMPARE(warningLabel(Warning::speaker, Locale::english), QStringLiteral("Check speaker"));
-        QCOMPARE(warningLabel(Warning::timing, Locale::russian), QStringLiteral("Проверьте тайминг"));
-        QCOMPARE(planLabel(QStringLiteral("opening"), Locale::english), QStringLiteral("Plan · Opening"));
-        QCOMPARE(planLabel(QStringLiteral("destination"), Locale::russian), QStringLiteral("План · Финал"));
-        QCOMPARE(planLabel(QStringLiteral("body"), Locale::russian), QStringLiteral("План"));
         for (const Warning warning : AudioBeatCardMetadata::allWarnings())
             QCOMPARE(beatCardWarningFromRawValue(rawValue(warning)), std::optional(warning));
         QCOMPARE(rawValue(Emotion::medium), QStringLiteral("medium"));

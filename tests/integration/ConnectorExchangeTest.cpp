@@ -527,7 +527,7 @@ private slots:
             QVERIFY2(damage(job), name.constData());
             const QMap<QString, QByteArray> damaged = snapshot(job);
             QVERIFY2(exchange.importRequest(*offered).isEmpty(), name.constData());
-            QCOMPARE(exchange.workspace->message(), userText(refusal, Locale::english));
+            QCOMPARE(exchange.workspace->message(), description(refusal));
             QVERIFY2(snapshot(job) == damaged, name.constData());
             QVERIFY2(!QFileInfo::exists(job + u"/accepted-by-tavlin"_s), name.constData());
             QCoro::waitFor(exchange.workspace->refresh(true));
@@ -573,7 +573,6 @@ private slots:
         exchange.workspace->lastJobMaintenance().clear();
         QVERIFY(exchange.refreshUntil([&] { return !QFileInfo::exists(folder); }, 10000));
         QVERIFY(!exchange.workspace->connected().contains(LocalConnectorHost::finalCut));
-        QVERIFY(!text(LocalConnectorHostStatus::panelStale, Locale::english).isEmpty());
     }
 
     // The application is killed while it writes a large answer: the panel never offers a

@@ -3,8 +3,6 @@
 #include "support/TestPaths.h"
 #include "support/TestRegistry.h"
 
-#include <QMap>
-#include <QSet>
 #include <QTest>
 
 #include <algorithm>
@@ -19,15 +17,6 @@ namespace {
 // The folders of src whose sources may word a text for the user: the presentation, and the two
 // programs that keep tables of their own.
 const QStringList wordingFolders{u"src/ui/"_s, u"src/extension/"_s, u"src/companion/"_s};
-
-// Sources below the presentation that still word texts of their own, and why they have not moved.
-const QMap<QString, QString> notMovedYet{
-    {u"src/content/AudioBeatCardMetadata.cpp"_s,
-     u"the beat chips' labels, made into the content value; core tests read its role words"_s},
-    {u"src/connectors/LocalConnectorError.cpp"_s, u"the connector workspace records its texts"_s},
-    {u"src/connectors/LocalConnectorInstallationError.cpp"_s, u"the connector workspace records its texts"_s},
-    {u"src/connectors/LocalConnectorHostStatus.cpp"_s, u"the connector workspace records its texts"_s},
-};
 
 bool isWordingFolder(const QString &file)
 {
@@ -47,20 +36,12 @@ private Q_SLOTS:
     void noUserTextBelowThePresentation()
     {
         QStringList misplaced;
-        QSet<QString> stillWording;
         for (const auto &[file, text] : userTextsUnder(sourceDir(), u"src"_s)) {
             if (isWordingFolder(file) || !holdsRussian(text.text))
                 continue;
-            if (notMovedYet.contains(file)) {
-                stillWording.insert(file);
-                continue;
-            }
             misplaced.append(u"%1:%2: %3"_s.arg(file, QString::number(text.line), text.text));
         }
         QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced.join(u'\n')));
-        // A file whose texts have moved up leaves the list.
-        for (const QString &file : notMovedYet.keys())
-            QVERIFY2(stillWording.contains(file), qPrintable(file + u" words no text any more"_s));
     }
 
     void findsRussianInTextsOnly_data()

@@ -1,6 +1,6 @@
 #include "ui/presentation/AudioStoryArcVersionsCatalog.h"
 
-#include "content/AudioBeatCardMetadata.h"
+#include "ui/presentation/AudioBeatCardLabels.h"
 
 #include <QStringList>
 
@@ -69,7 +69,7 @@ QString roleTitle(const AudioStoryArcRoleCategory &category, const TavlinVersion
     static const QStringList unscoredBeatRoles{QStringLiteral("origin"), QStringLiteral("setup"),
                                                QStringLiteral("development")};
     if (unscoredBeatRoles.contains(category.word)) {
-        if (const auto label = beatRoleLabel(category.word, toLocale(strings.locale)))
+        if (const auto label = beatRoleLabel(category.word, strings.locale))
             return *label;
     }
     return (strings.locale == TavlinPresentationLocale::ru ? QStringLiteral("Неизвестная роль: ")

@@ -3,6 +3,7 @@
 
 #include "content/AudioStoryArcModel.h"
 #include "ui/common/ListModelRows.h"
+#include "ui/presentation/AudioBeatCardLabels.h"
 #include "ui/presentation/AudioStoryArcVersionsCatalog.h"
 #include "ui/presentation/AudioStoryQuoteDiscoveryCopy.h"
 #include "ui/presentation/TavlinThemePalette.h"
@@ -99,7 +100,7 @@ AudioVersionsBeatRow makeBeatRow(const AudioStoryBeat &beat,
     row.beatArcAccessibilityLabel =
         numberedItemLabel(p, beat.speaker, AudioStoryArcRoleCategory::fromBeat(beat), strings);
 
-    const AudioBeatCardMetadata metadata = AudioBeatCardMetadata::make(beat, toLocale(strings.locale));
+    const AudioBeatCardMetadata metadata = AudioBeatCardMetadata::make(beat);
     if (metadata.emotion) {
         switch (*metadata.emotion) {
         case AudioBeatCardMetadata::Emotion::high:
@@ -114,10 +115,14 @@ AudioVersionsBeatRow makeBeatRow(const AudioStoryBeat &beat,
         }
     }
     row.beatEmotionColor = beatEmotionColor(metadata.emotion, context.theme);
-    row.roleTitle = metadata.role.value_or(QString());
+    if (metadata.role)
+        row.roleTitle = beatRoleLabel(*metadata.role, strings.locale).value_or(QString());
     for (const AudioBeatCardMetadata::Warning warning : metadata.warnings)
-        row.warnings.append(warningLabel(warning, toLocale(strings.locale)));
-    row.tags = metadata.tags;
+        row.warnings.append(warningLabel(warning, strings.locale));
+    for (const QString &tag : metadata.tags) {
+        if (const auto label = beatTagLabel(tag, strings.locale))
+            row.tags.append(*label);
+    }
     row.beatStartDuration = formatMinutesSeconds(beat.startTime);
     row.beatRangeLabel = formatMinutesSeconds(beat.startTime) + QStringLiteral(" \u2013 ") +
                          formatMinutesSeconds(beat.endTime);
@@ -136,7 +141,7 @@ AudioVersionsBeatRow makeBeatRow(const AudioStoryBeat &beat,
     row.rationale = rationaleText(beat);
     if (const auto found = planRoles.constFind(beat.id); found != planRoles.constEnd())
         row.planRole = *found;
-    row.planTitle = row.planRole ? planLabel(*row.planRole, toLocale(strings.locale)) : QString();
+    row.planTitle = row.planRole ? planLabel(*row.planRole, strings.locale) : QString();
     row.isCardsMode = context.isCardsMode;
     row.isRationaleExpanded = context.expandedRationaleBeatIDs.contains(beat.id);
     row.writeControlsEnabled = context.writeControlsEnabled;

@@ -123,4 +123,75 @@ QString receiptStateText(TavlinPresentationLocale locale, const std::optional<QS
               : QStringLiteral("Awaiting import confirmation");
 }
 
+QString hostStatusText(TavlinPresentationLocale locale, LocalConnectorHostStatus status)
+{
+    const bool ru = locale == TavlinPresentationLocale::ru;
+    switch (status) {
+    case LocalConnectorHostStatus::editorMissing:
+        return ru ? QStringLiteral("Редактор не найден") : QStringLiteral("Editor not found");
+    case LocalConnectorHostStatus::requirementUnmet:
+        return ru ? QStringLiteral("Требуется совместимая версия")
+                  : QStringLiteral("Compatible version required");
+    case LocalConnectorHostStatus::notInstalled:
+        return ru ? QStringLiteral("Коннектор не установлен") : QStringLiteral("Connector not installed");
+    case LocalConnectorHostStatus::waitingForPanel:
+        return ru ? QStringLiteral("Ожидаем панель редактора")
+                  : QStringLiteral("Waiting for the editor panel");
+    case LocalConnectorHostStatus::panelConnected:
+        return ru ? QStringLiteral("Панель на связи") : QStringLiteral("Panel connected");
+    case LocalConnectorHostStatus::panelNeedsTimeline:
+        return ru ? QStringLiteral("Панель на связи \u00b7 выберите таймлайн")
+                  : QStringLiteral("Panel connected \u00b7 select a timeline");
+    case LocalConnectorHostStatus::panelStale:
+        return ru ? QStringLiteral("Панель перестала отвечать") : QStringLiteral("Panel stopped responding");
+    case LocalConnectorHostStatus::connectionFailed:
+        return ru ? QStringLiteral("Не удалось установить связь")
+                  : QStringLiteral("Could not establish the connection");
+    }
+    return {};
+}
+
+std::optional<QString> panelVersionWarningText(TavlinPresentationLocale locale,
+                                               const LocalConnectorVersionEvidence &evidence)
+{
+    const std::optional<LocalConnectorVersionWarning> warning = panelVersionWarning(evidence);
+    if (!warning)
+        return std::nullopt;
+    const bool ru = locale == TavlinPresentationLocale::ru;
+    // Both versions are present for every warning but the one that cannot compare them.
+    const QString panel = evidence.comparedPanelVersion().value_or(QString());
+    const QString packaged = evidence.packagedVersion.value_or(QString());
+    switch (*warning) {
+    case LocalConnectorVersionWarning::notComparable:
+        return ru ? QStringLiteral("Не удалось сравнить версию работающей панели с пакетом Tavlin. "
+                                   "Переустановка недоступна; обновите Tavlin.")
+                  : QStringLiteral("The running panel version could not be compared with the Tavlin package. "
+                                   "Reinstall is unavailable; update Tavlin.");
+    case LocalConnectorVersionWarning::packagedOlder:
+        return ru ? QStringLiteral("Последняя подтверждённая версия панели: ") + panel +
+                        QStringLiteral(", а эта Tavlin содержит старую ") + packaged +
+                        QStringLiteral(". Для переустановки откройте более новую Tavlin.")
+                  : QStringLiteral("The last verified panel version is ") + panel +
+                        QStringLiteral(", but this Tavlin contains the older ") + packaged +
+                        QStringLiteral(". Open a newer Tavlin to reinstall the panel.");
+    case LocalConnectorVersionWarning::differs:
+        break;
+    }
+    return ru ? QStringLiteral("Версии панели различаются. Переустановка предложит ") + packaged + u'.'
+              : QStringLiteral("The panel versions differ. Reinstall will offer ") + packaged + u'.';
+}
+
+QString panelVersionLine(TavlinPresentationLocale locale, const std::optional<QString> &livePanelVersion,
+                         const std::optional<QString> &packagedVersion)
+{
+    if (locale == TavlinPresentationLocale::ru) {
+        const QString missing = QStringLiteral("не подтверждена");
+        return QStringLiteral("Версия панели: ") + livePanelVersion.value_or(missing) +
+               QStringLiteral(" \u00b7 В этой Tavlin: ") + packagedVersion.value_or(missing);
+    }
+    const QString missing = QStringLiteral("not confirmed");
+    return QStringLiteral("Panel version: ") + livePanelVersion.value_or(missing) +
+           QStringLiteral(" \u00b7 Bundled with Tavlin: ") + packagedVersion.value_or(missing);
+}
+
 } // namespace tavlin

@@ -156,7 +156,6 @@ LocalConnectorEditorCard LocalConnectorWorkspaceViewPresenter::editorCard(LocalC
     const bool requested = workspace.installationRequested().contains(host);
     const bool isConnected = status == LocalConnectorHostStatus::panelConnected ||
                              status == LocalConnectorHostStatus::panelNeedsTimeline;
-    const Locale locale = toLocale(m_inputs.locale);
 
     LocalConnectorEditorCard card;
     card.host = raw;
@@ -176,15 +175,16 @@ LocalConnectorEditorCard LocalConnectorWorkspaceViewPresenter::editorCard(LocalC
                              ? std::optional(workspace.connectionFailures().value(host))
                              : std::nullopt;
     card.status.identifier = QStringLiteral("local-connector-status-") + raw;
-    card.status.title = text(status, locale);
+    card.status.title = hostStatusText(m_inputs.locale, status);
     card.status.symbolPath = statusSymbolPath(appearance.symbol);
     card.status.color = statusTintColor(appearance.tint, m_theme);
     card.status.detail = statusDetail(m_inputs.locale, status, host, requested, failure).value_or(QString());
 
     if (host == LocalConnectorHost::premiere) {
         card.showsPanelVersion = true;
-        card.panelVersion = panelVersionLine(locale, versions.livePanelVersion, versions.packagedVersion);
-        card.versionWarning = panelVersionWarning(locale, versions).value_or(QString());
+        card.panelVersion =
+            panelVersionLine(m_inputs.locale, versions.livePanelVersion, versions.packagedVersion);
+        card.versionWarning = panelVersionWarningText(m_inputs.locale, versions).value_or(QString());
     }
     if (host == LocalConnectorHost::finalCut && !workspace.groupContainer())
         card.sharedFolderNotice = texts().noSharedFolder;
@@ -312,7 +312,11 @@ QVariantList LocalConnectorWorkspaceViewPresenter::deliveryValues() const
 
 QString LocalConnectorWorkspaceViewPresenter::messageText() const
 {
-    if (!m_workspace || !m_workspace->message())
+    if (!m_workspace)
+        return {};
+    if (const auto &blocked = m_workspace->blockedReinstall())
+        return panelVersionWarningText(m_inputs.locale, *blocked).value_or(QString());
+    if (!m_workspace->message())
         return {};
     return translatedMessage(m_inputs.locale, *m_workspace->message());
 }

@@ -64,7 +64,7 @@ bool isKnownBeatRole(const std::optional<QString> &word)
     beat.narrativeRole = *word;
     using Kind = AudioStoryArcRoleCategory::Kind;
     const Kind kind = AudioStoryArcRoleCategory::fromBeat(beat).kind;
-    return beatRoleLabel(*word, Locale::english) && kind != Kind::unknown && kind != Kind::quiet;
+    return isBeatCardRoleWord(*word) && kind != Kind::unknown && kind != Kind::quiet;
 }
 
 GeneratedAPI::StoryGenerateRequest body(bool emptyLists = false)

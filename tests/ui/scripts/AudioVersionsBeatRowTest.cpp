@@ -150,6 +150,28 @@ private Q_SLOTS:
         QCOMPARE(planned(QStringLiteral("Opening")), QStringLiteral("Plan"));
     }
 
+    // The card's role and tag words reach the row as labels in the row's language; a word the card
+    // does not know shows nothing.
+    void roleAndTagsAreLabelled()
+    {
+        AudioStoryBeat b = beat(1, 0);
+        b.narrativeRole = QStringLiteral("Turning_Point");
+        b.metadata.storyContext = QStringLiteral("wedding_day");
+        b.metadata.perspectiveType = QStringLiteral("unknown");
+        b.emotionalArc = QStringLiteral("resolution");
+        b.metadata.timingApproximate = true;
+        const AudioVersionsBeatRow en = row(b, context());
+        QCOMPARE(en.roleTitle, QStringLiteral("Turning point"));
+        QCOMPARE(en.tags, (QStringList{QStringLiteral("Wedding day"), QStringLiteral("Resolution")}));
+        const AudioVersionsBeatRow ru = row(b, context(TavlinPresentationLocale::ru));
+        QCOMPARE(ru.roleTitle, QStringLiteral("Поворот"));
+        QCOMPARE(ru.tags, (QStringList{QStringLiteral("День свадьбы"), QStringLiteral("Разрешение")}));
+        QCOMPARE(ru.warnings, QStringList{QStringLiteral("Проверьте тайминг")});
+
+        b.narrativeRole = QStringLiteral("twist");
+        QVERIFY(row(b, context()).roleTitle.isEmpty());
+    }
+
     void interactionPicksTheRecipe()
     {
         const AudioStoryBeat b = beat(1, 0);

@@ -11,6 +11,21 @@ using namespace tavlin;
 using namespace Qt::StringLiterals;
 
 using L = TavlinPresentationLocale;
+using Text = std::optional<QString>;
+
+namespace {
+
+LocalConnectorVersionEvidence evidence(Text live, Text packaged, Text lastVerified)
+{
+    return {std::move(live), std::move(packaged), std::move(lastVerified)};
+}
+
+const QString notComparableText = u"The running panel version could not be compared with the Tavlin package. "
+                                  u"Reinstall is unavailable; update Tavlin."_s;
+const QString notComparableTextRu = u"Не удалось сравнить версию работающей панели с пакетом Tavlin. "
+                                    u"Переустановка недоступна; обновите Tavlin."_s;
+
+} // namespace
 
 class ConnectorSheetTextsTest : public QObject
 {
@@ -147,6 +162,109 @@ private Q_SLOTS:
         QFETCH(QString, russian);
         QCOMPARE(receiptStateText(L::en, state), english);
         QCOMPARE(receiptStateText(L::ru, state), russian);
+    }
+
+    void statusTexts_data()
+    {
+        QTest::addColumn<LocalConnectorHostStatus>("status");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("russian");
+        using enum LocalConnectorHostStatus;
+        QTest::newRow("editorMissing") << editorMissing << u"Editor not found"_s << u"Редактор не найден"_s;
+        QTest::newRow("requirementUnmet")
+            << requirementUnmet << u"Compatible version required"_s << u"Требуется совместимая версия"_s;
+        QTest::newRow("notInstalled")
+            << notInstalled << u"Connector not installed"_s << u"Коннектор не установлен"_s;
+        QTest::newRow("waitingForPanel")
+            << waitingForPanel << u"Waiting for the editor panel"_s << u"Ожидаем панель редактора"_s;
+        QTest::newRow("panelConnected") << panelConnected << u"Panel connected"_s << u"Панель на связи"_s;
+        QTest::newRow("panelNeedsTimeline")
+            << panelNeedsTimeline << u"Panel connected \u00b7 select a timeline"_s
+            << u"Панель на связи \u00b7 выберите таймлайн"_s;
+        QTest::newRow("panelStale") << panelStale << u"Panel stopped responding"_s
+                                    << u"Панель перестала отвечать"_s;
+        QTest::newRow("connectionFailed") << connectionFailed << u"Could not establish the connection"_s
+                                          << u"Не удалось установить связь"_s;
+    }
+
+    void statusTexts()
+    {
+        QFETCH(LocalConnectorHostStatus, status);
+        QFETCH(QString, english);
+        QFETCH(QString, russian);
+        QCOMPARE(hostStatusText(L::en, status), english);
+        QCOMPARE(hostStatusText(L::ru, status), russian);
+    }
+
+    void versionWarnings_data()
+    {
+        QTest::addColumn<LocalConnectorVersionEvidence>("versions");
+        QTest::addColumn<Text>("english");
+        QTest::addColumn<Text>("russian");
+        QTest::newRow("panel newer")
+            << evidence(u"1.4.0"_s, u"1.3.9"_s, Text())
+            << Text(u"The last verified panel version is 1.4.0, but this Tavlin contains the "
+                    u"older 1.3.9. Open a newer Tavlin to reinstall the panel."_s)
+            << Text(u"Последняя подтверждённая версия панели: 1.4.0, а эта Tavlin содержит "
+                    u"старую 1.3.9. Для переустановки откройте более новую Tavlin."_s);
+        QTest::newRow("package newer")
+            << evidence(u"1.3.9"_s, u"1.4.0"_s, Text())
+            << Text(u"The panel versions differ. Reinstall will offer 1.4.0."_s)
+            << Text(u"Версии панели различаются. Переустановка предложит 1.4.0."_s);
+        QTest::newRow("same number, other text")
+            << evidence(u"01.4.0"_s, u"1.4.0"_s, Text())
+            << Text(u"The panel versions differ. Reinstall will offer 1.4.0."_s)
+            << Text(u"Версии панели различаются. Переустановка предложит 1.4.0."_s);
+        QTest::newRow("equal") << evidence(u"1.4.0"_s, u"1.4.0"_s, u"1.0.0"_s) << Text() << Text();
+        QTest::newRow("never connected") << evidence(Text(), u"1.4.0"_s, Text()) << Text() << Text();
+        QTest::newRow("last verified, no report")
+            << evidence(Text(), Text(), u"1.4.0"_s) << Text(notComparableText) << Text(notComparableTextRu);
+        QTest::newRow("malformed live version") << evidence(u"1.4"_s, u"1.4.0"_s, u"1.3.0"_s)
+                                                << Text(notComparableText) << Text(notComparableTextRu);
+        QTest::newRow("last verified newer")
+            << evidence(Text(), u"1.3.9"_s, u"1.4.0"_s)
+            << Text(u"The last verified panel version is 1.4.0, but this Tavlin contains the older 1.3.9. "
+                    u"Open a "
+                    u"newer Tavlin to reinstall the panel."_s)
+            << Text(u"Последняя подтверждённая версия панели: 1.4.0, а эта Tavlin содержит старую 1.3.9. Для "
+                    u"переустановки откройте более новую Tavlin."_s);
+        QTest::newRow("live wins over last verified")
+            << evidence(u"1.3.0"_s, u"1.3.9"_s, u"1.4.0"_s)
+            << Text(u"The panel versions differ. Reinstall will offer 1.3.9."_s)
+            << Text(u"Версии панели различаются. Переустановка предложит 1.3.9."_s);
+    }
+
+    void versionWarnings()
+    {
+        QFETCH(LocalConnectorVersionEvidence, versions);
+        QFETCH(Text, english);
+        QFETCH(Text, russian);
+        QCOMPARE(panelVersionWarningText(L::en, versions), english);
+        QCOMPARE(panelVersionWarningText(L::ru, versions), russian);
+    }
+
+    void versionLine_data()
+    {
+        QTest::addColumn<Text>("live");
+        QTest::addColumn<Text>("packaged");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("russian");
+        QTest::newRow("both") << Text(u"1.4.0"_s) << Text(u"1.3.9"_s)
+                              << u"Panel version: 1.4.0 \u00b7 Bundled with Tavlin: 1.3.9"_s
+                              << u"Версия панели: 1.4.0 \u00b7 В этой Tavlin: 1.3.9"_s;
+        QTest::newRow("neither")
+            << Text() << Text() << u"Panel version: not confirmed \u00b7 Bundled with Tavlin: not confirmed"_s
+            << u"Версия панели: не подтверждена \u00b7 В этой Tavlin: не подтверждена"_s;
+    }
+
+    void versionLine()
+    {
+        QFETCH(Text, live);
+        QFETCH(Text, packaged);
+        QFETCH(QString, english);
+        QFETCH(QString, russian);
+        QCOMPARE(panelVersionLine(L::en, live, packaged), english);
+        QCOMPARE(panelVersionLine(L::ru, live, packaged), russian);
     }
 
     void editorNamesAreTheSameInEveryLanguage()

@@ -353,6 +353,51 @@ private Q_SLOTS:
         QCOMPARE(stage.sheet->editorsFound(), 2);
     }
 
+    // A reinstall held back by a panel newer than the package, or one it cannot compare with it, is
+    // the sheet's message in the sheet's language; the next message replaces it. The editor's
+    // missing failure, recorded in English, reads in the sheet's language too.
+    void blockedReinstallAndInstallFailureMessages_data()
+    {
+        QTest::addColumn<L>("locale");
+        QTest::addColumn<QString>("warning");
+        QTest::addColumn<QString>("unavailable");
+        QTest::newRow("en") << L::en
+                            << u"The running panel version could not be compared with the Tavlin package. "
+                               u"Reinstall is unavailable; update Tavlin."_s
+                            << u"The editor or its required integration SDK is unavailable."_s;
+        QTest::newRow("ru") << L::ru
+                            << u"Не удалось сравнить версию работающей панели с пакетом Tavlin. "
+                               u"Переустановка недоступна; обновите Tavlin."_s
+                            << u"Редактор или необходимый SDK недоступен. Проверьте указанную версию."_s;
+    }
+
+    void blockedReinstallAndInstallFailureMessages()
+    {
+        QFETCH(L, locale);
+        QFETCH(QString, warning);
+        QFETCH(QString, unavailable);
+        Stage stage(locale);
+        QVERIFY(QDir().mkpath(stage.root.filePath(u"premiere.app"_s)));
+        stage.find({Host::premiere});
+        LocalConnectorHeartbeat heartbeat;
+        heartbeat.instanceID = instance;
+        heartbeat.host = Host::premiere;
+        heartbeat.adapterVersion = u"2.0.0"_s;
+        heartbeat.updatedAt = stage.clock;
+        stage.workspace->setConnected({{Host::premiere, heartbeat}});
+
+        QCoro::waitFor(stage.workspace->installEditorConnector(Host::premiere));
+        QVERIFY(stage.workspace->blockedReinstall().has_value());
+        QCOMPARE(stage.sheet->messageText(), warning);
+        QCOMPARE(stage.sheet->editorCards().front().versionWarning, warning);
+
+        stage.workspace->setMessage(packageMessage);
+        QCOMPARE(stage.sheet->messageText(), locale == L::ru ? packageMessageRussian : packageMessage);
+
+        QCoro::waitFor(stage.workspace->installEditorConnector(Host::resolve));
+        QCOMPARE(stage.sheet->messageText(), unavailable);
+    }
+
     // Without a shared container the Final Cut panel can never connect: its card says what the build
     // lacks, in the sheet's language; the other editors do not depend on it.
     void finalCutCardNamesAMissingSharedFolder_data()
