@@ -204,18 +204,18 @@ public:
             ++p;
     }
     // Blanks within one line: the line feed and carriage return that JSON also allows end it.
-    void skipBlanks()
+    Q_ALWAYS_INLINE void skipBlanks()
     {
         while (p != m_end && (*p == ' ' || *p == '\t'))
             ++p;
     }
-    void skip(bool withinLine) { withinLine ? skipBlanks() : skipSpace(); }
-    bool at(char c) const { return p != m_end && *p == c; }
+    Q_ALWAYS_INLINE void skip(bool withinLine) { withinLine ? skipBlanks() : skipSpace(); }
+    Q_ALWAYS_INLINE bool at(char c) const { return p != m_end && *p == c; }
     const char *end() const { return m_end; }
     bool atEnd() const { return p == m_end; }
 
     // A member name: plain ASCII without escapes. p is on the opening quote.
-    bool name(QByteArrayView &key)
+    Q_ALWAYS_INLINE bool name(QByteArrayView &key)
     {
         const char *start = ++p;
         p = skipPlainText(p, m_end);
@@ -226,7 +226,7 @@ public:
         return true;
     }
 
-    bool value()
+    Q_ALWAYS_INLINE bool value()
     {
         if (p == m_end)
             return false;
@@ -320,7 +320,7 @@ private:
         return length != 0;
     }
 
-    bool string()
+    Q_ALWAYS_INLINE bool string()
     {
         ++p; // the opening quote
         escaped = false;
@@ -1166,6 +1166,25 @@ template<class Key> bool ScenarioEventPayload::equalsString(Key key, QStringView
     const JSONValue *value = member(key);
     const QString *string = value ? value->asString() : nullptr;
     return string && *string == text;
+}
+
+bool ScenarioEventPayload::stringEqualsUTF8(EventKey key, QByteArrayView text) const
+{
+    if (!m_object) {
+        const Slot *entry = slot(key);
+        if (!entry)
+            return false;
+        const QByteArrayView raw = entry->value;
+        if (raw.front() != '"')
+            return false;
+        // A string without escapes is its bytes, which the scan found to be UTF-8: equal texts
+        // are equal bytes.
+        if (entry->text != Slot::Text::other)
+            return equalPayloadBytes(raw.sliced(1, raw.size() - 2), text);
+    }
+    const JSONValue *value = member(key);
+    const QString *string = value ? value->asString() : nullptr;
+    return string && *string == QString::fromUtf8(text);
 }
 
 bool ScenarioEventPayload::stringEquals(const QString &key, QStringView text) const

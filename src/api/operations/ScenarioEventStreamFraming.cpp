@@ -102,7 +102,7 @@ LineOutcome ScenarioEventStreamParser::consumeLine(QByteArrayView text, bool inP
         return std::unexpected(ScenarioEventStreamError::malformedUTF8);
 
     if (text.isEmpty()) {
-        if (!data && !hasDataInPlace && !eventName)
+        if (!data && !hasDataInPlace && !hasEventName())
             return std::optional<ScenarioGenerationEvent>();
         return decodeEvent();
     }
@@ -138,15 +138,12 @@ LineOutcome ScenarioEventStreamParser::consumeLine(QByteArrayView text, bool inP
         return std::optional<ScenarioGenerationEvent>();
     }
     if (isField(name, "event")) {
-        if (value.isEmpty() || eventName)
+        if (value.isEmpty() || hasEventName())
             return std::unexpected(ScenarioEventStreamError::malformedEvent);
-        eventName.emplace(std::move(spareEventName));
-        eventName->resize(0);
-        // Names are short and almost always ASCII, which converts without decoding.
-        if (ascii)
-            eventName->append(QLatin1StringView(value.data(), value.size()));
-        else
-            eventName->append(QString::fromUtf8(value));
+        // Kept as the bytes the line checked; the decoding tells the type from them.
+        eventNameBytes.emplace(std::move(spareEventName));
+        eventNameBytes->resize(value.size());
+        std::memcpy(eventNameBytes->data(), value.data(), std::size_t(value.size()));
         return std::optional<ScenarioGenerationEvent>();
     }
     if (isField(name, "id") || isField(name, "retry"))
@@ -222,7 +219,7 @@ std::expected<QList<ScenarioGenerationEvent>, ScenarioEventStreamError> Scenario
         if (*outcome)
             events.append(std::move(**outcome));
     }
-    if (data || hasDataInPlace || eventName) {
+    if (data || hasDataInPlace || hasEventName()) {
         LineOutcome outcome = decodeEvent();
         if (!outcome)
             return std::unexpected(outcome.error());

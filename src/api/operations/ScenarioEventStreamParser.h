@@ -37,6 +37,8 @@ struct ScenarioEventStreamParser
     std::optional<ScenarioEventStreamIdentity> expectedIdentity; // none: no identity check
     QByteArray line;                // the unfinished line carried over from earlier bytes
     std::optional<QByteArray> data; // the pending data lines joined by line feeds (UTF-8)
+    // The pending "event" field: as the framing found it, as its bytes (UTF-8), or given as text.
+    std::optional<QByteArray> eventNameBytes;
     std::optional<QString> eventName;
     // The pending event's only data line while it still lies in the bytes being consumed: such
     // an event is decoded from where it lies. consumeBytes copies it into data before returning.
@@ -47,7 +49,7 @@ struct ScenarioEventStreamParser
     // The storage of the last event's data and name, kept for the next event: a stream holds
     // no more than its largest event, and most events need no allocation of their own.
     QByteArray spareData;
-    QString spareEventName;
+    QByteArray spareEventName;
     // The reading of the event being decoded, kept from one event to the next so that its slots
     // are set up once per stream.
     ScenarioEventPayload payload;
@@ -63,6 +65,17 @@ struct ScenarioEventStreamParser
     // holds the same identity.
     ScenarioEventPayload::ConfirmedRun confirmedIdentityRun;
     std::optional<ScenarioEventStreamIdentity> confirmedRunIdentity;
+    // The last phase name and beat labels read, as the bytes their values stood in, with what
+    // they gave: a member's value is a function of its bytes, so the same bytes give it again.
+    struct RememberedReading
+    {
+        QByteArray bytes;
+        std::optional<ScenarioGenerationEvent> event; // the phase
+        std::optional<QString> label;                 // a beat label
+        bool held = false;
+    };
+    RememberedReading rememberedPhase;
+    std::array<RememberedReading, 2> rememberedBeatLabels; // emotion tier, narrative role
 
     // Decodes the pending event and clears it, whatever the outcome. Fails only with
     // malformedEvent or identityMismatch, either of which ends the stream; none is an event
@@ -71,6 +84,8 @@ struct ScenarioEventStreamParser
 
     // Clears the pending event.
     void resetEvent();
+    // Whether the pending event has an "event" field.
+    bool hasEventName() const { return eventNameBytes || eventName; }
 
     // Checks the identity members of one payload against expectedIdentity. A null member passes
     // only on a terminal (done) event.
