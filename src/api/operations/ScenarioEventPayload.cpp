@@ -1150,8 +1150,9 @@ std::optional<QUuid> ScenarioEventPayload::uuidOf(EventKey key) const
     return uuidFor(key);
 }
 
-template<class Key> bool ScenarioEventPayload::equalsString(Key key, QStringView text) const
+template<class Key, class Text> bool ScenarioEventPayload::equalsString(Key key, Text text) const
 {
+    constexpr bool utf8 = std::is_same_v<Text, QByteArrayView>;
     if (!m_object) {
         const Slot *entry = slot(key);
         if (!entry)
@@ -1159,32 +1160,28 @@ template<class Key> bool ScenarioEventPayload::equalsString(Key key, QStringView
         const QByteArrayView raw = entry->value;
         if (raw.front() != '"')
             return false;
-        // An ASCII string is its bytes, one UTF-16 unit each; any other is decoded first.
-        if (entry->text == Slot::Text::plainASCII)
-            return spells(raw.sliced(1, raw.size() - 2), text);
+        const QByteArrayView inner = raw.sliced(1, raw.size() - 2);
+        // A string without escapes is its bytes, which the scan found to be UTF-8: equal texts are
+        // equal bytes. An ASCII string is also its text, one UTF-16 unit a byte. Any other is
+        // decoded first.
+        if constexpr (utf8) {
+            if (entry->text != Slot::Text::other)
+                return equalPayloadBytes(inner, text);
+        } else if (entry->text == Slot::Text::plainASCII) {
+            return spells(inner, text);
+        }
     }
     const JSONValue *value = member(key);
     const QString *string = value ? value->asString() : nullptr;
-    return string && *string == text;
+    if constexpr (utf8)
+        return string && *string == QString::fromUtf8(text);
+    else
+        return string && *string == text;
 }
 
 bool ScenarioEventPayload::stringEqualsUTF8(EventKey key, QByteArrayView text) const
 {
-    if (!m_object) {
-        const Slot *entry = slot(key);
-        if (!entry)
-            return false;
-        const QByteArrayView raw = entry->value;
-        if (raw.front() != '"')
-            return false;
-        // A string without escapes is its bytes, which the scan found to be UTF-8: equal texts
-        // are equal bytes.
-        if (entry->text != Slot::Text::other)
-            return equalPayloadBytes(raw.sliced(1, raw.size() - 2), text);
-    }
-    const JSONValue *value = member(key);
-    const QString *string = value ? value->asString() : nullptr;
-    return string && *string == QString::fromUtf8(text);
+    return equalsString(key, text);
 }
 
 bool ScenarioEventPayload::stringEquals(const QString &key, QStringView text) const

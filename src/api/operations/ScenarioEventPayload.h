@@ -253,7 +253,7 @@ private:
     template<class Key> const JSONValue *decodedMember(Key key) const;
     template<class Key> std::optional<Raw> rawOf(Key key) const;
     template<class Key> std::optional<QUuid> uuidFor(Key key) const;
-    template<class Key> bool equalsString(Key key, QStringView text) const;
+    template<class Key, class Text> bool equalsString(Key key, Text text) const;
     template<class Key> std::optional<QString> trimmedText(Key key) const;
 
     QByteArrayView m_text;
