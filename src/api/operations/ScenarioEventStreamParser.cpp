@@ -208,7 +208,8 @@ Decoded decodePoolWarning(const ScenarioEventPayload &payload)
 
 using Remembered = ScenarioEventStreamParser::RememberedReading;
 
-// The member's flat text when it is the one remembered; else none, and remembering takes it.
+// Whether the member's value stands in the bytes remembered; text: its flat text (none when it is
+// absent or the payload is not flat), which remember() keeps.
 bool remembers(const ScenarioEventPayload &payload, EventKey key, const Remembered &remembered,
                std::optional<QByteArrayView> &text)
 {
