@@ -911,14 +911,15 @@ std::optional<qint64> plainInteger(QByteArrayView text)
     return negative ? -value : value;
 }
 
+constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // A number with a fraction, as the JSON reader reads one that is not whole: a double straight from
 // its text. None for anything else, and where the double is whole (which the reader holds apart).
 std::optional<double> plainFraction(QByteArrayView text)
 {
     // Up to 15 digits in all and 22 after the point, the digits and the power of ten are both
     // exact doubles, so their quotient is the correctly rounded value the full reading gives.
-    constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const char *at = text.data();
     const char *const end = at + text.size();
     const bool negative = at != end && *at == '-';
@@ -1228,10 +1229,42 @@ std::optional<ScenarioEventPayload::PlainNumber> ScenarioEventPayload::plainNumb
     const Slot *entry = slot(key);
     if (!entry || entry->text != Slot::Text::other)
         return std::nullopt;
+    // Most numbers are short: a whole number, or digits with one point between them, read in one
+    // pass to the value plainInteger or plainFraction gives for them.
+    const QByteArrayView text = entry->value;
+    const char *at = text.data();
+    const char *const end = at + text.size();
+    const bool negative = *at == '-';
+    at += negative ? 1 : 0;
+    std::uint64_t digits = 0;
+    int count = 0;
+    const char *point = nullptr;
+    for (; at != end && count <= 18; ++at) {
+        if (isJSONDigit(*at)) {
+            digits = digits * 10 + std::uint64_t(*at - '0');
+            ++count;
+        } else if (*at == '.' && !point) {
+            point = at;
+        } else {
+            break;
+        }
+    }
+    if (at == end && !point && count > 0 && count <= 18) {
+        const auto integer = qint64(digits);
+        return PlainNumber{true, negative ? -integer : integer, 0};
+    }
+    const qsizetype afterPoint = point ? end - point - 1 : 0;
+    if (at == end && point && count <= 15 && afterPoint > 0 && afterPoint <= 22 && count > afterPoint) {
+        const double magnitude = double(digits) / powersOfTen[afterPoint];
+        const double fraction = negative ? -magnitude : magnitude;
+        if (std::trunc(fraction) == fraction)
+            return std::nullopt;
+        return PlainNumber{false, 0, fraction};
+    }
     // The same readings, in the same order, as the member's decoding.
-    if (const std::optional<qint64> integer = plainInteger(entry->value))
+    if (const std::optional<qint64> integer = plainInteger(text))
         return PlainNumber{true, *integer, 0};
-    if (const std::optional<double> fraction = plainFraction(entry->value))
+    if (const std::optional<double> fraction = plainFraction(text))
         return PlainNumber{false, 0, *fraction};
     return std::nullopt;
 }
