@@ -109,6 +109,10 @@ struct ScenarioEventStreamParser
     // in one pass that also finds its line feed: the line's length without its line feed, or -1
     // when it is to be read the long way.
     qsizetype readDataLine(const char *start, const char *end);
+    // With nothing pending: an event of an "event" line, one data line readDataLine reads and a
+    // blank line, all lying whole from start to end and within every limit, taken as the pending
+    // event in one step. The bytes it takes, or -1 (nothing changed) to frame it line by line.
+    qsizetype takeWholeEvent(const char *start, const char *end);
 
     // Takes the next bytes of the body under the three limits, handing each completed event to
     // deliver in order. Any byte after the terminal event is eventAfterTerminal.

@@ -203,6 +203,39 @@ private Q_SLOTS:
             << u"heartbeat!totalTooLarge"_s;
         QTest::newRow("total checked before line")
             << QByteArray("data: abcdef") << limits(4, 100, 4) << u"!totalTooLarge"_s;
+
+        // The same limits over events named by an "event" line, which are framed whole where
+        // they lie whole in the bytes given.
+        const QByteArray namedDone = "event: done\n" + doneEvent;
+        const QByteArray longName = "event: " + QByteArray(90, 'n');
+        const QByteArray named = longName + "\ndata: {}\n\n" + doneEvent;
+        QTest::newRow("named") << namedDone << standard << u"done"_s;
+        QTest::newRow("named, CRLF lines") << "event: done\r\n" + doneLine + "\r\n\r\n"
+                                           << standard << u"done"_s;
+        QTest::newRow("named, two CRs end no blank line") << "event: done\n" + doneLine + "\n\r\r\n"
+                                                          << standard << u"!malformedEvent"_s;
+        QTest::newRow("named, invalid UTF-8 in the name")
+            << QByteArray("event: \xff\ndata: {}\n\n") + doneEvent << standard << u"!malformedUTF8"_s;
+        QTest::newRow("named, then a byte after done")
+            << namedDone + "x" << standard << u"done!eventAfterTerminal"_s;
+        QTest::newRow("named, data line at its limit")
+            << namedDone << limits(lineLength, 1 << 20, 1 << 20) << u"done"_s;
+        QTest::newRow("named, data line one byte over")
+            << namedDone << limits(lineLength - 1, 1 << 20, 1 << 20) << u"!lineTooLarge"_s;
+        QTest::newRow("named, name line at its limit")
+            << named << limits(longName.size(), 1 << 20, 1 << 20) << u"other,done"_s;
+        QTest::newRow("named, name line one byte over")
+            << named << limits(longName.size() - 1, 1 << 20, 1 << 20) << u"!lineTooLarge"_s;
+        QTest::newRow("named, event at its limit")
+            << namedDone << limits(1 << 20, donePayload.size(), 1 << 20) << u"done"_s;
+        QTest::newRow("named, event one byte over")
+            << namedDone << limits(1 << 20, donePayload.size() - 1, 1 << 20) << u"!eventTooLarge"_s;
+        QTest::newRow("named, stream at its limit")
+            << named << limits(1 << 20, 1 << 20, named.size()) << u"other,done"_s;
+        QTest::newRow("named, stream one byte over the blank line")
+            << named << limits(1 << 20, 1 << 20, named.size() - doneEvent.size() - 1) << u"!totalTooLarge"_s;
+        QTest::newRow("named, stream ends at the blank line")
+            << named << limits(1 << 20, 1 << 20, named.size() - doneEvent.size()) << u"other!totalTooLarge"_s;
     }
 
     void framing()
