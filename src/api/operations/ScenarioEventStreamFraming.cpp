@@ -85,6 +85,13 @@ qsizetype ScenarioEventStreamParser::readDataLine(const char *start, const char 
     return feed < 0 ? -1 : value - start + feed;
 }
 
+void ScenarioEventStreamParser::keepEventName(QByteArrayView name)
+{
+    eventNameBytes.emplace(std::move(spareEventName));
+    eventNameBytes->resize(name.size());
+    std::memcpy(eventNameBytes->data(), name.data(), std::size_t(name.size()));
+}
+
 qsizetype ScenarioEventStreamParser::takeWholeEvent(const char *start, const char *end)
 {
     if (data || hasDataInPlace || hasEventName() || end - start < 8 || std::memcmp(start, "event:", 6) != 0)
@@ -121,9 +128,7 @@ qsizetype ScenarioEventStreamParser::takeWholeEvent(const char *start, const cha
         dataLineBytes > limits.maximumLineBytes || blankBytes > limits.maximumLineBytes ||
         value.size() > limits.maximumEventBytes)
         return -1;
-    eventNameBytes.emplace(std::move(spareEventName));
-    eventNameBytes->resize(name.size());
-    std::memcpy(eventNameBytes->data(), name.data(), std::size_t(name.size()));
+    keepEventName(name);
     eventBytes = value.size();
     dataMapped = false;
     dataRead = true;
@@ -188,9 +193,7 @@ LineOutcome ScenarioEventStreamParser::consumeLine(QByteArrayView text, bool inP
         if (value.isEmpty() || hasEventName())
             return std::unexpected(ScenarioEventStreamError::malformedEvent);
         // Kept as the bytes the line checked; the decoding tells the type from them.
-        eventNameBytes.emplace(std::move(spareEventName));
-        eventNameBytes->resize(value.size());
-        std::memcpy(eventNameBytes->data(), value.data(), std::size_t(value.size()));
+        keepEventName(value);
         return std::optional<ScenarioGenerationEvent>();
     }
     if (isField(name, "id") || isField(name, "retry"))

@@ -105,6 +105,8 @@ struct ScenarioEventStreamParser
     consumeLine(QByteArrayView text, bool inPlace = false, bool read = false);
     // Copies a data line still in place into data.
     void copyDataInPlace();
+    // Keeps the pending event's name, checked bytes of its line, in the storage kept for it.
+    void keepEventName(QByteArrayView name);
     // A data line that lies whole from start to end and holds a flat payload, read where it lies
     // in one pass that also finds its line feed: the line's length without its line feed, or -1
     // when it is to be read the long way.
