@@ -85,13 +85,6 @@ qsizetype ScenarioEventStreamParser::readDataLine(const char *start, const char 
     return feed < 0 ? -1 : value - start + feed;
 }
 
-void ScenarioEventStreamParser::keepEventName(QByteArrayView name)
-{
-    eventNameBytes.emplace(std::move(spareEventName));
-    eventNameBytes->resize(name.size());
-    std::memcpy(eventNameBytes->data(), name.data(), std::size_t(name.size()));
-}
-
 qsizetype ScenarioEventStreamParser::takeWholeEvent(const char *start, const char *end)
 {
     if (data || hasDataInPlace || hasEventName() || end - start < 8 || std::memcmp(start, "event:", 6) != 0)

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <array>
+#include <cstring>
 #include <expected>
 #include <functional>
 #include <optional>
@@ -106,7 +107,12 @@ struct ScenarioEventStreamParser
     // Copies a data line still in place into data.
     void copyDataInPlace();
     // Keeps the pending event's name, checked bytes of its line, in the storage kept for it.
-    void keepEventName(QByteArrayView name);
+    void keepEventName(QByteArrayView name)
+    {
+        eventNameBytes.emplace(std::move(spareEventName));
+        eventNameBytes->resize(name.size());
+        std::memcpy(eventNameBytes->data(), name.data(), std::size_t(name.size()));
+    }
     // A data line that lies whole from start to end and holds a flat payload, read where it lies
     // in one pass that also finds its line feed: the line's length without its line feed, or -1
     // when it is to be read the long way.
