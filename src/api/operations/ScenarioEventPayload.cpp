@@ -204,18 +204,18 @@ public:
             ++p;
     }
     // Blanks within one line: the line feed and carriage return that JSON also allows end it.
-    void skipBlanks()
+    Q_ALWAYS_INLINE void skipBlanks()
     {
         while (p != m_end && (*p == ' ' || *p == '\t'))
             ++p;
     }
-    void skip(bool withinLine) { withinLine ? skipBlanks() : skipSpace(); }
-    bool at(char c) const { return p != m_end && *p == c; }
+    Q_ALWAYS_INLINE void skip(bool withinLine) { withinLine ? skipBlanks() : skipSpace(); }
+    Q_ALWAYS_INLINE bool at(char c) const { return p != m_end && *p == c; }
     const char *end() const { return m_end; }
     bool atEnd() const { return p == m_end; }
 
     // A member name: plain ASCII without escapes. p is on the opening quote.
-    bool name(QByteArrayView &key)
+    Q_ALWAYS_INLINE bool name(QByteArrayView &key)
     {
         const char *start = ++p;
         p = skipPlainText(p, m_end);
@@ -226,7 +226,7 @@ public:
         return true;
     }
 
-    bool value()
+    Q_ALWAYS_INLINE bool value()
     {
         if (p == m_end)
             return false;
@@ -320,7 +320,7 @@ private:
         return length != 0;
     }
 
-    bool string()
+    Q_ALWAYS_INLINE bool string()
     {
         ++p; // the opening quote
         escaped = false;
@@ -911,14 +911,15 @@ std::optional<qint64> plainInteger(QByteArrayView text)
     return negative ? -value : value;
 }
 
+constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // A number with a fraction, as the JSON reader reads one that is not whole: a double straight from
 // its text. None for anything else, and where the double is whole (which the reader holds apart).
 std::optional<double> plainFraction(QByteArrayView text)
 {
     // Up to 15 digits in all and 22 after the point, the digits and the power of ten are both
     // exact doubles, so their quotient is the correctly rounded value the full reading gives.
-    constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const char *at = text.data();
     const char *const end = at + text.size();
     const bool negative = at != end && *at == '-';
@@ -1150,8 +1151,9 @@ std::optional<QUuid> ScenarioEventPayload::uuidOf(EventKey key) const
     return uuidFor(key);
 }
 
-template<class Key> bool ScenarioEventPayload::equalsString(Key key, QStringView text) const
+template<class Key, class Text> bool ScenarioEventPayload::equalsString(Key key, Text text) const
 {
+    constexpr bool utf8 = std::is_same_v<Text, QByteArrayView>;
     if (!m_object) {
         const Slot *entry = slot(key);
         if (!entry)
@@ -1159,13 +1161,28 @@ template<class Key> bool ScenarioEventPayload::equalsString(Key key, QStringView
         const QByteArrayView raw = entry->value;
         if (raw.front() != '"')
             return false;
-        // An ASCII string is its bytes, one UTF-16 unit each; any other is decoded first.
-        if (entry->text == Slot::Text::plainASCII)
-            return spells(raw.sliced(1, raw.size() - 2), text);
+        const QByteArrayView inner = raw.sliced(1, raw.size() - 2);
+        // A string without escapes is its bytes, which the scan found to be UTF-8: equal texts are
+        // equal bytes. An ASCII string is also its text, one UTF-16 unit a byte. Any other is
+        // decoded first.
+        if constexpr (utf8) {
+            if (entry->text != Slot::Text::other)
+                return equalPayloadBytes(inner, text);
+        } else if (entry->text == Slot::Text::plainASCII) {
+            return spells(inner, text);
+        }
     }
     const JSONValue *value = member(key);
     const QString *string = value ? value->asString() : nullptr;
-    return string && *string == text;
+    if constexpr (utf8)
+        return string && *string == QString::fromUtf8(text);
+    else
+        return string && *string == text;
+}
+
+bool ScenarioEventPayload::stringEqualsUTF8(EventKey key, QByteArrayView text) const
+{
+    return equalsString(key, text);
 }
 
 bool ScenarioEventPayload::stringEquals(const QString &key, QStringView text) const
@@ -1212,10 +1229,42 @@ std::optional<ScenarioEventPayload::PlainNumber> ScenarioEventPayload::plainNumb
     const Slot *entry = slot(key);
     if (!entry || entry->text != Slot::Text::other)
         return std::nullopt;
+    // Most numbers are short: a whole number, or digits with one point between them, read in one
+    // pass to the value plainInteger or plainFraction gives for them.
+    const QByteArrayView text = entry->value;
+    const char *at = text.data();
+    const char *const end = at + text.size();
+    const bool negative = *at == '-';
+    at += negative ? 1 : 0;
+    std::uint64_t digits = 0;
+    int count = 0;
+    const char *point = nullptr;
+    for (; at != end && count <= 18; ++at) {
+        if (isJSONDigit(*at)) {
+            digits = digits * 10 + std::uint64_t(*at - '0');
+            ++count;
+        } else if (*at == '.' && !point) {
+            point = at;
+        } else {
+            break;
+        }
+    }
+    if (at == end && !point && count > 0 && count <= 18) {
+        const auto integer = qint64(digits);
+        return PlainNumber{true, negative ? -integer : integer, 0};
+    }
+    const qsizetype afterPoint = point ? end - point - 1 : 0;
+    if (at == end && point && count <= 15 && afterPoint > 0 && afterPoint <= 22 && count > afterPoint) {
+        const double magnitude = double(digits) / powersOfTen[afterPoint];
+        const double fraction = negative ? -magnitude : magnitude;
+        if (std::trunc(fraction) == fraction)
+            return std::nullopt;
+        return PlainNumber{false, 0, fraction};
+    }
     // The same readings, in the same order, as the member's decoding.
-    if (const std::optional<qint64> integer = plainInteger(entry->value))
+    if (const std::optional<qint64> integer = plainInteger(text))
         return PlainNumber{true, *integer, 0};
-    if (const std::optional<double> fraction = plainFraction(entry->value))
+    if (const std::optional<double> fraction = plainFraction(text))
         return PlainNumber{false, 0, *fraction};
     return std::nullopt;
 }

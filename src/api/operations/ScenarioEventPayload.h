@@ -40,16 +40,14 @@ Q_ALWAYS_INLINE bool equalPayloadBytes(QByteArrayView a, QByteArrayView b)
     };
 #if defined(__SSE2__)
     if (size >= 16) {
-        const auto differs = [&](qsizetype at) {
-            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + at));
-            const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q + at));
-            return _mm_movemask_epi8(_mm_cmpeq_epi8(x, y)) != 0xFFFF;
+        // Every piece's differences gathered, the last piece overlapping the ones before.
+        const auto load = [](const char *at) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
         };
-        for (qsizetype at = 0; at + 16 < size; at += 16) {
-            if (differs(at))
-                return false;
-        }
-        return !differs(size - 16);
+        __m128i difference = _mm_xor_si128(load(p + size - 16), load(q + size - 16));
+        for (qsizetype at = 0; at + 16 < size; at += 16)
+            difference = _mm_or_si128(difference, _mm_xor_si128(load(p + at), load(q + at)));
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(difference, _mm_setzero_si128())) == 0xFFFF;
     }
 #endif
     if (size >= 8) {
@@ -160,6 +158,8 @@ public:
     bool stringEquals(const QString &key, QStringView text) const;
     bool stringEquals(QLatin1StringView key, QStringView text) const;
     bool stringEquals(EventKey key, QStringView text) const;
+    // The same for a text given as valid UTF-8.
+    bool stringEqualsUTF8(EventKey key, QByteArrayView text) const;
     // A number member of a flat payload as it stands, read without a value made for it: a whole
     // number the JSON reader holds as an integer, or a fraction. None where the quick reading
     // cannot tell (absent, not a number, or any other form): member() then says.
@@ -253,7 +253,7 @@ private:
     template<class Key> const JSONValue *decodedMember(Key key) const;
     template<class Key> std::optional<Raw> rawOf(Key key) const;
     template<class Key> std::optional<QUuid> uuidFor(Key key) const;
-    template<class Key> bool equalsString(Key key, QStringView text) const;
+    template<class Key, class Text> bool equalsString(Key key, Text text) const;
     template<class Key> std::optional<QString> trimmedText(Key key) const;
 
     QByteArrayView m_text;

@@ -85,6 +85,51 @@ qsizetype ScenarioEventStreamParser::readDataLine(const char *start, const char 
     return feed < 0 ? -1 : value - start + feed;
 }
 
+qsizetype ScenarioEventStreamParser::takeWholeEvent(const char *start, const char *end)
+{
+    if (data || hasDataInPlace || hasEventName() || end - start < 8 || std::memcmp(start, "event:", 6) != 0)
+        return -1;
+    // The "event" line, as consumeLine takes it: its trailing carriage return dropped, its bytes
+    // strict UTF-8, a value that is not empty.
+    const auto *nameFeed = static_cast<const char *>(std::memchr(start, '\n', std::size_t(end - start)));
+    if (!nameFeed)
+        return -1;
+    QByteArrayView nameLine(start, nameFeed - start);
+    const qsizetype nameLineBytes = nameLine.size();
+    if (nameLine.endsWith('\r'))
+        nameLine.chop(1);
+    const QByteArrayView name = fieldValue(nameLine, 5);
+    if (name.isEmpty() || (!isASCII(nameLine) && !nameLine.isValidUtf8()))
+        return -1;
+    const char *dataStart = nameFeed + 1;
+    const qsizetype dataLineBytes = readDataLine(dataStart, end);
+    if (dataLineBytes < 0)
+        return -1;
+    const char *blank = dataStart + dataLineBytes + 1;
+    const qsizetype blankBytes = end - blank >= 1 && blank[0] == '\n'                       ? 0
+                                 : end - blank >= 2 && blank[0] == '\r' && blank[1] == '\n' ? 1
+                                                                                            : -1;
+    if (blankBytes < 0)
+        return -1;
+    QByteArrayView dataLine(dataStart, dataLineBytes);
+    if (dataLine.endsWith('\r'))
+        dataLine.chop(1);
+    const QByteArrayView value = fieldValue(dataLine, 4);
+    // Within every limit, no line-by-line reading of these bytes fails on one.
+    const qint64 taken = blank + blankBytes + 1 - start;
+    if (totalBytes + taken > limits.maximumTotalBytes || nameLineBytes > limits.maximumLineBytes ||
+        dataLineBytes > limits.maximumLineBytes || blankBytes > limits.maximumLineBytes ||
+        value.size() > limits.maximumEventBytes)
+        return -1;
+    keepEventName(name);
+    eventBytes = value.size();
+    dataMapped = false;
+    dataRead = true;
+    dataInPlace = value;
+    hasDataInPlace = true;
+    return taken;
+}
+
 LineOutcome ScenarioEventStreamParser::consumeLine(QByteArrayView text, bool inPlace, bool read)
 {
     if (text.endsWith('\r'))
@@ -102,7 +147,7 @@ LineOutcome ScenarioEventStreamParser::consumeLine(QByteArrayView text, bool inP
         return std::unexpected(ScenarioEventStreamError::malformedUTF8);
 
     if (text.isEmpty()) {
-        if (!data && !hasDataInPlace && !eventName)
+        if (!data && !hasDataInPlace && !hasEventName())
             return std::optional<ScenarioGenerationEvent>();
         return decodeEvent();
     }
@@ -138,15 +183,10 @@ LineOutcome ScenarioEventStreamParser::consumeLine(QByteArrayView text, bool inP
         return std::optional<ScenarioGenerationEvent>();
     }
     if (isField(name, "event")) {
-        if (value.isEmpty() || eventName)
+        if (value.isEmpty() || hasEventName())
             return std::unexpected(ScenarioEventStreamError::malformedEvent);
-        eventName.emplace(std::move(spareEventName));
-        eventName->resize(0);
-        // Names are short and almost always ASCII, which converts without decoding.
-        if (ascii)
-            eventName->append(QLatin1StringView(value.data(), value.size()));
-        else
-            eventName->append(QString::fromUtf8(value));
+        // Kept as the bytes the line checked; the decoding tells the type from them.
+        keepEventName(value);
         return std::optional<ScenarioGenerationEvent>();
     }
     if (isField(name, "id") || isField(name, "retry"))
@@ -174,6 +214,18 @@ ScenarioEventStreamParser::consumeBytes(QByteArrayView bytes,
             return std::unexpected(ScenarioEventStreamError::eventAfterTerminal);
         const char *start = bytes.data() + position;
         const qsizetype remaining = bytes.size() - position;
+        if (line.isEmpty()) {
+            if (const qsizetype taken = takeWholeEvent(start, start + remaining); taken >= 0) {
+                totalBytes += taken;
+                position += taken;
+                LineOutcome outcome = decodeEvent();
+                if (!outcome)
+                    return std::unexpected(outcome.error());
+                if (*outcome)
+                    deliver(std::move(**outcome));
+                continue;
+            }
+        }
         // A data line that lies whole in these bytes is read where it lies, in the pass that
         // finds its line feed; any other line is found first and read after.
         const qsizetype readLength = line.isEmpty() ? readDataLine(start, start + remaining) : -1;
@@ -222,7 +274,7 @@ std::expected<QList<ScenarioGenerationEvent>, ScenarioEventStreamError> Scenario
         if (*outcome)
             events.append(std::move(**outcome));
     }
-    if (data || hasDataInPlace || eventName) {
+    if (data || hasDataInPlace || hasEventName()) {
         LineOutcome outcome = decodeEvent();
         if (!outcome)
             return std::unexpected(outcome.error());

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <limits>
 #include <string_view>
+#include <type_traits>
 
 using namespace Qt::StringLiterals;
 
@@ -44,41 +45,43 @@ enum class EventType {
     other
 };
 
-// Type names compare exactly: case-sensitive, untrimmed. Told apart by their length first.
-EventType eventTypeOf(QStringView type)
+// Type names compare exactly: case-sensitive, untrimmed. Told apart by their length first. Takes
+// the name as UTF-8 bytes or as UTF-16 units: the names are ASCII, which both spell unit for unit.
+template<class Unit> EventType eventTypeOf(std::basic_string_view<Unit> type)
 {
     struct Named
     {
-        std::u16string_view name;
+        std::string_view name;
         EventType kind;
     };
     const auto among = [&](std::initializer_list<Named> names) {
         for (const Named &named : names) {
-            if (std::equal(named.name.begin(), named.name.end(), type.utf16()))
+            if (std::equal(named.name.begin(), named.name.end(), type.begin(), [](char a, Unit b) {
+                    return char16_t(std::uint8_t(a)) == char16_t(std::make_unsigned_t<Unit>(b));
+                }))
                 return named.kind;
         }
         return EventType::other;
     };
     switch (type.size()) {
     case 4:
-        return among({{u"beat", EventType::beat}, {u"done", EventType::done}});
+        return among({{"beat", EventType::beat}, {"done", EventType::done}});
     case 5:
-        return among(
-            {{u"chunk", EventType::chunk}, {u"phase", EventType::phase}, {u"error", EventType::error}});
+        return among({{"chunk", EventType::chunk}, {"phase", EventType::phase}, {"error", EventType::error}});
     case 7:
-        return among({{u"parsing", EventType::parsing}});
+        return among({{"parsing", EventType::parsing}});
     case 8:
-        return among({{u"thinking", EventType::thinking},
-                      {u"retrying", EventType::retrying},
-                      {u"progress", EventType::progress}});
+        return among({{"thinking", EventType::thinking},
+                      {"retrying", EventType::retrying},
+                      {"progress", EventType::progress}});
     case 9:
-        return among({{u"heartbeat", EventType::heartbeat}, {u"preparing", EventType::preparing}});
+        return among({{"heartbeat", EventType::heartbeat}, {"preparing", EventType::preparing}});
     case 10:
-        return among({{u"story_plan", EventType::storyPlan}});
+        return among({{"story_plan", EventType::storyPlan}});
     case 12:
-        return among({{u"pool_warning", EventType::poolWarning}});
+        return among({{"pool_warning", EventType::poolWarning}});
     case 15:
-        return among({{u"thinking_status", EventType::thinkingStatus}});
+        return among({{"thinking_status", EventType::thinkingStatus}});
     default:
         return EventType::other;
     }
@@ -203,7 +206,27 @@ Decoded decodePoolWarning(const ScenarioEventPayload &payload)
     return Event{Event::PoolWarning{ScenarioGenerationPoolWarning::limitedSourcePool}};
 }
 
-Decoded decodeBeat(const ScenarioEventPayload &payload)
+using Remembered = ScenarioEventStreamParser::RememberedReading;
+
+// Whether the member's value stands in the bytes remembered; text: its flat text (none when it is
+// absent or the payload is not flat), which remember() keeps.
+bool remembers(const ScenarioEventPayload &payload, EventKey key, const Remembered &remembered,
+               std::optional<QByteArrayView> &text)
+{
+    text = payload.flatText(key);
+    return text && remembered.held && equalPayloadBytes(*text, remembered.bytes);
+}
+
+void remember(Remembered &remembered, const std::optional<QByteArrayView> &text)
+{
+    remembered.held = text.has_value();
+    if (text) {
+        remembered.bytes.resize(text->size());
+        std::memcpy(remembered.bytes.data(), text->data(), std::size_t(text->size()));
+    }
+}
+
+Decoded decodeBeat(const ScenarioEventPayload &payload, std::array<Remembered, 2> &labels)
 {
     const std::optional<JSONValue::Kind> positionKind = payload.kindOf(EventKey::position);
     if (!positionKind || *positionKind == JSONValue::Kind::null)
@@ -221,7 +244,7 @@ Decoded decodeBeat(const ScenarioEventPayload &payload)
         beat.startTime = start;
         beat.endTime = end;
     }
-    const auto token = [&](EventKey key) -> std::optional<QString> {
+    const auto read = [&](EventKey key) -> std::optional<QString> {
         // Most tokens are plain ASCII, told apart from their bytes.
         QString plain;
         switch (payload.plainToken(key, maximumBeatTokenBytes, plain)) {
@@ -235,8 +258,17 @@ Decoded decodeBeat(const ScenarioEventPayload &payload)
         const QString *text = stringMember(payload, key);
         return text ? cleanedBeatToken(*text) : std::nullopt;
     };
-    beat.emotionTier = token(EventKey::emotionTier);
-    beat.narrativeRole = token(EventKey::narrativeRole);
+    // Labels come from a short list: most are the ones the last beat held.
+    const auto token = [&](EventKey key, Remembered &remembered) {
+        std::optional<QByteArrayView> text;
+        if (!remembers(payload, key, remembered, text)) {
+            remembered.label = read(key);
+            remember(remembered, text);
+        }
+        return remembered.label;
+    };
+    beat.emotionTier = token(EventKey::emotionTier, labels[0]);
+    beat.narrativeRole = token(EventKey::narrativeRole, labels[1]);
     return Event{beat};
 }
 
@@ -414,10 +446,11 @@ void ScenarioEventStreamParser::resetEvent()
         spareData = std::move(*data);
         data.reset();
     }
-    if (eventName) {
-        spareEventName = std::move(*eventName);
-        eventName.reset();
+    if (eventNameBytes) {
+        spareEventName = std::move(*eventNameBytes);
+        eventNameBytes.reset();
     }
+    eventName.reset();
     eventBytes = 0;
 }
 
@@ -533,20 +566,27 @@ ScenarioEventStreamParser::decodeEvent()
 
     constexpr EventKey typeKey = EventKey::type;
     const bool typeIsString = payload.kindOf(typeKey) == JSONValue::Kind::string;
-    QStringView type;
-    if (typeIsString && eventName) {
+    // The type as the event names it (its bytes or its text), else as its payload does.
+    const QString *typeText = nullptr;
+    if (typeIsString && eventNameBytes) {
+        if (!payload.stringEqualsUTF8(typeKey, *eventNameBytes))
+            return malformed();
+    } else if (typeIsString && eventName) {
         if (!payload.stringEquals(typeKey, *eventName))
             return malformed();
-        type = *eventName;
+        typeText = &*eventName;
     } else if (typeIsString) {
-        type = *payload.member(typeKey)->asString();
+        typeText = payload.member(typeKey)->asString();
     } else if (eventName) {
-        type = *eventName;
-    } else {
+        typeText = &*eventName;
+    } else if (!eventNameBytes) {
         return malformed();
     }
-
-    const EventType kind = eventTypeOf(type);
+    const EventType kind =
+        typeText
+            ? eventTypeOf(std::u16string_view(reinterpret_cast<const char16_t *>(typeText->utf16()),
+                                              std::size_t(typeText->size())))
+            : eventTypeOf(std::string_view(eventNameBytes->constData(), std::size_t(eventNameBytes->size())));
     if (const auto identity = validateIdentity(payload, kind == EventType::done); !identity)
         return std::unexpected(identity.error());
     confirmIdentityRun();
@@ -562,8 +602,17 @@ ScenarioEventStreamParser::decodeEvent()
         return Event{Event::Retrying{}};
     case EventType::chunk:
         return Event{Event::Chunk{}};
-    case EventType::phase:
-        return decodePhase(payload);
+    case EventType::phase: {
+        std::optional<QByteArrayView> name;
+        if (remembers(payload, EventKey::name, rememberedPhase, name))
+            return rememberedPhase.event;
+        Decoded phase = decodePhase(payload);
+        if (phase) {
+            rememberedPhase.event = *phase;
+            remember(rememberedPhase, name);
+        }
+        return phase;
+    }
     case EventType::thinking: {
         std::optional<QString> text = payload.trimmedString(EventKey::text);
         if (!text || text->isEmpty())
@@ -581,7 +630,7 @@ ScenarioEventStreamParser::decodeEvent()
     case EventType::storyPlan:
         return decodeStoryPlan(payload);
     case EventType::beat:
-        return decodeBeat(payload);
+        return decodeBeat(payload, rememberedBeatLabels);
     case EventType::done: {
         Decoded done = decodeDone(payload);
         if (done)
@@ -609,7 +658,7 @@ ScenarioEventStreamParser::decodeEvent()
     case EventType::other:
         break;
     }
-    return decodeUnknown(payload, type.toString());
+    return decodeUnknown(payload, typeText ? *typeText : QString::fromUtf8(*eventNameBytes));
 }
 
 } // namespace tavlin

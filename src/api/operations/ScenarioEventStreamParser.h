@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <array>
+#include <cstring>
 #include <expected>
 #include <functional>
 #include <optional>
@@ -37,6 +38,8 @@ struct ScenarioEventStreamParser
     std::optional<ScenarioEventStreamIdentity> expectedIdentity; // none: no identity check
     QByteArray line;                // the unfinished line carried over from earlier bytes
     std::optional<QByteArray> data; // the pending data lines joined by line feeds (UTF-8)
+    // The pending "event" field: as the framing found it, as its bytes (UTF-8), or given as text.
+    std::optional<QByteArray> eventNameBytes;
     std::optional<QString> eventName;
     // The pending event's only data line while it still lies in the bytes being consumed: such
     // an event is decoded from where it lies. consumeBytes copies it into data before returning.
@@ -47,7 +50,7 @@ struct ScenarioEventStreamParser
     // The storage of the last event's data and name, kept for the next event: a stream holds
     // no more than its largest event, and most events need no allocation of their own.
     QByteArray spareData;
-    QString spareEventName;
+    QByteArray spareEventName;
     // The reading of the event being decoded, kept from one event to the next so that its slots
     // are set up once per stream.
     ScenarioEventPayload payload;
@@ -63,6 +66,17 @@ struct ScenarioEventStreamParser
     // holds the same identity.
     ScenarioEventPayload::ConfirmedRun confirmedIdentityRun;
     std::optional<ScenarioEventStreamIdentity> confirmedRunIdentity;
+    // The last phase name and beat labels read, as the bytes their values stood in, with what
+    // they gave: a member's value is a function of its bytes, so the same bytes give it again.
+    struct RememberedReading
+    {
+        QByteArray bytes;
+        std::optional<ScenarioGenerationEvent> event; // the phase
+        std::optional<QString> label;                 // a beat label
+        bool held = false;
+    };
+    RememberedReading rememberedPhase;
+    std::array<RememberedReading, 2> rememberedBeatLabels; // emotion tier, narrative role
 
     // Decodes the pending event and clears it, whatever the outcome. Fails only with
     // malformedEvent or identityMismatch, either of which ends the stream; none is an event
@@ -71,6 +85,8 @@ struct ScenarioEventStreamParser
 
     // Clears the pending event.
     void resetEvent();
+    // Whether the pending event has an "event" field.
+    bool hasEventName() const { return eventNameBytes || eventName; }
 
     // Checks the identity members of one payload against expectedIdentity. A null member passes
     // only on a terminal (done) event.
@@ -90,10 +106,21 @@ struct ScenarioEventStreamParser
     consumeLine(QByteArrayView text, bool inPlace = false, bool read = false);
     // Copies a data line still in place into data.
     void copyDataInPlace();
+    // Keeps the pending event's name, checked bytes of its line, in the storage kept for it.
+    void keepEventName(QByteArrayView name)
+    {
+        eventNameBytes.emplace(std::move(spareEventName));
+        eventNameBytes->resize(name.size());
+        std::memcpy(eventNameBytes->data(), name.data(), std::size_t(name.size()));
+    }
     // A data line that lies whole from start to end and holds a flat payload, read where it lies
     // in one pass that also finds its line feed: the line's length without its line feed, or -1
     // when it is to be read the long way.
     qsizetype readDataLine(const char *start, const char *end);
+    // With nothing pending: an event of an "event" line, one data line readDataLine reads and a
+    // blank line, all lying whole from start to end and within every limit, taken as the pending
+    // event in one step. The bytes it takes, or -1 (nothing changed) to frame it line by line.
+    qsizetype takeWholeEvent(const char *start, const char *end);
 
     // Takes the next bytes of the body under the three limits, handing each completed event to
     // deliver in order. Any byte after the terminal event is eventAfterTerminal.

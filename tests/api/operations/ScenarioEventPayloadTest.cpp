@@ -232,6 +232,64 @@ private Q_SLOTS:
         QCOMPARE(read.isFlat(), flat);
     }
 
+    // A number member read from its text is the number the JSON reader holds: the same integer
+    // for a whole number it holds as one, the same double for a fraction; or no quick reading.
+    void readsNumbersAsTheJSONReaderHoldsThem()
+    {
+        const QByteArrayList numbers = {"0",
+                                        "-0",
+                                        "7",
+                                        "-7",
+                                        "999999999999999999",
+                                        "-999999999999999999",
+                                        "1000000000000000000",
+                                        "-9223372036854775808",
+                                        "12.5",
+                                        "-12.5",
+                                        "0.1",
+                                        "2.50",
+                                        "3.0",
+                                        "-0.0",
+                                        "10.000",
+                                        "12345678901234.5",
+                                        "123456789012345.6",
+                                        "1234567890123456.7",
+                                        "0.0000000000000000000001",
+                                        "0.00000000000000000000001",
+                                        "1.0000000000000000000001",
+                                        "1e5",
+                                        "1.5e1",
+                                        "-7.25",
+                                        "9007199254740.993",
+                                        "4.35",
+                                        "0.30000000000000004",
+                                        "19.25",
+                                        "true",
+                                        "null"};
+        for (const QByteArray &number : numbers) {
+            ScenarioEventPayload payload;
+            QVERIFY(payload.read("{\"start_time\":" + number + "}"));
+            const std::optional<ScenarioEventPayload::PlainNumber> plain =
+                payload.plainNumber(EventKey::startTime);
+            const std::expected<JSONValue, JSONError> parsed = JSONValue::fromJson(number);
+            QVERIFY(parsed);
+            if (!plain)
+                continue;
+            if (plain->whole) {
+                QVERIFY2(parsed->asInteger() == plain->integer, number.constData());
+            } else {
+                QVERIFY2(!parsed->asInteger(), number.constData());
+                QVERIFY2(parsed->asNumber() == plain->fraction, number.constData());
+            }
+        }
+        // The numbers a stream of beats holds are all read quickly.
+        for (const QByteArray number : {"0", "-7", "12.5", "19.25", "-0.5", "999999999999999999"}) {
+            ScenarioEventPayload payload;
+            QVERIFY(payload.read("{\"start_time\":" + QByteArray(number) + "}"));
+            QVERIFY2(payload.plainNumber(EventKey::startTime), number);
+        }
+    }
+
     // Random damage to real payloads: whatever is read as flat must match the parsed tree.
     void agreesOnDamagedPayloads()
     {

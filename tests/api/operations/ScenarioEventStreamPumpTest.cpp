@@ -203,6 +203,39 @@ private Q_SLOTS:
             << u"heartbeat!totalTooLarge"_s;
         QTest::newRow("total checked before line")
             << QByteArray("data: abcdef") << limits(4, 100, 4) << u"!totalTooLarge"_s;
+
+        // The same limits over events named by an "event" line, which are framed whole where
+        // they lie whole in the bytes given.
+        const QByteArray namedDone = "event: done\n" + doneEvent;
+        const QByteArray longName = "event: " + QByteArray(90, 'n');
+        const QByteArray named = longName + "\ndata: {}\n\n" + doneEvent;
+        QTest::newRow("named") << namedDone << standard << u"done"_s;
+        QTest::newRow("named, CRLF lines") << "event: done\r\n" + doneLine + "\r\n\r\n"
+                                           << standard << u"done"_s;
+        QTest::newRow("named, two CRs end no blank line") << "event: done\n" + doneLine + "\n\r\r\n"
+                                                          << standard << u"!malformedEvent"_s;
+        QTest::newRow("named, invalid UTF-8 in the name")
+            << QByteArray("event: \xff\ndata: {}\n\n") + doneEvent << standard << u"!malformedUTF8"_s;
+        QTest::newRow("named, then a byte after done")
+            << namedDone + "x" << standard << u"done!eventAfterTerminal"_s;
+        QTest::newRow("named, data line at its limit")
+            << namedDone << limits(lineLength, 1 << 20, 1 << 20) << u"done"_s;
+        QTest::newRow("named, data line one byte over")
+            << namedDone << limits(lineLength - 1, 1 << 20, 1 << 20) << u"!lineTooLarge"_s;
+        QTest::newRow("named, name line at its limit")
+            << named << limits(longName.size(), 1 << 20, 1 << 20) << u"other,done"_s;
+        QTest::newRow("named, name line one byte over")
+            << named << limits(longName.size() - 1, 1 << 20, 1 << 20) << u"!lineTooLarge"_s;
+        QTest::newRow("named, event at its limit")
+            << namedDone << limits(1 << 20, donePayload.size(), 1 << 20) << u"done"_s;
+        QTest::newRow("named, event one byte over")
+            << namedDone << limits(1 << 20, donePayload.size() - 1, 1 << 20) << u"!eventTooLarge"_s;
+        QTest::newRow("named, stream at its limit")
+            << named << limits(1 << 20, 1 << 20, named.size()) << u"other,done"_s;
+        QTest::newRow("named, stream one byte over the blank line")
+            << named << limits(1 << 20, 1 << 20, named.size() - doneEvent.size() - 1) << u"!totalTooLarge"_s;
+        QTest::newRow("named, stream ends at the blank line")
+            << named << limits(1 << 20, 1 << 20, named.size() - doneEvent.size()) << u"other!totalTooLarge"_s;
     }
 
     void framing()
@@ -283,6 +316,124 @@ private Q_SLOTS:
         const auto refused = parser.consumeBytes(event, deliver);
         QCOMPARE(refused, std::unexpected(Error::identityMismatch));
         QCOMPARE(delivered, 2);
+    }
+
+    // Each event of a stream reads as it reads in a stream of its own, whatever came before it:
+    // labels and names repeated, changed, spelt otherwise, refused, absent or null.
+    void eventsReadAsTheyReadAlone()
+    {
+        const QByteArrayList payloads = {
+            R"({"type":"beat","position":1,"emotion_tier":"warm","narrative_role":"climax"})",
+            R"({"type":"beat","position":2,"emotion_tier":"warm","narrative_role":"climax"})",
+            R"({"type":"beat","position":3,"narrative_role":"climax"})",
+            R"({"type":"beat","position":4,"emotion_tier":" warm ","narrative_role":"setup"})",
+            R"({"type":"beat","position":5,"emotion_tier":"bad label!","narrative_role":null})",
+            R"({"type":"beat","position":6,"emotion_tier":"bad label!","narrative_role":"кульминация"})",
+            R"({"type":"beat","position":7,"emotion_tier":"w\u0061rm","narrative_role":"кульминация"})",
+            R"({"type":"beat","position":8,"emotion_tier":"warm","narrative_role":1})",
+            "{\"type\":\"beat\",\n\"position\":9,\"emotion_tier\":\"cold\"}",
+            R"({"type":"beat","position":10,"emotion_tier":"warm"})",
+            R"({"type":"phase","name":"planning"})",
+            R"({"type":"phase","name":"planning"})",
+            R"({"type":"phase","name":"planninG"})",
+            R"({"type":"phase","name":"writing"})",
+            R"({"type":"phase","name":" planning"})",
+            R"({"type":"phase","name":null})",
+            R"({"type":"phase","name":"planning"})",
+            R"({"type":"phase"})",
+            R"({"type":"phase","name":"pl\u0061nning"})",
+            "{\"type\":\"phase\",\n\"name\":\"retrieval\"}",
+            R"({"type":"phase","name":"planning"})",
+        };
+        const auto read = [](const QByteArray &body) {
+            ScenarioEventStreamParser parser;
+            QList<ScenarioGenerationEvent> events;
+            const auto deliver = [&](ScenarioGenerationEvent event) { events.append(std::move(event)); };
+            // A stream refused reads as one unknown event, which no stream here gives.
+            const QList<ScenarioGenerationEvent> refused = {{ScenarioGenerationEvent::Unknown{}}};
+            if (!parser.consumeBytes(body, deliver))
+                return refused;
+            const auto rest = parser.finish();
+            return rest ? events + *rest : refused;
+        };
+        const auto event = [](const QByteArray &payload) {
+            // A line feed inside the payload makes it two data lines.
+            return "data: " + QByteArray(payload).replace("\n", "\ndata: ") + "\n\n";
+        };
+        QByteArray body;
+        QList<ScenarioGenerationEvent> alone;
+        for (const QByteArray &payload : payloads) {
+            body += event(payload);
+            const QList<ScenarioGenerationEvent> own = read(event(payload) + doneEvent);
+            QVERIFY2(own.size() <= 2 && own.last().as<ScenarioGenerationEvent::Done>(), payload.constData());
+            alone += own.first(own.size() - 1);
+        }
+        alone += read(doneEvent);
+        QCOMPARE(read(body + doneEvent), alone);
+        // Two phases without a name give no event; the done event ends the stream.
+        QCOMPARE(alone.size(), payloads.size() - 2 + 1);
+    }
+
+    // The "event" field and the payload's type name one type: the same text however either is
+    // spelt, compared exactly; a type that is no string leaves the field to name it.
+    void eventFieldAgreesWithTheType_data()
+    {
+        using Event = ScenarioGenerationEvent;
+        QTest::addColumn<QByteArray>("event");
+        QTest::addColumn<QList<Event>>("expected"); // before the done event; none when refused
+        const QList<Event> beat = {{Event::Beat{4, std::nullopt, std::nullopt, std::nullopt, std::nullopt}}};
+        const QList<Event> note = {{Event::UnknownAdvisory{{u"заметка"_s, u"ключ"_s}}}};
+        const QList<Event> refused;
+        QTest::newRow("the same name")
+            << QByteArray("event: beat\ndata: {\"type\":\"beat\",\"position\":4}\n\n") << beat;
+        QTest::newRow("the type spelt with an escape")
+            << QByteArray("event: beat\ndata: {\"type\":\"b\\u0065at\",\"position\":4}\n\n") << beat;
+        QTest::newRow("no space, a carriage return")
+            << QByteArray("event:beat\r\ndata: {\"type\":\"beat\",\"position\":4}\r\n\r\n") << beat;
+        QTest::newRow("the type not a string")
+            << QByteArray("event: beat\ndata: {\"type\":7,\"position\":4}\n\n") << beat;
+        QTest::newRow("another case")
+            << QByteArray("event: Beat\ndata: {\"type\":\"beat\",\"position\":4}\n\n") << refused;
+        QTest::newRow("the type a prefix of the name")
+            << QByteArray("event: beats\ndata: {\"type\":\"beat\",\"position\":4}\n\n") << refused;
+        QTest::newRow("a space after the name")
+            << QByteArray("event: beat \ndata: {\"type\":\"beat\",\"position\":4}\n\n") << refused;
+        QTest::newRow("Cyrillic, the same name")
+            << QByteArray("event: заметка\ndata: {\"type\":\"заметка\",\"name\":\"ключ\"}\n\n") << note;
+        QTest::newRow("Cyrillic, the type spelt with an escape")
+            << QByteArray("event: заметка\ndata: {\"type\":\"\\u0437аметка\",\"name\":\"ключ\"}\n\n") << note;
+        QTest::newRow("Cyrillic, another name")
+            << QByteArray("event: заметки\ndata: {\"type\":\"заметка\",\"name\":\"ключ\"}\n\n") << refused;
+        QTest::newRow("Cyrillic, the name alone")
+            << QByteArray("event: заметка\ndata: {\"name\":\"ключ\"}\n\n") << note;
+    }
+
+    void eventFieldAgreesWithTheType()
+    {
+        QFETCH(QByteArray, event);
+        QFETCH(QList<ScenarioGenerationEvent>, expected);
+        const QByteArray body = event + doneEvent;
+        const QList<ScenarioGenerationEvent> doneOnly = {
+            {ScenarioGenerationEvent::Done{u"6f1c33c8-46b5-4c16-9f0a-53c1b43b5d22"_s, 3}}};
+        for (const qsizetype blockSize : {qsizetype(1), qsizetype(7), body.size()}) {
+            ScenarioEventStreamParser parser;
+            QList<ScenarioGenerationEvent> events;
+            const auto deliver = [&](ScenarioGenerationEvent delivered) {
+                events.append(std::move(delivered));
+            };
+            std::expected<void, Error> fed;
+            for (qsizetype at = 0; fed && at < body.size(); at += blockSize)
+                fed = parser.consumeBytes(
+                    QByteArrayView(body).sliced(at, std::min(blockSize, body.size() - at)), deliver);
+            if (expected.isEmpty()) {
+                QVERIFY2(fed == std::unexpected(Error::malformedEvent) && events.isEmpty(),
+                         qPrintable(u"blocks of %1 bytes"_s.arg(blockSize)));
+                continue;
+            }
+            const auto rest = parser.finish();
+            QVERIFY2(fed.has_value() && rest, qPrintable(u"blocks of %1 bytes"_s.arg(blockSize)));
+            QCOMPARE(events + *rest, expected + doneOnly);
+        }
     }
 
     // Every event whole and in order however the body is cut, each block its own array that is
