@@ -49,12 +49,12 @@ struct ContentViewStageSeams
     LiveWebsiteHomeController *home = nullptr;
 };
 
-// The screens the root view hosts over the application model: one host per workspace stage and the
+// The screens the root view hosts over the application's seams: one host per workspace stage and the
 // home screen. Every host is made once, for the window's lifetime, except the export stage's, which
 // exists only while the open project shows the export stage (deliveries it started keep running).
 // The compose and versions hosts read nothing while their stage is not shown; they keep their state
 // and take up what changed meanwhile once it is shown again.
-// The model and the root view must outlive it; it is a child of the root view.
+// The seams it is given and the root view must outlive it; it is a child of the root view.
 class ContentViewHosts : public QObject
 {
     Q_OBJECT
