@@ -13,29 +13,6 @@ float AudioTranscriptPlaybackOwner::nextSpeed(float speed)
     return next == speedSteps.end() ? speedSteps.front() : *next;
 }
 
-AudioTranscriptPlaybackOwner::AudioTranscriptPlaybackOwner(LocalAudioWaveformLoader waveformLoader,
-                                                           AudioTranscriptPlayerFactory playerFactory,
-                                                           StateObserver stateObserver,
-                                                           AudioPlaybackScheduler scheduler, QObject *parent)
-    : LocalAudioPlaybackOwner(
-          Traits{peakCount, "transcript audio preparation", "transcript audio progress", true},
-          std::move(waveformLoader), playerMaker(std::move(playerFactory)), std::move(stateObserver),
-          std::move(scheduler), parent)
-{
-}
-
-QCoro::Task<void> AudioTranscriptPlaybackOwner::prepare(
-    std::optional<QUrl> fileURL, std::optional<double> transcriptDuration,
-    std::optional<ExactLocalAudioWaveformIdentity> waveformIdentity,
-    std::shared_ptr<ExactLocalAudioWaveformCache> waveformCache,
-    std::optional<LocalAudioPlaybackPresentationIdentity> presentationIdentity, Predicate isCurrent,
-    Predicate isArtifactCurrent)
-{
-    return startPreparation(std::move(fileURL), transcriptDuration, std::move(waveformIdentity),
-                            std::move(waveformCache), std::move(presentationIdentity), std::move(isCurrent),
-                            std::move(isArtifactCurrent));
-}
-
 void AudioTranscriptPlaybackOwner::endPresentation(const LocalAudioPlaybackPresentationIdentity &identity)
 {
     endPlaybackIfPresenting(identity);
@@ -58,7 +35,7 @@ void AudioTranscriptPlaybackOwner::pause()
 
 void AudioTranscriptPlaybackOwner::cycleSpeed()
 {
-    setSpeed(nextSpeed(m_speed));
+    publish(m_speed, nextSpeed(m_speed));
     if (MaterialsAudioPlaying *current = player())
         applyRate(*current);
 }
@@ -76,15 +53,7 @@ float AudioTranscriptPlaybackOwner::playbackRate(const MaterialsAudioPlaying &pl
 
 void AudioTranscriptPlaybackOwner::didResetPlayback()
 {
-    setSpeed(1.0f);
-}
-
-void AudioTranscriptPlaybackOwner::setSpeed(float value)
-{
-    if (m_speed == value)
-        return;
-    m_speed = value;
-    Q_EMIT changed();
+    publish(m_speed, 1.0f);
 }
 
 } // namespace tavlin

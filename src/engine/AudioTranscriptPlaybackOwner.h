@@ -12,23 +12,23 @@ namespace tavlin {
 // Plays the local audio file of the transcript on screen: one per main window, shared by the
 // transcript stage, the scripts stage and the story audio preview. Checks the durations
 // against the transcript's too, and plays at a chosen speed.
-class AudioTranscriptPlaybackOwner : public LocalAudioPlaybackOwner
+class AudioTranscriptPlaybackOwner
+    : public LocalAudioPlaybackOwnerOver<AudioTranscriptPlaybackOwner, AudioTranscriptPlayerFactory>
 {
     Q_OBJECT
     Q_PROPERTY(float speed READ speed NOTIFY changed)
 
 public:
-    static constexpr qint64 peakCount = 240;
     static constexpr std::array<float, 4> speedSteps{1.0f, 1.25f, 1.5f, 2.0f};
+    static constexpr qint64 peakCount = 240;
+    static constexpr LocalAudioPlaybackTraits traits{peakCount, "transcript audio preparation",
+                                                     "transcript audio progress", true};
 
     // The step after `speed`: 2.0 wraps to 1.0, a speed that is no step goes to 1.25.
     static float nextSpeed(float speed);
+    static AudioTranscriptPlayerFactory systemPlayerFactory() { return SystemAudioTranscriptPlayer::make; }
 
-    explicit AudioTranscriptPlaybackOwner(
-        LocalAudioWaveformLoader waveformLoader = loadExactLocalAudioWaveform,
-        AudioTranscriptPlayerFactory playerFactory = SystemAudioTranscriptPlayer::make,
-        StateObserver stateObserver = {},
-        AudioPlaybackScheduler scheduler = AudioPlaybackScheduler::monotonic(), QObject *parent = nullptr);
+    using LocalAudioPlaybackOwnerOver::LocalAudioPlaybackOwnerOver;
 
     float speed() const { return m_speed; }
 
@@ -36,11 +36,7 @@ public:
     // when the preparation it started has ended, at once when it starts none. A waveform
     // identity of another file is ignored, and the waveform is then read without the cache.
     // A transcript duration, when given, must agree with the audio's.
-    QCoro::Task<void> prepare(std::optional<QUrl> fileURL, std::optional<double> transcriptDuration,
-                              std::optional<ExactLocalAudioWaveformIdentity> waveformIdentity,
-                              std::shared_ptr<ExactLocalAudioWaveformCache> waveformCache,
-                              std::optional<LocalAudioPlaybackPresentationIdentity> presentationIdentity,
-                              Predicate isCurrent, Predicate isArtifactCurrent = {});
+    using LocalAudioPlaybackOwner::prepare;
     // Cancels when the given presentation is the active one.
     void endPresentation(const LocalAudioPlaybackPresentationIdentity &identity);
     // Drops the request, the player and the peaks.
@@ -57,8 +53,6 @@ protected:
     void didResetPlayback() override;
 
 private:
-    void setSpeed(float value);
-
     float m_speed = 1.0f;
 };
 

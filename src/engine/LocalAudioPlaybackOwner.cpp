@@ -42,7 +42,8 @@ bool playerDurationAgrees(double playerDuration, double waveformDuration)
 
 } // namespace
 
-LocalAudioPlaybackOwner::LocalAudioPlaybackOwner(Traits traits, LocalAudioWaveformLoader waveformLoader,
+LocalAudioPlaybackOwner::LocalAudioPlaybackOwner(LocalAudioPlaybackTraits traits,
+                                                 LocalAudioWaveformLoader waveformLoader,
                                                  PlayerMaker playerMaker, StateObserver stateObserver,
                                                  AudioPlaybackScheduler scheduler, QObject *parent)
     : QObject(parent), m_traits(traits), m_waveformLoader(std::move(waveformLoader)),
@@ -63,12 +64,12 @@ LocalAudioPlaybackOwner::~LocalAudioPlaybackOwner()
     }
 }
 
-QCoro::Task<void> LocalAudioPlaybackOwner::startPreparation(
-    std::optional<QUrl> fileURL, std::optional<double> expectedDuration,
-    std::optional<ExactLocalAudioWaveformIdentity> waveformIdentity,
-    std::shared_ptr<ExactLocalAudioWaveformCache> waveformCache,
-    std::optional<LocalAudioPlaybackPresentationIdentity> presentationIdentity, Predicate isCurrent,
-    Predicate isArtifactCurrent)
+QCoro::Task<void>
+LocalAudioPlaybackOwner::prepare(std::optional<QUrl> fileURL, std::optional<double> expectedDuration,
+                                 std::optional<ExactLocalAudioWaveformIdentity> waveformIdentity,
+                                 std::shared_ptr<ExactLocalAudioWaveformCache> waveformCache,
+                                 std::optional<LocalAudioPlaybackPresentationIdentity> presentationIdentity,
+                                 Predicate isCurrent, Predicate isArtifactCurrent)
 {
     if (!isCurrent)
         isCurrent = [] { return true; };
@@ -102,8 +103,8 @@ QCoro::Task<void> LocalAudioPlaybackOwner::startPreparation(
     m_requestedWaveformIdentity = waveformIdentity;
     m_requestedExpectedDuration = expectedDuration;
     m_requestedPresentationIdentity = presentationIdentity;
-    setIsLoading(true);
-    setLoadState(LoadState::loading);
+    publish(m_isLoading, true);
+    publish(m_loadState, LoadState::loading);
 
     Request request{
         *location,  std::move(waveformIdentity),     expectedDuration,     std::move(waveformCache),
@@ -220,13 +221,13 @@ void LocalAudioPlaybackOwner::install(std::shared_ptr<MaterialsAudioPlaying> pla
             self->playerDidFinish(successfully, generation);
     });
     m_player = std::move(player);
-    setWaveformPeaks(QList<float>(waveform.peaks.begin(), waveform.peaks.end()));
+    publish(m_waveformPeaks, QList<float>(waveform.peaks.begin(), waveform.peaks.end()));
     m_playbackPolicy = AudioPlaybackTransitionPolicy{};
     m_playbackPolicy.duration = waveform.duration;
     publishPlaybackState();
-    setIsAvailable(true);
-    setIsLoading(false);
-    setLoadState(LoadState::available);
+    publish(m_isAvailable, true);
+    publish(m_isLoading, false);
+    publish(m_loadState, LoadState::available);
     notifyStateObserver();
     if (isGenerationCurrent(request))
         m_preparationTask.reset();
@@ -396,13 +397,13 @@ void LocalAudioPlaybackOwner::resetPlayback(LoadState loadState, bool preserveRe
         m_requestedExpectedDuration.reset();
         m_requestedPresentationIdentity.reset();
     }
-    setWaveformPeaks({});
+    publish(m_waveformPeaks, QList<float>());
     setCurrentTime(0);
-    setDuration(0);
-    setIsPlaying(false);
-    setIsAvailable(false);
-    setIsLoading(false);
-    setLoadState(loadState);
+    publish(m_duration, 0.0);
+    publish(m_isPlaying, false);
+    publish(m_isAvailable, false);
+    publish(m_isLoading, false);
+    publish(m_loadState, loadState);
     didResetPlayback();
     m_playbackPolicy = AudioPlaybackTransitionPolicy{};
     publishPlaybackState();
@@ -412,8 +413,8 @@ void LocalAudioPlaybackOwner::resetPlayback(LoadState loadState, bool preserveRe
 void LocalAudioPlaybackOwner::publishPlaybackState()
 {
     setCurrentTime(m_playbackPolicy.currentTime);
-    setDuration(m_playbackPolicy.duration);
-    setIsPlaying(m_playbackPolicy.isPlaying);
+    publish(m_duration, m_playbackPolicy.duration);
+    publish(m_isPlaying, m_playbackPolicy.isPlaying);
 }
 
 void LocalAudioPlaybackOwner::notifyStateObserver()
@@ -422,60 +423,12 @@ void LocalAudioPlaybackOwner::notifyStateObserver()
         m_stateObserver(LocalAudioPlaybackState{m_currentTime, m_duration, m_isPlaying, m_isAvailable});
 }
 
-void LocalAudioPlaybackOwner::setWaveformPeaks(QList<float> peaks)
-{
-    if (m_waveformPeaks == peaks)
-        return;
-    m_waveformPeaks = std::move(peaks);
-    Q_EMIT changed();
-}
-
 void LocalAudioPlaybackOwner::setCurrentTime(double value)
 {
     if (m_currentTime == value)
         return;
     m_currentTime = value;
     Q_EMIT currentTimeChanged();
-}
-
-void LocalAudioPlaybackOwner::setDuration(double value)
-{
-    if (m_duration == value)
-        return;
-    m_duration = value;
-    Q_EMIT changed();
-}
-
-void LocalAudioPlaybackOwner::setIsPlaying(bool value)
-{
-    if (m_isPlaying == value)
-        return;
-    m_isPlaying = value;
-    Q_EMIT changed();
-}
-
-void LocalAudioPlaybackOwner::setIsAvailable(bool value)
-{
-    if (m_isAvailable == value)
-        return;
-    m_isAvailable = value;
-    Q_EMIT changed();
-}
-
-void LocalAudioPlaybackOwner::setIsLoading(bool value)
-{
-    if (m_isLoading == value)
-        return;
-    m_isLoading = value;
-    Q_EMIT changed();
-}
-
-void LocalAudioPlaybackOwner::setLoadState(LoadState value)
-{
-    if (m_loadState == value)
-        return;
-    m_loadState = value;
-    Q_EMIT changed();
 }
 
 } // namespace tavlin

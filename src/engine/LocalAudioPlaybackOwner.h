@@ -23,9 +23,21 @@
 #include <memory>
 #include <optional>
 #include <stop_token>
+#include <type_traits>
 #include <variant>
 
 namespace tavlin {
+
+// What sets one playback owner apart from the other.
+struct LocalAudioPlaybackTraits
+{
+    qint64 peakCount = 0;
+    const char *preparationTaskName = "";
+    const char *progressTaskName = "";
+    // Whether a preparation whose caller no longer wants it ends as interrupted; otherwise it ends
+    // quietly and leaves the state as it was.
+    bool interruptsWhenNoLongerCurrent = false;
+};
 
 // The state machine behind a local audio playback owner: loads a file's peaks and a player,
 // checks the file, the peaks and the durations against each other, then plays, pauses, seeks
@@ -94,16 +106,6 @@ protected:
     using PlayerResult = std::expected<std::shared_ptr<MaterialsAudioPlaying>, LoadState>;
     using PlayerMaker = std::function<QCoro::Task<PlayerResult>(QUrl fileURL, std::stop_token stop)>;
 
-    struct Traits
-    {
-        qint64 peakCount = 0;
-        const char *preparationTaskName = "";
-        const char *progressTaskName = "";
-        // Whether a preparation whose caller no longer wants it ends as interrupted; otherwise
-        // it ends quietly and leaves the state as it was.
-        bool interruptsWhenNoLongerCurrent = false;
-    };
-
     // Adapts a factory whose failures name cancellation as `Cancelled`.
     template<class Factory> static PlayerMaker playerMaker(Factory factory)
     {
@@ -112,19 +114,19 @@ protected:
         };
     }
 
-    LocalAudioPlaybackOwner(Traits traits, LocalAudioWaveformLoader waveformLoader, PlayerMaker playerMaker,
-                            StateObserver stateObserver, AudioPlaybackScheduler scheduler, QObject *parent);
+    LocalAudioPlaybackOwner(LocalAudioPlaybackTraits traits, LocalAudioWaveformLoader waveformLoader,
+                            PlayerMaker playerMaker, StateObserver stateObserver,
+                            AudioPlaybackScheduler scheduler, QObject *parent);
 
     // Starts serving the request unless the same request is loading or loaded; completes when
     // the preparation it started has ended, at once when it starts none. A waveform identity
     // of another file is ignored, and the waveform is then read without the cache. An expected
     // duration, when given, must agree with the audio's.
-    QCoro::Task<void>
-    startPreparation(std::optional<QUrl> fileURL, std::optional<double> expectedDuration,
-                     std::optional<ExactLocalAudioWaveformIdentity> waveformIdentity,
-                     std::shared_ptr<ExactLocalAudioWaveformCache> waveformCache,
-                     std::optional<LocalAudioPlaybackPresentationIdentity> presentationIdentity,
-                     Predicate isCurrent, Predicate isArtifactCurrent);
+    QCoro::Task<void> prepare(std::optional<QUrl> fileURL, std::optional<double> expectedDuration,
+                              std::optional<ExactLocalAudioWaveformIdentity> waveformIdentity,
+                              std::shared_ptr<ExactLocalAudioWaveformCache> waveformCache,
+                              std::optional<LocalAudioPlaybackPresentationIdentity> presentationIdentity,
+                              Predicate isCurrent, Predicate isArtifactCurrent = {});
     // Drops the request, the player and the peaks.
     void endPlayback();
     void endPlaybackIfPresenting(const LocalAudioPlaybackPresentationIdentity &identity);
@@ -140,6 +142,15 @@ protected:
     virtual float playbackRate(const MaterialsAudioPlaying &) const { return 1.0f; }
     // Called while the state is reset, before the observer hears of it.
     virtual void didResetPlayback() {}
+
+    // Stores a value published on `changed`; a change tells the bindings.
+    template<class T> void publish(T &field, std::type_identity_t<T> value)
+    {
+        if (field == value)
+            return;
+        field = std::move(value);
+        Q_EMIT changed();
+    }
 
 private:
     struct Request
@@ -186,13 +197,7 @@ private:
     void settleStoppedPlayback();
     void playerDidFinish(bool successfully, std::uint64_t generation);
 
-    void setWaveformPeaks(QList<float> peaks);
     void setCurrentTime(double value);
-    void setDuration(double value);
-    void setIsPlaying(bool value);
-    void setIsAvailable(bool value);
-    void setIsLoading(bool value);
-    void setLoadState(LoadState value);
 
     QList<float> m_waveformPeaks;
     double m_currentTime = 0;
@@ -202,7 +207,7 @@ private:
     bool m_isLoading = false;
     LoadState m_loadState = LoadState::idle;
 
-    const Traits m_traits;
+    const LocalAudioPlaybackTraits m_traits;
     const LocalAudioWaveformLoader m_waveformLoader;
     const PlayerMaker m_playerMaker;
     const StateObserver m_stateObserver;
@@ -218,6 +223,22 @@ private:
     std::optional<TaskHandle> m_progressTask;
     std::uint64_t m_configurationGeneration = 0;
     AudioPlaybackTransitionPolicy m_playbackPolicy;
+};
+
+// An owner over one kind of player. `Owner` names its `traits` and the `systemPlayerFactory()` it
+// plays with unless it is given another factory.
+template<class Owner, class PlayerFactory> class LocalAudioPlaybackOwnerOver : public LocalAudioPlaybackOwner
+{
+public:
+    explicit LocalAudioPlaybackOwnerOver(
+        LocalAudioWaveformLoader waveformLoader = loadExactLocalAudioWaveform,
+        PlayerFactory playerFactory = Owner::systemPlayerFactory(), StateObserver stateObserver = {},
+        AudioPlaybackScheduler scheduler = AudioPlaybackScheduler::monotonic(), QObject *parent = nullptr)
+        : LocalAudioPlaybackOwner(Owner::traits, std::move(waveformLoader),
+                                  playerMaker(std::move(playerFactory)), std::move(stateObserver),
+                                  std::move(scheduler), parent)
+    {
+    }
 };
 
 } // namespace tavlin

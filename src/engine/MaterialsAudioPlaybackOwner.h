@@ -8,18 +8,21 @@
 namespace tavlin {
 
 // Loads, plays, pauses and seeks the project's local audio on the materials stage.
-class MaterialsAudioPlaybackOwner : public LocalAudioPlaybackOwner
+class MaterialsAudioPlaybackOwner
+    : public LocalAudioPlaybackOwnerOver<MaterialsAudioPlaybackOwner, MaterialsAudioPlayerFactory>
 {
     Q_OBJECT
 
 public:
     static constexpr qint64 peakCount = 256;
+    static constexpr LocalAudioPlaybackTraits traits{peakCount, "materials audio preparation",
+                                                     "materials audio progress", false};
+    static MaterialsAudioPlayerFactory systemPlayerFactory()
+    {
+        return makeSystemMaterialsAudioPlayerFactory();
+    }
 
-    explicit MaterialsAudioPlaybackOwner(
-        LocalAudioWaveformLoader waveformLoader = loadExactLocalAudioWaveform,
-        MaterialsAudioPlayerFactory playerFactory = makeSystemMaterialsAudioPlayerFactory(),
-        StateObserver stateObserver = {},
-        AudioPlaybackScheduler scheduler = AudioPlaybackScheduler::monotonic(), QObject *parent = nullptr);
+    using LocalAudioPlaybackOwnerOver::LocalAudioPlaybackOwnerOver;
 
     // Starts loading the file unless the same request is loading or loaded; completes when
     // the preparation it started has ended, at once when it starts none. A waveform identity
