@@ -674,6 +674,13 @@ private:
         std::function<void()> end;
     };
     QCoro::Task<void> preparePlayback(PlaybackPreparation preparation);
+    // Prepares an owner for the presentation of `identity`; the owner's own calls load and end it.
+    template<class Owner, class Identity>
+    QCoro::Task<void>
+    preparePlaybackOf(Owner *owner, Identity identity,
+                      LocalAudioPlaybackPresentationIdentity (ContentView::*presentation)(const Identity &)
+                          const,
+                      Identity (ContentView::*current)() const);
     QCoro::Task<void> prepareMaterialsPlayback(MaterialsAudioArtifactIdentity identity);
     QCoro::Task<void> prepareTranscriptPlayback(TranscriptAudioArtifactIdentity identity);
     bool isExactWaveformIdentityCurrent(const ExactLocalAudioWaveformIdentity &identity) const;

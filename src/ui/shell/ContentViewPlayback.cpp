@@ -33,6 +33,54 @@ std::optional<QUuid> fileOf(const std::optional<ProjectMaterialsAudioReadIdentit
     return identity ? std::optional(identity->fileID) : std::nullopt;
 }
 
+// What an owner is handed to serve a presentation.
+struct PlaybackServing
+{
+    std::optional<ExactLocalAudioWaveformIdentity> waveform;
+    std::shared_ptr<ExactLocalAudioWaveformCache> cache;
+    LocalAudioPlaybackPresentationIdentity requested;
+    std::function<bool()> isCurrent;
+    std::function<bool()> isWaveformCurrent;
+};
+
+// How each owner starts and ends serving a presentation, and which of its identity's flags says the
+// presentation is on screen.
+QCoro::Task<void> startServing(MaterialsAudioPlaybackOwner &owner,
+                               const MaterialsAudioArtifactIdentity &identity, PlaybackServing serving)
+{
+    return owner.configure(identity.fileURL, std::move(serving.waveform), std::move(serving.cache),
+                           std::move(serving.requested), std::move(serving.isCurrent),
+                           std::move(serving.isWaveformCurrent));
+}
+
+QCoro::Task<void> startServing(AudioTranscriptPlaybackOwner &owner,
+                               const TranscriptAudioArtifactIdentity &identity, PlaybackServing serving)
+{
+    return owner.prepare(identity.fileURL, identity.transcriptDuration, std::move(serving.waveform),
+                         std::move(serving.cache), std::move(serving.requested), std::move(serving.isCurrent),
+                         std::move(serving.isWaveformCurrent));
+}
+
+void stopServing(MaterialsAudioPlaybackOwner &owner, const LocalAudioPlaybackPresentationIdentity &requested)
+{
+    owner.deactivate(requested);
+}
+
+void stopServing(AudioTranscriptPlaybackOwner &owner, const LocalAudioPlaybackPresentationIdentity &requested)
+{
+    owner.endPresentation(requested);
+}
+
+bool isServedPresented(const MaterialsAudioArtifactIdentity &identity)
+{
+    return identity.isMaterialsPresented;
+}
+
+bool isServedPresented(const TranscriptAudioArtifactIdentity &identity)
+{
+    return identity.isPlaybackPresented;
+}
+
 } // namespace
 
 bool ContentView::isSelectedProjectShown() const
@@ -208,65 +256,54 @@ QCoro::Task<void> ContentView::preparePlayback(PlaybackPreparation preparation)
     preparation.end();
 }
 
-QCoro::Task<void> ContentView::prepareMaterialsPlayback(MaterialsAudioArtifactIdentity identity)
+template<class Owner, class Identity>
+QCoro::Task<void> ContentView::preparePlaybackOf(
+    Owner *owner, Identity identity,
+    LocalAudioPlaybackPresentationIdentity (ContentView::*presentation)(const Identity &) const,
+    Identity (ContentView::*current)() const)
 {
-    const LocalAudioPlaybackPresentationIdentity requested = materialsPresentation(identity);
-    const QPointer<MaterialsAudioPlaybackOwner> owner(m_materialsAudioPlayback);
+    const LocalAudioPlaybackPresentationIdentity requested = (this->*presentation)(identity);
+    const QPointer<Owner> held(owner);
     PlaybackPreparation preparation{
-        owner.data(),
+        held.data(),
         requested,
-        [this] { return materialsPresentation(currentMaterialsAudioArtifactIdentity()); },
+        [this, presentation, current] { return (this->*presentation)((this->*current)()); },
         identity.projectID,
         identity.audioFileID,
         identity.fileURL,
-        identity.isMaterialsPresented,
+        isServedPresented(identity),
         identity.hasAuthoritativeLocalPlayback,
         // The preparation closures are plain functions that return the owners' tasks: with GCC 12 a
         // lambda coroutine that awaits the owner with temporary arguments corrupted those arguments.
-        [owner, identity, requested, cache = m_waveformCache](
+        [held, identity, requested, cache = m_waveformCache](
             std::optional<ExactLocalAudioWaveformIdentity> waveform, std::function<bool()> isWaveformCurrent,
             std::function<bool()> isCurrent) -> QCoro::Task<void> {
-            if (!owner)
+            if (!held)
                 return finishedTask();
-            return owner->configure(identity.fileURL, waveform, waveform ? cache : nullptr, requested,
-                                    std::move(isCurrent), std::move(isWaveformCurrent));
+            return startServing(*held, identity,
+                                {waveform, waveform ? cache : nullptr, requested, std::move(isCurrent),
+                                 std::move(isWaveformCurrent)});
         },
-        [owner, requested] {
-            if (owner)
-                owner->deactivate(requested);
+        [held, requested] {
+            if (held)
+                stopServing(*held, requested);
         },
     };
     co_await preparePlayback(std::move(preparation));
 }
 
+QCoro::Task<void> ContentView::prepareMaterialsPlayback(MaterialsAudioArtifactIdentity identity)
+{
+    return preparePlaybackOf(m_materialsAudioPlayback, std::move(identity),
+                             &ContentView::materialsPresentation,
+                             &ContentView::currentMaterialsAudioArtifactIdentity);
+}
+
 QCoro::Task<void> ContentView::prepareTranscriptPlayback(TranscriptAudioArtifactIdentity identity)
 {
-    const LocalAudioPlaybackPresentationIdentity requested = transcriptPresentation(identity);
-    const QPointer<AudioTranscriptPlaybackOwner> owner(m_transcriptAudioPlayback);
-    PlaybackPreparation preparation{
-        owner.data(),
-        requested,
-        [this] { return transcriptPresentation(currentTranscriptAudioArtifactIdentity()); },
-        identity.projectID,
-        identity.audioFileID,
-        identity.fileURL,
-        identity.isPlaybackPresented,
-        identity.hasAuthoritativeLocalPlayback,
-        [owner, identity, requested, cache = m_waveformCache](
-            std::optional<ExactLocalAudioWaveformIdentity> waveform, std::function<bool()> isWaveformCurrent,
-            std::function<bool()> isCurrent) -> QCoro::Task<void> {
-            if (!owner)
-                return finishedTask();
-            return owner->prepare(identity.fileURL, identity.transcriptDuration, waveform,
-                                  waveform ? cache : nullptr, requested, std::move(isCurrent),
-                                  std::move(isWaveformCurrent));
-        },
-        [owner, requested] {
-            if (owner)
-                owner->endPresentation(requested);
-        },
-    };
-    co_await preparePlayback(std::move(preparation));
+    return preparePlaybackOf(m_transcriptAudioPlayback, std::move(identity),
+                             &ContentView::transcriptPresentation,
+                             &ContentView::currentTranscriptAudioArtifactIdentity);
 }
 
 void ContentView::transcriptPlaybackPresentedChanged(bool presented)
