@@ -4,12 +4,12 @@
 
 namespace tavlin {
 
-AudioTranscriptEditorSheetPresenter::AudioTranscriptEditorSheetPresenter(
-    AudioTranscriptEditorStore *store, std::optional<AudioTranscript> transcript,
-    AudioStoryRevisionGuardState revisionGuardState, TavlinPresentationLocale locale, Close close,
-    QObject *parent)
-    : QObject(parent), m_store(store), m_transcript(std::move(transcript)),
-      m_revisionGuardState(revisionGuardState), m_locale(locale), m_close(std::move(close))
+AudioTranscriptEditorSheetPresenter::AudioTranscriptEditorSheetPresenter(AudioTranscriptEditorStore *store,
+                                                                         Editing editing, Opening opening,
+                                                                         QObject *parent)
+    : QObject(parent), m_store(store), m_transcript(std::move(opening.transcript)),
+      m_revisionGuardState(opening.revisionGuardState), m_locale(opening.locale),
+      m_editing(std::move(editing)), m_close(std::move(opening.close))
 {
     if (m_store)
         connect(m_store, &AudioTranscriptEditorStore::changed, this,
@@ -61,24 +61,24 @@ bool AudioTranscriptEditorSheetPresenter::isSaving() const
 
 QString AudioTranscriptEditorSheetPresenter::staleText() const
 {
-    return m_store && m_store->isStale() ? staleNote() : QString();
+    return m_store && m_store->isStale() ? m_editing.staleNote(m_locale) : QString();
 }
 
 QString AudioTranscriptEditorSheetPresenter::failureText() const
 {
     if (!m_store || m_store->isStale() || !m_store->failure())
         return QString();
-    return failureNote(*m_store->failure());
+    return m_editing.failureNote(m_locale, *m_store->failure());
 }
 
-void AudioTranscriptEditorSheetPresenter::startSave(const char *name, Save save)
+void AudioTranscriptEditorSheetPresenter::startSave(const char *name)
 {
     if (!m_store)
         return;
     // Not cancelled with the sheet: after the stage's reset() the store drops the late result.
     launchTask(name,
                [store = m_store, transcript = m_transcript, guard = m_revisionGuardState,
-                save = std::move(save), close = m_close](std::stop_token) -> QCoro::Task<void> {
+                save = m_editing.save, close = m_close](std::stop_token) -> QCoro::Task<void> {
                    if (!store)
                        co_return;
                    auto saving = save(transcript, guard);

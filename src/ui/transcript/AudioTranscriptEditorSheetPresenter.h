@@ -35,6 +35,15 @@ class AudioTranscriptEditorSheetPresenter : public QObject
 
 public:
     using Close = std::function<void()>;
+    // What a sheet opens on: the transcript on screen, the revision guard, the locale, and what
+    // closes it.
+    struct Opening
+    {
+        std::optional<AudioTranscript> transcript;
+        AudioStoryRevisionGuardState revisionGuardState;
+        TavlinPresentationLocale locale = TavlinPresentationLocale::en;
+        Close close;
+    };
 
     // Passes a changed transcript on to the store.
     void setTranscript(std::optional<AudioTranscript> transcript);
@@ -59,20 +68,35 @@ Q_SIGNALS:
 protected:
     using Save = std::function<QCoro::Task<bool>(std::optional<AudioTranscript> transcript,
                                                  AudioStoryRevisionGuardState guard)>;
+    // What one sheet saves with and how it words the store's notes in a locale.
+    struct Editing
+    {
+        Save save;
+        std::function<QString(TavlinPresentationLocale)> staleNote;
+        std::function<QString(TavlinPresentationLocale, AudioStoryMutationFailure)> failureNote;
+    };
 
-    AudioTranscriptEditorSheetPresenter(AudioTranscriptEditorStore *store,
-                                        std::optional<AudioTranscript> transcript,
-                                        AudioStoryRevisionGuardState revisionGuardState,
-                                        TavlinPresentationLocale locale, Close close, QObject *parent);
+    // The editing of a sheet over `store` whose texts are a `Catalog`: its save sends through
+    // `write`, its notes are the catalog's stale and failure texts.
+    template<class Catalog, class Store> static Editing editing(Store *store, typename Store::Write write)
+    {
+        return {[store = QPointer(store), write = std::move(write)](std::optional<AudioTranscript> transcript,
+                                                                    AudioStoryRevisionGuardState guard) {
+                    return store->save(std::move(transcript), guard, write);
+                },
+                [](TavlinPresentationLocale locale) { return Catalog::catalog(locale).stale; },
+                [](TavlinPresentationLocale locale, AudioStoryMutationFailure failure) {
+                    return Catalog::catalog(locale).failureText(failure);
+                }};
+    }
 
-    // The sheet's texts for these two notes, in the sheet's locale.
-    virtual QString staleNote() const = 0;
-    virtual QString failureNote(AudioStoryMutationFailure failure) const = 0;
+    AudioTranscriptEditorSheetPresenter(AudioTranscriptEditorStore *store, Editing editing, Opening opening,
+                                        QObject *parent);
 
     // Starts the store's save over the transcript on screen; a confirmed save closes the sheet.
-    void startSave(const char *name, Save save);
+    void startSave(const char *name);
 
-    AudioTranscriptEditorStore *editorStore() const { return m_store.data(); }
+    template<class Store> Store *editorStore() const { return static_cast<Store *>(m_store.data()); }
     const AudioStoryRevisionGuardState &revisionGuardState() const { return m_revisionGuardState; }
     TavlinTheme theme() const { return m_theme; }
     const Close &close() const { return m_close; }
@@ -83,6 +107,7 @@ private:
     AudioStoryRevisionGuardState m_revisionGuardState;
     TavlinPresentationLocale m_locale;
     TavlinTheme m_theme = TavlinTheme::light;
+    Editing m_editing;
     Close m_close;
 };
 

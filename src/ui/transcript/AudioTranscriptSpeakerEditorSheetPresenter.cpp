@@ -5,12 +5,11 @@
 namespace tavlin {
 
 AudioTranscriptSpeakerEditorSheetPresenter::AudioTranscriptSpeakerEditorSheetPresenter(
-    AudioTranscriptSpeakerEditorStore *store, std::optional<AudioTranscript> transcript,
-    AudioStoryRevisionGuardState revisionGuardState, TavlinPresentationLocale locale,
-    AudioTranscriptSpeakerEditorStore::Write save, Close close, QObject *parent)
-    : AudioTranscriptEditorSheetPresenter(store, std::move(transcript), revisionGuardState, locale,
-                                          std::move(close), parent),
-      m_save(std::move(save))
+    AudioTranscriptSpeakerEditorStore *store, AudioTranscriptSpeakerEditorStore::Write save, Opening opening,
+    QObject *parent)
+    : AudioTranscriptEditorSheetPresenter(
+          store, editing<AudioTranscriptSpeakerEditorCatalog>(store, std::move(save)), std::move(opening),
+          parent)
 {
 }
 
@@ -133,11 +132,7 @@ WebsiteSettingsActionControl AudioTranscriptSpeakerEditorSheetPresenter::saveCon
 
 void AudioTranscriptSpeakerEditorSheetPresenter::reassign()
 {
-    startSave("reassign speaker",
-              [store = QPointer(store()), write = m_save](std::optional<AudioTranscript> transcript,
-                                                          AudioStoryRevisionGuardState guard) {
-                  return store->save(std::move(transcript), guard, write);
-              });
+    startSave("reassign speaker");
 }
 
 void AudioTranscriptSpeakerEditorSheetPresenter::cancel()

@@ -39,16 +39,13 @@ class AudioTranscriptSpeakerEditorSheetPresenter : public tavlin::AudioTranscrip
     Q_PROPERTY(tavlin::WebsiteSettingsActionControl saveControl READ saveControl NOTIFY changed)
 
 public:
+    AudioTranscriptSpeakerEditorSheetPresenter(AudioTranscriptSpeakerEditorStore *store,
+                                               AudioTranscriptSpeakerEditorStore::Write save, Opening opening,
+                                               QObject *parent = nullptr);
+
     static constexpr qreal width = 560;
     static constexpr qreal singlePreviewHeight = 58;
     static constexpr qreal previewHeightForMany = 116;
-
-    AudioTranscriptSpeakerEditorSheetPresenter(AudioTranscriptSpeakerEditorStore *store,
-                                               std::optional<AudioTranscript> transcript,
-                                               AudioStoryRevisionGuardState revisionGuardState,
-                                               TavlinPresentationLocale locale,
-                                               AudioTranscriptSpeakerEditorStore::Write save, Close close,
-                                               QObject *parent = nullptr);
 
     QString titleText() const { return texts().title; }
     QString countText() const;
@@ -82,23 +79,14 @@ public:
     // Escape: closes unless a save runs.
     Q_INVOKABLE void escape();
 
-protected:
-    QString staleNote() const override { return texts().stale; }
-    // Empty for a conflict.
-    QString failureNote(AudioStoryMutationFailure failure) const override
-    {
-        return texts().failureText(failure);
-    }
-
 private:
     const AudioTranscriptSpeakerEditorCatalog &texts() const;
     AudioTranscriptSpeakerEditorStore *store() const
     {
-        return static_cast<AudioTranscriptSpeakerEditorStore *>(editorStore());
+        return editorStore<AudioTranscriptSpeakerEditorStore>();
     }
     QStringList speakerNames() const;
 
-    AudioTranscriptSpeakerEditorStore::Write m_save;
     bool m_useNewName = false;
 };
 

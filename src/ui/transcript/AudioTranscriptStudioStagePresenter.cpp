@@ -838,13 +838,13 @@ void AudioTranscriptStudioStagePresenter::presentSheet(SheetSlot<Sheet> &slot, S
         if (slot.retired)
             slot.retired->deleteLater();
         const auto self = QPointer(this);
-        slot.sheet = new Sheet(
-            &store, currentTranscript(), m_inputs.revisionGuardState, strings().locale, write,
-            [self, close] {
-                if (self)
-                    (self.data()->*close)();
-            },
-            this);
+        slot.sheet = new Sheet(&store, write,
+                               {currentTranscript(), m_inputs.revisionGuardState, strings().locale,
+                                [self, close] {
+                                    if (self)
+                                        (self.data()->*close)();
+                                }},
+                               this);
         slot.sheet->setThemeRawValue(rawValue(m_theme));
         Q_EMIT sheetsChanged();
     }

@@ -5,12 +5,11 @@
 namespace tavlin {
 
 AudioTranscriptTextEditorSheetPresenter::AudioTranscriptTextEditorSheetPresenter(
-    AudioTranscriptTextEditorStore *store, std::optional<AudioTranscript> transcript,
-    AudioStoryRevisionGuardState revisionGuardState, TavlinPresentationLocale locale,
-    AudioTranscriptTextEditorStore::Write save, Close close, QObject *parent)
-    : AudioTranscriptEditorSheetPresenter(store, std::move(transcript), revisionGuardState, locale,
-                                          std::move(close), parent),
-      m_save(std::move(save))
+    AudioTranscriptTextEditorStore *store, AudioTranscriptTextEditorStore::Write save, Opening opening,
+    QObject *parent)
+    : AudioTranscriptEditorSheetPresenter(store,
+                                          editing<AudioTranscriptTextEditorCatalog>(store, std::move(save)),
+                                          std::move(opening), parent)
 {
 }
 
@@ -77,11 +76,7 @@ bool AudioTranscriptTextEditorSheetPresenter::hasTextEdits() const
 
 void AudioTranscriptTextEditorSheetPresenter::save()
 {
-    startSave("save transcript text",
-              [store = QPointer(store()), write = m_save](std::optional<AudioTranscript> transcript,
-                                                          AudioStoryRevisionGuardState guard) {
-                  return store->save(std::move(transcript), guard, write);
-              });
+    startSave("save transcript text");
 }
 
 void AudioTranscriptTextEditorSheetPresenter::cancel()

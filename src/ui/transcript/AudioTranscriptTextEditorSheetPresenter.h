@@ -38,10 +38,7 @@ public:
     static constexpr qreal editorMinimumHeight = 180;
 
     AudioTranscriptTextEditorSheetPresenter(AudioTranscriptTextEditorStore *store,
-                                            std::optional<AudioTranscript> transcript,
-                                            AudioStoryRevisionGuardState revisionGuardState,
-                                            TavlinPresentationLocale locale,
-                                            AudioTranscriptTextEditorStore::Write save, Close close,
+                                            AudioTranscriptTextEditorStore::Write save, Opening opening,
                                             QObject *parent = nullptr);
 
     static QColor saveTint();
@@ -66,21 +63,9 @@ public:
     Q_INVOKABLE void save();
     Q_INVOKABLE void cancel();
 
-protected:
-    QString staleNote() const override { return texts().stale; }
-    QString failureNote(AudioStoryMutationFailure failure) const override
-    {
-        return texts().failureText(failure);
-    }
-
 private:
     const AudioTranscriptTextEditorCatalog &texts() const;
-    AudioTranscriptTextEditorStore *store() const
-    {
-        return static_cast<AudioTranscriptTextEditorStore *>(editorStore());
-    }
-
-    AudioTranscriptTextEditorStore::Write m_save;
+    AudioTranscriptTextEditorStore *store() const { return editorStore<AudioTranscriptTextEditorStore>(); }
 };
 
 } // namespace tavlin

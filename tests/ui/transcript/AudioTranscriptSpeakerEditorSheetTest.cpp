@@ -60,7 +60,9 @@ struct Stage
     {
         store.begin(shown, pick(shown, selection));
         sheet = std::make_unique<AudioTranscriptSpeakerEditorSheetPresenter>(
-            &store, shown, available, locale, write.write(), [this] { ++closes; });
+            &store, write.write(),
+            AudioTranscriptSpeakerEditorSheetPresenter::Opening{shown, available, locale,
+                                                                [this] { ++closes; }});
     }
     AudioTranscript shown = transcript();
     AudioTranscriptSpeakerEditorStore store;

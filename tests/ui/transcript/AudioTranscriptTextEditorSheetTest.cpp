@@ -46,11 +46,12 @@ struct Stage
     explicit Stage(TavlinPresentationLocale locale = TavlinPresentationLocale::en)
     {
         store.begin(shown, segmentID);
-        sheet = std::make_unique<AudioTranscriptTextEditorSheetPresenter>(&store, shown, available, locale,
-                                                                          write.write(), [this] {
-                                                                              ++closes;
-                                                                              store.reset();
-                                                                          });
+        sheet = std::make_unique<AudioTranscriptTextEditorSheetPresenter>(
+            &store, write.write(),
+            AudioTranscriptTextEditorSheetPresenter::Opening{shown, available, locale, [this] {
+                                                                 ++closes;
+                                                                 store.reset();
+                                                             }});
     }
     AudioTranscript shown = transcript();
     AudioTranscriptTextEditorStore store;
