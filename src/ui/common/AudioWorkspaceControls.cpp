@@ -99,26 +99,6 @@ AudioWorkspaceLayoutItem::AudioWorkspaceLayoutItem(QQuickItem *parent) : QQuickI
 {
 }
 
-AudioWorkspaceLayoutItem::AudioWorkspaceLayoutItem(ValueLayout layout, QQuickItem *parent)
-    : QQuickItem(parent), m_valueLayout(std::move(layout))
-{
-}
-
-QSizeF AudioWorkspaceLayoutItem::sizeThatFits(std::optional<double> width,
-                                              const std::vector<AudioWorkspaceLayoutSubview> &subviews) const
-{
-    return m_valueLayout.sizeThatFits ? m_valueLayout.sizeThatFits(*this, width, subviews) : QSizeF();
-}
-
-std::vector<AudioWorkspaceLayoutPlacement>
-AudioWorkspaceLayoutItem::placeSubviews(const QRectF &bounds,
-                                        const std::vector<AudioWorkspaceLayoutSubview> &subviews) const
-{
-    if (!m_valueLayout.placeSubviews)
-        return {};
-    return m_valueLayout.placeSubviews(*this, bounds, subviews);
-}
-
 void AudioWorkspaceLayoutItem::setSpacing(qreal spacing)
 {
     setLayoutValue(m_spacing, spacing);
@@ -150,14 +130,19 @@ void AudioWorkspaceLayoutItem::updatePolish()
             return QSizeF(width.value_or(item->implicitWidth()), item->implicitHeight());
         });
 
-    const QSizeF ideal = sizeThatFits(std::nullopt, subviews);
+    const Arrangement arranged = arrangement();
+    const auto sizeThatFits = [&arranged, &subviews](std::optional<double> width) {
+        return arranged.sizeThatFits ? arranged.sizeThatFits(width, subviews) : QSizeF();
+    };
+    const QSizeF ideal = sizeThatFits(std::nullopt);
     setImplicitWidth(ideal.width());
     const bool hasWidth = widthValid() || width() > 0;
-    const QSizeF fitted = sizeThatFits(hasWidth ? std::optional<double>(width()) : std::nullopt, subviews);
+    const QSizeF fitted = sizeThatFits(hasWidth ? std::optional<double>(width()) : std::nullopt);
     setImplicitHeight(fitted.height());
 
     const QRectF bounds(0, 0, hasWidth ? width() : ideal.width(), height() > 0 ? height() : fitted.height());
-    const auto placements = placeSubviews(bounds, subviews);
+    const auto placements = arranged.placeSubviews ? arranged.placeSubviews(bounds, subviews)
+                                                   : std::vector<AudioWorkspaceLayoutPlacement>();
     for (std::size_t i = 0; i < placements.size() && i < items.size(); ++i) {
         items[i]->setPosition(placements[i].origin);
         items[i]->setSize(placements[i].proposal);
@@ -190,18 +175,6 @@ void AudioWorkspaceLayoutItem::geometryChange(const QRectF &newGeometry, const Q
 void AudioWorkspaceEagerAdaptiveGridItem::setMinimumColumnWidth(qreal width)
 {
     setLayoutValue(m_minimumColumnWidth, width);
-}
-
-QSizeF AudioWorkspaceEagerAdaptiveGridItem::sizeThatFits(
-    std::optional<double> width, const std::vector<AudioWorkspaceLayoutSubview> &subviews) const
-{
-    return layout().sizeThatFits(width, subviews);
-}
-
-std::vector<AudioWorkspaceLayoutPlacement> AudioWorkspaceEagerAdaptiveGridItem::placeSubviews(
-    const QRectF &bounds, const std::vector<AudioWorkspaceLayoutSubview> &subviews) const
-{
-    return layout().placeSubviews(bounds, subviews);
 }
 
 AudioWorkspaceSelectionRevealAnchor::AudioWorkspaceSelectionRevealAnchor(QQuickItem *parent)

@@ -89,59 +89,55 @@ Q_SIGNALS:
     void layoutChanged();
 
 protected:
-    // A container whose arrangement is a layout value, built anew for the item's inputs at every
-    // pass: a value with a `spacing` field takes the item's spacing. A value that arranges ideal
-    // sizes places each child at its ideal size.
-    struct ValueLayout
+    // How a container arranges its children: the size it takes for an offered width, and where
+    // each child goes within its bounds.
+    struct Arrangement
     {
-        std::function<QSizeF(const AudioWorkspaceLayoutItem &, std::optional<double>,
-                             const std::vector<AudioWorkspaceLayoutSubview> &)>
+        std::function<QSizeF(std::optional<double>, const std::vector<AudioWorkspaceLayoutSubview> &)>
             sizeThatFits;
         std::function<std::vector<AudioWorkspaceLayoutPlacement>(
-            const AudioWorkspaceLayoutItem &, const QRectF &,
-            const std::vector<AudioWorkspaceLayoutSubview> &)>
+            const QRectF &, const std::vector<AudioWorkspaceLayoutSubview> &)>
             placeSubviews;
     };
-    template<class Layout> static ValueLayout valueLayout()
+
+    // Asked for anew at every pass, so that it follows the container's inputs; the default
+    // arrangement takes no room and places nothing.
+    virtual Arrangement arrangement() const { return {}; }
+
+    // The arrangement of a layout value built for this container: a value with a `spacing` field
+    // takes the container's spacing.
+    template<class Layout> Arrangement arranging() const
     {
-        const auto make = [](const AudioWorkspaceLayoutItem &item) {
-            Layout value{};
-            if constexpr (requires { value.spacing; })
-                value.spacing = item.spacing();
-            return value;
-        };
-        if constexpr (requires(const Layout &layout, const std::vector<QSizeF> &sizes) {
-                          layout.placeSubviews(QRectF(), sizes);
-                      }) {
-            return {[make](const AudioWorkspaceLayoutItem &item, std::optional<double> width,
-                           const std::vector<AudioWorkspaceLayoutSubview> &subviews) {
-                        return make(item).sizeThatFits(width, idealSizesOf(subviews));
+        Layout value{};
+        if constexpr (requires { value.spacing; })
+            value.spacing = spacing();
+        return arranging(std::move(value));
+    }
+    // The arrangement of a layout value. A value that arranges ideal sizes places each child at
+    // its ideal size.
+    template<class Layout> static Arrangement arranging(Layout layout)
+    {
+        if constexpr (requires(const std::vector<QSizeF> &sizes) { layout.placeSubviews(QRectF(), sizes); }) {
+            return {[layout](std::optional<double> width,
+                             const std::vector<AudioWorkspaceLayoutSubview> &subviews) {
+                        return layout.sizeThatFits(width, idealSizesOf(subviews));
                     },
-                    [make](const AudioWorkspaceLayoutItem &item, const QRectF &bounds,
-                           const std::vector<AudioWorkspaceLayoutSubview> &subviews) {
+                    [layout](const QRectF &bounds, const std::vector<AudioWorkspaceLayoutSubview> &subviews) {
                         std::vector<AudioWorkspaceLayoutPlacement> placements;
-                        for (const auto &placement : make(item).placeSubviews(bounds, idealSizesOf(subviews)))
+                        for (const auto &placement : layout.placeSubviews(bounds, idealSizesOf(subviews)))
                             placements.push_back({placement.origin, placement.proposal});
                         return placements;
                     }};
         } else {
-            return {[make](const AudioWorkspaceLayoutItem &item, std::optional<double> width,
-                           const std::vector<AudioWorkspaceLayoutSubview> &subviews) {
-                        return make(item).sizeThatFits(width, subviews);
+            return {[layout](std::optional<double> width,
+                             const std::vector<AudioWorkspaceLayoutSubview> &subviews) {
+                        return layout.sizeThatFits(width, subviews);
                     },
-                    [make](const AudioWorkspaceLayoutItem &item, const QRectF &bounds,
-                           const std::vector<AudioWorkspaceLayoutSubview> &subviews) {
-                        return make(item).placeSubviews(bounds, subviews);
+                    [layout](const QRectF &bounds, const std::vector<AudioWorkspaceLayoutSubview> &subviews) {
+                        return layout.placeSubviews(bounds, subviews);
                     }};
         }
     }
-    AudioWorkspaceLayoutItem(ValueLayout layout, QQuickItem *parent);
-
-    // A container without a value layout answers these itself.
-    virtual QSizeF sizeThatFits(std::optional<double> width,
-                                const std::vector<AudioWorkspaceLayoutSubview> &subviews) const;
-    virtual std::vector<AudioWorkspaceLayoutPlacement>
-    placeSubviews(const QRectF &bounds, const std::vector<AudioWorkspaceLayoutSubview> &subviews) const;
 
     // Stores a layout input; a changed one lays the children out again and tells the bindings.
     void setLayoutValue(double &field, qreal value);
@@ -151,7 +147,6 @@ protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
-    ValueLayout m_valueLayout;
     qreal m_spacing = 0;
 };
 
@@ -168,27 +163,13 @@ public:
     void setMinimumColumnWidth(qreal width);
 
 protected:
-    QSizeF sizeThatFits(std::optional<double> width,
-                        const std::vector<AudioWorkspaceLayoutSubview> &subviews) const override;
-    std::vector<AudioWorkspaceLayoutPlacement>
-    placeSubviews(const QRectF &bounds,
-                  const std::vector<AudioWorkspaceLayoutSubview> &subviews) const override;
+    Arrangement arrangement() const override
+    {
+        return arranging(AudioWorkspaceEagerAdaptiveGrid{m_minimumColumnWidth, spacing()});
+    }
 
 private:
-    AudioWorkspaceEagerAdaptiveGrid layout() const { return {m_minimumColumnWidth, spacing()}; }
     qreal m_minimumColumnWidth = 0;
-};
-
-class AudioStudioFlowLayoutItem : public tavlin::AudioWorkspaceLayoutItem
-{
-    Q_OBJECT
-    QML_NAMED_ELEMENT(AudioStudioFlowLayout)
-
-public:
-    explicit AudioStudioFlowLayoutItem(QQuickItem *parent = nullptr)
-        : AudioWorkspaceLayoutItem(valueLayout<AudioStudioFlowLayout>(), parent)
-    {
-    }
 };
 
 // An invisible item behind a selectable row: when the row becomes selected it scrolls every
@@ -219,6 +200,13 @@ private:
 
     bool m_isSelected = false;
     AudioWorkspaceSelectionReveal m_reveal;
+};
+
+class AudioStudioFlowLayoutItem : public tavlin::AudioWorkspaceLayoutItem
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(AudioStudioFlowLayout)
+    Arrangement arrangement() const override { return arranging<AudioStudioFlowLayout>(); }
 };
 
 } // namespace tavlin

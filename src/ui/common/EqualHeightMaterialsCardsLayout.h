@@ -33,12 +33,7 @@ class EqualHeightMaterialsCardsRow : public tavlin::AudioWorkspaceLayoutItem
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(EqualHeightMaterialsCardsRow)
-
-public:
-    explicit EqualHeightMaterialsCardsRow(QQuickItem *parent = nullptr)
-        : AudioWorkspaceLayoutItem(valueLayout<EqualHeightMaterialsCardsLayout>(), parent)
-    {
-    }
+    Arrangement arrangement() const override { return arranging<EqualHeightMaterialsCardsLayout>(); }
 };
 
 } // namespace tavlin

@@ -11,30 +11,6 @@
 
 namespace tavlin {
 
-class GeneratorColumnsItem : public tavlin::AudioWorkspaceLayoutItem
-{
-    Q_OBJECT
-    QML_NAMED_ELEMENT(GeneratorColumns)
-
-public:
-    explicit GeneratorColumnsItem(QQuickItem *parent = nullptr)
-        : AudioWorkspaceLayoutItem(valueLayout<GeneratorColumns>(), parent)
-    {
-    }
-};
-
-class GeneratorControlsLayoutItem : public tavlin::AudioWorkspaceLayoutItem
-{
-    Q_OBJECT
-    QML_NAMED_ELEMENT(GeneratorControlsLayout)
-
-public:
-    explicit GeneratorControlsLayoutItem(QQuickItem *parent = nullptr)
-        : AudioWorkspaceLayoutItem(valueLayout<GeneratorControlsLayout>(), parent)
-    {
-    }
-};
-
 // The story settings stage's scroll action: brings the item that carries a scroll identity (its
 // object name) to the top of the flickable, as far as the content allows. A request for an
 // identity nothing carries changes nothing.
@@ -61,6 +37,20 @@ Q_SIGNALS:
 
 private:
     QPointer<QQuickItem> m_flickable;
+};
+
+class GeneratorColumnsItem : public tavlin::AudioWorkspaceLayoutItem
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(GeneratorColumns)
+    Arrangement arrangement() const override { return arranging<GeneratorColumns>(); }
+};
+
+class GeneratorControlsLayoutItem : public tavlin::AudioWorkspaceLayoutItem
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(GeneratorControlsLayout)
+    Arrangement arrangement() const override { return arranging<GeneratorControlsLayout>(); }
 };
 
 } // namespace tavlin

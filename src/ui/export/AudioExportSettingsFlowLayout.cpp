@@ -61,16 +61,4 @@ void AudioExportSettingsFlowLayoutItem::setVerticalSpacing(qreal spacing)
     setLayoutValue(m_layout.verticalSpacing, spacing);
 }
 
-QSizeF AudioExportSettingsFlowLayoutItem::sizeThatFits(
-    std::optional<double> width, const std::vector<AudioWorkspaceLayoutSubview> &subviews) const
-{
-    return m_layout.sizeThatFits(width, subviews);
-}
-
-std::vector<AudioWorkspaceLayoutPlacement> AudioExportSettingsFlowLayoutItem::placeSubviews(
-    const QRectF &bounds, const std::vector<AudioWorkspaceLayoutSubview> &subviews) const
-{
-    return m_layout.placeSubviews(bounds, subviews);
-}
-
 } // namespace tavlin

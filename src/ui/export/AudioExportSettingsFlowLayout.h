@@ -51,11 +51,7 @@ public:
     void setVerticalSpacing(qreal spacing);
 
 protected:
-    QSizeF sizeThatFits(std::optional<double> width,
-                        const std::vector<AudioWorkspaceLayoutSubview> &subviews) const override;
-    std::vector<AudioWorkspaceLayoutPlacement>
-    placeSubviews(const QRectF &bounds,
-                  const std::vector<AudioWorkspaceLayoutSubview> &subviews) const override;
+    Arrangement arrangement() const override { return arranging(m_layout); }
 
 private:
     AudioExportSettingsFlowLayout m_layout;

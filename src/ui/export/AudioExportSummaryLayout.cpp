@@ -62,18 +62,4 @@ void AudioExportSummaryLayoutItem::setVerticalSpacing(qreal spacing)
     setLayoutValue(m_layout.verticalSpacing, spacing);
 }
 
-QSizeF
-AudioExportSummaryLayoutItem::sizeThatFits(std::optional<double> width,
-                                           const std::vector<AudioWorkspaceLayoutSubview> &subviews) const
-{
-    return m_layout.sizeThatFits(width, subviews);
-}
-
-std::vector<AudioWorkspaceLayoutPlacement>
-AudioExportSummaryLayoutItem::placeSubviews(const QRectF &bounds,
-                                            const std::vector<AudioWorkspaceLayoutSubview> &subviews) const
-{
-    return m_layout.placeSubviews(bounds, subviews);
-}
-
 } // namespace tavlin

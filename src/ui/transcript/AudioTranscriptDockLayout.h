@@ -1,8 +1,11 @@
 #pragma once
 
+#include "ui/common/AudioWorkspaceControls.h"
+
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <optional>
 #include <vector>
@@ -34,6 +37,15 @@ private:
         double height = 0;
     };
     std::vector<Row> rows(double width, const std::vector<QSizeF> &idealSizes) const;
+};
+
+// The transcript stage's wrapping row: its visible children at their ideal sizes, left to right,
+// each centred in its row, the last one at the trailing edge.
+class AudioTranscriptDockLayoutItem : public tavlin::AudioWorkspaceLayoutItem
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(AudioTranscriptDockLayout)
+    Arrangement arrangement() const override { return arranging<AudioTranscriptDockLayout>(); }
 };
 
 } // namespace tavlin
