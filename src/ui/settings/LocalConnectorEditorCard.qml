@@ -57,7 +57,7 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.minimumWidth: 8
             }
-            WebsiteSettingsActionControl {
+            TextButtonControl {
                 visible: card.value.showsInstall
                 Layout.preferredWidth: card.value.installWidth
                 Layout.preferredHeight: 36

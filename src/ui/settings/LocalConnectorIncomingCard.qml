@@ -53,7 +53,7 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.minimumWidth: 8
             }
-            WebsiteSettingsActionControl {
+            TextButtonControl {
                 id: dismiss
                 Layout.alignment: Qt.AlignTop
                 Layout.preferredWidth: card.value.dismissWidth
@@ -77,14 +77,14 @@ Rectangle {
             spacing: 12
             visible: card.value.showsCreate || card.value.showsUseExisting
 
-            WebsiteSettingsActionControl {
+            TextButtonControl {
                 visible: card.value.showsCreate
                 Layout.preferredWidth: card.value.createWidth
                 Layout.preferredHeight: 36
                 control: card.value.create
                 onTriggered: card.sheet.createProject(card.value.jobID)
             }
-            WebsiteSettingsActionControl {
+            TextButtonControl {
                 visible: card.value.showsUseExisting
                 Layout.preferredWidth: card.value.useExistingWidth
                 Layout.preferredHeight: 36
@@ -130,7 +130,7 @@ Rectangle {
                 font.pixelSize: 13
                 wrapMode: Text.Wrap
             }
-            WebsiteSettingsActionControl {
+            TextButtonControl {
                 Layout.preferredWidth: card.value.acceptWidth
                 Layout.preferredHeight: 34
                 control: card.value.accept

@@ -100,7 +100,7 @@ ThemedPopup {
                         implicitWidth: 18
                         implicitHeight: 18
                     }
-                    WebsiteSettingsActionControl {
+                    TextButtonControl {
                         Layout.preferredWidth: 112
                         Layout.preferredHeight: 36
                         control: popup.sheet.refreshControl

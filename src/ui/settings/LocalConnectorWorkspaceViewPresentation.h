@@ -5,7 +5,7 @@
 #include "connectors/LocalConnectorHostStatus.h"
 #include "connectors/LocalConnectorRequest.h"
 #include "ui/common/ConnectorEditorIcon.h"
-#include "ui/common/WebsiteSettingsActionControl.h"
+#include "ui/common/TextButtonControl.h"
 #include "ui/presentation/StatusTint.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 #include "ui/presentation/TavlinTheme.h"
@@ -159,7 +159,7 @@ struct LocalConnectorEditorCard
     Q_PROPERTY(QString version MEMBER version CONSTANT)
     Q_PROPERTY(tavlin::ConnectorEditorIconArt icon MEMBER icon CONSTANT)
     Q_PROPERTY(bool showsInstall MEMBER showsInstall CONSTANT)
-    Q_PROPERTY(tavlin::WebsiteSettingsActionControl install MEMBER install CONSTANT)
+    Q_PROPERTY(tavlin::TextButtonControl install MEMBER install CONSTANT)
     Q_PROPERTY(qreal installWidth MEMBER installWidth CONSTANT)
     Q_PROPERTY(tavlin::LocalConnectorStatusLines status MEMBER status CONSTANT)
     Q_PROPERTY(bool showsPanelVersion MEMBER showsPanelVersion CONSTANT)
@@ -177,7 +177,7 @@ public:
     QString version; // the editor's own version; empty when unknown
     ConnectorEditorIconArt icon;
     bool showsInstall = false;
-    WebsiteSettingsActionControl install;
+    TextButtonControl install;
     qreal installWidth = 0;
     LocalConnectorStatusLines status;
     bool showsPanelVersion = false;
@@ -222,20 +222,20 @@ struct LocalConnectorIncomingCard
     Q_PROPERTY(QString title MEMBER title CONSTANT)
     Q_PROPERTY(QString editorName MEMBER editorName CONSTANT)
     Q_PROPERTY(tavlin::ConnectorEditorIconArt icon MEMBER icon CONSTANT)
-    Q_PROPERTY(tavlin::WebsiteSettingsActionControl dismiss MEMBER dismiss CONSTANT)
+    Q_PROPERTY(tavlin::TextButtonControl dismiss MEMBER dismiss CONSTANT)
     Q_PROPERTY(QString dismissHelp MEMBER dismissHelp CONSTANT)
     Q_PROPERTY(QString explanation MEMBER explanation CONSTANT)
     Q_PROPERTY(bool showsCreate MEMBER showsCreate CONSTANT)
-    Q_PROPERTY(tavlin::WebsiteSettingsActionControl create MEMBER create CONSTANT)
+    Q_PROPERTY(tavlin::TextButtonControl create MEMBER create CONSTANT)
     Q_PROPERTY(bool showsUseExisting MEMBER showsUseExisting CONSTANT)
-    Q_PROPERTY(tavlin::WebsiteSettingsActionControl useExisting MEMBER useExisting CONSTANT)
+    Q_PROPERTY(tavlin::TextButtonControl useExisting MEMBER useExisting CONSTANT)
     Q_PROPERTY(bool sectionOpen MEMBER sectionOpen CONSTANT)
     Q_PROPERTY(QString pickerLabel MEMBER pickerLabel CONSTANT)
     Q_PROPERTY(QStringList pickerChoices MEMBER pickerChoices CONSTANT)
     Q_PROPERTY(int pickerIndex MEMBER pickerIndex CONSTANT)
     Q_PROPERTY(bool pickerEnabled MEMBER pickerEnabled CONSTANT)
     Q_PROPERTY(QString replacementNote MEMBER replacementNote CONSTANT)
-    Q_PROPERTY(tavlin::WebsiteSettingsActionControl accept MEMBER accept CONSTANT)
+    Q_PROPERTY(tavlin::TextButtonControl accept MEMBER accept CONSTANT)
     Q_PROPERTY(QString afterAdding MEMBER afterAdding CONSTANT)
     Q_PROPERTY(qreal dismissWidth MEMBER dismissWidth CONSTANT)
     Q_PROPERTY(qreal createWidth MEMBER createWidth CONSTANT)
@@ -247,20 +247,20 @@ public:
     QString title;
     QString editorName;
     ConnectorEditorIconArt icon;
-    WebsiteSettingsActionControl dismiss;
+    TextButtonControl dismiss;
     QString dismissHelp;
     QString explanation;
     bool showsCreate = false;
-    WebsiteSettingsActionControl create;
+    TextButtonControl create;
     bool showsUseExisting = false;
-    WebsiteSettingsActionControl useExisting;
+    TextButtonControl useExisting;
     bool sectionOpen = false;
     QString pickerLabel;
     QStringList pickerChoices; // the prompt, then the projects' titles
     int pickerIndex = 0;
     bool pickerEnabled = true;
     QString replacementNote;
-    WebsiteSettingsActionControl accept;
+    TextButtonControl accept;
     QString afterAdding;
     qreal dismissWidth = 0;
     qreal createWidth = 0;

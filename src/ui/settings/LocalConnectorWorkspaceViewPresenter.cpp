@@ -113,10 +113,10 @@ bool LocalConnectorWorkspaceViewPresenter::busy() const
     return m_workspace && m_workspace->busy();
 }
 
-WebsiteSettingsActionControl LocalConnectorWorkspaceViewPresenter::control(QString title, QString identifier,
-                                                                           bool selected, bool enabled) const
+TextButtonControl LocalConnectorWorkspaceViewPresenter::control(QString title, QString identifier,
+                                                                bool selected, bool enabled) const
 {
-    WebsiteSettingsActionControl made;
+    TextButtonControl made;
     made.title = std::move(title);
     made.identifier = std::move(identifier);
     made.selected = selected;
@@ -127,7 +127,7 @@ WebsiteSettingsActionControl LocalConnectorWorkspaceViewPresenter::control(QStri
     return made;
 }
 
-WebsiteSettingsActionControl LocalConnectorWorkspaceViewPresenter::refreshControl() const
+TextButtonControl LocalConnectorWorkspaceViewPresenter::refreshControl() const
 {
     return control(texts().refresh, QStringLiteral("local-connector-refresh"), false, !busy());
 }

@@ -3,7 +3,7 @@
 #include "connectors/ConnectorReceivingProject.h"
 #include "connectors/LocalConnectorRequest.h"
 #include "core/TaskLauncher.h"
-#include "ui/common/WebsiteSettingsActionControl.h"
+#include "ui/common/TextButtonControl.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 #include "ui/presentation/TavlinTheme.h"
 #include "ui/presentation/TavlinThemePalette.h"
@@ -49,7 +49,7 @@ class LocalConnectorWorkspaceViewPresenter : public QObject
     Q_PROPERTY(QString footerNote READ footerNote NOTIFY changed)
     Q_PROPERTY(QString doneTitle READ doneTitle NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
-    Q_PROPERTY(tavlin::WebsiteSettingsActionControl refreshControl READ refreshControl NOTIFY changed)
+    Q_PROPERTY(tavlin::TextButtonControl refreshControl READ refreshControl NOTIFY changed)
     Q_PROPERTY(QVariantList incomingCards READ incomingCardValues NOTIFY changed)
     Q_PROPERTY(QVariantList editorCards READ editorCardValues NOTIFY changed)
     Q_PROPERTY(QVariantList missingEditors READ missingEditorValues NOTIFY changed)
@@ -111,7 +111,7 @@ public:
     QString doneTitle() const { return texts().done; }
 
     bool busy() const;
-    WebsiteSettingsActionControl refreshControl() const;
+    TextButtonControl refreshControl() const;
     QList<LocalConnectorIncomingCard> incomingCards() const;
     QList<LocalConnectorEditorCard> editorCards() const;
     QList<LocalConnectorMissingEditor> missingEditorRows() const;
@@ -153,8 +153,7 @@ private:
         return LocalConnectorWorkspaceViewCatalog::catalog(m_inputs.locale);
     }
     const TavlinThemePalette &palette() const { return TavlinThemePalette::palette(m_theme); }
-    WebsiteSettingsActionControl control(QString title, QString identifier, bool selected,
-                                         bool enabled) const;
+    TextButtonControl control(QString title, QString identifier, bool selected, bool enabled) const;
     LocalConnectorEditorCard editorCard(LocalConnectorHost host, std::int64_t now) const;
     LocalConnectorIncomingCard incomingCard(const LocalConnectorRequest &request) const;
     std::optional<LocalConnectorRequest> incomingRequest(const QString &jobID) const;

@@ -144,7 +144,7 @@ Item {
                             }
                         }
                         Item { Layout.minimumWidth: 12 }
-                        WebsiteSettingsActionControl {
+                        TextButtonControl {
                             Layout.preferredWidth: 112
                             Layout.preferredHeight: 36
                             control: pagePresenter.retryControl
@@ -188,13 +188,13 @@ Item {
                                     anchors.fill: parent
                                     anchors.margins: 3
                                     spacing: 4
-                                    WebsiteSettingsActionControl {
+                                    TextButtonControl {
                                         Layout.fillWidth: true
                                         Layout.fillHeight: true
                                         control: pagePresenter.lightThemeControl
                                         onTriggered: pagePresenter.chooseTheme("light")
                                     }
-                                    WebsiteSettingsActionControl {
+                                    TextButtonControl {
                                         Layout.fillWidth: true
                                         Layout.fillHeight: true
                                         control: pagePresenter.darkThemeControl
@@ -222,13 +222,13 @@ Item {
                                     anchors.fill: parent
                                     anchors.margins: 3
                                     spacing: 4
-                                    WebsiteSettingsActionControl {
+                                    TextButtonControl {
                                         Layout.fillWidth: true
                                         Layout.fillHeight: true
                                         control: pagePresenter.englishControl
                                         onTriggered: pagePresenter.chooseLocale("en")
                                     }
-                                    WebsiteSettingsActionControl {
+                                    TextButtonControl {
                                         Layout.fillWidth: true
                                         Layout.fillHeight: true
                                         control: pagePresenter.russianControl
@@ -261,7 +261,7 @@ Item {
                             wrapMode: Text.WordWrap
                         }
                         Item { Layout.minimumWidth: 8 }
-                        WebsiteSettingsActionControl {
+                        TextButtonControl {
                             Layout.preferredWidth: 208
                             Layout.preferredHeight: 36
                             control: pagePresenter.connectEditorControl
@@ -314,13 +314,13 @@ Item {
                                     }
                                 }
                                 Item { Layout.minimumWidth: 8 }
-                                WebsiteSettingsActionControl {
+                                TextButtonControl {
                                     Layout.preferredWidth: 208
                                     Layout.preferredHeight: 36
                                     control: pagePresenter.manageAccountControl
                                     onTriggered: pagePresenter.openWebsitePageAt(0)
                                 }
-                                WebsiteSettingsActionControl {
+                                TextButtonControl {
                                     Layout.preferredWidth: 90
                                     Layout.preferredHeight: 36
                                     control: pagePresenter.signOutControl
@@ -391,7 +391,7 @@ Item {
                                                 }
                                             }
                                             Item { Layout.minimumWidth: 12 }
-                                            WebsiteSettingsActionControl {
+                                            TextButtonControl {
                                                 Layout.preferredWidth: 208
                                                 Layout.preferredHeight: 36
                                                 control: service.modelData.control
@@ -468,14 +468,14 @@ Item {
                                     }
                                 }
                             }
-                            WebsiteSettingsActionControl {
+                            TextButtonControl {
                                 Layout.preferredWidth: 208
                                 Layout.preferredHeight: 36
                                 visible: !pagePresenter.hasUpdater
                                 control: pagePresenter.checkForUpdatesControl
                                 onTriggered: pagePresenter.checkForUpdates()
                             }
-                            WebsiteSettingsActionControl {
+                            TextButtonControl {
                                 Layout.preferredWidth: 208
                                 Layout.preferredHeight: 36
                                 control: pagePresenter.reportControl

@@ -187,11 +187,10 @@ QString WebsiteSettingsViewPresenter::currentHandoffFailureTitle() const
     return failure ? handoffFailureTitle(failure->handoff) : QString();
 }
 
-WebsiteSettingsActionControl WebsiteSettingsViewPresenter::control(const QString &title,
-                                                                   const QString &identifier, bool selected,
-                                                                   bool enabled) const
+TextButtonControl WebsiteSettingsViewPresenter::control(const QString &title, const QString &identifier,
+                                                        bool selected, bool enabled) const
 {
-    WebsiteSettingsActionControl made;
+    TextButtonControl made;
     made.title = title;
     made.identifier = identifier;
     made.selected = selected;
@@ -209,30 +208,30 @@ QColor WebsiteSettingsViewPresenter::handoffFailureBorder() const
     return color;
 }
 
-WebsiteSettingsActionControl WebsiteSettingsViewPresenter::retryControl() const
+TextButtonControl WebsiteSettingsViewPresenter::retryControl() const
 {
     return control(strings().retryWebsiteHandoff, QStringLiteral("settings-website-handoff-retry"));
 }
 
-WebsiteSettingsActionControl WebsiteSettingsViewPresenter::lightThemeControl() const
+TextButtonControl WebsiteSettingsViewPresenter::lightThemeControl() const
 {
     return control(strings().light, QStringLiteral("settings-theme-light"),
                    m_settings && m_settings->theme() == TavlinTheme::light);
 }
 
-WebsiteSettingsActionControl WebsiteSettingsViewPresenter::darkThemeControl() const
+TextButtonControl WebsiteSettingsViewPresenter::darkThemeControl() const
 {
     return control(strings().dark, QStringLiteral("settings-theme-dark"),
                    m_settings && m_settings->theme() == TavlinTheme::dark);
 }
 
-WebsiteSettingsActionControl WebsiteSettingsViewPresenter::englishControl() const
+TextButtonControl WebsiteSettingsViewPresenter::englishControl() const
 {
     return control(strings().english, QStringLiteral("settings-locale-en"),
                    locale() == TavlinPresentationLocale::en);
 }
 
-WebsiteSettingsActionControl WebsiteSettingsViewPresenter::russianControl() const
+TextButtonControl WebsiteSettingsViewPresenter::russianControl() const
 {
     return control(strings().russian, QStringLiteral("settings-locale-ru"),
                    locale() == TavlinPresentationLocale::ru);
@@ -248,7 +247,7 @@ QString WebsiteSettingsViewPresenter::connectorsText() const
                        "по импорту."));
 }
 
-WebsiteSettingsActionControl WebsiteSettingsViewPresenter::connectEditorControl() const
+TextButtonControl WebsiteSettingsViewPresenter::connectEditorControl() const
 {
     return control(desktopStrings().connectEditor, QStringLiteral("settings-connect-editor"));
 }
@@ -264,12 +263,12 @@ QString WebsiteSettingsViewPresenter::accountLine() const
                 QStringLiteral("Профиль, почта и безопасность аккаунта."));
 }
 
-WebsiteSettingsActionControl WebsiteSettingsViewPresenter::manageAccountControl() const
+TextButtonControl WebsiteSettingsViewPresenter::manageAccountControl() const
 {
     return control(strings().manageAccount, QStringLiteral("settings-account-open"));
 }
 
-WebsiteSettingsActionControl WebsiteSettingsViewPresenter::signOutControl() const
+TextButtonControl WebsiteSettingsViewPresenter::signOutControl() const
 {
     return control(strings().signOut, QStringLiteral("settings-sign-out"));
 }
@@ -310,14 +309,14 @@ QString WebsiteSettingsViewPresenter::updateStatusText() const
                                    desktopStrings());
 }
 
-WebsiteSettingsActionControl WebsiteSettingsViewPresenter::checkForUpdatesControl() const
+TextButtonControl WebsiteSettingsViewPresenter::checkForUpdatesControl() const
 {
     const bool enabled = m_runtime && m_runtime->hasUpdateChecker() && !m_runtime->isCheckingForUpdates();
     return control(desktopStrings().checkForUpdates, QStringLiteral("settings-check-updates"), false,
                    enabled);
 }
 
-WebsiteSettingsActionControl WebsiteSettingsViewPresenter::reportControl() const
+TextButtonControl WebsiteSettingsViewPresenter::reportControl() const
 {
     return control(desktopStrings().reportProblem, QStringLiteral("settings-report-problem"));
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "media/AudioUploadFailure.h"
+#include "ui/common/TextButtonControl.h"
 #include "ui/common/WebsiteHandoffOwner.h"
-#include "ui/common/WebsiteSettingsActionControl.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/presentation/TavlinSettingsCatalog.h"
 #include "ui/presentation/TavlinThemePalette.h"
@@ -56,27 +56,25 @@ class WebsiteSettingsViewPresenter : public QObject
     Q_PROPERTY(QString handoffFailureTitle READ currentHandoffFailureTitle NOTIFY changed)
     Q_PROPERTY(QString handoffFailureBody READ handoffFailureBody NOTIFY changed)
     Q_PROPERTY(QColor handoffFailureBorder READ handoffFailureBorder NOTIFY changed)
-    Q_PROPERTY(tavlin::WebsiteSettingsActionControl retryControl READ retryControl NOTIFY changed)
+    Q_PROPERTY(tavlin::TextButtonControl retryControl READ retryControl NOTIFY changed)
 
     Q_PROPERTY(QString preferencesTitle READ preferencesTitle NOTIFY changed)
     Q_PROPERTY(QString themeLabel READ themeLabel NOTIFY changed)
     Q_PROPERTY(QString languageLabel READ languageLabel NOTIFY changed)
-    Q_PROPERTY(tavlin::WebsiteSettingsActionControl lightThemeControl READ lightThemeControl NOTIFY changed)
-    Q_PROPERTY(tavlin::WebsiteSettingsActionControl darkThemeControl READ darkThemeControl NOTIFY changed)
-    Q_PROPERTY(tavlin::WebsiteSettingsActionControl englishControl READ englishControl NOTIFY changed)
-    Q_PROPERTY(tavlin::WebsiteSettingsActionControl russianControl READ russianControl NOTIFY changed)
+    Q_PROPERTY(tavlin::TextButtonControl lightThemeControl READ lightThemeControl NOTIFY changed)
+    Q_PROPERTY(tavlin::TextButtonControl darkThemeControl READ darkThemeControl NOTIFY changed)
+    Q_PROPERTY(tavlin::TextButtonControl englishControl READ englishControl NOTIFY changed)
+    Q_PROPERTY(tavlin::TextButtonControl russianControl READ russianControl NOTIFY changed)
 
     Q_PROPERTY(QString connectorsTitle READ connectorsTitle NOTIFY changed)
     Q_PROPERTY(QString connectorsText READ connectorsText NOTIFY changed)
-    Q_PROPERTY(
-        tavlin::WebsiteSettingsActionControl connectEditorControl READ connectEditorControl NOTIFY changed)
+    Q_PROPERTY(tavlin::TextButtonControl connectEditorControl READ connectEditorControl NOTIFY changed)
 
     Q_PROPERTY(QString accountTitle READ accountTitle NOTIFY changed)
     Q_PROPERTY(QString accountHeadline READ accountHeadline NOTIFY changed)
     Q_PROPERTY(QString accountLine READ accountLine NOTIFY changed)
-    Q_PROPERTY(
-        tavlin::WebsiteSettingsActionControl manageAccountControl READ manageAccountControl NOTIFY changed)
-    Q_PROPERTY(tavlin::WebsiteSettingsActionControl signOutControl READ signOutControl NOTIFY changed)
+    Q_PROPERTY(tavlin::TextButtonControl manageAccountControl READ manageAccountControl NOTIFY changed)
+    Q_PROPERTY(tavlin::TextButtonControl signOutControl READ signOutControl NOTIFY changed)
     Q_PROPERTY(QString servicesTitle READ servicesTitle NOTIFY changed)
     // Maps {role, title, line, markerIdentifier, page, control}.
     Q_PROPERTY(QVariantList serviceRows READ serviceRows NOTIFY changed)
@@ -84,9 +82,8 @@ class WebsiteSettingsViewPresenter : public QObject
     Q_PROPERTY(QString aboutTitle READ aboutTitle NOTIFY changed)
     Q_PROPERTY(QString versionLine READ versionLine NOTIFY changed)
     Q_PROPERTY(QString updateStatusText READ updateStatusText NOTIFY changed)
-    Q_PROPERTY(tavlin::WebsiteSettingsActionControl checkForUpdatesControl READ checkForUpdatesControl NOTIFY
-                   changed)
-    Q_PROPERTY(tavlin::WebsiteSettingsActionControl reportControl READ reportControl NOTIFY changed)
+    Q_PROPERTY(tavlin::TextButtonControl checkForUpdatesControl READ checkForUpdatesControl NOTIFY changed)
+    Q_PROPERTY(tavlin::TextButtonControl reportControl READ reportControl NOTIFY changed)
 
 public:
     static constexpr qreal largestColumnWidth = 1040;
@@ -128,33 +125,33 @@ public:
     QString handoffFailureBody() const { return strings().websiteHandoffFailureBody; }
     // The error colour at a third of its strength.
     QColor handoffFailureBorder() const;
-    WebsiteSettingsActionControl retryControl() const;
+    TextButtonControl retryControl() const;
 
     QString preferencesTitle() const { return desktopStrings().desktopPreferencesTitle; }
     QString themeLabel() const { return strings().theme; }
     QString languageLabel() const { return strings().language; }
-    WebsiteSettingsActionControl lightThemeControl() const;
-    WebsiteSettingsActionControl darkThemeControl() const;
-    WebsiteSettingsActionControl englishControl() const;
-    WebsiteSettingsActionControl russianControl() const;
+    TextButtonControl lightThemeControl() const;
+    TextButtonControl darkThemeControl() const;
+    TextButtonControl englishControl() const;
+    TextButtonControl russianControl() const;
 
     QString connectorsTitle() const { return desktopStrings().connectorsTitle; }
     QString connectorsText() const;
-    WebsiteSettingsActionControl connectEditorControl() const;
+    TextButtonControl connectEditorControl() const;
 
     QString accountTitle() const { return strings().account; }
     QString accountHeadline() const;
     QString accountLine() const;
-    WebsiteSettingsActionControl manageAccountControl() const;
-    WebsiteSettingsActionControl signOutControl() const;
+    TextButtonControl manageAccountControl() const;
+    TextButtonControl signOutControl() const;
     QString servicesTitle() const;
     QVariantList serviceRows() const;
 
     QString aboutTitle() const { return desktopStrings().aboutTitle; }
     QString versionLine() const;
     QString updateStatusText() const;
-    WebsiteSettingsActionControl checkForUpdatesControl() const;
-    WebsiteSettingsActionControl reportControl() const;
+    TextButtonControl checkForUpdatesControl() const;
+    TextButtonControl reportControl() const;
 
     // The content column's width for the width offered to the page.
     Q_INVOKABLE static qreal columnWidth(qreal offeredWidth);
@@ -183,8 +180,8 @@ Q_SIGNALS:
     void signOutRequested();
 
 private:
-    WebsiteSettingsActionControl control(const QString &title, const QString &identifier,
-                                         bool selected = false, bool enabled = true) const;
+    TextButtonControl control(const QString &title, const QString &identifier, bool selected = false,
+                              bool enabled = true) const;
 
     QPointer<TavlinPresentationSettings> m_settings;
     QPointer<DesktopSettingsRuntime> m_runtime;

@@ -114,7 +114,7 @@ Item {
                     wrapMode: Text.Wrap
                 }
             }
-            WebsiteSettingsActionControl {
+            TextButtonControl {
                 Layout.preferredWidth: panel.stage.approveControlWidth
                 Layout.preferredHeight: 36
                 control: panel.stage.approveControl

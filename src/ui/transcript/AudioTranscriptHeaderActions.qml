@@ -40,14 +40,14 @@ AudioTranscriptDockLayout {
             identifier: "audio-transcript-speaker-picker-frame"
         }
     }
-    WebsiteSettingsActionControl {
+    TextButtonControl {
         visible: actions.stage.showsReviewIdentities
         implicitWidth: 145
         implicitHeight: 36
         control: actions.stage.reviewIdentitiesControl
         onTriggered: actions.stage.reviewSpeakerIdentities()
     }
-    WebsiteSettingsActionControl {
+    TextButtonControl {
         visible: actions.stage.showsSelectSpeakers
         implicitWidth: actions.stage.selectSpeakersWidth
         implicitHeight: 36

@@ -30,19 +30,19 @@ Rectangle {
             font.pixelSize: 14
             font.weight: Font.Medium
         }
-        WebsiteSettingsActionControl {
+        TextButtonControl {
             implicitWidth: 155
             implicitHeight: 36
             control: bar.stage.selectVisibleControl
             onTriggered: bar.stage.selectVisible()
         }
-        WebsiteSettingsActionControl {
+        TextButtonControl {
             implicitWidth: 85
             implicitHeight: 36
             control: bar.stage.selectionCancelControl
             onTriggered: bar.stage.cancelSelection()
         }
-        WebsiteSettingsActionControl {
+        TextButtonControl {
             implicitWidth: 180
             implicitHeight: 36
             control: bar.stage.selectionContinueControl

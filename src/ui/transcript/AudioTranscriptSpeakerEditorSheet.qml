@@ -185,7 +185,7 @@ Popup {
             Item {
                 Layout.fillWidth: true
             }
-            WebsiteSettingsActionControl {
+            TextButtonControl {
                 Layout.preferredWidth: 100
                 Layout.preferredHeight: 36
                 control: popup.sheet.cancelControl
@@ -199,7 +199,7 @@ Popup {
                     anchors.fill: parent
                     identifier: "audio-transcript-speaker-save-frame"
                 }
-                WebsiteSettingsActionControl {
+                TextButtonControl {
                     anchors.fill: parent
                     control: popup.sheet.saveControl
                     onTriggered: popup.sheet.reassign()

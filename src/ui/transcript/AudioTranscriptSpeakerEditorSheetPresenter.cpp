@@ -106,9 +106,9 @@ QString AudioTranscriptSpeakerEditorSheetPresenter::nameTooLongText() const
     return isSpeakerLabelTooLong(targetSpeaker()) ? texts().nameTooLong : QString();
 }
 
-WebsiteSettingsActionControl AudioTranscriptSpeakerEditorSheetPresenter::cancelControl() const
+TextButtonControl AudioTranscriptSpeakerEditorSheetPresenter::cancelControl() const
 {
-    WebsiteSettingsActionControl control;
+    TextButtonControl control;
     control.title = texts().cancel;
     control.identifier = QStringLiteral("audio-transcript-speaker-cancel");
     control.isEnabled = !isSaving();
@@ -118,9 +118,9 @@ WebsiteSettingsActionControl AudioTranscriptSpeakerEditorSheetPresenter::cancelC
     return control;
 }
 
-WebsiteSettingsActionControl AudioTranscriptSpeakerEditorSheetPresenter::saveControl() const
+TextButtonControl AudioTranscriptSpeakerEditorSheetPresenter::saveControl() const
 {
-    WebsiteSettingsActionControl control;
+    TextButtonControl control;
     control.title = texts().save;
     control.identifier = QStringLiteral("audio-transcript-speaker-save");
     control.isEnabled = reassignEnabled();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "content/AudioTranscriptSpeakerEditorStore.h"
-#include "ui/common/WebsiteSettingsActionControl.h"
+#include "ui/common/TextButtonControl.h"
 #include "ui/transcript/AudioTranscriptEditorSheetPresenter.h"
 #include "ui/transcript/AudioTranscriptSpeakerEditorCatalog.h"
 
@@ -35,8 +35,8 @@ class AudioTranscriptSpeakerEditorSheetPresenter : public tavlin::AudioTranscrip
     Q_PROPERTY(bool hasTypedName READ hasTypedName NOTIFY changed)
     Q_PROPERTY(bool reassignEnabled READ reassignEnabled NOTIFY changed)
     Q_PROPERTY(QString nameTooLongText READ nameTooLongText NOTIFY changed)
-    Q_PROPERTY(tavlin::WebsiteSettingsActionControl cancelControl READ cancelControl NOTIFY changed)
-    Q_PROPERTY(tavlin::WebsiteSettingsActionControl saveControl READ saveControl NOTIFY changed)
+    Q_PROPERTY(tavlin::TextButtonControl cancelControl READ cancelControl NOTIFY changed)
+    Q_PROPERTY(tavlin::TextButtonControl saveControl READ saveControl NOTIFY changed)
 
 public:
     AudioTranscriptSpeakerEditorSheetPresenter(AudioTranscriptSpeakerEditorStore *store,
@@ -70,8 +70,8 @@ public:
     void setTargetSpeaker(const QString &targetSpeaker);
     bool reassignEnabled() const;
     QString nameTooLongText() const; // empty when the name fits
-    WebsiteSettingsActionControl cancelControl() const;
-    WebsiteSettingsActionControl saveControl() const;
+    TextButtonControl cancelControl() const;
+    TextButtonControl saveControl() const;
 
     // Starts the store's save; a confirmed save closes the sheet.
     Q_INVOKABLE void reassign();

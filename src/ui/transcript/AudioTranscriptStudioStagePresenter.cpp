@@ -324,7 +324,7 @@ QString AudioTranscriptStudioStagePresenter::approvalBlockedText() const
     return m_inputs.approvalCopy.message(*error);
 }
 
-WebsiteSettingsActionControl AudioTranscriptStudioStagePresenter::approveControl() const
+TextButtonControl AudioTranscriptStudioStagePresenter::approveControl() const
 {
     return control(m_inputs.approvalCopy.approveAction, QStringLiteral("legacy-audio-approval-confirm"),
                    !isSelecting(), &AudioTranscriptStudioStagePresenter::approveLegacyAudio, true);
@@ -344,14 +344,15 @@ void AudioTranscriptStudioStagePresenter::refreshLegacyAudioApproval()
 
 // Header actions, search and selection bar
 
-WebsiteSettingsActionControl
-AudioTranscriptStudioStagePresenter::control(const QString &title, const QString &identifier, bool enabled,
-                                             Action action, bool emphasized, bool selected) const
+TextButtonControl AudioTranscriptStudioStagePresenter::control(const QString &title,
+                                                               const QString &identifier, bool enabled,
+                                                               Action action, bool emphasized,
+                                                               bool selected) const
 {
     // The controls' actions reach the stage only while it exists.
     const QPointer<AudioTranscriptStudioStagePresenter> self(
         const_cast<AudioTranscriptStudioStagePresenter *>(this));
-    WebsiteSettingsActionControl made;
+    TextButtonControl made;
     made.title = title;
     made.identifier = identifier;
     made.selected = selected;
@@ -410,14 +411,14 @@ QString AudioTranscriptStudioStagePresenter::speakerPickerToolTip() const
     return m_reading.selectedSpeaker.value_or(strings().allSpeakers);
 }
 
-WebsiteSettingsActionControl AudioTranscriptStudioStagePresenter::reviewIdentitiesControl() const
+TextButtonControl AudioTranscriptStudioStagePresenter::reviewIdentitiesControl() const
 {
     return control(copy().namesAndRoles, QStringLiteral("audio-transcript-review-identities"),
                    guardAllowsWrites() && !isSelecting(),
                    &AudioTranscriptStudioStagePresenter::reviewSpeakerIdentities);
 }
 
-WebsiteSettingsActionControl AudioTranscriptStudioStagePresenter::selectSpeakersControl() const
+TextButtonControl AudioTranscriptStudioStagePresenter::selectSpeakersControl() const
 {
     return control(copy().reassignSpeaker, QStringLiteral("audio-transcript-select-speakers"),
                    guardAllowsWrites(), &AudioTranscriptStudioStagePresenter::toggleSpeakerSelection, false,
@@ -438,19 +439,19 @@ QString AudioTranscriptStudioStagePresenter::selectionCountText() const
     return copy().selectedQuotes + QString::number(m_reading.speakerSelection.ids.size());
 }
 
-WebsiteSettingsActionControl AudioTranscriptStudioStagePresenter::selectVisibleControl() const
+TextButtonControl AudioTranscriptStudioStagePresenter::selectVisibleControl() const
 {
     return control(copy().selectVisible, QStringLiteral("audio-transcript-select-visible"), true,
                    &AudioTranscriptStudioStagePresenter::selectVisible);
 }
 
-WebsiteSettingsActionControl AudioTranscriptStudioStagePresenter::selectionCancelControl() const
+TextButtonControl AudioTranscriptStudioStagePresenter::selectionCancelControl() const
 {
     return control(copy().cancelSelection, QStringLiteral("audio-transcript-selection-cancel"), true,
                    &AudioTranscriptStudioStagePresenter::cancelSelection);
 }
 
-WebsiteSettingsActionControl AudioTranscriptStudioStagePresenter::selectionContinueControl() const
+TextButtonControl AudioTranscriptStudioStagePresenter::selectionContinueControl() const
 {
     return control(copy().chooseSpeaker, QStringLiteral("audio-transcript-selection-continue"),
                    !m_reading.speakerSelection.ids.isEmpty() && guardAllowsWrites(),

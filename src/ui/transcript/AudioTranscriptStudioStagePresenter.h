@@ -8,7 +8,7 @@
 #include "content/LegacyAudioApprovalState.h"
 #include "ui/common/PropertyChangeRelay.h"
 #include "ui/common/TavlinUpdateSafetyEnvironment.h"
-#include "ui/common/WebsiteSettingsActionControl.h"
+#include "ui/common/TextButtonControl.h"
 #include "ui/presentation/LegacyAudioApprovalCopy.h"
 #include "ui/presentation/SpeakerColor.h"
 #include "ui/presentation/TavlinTheme.h"
@@ -106,8 +106,7 @@ class AudioTranscriptStudioStagePresenter : public QObject
     Q_PROPERTY(QString approvalRefreshTitle READ approvalRefreshTitle NOTIFY approvalRefreshTitleChanged)
     Q_PROPERTY(QString reviewTitle READ reviewTitle NOTIFY reviewTitleChanged)
     Q_PROPERTY(QString reviewExplanation READ reviewExplanation NOTIFY reviewExplanationChanged)
-    Q_PROPERTY(
-        tavlin::WebsiteSettingsActionControl approveControl READ approveControl NOTIFY approveControlChanged)
+    Q_PROPERTY(tavlin::TextButtonControl approveControl READ approveControl NOTIFY approveControlChanged)
     Q_PROPERTY(qreal approveControlWidth READ approveControlWidth NOTIFY approveControlWidthChanged)
 
     Q_PROPERTY(bool isWide READ isWide NOTIFY geometryChanged)
@@ -121,10 +120,10 @@ class AudioTranscriptStudioStagePresenter : public QObject
                    speakerFilterIndexChanged)
     Q_PROPERTY(QString speakerPickerToolTip READ speakerPickerToolTip NOTIFY speakerPickerToolTipChanged)
     Q_PROPERTY(bool showsReviewIdentities READ showsReviewIdentities NOTIFY showsReviewIdentitiesChanged)
-    Q_PROPERTY(tavlin::WebsiteSettingsActionControl reviewIdentitiesControl READ reviewIdentitiesControl
-                   NOTIFY reviewIdentitiesControlChanged)
+    Q_PROPERTY(tavlin::TextButtonControl reviewIdentitiesControl READ reviewIdentitiesControl NOTIFY
+                   reviewIdentitiesControlChanged)
     Q_PROPERTY(bool showsSelectSpeakers READ showsSelectSpeakers NOTIFY showsSelectSpeakersChanged)
-    Q_PROPERTY(tavlin::WebsiteSettingsActionControl selectSpeakersControl READ selectSpeakersControl NOTIFY
+    Q_PROPERTY(tavlin::TextButtonControl selectSpeakersControl READ selectSpeakersControl NOTIFY
                    selectSpeakersControlChanged)
     Q_PROPERTY(qreal selectSpeakersWidth READ selectSpeakersWidth NOTIFY selectSpeakersWidthChanged)
     Q_PROPERTY(bool showsSearchSummary READ showsSearchSummary NOTIFY showsSearchSummaryChanged)
@@ -132,12 +131,12 @@ class AudioTranscriptStudioStagePresenter : public QObject
 
     Q_PROPERTY(bool isSelecting READ isSelecting NOTIFY isSelectingChanged)
     Q_PROPERTY(QString selectionCountText READ selectionCountText NOTIFY selectionCountTextChanged)
-    Q_PROPERTY(tavlin::WebsiteSettingsActionControl selectVisibleControl READ selectVisibleControl NOTIFY
+    Q_PROPERTY(tavlin::TextButtonControl selectVisibleControl READ selectVisibleControl NOTIFY
                    selectVisibleControlChanged)
-    Q_PROPERTY(tavlin::WebsiteSettingsActionControl selectionCancelControl READ selectionCancelControl NOTIFY
+    Q_PROPERTY(tavlin::TextButtonControl selectionCancelControl READ selectionCancelControl NOTIFY
                    selectionCancelControlChanged)
-    Q_PROPERTY(tavlin::WebsiteSettingsActionControl selectionContinueControl READ selectionContinueControl
-                   NOTIFY selectionContinueControlChanged)
+    Q_PROPERTY(tavlin::TextButtonControl selectionContinueControl READ selectionContinueControl NOTIFY
+                   selectionContinueControlChanged)
 
     Q_PROPERTY(QObject *speakerFilters READ speakerFiltersObject CONSTANT)
     Q_PROPERTY(QString speakerFiltersHint READ speakerFiltersHint NOTIFY speakerFiltersHintChanged)
@@ -248,7 +247,7 @@ public:
     QString approvalRefreshTitle() const { return m_inputs.approvalCopy.refreshAction; }
     QString reviewTitle() const { return copy().reviewTitle; }
     QString reviewExplanation() const { return copy().reviewExplanation; }
-    WebsiteSettingsActionControl approveControl() const;
+    TextButtonControl approveControl() const;
     qreal approveControlWidth() const { return isRussian() ? 245 : 195; }
 
     bool isWide() const { return m_stageWidth >= wideWidth; }
@@ -263,18 +262,18 @@ public:
     void setSpeakerFilterIndex(int index);
     QString speakerPickerToolTip() const;
     bool showsReviewIdentities() const { return bool(m_inputs.reviewSpeakerIdentities); }
-    WebsiteSettingsActionControl reviewIdentitiesControl() const;
+    TextButtonControl reviewIdentitiesControl() const;
     bool showsSelectSpeakers() const { return bool(m_inputs.reassignTranscriptSpeaker); }
-    WebsiteSettingsActionControl selectSpeakersControl() const;
+    TextButtonControl selectSpeakersControl() const;
     qreal selectSpeakersWidth() const { return isRussian() ? 205 : 175; }
     bool showsSearchSummary() const { return !m_reading.searchQuery.isEmpty(); }
     QString searchSummaryText() const;
 
     bool isSelecting() const { return m_reading.isSelecting(); }
     QString selectionCountText() const;
-    WebsiteSettingsActionControl selectVisibleControl() const;
-    WebsiteSettingsActionControl selectionCancelControl() const;
-    WebsiteSettingsActionControl selectionContinueControl() const;
+    TextButtonControl selectVisibleControl() const;
+    TextButtonControl selectionCancelControl() const;
+    TextButtonControl selectionContinueControl() const;
     QString speakerFiltersHint() const;
 
     qreal waveformHeight() const { return AudioTranscriptPlayerDock::waveformHeight(m_viewportHeight); }
@@ -436,8 +435,8 @@ private:
         QPointer<Sheet> sheet;
         QPointer<Sheet> retired;
     };
-    WebsiteSettingsActionControl control(const QString &title, const QString &identifier, bool enabled,
-                                         Action action, bool emphasized = false, bool selected = false) const;
+    TextButtonControl control(const QString &title, const QString &identifier, bool enabled, Action action,
+                              bool emphasized = false, bool selected = false) const;
 
     void synchronizeModel();
     void resetForFileChange();

@@ -11,12 +11,12 @@
 
 namespace tavlin {
 
-// A settings-style push button: its title (also the accessible label), identifier, flags and the
+// A text push button drawn from the palette: its title (also the accessible label), identifier, flags and the
 // colours it draws from the palette. `action` runs only on a press while enabled.
-struct WebsiteSettingsActionControl
+struct TextButtonControl
 {
     Q_GADGET
-    QML_VALUE_TYPE(websiteSettingsActionControl)
+    QML_VALUE_TYPE(textButtonControl)
     Q_PROPERTY(QString title MEMBER title CONSTANT)
     Q_PROPERTY(QString identifier MEMBER identifier CONSTANT)
     Q_PROPERTY(bool selected MEMBER selected CONSTANT)
@@ -42,7 +42,7 @@ public:
     std::function<void()> action;
 
     // The action is left out: two controls that draw alike are equal.
-    bool operator==(const WebsiteSettingsActionControl &other) const
+    bool operator==(const TextButtonControl &other) const
     {
         return title == other.title && identifier == other.identifier && selected == other.selected &&
                isEnabled == other.isEnabled && palette == other.palette && emphasized == other.emphasized &&

@@ -1,27 +1,27 @@
-#include "ui/common/WebsiteSettingsActionControl.h"
+#include "ui/common/TextButtonControl.h"
 
 namespace tavlin {
 
-QColor WebsiteSettingsActionControl::background() const
+QColor TextButtonControl::background() const
 {
     if (isFilled())
         return colorFromHex(palette.knockout);
     return colorFromHex(showsBorder ? palette.canvas : palette.surface);
 }
 
-QColor WebsiteSettingsActionControl::titleColor() const
+QColor TextButtonControl::titleColor() const
 {
     if (isFilled())
         return colorFromHex(palette.knockoutText);
     return colorFromHex(isEnabled ? palette.secondaryText : palette.tertiaryText);
 }
 
-QColor WebsiteSettingsActionControl::borderColor() const
+QColor TextButtonControl::borderColor() const
 {
     return colorFromHex(isFilled() ? palette.knockout : palette.border);
 }
 
-bool WebsiteSettingsActionControl::press() const
+bool TextButtonControl::press() const
 {
     if (!isEnabled || !action)
         return false;

@@ -2,10 +2,10 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Tavlin.Ui.Common
 
-// A settings-style push button drawn from its control value; a press is passed on only while enabled.
+// A text push button drawn from its control value; a press is passed on only while enabled.
 Button {
     id: button
-    required property websiteSettingsActionControl control
+    required property textButtonControl control
     signal triggered
 
     objectName: button.control.identifier

@@ -1,4 +1,4 @@
-#include "ui/common/WebsiteSettingsActionControl.h"
+#include "ui/common/TextButtonControl.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
@@ -7,7 +7,7 @@ namespace website_settings_action_control_test {
 
 using namespace tavlin;
 
-class WebsiteSettingsActionControlTest : public QObject
+class TextButtonControlTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -59,7 +59,7 @@ private Q_SLOTS:
                                                {"tertiaryText", palette.tertiaryText}};
             return colorFromHex(roles.value(name));
         };
-        WebsiteSettingsActionControl control{
+        TextButtonControl control{
             QStringLiteral("Save"), QStringLiteral("id"), selected, enabled, palette, emphasized, border, {}};
         QCOMPARE(control.background(), role(background));
         QCOMPARE(control.titleColor(), role(title));
@@ -70,7 +70,7 @@ private Q_SLOTS:
     void pressRunsTheActionOnlyWhileEnabled()
     {
         int runs = 0;
-        WebsiteSettingsActionControl control;
+        TextButtonControl control;
         control.action = [&] { ++runs; };
         QVERIFY(control.press());
         control.isEnabled = false;
@@ -82,8 +82,8 @@ private Q_SLOTS:
     }
 };
 
-TAVLIN_TEST(WebsiteSettingsActionControlTest)
+TAVLIN_TEST(TextButtonControlTest)
 
 } // namespace website_settings_action_control_test
 
-#include "WebsiteSettingsActionControlTest.moc"
+#include "TextButtonControlTest.moc"
