@@ -33,6 +33,19 @@ std::optional<QUuid> fileOf(const std::optional<ProjectMaterialsAudioReadIdentit
     return identity ? std::optional(identity->fileID) : std::nullopt;
 }
 
+// The presentation of an artifact's file on a surface.
+template<class Identity>
+LocalAudioPlaybackPresentationIdentity presentationOf(Surface surface, const Identity &identity,
+                                                      bool isPresented)
+{
+    return {surface,
+            identity.projectID,
+            identity.audioFileID,
+            standardized(identity.fileURL),
+            isPresented,
+            identity.hasAuthoritativeLocalPlayback};
+}
+
 // What an owner is handed to serve a presentation.
 struct PlaybackServing
 {
@@ -79,6 +92,17 @@ bool isServedPresented(const MaterialsAudioArtifactIdentity &identity)
 bool isServedPresented(const TranscriptAudioArtifactIdentity &identity)
 {
     return identity.isPlaybackPresented;
+}
+
+// The task that prepares a player for the presentation the root view asks for now.
+template<class Identity>
+TaskHandle launchPlaybackTask(const char *name, QPointer<ContentView> self, Identity identity,
+                              QCoro::Task<void> (ContentView::*prepare)(Identity))
+{
+    return launchTask(name, [self, identity, prepare](std::stop_token) -> QCoro::Task<void> {
+        if (self)
+            co_await (self.data()->*prepare)(identity);
+    });
 }
 
 } // namespace
@@ -153,24 +177,14 @@ TranscriptPlaybackTaskIdentity ContentView::transcriptPlaybackTaskIdentity() con
 LocalAudioPlaybackPresentationIdentity
 ContentView::materialsPresentation(const MaterialsAudioArtifactIdentity &identity) const
 {
-    return {Surface::materials,
-            identity.projectID,
-            identity.audioFileID,
-            standardized(identity.fileURL),
-            identity.isMaterialsPresented,
-            identity.hasAuthoritativeLocalPlayback};
+    return presentationOf(Surface::materials, identity, identity.isMaterialsPresented);
 }
 
 LocalAudioPlaybackPresentationIdentity
 ContentView::transcriptPresentation(const TranscriptAudioArtifactIdentity &identity) const
 {
     // The transcript player learns whether its stage is shown from the task and the handlers alone.
-    return {Surface::transcript,
-            identity.projectID,
-            identity.audioFileID,
-            standardized(identity.fileURL),
-            true,
-            identity.hasAuthoritativeLocalPlayback};
+    return presentationOf(Surface::transcript, identity, true);
 }
 
 bool ContentView::isExactWaveformIdentityCurrent(const ExactLocalAudioWaveformIdentity &identity) const
@@ -194,24 +208,16 @@ void ContentView::restartMaterialsPlaybackTask()
 {
     m_materialsPlaybackTask.cancel();
     m_materialsPlaybackTask =
-        launchTask("materials playback",
-                   [self = QPointer(this), identity = currentMaterialsAudioArtifactIdentity()](
-                       std::stop_token) -> QCoro::Task<void> {
-                       if (self)
-                           co_await self->prepareMaterialsPlayback(identity);
-                   });
+        launchPlaybackTask("materials playback", this, currentMaterialsAudioArtifactIdentity(),
+                           &ContentView::prepareMaterialsPlayback);
 }
 
 void ContentView::restartTranscriptPlaybackTask()
 {
     m_transcriptPlaybackTask.cancel();
     m_transcriptPlaybackTask =
-        launchTask("transcript playback",
-                   [self = QPointer(this), identity = currentTranscriptAudioArtifactIdentity()](
-                       std::stop_token) -> QCoro::Task<void> {
-                       if (self)
-                           co_await self->prepareTranscriptPlayback(identity);
-                   });
+        launchPlaybackTask("transcript playback", this, currentTranscriptAudioArtifactIdentity(),
+                           &ContentView::prepareTranscriptPlayback);
 }
 
 QCoro::Task<void> ContentView::preparePlayback(PlaybackPreparation preparation)
