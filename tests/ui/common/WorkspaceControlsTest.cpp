@@ -444,6 +444,59 @@ Column {
         QCOMPARE(flow->childItems()[1]->position(), QPointF(0, 14));
     }
 
+    // A container arranges its children for the inputs it has now: changing one after the first
+    // pass moves them.
+    void aChangedInputLaysTheChildrenOutAgain_data()
+    {
+        QTest::addColumn<QString>("container");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<qreal>("value");
+        QTest::addColumn<QString>("child");
+        QTest::addColumn<QPointF>("before");
+        QTest::addColumn<QPointF>("after");
+        const QString grid =
+            u"AudioWorkspaceEagerAdaptiveGrid { width: 500; minimumColumnWidth: 150; spacing: 10"_s;
+        // 500 wide: three columns of 160, the last child on a second row; 240 wide columns make
+        // two columns of 245, a row 31 tall; without spacing the second row starts at 32.
+        QTest::newRow("grid column width") << grid << QByteArray("minimumColumnWidth") << qreal(240)
+                                           << u"third"_s << QPointF(340, 0) << QPointF(0, 41);
+        QTest::newRow("grid spacing")
+            << grid << QByteArray("spacing") << qreal(0) << u"fourth"_s << QPointF(0, 42) << QPointF(0, 32);
+        // One row of children 20 wide, each a spacing after the one before.
+        QTest::newRow("flow spacing")
+            << u"AudioStudioFlowLayout { width: 100; spacing: 4"_s << QByteArray("spacing") << qreal(12)
+            << u"third"_s << QPointF(48, 0) << QPointF(64, 0);
+    }
+
+    void aChangedInputLaysTheChildrenOutAgain()
+    {
+        QFETCH(QString, container);
+        QFETCH(QByteArray, input);
+        QFETCH(qreal, value);
+        QFETCH(QString, child);
+        QFETCH(QPointF, before);
+        QFETCH(QPointF, after);
+        Scene scene(QStringLiteral(R"(
+Item {
+    width: 600; height: 400
+    %1
+        objectName: "layout"
+        Item { implicitWidth: 20; implicitHeight: 30 }
+        Item { implicitWidth: 20; implicitHeight: 31 }
+        Item { objectName: "third"; implicitWidth: 20; implicitHeight: 32 }
+        Item { objectName: "fourth"; implicitWidth: 20; implicitHeight: 33 }
+    }
+})")
+                        .arg(container)
+                        .toUtf8());
+        QVERIFY2(scene.root, qPrintable(scene.error));
+        QQuickItem *moved = scene.item(child.toLatin1().constData());
+        QVERIFY(QTest::qWaitForWindowExposed(&scene.window) && moved);
+        QTRY_COMPARE(moved->position(), before);
+        QVERIFY(scene.item("layout")->setProperty(input.constData(), value));
+        QTRY_COMPARE(moved->position(), after);
+    }
+
     // A child whose height follows its width: the container places it once and settles, rather
     // than resizing it while measuring and re-laying itself on every frame.
     void aWrappingChildSettles_data()
