@@ -1,6 +1,7 @@
 #include "AppRoadSteps.h"
 
 #include "../integration/DevCloudProcess.h"
+#include "RoadStallWatch.h"
 #include "api/NetworkSession.h"
 #include "content/TimelineEditorIdentity.h"
 #include "support/ScopedEnvironment.h"
@@ -42,6 +43,8 @@ AppLaunch localRunLaunch(const DevCloudProcess &cloud, bool verified, const QStr
 
 std::unique_ptr<TavlinApp> startShown(AppLaunch launch)
 {
+    const RoadStallWatch::Step step(u"the window did not launch and show"_s,
+                                    std::chrono::milliseconds(roadStepBound));
     auto app = launchApp(std::move(launch));
     QString error;
     if (!app->showWindow(&error))
@@ -100,6 +103,7 @@ RoadStepFailure clickWhenReady(TavlinApp &app, const QString &name, int boundMs)
             app, [&] { return canClick(app, name); }, boundMs, name + u" could not be clicked"_s);
         !failure.isEmpty())
         return failure;
+    const RoadStallWatch::Step step(name + u" did not take the click"_s, std::chrono::milliseconds(boundMs));
     if (!clickOn(app, name))
         return stepFailed(app, name + u" did not take the click"_s);
     return {};
@@ -172,6 +176,7 @@ QStringList shownItemNames(TavlinApp &app, const QString &prefix)
 RoadStepFailure waitForStep(TavlinApp &app, const std::function<bool()> &arrived, int boundMs,
                             const QString &what)
 {
+    const RoadStallWatch::Step step(what, std::chrono::milliseconds(boundMs));
     if (QTest::qWaitFor(arrived, boundMs))
         return {};
     return stepFailed(app, what + u" within %1 s"_s.arg(boundMs / 1000));

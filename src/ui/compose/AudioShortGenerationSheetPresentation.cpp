@@ -17,7 +17,7 @@ AudioShortGenerationSheetValues AudioShortGenerationSheetValues::of(const AudioS
 
 namespace {
 
-using Kind = AudioShortGenerationStore::State::Kind;
+using ShortKind = AudioShortGenerationStore::State::Kind;
 
 AudioShortGenerationSheetStatus statusOf(const AudioShortGenerationSheetValues &values)
 {
@@ -25,9 +25,9 @@ AudioShortGenerationSheetStatus statusOf(const AudioShortGenerationSheetValues &
         return AudioShortGenerationSheetStatus::progress;
     if (values.hasUnknownOutcome)
         return AudioShortGenerationSheetStatus::unknownOutcome;
-    if (values.state.kind == Kind::invalidated)
+    if (values.state.kind == ShortKind::invalidated)
         return AudioShortGenerationSheetStatus::invalidated;
-    if (values.state.kind == Kind::failed)
+    if (values.state.kind == ShortKind::failed)
         return values.completedStoryID ? AudioShortGenerationSheetStatus::resultReported
                                        : AudioShortGenerationSheetStatus::failed;
     return AudioShortGenerationSheetStatus::none;
@@ -65,7 +65,7 @@ presentAudioShortGenerationSheet(const AudioShortGenerationSheetValues &values,
     shown.status = statusOf(values);
     switch (shown.status) {
     case AudioShortGenerationSheetStatus::progress:
-        shown.progressText = values.state.kind == Kind::verifying ? texts.verifying : texts.generating;
+        shown.progressText = values.state.kind == ShortKind::verifying ? texts.verifying : texts.generating;
         if (values.receivedBeats >= 1)
             shown.fragmentsText = texts.fragmentsPrepared + QString::number(values.receivedBeats);
         shown.cancelNote = texts.cancelNote;

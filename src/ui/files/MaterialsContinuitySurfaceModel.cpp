@@ -12,7 +12,7 @@ using Availability = ProjectTimelineLocalAvailability;
 using State = CrossDeviceContinuityState;
 using AudioKind = ProjectMaterialAudioFact::Kind;
 using Blocker = ProjectMaterialExactLocalAudioBlocker;
-using Verification = ProjectMaterialsLocalTimelineReceipt::CloudVerification::Kind;
+using VerificationKind = ProjectMaterialsLocalTimelineReceipt::CloudVerification::Kind;
 
 ProjectTimelineLocalEvidence timelineEvidence(const MaterialsContinuitySurfaceModel &m, bool projectReceipt)
 {
@@ -235,7 +235,7 @@ MaterialsContinuitySurfaceModel::make(const ProjectMaterialsTransactionSnapshot 
     f.primaryActionRole = actionRole(m.contract.primaryActionRole);
     const bool workspaceReady = s.continuity.cloudWorkspaceReady;
     const bool confirmedProjectTimeline =
-        projectReceipt && s.localTimelineReceipt->cloudVerification.kind == Verification::confirmed;
+        projectReceipt && s.localTimelineReceipt->cloudVerification.kind == VerificationKind::confirmed;
     if (f.audio.kind == AudioKind::exactLocal &&
         (s.continuity.hasExactLocalTimelineContinuity || confirmedProjectTimeline) &&
         (workspaceReady || !s.timelineVerificationPending)) {
@@ -256,7 +256,7 @@ bool MaterialsContinuitySurfaceModel::hasExactLocalTimeline() const
     if (projection.hasExactLocalTimelineContinuity)
         return true;
     return localTimelineReceipt && belongsToProject(*localTimelineReceipt, facts.projectID) &&
-           localTimelineReceipt->cloudVerification.kind == Verification::confirmed;
+           localTimelineReceipt->cloudVerification.kind == VerificationKind::confirmed;
 }
 
 bool MaterialsContinuitySurfaceModel::hasProjectTimelineReceipt() const

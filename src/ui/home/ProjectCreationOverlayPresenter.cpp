@@ -9,7 +9,7 @@ namespace tavlin {
 
 namespace {
 
-const TavlinProjectCreationCatalog &catalogFor(const QString &locale)
+const TavlinProjectCreationCatalog &creationCatalogFor(const QString &locale)
 {
     return TavlinPresentationStrings::forLocale(locale == u"ru" ? TavlinPresentationLocale::ru
                                                                 : TavlinPresentationLocale::en)
@@ -118,7 +118,7 @@ TavlinWebsiteIconRole projectTypeIconRole(AudioProjectType type)
 }
 
 ProjectCreationOverlayPresenter::ProjectCreationOverlayPresenter(QObject *parent)
-    : QObject(parent), m_strings(&catalogFor(m_locale))
+    : QObject(parent), m_strings(&creationCatalogFor(m_locale))
 {
 }
 
@@ -132,7 +132,7 @@ template<class T> void ProjectCreationOverlayPresenter::assign(T &field, T value
 
 void ProjectCreationOverlayPresenter::setLocale(const QString &locale)
 {
-    m_strings = &catalogFor(locale);
+    m_strings = &creationCatalogFor(locale);
     assign(m_locale, locale);
 }
 

@@ -4,7 +4,7 @@ namespace tavlin {
 
 namespace {
 
-using Kind = LegacyAudioApprovalServiceError::Kind;
+using ApprovalErrorKind = LegacyAudioApprovalServiceError::Kind;
 
 QString approvalText(bool isRussian, const char *english, const char *russian)
 {
@@ -61,51 +61,51 @@ LegacyAudioApprovalCopy::LegacyAudioApprovalCopy(bool russian)
 QString LegacyAudioApprovalCopy::message(const LegacyAudioApprovalServiceError &error) const
 {
     switch (error.kind) {
-    case Kind::serviceDisabled:
+    case ApprovalErrorKind::serviceDisabled:
         return approvalBlockerText(error.blocker, isRussian);
-    case Kind::authenticationRequired:
+    case ApprovalErrorKind::authenticationRequired:
         return approvalText(isRussian, "Your session expired. Sign in again; nothing was approved.",
                             "Сессия истекла. Войдите снова — подтверждение не выполнено.");
-    case Kind::connectionUnavailable:
+    case ApprovalErrorKind::connectionUnavailable:
         return approvalText(isRussian, "The service is unavailable. Nothing was approved; refresh later.",
                             "Сервис недоступен. Ничего не подтверждено; обновите статус позже.");
-    case Kind::staleState:
+    case ApprovalErrorKind::staleState:
         return approvalText(isRussian,
                             "The project changed after review. Nothing was approved; refresh the status.",
                             "Проект изменился после проверки. Ничего не подтверждено; обновите статус.");
-    case Kind::notCompleted:
+    case ApprovalErrorKind::notCompleted:
         return approvalText(isRussian, "Transcript processing is not complete. Approval stays closed.",
                             "Обработка транскрипта ещё не завершена. Подтверждение закрыто.");
-    case Kind::partialTranscript:
+    case ApprovalErrorKind::partialTranscript:
         return approvalText(isRussian,
                             "The transcript is partial or contains invalid segments. Approval stays closed.",
                             "Транскрипт неполный или содержит некорректные сегменты. Подтверждение закрыто.");
-    case Kind::degradedTranscript:
+    case ApprovalErrorKind::degradedTranscript:
         return approvalText(
             isRussian,
             "The transcript completed in a degraded state. Approval stays closed so Generator cannot use "
             "incomplete material.",
             "Транскрипт завершён с деградацией. Подтверждение закрыто, чтобы Генератор не использовал "
             "неполный материал.");
-    case Kind::transcriptTooLarge:
+    case ApprovalErrorKind::transcriptTooLarge:
         return approvalText(
             isRussian,
             "This transcript has more than 500 segments, which the current canonical format cannot approve "
             "safely.",
             "В транскрипте больше 500 сегментов — текущий канонический формат не может подтвердить его "
             "безопасно.");
-    case Kind::sourceBindingInvalid:
+    case ApprovalErrorKind::sourceBindingInvalid:
         return approvalText(
             isRussian,
             "The project's audio no longer matches the verified source revision. Refresh materials and "
             "check again.",
             "Аудио проекта больше не совпадает с проверенной исходной версией. Обновите материалы и "
             "повторите проверку.");
-    case Kind::serviceUnavailable:
+    case ApprovalErrorKind::serviceUnavailable:
         return approvalText(
             isRussian, "The standard approval action is unavailable on this server. No local bypass is used.",
             "Штатное подтверждение недоступно на этом сервере. Локальный обход не используется.");
-    case Kind::invalidServerState:
+    case ApprovalErrorKind::invalidServerState:
         return approvalText(isRussian, "The service returned conflicting state. Nothing was approved.",
                             "Сервис вернул противоречивое состояние. Ничего не подтверждено.");
     }

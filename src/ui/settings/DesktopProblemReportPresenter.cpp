@@ -17,7 +17,7 @@ bool isRussian(TavlinPresentationLocale locale)
     return locale == TavlinPresentationLocale::ru;
 }
 
-QString pick(TavlinPresentationLocale locale, const QString &english, const QString &russian)
+QString localizedText(TavlinPresentationLocale locale, const QString &english, const QString &russian)
 {
     return isRussian(locale) ? russian : english;
 }
@@ -115,7 +115,7 @@ void DesktopProblemReportPresenter::setUsesTelegram(bool usesTelegram)
 
 QString DesktopProblemReportPresenter::channelLabel() const
 {
-    return pick(locale(), QStringLiteral("Support channel"), QStringLiteral("Канал поддержки"));
+    return localizedText(locale(), QStringLiteral("Support channel"), QStringLiteral("Канал поддержки"));
 }
 
 QString DesktopProblemReportPresenter::explanation() const
@@ -123,11 +123,11 @@ QString DesktopProblemReportPresenter::explanation() const
     if (!m_usesTelegram)
         return strings().reportDescription;
     const QString handle = supportBotHandle();
-    return pick(locale(),
-                QStringLiteral("Save the report, then attach the file in ") + handle +
-                    QStringLiteral(" and send it. Nothing is sent automatically."),
-                QStringLiteral("Сохраните отчёт, затем прикрепите файл в ") + handle +
-                    QStringLiteral(" и отправьте его. Автоматически ничего не отправляется."));
+    return localizedText(locale(),
+                         QStringLiteral("Save the report, then attach the file in ") + handle +
+                             QStringLiteral(" and send it. Nothing is sent automatically."),
+                         QStringLiteral("Сохраните отчёт, затем прикрепите файл в ") + handle +
+                             QStringLiteral(" и отправьте его. Автоматически ничего не отправляется."));
 }
 
 bool DesktopProblemReportPresenter::showsPlaceholder() const
@@ -181,13 +181,13 @@ QString DesktopProblemReportPresenter::statusLine() const
         return {};
     const QString handle = supportBotHandle();
     if (*m_telegram->failure() == DesktopDiagnosticTelegramHandoff::Failure::preparation)
-        return pick(locale(), QStringLiteral("Could not save the report. Choose another location."),
-                    QStringLiteral("Не удалось сохранить отчёт. Выберите другое место."));
-    return pick(locale(),
-                QStringLiteral("Could not open the link. Open ") + handle +
-                    QStringLiteral(" in Telegram; your saved file is still available."),
-                QStringLiteral("Не удалось открыть ссылку. Откройте ") + handle +
-                    QStringLiteral(" в Telegram; файл остаётся у вас."));
+        return localizedText(locale(), QStringLiteral("Could not save the report. Choose another location."),
+                             QStringLiteral("Не удалось сохранить отчёт. Выберите другое место."));
+    return localizedText(locale(),
+                         QStringLiteral("Could not open the link. Open ") + handle +
+                             QStringLiteral(" in Telegram; your saved file is still available."),
+                         QStringLiteral("Не удалось открыть ссылку. Откройте ") + handle +
+                             QStringLiteral(" в Telegram; файл остаётся у вас."));
 }
 
 bool DesktopProblemReportPresenter::canSend() const
@@ -202,8 +202,9 @@ QString DesktopProblemReportPresenter::sendTitle() const
     if (!m_usesTelegram)
         return strings().send;
     if (m_telegram->hasPreparedFile())
-        return pick(locale(), QStringLiteral("Open bot"), QStringLiteral("Открыть бота"));
-    return pick(locale(), QStringLiteral("Save report\u2026"), QStringLiteral("Сохранить отчёт\u2026"));
+        return localizedText(locale(), QStringLiteral("Open bot"), QStringLiteral("Открыть бота"));
+    return localizedText(locale(), QStringLiteral("Save report\u2026"),
+                         QStringLiteral("Сохранить отчёт\u2026"));
 }
 
 void DesktopProblemReportPresenter::send()
@@ -268,19 +269,19 @@ void DesktopProblemReportPresenter::rebuild()
 {
     const DesktopSettingsStrings texts = strings();
     const TavlinPresentationLocale current = locale();
-    m_showFile->update({pick(current, QStringLiteral("Show file"), QStringLiteral("Показать файл")),
+    m_showFile->update({localizedText(current, QStringLiteral("Show file"), QStringLiteral("Показать файл")),
                         QStringLiteral("settings-report-show-file"),
                         true,
                         {},
                         std::nullopt,
                         [this] { showFile(); }});
-    m_linkTelegram->update(
-        {pick(current, QStringLiteral("Link account to bot"), QStringLiteral("Подключить аккаунт к боту")),
-         QStringLiteral("settings-report-link-telegram"),
-         true,
-         {},
-         std::nullopt,
-         [this] { linkTelegram(); }});
+    m_linkTelegram->update({localizedText(current, QStringLiteral("Link account to bot"),
+                                          QStringLiteral("Подключить аккаунт к боту")),
+                            QStringLiteral("settings-report-link-telegram"),
+                            true,
+                            {},
+                            std::nullopt,
+                            [this] { linkTelegram(); }});
     m_cancel->update({texts.cancel, QStringLiteral("settings-report-cancel"), true, nativeButtonEscapeKey,
                       std::nullopt, [this] { cancel(); }});
     m_send->update({sendTitle(), QStringLiteral("settings-report-send"), canSend(), nativeButtonReturnKey,
