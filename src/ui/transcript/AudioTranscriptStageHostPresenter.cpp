@@ -106,9 +106,29 @@ AudioTranscriptStageHostPresenter::makeNextStepButton() const
                                                     m_root.selectWorkspaceStage);
 }
 
+void AudioTranscriptStageHostPresenter::requestEvaluation()
+{
+    if (!m_retired)
+        m_turn.request();
+}
+
+void AudioTranscriptStageHostPresenter::retire()
+{
+    m_retired = true;
+    m_turn.markRun();
+}
+
+void AudioTranscriptStageHostPresenter::restoreViewState(const std::optional<AudioTranscriptStudioViewState> &state)
+{
+    if (state)
+        m_stage->restoreViewState(*state);
+}
+
 void AudioTranscriptStageHostPresenter::evaluate()
 {
     m_turn.markRun();
+    if (m_retired)
+        return;
     m_stage->setTheme(theme());
     m_stage->setInputs(stageInputs());
     m_nextStep = makeNextStepButton();
