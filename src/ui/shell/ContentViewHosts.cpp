@@ -94,7 +94,7 @@ ContentViewHosts::ContentViewHosts(ContentView &rootView, ContentViewStageSeams 
 
     // A stage coming on screen gets its host before the root view's turn.
     connect(rootView.workspaceRoute(), &AudioWorkspaceRouteController::changed, this,
-            &ContentViewHosts::updateShownHosts);
+            [this] { updateShownHosts(); });
     connect(&rootView, &ContentView::changed, this, &ContentViewHosts::rootViewChanged);
     rootViewChanged();
     rootView.setHosts(this);
@@ -116,7 +116,8 @@ AudioExportStagePresenter *ContentViewHosts::exportStage() const
     return m_exportStage;
 }
 
-void ContentViewHosts::setMaterialsArtifactIdentityProvider(MaterialsStageHost::ArtifactIdentityProvider provider)
+void ContentViewHosts::setMaterialsArtifactIdentityProvider(
+    MaterialsStageHost::ArtifactIdentityProvider provider)
 {
     m_materialsArtifactIdentity = std::move(provider);
     if (m_materials)
@@ -127,10 +128,14 @@ void ContentViewHosts::rootViewChanged()
 {
     // The root view lays its own facts over the model's snapshot, which these hosts read. The root
     // view changes once per turn for the model's changes, after the hosts asked for their turn on
-    // the same changes: these requests are covered by theirs. A host made now has just read it all.
-    const QObject *const before[] = {m_materials, m_transcript, m_compose, m_scripts, m_exportStage};
+    // the same changes: these requests are covered by theirs. A host made in this change has just
+    // read it all.
+    const std::array<const QObject *, 5> before =
+        std::exchange(m_hostsBeforeMaking, std::nullopt).value_or(currentHosts());
     updateShownHosts();
-    const auto stayed = [&before](const QObject *host) { return host && std::ranges::count(before, host) > 0; };
+    const auto stayed = [&before](const QObject *host) {
+        return host && std::ranges::count(before, host) > 0;
+    };
     if (stayed(m_compose)) {
         m_compose->setNextStepBarHeight(m_rootView.workspaceNextStepBarHeight());
         m_compose->requestEvaluation();
@@ -155,13 +160,25 @@ QUuid ContentViewHosts::shownProjectID() const
     return m_rootView.websiteRoute()->route().projectID;
 }
 
-void ContentViewHosts::updateShownHosts()
+void ContentViewHosts::makeShownHosts()
 {
-    updateMaterials();
-    updateTranscript();
-    updateCompose();
-    updateScripts();
-    updateExportStage();
+    if (!m_hostsBeforeMaking)
+        m_hostsBeforeMaking = currentHosts();
+    updateShownHosts(Retiring::keep);
+}
+
+std::array<const QObject *, 5> ContentViewHosts::currentHosts() const
+{
+    return {m_materials, m_transcript, m_compose, m_scripts, m_exportStage};
+}
+
+void ContentViewHosts::updateShownHosts(Retiring retiring)
+{
+    updateMaterials(retiring);
+    updateTranscript(retiring);
+    updateCompose(retiring);
+    updateScripts(retiring);
+    updateExportStage(retiring);
 }
 
 namespace {
@@ -170,10 +187,10 @@ namespace {
 // state for the next one; true when the host changed. A retired host reads nothing more; it goes on the
 // next turn, when no view shows it any more.
 template<class Host, class State, class Make>
-bool followShown(QPointer<Host> &host, bool shown, ContentViewKeptViewState<State> &kept, const QUuid &project,
-                 Make make)
+bool followShown(QPointer<Host> &host, bool shown, bool retires, ContentViewKeptViewState<State> &kept,
+                 const QUuid &project, Make make)
 {
-    if (shown == bool(host))
+    if (shown == bool(host) || (!shown && !retires))
         return false;
     if (shown) {
         host = make(kept.takeFor(project));
@@ -188,11 +205,11 @@ bool followShown(QPointer<Host> &host, bool shown, ContentViewKeptViewState<Stat
 
 } // namespace
 
-void ContentViewHosts::updateMaterials()
+void ContentViewHosts::updateMaterials(Retiring retiring)
 {
     const bool changed = followShown(
-        m_materials, showsStage(AudioWorkspaceStage::files), m_materialsView, shownProjectID(),
-        [this](std::optional<MaterialsStageViewState> state) {
+        m_materials, showsStage(AudioWorkspaceStage::files), retiring == Retiring::retire, m_materialsView,
+        shownProjectID(), [this](std::optional<MaterialsStageViewState> state) {
             auto *host = new MaterialsStageHost(
                 *m_seams.materials, *m_seams.materialsActions,
                 MaterialsStageOwners{m_rootView.presentationSettings(), m_rootView.timelineImportOwner(),
@@ -208,38 +225,38 @@ void ContentViewHosts::updateMaterials()
         Q_EMIT materialsChanged();
 }
 
-void ContentViewHosts::updateTranscript()
+void ContentViewHosts::updateTranscript(Retiring retiring)
 {
-    const bool changed = followShown(m_transcript, showsStage(AudioWorkspaceStage::transcript),
-                                     m_transcriptView, shownProjectID(),
-                                     [this](std::optional<AudioTranscriptStudioViewState> state) {
-                                         auto *host = new AudioTranscriptStageHostPresenter(
-                                             *m_seams.transcript, *m_seams.transcriptActions,
-                                             transcriptRootSource(m_rootView), this);
-                                         if (state)
-                                             host->restoreViewState(*state);
-                                         return host;
-                                     });
+    const bool changed = followShown(
+        m_transcript, showsStage(AudioWorkspaceStage::transcript), retiring == Retiring::retire,
+        m_transcriptView, shownProjectID(), [this](std::optional<AudioTranscriptStudioViewState> state) {
+            auto *host = new AudioTranscriptStageHostPresenter(
+                *m_seams.transcript, *m_seams.transcriptActions, transcriptRootSource(m_rootView), this);
+            if (state)
+                host->restoreViewState(*state);
+            return host;
+        });
     if (changed)
         Q_EMIT transcriptChanged();
 }
 
-void ContentViewHosts::updateCompose()
+void ContentViewHosts::updateCompose(Retiring retiring)
 {
     const bool changed = followShown(
-        m_compose, showsStage(AudioWorkspaceStage::compose), m_composeView, shownProjectID(),
-        [this](std::optional<ScenarioComposeStageHostViewState> state) {
+        m_compose, showsStage(AudioWorkspaceStage::compose), retiring == Retiring::retire, m_composeView,
+        shownProjectID(), [this](std::optional<ScenarioComposeStageHostViewState> state) {
             auto *host = new ScenarioComposeStageHost(
                 *m_seams.compose, *m_seams.composeActions,
                 audioStoryPlanOperations(*m_seams.plan, *m_seams.planActions),
                 ScenarioComposeHostOwners{m_rootView.generatorPlan(), m_rootView.workspaceRoute(),
-                                          m_rootView.workspacePresentation(), m_rootView.presentationSettings()},
+                                          m_rootView.workspacePresentation(),
+                                          m_rootView.presentationSettings()},
                 this);
             if (state)
                 host->restoreViewState(*state);
             host->setNextStepBarHeight(m_rootView.workspaceNextStepBarHeight());
-            // On the next turn: the bar reports its height while the compose stage is being built, and
-            // the root view's change would re-enter the bindings that are building it.
+            // On the next turn: the bar reports its height while the compose stage is being
+            // built, and the root view's change would re-enter the bindings that are building it.
             const QPointer<ScenarioComposeStageHost> reporting(host);
             connect(
                 host, &ScenarioComposeStageHost::actionBarHeightChanged, this,
@@ -254,11 +271,11 @@ void ContentViewHosts::updateCompose()
         Q_EMIT composeChanged();
 }
 
-void ContentViewHosts::updateScripts()
+void ContentViewHosts::updateScripts(Retiring retiring)
 {
     const bool changed = followShown(
-        m_scripts, showsStage(AudioWorkspaceStage::scripts), m_scriptsView, shownProjectID(),
-        [this](std::optional<AudioScriptsStageHostViewState> state) {
+        m_scripts, showsStage(AudioWorkspaceStage::scripts), retiring == Retiring::retire, m_scriptsView,
+        shownProjectID(), [this](std::optional<AudioScriptsStageHostViewState> state) {
             auto *host = new AudioScriptsStageHost(
                 *m_seams.scripts, *m_seams.scriptsActions,
                 {.playback = m_rootView.transcriptAudioPlayback(), .updateSafety = m_rootView.updateSafety()},
@@ -271,10 +288,10 @@ void ContentViewHosts::updateScripts()
         Q_EMIT scriptsChanged();
 }
 
-void ContentViewHosts::updateExportStage()
+void ContentViewHosts::updateExportStage(Retiring retiring)
 {
     const bool shown = showsStage(AudioWorkspaceStage::export_);
-    if (shown == bool(m_exportStage))
+    if (shown == bool(m_exportStage) || (!shown && retiring == Retiring::keep))
         return;
     if (!shown) {
         m_exportStage->retire();

@@ -11,6 +11,7 @@
 #include <QUuid>
 #include <QtQmlIntegration/qqmlintegration.h>
 
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -113,6 +114,11 @@ public:
     AudioExportStagePresenter *exportStage() const;
     WebsiteHomeViewPresenter *home() const { return m_home; }
 
+    // Makes the hosts of the stages that came on screen; the root view asks before it refreshes its
+    // views, so that a stage's view is built over its host. The hosts of the stages that left go on
+    // the root view's change, once no view shows them.
+    void makeShownHosts();
+
     // The identity of the audio the files stage may play; by default what the root view knows of
     // the window. Every files host, this one and the next, takes it.
     void setMaterialsArtifactIdentityProvider(MaterialsStageHost::ArtifactIdentityProvider provider);
@@ -129,13 +135,16 @@ private:
     void rootViewChanged();
     bool showsStage(AudioWorkspaceStage stage) const;
     QUuid shownProjectID() const;
-    // Makes the host of the stage that came on screen and retires those of the stages that left it.
-    void updateShownHosts();
-    void updateMaterials();
-    void updateTranscript();
-    void updateCompose();
-    void updateScripts();
-    void updateExportStage();
+    std::array<const QObject *, 5> currentHosts() const;
+    // Makes the host of the stage that came on screen and, unless told to keep them, retires those of
+    // the stages that left it.
+    enum class Retiring { keep, retire };
+    void updateShownHosts(Retiring retiring = Retiring::retire);
+    void updateMaterials(Retiring retiring);
+    void updateTranscript(Retiring retiring);
+    void updateCompose(Retiring retiring);
+    void updateScripts(Retiring retiring);
+    void updateExportStage(Retiring retiring);
     void updateHome();
 
     ContentView &m_rootView;
@@ -151,6 +160,8 @@ private:
     ContentViewKeptViewState<ScenarioComposeStageHostViewState> m_composeView;
     ContentViewKeptViewState<AudioScriptsStageHostViewState> m_scriptsView;
     WebsiteHomeViewPresenter *m_home = nullptr;
+    // The hosts there were when the root view's change began to make hosts.
+    std::optional<std::array<const QObject *, 5>> m_hostsBeforeMaking;
 };
 
 } // namespace tavlin

@@ -33,6 +33,9 @@ AudioTranscriptStageHostPresenter::AudioTranscriptStageHostPresenter(TranscriptS
                 &AudioTranscriptStageHostPresenter::evaluate);
     }
     evaluate();
+    // Made as its stage comes on screen, the host's first reading is what the stage's view opens on,
+    // from the top of the feed; following the playback starts with the next row it reaches.
+    m_stage->feed()->settleReveal();
 }
 
 void AudioTranscriptStageHostPresenter::setViewportHeight(qreal height)
@@ -118,7 +121,8 @@ void AudioTranscriptStageHostPresenter::retire()
     m_turn.markRun();
 }
 
-void AudioTranscriptStageHostPresenter::restoreViewState(const std::optional<AudioTranscriptStudioViewState> &state)
+void AudioTranscriptStageHostPresenter::restoreViewState(
+    const std::optional<AudioTranscriptStudioViewState> &state)
 {
     if (state)
         m_stage->restoreViewState(*state);

@@ -167,7 +167,8 @@ struct Host
     std::unique_ptr<ScenarioComposeStageHost> nextHost()
     {
         return std::make_unique<ScenarioComposeStageHost>(
-            compose, compose, planOperations(), ScenarioComposeHostOwners{&store, &route, &presentation, &settings});
+            compose, compose, planOperations(),
+            ScenarioComposeHostOwners{&store, &route, &presentation, &settings});
     }
 
     void change(Setup setup)

@@ -117,7 +117,8 @@ private Q_SLOTS:
         const MaterialsStageViewState left = f.host->viewState();
         QCOMPARE(left, (MaterialsStageViewState{true, true}));
 
-        MaterialsStageHost next(*f.seam, *f.seam, MaterialsStageOwners{&f.settings, &f.owner, &f.route, nullptr, nullptr});
+        MaterialsStageHost next(*f.seam, *f.seam,
+                                MaterialsStageOwners{&f.settings, &f.owner, &f.route, nullptr, nullptr});
         QCOMPARE(next.presenter()->state().selectedProjectID, std::optional(other));
         QCOMPARE(next.viewState(), MaterialsStageViewState{});
         next.restoreViewState(left);

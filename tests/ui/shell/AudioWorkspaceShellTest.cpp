@@ -562,7 +562,8 @@ private Q_SLOTS:
             if (state == u"details"_s)
                 return w.hosts->materials()->presenter()->isMaterialsDetailsExpanded();
             if (state == u"notes"_s)
-                return w.hosts->compose()->stage()->viewState().notesExpanded && w.isShown(u"audio-studio-notes"_s);
+                return w.hosts->compose()->stage()->viewState().notesExpanded &&
+                       w.isShown(u"audio-studio-notes"_s);
             if (state == u"overview"_s)
                 return w.hosts->compose()->stage()->viewState().overviewExpanded;
             if (state == u"search"_s)
@@ -572,9 +573,10 @@ private Q_SLOTS:
 
         w.view.selectWorkspaceStage(left);
         QTRY_VERIFY(w.item(u"audio-workspace-owner-"_s + rawValue(left) + u"-start"_s));
-        const QPointer<QObject> firstHost = left == Stage::files     ? static_cast<QObject *>(w.hosts->materials())
-                                            : left == Stage::compose ? static_cast<QObject *>(w.hosts->compose())
-                                                                     : static_cast<QObject *>(w.hosts->scripts());
+        const QPointer<QObject> firstHost =
+            left == Stage::files     ? static_cast<QObject *>(w.hosts->materials())
+            : left == Stage::compose ? static_cast<QObject *>(w.hosts->compose())
+                                     : static_cast<QObject *>(w.hosts->scripts());
         QVERIFY(firstHost);
         leave();
         QVERIFY(holds());

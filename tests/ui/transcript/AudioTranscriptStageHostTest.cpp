@@ -155,6 +155,18 @@ private Q_SLOTS:
         QCOMPARE(another->stage()->searchQuery(), QString());
     }
 
+    // A host is made as its stage comes on screen, and the stage's view opens on the feed as it
+    // stands: the row the playback is on when the host reads the transcript is not scrolled to.
+    void aNewHostOpensTheFeedWhereItStands()
+    {
+        StageHostFixture h;
+        QSignalSpy reveals(h.host->stage()->feed(), &AudioTranscriptSegmentListPresenter::revealRow);
+        finishTurn();
+        QTest::qWait(10);
+        QCOMPARE(reveals.count(), 0);
+        QVERIFY(h.host->stage()->feed()->revealRequest());
+    }
+
     void speakerReviewFollowsTheContext()
     {
         StageHostFixture h;
