@@ -283,7 +283,8 @@ struct TranscriptStage
 };
 
 // The window's composition over a model with no services but a stepped generation: the root view bound to the
-// model, then its hosts, in the application's order, showing the export stage of a project of the session.
+// model, then its hosts, in the application's order, showing a stage (the export stage unless told) of a
+// project of the session.
 struct Composition
 {
     VolatileUserDefaults defaults;
@@ -302,12 +303,12 @@ struct Composition
     int materialsReads = 0;
     GeneratedAPI::ProjectResponse project;
 
-    Composition()
+    explicit Composition(AudioWorkspaceStage shown = AudioWorkspaceStage::export_)
     {
         bindContentView(model, view);
         bindContentViewHosts(model, view);
         // Counts the files stage host's reads of the model: it asks for the identity on each.
-        view.hosts()->materials()->setArtifactIdentityProvider([this](const MaterialsStageState &) {
+        view.hosts()->setMaterialsArtifactIdentityProvider([this](const MaterialsStageState &) {
             ++materialsReads;
             return MaterialsAudioArtifactIdentity{};
         });
@@ -316,56 +317,107 @@ struct Composition
         project.projectKind = QStringLiteral("audio");
         area.setSessionState(SessionState::projects({project}));
         view.websiteRoute()->setRoute(TavlinWebsiteRoute::project(project.id));
-        view.workspaceRoute()->selectExplicitly(AudioWorkspaceStage::export_);
+        view.workspaceRoute()->selectExplicitly(shown);
         test::finishTurn();
     }
+
+    // The stages whose hosts exist, by name ("files, compose").
+    QString stagesWithHosts() const
+    {
+        const ContentViewHosts &hosts = *view.hosts();
+        const std::pair<const char *, bool> exist[] = {{"files", hosts.materials() != nullptr},
+                                                       {"transcript", hosts.transcript() != nullptr},
+                                                       {"compose", hosts.compose() != nullptr},
+                                                       {"scripts", hosts.scripts() != nullptr},
+                                                       {"export", hosts.exportStage() != nullptr}};
+        QStringList names;
+        for (const auto &[name, exists] : exist)
+            if (exists)
+                names.append(QString::fromLatin1(name));
+        return names.join(QStringLiteral(", "));
+    }
 };
+
+// A signal's emissions since the count began; none of an object that does not exist.
+class Emissions
+{
+public:
+    template<class Object, class Signal> Emissions(Object *object, Signal signal)
+    {
+        if (object)
+            m_spy.emplace(object, signal);
+    }
+    qsizetype count() const { return m_spy ? m_spy->count() : 0; }
+
+private:
+    std::optional<QSignalSpy> m_spy;
+};
+
+const char *stageName(AudioWorkspaceStage stage)
+{
+    switch (stage) {
+    case AudioWorkspaceStage::files:
+        return "files";
+    case AudioWorkspaceStage::transcript:
+        return "transcript";
+    case AudioWorkspaceStage::compose:
+        return "compose";
+    case AudioWorkspaceStage::scripts:
+        return "scripts";
+    case AudioWorkspaceStage::export_:
+        return "export";
+    }
+    return "";
+}
 
 // The evaluations of each listener, counted by the signal each evaluation ends with.
 struct Evaluations
 {
-    explicit Evaluations(Composition &c)
+    explicit Evaluations(Composition &c, AudioWorkspaceStage shown = AudioWorkspaceStage::export_)
         : root(&c.view, &ContentView::changed),
           compose(c.view.hosts()->compose(), &ScenarioComposeStageHost::changed),
           transcript(c.view.hosts()->transcript(), &AudioTranscriptStageHostPresenter::changed),
-          scriptsStage(c.view.hosts()->scripts()->stage(), &AudioScriptsStageViewPresenter::changed),
-          materialsStage(c.view.hosts()->materials()->presenter(), &MaterialsStagePresenter::changed),
-          materialsPlayback(c.view.hosts()->materials()->presenter(),
+          scriptsStage(c.view.hosts()->scripts() ? c.view.hosts()->scripts()->stage() : nullptr,
+                       &AudioScriptsStageViewPresenter::changed),
+          materialsStage(c.view.hosts()->materials() ? c.view.hosts()->materials()->presenter() : nullptr,
+                         &MaterialsStagePresenter::changed),
+          materialsPlayback(c.view.hosts()->materials() ? c.view.hosts()->materials()->presenter() : nullptr,
                             &MaterialsStagePresenter::playbackChanged),
           exportStage(c.view.hosts()->exportStage(), &AudioExportStagePresenter::changed), composition(c),
-          reads(c.materialsReads)
+          reads(c.materialsReads), shown(shown)
     {
     }
 
     int materialsReads() const { return composition.materialsReads - reads; }
 
     // The stage hosts evaluated other than `times` times since the count began, with their counts
-    // ("compose 2"); empty when each was evaluated that often. The compose and versions hosts,
-    // whose stages the export stage hides, are to be evaluated never.
+    // ("compose 2"); empty when each was evaluated that often. Only the shown stage has a host: the
+    // others are to be evaluated never.
     QString stagesNotEvaluated(qsizetype times) const
     {
-        const std::tuple<const char *, qsizetype, qsizetype> counts[] = {
-            {"compose", compose.count(), 0},
-            {"transcript", transcript.count(), times},
-            {"scripts", scriptsStage.count(), 0},
-            {"files", materialsReads(), times},
-            {"export", exportStage.count(), times}};
+        const std::pair<AudioWorkspaceStage, qsizetype> counts[] = {
+            {AudioWorkspaceStage::compose, compose.count()},
+            {AudioWorkspaceStage::transcript, transcript.count()},
+            {AudioWorkspaceStage::scripts, scriptsStage.count()},
+            {AudioWorkspaceStage::files, materialsReads()},
+            {AudioWorkspaceStage::export_, exportStage.count()}};
         QStringList off;
-        for (const auto &[name, count, expected] : counts)
-            if (count != expected)
-                off.append(QString::fromLatin1(name) + u' ' + QString::number(count));
+        for (const auto &[stage, count] : counts)
+            if (count != (stage == shown ? times : 0))
+                off.append(QString::fromLatin1(stageName(stage)) + u' ' + QString::number(count));
         return off.join(QStringLiteral(", "));
     }
 
     QSignalSpy root;
-    QSignalSpy compose;
-    QSignalSpy transcript;
-    QSignalSpy scriptsStage;
-    QSignalSpy materialsStage;
-    QSignalSpy materialsPlayback;
-    QSignalSpy exportStage;
+    Emissions compose;
+    Emissions transcript;
+    Emissions scriptsStage;
+    Emissions materialsStage;
+    Emissions materialsPlayback;
+    Emissions exportStage;
     Composition &composition;
     int reads;
+    AudioWorkspaceStage shown;
 };
 
 } // namespace
@@ -375,11 +427,22 @@ class ChangeDeliveryTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void aTurnOfModelAndComposerChangesIsEvaluatedOnce_data()
+    {
+        QTest::addColumn<AudioWorkspaceStage>("shown");
+        for (const AudioWorkspaceStage stage : allAudioWorkspaceStages)
+            QTest::newRow(stageName(stage)) << stage;
+    }
+
+    // Whichever stage is shown, its host is the only one there is, and it evaluates a turn's changes once.
     void aTurnOfModelAndComposerChangesIsEvaluatedOnce()
     {
-        Composition c;
-        QVERIFY(c.view.hosts()->exportStage());
-        Evaluations counted(c);
+        QFETCH(AudioWorkspaceStage, shown);
+        Composition c(shown);
+        QCOMPARE(c.stagesWithHosts(), QString::fromLatin1(stageName(shown)));
+        if (shown == AudioWorkspaceStage::export_)
+            QVERIFY(c.view.hosts()->exportStage());
+        Evaluations counted(c, shown);
 
         // Three published writes of the model and two changes of its composer in one turn.
         c.model.setSelectedAudioUploadLanguage(AudioUploadLanguage::en);
@@ -401,6 +464,7 @@ private Q_SLOTS:
         test::finishTurn();
         QCOMPARE(counted.root.count(), 2);
         QCOMPARE(counted.stagesNotEvaluated(2), QString());
+        QCOMPARE(c.stagesWithHosts(), QString::fromLatin1(stageName(shown)));
     }
 
     // The root view's own owners written in one turn together with the model: each stage host takes
@@ -440,54 +504,67 @@ private Q_SLOTS:
         QVERIFY(!stage);
     }
 
-    // The compose and versions hosts read nothing while another stage is shown. Shown again, each
-    // takes up what changed meanwhile, with the state it had.
-    void aHiddenStageHostWaitsUntilItIsShown()
+    // A hidden stage has no host, so nothing reads for it. Shown again, it gets a host that takes up
+    // what changed meanwhile, with the state the user left on it; the host it leaves reads nothing more
+    // and goes.
+    void aHiddenStageHasNoHostAndComesBackWithItsState()
     {
         Composition c;
-        ScenarioComposeStageHost *compose = c.view.hosts()->compose();
-        AudioScriptsStageHost *scripts = c.view.hosts()->scripts();
-        QVERIFY(!compose->isShown() && !scripts->isShown());
-        QSignalSpy composeEvaluated(compose, &ScenarioComposeStageHost::changed);
-        AudioScriptsStageViewPresenter *stage = scripts->stage();
-        stage->setSearchQuery(QStringLiteral("harbour"));
-        QSignalSpy scriptsEvaluated(stage, &AudioScriptsStageViewPresenter::changed);
+        QCOMPARE(c.stagesWithHosts(), QStringLiteral("export"));
 
+        c.view.workspaceRoute()->selectExplicitly(AudioWorkspaceStage::scripts);
+        QCOMPARE(c.stagesWithHosts(), QStringLiteral("scripts"));
+        const QPointer<AudioScriptsStageHost> scripts = c.view.hosts()->scripts();
+        scripts->stage()->setSearchQuery(QStringLiteral("harbour"));
+        const QPointer<AudioScriptsStageViewPresenter> stage = scripts->stage();
+        QSignalSpy scriptsEvaluated(stage.data(), &AudioScriptsStageViewPresenter::changed);
+
+        c.view.workspaceRoute()->selectExplicitly(AudioWorkspaceStage::compose);
+        QCOMPARE(c.stagesWithHosts(), QStringLiteral("compose"));
+        const QPointer<ScenarioComposeStageHost> compose = c.view.hosts()->compose();
+        QSignalSpy composeEvaluated(compose.data(), &ScenarioComposeStageHost::changed);
         c.model.setSelectedAudioUploadLanguage(AudioUploadLanguage::en);
         c.model.scenarioComposer().setState(ScenarioComposerState::failed(std::nullopt));
         test::finishTurn();
-        QCOMPARE(composeEvaluated.count(), 0);
         QCOMPARE(scriptsEvaluated.count(), 0);
+        QCOMPARE(composeEvaluated.count(), 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!scripts && !stage);
 
-        // Shown, the versions host evaluates on the next turn, once, and keeps its stage and what the
-        // user typed.
+        // Back on the versions stage: a new host that read the change made while it was away and shows
+        // what the user typed.
         c.view.workspaceRoute()->selectExplicitly(AudioWorkspaceStage::scripts);
-        QVERIFY(scripts->isShown() && !compose->isShown());
-        test::finishTurn();
-        QCOMPARE(scriptsEvaluated.count(), 1);
-        QCOMPARE(scripts->stage(), stage);
-        QCOMPARE(stage->searchQuery(), QStringLiteral("harbour"));
-        QCOMPARE(stage->inputs().generationState.kind, ScenarioComposerState::Kind::failed);
-        QCOMPARE(composeEvaluated.count(), 0);
+        QCOMPARE(c.stagesWithHosts(), QStringLiteral("scripts"));
+        AudioScriptsStageViewPresenter *shownAgain = c.view.hosts()->scripts()->stage();
+        QCOMPARE(shownAgain->searchQuery(), QStringLiteral("harbour"));
+        QCOMPARE(shownAgain->inputs().generationState.kind, ScenarioComposerState::Kind::failed);
+        QCOMPARE(composeEvaluated.count(), 1);
 
-        // Now a change reaches the versions host once per turn, and the hidden compose host not.
+        // Now a change reaches the versions host once per turn, and the compose stage's old host not.
+        QSignalSpy shownEvaluated(shownAgain, &AudioScriptsStageViewPresenter::changed);
         c.model.setSelectedAudioUploadLanguage(AudioUploadLanguage::ru);
         c.model.scenarioComposer().setState(ScenarioComposerState::completed({}));
-        const qsizetype before = scriptsEvaluated.count();
         test::finishTurn();
-        QCOMPARE(scriptsEvaluated.count(), before + 1);
-        QCOMPARE(composeEvaluated.count(), 0);
-
-        // The compose host takes up its changes on the turn after it is shown, once.
-        c.view.workspaceRoute()->selectExplicitly(AudioWorkspaceStage::compose);
-        QVERIFY(compose->isShown() && !scripts->isShown());
-        test::finishTurn();
+        QCOMPARE(shownEvaluated.count(), 1);
         QCOMPARE(composeEvaluated.count(), 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!compose);
+
+        // Another project's stage starts afresh.
+        GeneratedAPI::ProjectResponse other = c.project;
+        other.id = QUuid::createUuid();
+        c.area.setSessionState(SessionState::projects({c.project, other}));
+        c.view.workspaceRoute()->selectExplicitly(AudioWorkspaceStage::files);
+        c.view.websiteRoute()->setRoute(TavlinWebsiteRoute::project(other.id));
+        c.view.workspaceRoute()->selectExplicitly(AudioWorkspaceStage::scripts);
+        test::finishTurn();
+        QVERIFY(c.view.hosts()->scripts());
+        QCOMPARE(c.view.hosts()->scripts()->stage()->searchQuery(), QString());
     }
 
     void aPlaybackPositionTickEvaluatesNothingElse()
     {
-        Composition c;
+        Composition c(AudioWorkspaceStage::files);
         QTemporaryDir dir;
         QFile file(dir.filePath(QStringLiteral("mix.m4a")));
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write("audio") == 5);
@@ -503,7 +580,7 @@ private Q_SLOTS:
         QCoro::waitFor(c.playback->configure(mix, std::nullopt, nullptr, shown, [] { return true; }));
         QVERIFY(c.playback->isAvailable());
         test::finishTurn();
-        Evaluations counted(c);
+        Evaluations counted(c, AudioWorkspaceStage::files);
 
         for (int tick = 1; tick <= 10; ++tick)
             c.playback->seek(tick * 0.5);
@@ -557,12 +634,12 @@ private Q_SLOTS:
         ContentViewHosts &hosts = *c.view.hosts();
         AudioScriptsStageViewPresenter *stage = hosts.scripts()->stage();
         QVERIFY(stage && stage->dock()->isRunning());
-        QVERIFY(!hosts.exportStage());
+        QCOMPARE(c.stagesWithHosts(), QStringLiteral("scripts"));
         QSignalSpy composerChanges(&composer, &ScenarioComposer::changed);
         QSignalSpy composerProgress(&composer, &ScenarioComposer::progressChanged);
         QSignalSpy root(&c.view, &ContentView::changed);
-        QSignalSpy compose(hosts.compose(), &ScenarioComposeStageHost::changed);
-        QSignalSpy transcript(hosts.transcript(), &AudioTranscriptStageHostPresenter::changed);
+        const Emissions compose(hosts.compose(), &ScenarioComposeStageHost::changed);
+        const Emissions transcript(hosts.transcript(), &AudioTranscriptStageHostPresenter::changed);
         QSignalSpy scripts(stage, &AudioScriptsStageViewPresenter::changed);
         const int materialsReads = c.materialsReads;
         const int snapshotBuilds = c.snapshotBuilds;

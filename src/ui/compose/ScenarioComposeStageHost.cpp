@@ -305,21 +305,36 @@ void ScenarioComposeStageHost::runComposerAction(const std::function<bool(const 
         m_route->selectExplicitly(AudioWorkspaceStage::scripts);
 }
 
-void ScenarioComposeStageHost::setShown(bool shown)
+void ScenarioComposeStageHost::retire()
 {
-    if (shown == m_shown)
-        return;
-    m_shown = shown;
-    if (shown && std::exchange(m_stale, false))
-        requestEvaluation();
+    m_retired = true;
+    m_turn.markRun();
+}
+
+ScenarioComposeStageHostViewState ScenarioComposeStageHost::viewState() const
+{
+    ScenarioComposeStageHostViewState state;
+    if (m_stage)
+        state.stage = m_stage->viewState();
+    if (m_storyPlan) {
+        state.planFileID = m_storyPlan->fileID();
+        state.plan = m_storyPlan->state();
+    }
+    return state;
+}
+
+void ScenarioComposeStageHost::restoreViewState(const ScenarioComposeStageHostViewState &state)
+{
+    if (m_stage && state.stage)
+        m_stage->restoreViewState(*state.stage);
+    if (m_storyPlan && state.plan && m_storyPlan->fileID() == state.planFileID)
+        m_storyPlan->restoreState(*state.plan);
 }
 
 void ScenarioComposeStageHost::requestEvaluation()
 {
-    if (!m_shown) {
-        m_stale = true;
+    if (m_retired)
         return;
-    }
     if (m_evaluating)
         m_evaluateAgain = true;
     else
@@ -328,13 +343,14 @@ void ScenarioComposeStageHost::requestEvaluation()
 
 void ScenarioComposeStageHost::reevaluate()
 {
+    if (m_retired)
+        return;
     if (m_evaluating) {
         m_evaluateAgain = true;
         return;
     }
     m_evaluating = true;
     m_turn.markRun();
-    m_stale = false;
     do {
         m_evaluateAgain = false;
         const AudioWorkspaceSnapshot snapshot = this->snapshot();

@@ -9,8 +9,10 @@
 #include "ui/compose/ComposeActions.h"
 #include "ui/compose/ComposeSource.h"
 #include "ui/compose/ScenarioComposeStageBody.h"
+#include "ui/compose/ScenarioComposeStageSnapshot.h"
 #include "ui/plan/AudioGeneratorPlanOwner.h"
 #include "ui/plan/AudioStoryPlanStudioFunctions.h"
+#include "ui/plan/AudioStoryPlanStudioRows.h"
 
 #include <QObject>
 #include <QPointer>
@@ -42,13 +44,23 @@ struct ScenarioComposeHostOwners
     TavlinPresentationSettings *presentationSettings = nullptr;
 };
 
+// What the user left on the compose stage: the story settings' own view state (notes, tabs, expanded
+// rows, the moment picker) and the plan panel's for the file it showed.
+struct ScenarioComposeStageHostViewState
+{
+    std::optional<ScenarioComposeStageState> stage;
+    QUuid planFileID;
+    std::optional<AudioStoryPlanStudioState> plan;
+};
+
 // The compose stage as the root view hosts it: which of the local-approval panel, the
 // availability panel and the story settings the stage body shows, the story settings wired to
 // the model, the plan studio of the project's audio file, and the sticky action bar with its
 // plan notice. It re-evaluates at once when the settings change, and once per event-loop turn for
 // any number of changes of the source, its composer, the plan store, the route, the presentation and
 // whatever asks through requestEvaluation() (the root view); reevaluate() evaluates now. The stage's own
-// view state lives while the story settings stay shown; leaving them discards it.
+// view state lives while the story settings stay shown; leaving them discards it. The host exists while
+// the stage is shown; its view state goes to the next one.
 class ScenarioComposeStageHost : public QObject
 {
     Q_OBJECT
@@ -135,13 +147,16 @@ public:
     void selectComposeStage(const std::function<void()> &then);
 
     // One evaluation on the next turn, however many are asked for during this one; asked for
-    // during an evaluation, the running pass takes it up. While the stage is not shown, the change
-    // waits until it is.
+    // during an evaluation, the running pass takes it up.
     void requestEvaluation();
-    // Whether the compose stage is on screen. A hidden stage reads nothing; shown again, it
-    // evaluates on the next turn if anything changed meanwhile, and keeps its state throughout.
-    void setShown(bool shown);
-    bool isShown() const { return m_shown; }
+    // The stage left the screen: the host reads nothing more.
+    void retire();
+    bool isRetired() const { return m_retired; }
+
+    ScenarioComposeStageHostViewState viewState() const;
+    // Takes up what an earlier host left: the story settings' state while they show, the plan panel's
+    // while it shows the same file.
+    void restoreViewState(const ScenarioComposeStageHostViewState &state);
 
 public Q_SLOTS:
     void reevaluate();
@@ -182,8 +197,7 @@ private:
     double m_nextStepBarHeight = 0;
     double m_actionBarHeight = 0;
     bool m_evaluating = false;
-    bool m_shown = true;
-    bool m_stale = false;
+    bool m_retired = false;
     bool m_evaluateAgain = false;
     OncePerTurn m_turn;
 };

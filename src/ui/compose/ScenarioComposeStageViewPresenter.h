@@ -92,6 +92,8 @@ public:
     void setStoryPlan(AudioStoryPlanStudioViewPresenter *storyPlan);
 
     const ScenarioComposeStageState &viewState() const { return m_view; }
+    // The stage's own view state as an earlier stage left it.
+    void restoreViewState(const ScenarioComposeStageState &view) { setView(view); }
     // The values every section is built from.
     ScenarioComposeStageSnapshot snapshot() const;
     ScenarioComposer *composer() const { return m_composer; }

@@ -90,10 +90,22 @@ void MaterialsStageHost::setArtifactIdentityProvider(ArtifactIdentityProvider pr
     refresh();
 }
 
+void MaterialsStageHost::requestRefresh()
+{
+    if (!m_retired)
+        m_turn.request();
+}
+
+void MaterialsStageHost::retire()
+{
+    m_retired = true;
+    m_turn.markRun();
+}
+
 void MaterialsStageHost::refresh()
 {
     m_turn.markRun();
-    if (!m_source)
+    if (!m_source || m_retired)
         return;
     MaterialsStageState state = m_source->state();
     state.audioArtifactIdentity = m_artifactIdentity(state);

@@ -16,7 +16,8 @@ namespace tavlin {
 
 // Binds the files stage to the application: the presenter receives the source's state once per
 // event-loop turn in which the source published changes, and its controls call the actions while
-// the source is alive. The owners must outlive it.
+// the source is alive. The owners must outlive it. It exists while the stage is shown: what the user
+// opened on it is its view state, which the next host takes up.
 class MaterialsStageHost : public QObject
 {
     Q_OBJECT
@@ -40,7 +41,12 @@ public:
     // Reads the source again.
     void refresh();
     // One refresh on the next turn, however many are asked for during this one.
-    void requestRefresh() { m_turn.request(); }
+    void requestRefresh();
+    // The stage left the screen: the host reads nothing more.
+    void retire();
+
+    MaterialsStageViewState viewState() const { return m_presenter->viewState(); }
+    void restoreViewState(const MaterialsStageViewState &state) { m_presenter->restoreViewState(state); }
 
 private:
     QPointer<MaterialsSource> m_source;
@@ -48,6 +54,7 @@ private:
     ArtifactIdentityProvider m_artifactIdentity;
     OncePerTurn m_turn;
     MaterialsUnmixableSoundsReader m_unmixableSounds;
+    bool m_retired = false;
 };
 
 } // namespace tavlin

@@ -450,6 +450,15 @@ void MaterialsStagePresenter::cancelExistingAudioRecovery()
     call(m_operations.cancelExistingAudioRecovery, true);
 }
 
+void MaterialsStagePresenter::restoreViewState(const MaterialsStageViewState &state)
+{
+    if (state == viewState())
+        return;
+    m_isDetailsExpanded = state.detailsExpanded;
+    m_isAudioPreviewExpanded = state.audioPreviewExpanded;
+    rebuild();
+}
+
 void MaterialsStagePresenter::toggleMaterialsDetails()
 {
     m_isDetailsExpanded = !m_isDetailsExpanded;

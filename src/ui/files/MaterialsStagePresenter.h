@@ -31,6 +31,15 @@ class TimelineImportOwner;
 // The owners of the window that the files stage reads and drives. Settings, import owner and route
 // are required; without a lifecycle owner the diagnostics stay closed, without a playback owner the
 // player shows nothing to play.
+// What the user opened on the files stage, kept while the stage is away.
+struct MaterialsStageViewState
+{
+    bool detailsExpanded = false;
+    bool audioPreviewExpanded = false;
+
+    bool operator==(const MaterialsStageViewState &) const = default;
+};
+
 struct MaterialsStageOwners
 {
     TavlinPresentationSettings *settings = nullptr;
@@ -131,6 +140,8 @@ public:
     // The model's state; everything is recomputed when it differs from the last one.
     void setState(MaterialsStageState state);
     const MaterialsStageState &state() const { return m_state; }
+    MaterialsStageViewState viewState() const { return {m_isDetailsExpanded, m_isAudioPreviewExpanded}; }
+    void restoreViewState(const MaterialsStageViewState &state);
 
     // Computed values, for the views and for tests.
     TavlinPresentationLocale locale() const;

@@ -454,6 +454,13 @@ void AudioStoryPlanStudioViewPresenter::perform(AudioStoryPlanStudioStore::Actio
         m_store->perform(std::move(action));
 }
 
+void AudioStoryPlanStudioViewPresenter::restoreState(AudioStoryPlanStudioState state)
+{
+    state.draggedItem.reset();
+    state.dropTarget.reset();
+    setState(std::move(state));
+}
+
 void AudioStoryPlanStudioViewPresenter::setState(AudioStoryPlanStudioState state)
 {
     if (m_state == state)

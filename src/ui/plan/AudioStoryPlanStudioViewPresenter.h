@@ -151,6 +151,8 @@ public:
     bool showsSearch() const { return showsAddRow() && m_state.adding; }
     QString searchPlaceholder() const { return texts().searchPlaceholder; }
     QString query() const { return m_state.query; }
+    // The panel as the user left it, without a drag under way.
+    void restoreState(AudioStoryPlanStudioState state);
     void setQuery(const QString &query);
     QString moveUpText() const { return texts().moveUpButton; }
     QString moveDownText() const { return texts().moveDownButton; }

@@ -50,31 +50,31 @@ AudioScriptsStageHost::AudioScriptsStageHost(ScriptsSource &source, ScriptsActio
     if (!m_owners.thoughtLifecycleStore)
         m_owners.thoughtLifecycleStore = source.thoughtLifecycleStore();
     connect(&source, &ScriptsSource::changed, this, &AudioScriptsStageHost::requestEvaluation);
-    connect(&source, &ScriptsSource::localeChanged, this, [this] {
-        if (m_shown)
-            evaluate();
-        else
-            m_stale = true;
-    });
+    connect(&source, &ScriptsSource::localeChanged, this, &AudioScriptsStageHost::evaluate);
     evaluate();
 }
 
 void AudioScriptsStageHost::requestEvaluation()
 {
-    if (m_shown)
+    if (!m_retired)
         m_turn.request();
-    else
-        m_stale = true;
 }
 
-void AudioScriptsStageHost::setShown(bool shown)
+void AudioScriptsStageHost::retire()
 {
-    if (shown == m_shown)
-        return;
-    m_shown = shown;
-    // On the next turn, as for any change: the stage's view may be in the middle of being built.
-    if (shown && std::exchange(m_stale, false))
-        m_turn.request();
+    m_retired = true;
+    m_turn.markRun();
+}
+
+AudioScriptsStageHostViewState AudioScriptsStageHost::viewState() const
+{
+    return {m_identity, m_stage ? m_stage->viewState() : AudioScriptsStageViewPresenter::ViewState{}};
+}
+
+void AudioScriptsStageHost::restoreViewState(const AudioScriptsStageHostViewState &state)
+{
+    if (m_stage && state.identity == m_identity)
+        m_stage->restoreViewState(state.stage);
 }
 
 AudioScriptsStageHostReading AudioScriptsStageHost::read() const
@@ -125,7 +125,8 @@ QString AudioScriptsStageHost::shownStoryID() const
 void AudioScriptsStageHost::evaluate()
 {
     m_turn.markRun();
-    m_stale = false;
+    if (m_retired)
+        return;
     const AudioScriptsStageHostReading reading = read();
     AudioScriptsStageInputs inputs = scriptsStageInputs(reading);
     const AudioVersionsStagePresentationIdentity identity =

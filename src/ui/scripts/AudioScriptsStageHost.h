@@ -25,10 +25,18 @@ bool scriptsRetryRuleHolds(const AudioScriptsStageHostReading &reading);
 // while the restored timeline is trusted.
 AudioScriptsStageInputs scriptsStageInputs(const AudioScriptsStageHostReading &reading);
 
+// What the user left on the scripts stage for the presentation identity it showed.
+struct AudioScriptsStageHostViewState
+{
+    AudioVersionsStagePresentationIdentity identity;
+    AudioScriptsStageViewPresenter::ViewState stage;
+};
+
 // The host of the scripts stage: on every evaluation it reads the source into the stage's inputs
 // and hands it closures over the actions; it evaluates again once per event-loop turn in which the
 // source changed, and at once when its locale does; a change of the presentation identity (another version,
-// its detail arriving or failing) builds a new stage with fresh state. It keeps no state of its own.
+// its detail arriving or failing) builds a new stage with fresh state. It keeps no state of its own and
+// exists while the stage is shown: the stage's view state goes to the next host.
 class AudioScriptsStageHost : public QObject
 {
     Q_OBJECT
@@ -48,13 +56,15 @@ public:
 
     // One evaluation.
     Q_INVOKABLE void evaluate();
-    // One evaluation on the next turn, however many are asked for during this one; while the stage
-    // is not shown, the change waits until it is.
+    // One evaluation on the next turn, however many are asked for during this one.
     void requestEvaluation();
-    // Whether the stage is on screen. A hidden stage reads nothing; shown again, it evaluates on the
-    // next turn if anything changed meanwhile, and keeps its state throughout.
-    void setShown(bool shown);
-    bool isShown() const { return m_shown; }
+    // The stage left the screen: the host reads nothing more.
+    void retire();
+    bool isRetired() const { return m_retired; }
+
+    AudioScriptsStageHostViewState viewState() const;
+    // Takes up what an earlier host left while the stage shows the same presentation identity.
+    void restoreViewState(const AudioScriptsStageHostViewState &state);
 
     AudioScriptsStageViewPresenter *stage() const { return m_stage; }
     const AudioVersionsStagePresentationIdentity &identity() const { return m_identity; }
@@ -77,8 +87,7 @@ private:
     AudioScriptsStageOwners m_owners;
     AudioVersionsStagePresentationIdentity m_identity;
     std::optional<QString> m_hint;
-    bool m_shown = true;
-    bool m_stale = false;
+    bool m_retired = false;
     AudioScriptsStageViewPresenter *m_stage = nullptr;
     AudioScriptsStageViewPresenter *m_retiredStage = nullptr;
     OncePerTurn m_turn;

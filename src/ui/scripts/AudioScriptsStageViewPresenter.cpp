@@ -416,6 +416,57 @@ void AudioScriptsStageViewPresenter::setViewMode(ViewMode mode)
     publish();
 }
 
+AudioScriptsStageViewPresenter::ViewState AudioScriptsStageViewPresenter::viewState() const
+{
+    return {
+        .searchQuery = m_searchQuery,
+        .kindFilter = m_kindFilter,
+        .viewMode = m_viewMode,
+        .expandedRationaleBeatIDs = m_expandedRationaleBeatIDs,
+        .selectedArcBeatID = m_selectedArcBeatID,
+        .selectionIsAutomatic = m_selectionIsAutomatic,
+        .storyBeingRenamedID = m_storyBeingRenamedID,
+        .storyTitleDraft = m_storyTitleDraft,
+        .storyDeleteConfirmationID = m_storyDeleteConfirmationID,
+        .isAnalysisPresented = m_isAnalysisPresented,
+        .isAudioPreviewPresented = m_isAudioPreviewPresented,
+        .beatEditStoryID = m_beatEditStoryID,
+        .beatEditOriginalIDs = m_beatEditOriginalIDs,
+        .beatEditDraft = m_beatEditDraft,
+        .beatEditRevisionSnapshot = m_beatEditRevisionSnapshot,
+        .pendingBeatDeleteID = m_pendingBeatDeleteID,
+        .beatUndoStack = m_beatUndoStack,
+        .beatRedoStack = m_beatRedoStack,
+        .keptBeatEdit = m_keptBeatEdit,
+        .reappliesWhenAvailable = m_reappliesWhenAvailable,
+    };
+}
+
+void AudioScriptsStageViewPresenter::restoreViewState(const ViewState &state)
+{
+    m_searchQuery = state.searchQuery;
+    m_kindFilter = state.kindFilter;
+    m_viewMode = state.viewMode;
+    m_expandedRationaleBeatIDs = state.expandedRationaleBeatIDs;
+    m_selectedArcBeatID = state.selectedArcBeatID;
+    m_selectionIsAutomatic = state.selectionIsAutomatic;
+    m_storyBeingRenamedID = state.storyBeingRenamedID;
+    m_storyTitleDraft = state.storyTitleDraft;
+    m_storyDeleteConfirmationID = state.storyDeleteConfirmationID;
+    m_isAnalysisPresented = state.isAnalysisPresented;
+    m_isAudioPreviewPresented = state.isAudioPreviewPresented;
+    m_beatEditStoryID = state.beatEditStoryID;
+    m_beatEditOriginalIDs = state.beatEditOriginalIDs;
+    m_beatEditDraft = state.beatEditDraft;
+    m_beatEditRevisionSnapshot = state.beatEditRevisionSnapshot;
+    m_pendingBeatDeleteID = state.pendingBeatDeleteID;
+    m_beatUndoStack = state.beatUndoStack;
+    m_beatRedoStack = state.beatRedoStack;
+    m_keptBeatEdit = state.keptBeatEdit;
+    m_reappliesWhenAvailable = state.reappliesWhenAvailable;
+    publish();
+}
+
 QString AudioScriptsStageViewPresenter::viewModeRawValue() const
 {
     return rawValue(m_viewMode);

@@ -289,6 +289,33 @@ public:
         QList<QUuid> deleted;
         bool operator==(const KeptBeatEdit &) const = default;
     };
+    // What the user left on the stage, kept while the stage is away: the rail's search and filter,
+    // the layout, the chosen beat and open rationales, the rename and delete sheets with the title
+    // draft, the analysis sheet, the audio preview, and a beat edit under way or kept. Quote
+    // discovery and find alternative are not kept: their searches end with the stage.
+    struct ViewState
+    {
+        QString searchQuery;
+        AudioStoryKindFilter kindFilter = AudioStoryKindFilter::all;
+        ViewMode viewMode = ViewMode::cards;
+        QSet<QUuid> expandedRationaleBeatIDs;
+        std::optional<QUuid> selectedArcBeatID;
+        bool selectionIsAutomatic = false;
+        std::optional<QUuid> storyBeingRenamedID;
+        QString storyTitleDraft;
+        std::optional<QUuid> storyDeleteConfirmationID;
+        bool isAnalysisPresented = false;
+        bool isAudioPreviewPresented = false;
+        std::optional<QUuid> beatEditStoryID;
+        QList<QUuid> beatEditOriginalIDs;
+        std::optional<QList<AudioStoryBeat>> beatEditDraft;
+        std::optional<AudioStoryRevisionGuardState> beatEditRevisionSnapshot;
+        std::optional<QUuid> pendingBeatDeleteID;
+        QList<QList<AudioStoryBeat>> beatUndoStack;
+        QList<QList<AudioStoryBeat>> beatRedoStack;
+        std::optional<KeptBeatEdit> keptBeatEdit;
+        bool reappliesWhenAvailable = false;
+    };
 
     AudioScriptsStageViewPresenter(AudioScriptsStageInputs inputs, AudioScriptsStageActions actions,
                                    AudioScriptsStageOwners owners = {}, QObject *parent = nullptr);
@@ -299,6 +326,9 @@ public:
     const AudioScriptsStageInputs &inputs() const { return m_inputs; }
     // The host's closures of a later evaluation; they replace the earlier ones.
     void setActions(AudioScriptsStageActions actions);
+    ViewState viewState() const;
+    // Takes up what a stage of the same presentation identity left.
+    void restoreViewState(const ViewState &state);
 
     // The view came on screen, or left it.
     Q_INVOKABLE void appear();

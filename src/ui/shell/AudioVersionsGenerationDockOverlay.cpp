@@ -26,7 +26,9 @@ void AudioVersionsGenerationDockOverlay::setDock(AudioVersionsGenerationDockPres
     if (m_dock)
         connect(m_dock, &AudioVersionsGenerationDockPresenter::changed, this,
                 &AudioVersionsGenerationDockOverlay::sync);
-    sync();
+    // On the next turn: the overlay's view is still being built when it hands over its dock, and its
+    // row lists lay out only the rows that come after they were made.
+    QMetaObject::invokeMethod(this, &AudioVersionsGenerationDockOverlay::sync, Qt::QueuedConnection);
     Q_EMIT dockChanged();
 }
 

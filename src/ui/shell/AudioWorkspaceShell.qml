@@ -86,7 +86,7 @@ Item {
                         width: canvas.width // qmllint disable unqualified
                         height: canvas.height // qmllint disable unqualified
                         workspace: shell.workspace // qmllint disable unqualified
-                        presenter: shell.hosts !== null ? shell.hosts.materials.presenter : null // qmllint disable unqualified
+                        presenter: shell.hosts !== null && shell.hosts.materials !== null ? shell.hosts.materials.presenter : null // qmllint disable unqualified
                     }
                 }
 
@@ -117,8 +117,9 @@ Item {
                                 Layout.fillWidth: true
                                 Layout.fillHeight: true
 
+                                // Each stage's host exists while the stage is shown.
                                 Repeater {
-                                    model: shell.hosts !== null ? 1 : 0 // qmllint disable unqualified
+                                    model: shell.hosts !== null && shell.hosts.transcript !== null ? 1 : 0 // qmllint disable unqualified
                                     delegate: AudioTranscriptStageHost {
                                         width: parent ? parent.width : 0
                                         height: parent ? parent.height : 0
@@ -162,7 +163,7 @@ Item {
                             stage: "compose"
 
                             Repeater {
-                                model: shell.hosts !== null ? 1 : 0 // qmllint disable unqualified
+                                model: shell.hosts !== null && shell.hosts.compose !== null ? 1 : 0 // qmllint disable unqualified
                                 delegate: ScenarioComposeStage {
                                     composeHost: shell.hosts.compose // qmllint disable unqualified
                                     scrollView: composeContainer.flickable // qmllint disable unqualified
@@ -179,7 +180,7 @@ Item {
                         objectName: "audio-workspace-stage-scroll-scripts"
                         width: canvas.width // qmllint disable unqualified
                         height: canvas.height // qmllint disable unqualified
-                        shownContent: shell.hosts !== null ? shell.hosts.scripts.shownStoryID : "" // qmllint disable unqualified
+                        shownContent: shell.hosts !== null && shell.hosts.scripts !== null ? shell.hosts.scripts.shownStoryID : "" // qmllint disable unqualified
                         selectedStage: shell.workspace.selectedStage // qmllint disable unqualified
                         isComposerInterruptedOrFailed: shell.workspace.hasGenerationProblem // qmllint disable unqualified
                         reducesMotion: shell.workspace.reducesMotion // qmllint disable unqualified
@@ -190,7 +191,7 @@ Item {
                             stage: "scripts"
 
                             Repeater {
-                                model: shell.hosts !== null ? 1 : 0 // qmllint disable unqualified
+                                model: shell.hosts !== null && shell.hosts.scripts !== null ? 1 : 0 // qmllint disable unqualified
                                 delegate: AudioScriptsStageHostView {
                                     host: shell.hosts.scripts // qmllint disable unqualified
                                     theme: shell.rootView.colorScheme // qmllint disable unqualified
@@ -220,7 +221,6 @@ Item {
                             workspace: shell.workspace // qmllint disable unqualified
                             stage: "export"
 
-                            // The export stage's host exists while the stage is shown.
                             Repeater {
                                 model: shell.hosts !== null && shell.hosts.exportStage !== null ? 1 : 0 // qmllint disable unqualified
                                 delegate: AudioExportStage {
@@ -235,7 +235,7 @@ Item {
                 // The compose action bar lays itself over the canvas's bottom edge, right above the next-step
                 // bar's room, and reports its own height.
                 Repeater {
-                    model: shell.workspace.showsComposeActionBar && shell.hosts !== null ? 1 : 0
+                    model: shell.workspace.showsComposeActionBar && shell.hosts !== null && shell.hosts.compose !== null ? 1 : 0
                     delegate: ScenarioComposeActionBarSection {
                         objectName: "audio-workspace-compose-action-bar"
                         // A control scrolled into view is brought above the bar.
@@ -267,7 +267,7 @@ Item {
             presenter: runningSource.presenter
             AudioVersionsGenerationDockOverlay {
                 id: runningSource
-                dock: shell.hosts !== null && shell.hosts.scripts.stage !== null ? shell.hosts.scripts.stage.dock : null // qmllint disable unqualified
+                dock: shell.hosts !== null && shell.hosts.scripts !== null && shell.hosts.scripts.stage !== null ? shell.hosts.scripts.stage.dock : null // qmllint disable unqualified
                 reduceMotion: shell.workspace.reducesMotion // qmllint disable unqualified
             }
         }
@@ -279,7 +279,7 @@ Item {
             AudioVersionsGenerationDockOverlay {
                 id: stoppedSource
                 inspectsFailure: true
-                dock: shell.hosts !== null && shell.hosts.scripts.stage !== null ? shell.hosts.scripts.stage.dock : null // qmllint disable unqualified
+                dock: shell.hosts !== null && shell.hosts.scripts !== null && shell.hosts.scripts.stage !== null ? shell.hosts.scripts.stage.dock : null // qmllint disable unqualified
                 reduceMotion: shell.workspace.reducesMotion // qmllint disable unqualified
             }
         }

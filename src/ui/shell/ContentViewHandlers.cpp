@@ -1,4 +1,5 @@
 #include "ui/shell/ContentView.h"
+#include "ui/shell/ContentViewHosts.h"
 
 #include "connectors/ConnectorWakeupURL.h"
 #include "connectors/LocalConnectorWorkspace.h"
@@ -109,6 +110,9 @@ void ContentView::evaluate()
         m_emailVerificationBanner->setAccountUser(m_model.desktopAccountUser);
         m_emailVerificationBanner->setRequest(m_model.emailVerificationRequest);
     }
+    // A stage that comes on screen gets its host before the workspace builds the stage's view over it.
+    if (m_hosts)
+        m_hosts->makeShownHosts();
     if (m_workspaceShell)
         m_workspaceShell->refresh();
     Q_EMIT changed();

@@ -21,6 +21,8 @@
 #include "ui/workspace/AudioWorkspaceRouteController.h"
 #include "ui/workspace/TimelineImportOwner.h"
 
+#include <algorithm>
+
 namespace tavlin {
 
 namespace {
@@ -65,36 +67,10 @@ ContentViewHosts::ContentViewHosts(ContentView &rootView, ContentViewStageSeams 
     : QObject(&rootView), m_rootView(rootView), m_seams(seams)
 {
     const QPointer<ContentView> root(&rootView);
-
-    m_materials = new MaterialsStageHost(
-        *seams.materials, *seams.materialsActions,
-        MaterialsStageOwners{rootView.presentationSettings(), rootView.timelineImportOwner(),
-                             rootView.workspaceRoute(), rootView.workspacePresentation(),
-                             rootView.materialsAudioPlayback()},
-        this);
     // The player's identity carries what only the window knows: whether the stage is on screen.
-    m_materials->setArtifactIdentityProvider([root](const MaterialsStageState &) {
+    m_materialsArtifactIdentity = [root](const MaterialsStageState &) {
         return root ? root->currentMaterialsAudioArtifactIdentity() : MaterialsAudioArtifactIdentity{};
-    });
-
-    m_transcript = new AudioTranscriptStageHostPresenter(*seams.transcript, *seams.transcriptActions,
-                                                         transcriptRootSource(rootView), this);
-
-    m_compose = new ScenarioComposeStageHost(
-        *seams.compose, *seams.composeActions, audioStoryPlanOperations(*seams.plan, *seams.planActions),
-        ScenarioComposeHostOwners{rootView.generatorPlan(), rootView.workspaceRoute(),
-                                  rootView.workspacePresentation(), rootView.presentationSettings()},
-        this);
-    // On the next turn: the bar reports its height while the compose stage is being built, and the
-    // root view's change would re-enter the bindings that are building it.
-    connect(
-        m_compose, &ScenarioComposeStageHost::actionBarHeightChanged, this,
-        [this] { m_rootView.acceptComposeActionBarHeight(m_compose->actionBarHeight()); },
-        Qt::QueuedConnection);
-
-    m_scripts = new AudioScriptsStageHost(
-        *seams.scripts, *seams.scriptsActions,
-        {.playback = rootView.transcriptAudioPlayback(), .updateSafety = rootView.updateSafety()}, this);
+    };
 
     if (LiveWebsiteHomeController *controller = seams.home) {
         m_home = new WebsiteHomeViewPresenter(this);
@@ -116,9 +92,9 @@ ContentViewHosts::ContentViewHosts(ContentView &rootView, ContentViewStageSeams 
         });
     }
 
-    // A stage coming on screen takes up what changed while it was hidden before the root view's turn.
+    // A stage coming on screen gets its host before the root view's turn.
     connect(rootView.workspaceRoute(), &AudioWorkspaceRouteController::changed, this,
-            &ContentViewHosts::updateShownHosts);
+            [this] { updateShownHosts(); });
     connect(&rootView, &ContentView::changed, this, &ContentViewHosts::rootViewChanged);
     rootViewChanged();
     rootView.setHosts(this);
@@ -126,7 +102,13 @@ ContentViewHosts::ContentViewHosts(ContentView &rootView, ContentViewStageSeams 
 
 ContentViewHosts::~ContentViewHosts()
 {
+    // The hosts go first, retired ones too: the application's seams may be children of this object.
     delete m_exportStage;
+    qDeleteAll(findChildren<AudioExportStagePresenter *>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(findChildren<AudioScriptsStageHost *>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(findChildren<ScenarioComposeStageHost *>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(findChildren<AudioTranscriptStageHostPresenter *>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(findChildren<MaterialsStageHost *>(Qt::FindDirectChildrenOnly));
 }
 
 AudioExportStagePresenter *ContentViewHosts::exportStage() const
@@ -134,19 +116,36 @@ AudioExportStagePresenter *ContentViewHosts::exportStage() const
     return m_exportStage;
 }
 
+void ContentViewHosts::setMaterialsArtifactIdentityProvider(
+    MaterialsStageHost::ArtifactIdentityProvider provider)
+{
+    m_materialsArtifactIdentity = std::move(provider);
+    if (m_materials)
+        m_materials->setArtifactIdentityProvider(m_materialsArtifactIdentity);
+}
+
 void ContentViewHosts::rootViewChanged()
 {
     // The root view lays its own facts over the model's snapshot, which these hosts read. The root
     // view changes once per turn for the model's changes, after the hosts asked for their turn on
-    // the same changes: these requests are covered by theirs.
+    // the same changes: these requests are covered by theirs. A host made in this change has just
+    // read it all.
+    const std::array<const QObject *, 5> before =
+        std::exchange(m_hostsBeforeMaking, std::nullopt).value_or(currentHosts());
     updateShownHosts();
-    m_compose->setNextStepBarHeight(m_rootView.workspaceNextStepBarHeight());
-    m_compose->requestEvaluation();
-    m_transcript->requestEvaluation();
-    m_materials->requestRefresh();
-    if (m_exportStage)
+    const auto stayed = [&before](const QObject *host) {
+        return host && std::ranges::count(before, host) > 0;
+    };
+    if (stayed(m_compose)) {
+        m_compose->setNextStepBarHeight(m_rootView.workspaceNextStepBarHeight());
+        m_compose->requestEvaluation();
+    }
+    if (stayed(m_transcript))
+        m_transcript->requestEvaluation();
+    if (stayed(m_materials))
+        m_materials->requestRefresh();
+    if (stayed(m_exportStage))
         m_exportStage->requestEvaluation();
-    updateExportStage();
     updateHome();
 }
 
@@ -156,16 +155,143 @@ bool ContentViewHosts::showsStage(AudioWorkspaceStage stage) const
            m_rootView.isRouteProjectResolved() && m_rootView.workspaceRoute()->selectedStage() == stage;
 }
 
-void ContentViewHosts::updateShownHosts()
+QUuid ContentViewHosts::shownProjectID() const
 {
-    m_compose->setShown(showsStage(AudioWorkspaceStage::compose));
-    m_scripts->setShown(showsStage(AudioWorkspaceStage::scripts));
+    return m_rootView.websiteRoute()->route().projectID;
 }
 
-void ContentViewHosts::updateExportStage()
+void ContentViewHosts::makeShownHosts()
+{
+    if (!m_hostsBeforeMaking)
+        m_hostsBeforeMaking = currentHosts();
+    updateShownHosts(Retiring::keep);
+}
+
+std::array<const QObject *, 5> ContentViewHosts::currentHosts() const
+{
+    return {m_materials, m_transcript, m_compose, m_scripts, m_exportStage};
+}
+
+void ContentViewHosts::updateShownHosts(Retiring retiring)
+{
+    updateMaterials(retiring);
+    updateTranscript(retiring);
+    updateCompose(retiring);
+    updateScripts(retiring);
+    updateExportStage(retiring);
+}
+
+namespace {
+
+// Makes the host when its stage came on screen, or retires it when the stage left, keeping its view
+// state for the next one; true when the host changed. A retired host reads nothing more; it goes on the
+// next turn, when no view shows it any more.
+template<class Host, class State, class Make>
+bool followShown(QPointer<Host> &host, bool shown, bool retires, ContentViewKeptViewState<State> &kept,
+                 const QUuid &project, Make make)
+{
+    if (shown == bool(host) || (!shown && !retires))
+        return false;
+    if (shown) {
+        host = make(kept.takeFor(project));
+        return true;
+    }
+    kept.state = host->viewState();
+    host->retire();
+    host->deleteLater();
+    host = nullptr;
+    return true;
+}
+
+} // namespace
+
+void ContentViewHosts::updateMaterials(Retiring retiring)
+{
+    const bool changed = followShown(
+        m_materials, showsStage(AudioWorkspaceStage::files), retiring == Retiring::retire, m_materialsView,
+        shownProjectID(), [this](std::optional<MaterialsStageViewState> state) {
+            auto *host = new MaterialsStageHost(
+                *m_seams.materials, *m_seams.materialsActions,
+                MaterialsStageOwners{m_rootView.presentationSettings(), m_rootView.timelineImportOwner(),
+                                     m_rootView.workspaceRoute(), m_rootView.workspacePresentation(),
+                                     m_rootView.materialsAudioPlayback()},
+                this);
+            host->setArtifactIdentityProvider(m_materialsArtifactIdentity);
+            if (state)
+                host->restoreViewState(*state);
+            return host;
+        });
+    if (changed)
+        Q_EMIT materialsChanged();
+}
+
+void ContentViewHosts::updateTranscript(Retiring retiring)
+{
+    const bool changed = followShown(
+        m_transcript, showsStage(AudioWorkspaceStage::transcript), retiring == Retiring::retire,
+        m_transcriptView, shownProjectID(), [this](std::optional<AudioTranscriptStudioViewState> state) {
+            auto *host = new AudioTranscriptStageHostPresenter(
+                *m_seams.transcript, *m_seams.transcriptActions, transcriptRootSource(m_rootView), this);
+            if (state)
+                host->restoreViewState(*state);
+            return host;
+        });
+    if (changed)
+        Q_EMIT transcriptChanged();
+}
+
+void ContentViewHosts::updateCompose(Retiring retiring)
+{
+    const bool changed = followShown(
+        m_compose, showsStage(AudioWorkspaceStage::compose), retiring == Retiring::retire, m_composeView,
+        shownProjectID(), [this](std::optional<ScenarioComposeStageHostViewState> state) {
+            auto *host = new ScenarioComposeStageHost(
+                *m_seams.compose, *m_seams.composeActions,
+                audioStoryPlanOperations(*m_seams.plan, *m_seams.planActions),
+                ScenarioComposeHostOwners{m_rootView.generatorPlan(), m_rootView.workspaceRoute(),
+                                          m_rootView.workspacePresentation(),
+                                          m_rootView.presentationSettings()},
+                this);
+            if (state)
+                host->restoreViewState(*state);
+            host->setNextStepBarHeight(m_rootView.workspaceNextStepBarHeight());
+            // On the next turn: the bar reports its height while the compose stage is being
+            // built, and the root view's change would re-enter the bindings that are building it.
+            const QPointer<ScenarioComposeStageHost> reporting(host);
+            connect(
+                host, &ScenarioComposeStageHost::actionBarHeightChanged, this,
+                [this, reporting] {
+                    if (reporting && reporting == m_compose)
+                        m_rootView.acceptComposeActionBarHeight(reporting->actionBarHeight());
+                },
+                Qt::QueuedConnection);
+            return host;
+        });
+    if (changed)
+        Q_EMIT composeChanged();
+}
+
+void ContentViewHosts::updateScripts(Retiring retiring)
+{
+    const bool changed = followShown(
+        m_scripts, showsStage(AudioWorkspaceStage::scripts), retiring == Retiring::retire, m_scriptsView,
+        shownProjectID(), [this](std::optional<AudioScriptsStageHostViewState> state) {
+            auto *host = new AudioScriptsStageHost(
+                *m_seams.scripts, *m_seams.scriptsActions,
+                {.playback = m_rootView.transcriptAudioPlayback(), .updateSafety = m_rootView.updateSafety()},
+                this);
+            if (state)
+                host->restoreViewState(*state);
+            return host;
+        });
+    if (changed)
+        Q_EMIT scriptsChanged();
+}
+
+void ContentViewHosts::updateExportStage(Retiring retiring)
 {
     const bool shown = showsStage(AudioWorkspaceStage::export_);
-    if (shown == bool(m_exportStage))
+    if (shown == bool(m_exportStage) || (!shown && retiring == Retiring::keep))
         return;
     if (!shown) {
         m_exportStage->retire();

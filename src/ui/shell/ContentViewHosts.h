@@ -1,10 +1,19 @@
 #pragma once
 
 #include "content/AudioWorkspaceStage.h"
+#include "ui/compose/ScenarioComposeStageHost.h"
+#include "ui/files/MaterialsStageHost.h"
+#include "ui/scripts/AudioScriptsStageHost.h"
+#include "ui/transcript/AudioTranscriptStageHostPresenter.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QUuid>
 #include <QtQmlIntegration/qqmlintegration.h>
+
+#include <array>
+#include <optional>
+#include <utility>
 
 namespace tavlin {
 
@@ -49,11 +58,27 @@ struct ContentViewStageSeams
     LiveWebsiteHomeController *home = nullptr;
 };
 
+// A stage's view state while its host is gone, for the project it was left in.
+template<class State> struct ContentViewKeptViewState
+{
+    // The project of the stage's host while it lives, of the state kept once it is gone.
+    QUuid projectID;
+    std::optional<State> state;
+
+    // A host of that project comes: the state kept for it, taken; another project's is dropped.
+    std::optional<State> takeFor(const QUuid &project)
+    {
+        std::optional<State> kept = std::exchange(state, std::nullopt);
+        const bool same = std::exchange(projectID, project) == project;
+        return same ? kept : std::nullopt;
+    }
+};
+
 // The screens the root view hosts over the application's seams: one host per workspace stage and the
-// home screen. Every host is made once, for the window's lifetime, except the export stage's, which
-// exists only while the open project shows the export stage (deliveries it started keep running).
-// The compose and versions hosts read nothing while their stage is not shown; they keep their state
-// and take up what changed meanwhile once it is shown again.
+// home screen. A stage's host exists only while the open project shows that stage: it is made when the
+// stage comes on screen and retired when it leaves (the export stage's deliveries keep running). What
+// the user left on a stage (search, filters, open panels and sheets, drafts) is kept here while its host
+// is gone and handed to the next host of the same project.
 // The seams it is given and the root view must outlive it; it is a child of the root view.
 class ContentViewHosts : public QObject
 {
@@ -66,11 +91,11 @@ class ContentViewHosts : public QObject
     Q_MOC_INCLUDE("ui/files/MaterialsStageHost.h")
     Q_MOC_INCLUDE("ui/compose/ScenarioComposeStageHost.h")
     Q_MOC_INCLUDE("ui/home/WebsiteHomeViewPresenter.h")
-    Q_PROPERTY(tavlin::MaterialsStageHost *materials READ materials CONSTANT)
-    Q_PROPERTY(tavlin::AudioTranscriptStageHostPresenter *transcript READ transcript CONSTANT)
-    Q_PROPERTY(tavlin::ScenarioComposeStageHost *compose READ compose CONSTANT)
-    Q_PROPERTY(tavlin::AudioScriptsStageHost *scripts READ scripts CONSTANT)
-    // Null unless the open project shows the export stage.
+    // Each stage's host is null unless the open project shows that stage.
+    Q_PROPERTY(tavlin::MaterialsStageHost *materials READ materials NOTIFY materialsChanged)
+    Q_PROPERTY(tavlin::AudioTranscriptStageHostPresenter *transcript READ transcript NOTIFY transcriptChanged)
+    Q_PROPERTY(tavlin::ScenarioComposeStageHost *compose READ compose NOTIFY composeChanged)
+    Q_PROPERTY(tavlin::AudioScriptsStageHost *scripts READ scripts NOTIFY scriptsChanged)
     Q_PROPERTY(tavlin::AudioExportStagePresenter *exportStage READ exportStage NOTIFY exportStageChanged)
     // Null when the model has no home dashboard.
     Q_PROPERTY(tavlin::WebsiteHomeViewPresenter *home READ home CONSTANT)
@@ -89,25 +114,54 @@ public:
     AudioExportStagePresenter *exportStage() const;
     WebsiteHomeViewPresenter *home() const { return m_home; }
 
+    // Makes the hosts of the stages that came on screen; the root view asks before it refreshes its
+    // views, so that a stage's view is built over its host. The hosts of the stages that left go on
+    // the root view's change, once no view shows them.
+    void makeShownHosts();
+
+    // The identity of the audio the files stage may play; by default what the root view knows of
+    // the window. Every files host, this one and the next, takes it.
+    void setMaterialsArtifactIdentityProvider(MaterialsStageHost::ArtifactIdentityProvider provider);
+
 Q_SIGNALS:
+    void materialsChanged();
+    void transcriptChanged();
+    void composeChanged();
+    void scriptsChanged();
     void exportStageChanged();
 
 private:
     // Takes the root view's current state into the hosts that read it.
     void rootViewChanged();
     bool showsStage(AudioWorkspaceStage stage) const;
-    void updateShownHosts();
-    void updateExportStage();
+    QUuid shownProjectID() const;
+    std::array<const QObject *, 5> currentHosts() const;
+    // Makes the host of the stage that came on screen and, unless told to keep them, retires those of
+    // the stages that left it.
+    enum class Retiring { keep, retire };
+    void updateShownHosts(Retiring retiring = Retiring::retire);
+    void updateMaterials(Retiring retiring);
+    void updateTranscript(Retiring retiring);
+    void updateCompose(Retiring retiring);
+    void updateScripts(Retiring retiring);
+    void updateExportStage(Retiring retiring);
     void updateHome();
 
     ContentView &m_rootView;
-    MaterialsStageHost *m_materials;
-    AudioTranscriptStageHostPresenter *m_transcript;
-    ScenarioComposeStageHost *m_compose;
-    AudioScriptsStageHost *m_scripts;
     ContentViewStageSeams m_seams;
+    MaterialsStageHost::ArtifactIdentityProvider m_materialsArtifactIdentity;
+    QPointer<MaterialsStageHost> m_materials;
+    QPointer<AudioTranscriptStageHostPresenter> m_transcript;
+    QPointer<ScenarioComposeStageHost> m_compose;
+    QPointer<AudioScriptsStageHost> m_scripts;
     QPointer<AudioExportStagePresenter> m_exportStage;
+    ContentViewKeptViewState<MaterialsStageViewState> m_materialsView;
+    ContentViewKeptViewState<AudioTranscriptStudioViewState> m_transcriptView;
+    ContentViewKeptViewState<ScenarioComposeStageHostViewState> m_composeView;
+    ContentViewKeptViewState<AudioScriptsStageHostViewState> m_scriptsView;
     WebsiteHomeViewPresenter *m_home = nullptr;
+    // The hosts there were when the root view's change began to make hosts.
+    std::optional<std::array<const QObject *, 5>> m_hostsBeforeMaking;
 };
 
 } // namespace tavlin

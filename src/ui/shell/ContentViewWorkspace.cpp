@@ -106,7 +106,7 @@ void ContentView::followGeneratorPlanOwner()
 {
     rebindGeneratorPlan();
     // The compose stage's host owns the rule for when the plan preview loads.
-    if (m_hosts)
+    if (m_hosts && m_hosts->compose())
         m_hosts->compose()->loadGeneratorPlanIfUsable();
 }
 

@@ -36,6 +36,9 @@ public:
     // An equal list only takes the new callbacks and environment; nothing is redrawn.
     void setList(const AudioTranscriptSegmentList &list);
     const std::optional<AudioTranscriptSegmentList::RevealRequest> &revealRequest() const { return m_reveal; }
+    // A view that comes now opens on the list as it stands: the row asked for so far is not revealed;
+    // the next request is.
+    void settleReveal() { ++m_revealSerial; }
 
     AudioTranscriptRowListModel *rowModel() { return &m_rows; }
     QObject *rowObject() { return &m_rows; }

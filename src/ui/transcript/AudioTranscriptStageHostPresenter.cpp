@@ -33,6 +33,9 @@ AudioTranscriptStageHostPresenter::AudioTranscriptStageHostPresenter(TranscriptS
                 &AudioTranscriptStageHostPresenter::evaluate);
     }
     evaluate();
+    // Made as its stage comes on screen, the host's first reading is what the stage's view opens on,
+    // from the top of the feed; following the playback starts with the next row it reaches.
+    m_stage->feed()->settleReveal();
 }
 
 void AudioTranscriptStageHostPresenter::setViewportHeight(qreal height)
@@ -106,9 +109,30 @@ AudioTranscriptStageHostPresenter::makeNextStepButton() const
                                                     m_root.selectWorkspaceStage);
 }
 
+void AudioTranscriptStageHostPresenter::requestEvaluation()
+{
+    if (!m_retired)
+        m_turn.request();
+}
+
+void AudioTranscriptStageHostPresenter::retire()
+{
+    m_retired = true;
+    m_turn.markRun();
+}
+
+void AudioTranscriptStageHostPresenter::restoreViewState(
+    const std::optional<AudioTranscriptStudioViewState> &state)
+{
+    if (state)
+        m_stage->restoreViewState(*state);
+}
+
 void AudioTranscriptStageHostPresenter::evaluate()
 {
     m_turn.markRun();
+    if (m_retired)
+        return;
     m_stage->setTheme(theme());
     m_stage->setInputs(stageInputs());
     m_nextStep = makeNextStepButton();

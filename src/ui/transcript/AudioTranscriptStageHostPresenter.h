@@ -52,8 +52,9 @@ struct AudioTranscriptStageRootSource
 // The transcript stage's host: at every evaluation (a published change of its source, a theme or
 // locale change) it turns the source and the root view's state into the stage's inputs and its
 // next-step button. It decides nothing beyond the locale's texts and whether speaker review is
-// offered; every write goes back through the actions unchanged, while the source is alive. Main
-// thread only.
+// offered; every write goes back through the actions unchanged, while the source is alive. It exists
+// while the stage is shown; the reading of the transcript is its view state, which the next host takes
+// up. Main thread only.
 class AudioTranscriptStageHostPresenter : public QObject
 {
     Q_OBJECT
@@ -91,7 +92,12 @@ public:
     Q_INVOKABLE void evaluate();
     // One evaluation on the next turn, however many are asked for during this one; the source's
     // changes come this way.
-    void requestEvaluation() { m_turn.request(); }
+    void requestEvaluation();
+    // The stage left the screen: the host reads nothing more.
+    void retire();
+
+    std::optional<AudioTranscriptStudioViewState> viewState() const { return m_stage->viewState(); }
+    void restoreViewState(const std::optional<AudioTranscriptStudioViewState> &state);
     Q_INVOKABLE void pressNextStep();
 
 Q_SIGNALS:
@@ -109,6 +115,7 @@ private:
     AudioTranscriptStudioStagePresenter *m_stage;
     std::optional<AudioTranscriptStageNextStepButton> m_nextStep;
     OncePerTurn m_turn;
+    bool m_retired = false;
 };
 
 } // namespace tavlin

@@ -65,6 +65,23 @@ void AudioTranscriptStudioStagePresenter::setInputs(AudioTranscriptStudioStageIn
     publish();
 }
 
+std::optional<AudioTranscriptStudioViewState> AudioTranscriptStudioStagePresenter::viewState() const
+{
+    if (!model())
+        return std::nullopt;
+    return AudioTranscriptStudioViewState{model()->fileID, m_reading};
+}
+
+void AudioTranscriptStudioStagePresenter::restoreViewState(const AudioTranscriptStudioViewState &state)
+{
+    if (!model() || model()->fileID != state.fileID)
+        return;
+    m_reading = state.reading;
+    m_reading.speakerSelection.reconcile(currentTranscript());
+    m_reading.adoptRebuiltModel(*model(), state.fileID);
+    publish();
+}
+
 AudioTranscriptPlaybackOwner *AudioTranscriptStudioStagePresenter::playback() const
 {
     return m_playback;

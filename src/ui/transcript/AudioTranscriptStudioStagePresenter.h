@@ -63,6 +63,16 @@ struct AudioTranscriptStudioStageInputs
 // selection), the two editor sheets with their update blockers, the header, the speaker filters, the
 // feed and the player dock. The view is thin: it binds to these properties and forwards its actions.
 // Main thread only.
+// How the user was reading a file's transcript (search, speaker filter, chosen quote, following),
+// kept while the stage is away.
+struct AudioTranscriptStudioViewState
+{
+    QUuid fileID;
+    AudioTranscriptStudioReadingState reading;
+
+    bool operator==(const AudioTranscriptStudioViewState &) const = default;
+};
+
 class AudioTranscriptStudioStagePresenter : public QObject
 {
     Q_OBJECT
@@ -189,6 +199,11 @@ public:
     // Runs the stage's change hooks in order: the quote selection follows the current transcript, a
     // change of the expected file closes the sheets, and the display model is synchronised.
     void setInputs(AudioTranscriptStudioStageInputs inputs);
+    // The reading of the model shown; none without one.
+    std::optional<AudioTranscriptStudioViewState> viewState() const;
+    // Takes up a reading of the same file, pruned to what the model still holds; another file's is
+    // dropped.
+    void restoreViewState(const AudioTranscriptStudioViewState &state);
     AudioTranscriptPlaybackOwner *playback() const;
     // The shared playback owner, observed; it must outlive the stage or be handed back as null.
     void setPlayback(AudioTranscriptPlaybackOwner *playback);

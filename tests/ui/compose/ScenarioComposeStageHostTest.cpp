@@ -163,6 +163,14 @@ struct Host
 
     AudioStoryPlanOperations planOperations() { return audioStoryPlanOperations(planSeam, planSeam); }
 
+    // The host the stage gets when it comes on screen again, over the same seams and owners.
+    std::unique_ptr<ScenarioComposeStageHost> nextHost()
+    {
+        return std::make_unique<ScenarioComposeStageHost>(
+            compose, compose, planOperations(),
+            ScenarioComposeHostOwners{&store, &route, &presentation, &settings});
+    }
+
     void change(Setup setup)
     {
         setup(snapshot);
@@ -462,31 +470,58 @@ private Q_SLOTS:
         QVERIFY(!h.host->stage()->inputs().transcript);
     }
 
-    // Hidden, the host reads nothing, whatever changes; shown again, it takes up the changes once,
-    // on the next turn, with the stage's own state.
-    void aHiddenHostWaitsUntilItIsShown()
+    // Retired when its stage leaves the screen, the host reads nothing, whatever changes. The host
+    // made when the stage comes back reads what changed meanwhile and shows the view state the last
+    // one left: the story settings' and the plan panel's.
+    void aRetiredHostReadsNothingAndTheNextTakesUpItsState()
     {
         Host h;
         QPointer<ScenarioComposeStageViewPresenter> stage = h.host->stage();
         stage->toggleNotes();
+        stage->toggleOverview();
+        QPointer<AudioStoryPlanStudioViewPresenter> studio = h.host->storyPlanPanel();
+        QVERIFY(studio);
+        studio->setAvailableWidth(480);
+        studio->setQuery(QStringLiteral("harbour"));
         QSignalSpy evaluated(h.host.get(), &ScenarioComposeStageHost::changed);
-        h.host->setShown(false);
+        h.host->retire();
         h.snapshot.transcriptFileID.reset(); // the stage becomes unreachable
         h.compose.publish();
         h.route.setSelectedStage(Stage::scripts);
         h.host->requestEvaluation();
+        h.host->reevaluate();
         test::finishTurn();
         QCOMPARE(evaluated.count(), 0);
         QCOMPARE(h.host->content(), QStringLiteral("stage"));
+        const ScenarioComposeStageHostViewState left = h.host->viewState();
+        h.host.reset();
+
+        // Back on a stage that can no longer show the story settings: nothing of them to take up.
+        h.route.setSelectedStage(Stage::compose);
+        std::unique_ptr<ScenarioComposeStageHost> unreachable = h.nextHost();
+        unreachable->restoreViewState(left);
+        QVERIFY(unreachable->content() != QStringLiteral("stage"));
+        QVERIFY(!unreachable->stage());
+        unreachable.reset();
 
         h.snapshot = readySnapshot();
-        h.route.setSelectedStage(Stage::compose);
-        h.host->setShown(true);
-        QCOMPARE(evaluated.count(), 0);
-        test::finishTurn();
-        QCOMPARE(evaluated.count(), 1);
-        QCOMPARE(h.host->stage(), stage.data());
-        QVERIFY(stage->viewState().notesExpanded);
+        h.host = h.nextHost();
+        QVERIFY(!h.host->stage()->viewState().notesExpanded);
+        h.host->restoreViewState(left);
+        QCOMPARE(h.host->content(), QStringLiteral("stage"));
+        QVERIFY(h.host->stage()->viewState().notesExpanded);
+        QVERIFY(h.host->stage()->viewState().overviewExpanded);
+        QCOMPARE(h.host->stage()->viewState(), *left.stage);
+        QCOMPARE(h.host->storyPlanPanel()->availableWidth(), 480.0);
+        QCOMPARE(h.host->storyPlanPanel()->query(), QStringLiteral("harbour"));
+
+        // Another file's plan panel starts afresh.
+        ScenarioComposeStageHostViewState otherFile = left;
+        otherFile.planFileID = QUuid::createUuid();
+        std::unique_ptr<ScenarioComposeStageHost> another = h.nextHost();
+        another->restoreViewState(otherFile);
+        QVERIFY(another->stage()->viewState().notesExpanded);
+        QCOMPARE(another->storyPlanPanel()->query(), QString());
     }
 
     void thePlanStudioFollowsTheFile()

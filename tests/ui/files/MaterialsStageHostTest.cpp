@@ -97,6 +97,35 @@ private Q_SLOTS:
         QCOMPARE(identityReads, (QList<std::optional<QUuid>>{f.project, other}));
     }
 
+    // Retired when its stage leaves the screen, the host reads nothing more; the next host reads the
+    // seam afresh and opens what the user had opened.
+    void aRetiredHostReadsNothingAndTheNextTakesUpItsState()
+    {
+        FakeFixture f;
+        f.presenter().toggleMaterialsDetails();
+        f.presenter().toggleMaterialsAudioPreview();
+        f.host->retire();
+        const int reads = f.seam->reads;
+        const QUuid other = QUuid::createUuid();
+        f.seam->value.selectedProjectID = other;
+        f.seam->publish();
+        f.host->requestRefresh();
+        test::finishTurn();
+        f.host->refresh();
+        QCOMPARE(f.seam->reads, reads);
+        QCOMPARE(f.presenter().state().selectedProjectID, std::optional(f.project));
+        const MaterialsStageViewState left = f.host->viewState();
+        QCOMPARE(left, (MaterialsStageViewState{true, true}));
+
+        MaterialsStageHost next(*f.seam, *f.seam,
+                                MaterialsStageOwners{&f.settings, &f.owner, &f.route, nullptr, nullptr});
+        QCOMPARE(next.presenter()->state().selectedProjectID, std::optional(other));
+        QCOMPARE(next.viewState(), MaterialsStageViewState{});
+        next.restoreViewState(left);
+        QVERIFY(next.presenter()->isMaterialsDetailsExpanded());
+        QVERIFY(next.presenter()->isMaterialsAudioPreviewExpanded());
+    }
+
     // The controls reach the seam's actions while it is there, and nothing once it is gone.
     void controlsReachTheSeamWhileItIsThere()
     {

@@ -46,6 +46,60 @@ struct Host
     std::unique_ptr<AudioScriptsStageHost> host;
 };
 
+// A piece of view state the user leaves on the stage: set on one stage, found on another.
+enum class LeftState { search, kindFilter, timeline, rename, deletion, analysis, beatEdit };
+
+void leave(LeftState state, AudioScriptsStageViewPresenter &stage)
+{
+    switch (state) {
+    case LeftState::search:
+        stage.setSearchQuery(QStringLiteral("vow"));
+        break;
+    case LeftState::kindFilter:
+        stage.setKindFilter(AudioStoryKindFilter::shorts);
+        break;
+    case LeftState::timeline:
+        stage.selectViewMode(QStringLiteral("timeline"));
+        break;
+    case LeftState::rename:
+        stage.requestRename(summary(storyA));
+        stage.setStoryTitleDraft(QStringLiteral("Vows, the short cut"));
+        break;
+    case LeftState::deletion:
+        stage.requestDelete(summary(storyB));
+        break;
+    case LeftState::analysis:
+        stage.setAnalysisPresented(true);
+        break;
+    case LeftState::beatEdit:
+        stage.beginBeatEdit(*stage.inputs().detailState.detail);
+        stage.moveBeat(qsizetype(0), 1);
+        break;
+    }
+}
+
+bool holds(LeftState state, const AudioScriptsStageViewPresenter &stage)
+{
+    switch (state) {
+    case LeftState::search:
+        return stage.searchQuery() == QStringLiteral("vow");
+    case LeftState::kindFilter:
+        return stage.kindFilter() == AudioStoryKindFilter::shorts;
+    case LeftState::timeline:
+        return stage.viewModeRawValue() == QStringLiteral("timeline");
+    case LeftState::rename:
+        return stage.isRenameDialogPresented() && stage.storyBeingRenamedID() == storyA &&
+               stage.storyTitleDraft() == QStringLiteral("Vows, the short cut");
+    case LeftState::deletion:
+        return stage.isDeleteDialogPresented() && stage.storyDeleteConfirmationID() == storyB;
+    case LeftState::analysis:
+        return stage.isAnalysisPresented();
+    case LeftState::beatEdit:
+        return stage.hasBeatEdits() && stage.canUndo() && stage.beatEditStoryID() == storyA;
+    }
+    return false;
+}
+
 } // namespace
 
 class AudioScriptsStageHostTest : public QObject
@@ -146,35 +200,70 @@ private Q_SLOTS:
         QVERIFY(!h.host->stage()->isRenameDialogPresented());
     }
 
-    // Hidden, the host reads nothing; shown again, it takes up the changes once, on the next turn,
-    // with the stage and the state it had.
-    void aHiddenHostWaitsUntilItIsShown()
+    // Retired when its stage leaves the screen, the host reads nothing, whatever changes; the host
+    // made when the stage comes back reads what changed meanwhile, and shows what the user left.
+    void aRetiredHostReadsNothingAndTheNextTakesUpItsState()
     {
         Host h;
         AudioScriptsStageViewPresenter *stage = h.host->stage();
         stage->setSearchQuery(QStringLiteral("vow"));
         QSignalSpy evaluated(stage, &AudioScriptsStageViewPresenter::changed);
-        h.host->setShown(false);
+        h.host->retire();
         h.reading.canRetryGeneration = true;
         h.seam.publish();
         Q_EMIT h.seam.localeChanged();
+        h.host->requestEvaluation();
+        h.host->evaluate();
         test::finishTurn();
         QCOMPARE(evaluated.count(), 0);
         QVERIFY(!stage->inputs().canRetryGeneration);
+        const AudioScriptsStageHostViewState left = h.host->viewState();
+        h.host.reset();
 
-        h.host->setShown(true);
-        QCOMPARE(evaluated.count(), 0);
-        test::finishTurn();
-        QCOMPARE(evaluated.count(), 1);
-        QCOMPARE(h.host->stage(), stage);
-        QCOMPARE(stage->searchQuery(), QStringLiteral("vow"));
-        QVERIFY(stage->inputs().canRetryGeneration);
+        h.host = std::make_unique<AudioScriptsStageHost>(h.seam, h.seam, AudioScriptsStageOwners{});
+        QCOMPARE(h.host->stage()->searchQuery(), QString());
+        h.host->restoreViewState(left);
+        QCOMPARE(h.host->stage()->searchQuery(), QStringLiteral("vow"));
+        QVERIFY(h.host->stage()->inputs().canRetryGeneration);
+    }
 
-        // Shown without a change meanwhile, it reads nothing more.
-        h.host->setShown(false);
-        h.host->setShown(true);
+    void theNextHostShowsWhatTheUserLeft_data()
+    {
+        QTest::addColumn<LeftState>("state");
+        QTest::newRow("search") << LeftState::search;
+        QTest::newRow("kind filter") << LeftState::kindFilter;
+        QTest::newRow("timeline layout") << LeftState::timeline;
+        QTest::newRow("rename sheet and its draft") << LeftState::rename;
+        QTest::newRow("delete confirmation") << LeftState::deletion;
+        QTest::newRow("analysis sheet") << LeftState::analysis;
+        QTest::newRow("beat edit and its undo") << LeftState::beatEdit;
+    }
+
+    // A state the user left on a version is there on the next host of the same version, and not on
+    // another version's.
+    void theNextHostShowsWhatTheUserLeft()
+    {
+        QFETCH(LeftState, state);
+        Host h;
+        h.reading.detailState = loadedDetail(detail(4));
+        h.host->evaluate();
+        leave(state, *h.host->stage());
+        QVERIFY(holds(state, *h.host->stage()));
+        h.host->retire();
+        const AudioScriptsStageHostViewState left = h.host->viewState();
+        h.host.reset();
+
+        h.host = std::make_unique<AudioScriptsStageHost>(h.seam, h.seam, AudioScriptsStageOwners{});
+        QVERIFY(!holds(state, *h.host->stage()));
+        h.host->restoreViewState(left);
+        QVERIFY(holds(state, *h.host->stage()));
         test::finishTurn();
-        QCOMPARE(evaluated.count(), 1);
+        QVERIFY(holds(state, *h.host->stage()));
+
+        h.reading.detailState = loadedDetail(detail(4, storyB));
+        AudioScriptsStageHost another(h.seam, h.seam, AudioScriptsStageOwners{});
+        another.restoreViewState(left);
+        QVERIFY(!holds(state, *another.stage()));
     }
 
     void closuresAndHint()

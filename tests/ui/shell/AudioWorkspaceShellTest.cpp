@@ -8,6 +8,7 @@
 #include "support/QuickItemSearch.h"
 #include "support/TestRegistry.h"
 #include "ui/common/StageLayoutPlacement.h"
+#include "ui/compose/ScenarioComposeStageViewPresenter.h"
 #include "ui/files/MaterialsStagePresentation.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/scripts/AudioScriptsStageHost.h"
@@ -30,6 +31,7 @@
 #include "ui/workspace/AudioWorkspaceSnapshotAssembly.h"
 #include "ui/workspace/TavlinAppCommands.h"
 
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -71,6 +73,15 @@ AudioWorkspaceSnapshot composeReady()
     AudioWorkspaceSnapshot s = audioReady();
     s.transcriptFileID = audio;
     s.materials.generator.executionReady = true;
+    return s;
+}
+
+// The generator is also known to be ready: the compose stage shows its story settings.
+AudioWorkspaceSnapshot storySettingsReady()
+{
+    AudioWorkspaceSnapshot s = composeReady();
+    s.materials.generator.capability =
+        AudioWorkspaceGeneratorCapability::of(AudioWorkspaceGeneratorCapability::Kind::ready);
     return s;
 }
 
@@ -510,6 +521,81 @@ private Q_SLOTS:
             w.window->close();
             w.window.reset();
         }
+        QTest::qWait(20);
+    }
+
+    void aStageComesBackAsTheUserLeftIt_data()
+    {
+        QTest::addColumn<int>("stage");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("files: details open") << int(Stage::files) << u"details"_s;
+        QTest::newRow("compose: notes open") << int(Stage::compose) << u"notes"_s;
+        QTest::newRow("compose: overview open") << int(Stage::compose) << u"overview"_s;
+        QTest::newRow("versions: search") << int(Stage::scripts) << u"search"_s;
+        QTest::newRow("versions: kind filter") << int(Stage::scripts) << u"filter"_s;
+    }
+
+    // A stage's host exists only while the stage is shown; left for another stage and shown again,
+    // the stage's new host and its view show what the user left on it.
+    void aStageComesBackAsTheUserLeftIt()
+    {
+        QFETCH(int, stage);
+        QFETCH(QString, state);
+        const auto left = Stage(stage);
+        Window w;
+        w.show(storySettingsReady());
+        QVERIFY(w.open());
+        QTRY_VERIFY(w.isShown(u"audio-workspace"_s));
+        const auto leave = [&] {
+            if (state == u"details"_s)
+                w.hosts->materials()->presenter()->toggleMaterialsDetails();
+            else if (state == u"notes"_s)
+                w.hosts->compose()->stage()->toggleNotes();
+            else if (state == u"overview"_s)
+                w.hosts->compose()->stage()->toggleOverview();
+            else if (state == u"search"_s)
+                w.hosts->scripts()->stage()->setSearchQuery(u"vows"_s);
+            else
+                w.hosts->scripts()->stage()->setKindFilter(AudioStoryKindFilter::shorts);
+        };
+        const auto holds = [&] {
+            if (state == u"details"_s)
+                return w.hosts->materials()->presenter()->isMaterialsDetailsExpanded();
+            if (state == u"notes"_s)
+                return w.hosts->compose()->stage()->viewState().notesExpanded &&
+                       w.isShown(u"audio-studio-notes"_s);
+            if (state == u"overview"_s)
+                return w.hosts->compose()->stage()->viewState().overviewExpanded;
+            if (state == u"search"_s)
+                return w.hosts->scripts()->stage()->rail()->query() == u"vows"_s;
+            return w.hosts->scripts()->stage()->kindFilter() == AudioStoryKindFilter::shorts;
+        };
+
+        w.view.selectWorkspaceStage(left);
+        QTRY_VERIFY(w.item(u"audio-workspace-owner-"_s + rawValue(left) + u"-start"_s));
+        const QPointer<QObject> firstHost =
+            left == Stage::files     ? static_cast<QObject *>(w.hosts->materials())
+            : left == Stage::compose ? static_cast<QObject *>(w.hosts->compose())
+                                     : static_cast<QObject *>(w.hosts->scripts());
+        QVERIFY(firstHost);
+        leave();
+        QVERIFY(holds());
+
+        const Stage other = left == Stage::files ? Stage::transcript : Stage::files;
+        w.view.selectWorkspaceStage(other);
+        QTRY_VERIFY(w.item(u"audio-workspace-owner-"_s + rawValue(other) + u"-start"_s));
+        QTRY_VERIFY(!firstHost);
+        const std::pair<Stage, bool> hosts[] = {{Stage::files, w.hosts->materials() != nullptr},
+                                                {Stage::transcript, w.hosts->transcript() != nullptr},
+                                                {Stage::compose, w.hosts->compose() != nullptr},
+                                                {Stage::scripts, w.hosts->scripts() != nullptr},
+                                                {Stage::export_, w.hosts->exportStage() != nullptr}};
+        for (const auto &[stage, exists] : hosts)
+            QCOMPARE(exists, stage == other);
+
+        w.view.selectWorkspaceStage(left);
+        QTRY_VERIFY(w.item(u"audio-workspace-owner-"_s + rawValue(left) + u"-start"_s));
+        QTRY_VERIFY(holds());
         QTest::qWait(20);
     }
 

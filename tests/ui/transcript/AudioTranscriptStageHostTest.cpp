@@ -3,6 +3,7 @@
 #include "ui/presentation/TavlinPresentationStrings.h"
 #include "ui/transcript/AudioTranscriptStageHostPresenter.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -102,6 +103,68 @@ private Q_SLOTS:
         host.evaluate();
         QCOMPARE(host.stage()->inputs().state, AudioTranscriptState{});
         QVERIFY(!host.stage()->showsReviewIdentities());
+    }
+
+    // Retired when its stage leaves the screen, the host reads nothing more. The next host, over
+    // the same transcript, reads as the user left it: search, speaker filter and chosen quote; over
+    // another file it starts afresh.
+    void aRetiredHostReadsNothingAndTheNextTakesUpTheReading()
+    {
+        StageHostFixture h;
+        AudioTranscriptStudioStagePresenter *stage = h.host->stage();
+        stage->setSearchQuery(QStringLiteral("harbour"));
+        stage->setSpeakerFilterIndex(1);
+        QVERIFY(stage->speakerFilterIndex() == 1);
+        const std::optional<QString> speaker = stage->reading().selectedSpeaker;
+        QVERIFY(speaker);
+        QSignalSpy evaluated(h.host.get(), &AudioTranscriptStageHostPresenter::changed);
+        h.host->retire();
+        const int reads = h.seam.reads;
+        h.changeModel();
+        h.host->evaluate();
+        QCOMPARE(evaluated.count(), 0);
+        QCOMPARE(h.seam.reads, reads);
+        const std::optional<AudioTranscriptStudioViewState> left = h.host->viewState();
+        QVERIFY(left);
+        QCOMPARE(left->fileID, stageFile);
+
+        const auto nextHost = [&] {
+            AudioTranscriptStageRootSource root;
+            root.presentationSettings = &h.settings;
+            root.workspaceSnapshot = [] {
+                AudioWorkspaceSnapshot snapshot;
+                snapshot.audioFileID = stageFile;
+                return snapshot;
+            };
+            return std::make_unique<AudioTranscriptStageHostPresenter>(h.seam, h.seam, std::move(root));
+        };
+        const auto next = nextHost();
+        QCOMPARE(next->stage()->searchQuery(), QString());
+        next->restoreViewState(left);
+        QCOMPARE(next->stage()->searchQuery(), QStringLiteral("harbour"));
+        QCOMPARE(next->stage()->speakerFilterIndex(), 1);
+        QCOMPARE(next->stage()->reading().selectedSpeaker, speaker);
+        QCOMPARE(next->stage()->reading().visibleSegments, stage->reading().visibleSegments);
+
+        AudioTranscriptStudioViewState otherFile = *left;
+        otherFile.fileID = QUuid::createUuid();
+        const auto another = nextHost();
+        another->restoreViewState(otherFile);
+        QCOMPARE(another->stage()->searchQuery(), QString());
+        another->restoreViewState(std::nullopt);
+        QCOMPARE(another->stage()->searchQuery(), QString());
+    }
+
+    // A host is made as its stage comes on screen, and the stage's view opens on the feed as it
+    // stands: the row the playback is on when the host reads the transcript is not scrolled to.
+    void aNewHostOpensTheFeedWhereItStands()
+    {
+        StageHostFixture h;
+        QSignalSpy reveals(h.host->stage()->feed(), &AudioTranscriptSegmentListPresenter::revealRow);
+        finishTurn();
+        QTest::qWait(10);
+        QCOMPARE(reveals.count(), 0);
+        QVERIFY(h.host->stage()->feed()->revealRequest());
     }
 
     void speakerReviewFollowsTheContext()
