@@ -702,6 +702,30 @@ bool ScenarioEventPayload::scanAny(QByteArrayView text)
 
 namespace {
 
+// Whether the runs at p and q, both size bytes long, hold the same bytes: the long runs around a
+// shape's values are compared 64 bytes a step, the differences gathered and tested once.
+Q_ALWAYS_INLINE bool equalRuns(const char *p, const char *q, qsizetype size)
+{
+#if defined(__SSE2__)
+    if (size >= 64) {
+        const auto differs = [&](qsizetype at) {
+            return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + at)),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i *>(q + at)));
+        };
+        __m128i difference = differs(size - 16);
+        qsizetype at = 0;
+        for (; at + 64 <= size; at += 64)
+            difference =
+                _mm_or_si128(difference, _mm_or_si128(_mm_or_si128(differs(at), differs(at + 16)),
+                                                      _mm_or_si128(differs(at + 32), differs(at + 48))));
+        for (; at + 16 <= size; at += 16)
+            difference = _mm_or_si128(difference, differs(at));
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(difference, _mm_setzero_si128())) == 0xFFFF;
+    }
+#endif
+    return equalPayloadBytes(QByteArrayView(p, size), QByteArrayView(q, size));
+}
+
 // Whether the bytes at p start with the run and a member ends there.
 Q_ALWAYS_INLINE bool startsWithRun(const char *p, const char *end, const QByteArray &run)
 {
@@ -843,6 +867,144 @@ bool ScenarioEventPayload::confirmRun(std::initializer_list<EventKey> keys, Conf
                                std::uint16_t(entry.value.data() - first), std::uint16_t(entry.value.size())});
     }
     return true;
+}
+
+bool ScenarioEventPayload::hasShapeOf(QByteArrayView event, const Shape &previous) const
+{
+    // The same members around the values: every run between one value and the next the same.
+    const char *const start = event.data();
+    const char *const previousStart = previous.bytes.constData();
+    if (!isFlat() || m_count <= 0 || previous.members.size() != std::size_t(m_count))
+        return false;
+    const auto count = std::size_t(m_count);
+    bool same = true;
+    for (std::size_t i = 0; same && i < count; ++i) {
+        const Slot &entry = m_slots[i];
+        const Shape::Member &before = previous.members[i];
+        const qsizetype from = i == 0 ? 0 : m_slots[i - 1].value.data() + m_slots[i - 1].value.size() - start;
+        const qsizetype beforeFrom =
+            i == 0 ? 0 : previous.members[i - 1].valueAt + previous.members[i - 1].valueSize;
+        same = entry.key.size() == before.keySize &&
+               entry.key.data() - start - from == before.keyAt - beforeFrom &&
+               entry.value.data() - start - from == before.valueAt - beforeFrom &&
+               equalPayloadBytes(QByteArrayView(start + from, entry.value.data() - start - from),
+                                 QByteArrayView(previousStart + beforeFrom, before.valueAt - beforeFrom));
+    }
+    if (same) {
+        const Slot &last = m_slots[count - 1];
+        const Shape::Member &before = previous.members[count - 1];
+        const char *const tail = last.value.data() + last.value.size();
+        same = equalPayloadBytes(QByteArrayView(tail, start + event.size() - tail),
+                                 QByteArrayView(previous.bytes).sliced(before.valueAt + before.valueSize));
+    }
+    return same;
+}
+
+bool ScenarioEventPayload::takeShape(QByteArrayView event, const Shape *previous, std::uint32_t confirmedKeys,
+                                     std::uint32_t fixedKeys, Shape &shape) const
+{
+    const char *const start = event.data();
+    if (!isFlat() || m_count <= 0 || event.size() > maximumShapeBytes || m_text.data() < start ||
+        m_text.data() + m_text.size() > start + event.size())
+        return false;
+    const auto count = std::size_t(m_count);
+    const auto at = [&](const char *p) { return std::uint16_t(p - start); };
+    const char *const previousStart = previous ? previous->bytes.constData() : nullptr;
+    const bool same = previous && hasShapeOf(event, *previous);
+    std::vector<Shape::Member> members;
+    members.reserve(count);
+    std::vector<std::uint8_t> varying;
+    std::uint32_t fromRun = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Slot &entry = m_slots[i];
+        bool varies = false;
+        if (same) {
+            const Shape::Member &before = previous->members[i];
+            varies = before.varying ||
+                     !equalPayloadBytes(entry.value,
+                                        QByteArrayView(previousStart + before.valueAt, before.valueSize));
+        }
+        const std::optional<EventKey> key = eventKeyOf(entry.key.data(), entry.key.size());
+        const std::uint32_t bit = key ? 1u << unsigned(*key) : 0u;
+        if (varies && (bit & fixedKeys))
+            return false;
+        if (!varies)
+            fromRun |= bit & confirmedKeys;
+        members.push_back({at(entry.key.data()), std::uint16_t(entry.key.size()), at(entry.value.data()),
+                           std::uint16_t(entry.value.size()), std::uint8_t(varying.size()),
+                           std::uint8_t(entry.text), varies, entry.keySignature});
+        if (varies)
+            varying.push_back(std::uint8_t(i));
+    }
+    shape.bytes.resize(event.size());
+    std::memcpy(shape.bytes.data(), start, std::size_t(event.size()));
+    shape.members = std::move(members);
+    shape.varying = std::move(varying);
+    shape.known = m_known;
+    shape.index = m_index;
+    shape.indexUsed = m_indexUsed;
+    shape.fromRun = fromRun;
+    shape.payloadAt = at(m_text.data());
+    shape.payloadSize = std::uint16_t(m_text.size());
+    return true;
+}
+
+std::optional<qsizetype> ScenarioEventPayload::readShaped(const Shape &shape, const char *start,
+                                                          const char *end)
+{
+    m_text = {};
+    m_object = nullptr;
+    m_tree.reset();
+    clearMembers();
+    const char *const shaped = shape.bytes.constData();
+    // How much longer than the shape's the event is up to each varying value's end.
+    std::array<qsizetype, maximumFlatMembers + 1> shift;
+    shift[0] = 0;
+    const char *p = start;
+    qsizetype from = 0;
+    std::size_t piece = 0;
+    for (const std::uint8_t index : shape.varying) {
+        const Shape::Member &member = shape.members[index];
+        const qsizetype around = member.valueAt - from;
+        if (end - p < around || !equalRuns(p, shaped + from, around))
+            return std::nullopt;
+        p += around;
+        FlatScanner scan(p, end);
+        if (!scan.value())
+            return std::nullopt;
+        Slot &entry = m_slots[index];
+        entry.value = QByteArrayView(p, scan.p - p);
+        entry.text = *p == '"' && !scan.escaped ? (scan.ascii ? Slot::Text::plainASCII : Slot::Text::plain)
+                                                : Slot::Text::other;
+        shift[piece + 1] = shift[piece] + entry.value.size() - member.valueSize;
+        ++piece;
+        p = scan.p;
+        from = member.valueAt + member.valueSize;
+    }
+    const qsizetype rest = shape.bytes.size() - from;
+    if (end - p < rest || !equalRuns(p, shaped + from, rest))
+        return std::nullopt;
+    for (std::size_t i = 0; i < shape.members.size(); ++i) {
+        const Shape::Member &member = shape.members[i];
+        Slot &entry = m_slots[i];
+        const qsizetype moved = shift[member.piece];
+        entry.key = QByteArrayView(start + member.keyAt + moved, member.keySize);
+        entry.keySignature = member.keySignature;
+        if (!member.varying) {
+            entry.value = QByteArrayView(start + member.valueAt + moved, member.valueSize);
+            entry.text = Slot::Text(member.text);
+        }
+        entry.decoded.reset();
+    }
+    m_known = shape.known;
+    if (shape.indexUsed) {
+        m_index = shape.index;
+        m_indexUsed = true;
+    }
+    m_fromRun = shape.fromRun;
+    m_count = int(shape.members.size());
+    m_text = QByteArrayView(start + shape.payloadAt, shape.payloadSize + shift[piece]);
+    return shift[piece];
 }
 
 bool ScenarioEventPayload::scanFlat(QByteArrayView text, bool mapped)

@@ -451,13 +451,15 @@ void ScenarioEventStreamParser::resetEvent()
         eventNameBytes.reset();
     }
     eventName.reset();
+    shapedKind = -1;
+    shapedName = {};
     eventBytes = 0;
 }
 
 std::expected<void, ScenarioEventStreamError>
 ScenarioEventStreamParser::validateIdentity(const ScenarioEventPayload &payload, bool isTerminal) const
 {
-    if (!expectedIdentity)
+    if (!expectedIdentity || payload.areFromConfirmedRun(identityKeys))
         return {};
     const ScenarioEventStreamIdentity &expected = *expectedIdentity;
     const std::pair<EventKey, const QUuid *> uuids[] = {
@@ -564,11 +566,15 @@ ScenarioEventStreamParser::decodeEvent()
         !payload.read(hasDataInPlace ? dataInPlace : QByteArrayView(*data), dataMapped))
         return malformed();
 
-    constexpr EventKey typeKey = EventKey::type;
-    const bool typeIsString = payload.kindOf(typeKey) == JSONValue::Kind::string;
-    // The type as the event names it (its bytes or its text), else as its payload does.
+    // The type as the event names it (its bytes or its text), else as its payload does; of an
+    // event read against a shape, as it was told for the shape's own bytes.
     const QString *typeText = nullptr;
-    if (typeIsString && eventNameBytes) {
+    QByteArrayView nameBytes = eventNameBytes ? QByteArrayView(*eventNameBytes) : QByteArrayView();
+    constexpr EventKey typeKey = EventKey::type;
+    const bool typeIsString = shapedKind < 0 && payload.kindOf(typeKey) == JSONValue::Kind::string;
+    if (shapedKind >= 0) {
+        nameBytes = shapedName;
+    } else if (typeIsString && eventNameBytes) {
         if (!payload.stringEqualsUTF8(typeKey, *eventNameBytes))
             return malformed();
     } else if (typeIsString && eventName) {
@@ -583,10 +589,11 @@ ScenarioEventStreamParser::decodeEvent()
         return malformed();
     }
     const EventType kind =
-        typeText
-            ? eventTypeOf(std::u16string_view(reinterpret_cast<const char16_t *>(typeText->utf16()),
-                                              std::size_t(typeText->size())))
-            : eventTypeOf(std::string_view(eventNameBytes->constData(), std::size_t(eventNameBytes->size())));
+        shapedKind >= 0 ? EventType(shapedKind)
+        : typeText ? eventTypeOf(std::u16string_view(reinterpret_cast<const char16_t *>(typeText->utf16()),
+                                                     std::size_t(typeText->size())))
+                   : eventTypeOf(std::string_view(nameBytes.data(), std::size_t(nameBytes.size())));
+    decodedKind = int(kind);
     if (const auto identity = validateIdentity(payload, kind == EventType::done); !identity)
         return std::unexpected(identity.error());
     confirmIdentityRun();
@@ -658,7 +665,7 @@ ScenarioEventStreamParser::decodeEvent()
     case EventType::other:
         break;
     }
-    return decodeUnknown(payload, typeText ? *typeText : QString::fromUtf8(*eventNameBytes));
+    return decodeUnknown(payload, typeText ? *typeText : QString::fromUtf8(nameBytes));
 }
 
 } // namespace tavlin

@@ -303,19 +303,22 @@ private Q_SLOTS:
     // one the stream is then held to.
     void identityConfirmedOnceHoldsForThatIdentityAlone()
     {
-        ScenarioEventStreamParser parser;
-        parser.expectedIdentity = streamIdentity;
-        int delivered = 0;
-        const auto deliver = [&](ScenarioGenerationEvent) { ++delivered; };
-        const QByteArray event = heartbeatWith(identityRun());
-        QVERIFY(parser.consumeBytes(event + event, deliver));
-        QCOMPARE(delivered, 2);
-        ScenarioEventStreamIdentity other = streamIdentity;
-        other.projectTranscriptRevision = 8;
-        parser.expectedIdentity = other;
-        const auto refused = parser.consumeBytes(event, deliver);
-        QCOMPARE(refused, std::unexpected(Error::identityMismatch));
-        QCOMPARE(delivered, 2);
+        // Events named by an "event" line are also read against the earlier ones of their type.
+        const QByteArray plain = heartbeatWith(identityRun());
+        for (const QByteArray &event : {plain, "event: heartbeat\n" + plain}) {
+            ScenarioEventStreamParser parser;
+            parser.expectedIdentity = streamIdentity;
+            int delivered = 0;
+            const auto deliver = [&](ScenarioGenerationEvent) { ++delivered; };
+            QVERIFY(parser.consumeBytes(event + event + event, deliver));
+            QCOMPARE(delivered, 3);
+            ScenarioEventStreamIdentity other = streamIdentity;
+            other.projectTranscriptRevision = 8;
+            parser.expectedIdentity = other;
+            const auto refused = parser.consumeBytes(event, deliver);
+            QCOMPARE(refused, std::unexpected(Error::identityMismatch));
+            QCOMPARE(delivered, 3);
+        }
     }
 
     // Each event of a stream reads as it reads in a stream of its own, whatever came before it:
@@ -372,6 +375,190 @@ private Q_SLOTS:
         QCOMPARE(read(body + doneEvent), alone);
         // Two phases without a name give no event; the done event ends the stream.
         QCOMPARE(alone.size(), payloads.size() - 2 + 1);
+    }
+
+    // An event that repeats the bytes of an earlier one of its type around some of its values
+    // reads as it reads in a stream of its own: values varying in length, kind, escapes and
+    // letters, members added, dropped, moved or spaced otherwise, the lines ended otherwise, and
+    // refusals (of the value, the text, the type, the identity, a limit) after such events. Each
+    // row's stream fails, if at all, where the first of its events that fails alone fails.
+    void eventsLikeEarlierOnesReadAsTheyReadAlone_data()
+    {
+        QTest::addColumn<QByteArrayList>("events");
+        QTest::addColumn<ScenarioEventStreamLimits>("limits");
+        QTest::addColumn<bool>("checksIdentity");
+        const auto named = [](const QByteArray &type, const QByteArray &members,
+                              const QByteArray &end = "\n") {
+            return "event: " + type + end + "data: {\"type\":\"" + type + "\"," + members + "}" + end + end;
+        };
+        const auto beat = [&](const QByteArray &position, const QByteArray &tier = "\"warm\"",
+                              const QByteArray &role = "\"climax\"") {
+            return named("beat", "\"position\":" + position +
+                                     ",\"start_time\":1.5,\"end_time\":4.25,"
+                                     "\"emotion_tier\":" +
+                                     tier + ",\"narrative_role\":" + role);
+        };
+        const auto thinking = [&](const QByteArray &text) { return named("thinking", "\"text\":" + text); };
+        const ScenarioEventStreamLimits standard;
+        const QByteArrayList beats = {beat("1"), beat("2"), beat("3")};
+        const QByteArrayList thoughts = {thinking(R"("a")"), thinking(R"("the harbour")"),
+                                         thinking(R"("at dusk")")};
+
+        QTest::newRow("beats")
+            << (beats +
+                QByteArrayList{beat("12"), beat("4.0"), beat("-0"), beat("2e1"), beat("7", "\"cold\""),
+                               beat("8", "\"w\\u0061rm\""), beat("9", "\"warm\"", "\"кульминация\""),
+                               beat("10", "\"warm\"", "null"), beat("11", "\"warm\"", "7"),
+                               beat("12", "\" warm \""), beat("13", "\"bad label!\""), beat("null"),
+                               beat("14", "\"warm\"", "\"climax\""),
+                               named("beat", R"("position":15,"start_time":2,"end_time":1)"), beat("16")})
+            << standard << false;
+        QTest::newRow("thinking")
+            << (thoughts + QByteArrayList{thinking(R"("  padded  ")"), thinking(R"("")"), thinking(R"(" ")"),
+                                          thinking("\"with \\\"quotes\\\" and \\\\ more\""),
+                                          thinking(R"("кириллица")"), thinking(R"("\u00e9t\u00e9")"),
+                                          thinking("null"), thinking("5"), thinking("true"),
+                                          thinking(R"("and again")")})
+            << standard << false;
+        QTest::newRow("members added, dropped, moved, spaced")
+            << (beats +
+                QByteArrayList{named("beat", R"("position":4,"start_time":1.5,"end_time":4.25)"),
+                               named("beat", R"("start_time":1.5,"position":5,"end_time":4.25)"),
+                               named("beat", R"("position": 6,"start_time":1.5,"end_time":4.25)"),
+                               named("beat", R"("position":7,"start_time":1.5,"end_time":4.25,"extra":[1])"),
+                               named("beat", R"("position":8,"start_time":1.5,"end_time":4.25,"extra":"x")"),
+                               named("beat", R"("position":9,"start_time":1.5,"end_time":4.25,"extra":"y")"),
+                               beat("10")})
+            << standard << false;
+        QTest::newRow("lines ended otherwise")
+            << (beats +
+                QByteArrayList{named("beat", R"("position":4)", "\r\n"),
+                               named("beat", R"("position":5)", "\r\n"), beat("6").replace("data: ", "data:"),
+                               beat("7").replace("}\n\n", "} \n\n"), beat("8").replace("}\n\n", "}\n\r\n"),
+                               beat("9").replace("}\n\n", "}\r\n\n"), beat("10")})
+            << standard << false;
+        QTest::newRow("types other than the shapes know")
+            << QByteArrayList{named("note", R"("name":"one")"),
+                              named("note", R"("name":"two")"),
+                              named("note", R"("name":"три")"),
+                              named("note", R"("name":null)"),
+                              named("progress", R"("stage":"range_select","attempt":1)"),
+                              named("progress", R"("stage":"range_select","attempt":2)"),
+                              named("progress", R"("stage":"range_select","attempt":100)"),
+                              named("phase", R"("name":"planning")"),
+                              named("phase", R"("name":"writing")"),
+                              named("phase", R"("name":"somewhere")")}
+            << standard << false;
+        QTest::newRow("a position out of range")
+            << (beats + QByteArrayList{beat("10000"), beat("5")}) << standard << false;
+        QTest::newRow("a position that is a string")
+            << (beats + QByteArrayList{beat("\"4\""), beat("5")}) << standard << false;
+        QTest::newRow("invalid UTF-8 in a text")
+            << (thoughts + QByteArrayList{thinking("\"caf\xc3\""), thinking(R"("b")")}) << standard << false;
+        QTest::newRow("a tab in a text")
+            << (thoughts + QByteArrayList{thinking("\"a\tb\""), thinking(R"("b")")}) << standard << false;
+        QTest::newRow("a text without its end")
+            << (thoughts +
+                QByteArrayList{"event: thinking\ndata: {\"type\":\"thinking\",\"text\":\"abc}\n\n"})
+            << standard << false;
+        QTest::newRow("a type other than the name")
+            << (thoughts +
+                QByteArrayList{thinking(R"("b")").replace("\"type\":\"thinking\"", "\"type\":\"thinkinG\"")})
+            << standard << false;
+        // A thinking event's payload with a text of n letters, and its data line.
+        const auto textPayload = [](qsizetype n) {
+            return QByteArray(R"({"type":"thinking","text":")") + QByteArray(n, 'x') + "\"}";
+        };
+        const auto text = [](qsizetype n) { return '"' + QByteArray(n, 'x') + '"'; };
+        // (Both over the done event's.)
+        const qint64 dataLine = ("data: " + textPayload(80)).size();
+        QTest::newRow("a longer text at the line limit, then over it")
+            << (thoughts + QByteArrayList{thinking(text(80)), thinking(text(81))})
+            << limits(dataLine, 1 << 20, 1 << 20) << false;
+        QTest::newRow("a longer text at the event limit, then over it")
+            << (thoughts + QByteArrayList{thinking(text(80)), thinking(text(81))})
+            << limits(1 << 20, textPayload(80).size(), 1 << 20) << false;
+
+        const auto heartbeat = [&](const QByteArray &members) { return named("heartbeat", members); };
+        const QByteArray run = identityRun();
+        const QByteArrayList checked = {heartbeat(R"("n":1,)" + run), heartbeat(R"("n":2,)" + run),
+                                        heartbeat(R"("n":3,)" + run)};
+        QTest::newRow("the identity again") << checked << standard << true;
+        QTest::newRow("another file")
+            << (checked + QByteArrayList{heartbeat(R"("n":4,)" + identityRun(",", false, otherUUID))})
+            << standard << true;
+        QTest::newRow("the file in capitals, then another")
+            << (checked +
+                QByteArrayList{
+                    heartbeat(R"("n":4,)" + identityRun(",", false, "0B0D7F62-2B0E-4F52-9D41-6A5D8A7C1E11")),
+                    heartbeat(R"("n":5,)" + identityRun(",", false, otherUUID))})
+            << standard << true;
+        QTest::newRow("a null file on a heartbeat")
+            << (checked + QByteArrayList{heartbeat(R"("n":4,)" + identityRun(",", false, "null"))})
+            << standard << true;
+        QTest::newRow("the revision runs on")
+            << (checked + QByteArrayList{heartbeat(R"("n":4,)" + identityRun(",", true) + "1")}) << standard
+            << true;
+    }
+
+    void eventsLikeEarlierOnesReadAsTheyReadAlone()
+    {
+        QFETCH(QByteArrayList, events);
+        QFETCH(ScenarioEventStreamLimits, limits);
+        QFETCH(bool, checksIdentity);
+        using Event = ScenarioGenerationEvent;
+        const QByteArray done = "event: done\n" + doneEvent;
+        struct Read
+        {
+            QList<Event> events;
+            std::optional<Error> error;
+            bool operator==(const Read &) const = default;
+        };
+        const auto read = [&](const QByteArray &body, qsizetype blockSize) {
+            ScenarioEventStreamParser parser;
+            parser.limits = limits;
+            if (checksIdentity)
+                parser.expectedIdentity = streamIdentity;
+            Read result;
+            const auto deliver = [&](Event event) { result.events.append(std::move(event)); };
+            for (qsizetype at = 0; at < body.size(); at += blockSize) {
+                if (auto fed = parser.consumeBytes(
+                        QByteArrayView(body).sliced(at, std::min(blockSize, body.size() - at)), deliver);
+                    !fed) {
+                    result.error = fed.error();
+                    return result;
+                }
+            }
+            auto rest = parser.finish();
+            if (rest)
+                result.events += *rest;
+            else
+                result.error = rest.error();
+            return result;
+        };
+        Read expected;
+        for (const QByteArray &event : events) {
+            Read alone = read(event + done, event.size() + done.size());
+            if (!alone.error)
+                alone.events.removeLast(); // the done event
+            expected.events += alone.events;
+            expected.error = alone.error;
+            if (expected.error)
+                break;
+        }
+        if (!expected.error)
+            expected.events += read(done, done.size()).events;
+        const QByteArray body = events.join() + done;
+        for (const qsizetype blockSize : {body.size(), qsizetype(1), qsizetype(7), qsizetype(100)}) {
+            const Read stream = read(body, blockSize);
+            QVERIFY2(stream == expected,
+                     qPrintable(u"blocks of %1 bytes: %2 events, error %3, expected %4 events, error %5"_s
+                                    .arg(blockSize)
+                                    .arg(stream.events.size())
+                                    .arg(stream.error ? QString(caseName(*stream.error)) : u"none"_s)
+                                    .arg(expected.events.size())
+                                    .arg(expected.error ? QString(caseName(*expected.error)) : u"none"_s)));
+        }
     }
 
     // The "event" field and the payload's type name one type: the same text however either is
