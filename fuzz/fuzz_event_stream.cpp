@@ -1,6 +1,7 @@
 // The generation event-stream reader on arbitrary bodies cut into arbitrary pieces: no crash,
-// the byte limits hold, and nothing is read after a failure or past the terminal event. The body
-// read as one payload: whatever the flat reading takes, the JSON reader takes with the same members.
+// the byte limits hold, nothing is read after a failure or past the terminal event, and the events
+// and the failure are those of the body read whole and read a byte at a time. The body read as
+// one payload: whatever the flat reading takes, the JSON reader takes with the same members.
 
 #include "api/RecordCoding.h"
 #include "api/operations/ScenarioEventStreamParser.h"
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -68,6 +70,40 @@ void checkFlatReading(QByteArrayView text)
     }
 }
 
+// The events and the failure of body read in pieces of piece bytes (then finished).
+struct Reading
+{
+    QList<tavlin::ScenarioGenerationEvent> events;
+    std::optional<tavlin::ScenarioEventStreamError> error;
+
+    bool operator==(const Reading &) const = default;
+};
+
+Reading readInPieces(QByteArrayView body, qsizetype piece, bool checksIdentity)
+{
+    tavlin::ScenarioEventStreamParser parser;
+    parser.limits = {512, 2048, 8192};
+    if (checksIdentity)
+        parser.expectedIdentity = identity();
+    Reading reading;
+    const auto deliver = [&](tavlin::ScenarioGenerationEvent event) {
+        reading.events.append(std::move(event));
+    };
+    for (qsizetype at = 0; at < body.size(); at += piece) {
+        if (const auto consumed =
+                parser.consumeBytes(body.sliced(at, std::min(piece, body.size() - at)), deliver);
+            !consumed) {
+            reading.error = consumed.error();
+            return reading;
+        }
+    }
+    if (auto rest = parser.finish())
+        reading.events += *rest;
+    else
+        reading.error = rest.error();
+    return reading;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -105,5 +141,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (rest && !parser.sawTerminal)
             std::abort();
     }
+    // However the body is cut, it reads as it reads byte by byte, one line at a time.
+    const bool checksIdentity = (control & 0x80) != 0;
+    const Reading bytes = readInPieces(body, 1, checksIdentity);
+    if (readInPieces(body, piece, checksIdentity) != bytes ||
+        (!body.isEmpty() && readInPieces(body, body.size(), checksIdentity) != bytes))
+        std::abort();
     return delivered < 0;
 }
