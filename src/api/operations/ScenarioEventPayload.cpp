@@ -526,6 +526,8 @@ Q_ALWAYS_INLINE qsizetype ScenarioEventPayload::nextQuote(qsizetype from) const
 void ScenarioEventPayload::clearMembers()
 {
     m_count = -1;
+    m_unfilled = 0;
+    m_shape = nullptr;
     m_fromRun = 0;
     m_known.fill(0);
     if (m_indexUsed) {
@@ -554,7 +556,7 @@ bool ScenarioEventPayload::admitOtherName(int index)
     entry.keySignature = nameSignature(entry.key.data(), entry.key.size());
     std::size_t position = indexPosition(entry.keySignature, indexSize);
     for (; m_index[position] != 0; position = (position + 1) % indexSize) {
-        const Slot &other = m_slots[m_index[position] - 1u];
+        const Slot &other = slotAt(m_index[position] - 1u);
         if (other.keySignature == entry.keySignature && equalPayloadBytes(other.key, entry.key))
             return false;
     }
@@ -823,19 +825,19 @@ bool ScenarioEventPayload::confirmRun(std::initializer_list<EventKey> keys, Conf
         order[found++] = std::uint8_t(index - 1u);
     }
     std::sort(order.begin(), order.begin() + found);
-    const char *const first = m_slots[order[0]].key.data() - 1;
-    const Slot &lastSlot = m_slots[order[found - 1]];
+    const char *const first = slotAt(order[0]).key.data() - 1;
+    const Slot &lastSlot = slotAt(order[found - 1]);
     const char *const last = lastSlot.value.data() + lastSlot.value.size();
     if (last - first > 0xFFFF)
         return false;
     for (std::size_t i = 0; i < found; ++i) {
-        const Slot &entry = m_slots[order[i]];
+        const Slot &entry = slotAt(order[i]);
         // Neighbours in the text: only a comma and blanks between one value and the next name.
         if (i + 1 < found) {
             if (order[i + 1] != order[i] + 1)
                 return false;
             const char *between = entry.value.data() + entry.value.size();
-            const char *const next = m_slots[order[i + 1]].key.data() - 1;
+            const char *const next = slotAt(order[i + 1]).key.data() - 1;
             int commas = 0;
             for (; between != next; ++between) {
                 if (*between == ',')
@@ -860,13 +862,26 @@ bool ScenarioEventPayload::confirmRun(std::initializer_list<EventKey> keys, Conf
     run.bytes = QByteArray(first, last - first);
     run.members.clear();
     for (std::size_t i = 0; i < found; ++i) {
-        const Slot &entry = m_slots[order[i]];
+        const Slot &entry = slotAt(order[i]);
         const std::optional<EventKey> key = eventKeyOf(entry.key.data(), entry.key.size());
         run.members.push_back({*key, entry.text == Slot::Text::plainASCII,
                                std::uint16_t(entry.key.data() - first), std::uint16_t(entry.key.size()),
                                std::uint16_t(entry.value.data() - first), std::uint16_t(entry.value.size())});
     }
     return true;
+}
+
+void ScenarioEventPayload::fillSlot(std::size_t index) const
+{
+    const Shape::Member &member = m_shape->members[index];
+    Slot &entry = m_slots[index];
+    const qsizetype moved = m_shift[member.piece];
+    entry.key = QByteArrayView(m_shapeStart + member.keyAt + moved, member.keySize);
+    entry.keySignature = member.keySignature;
+    entry.value = QByteArrayView(m_shapeStart + member.valueAt + moved, member.valueSize);
+    entry.text = Slot::Text(member.text);
+    entry.decoded.reset();
+    m_unfilled &= ~(1u << index);
 }
 
 bool ScenarioEventPayload::hasShapeOf(QByteArrayView event, const Shape &previous) const
@@ -879,9 +894,9 @@ bool ScenarioEventPayload::hasShapeOf(QByteArrayView event, const Shape &previou
     const auto count = std::size_t(m_count);
     bool same = true;
     for (std::size_t i = 0; same && i < count; ++i) {
-        const Slot &entry = m_slots[i];
+        const Slot &entry = slotAt(i);
         const Shape::Member &before = previous.members[i];
-        const qsizetype from = i == 0 ? 0 : m_slots[i - 1].value.data() + m_slots[i - 1].value.size() - start;
+        const qsizetype from = i == 0 ? 0 : slotAt(i - 1).value.data() + slotAt(i - 1).value.size() - start;
         const qsizetype beforeFrom =
             i == 0 ? 0 : previous.members[i - 1].valueAt + previous.members[i - 1].valueSize;
         same = entry.key.size() == before.keySize &&
@@ -891,7 +906,7 @@ bool ScenarioEventPayload::hasShapeOf(QByteArrayView event, const Shape &previou
                                  QByteArrayView(previousStart + beforeFrom, before.valueAt - beforeFrom));
     }
     if (same) {
-        const Slot &last = m_slots[count - 1];
+        const Slot &last = slotAt(count - 1);
         const Shape::Member &before = previous.members[count - 1];
         const char *const tail = last.value.data() + last.value.size();
         same = equalPayloadBytes(QByteArrayView(tail, start + event.size() - tail),
@@ -916,7 +931,7 @@ bool ScenarioEventPayload::takeShape(QByteArrayView event, const Shape *previous
     std::vector<std::uint8_t> varying;
     std::uint32_t fromRun = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        const Slot &entry = m_slots[i];
+        const Slot &entry = slotAt(i);
         bool varies = false;
         if (same) {
             const Shape::Member &before = previous->members[i];
@@ -944,6 +959,9 @@ bool ScenarioEventPayload::takeShape(QByteArrayView event, const Shape *previous
     shape.index = m_index;
     shape.indexUsed = m_indexUsed;
     shape.fromRun = fromRun;
+    shape.fixed = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        shape.fixed |= shape.members[i].varying ? 0u : 1u << i;
     shape.payloadAt = at(m_text.data());
     shape.payloadSize = std::uint16_t(m_text.size());
     return true;
@@ -957,8 +975,7 @@ std::optional<qsizetype> ScenarioEventPayload::readShaped(const Shape &shape, co
     m_tree.reset();
     clearMembers();
     const char *const shaped = shape.bytes.constData();
-    // How much longer than the shape's the event is up to each varying value's end.
-    std::array<qsizetype, maximumFlatMembers + 1> shift;
+    std::array<qsizetype, maximumFlatMembers + 1> &shift = m_shift;
     shift[0] = 0;
     const char *p = start;
     qsizetype from = 0;
@@ -973,9 +990,12 @@ std::optional<qsizetype> ScenarioEventPayload::readShaped(const Shape &shape, co
         if (!scan.value())
             return std::nullopt;
         Slot &entry = m_slots[index];
+        entry.key = QByteArrayView(start + member.keyAt + shift[piece], member.keySize);
+        entry.keySignature = member.keySignature;
         entry.value = QByteArrayView(p, scan.p - p);
         entry.text = *p == '"' && !scan.escaped ? (scan.ascii ? Slot::Text::plainASCII : Slot::Text::plain)
                                                 : Slot::Text::other;
+        entry.decoded.reset();
         shift[piece + 1] = shift[piece] + entry.value.size() - member.valueSize;
         ++piece;
         p = scan.p;
@@ -984,18 +1004,10 @@ std::optional<qsizetype> ScenarioEventPayload::readShaped(const Shape &shape, co
     const qsizetype rest = shape.bytes.size() - from;
     if (end - p < rest || !equalRuns(p, shaped + from, rest))
         return std::nullopt;
-    for (std::size_t i = 0; i < shape.members.size(); ++i) {
-        const Shape::Member &member = shape.members[i];
-        Slot &entry = m_slots[i];
-        const qsizetype moved = shift[member.piece];
-        entry.key = QByteArrayView(start + member.keyAt + moved, member.keySize);
-        entry.keySignature = member.keySignature;
-        if (!member.varying) {
-            entry.value = QByteArrayView(start + member.valueAt + moved, member.valueSize);
-            entry.text = Slot::Text(member.text);
-        }
-        entry.decoded.reset();
-    }
+    // The other members are found where the shape says when they are asked for.
+    m_shape = &shape;
+    m_shapeStart = start;
+    m_unfilled = shape.fixed;
     m_known = shape.known;
     if (shape.indexUsed) {
         m_index = shape.index;
@@ -1125,7 +1137,7 @@ const ScenarioEventPayload::Slot *ScenarioEventPayload::slot(EventKey key) const
     if (m_count <= 0)
         return nullptr;
     const std::uint8_t index = m_known[std::size_t(key)];
-    return index != 0 ? &m_slots[index - 1u] : nullptr;
+    return index != 0 ? &slotAt(index - 1u) : nullptr;
 }
 
 const ScenarioEventPayload::Slot *ScenarioEventPayload::slotOf(std::uint32_t signature, auto sameKey) const
@@ -1134,7 +1146,7 @@ const ScenarioEventPayload::Slot *ScenarioEventPayload::slotOf(std::uint32_t sig
         return nullptr;
     for (std::size_t position = indexPosition(signature, indexSize); m_index[position] != 0;
          position = (position + 1) % indexSize) {
-        const Slot &entry = m_slots[m_index[position] - 1u];
+        const Slot &entry = slotAt(m_index[position] - 1u);
         if (entry.keySignature == signature && sameKey(entry.key))
             return &entry;
     }

@@ -136,7 +136,7 @@ public:
         const std::uint8_t index = m_known[std::size_t(key)];
         if (index == 0)
             return std::nullopt;
-        return m_slots[index - 1u].value;
+        return slotAt(index - 1u).value;
     }
 
     // Whether the text was read as flat, and how many members it has.
@@ -250,6 +250,7 @@ public:
         std::array<std::uint8_t, 2 * maximumFlatMembers> index{};
         bool indexUsed = false;
         std::uint32_t fromRun = 0;
+        std::uint32_t fixed = 0; // the members that do not vary, one bit each
         std::uint16_t payloadAt = 0, payloadSize = 0;
     };
     // The largest event a shape is taken from.
@@ -269,6 +270,12 @@ public:
     // bytes longer the event is than the shape's (less than zero when shorter) and the members as
     // the reading of its payload gives them; none (and no members) otherwise.
     std::optional<qsizetype> readShaped(const Shape &shape, const char *start, const char *end);
+    // Forgets a reading against a shape, before the shape changes or goes.
+    void forgetShapedReading()
+    {
+        if (m_shape)
+            clearMembers();
+    }
 
     // Maps the quotes of text ahead of a reading of the same bytes (wherever they then lie),
     // which then needs no pass of its own over them. ascii: the text is printable ASCII without a
@@ -312,7 +319,22 @@ private:
     QByteArrayView m_text;
     const JSONValue::Object *m_object = nullptr;
     mutable std::optional<JSONValue> m_tree;
-    std::array<Slot, maximumFlatMembers> m_slots;
+    // A slot read against a shape is filled in when it is first asked for.
+    Q_ALWAYS_INLINE const Slot &slotAt(std::size_t index) const
+    {
+        if ((m_unfilled >> index) & 1u)
+            fillSlot(index);
+        return m_slots[index];
+    }
+    void fillSlot(std::size_t index) const;
+
+    mutable std::array<Slot, maximumFlatMembers> m_slots;
+    // Of a reading against a shape: the shape, where the event starts, how much longer it is
+    // than the shape's up to each varying value, and the slots still to fill, one bit each.
+    const Shape *m_shape = nullptr;
+    const char *m_shapeStart = nullptr;
+    std::array<qsizetype, maximumFlatMembers + 1> m_shift{};
+    mutable std::uint32_t m_unfilled = 0;
     // The slots of the known names, and of every other name by its signature (open addressing):
     // a slot's index plus one, 0 for none.
     std::array<std::uint8_t, eventKeyCount> m_known{};

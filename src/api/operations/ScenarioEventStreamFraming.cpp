@@ -184,6 +184,7 @@ void ScenarioEventStreamParser::keepShape(const char *start, qsizetype taken)
     if (!payload.takeShape(event, kept ? &kept->payload : nullptr, identityKeys, eventKeyBit(EventKey::type),
                            taking))
         return;
+    payload.forgetShapedReading();
     if (!kept) {
         if (shapes.size() < maximumShapes) {
             kept = &shapes.emplace_back();
@@ -290,6 +291,7 @@ ScenarioEventStreamParser::consumeBytes(QByteArrayView bytes,
     if (!confirmedIdentityRun.isEmpty() && confirmedRunIdentity != expectedIdentity)
         confirmedIdentityRun = {};
     if (!shapes.empty() && shapesIdentity != expectedIdentity) {
+        payload.forgetShapedReading();
         shapes.clear();
         nextShape = 0;
     }
