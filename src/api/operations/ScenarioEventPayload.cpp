@@ -973,7 +973,15 @@ std::optional<qsizetype> ScenarioEventPayload::readShaped(const Shape &shape, co
     m_text = {};
     m_object = nullptr;
     m_tree.reset();
-    clearMembers();
+    // Until it is read, no members; the shape's names replace the last reading's.
+    m_count = -1;
+    m_fromRun = 0;
+    m_unfilled = 0;
+    m_shape = nullptr;
+    const auto refused = [this]() -> std::optional<qsizetype> {
+        clearMembers();
+        return std::nullopt;
+    };
     const char *const shaped = shape.bytes.constData();
     std::array<qsizetype, maximumFlatMembers + 1> &shift = m_shift;
     shift[0] = 0;
@@ -984,11 +992,11 @@ std::optional<qsizetype> ScenarioEventPayload::readShaped(const Shape &shape, co
         const Shape::Member &member = shape.members[index];
         const qsizetype around = member.valueAt - from;
         if (end - p < around || !equalRuns(p, shaped + from, around))
-            return std::nullopt;
+            return refused();
         p += around;
         FlatScanner scan(p, end);
         if (!scan.value())
-            return std::nullopt;
+            return refused();
         Slot &entry = m_slots[index];
         entry.key = QByteArrayView(start + member.keyAt + shift[piece], member.keySize);
         entry.keySignature = member.keySignature;
@@ -1003,7 +1011,7 @@ std::optional<qsizetype> ScenarioEventPayload::readShaped(const Shape &shape, co
     }
     const qsizetype rest = shape.bytes.size() - from;
     if (end - p < rest || !equalRuns(p, shaped + from, rest))
-        return std::nullopt;
+        return refused();
     // The other members are found where the shape says when they are asked for.
     m_shape = &shape;
     m_shapeStart = start;
@@ -1012,6 +1020,9 @@ std::optional<qsizetype> ScenarioEventPayload::readShaped(const Shape &shape, co
     if (shape.indexUsed) {
         m_index = shape.index;
         m_indexUsed = true;
+    } else if (m_indexUsed) {
+        m_index.fill(0);
+        m_indexUsed = false;
     }
     m_fromRun = shape.fromRun;
     m_count = int(shape.members.size());
