@@ -15,6 +15,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace tavlin {
 
@@ -70,6 +73,67 @@ Q_ALWAYS_INLINE const char *skipPlainText(const char *p, const char *end)
     }
     return end;
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same, thirty-two bytes a step, on processors with AVX2.
+__attribute__((target("avx2"))) const char *skipPlainTextWide(const char *p, const char *end)
+{
+    const __m256i quote = _mm256_set1_epi8('"');
+    const __m256i backslash = _mm256_set1_epi8('\\');
+    const __m256i space = _mm256_set1_epi8(0x20);
+    while (end - p >= 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+        // Signed, as above: bytes from 0x80 on are below a space.
+        const __m256i special =
+            _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, quote), _mm256_cmpeq_epi8(v, backslash)),
+                            _mm256_cmpgt_epi8(space, v));
+        if (const auto mask = unsigned(_mm256_movemask_epi8(special)))
+            return p + std::countr_zero(mask);
+        p += 32;
+    }
+    return skipPlainText(p, end);
+}
+
+// Whether the runs at p and q, both size bytes long and at least 32, hold the same bytes.
+__attribute__((target("avx2"))) bool equalRunsWide(const char *p, const char *q, qsizetype size)
+{
+    // No lambda here: it would not take the processor's target.
+    const auto *a = reinterpret_cast<const __m256i *>(p);
+    const auto *b = reinterpret_cast<const __m256i *>(q);
+    __m256i difference =
+        _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + size - 32)),
+                         _mm256_loadu_si256(reinterpret_cast<const __m256i *>(q + size - 32)));
+    qsizetype at = 0;
+    for (; at + 64 <= size; at += 64, a += 2, b += 2)
+        difference = _mm256_or_si256(
+            difference,
+            _mm256_or_si256(_mm256_xor_si256(_mm256_loadu_si256(a), _mm256_loadu_si256(b)),
+                            _mm256_xor_si256(_mm256_loadu_si256(a + 1), _mm256_loadu_si256(b + 1))));
+    if (at + 32 <= size)
+        difference =
+            _mm256_or_si256(difference, _mm256_xor_si256(_mm256_loadu_si256(a), _mm256_loadu_si256(b)));
+    return _mm256_testz_si256(difference, difference) != 0;
+}
+
+bool scansWide()
+{
+    static const bool wide = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return wide;
+}
+#else
+const char *skipPlainTextWide(const char *p, const char *end)
+{
+    return skipPlainText(p, end);
+}
+
+bool scansWide()
+{
+    return false;
+}
+#endif
 
 // A name's length with its first, middle and last characters in one word: names that differ in
 // any of them never need comparing character for character. Takes bytes and UTF-16 units.
@@ -245,6 +309,7 @@ public:
     }
 
     const char *p;
+    bool wide = false; // strings scanned thirty-two bytes a step
     // Of the last string read: whether it held an escape, and whether only ASCII.
     bool escaped = false;
     bool ascii = true;
@@ -326,7 +391,7 @@ private:
         escaped = false;
         ascii = true;
         while (true) {
-            p = skipPlainText(p, m_end);
+            p = wide ? skipPlainTextWide(p, m_end) : skipPlainText(p, m_end);
             if (p == m_end)
                 return false;
             const auto c = std::uint8_t(*p);
@@ -706,8 +771,12 @@ namespace {
 
 // Whether the runs at p and q, both size bytes long, hold the same bytes: the long runs around a
 // shape's values are compared 64 bytes a step, the differences gathered and tested once.
-Q_ALWAYS_INLINE bool equalRuns(const char *p, const char *q, qsizetype size)
+Q_ALWAYS_INLINE bool equalRuns(const char *p, const char *q, qsizetype size, bool wide)
 {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (wide && size >= 64)
+        return equalRunsWide(p, q, size);
+#endif
 #if defined(__SSE2__)
     if (size >= 64) {
         const auto differs = [&](qsizetype at) {
@@ -983,6 +1052,7 @@ std::optional<qsizetype> ScenarioEventPayload::readShaped(const Shape &shape, co
         return std::nullopt;
     };
     const char *const shaped = shape.bytes.constData();
+    const bool wide = scansWide();
     std::array<qsizetype, maximumFlatMembers + 1> &shift = m_shift;
     shift[0] = 0;
     const char *p = start;
@@ -991,10 +1061,11 @@ std::optional<qsizetype> ScenarioEventPayload::readShaped(const Shape &shape, co
     for (const std::uint8_t index : shape.varying) {
         const Shape::Member &member = shape.members[index];
         const qsizetype around = member.valueAt - from;
-        if (end - p < around || !equalRuns(p, shaped + from, around))
+        if (end - p < around || !equalRuns(p, shaped + from, around, wide))
             return refused();
         p += around;
         FlatScanner scan(p, end);
+        scan.wide = wide;
         if (!scan.value())
             return refused();
         Slot &entry = m_slots[index];
@@ -1010,7 +1081,7 @@ std::optional<qsizetype> ScenarioEventPayload::readShaped(const Shape &shape, co
         from = member.valueAt + member.valueSize;
     }
     const qsizetype rest = shape.bytes.size() - from;
-    if (end - p < rest || !equalRuns(p, shaped + from, rest))
+    if (end - p < rest || !equalRuns(p, shaped + from, rest, wide))
         return refused();
     // The other members are found where the shape says when they are asked for.
     m_shape = &shape;

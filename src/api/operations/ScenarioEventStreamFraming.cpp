@@ -374,10 +374,23 @@ ScenarioEventStreamParser::consumeBytes(QByteArrayView bytes,
             }
         }
         // A data line that lies whole in these bytes is read where it lies, in the pass that
-        // finds its line feed; any other line is found first and read after.
-        const qsizetype readLength = line.isEmpty() ? readDataLine(start, start + remaining) : -1;
+        // finds its line feed; any other line is found first and read after. So is the first data
+        // line of a named event that goes on past these bytes, which is read again when the event
+        // is taken whole.
+        const bool named = line.isEmpty() && hasEventName() && !data && !hasDataInPlace;
+        const void *feed = named ? std::memchr(start, '\n', size_t(remaining)) : nullptr;
+        const auto endsHere = [&] {
+            const char *next = static_cast<const char *>(feed) + 1;
+            const qsizetype after = start + remaining - next;
+            return (after >= 1 && next[0] == '\n') || (after >= 2 && next[0] == '\r' && next[1] == '\n');
+        };
+        const qsizetype readLength =
+            line.isEmpty() && (!named || (feed && endsHere())) ? readDataLine(start, start + remaining) : -1;
         const bool read = readLength >= 0;
-        const void *feed = read ? start + readLength : std::memchr(start, '\n', size_t(remaining));
+        if (read)
+            feed = start + readLength;
+        else if (!named)
+            feed = std::memchr(start, '\n', size_t(remaining));
         const qsizetype runLength = feed ? static_cast<const char *>(feed) - start : remaining;
 
         const qint64 roomInTotal = std::max<qint64>(0, limits.maximumTotalBytes - totalBytes);
