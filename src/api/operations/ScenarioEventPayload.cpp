@@ -1492,30 +1492,30 @@ std::optional<ScenarioEventPayload::PlainNumber> ScenarioEventPayload::plainNumb
     const char *const end = at + text.size();
     const bool negative = *at == '-';
     at += negative ? 1 : 0;
+    // Digits past 18 wrap, but then the number goes the long way.
     std::uint64_t digits = 0;
-    int count = 0;
-    const char *point = nullptr;
-    for (; at != end && count <= 18; ++at) {
-        if (isJSONDigit(*at)) {
-            digits = digits * 10 + std::uint64_t(*at - '0');
-            ++count;
-        } else if (*at == '.' && !point) {
-            point = at;
-        } else {
-            break;
+    const char *const wholeStart = at;
+    while (at != end && unsigned(*at - '0') < 10u)
+        digits = digits * 10 + std::uint64_t(*at++ - '0');
+    const qsizetype whole = at - wholeStart;
+    if (at == end) {
+        if (whole > 0 && whole <= 18) {
+            const auto integer = qint64(digits);
+            return PlainNumber{true, negative ? -integer : integer, 0};
         }
-    }
-    if (at == end && !point && count > 0 && count <= 18) {
-        const auto integer = qint64(digits);
-        return PlainNumber{true, negative ? -integer : integer, 0};
-    }
-    const qsizetype afterPoint = point ? end - point - 1 : 0;
-    if (at == end && point && count <= 15 && afterPoint > 0 && afterPoint <= 22 && count > afterPoint) {
-        const double magnitude = double(digits) / powersOfTen[afterPoint];
-        const double fraction = negative ? -magnitude : magnitude;
-        if (std::trunc(fraction) == fraction)
-            return std::nullopt;
-        return PlainNumber{false, 0, fraction};
+    } else if (*at == '.' && whole > 0 && whole < 15) {
+        // Up to 15 digits in all, a point between them.
+        const char *const fractionStart = ++at;
+        while (at != end && unsigned(*at - '0') < 10u)
+            digits = digits * 10 + std::uint64_t(*at++ - '0');
+        const qsizetype afterPoint = at - fractionStart;
+        if (at == end && afterPoint > 0 && whole + afterPoint <= 15) {
+            const double magnitude = double(digits) / powersOfTen[afterPoint];
+            const double fraction = negative ? -magnitude : magnitude;
+            if (std::trunc(fraction) == fraction)
+                return std::nullopt;
+            return PlainNumber{false, 0, fraction};
+        }
     }
     // The same readings, in the same order, as the member's decoding.
     if (const std::optional<qint64> integer = plainInteger(text))
