@@ -102,6 +102,9 @@ qsizetype ScenarioEventStreamParser::takeWholeEvent(const char *start, const cha
     if (name.isEmpty() || (!isASCII(nameLine) && !nameLine.isValidUtf8()))
         return -1;
     const char *dataStart = nameFeed + 1;
+    // An event that goes on past these bytes is not read here at all.
+    if (!std::memchr(dataStart, '\n', std::size_t(end - dataStart)))
+        return -1;
     const qsizetype dataLineBytes = readDataLine(dataStart, end);
     if (dataLineBytes < 0)
         return -1;
