@@ -561,6 +561,28 @@ private Q_SLOTS:
         }
     }
 
+    // Every byte counts once towards the stream's limit, however the blocks cut the events: at
+    // the limit the stream reads whole, one byte under it fails on its last byte, and either way
+    // it reads as it reads in one block.
+    void totalCountsEveryByteOnceHoweverCut()
+    {
+        QByteArray body;
+        for (int position = 1; position <= 4; ++position)
+            body += "event: beat\ndata: {\"type\":\"beat\",\"position\":" + QByteArray::number(position) +
+                    ",\"emotion_tier\":\"warm\"}\n\n";
+        for (const char *text : {"the harbour", "at dusk", "the boats came in late"})
+            body +=
+                QByteArray("event: thinking\ndata: {\"type\":\"thinking\",\"text\":\"") + text + "\"}\n\n";
+        body += "event: done\n" + doneEvent;
+        for (const qint64 total : {body.size(), body.size() - 1}) {
+            const QString whole = frame(body, 0, limits(1 << 20, 1 << 20, total));
+            QCOMPARE(whole.endsWith(u"!totalTooLarge"_s), total < body.size());
+            for (qsizetype blockSize = 1; blockSize < body.size(); ++blockSize)
+                QVERIFY2(frame(body, blockSize, limits(1 << 20, 1 << 20, total)) == whole,
+                         qPrintable(u"blocks of %1 bytes, a limit of %2"_s.arg(blockSize).arg(total)));
+        }
+    }
+
     // The "event" field and the payload's type name one type: the same text however either is
     // spelt, compared exactly; a type that is no string leaves the field to name it.
     void eventFieldAgreesWithTheType_data()
