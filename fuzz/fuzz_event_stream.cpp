@@ -110,8 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     if (size < 1)
         return 0;
-    // The first byte picks the piece length and whether identities are checked; small limits
-    // let the fuzzer reach every refusal.
+    // The first byte picks the piece length, the scans the pieces are read with and whether
+    // identities are checked; small limits let the fuzzer reach every refusal.
     const std::uint8_t control = data[0];
     const QByteArrayView body(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
     checkFlatReading(body);
@@ -141,11 +141,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (rest && !parser.sawTerminal)
             std::abort();
     }
-    // However the body is cut, it reads as it reads byte by byte, one line at a time.
+    // However the body is cut, it reads as it reads byte by byte, one line at a time, with the
+    // processor's own scans and with the sixteen-byte ones.
     const bool checksIdentity = (control & 0x80) != 0;
     const Reading bytes = readInPieces(body, 1, checksIdentity);
-    if (readInPieces(body, piece, checksIdentity) != bytes ||
-        (!body.isEmpty() && readInPieces(body, body.size(), checksIdentity) != bytes))
-        std::abort();
+    for (const bool held : {false, true}) {
+        tavlin::ScenarioEventPayload::holdScansToSixteenBytes(held);
+        if ((held == ((control & 0x40) != 0) && readInPieces(body, piece, checksIdentity) != bytes) ||
+            (!body.isEmpty() && readInPieces(body, body.size(), checksIdentity) != bytes))
+            std::abort();
+    }
+    tavlin::ScenarioEventPayload::holdScansToSixteenBytes(false);
     return delivered < 0;
 }

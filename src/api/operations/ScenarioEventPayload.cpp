@@ -4,6 +4,7 @@
 #include "core/HexDigit.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -115,13 +116,10 @@ __attribute__((target("avx2"))) bool equalRunsWide(const char *p, const char *q,
     return _mm256_testz_si256(difference, difference) != 0;
 }
 
-bool scansWide()
+bool processorScansWide()
 {
-    static const bool wide = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return wide;
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
 }
 #else
 const char *skipPlainTextWide(const char *p, const char *end)
@@ -129,11 +127,23 @@ const char *skipPlainTextWide(const char *p, const char *end)
     return skipPlainText(p, end);
 }
 
-bool scansWide()
+bool processorScansWide()
 {
     return false;
 }
 #endif
+
+// Whether the readings scan and compare thirty-two bytes a step; tests may hold them to sixteen.
+std::atomic<bool> &wideScanSwitch()
+{
+    static std::atomic<bool> wide{processorScansWide()};
+    return wide;
+}
+
+Q_ALWAYS_INLINE bool scansWide()
+{
+    return wideScanSwitch().load(std::memory_order_relaxed);
+}
 
 // A name's length with its first, middle and last characters in one word: names that differ in
 // any of them never need comparing character for character. Takes bytes and UTF-16 units.
@@ -1112,6 +1122,16 @@ bool ScenarioEventPayload::scanFlat(QByteArrayView text, bool mapped)
     // What the quick road did not take is read again from the start.
     clearMembers();
     return scanAny(text);
+}
+
+void ScenarioEventPayload::holdScansToSixteenBytes(bool held)
+{
+    wideScanSwitch().store(!held && processorScansWide(), std::memory_order_relaxed);
+}
+
+bool ScenarioEventPayload::scansThirtyTwoBytes()
+{
+    return scansWide();
 }
 
 bool ScenarioEventPayload::read(QByteArrayView text, bool mapped)

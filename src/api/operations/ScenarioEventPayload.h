@@ -277,6 +277,12 @@ public:
             clearMembers();
     }
 
+    // Where the processor has AVX2, strings are scanned and runs compared thirty-two bytes a
+    // step. For tests only: held, every reading takes the sixteen-byte road any x86-64 processor
+    // takes, for the whole process, until released.
+    static void holdScansToSixteenBytes(bool held);
+    static bool scansThirtyTwoBytes();
+
     // Maps the quotes of text ahead of a reading of the same bytes (wherever they then lie),
     // which then needs no pass of its own over them. ascii: the text is printable ASCII without a
     // backslash, so also valid UTF-8; utf8: the same but for bytes outside ASCII, which a reading

@@ -106,6 +106,76 @@ QByteArray heartbeatWith(const QByteArray &members)
     return R"(data: {"type":"heartbeat",)" + members + "}\n\n";
 }
 
+// The events and the failure of a stream fed in blocks of blockSize bytes, then finished.
+struct StreamReading
+{
+    QList<ScenarioGenerationEvent> events;
+    std::optional<Error> error;
+    bool operator==(const StreamReading &) const = default;
+};
+
+StreamReading readStream(const QByteArray &body, qsizetype blockSize, ScenarioEventStreamLimits limits,
+                         bool checksIdentity)
+{
+    ScenarioEventStreamParser parser;
+    parser.limits = limits;
+    if (checksIdentity)
+        parser.expectedIdentity = streamIdentity;
+    StreamReading result;
+    const auto deliver = [&](ScenarioGenerationEvent event) { result.events.append(std::move(event)); };
+    for (qsizetype at = 0; at < body.size(); at += blockSize) {
+        if (auto fed = parser.consumeBytes(
+                QByteArrayView(body).sliced(at, std::min(blockSize, body.size() - at)), deliver);
+            !fed) {
+            result.error = fed.error();
+            return result;
+        }
+    }
+    auto rest = parser.finish();
+    if (rest)
+        result.events += *rest;
+    else
+        result.error = rest.error();
+    return result;
+}
+
+const QByteArray namedDone = "event: done\n" + doneEvent;
+
+// What a stream of events and then a done event reads as when each event is read in a stream
+// of its own: their events in order, up to the first failure.
+StreamReading readAlone(const QByteArrayList &events, ScenarioEventStreamLimits limits, bool checksIdentity)
+{
+    StreamReading expected;
+    for (const QByteArray &event : events) {
+        StreamReading alone =
+            readStream(event + namedDone, event.size() + namedDone.size(), limits, checksIdentity);
+        if (!alone.error)
+            alone.events.removeLast(); // the done event
+        expected.events += alone.events;
+        expected.error = alone.error;
+        if (expected.error)
+            return expected;
+    }
+    expected.events += readStream(namedDone, namedDone.size(), limits, checksIdentity).events;
+    return expected;
+}
+
+// Holds every reading to the sixteen-byte scans for its life when asked to, so the tests run
+// the road a processor without AVX2 takes as well as this one's.
+class ScansHeld
+{
+public:
+    explicit ScansHeld(bool held) { ScenarioEventPayload::holdScansToSixteenBytes(held); }
+    ~ScansHeld() { ScenarioEventPayload::holdScansToSixteenBytes(false); }
+    ScansHeld(const ScansHeld &) = delete;
+    ScansHeld &operator=(const ScansHeld &) = delete;
+};
+
+const char *roadName(bool held)
+{
+    return held ? "sixteen-byte" : "processor's own";
+}
+
 const QByteArray streamHead =
     "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nConnection: close\r\n\r\n";
 
@@ -243,8 +313,16 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(ScenarioEventStreamLimits, limits);
         QFETCH(QString, expected);
-        for (const qsizetype blockSize : {qsizetype(0), qsizetype(1), qsizetype(7)})
-            QCOMPARE(frame(body, blockSize, limits), expected);
+        for (const bool held : {false, true}) {
+            const ScansHeld scans(held);
+            QVERIFY(!held || !ScenarioEventPayload::scansThirtyTwoBytes());
+            for (const qsizetype blockSize : {qsizetype(0), qsizetype(1), qsizetype(7)}) {
+                const QString read = frame(body, blockSize, limits);
+                if (read != expected)
+                    qInfo("the %s scans, blocks of %lld bytes", roadName(held), qlonglong(blockSize));
+                QCOMPARE(read, expected);
+            }
+        }
     }
 
     // An event holding the identity members a checked event held, byte for byte, passes
@@ -305,7 +383,10 @@ private Q_SLOTS:
     {
         // Events named by an "event" line are also read against the earlier ones of their type.
         const QByteArray plain = heartbeatWith(identityRun());
-        for (const QByteArray &event : {plain, "event: heartbeat\n" + plain}) {
+        for (const auto &[event, held] :
+             {std::pair(plain, false), std::pair("event: heartbeat\n" + plain, false),
+              std::pair("event: heartbeat\n" + plain, true)}) {
+            const ScansHeld scans(held);
             ScenarioEventStreamParser parser;
             parser.expectedIdentity = streamIdentity;
             int delivered = 0;
@@ -506,59 +587,58 @@ private Q_SLOTS:
         QFETCH(QByteArrayList, events);
         QFETCH(ScenarioEventStreamLimits, limits);
         QFETCH(bool, checksIdentity);
-        using Event = ScenarioGenerationEvent;
-        const QByteArray done = "event: done\n" + doneEvent;
-        struct Read
-        {
-            QList<Event> events;
-            std::optional<Error> error;
-            bool operator==(const Read &) const = default;
-        };
+        const QByteArray done = namedDone;
         const auto read = [&](const QByteArray &body, qsizetype blockSize) {
-            ScenarioEventStreamParser parser;
-            parser.limits = limits;
-            if (checksIdentity)
-                parser.expectedIdentity = streamIdentity;
-            Read result;
-            const auto deliver = [&](Event event) { result.events.append(std::move(event)); };
-            for (qsizetype at = 0; at < body.size(); at += blockSize) {
-                if (auto fed = parser.consumeBytes(
-                        QByteArrayView(body).sliced(at, std::min(blockSize, body.size() - at)), deliver);
-                    !fed) {
-                    result.error = fed.error();
-                    return result;
+            return readStream(body, blockSize, limits, checksIdentity);
+        };
+        const StreamReading expected = readAlone(events, limits, checksIdentity);
+        const QByteArray body = events.join() + done;
+        for (const bool held : {false, true})
+            for (const qsizetype blockSize : {body.size(), qsizetype(1), qsizetype(7), qsizetype(100)}) {
+                const ScansHeld scans(held);
+                const StreamReading stream = read(body, blockSize);
+                QVERIFY2(
+                    stream == expected,
+                    qPrintable(
+                        u"the %6 scans, blocks of %1 bytes: %2 events, error %3, expected %4 events, error %5"_s
+                            .arg(blockSize)
+                            .arg(stream.events.size())
+                            .arg(stream.error ? QString(caseName(*stream.error)) : u"none"_s)
+                            .arg(expected.events.size())
+                            .arg(expected.error ? QString(caseName(*expected.error)) : u"none"_s)
+                            .arg(QLatin1StringView(roadName(held)))));
+            }
+    }
+
+    // An event that holds the bytes of the one before it but for a single byte, wherever that
+    // byte lies, reads as it reads alone: no byte of a shape goes uncompared on either road.
+    void aByteChangedAnywhereReadsAsItReadsAlone()
+    {
+        const ScenarioEventStreamLimits standard;
+        // Events of lengths that leave last pieces of all sizes after the comparisons' long steps,
+        // the identity members last, where a byte left uncompared would pass for a checked one.
+        for (const QByteArray text :
+             {"", "the harbour", "the harbour at dusk", "the harbour at dusk, and the boats came in late"})
+            for (const bool held : {false, true}) {
+                const ScansHeld scans(held);
+                const QByteArray event =
+                    "event: heartbeat\n" + heartbeatWith("\"n\":\"" + text + "\"," + identityRun());
+                for (qsizetype at = 0; at < event.size(); ++at) {
+                    QByteArray changed = event;
+                    changed[at] = changed[at] == '1' ? '2' : '1';
+                    const QByteArrayList events = {event, event, changed};
+                    const StreamReading expected = readAlone(events, standard, true);
+                    for (const qsizetype blockSize : {qsizetype(0), qsizetype(7)}) {
+                        const QByteArray body = events.join() + namedDone;
+                        QVERIFY2(readStream(body, blockSize > 0 ? blockSize : body.size(), standard, true) ==
+                                     expected,
+                                 qPrintable(u"the %1 scans, byte %2 changed, blocks of %3 bytes"_s
+                                                .arg(QLatin1StringView(roadName(held)))
+                                                .arg(at)
+                                                .arg(blockSize)));
+                    }
                 }
             }
-            auto rest = parser.finish();
-            if (rest)
-                result.events += *rest;
-            else
-                result.error = rest.error();
-            return result;
-        };
-        Read expected;
-        for (const QByteArray &event : events) {
-            Read alone = read(event + done, event.size() + done.size());
-            if (!alone.error)
-                alone.events.removeLast(); // the done event
-            expected.events += alone.events;
-            expected.error = alone.error;
-            if (expected.error)
-                break;
-        }
-        if (!expected.error)
-            expected.events += read(done, done.size()).events;
-        const QByteArray body = events.join() + done;
-        for (const qsizetype blockSize : {body.size(), qsizetype(1), qsizetype(7), qsizetype(100)}) {
-            const Read stream = read(body, blockSize);
-            QVERIFY2(stream == expected,
-                     qPrintable(u"blocks of %1 bytes: %2 events, error %3, expected %4 events, error %5"_s
-                                    .arg(blockSize)
-                                    .arg(stream.events.size())
-                                    .arg(stream.error ? QString(caseName(*stream.error)) : u"none"_s)
-                                    .arg(expected.events.size())
-                                    .arg(expected.error ? QString(caseName(*expected.error)) : u"none"_s)));
-        }
     }
 
     // Every byte counts once towards the stream's limit, however the blocks cut the events: at
@@ -574,13 +654,17 @@ private Q_SLOTS:
             body +=
                 QByteArray("event: thinking\ndata: {\"type\":\"thinking\",\"text\":\"") + text + "\"}\n\n";
         body += "event: done\n" + doneEvent;
-        for (const qint64 total : {body.size(), body.size() - 1}) {
-            const QString whole = frame(body, 0, limits(1 << 20, 1 << 20, total));
-            QCOMPARE(whole.endsWith(u"!totalTooLarge"_s), total < body.size());
-            for (qsizetype blockSize = 1; blockSize < body.size(); ++blockSize)
-                QVERIFY2(frame(body, blockSize, limits(1 << 20, 1 << 20, total)) == whole,
-                         qPrintable(u"blocks of %1 bytes, a limit of %2"_s.arg(blockSize).arg(total)));
-        }
+        for (const bool held : {false, true})
+            for (const qint64 total : {body.size(), body.size() - 1}) {
+                const ScansHeld scans(held);
+                const QString whole = frame(body, 0, limits(1 << 20, 1 << 20, total));
+                QCOMPARE(whole.endsWith(u"!totalTooLarge"_s), total < body.size());
+                for (qsizetype blockSize = 1; blockSize < body.size(); ++blockSize)
+                    QVERIFY2(frame(body, blockSize, limits(1 << 20, 1 << 20, total)) == whole,
+                             qPrintable(u"the %3 scans, blocks of %1 bytes, a limit of %2"_s.arg(blockSize)
+                                            .arg(total)
+                                            .arg(QLatin1StringView(roadName(held)))));
+            }
     }
 
     // The "event" field and the payload's type name one type: the same text however either is
