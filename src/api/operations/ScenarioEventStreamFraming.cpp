@@ -281,7 +281,7 @@ LineOutcome ScenarioEventStreamParser::consumeLine(QByteArrayView text, bool inP
 
 std::expected<void, ScenarioEventStreamError>
 ScenarioEventStreamParser::consumeBytes(QByteArrayView bytes,
-                                        const std::function<void(ScenarioGenerationEvent)> &deliver)
+                                        const std::function<void(ScenarioGenerationEvent &&)> &deliver)
 {
     // Works run by run (the bytes up to the next line feed) but fails exactly where a byte-by-byte
     // reading would: every byte is first counted towards the total, then towards its line.

@@ -151,9 +151,10 @@ struct ScenarioEventStreamParser
     void keepShape(const char *start, qsizetype taken);
 
     // Takes the next bytes of the body under the three limits, handing each completed event to
-    // deliver in order. Any byte after the terminal event is eventAfterTerminal.
+    // deliver in order (deliver may take it over). Any byte after the terminal event is
+    // eventAfterTerminal.
     std::expected<void, ScenarioEventStreamError>
-    consumeBytes(QByteArrayView bytes, const std::function<void(ScenarioGenerationEvent)> &deliver);
+    consumeBytes(QByteArrayView bytes, const std::function<void(ScenarioGenerationEvent &&)> &deliver);
 
     // At the end of the body: the unterminated last line and the pending event, which must
     // leave the stream terminal (else missingTerminal, and nothing is returned).
