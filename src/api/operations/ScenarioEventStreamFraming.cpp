@@ -133,6 +133,28 @@ qsizetype ScenarioEventStreamParser::takeWholeEvent(const char *start, const cha
     return taken;
 }
 
+qsizetype ScenarioEventStreamParser::takeComment(const char *start, const char *end)
+{
+    const auto *feed = static_cast<const char *>(std::memchr(start, '\n', std::size_t(end - start)));
+    if (!feed)
+        return -1;
+    const qsizetype lineBytes = feed - start;
+    if (lineBytes > limits.maximumLineBytes || totalBytes + lineBytes + 1 > limits.maximumTotalBytes ||
+        !isASCII(QByteArrayView(start, lineBytes)))
+        return -1;
+    qsizetype taken = lineBytes + 1;
+    // A blank line after it ends no event, as nothing is pending.
+    const qsizetype after = end - feed - 1;
+    if (after >= 1 && feed[1] == '\n')
+        taken += 1;
+    else if (after >= 2 && feed[1] == '\r' && feed[2] == '\n' && limits.maximumLineBytes >= 1)
+        taken += 2;
+    if (totalBytes + taken > limits.maximumTotalBytes)
+        taken = lineBytes + 1;
+    totalBytes += taken;
+    return taken;
+}
+
 qsizetype ScenarioEventStreamParser::takeShapedEvent(const char *start, const char *end)
 {
     if (shapes.empty() || data || hasDataInPlace || hasEventName() || end - start < 16 ||
@@ -368,6 +390,14 @@ ScenarioEventStreamParser::consumeBytes(QByteArrayView bytes,
         if (line.isEmpty() && !data && !hasDataInPlace && !hasEventName()) {
             eventStart = position;
             eventStartTotal = totalBytes;
+            if (*start == ':') {
+                if (const qsizetype taken = takeComment(start, start + remaining); taken > 0) {
+                    position += taken;
+                    ScenarioGenerationEvent heartbeat{ScenarioGenerationEvent::Heartbeat{}};
+                    deliver(std::move(heartbeat));
+                    continue;
+                }
+            }
             const auto taken = takeEvent(start, start + remaining, 0);
             if (!taken)
                 return std::unexpected(taken.error());

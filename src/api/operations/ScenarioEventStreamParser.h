@@ -145,6 +145,10 @@ struct ScenarioEventStreamParser
     // blank line, all lying whole from start to end and within every limit, taken as the pending
     // event in one step. The bytes it takes, or -1 (nothing changed) to frame it line by line.
     qsizetype takeWholeEvent(const char *start, const char *end);
+    // With nothing pending: a comment line of ASCII lying whole from start to end and within the
+    // limits, with the blank line after it if that is there too, counted towards the total. The
+    // bytes it takes (the comment is one heartbeat), or -1 (nothing changed) to frame it line by line.
+    qsizetype takeComment(const char *start, const char *end);
     // The same for an event that holds the bytes of one of the shapes around its varying values.
     qsizetype takeShapedEvent(const char *start, const char *end);
     // Keeps the shape of the whole event just taken by takeWholeEvent and decoded.

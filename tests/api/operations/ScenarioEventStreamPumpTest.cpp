@@ -252,6 +252,36 @@ private Q_SLOTS:
         QTest::newRow("invalid UTF-8 in a comment")
             << QByteArray(": \xff\n") << standard << u"!malformedUTF8"_s;
 
+        // A comment line and the blank line after it, at each limit and one byte over.
+        const QByteArray comment = ": keep-alive " + QByteArray(doneLine.size(), '.') + "\r";
+        const qint64 commented = comment.size() + 2;
+        QTest::newRow("comment in Cyrillic") << ": пульс\n\n" + doneEvent << standard << u"heartbeat,done"_s;
+        QTest::newRow("comment, then a blank CRLF line")
+            << comment + "\n\r\n" + doneEvent << standard << u"heartbeat,done"_s;
+        QTest::newRow("comment at the line limit")
+            << comment + "\n\n" + doneEvent << limits(comment.size(), 1 << 20, 1 << 20)
+            << u"heartbeat,done"_s;
+        QTest::newRow("comment one byte over the line limit")
+            << comment + "\n\n" + doneEvent << limits(comment.size() - 1, 1 << 20, 1 << 20)
+            << u"!lineTooLarge"_s;
+        QTest::newRow("comment, then a blank CRLF line over the line limit")
+            << ": a\n\r\n" + doneEvent << limits(0, 1 << 20, 1 << 20) << u"!lineTooLarge"_s;
+        QTest::newRow("comment and blank line at the total limit")
+            << comment + "\n\n"
+            << limits(1 << 20, 1 << 20, commented) << u"heartbeat!missingTerminal"_s;
+        QTest::newRow("comment, stream over at its blank line")
+            << comment + "\n\n"
+            << limits(1 << 20, 1 << 20, commented - 1) << u"heartbeat!totalTooLarge"_s;
+        QTest::newRow("comment, stream over at its CR LF blank line")
+            << comment + "\n\r\n"
+            << limits(1 << 20, 1 << 20, commented) << u"heartbeat!totalTooLarge"_s;
+        QTest::newRow("comment, stream over at its line feed")
+            << comment + "\n\n"
+            << limits(1 << 20, 1 << 20, commented - 2) << u"!totalTooLarge"_s;
+        QTest::newRow("comments, each ended by a blank line, one by a byte after done")
+            << ": a\n\n: b\n\n" + doneEvent + ": c\n\n"
+            << standard << u"heartbeat,heartbeat,done!eventAfterTerminal"_s;
+
         const qint64 lineLength = doneLine.size();
         QTest::newRow("line at its limit, CR counted")
             << doneLine + "\r\n\n"
