@@ -266,18 +266,20 @@ private Q_SLOTS:
             << u"!lineTooLarge"_s;
         QTest::newRow("comment, then a blank CRLF line over the line limit")
             << ": a\n\r\n" + doneEvent << limits(0, 1 << 20, 1 << 20) << u"!lineTooLarge"_s;
-        QTest::newRow("comment and blank line at the total limit")
-            << comment + "\n\n"
-            << limits(1 << 20, 1 << 20, commented) << u"heartbeat!missingTerminal"_s;
-        QTest::newRow("comment, stream over at its blank line")
-            << comment + "\n\n"
-            << limits(1 << 20, 1 << 20, commented - 1) << u"heartbeat!totalTooLarge"_s;
-        QTest::newRow("comment, stream over at its CR LF blank line")
-            << comment + "\n\r\n"
-            << limits(1 << 20, 1 << 20, commented) << u"heartbeat!totalTooLarge"_s;
-        QTest::newRow("comment, stream over at its line feed")
-            << comment + "\n\n"
-            << limits(1 << 20, 1 << 20, commented - 2) << u"!totalTooLarge"_s;
+        const struct
+        {
+            const char *row, *end;
+            qint64 total;
+            const char16_t *expected;
+        } totals[] = {
+            {"comment and blank line at the total limit", "\n\n", commented, u"heartbeat!missingTerminal"},
+            {"comment, stream over at its blank line", "\n\n", commented - 1, u"heartbeat!totalTooLarge"},
+            {"comment, stream over at its CR LF blank line", "\n\r\n", commented, u"heartbeat!totalTooLarge"},
+            {"comment, stream over at its line feed", "\n\n", commented - 2, u"!totalTooLarge"},
+        };
+        for (const auto &[row, end, total, expected] : totals)
+            QTest::newRow(row) << comment + end << limits(1 << 20, 1 << 20, total)
+                               << QString::fromUtf16(expected);
         QTest::newRow("comments, each ended by a blank line, one by a byte after done")
             << ": a\n\n: b\n\n" + doneEvent + ": c\n\n"
             << standard << u"heartbeat,heartbeat,done!eventAfterTerminal"_s;
