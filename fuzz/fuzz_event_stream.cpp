@@ -1,6 +1,7 @@
 // The generation event-stream reader on arbitrary bodies cut into arbitrary pieces: no crash,
-// the byte limits hold, and nothing is read after a failure or past the terminal event. The body
-// read as one payload: whatever the flat reading takes, the JSON reader takes with the same members.
+// the byte limits hold, nothing is read after a failure or past the terminal event, and the events
+// and the failure are those of the body read whole and read a byte at a time. The body read as
+// one payload: whatever the flat reading takes, the JSON reader takes with the same members.
 
 #include "api/RecordCoding.h"
 #include "api/operations/ScenarioEventStreamParser.h"
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -68,14 +70,48 @@ void checkFlatReading(QByteArrayView text)
     }
 }
 
+// The events and the failure of body read in pieces of piece bytes (then finished).
+struct Reading
+{
+    QList<tavlin::ScenarioGenerationEvent> events;
+    std::optional<tavlin::ScenarioEventStreamError> error;
+
+    bool operator==(const Reading &) const = default;
+};
+
+Reading readInPieces(QByteArrayView body, qsizetype piece, bool checksIdentity)
+{
+    tavlin::ScenarioEventStreamParser parser;
+    parser.limits = {512, 2048, 8192};
+    if (checksIdentity)
+        parser.expectedIdentity = identity();
+    Reading reading;
+    const auto deliver = [&](tavlin::ScenarioGenerationEvent event) {
+        reading.events.append(std::move(event));
+    };
+    for (qsizetype at = 0; at < body.size(); at += piece) {
+        if (const auto consumed =
+                parser.consumeBytes(body.sliced(at, std::min(piece, body.size() - at)), deliver);
+            !consumed) {
+            reading.error = consumed.error();
+            return reading;
+        }
+    }
+    if (auto rest = parser.finish())
+        reading.events += *rest;
+    else
+        reading.error = rest.error();
+    return reading;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     if (size < 1)
         return 0;
-    // The first byte picks the piece length and whether identities are checked; small limits
-    // let the fuzzer reach every refusal.
+    // The first byte picks the piece length, the scans the pieces are read with and whether
+    // identities are checked; small limits let the fuzzer reach every refusal.
     const std::uint8_t control = data[0];
     const QByteArrayView body(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
     checkFlatReading(body);
@@ -105,5 +141,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (rest && !parser.sawTerminal)
             std::abort();
     }
+    // However the body is cut, it reads as it reads byte by byte, one line at a time, with the
+    // processor's own scans and with the sixteen-byte ones.
+    const bool checksIdentity = (control & 0x80) != 0;
+    const Reading bytes = readInPieces(body, 1, checksIdentity);
+    for (const bool held : {false, true}) {
+        tavlin::ScenarioEventPayload::holdScansToSixteenBytes(held);
+        if ((held == ((control & 0x40) != 0) && readInPieces(body, piece, checksIdentity) != bytes) ||
+            (!body.isEmpty() && readInPieces(body, body.size(), checksIdentity) != bytes))
+            std::abort();
+    }
+    tavlin::ScenarioEventPayload::holdScansToSixteenBytes(false);
     return delivered < 0;
 }

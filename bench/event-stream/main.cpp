@@ -107,7 +107,9 @@ qint64 readThroughParser(const QByteArray &stream)
     parser.expectedIdentity = identity();
     qint64 events = 0;
     bool failed = false;
-    const std::function<void(ScenarioGenerationEvent)> deliver = [&](ScenarioGenerationEvent) { ++events; };
+    const std::function<void(ScenarioGenerationEvent &&)> deliver = [&](ScenarioGenerationEvent &&) {
+        ++events;
+    };
     readBlocks(stream,
                [&](const QByteArray &block) { failed = failed || !parser.consumeBytes(block, deliver); });
     const auto rest = parser.finish();

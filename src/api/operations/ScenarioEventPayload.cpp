@@ -4,6 +4,7 @@
 #include "core/HexDigit.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -14,6 +15,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
 #endif
 
 namespace tavlin {
@@ -69,6 +73,76 @@ Q_ALWAYS_INLINE const char *skipPlainText(const char *p, const char *end)
         ++p;
     }
     return end;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same, thirty-two bytes a step, on processors with AVX2.
+__attribute__((target("avx2"))) const char *skipPlainTextWide(const char *p, const char *end)
+{
+    const __m256i quote = _mm256_set1_epi8('"');
+    const __m256i backslash = _mm256_set1_epi8('\\');
+    const __m256i space = _mm256_set1_epi8(0x20);
+    while (end - p >= 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+        // Signed, as above: bytes from 0x80 on are below a space.
+        const __m256i special =
+            _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, quote), _mm256_cmpeq_epi8(v, backslash)),
+                            _mm256_cmpgt_epi8(space, v));
+        if (const auto mask = unsigned(_mm256_movemask_epi8(special)))
+            return p + std::countr_zero(mask);
+        p += 32;
+    }
+    return skipPlainText(p, end);
+}
+
+// Whether the runs at p and q, both size bytes long and at least 32, hold the same bytes.
+__attribute__((target("avx2"))) bool equalRunsWide(const char *p, const char *q, qsizetype size)
+{
+    // No lambda here: it would not take the processor's target.
+    const auto *a = reinterpret_cast<const __m256i *>(p);
+    const auto *b = reinterpret_cast<const __m256i *>(q);
+    __m256i difference =
+        _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + size - 32)),
+                         _mm256_loadu_si256(reinterpret_cast<const __m256i *>(q + size - 32)));
+    qsizetype at = 0;
+    for (; at + 64 <= size; at += 64, a += 2, b += 2)
+        difference = _mm256_or_si256(
+            difference,
+            _mm256_or_si256(_mm256_xor_si256(_mm256_loadu_si256(a), _mm256_loadu_si256(b)),
+                            _mm256_xor_si256(_mm256_loadu_si256(a + 1), _mm256_loadu_si256(b + 1))));
+    if (at + 32 <= size)
+        difference =
+            _mm256_or_si256(difference, _mm256_xor_si256(_mm256_loadu_si256(a), _mm256_loadu_si256(b)));
+    return _mm256_testz_si256(difference, difference) != 0;
+}
+
+bool processorScansWide()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}
+#else
+const char *skipPlainTextWide(const char *p, const char *end)
+{
+    return skipPlainText(p, end);
+}
+
+bool processorScansWide()
+{
+    return false;
+}
+#endif
+
+// Whether the readings scan and compare thirty-two bytes a step; tests may hold them to sixteen.
+std::atomic<bool> &wideScanSwitch()
+{
+    static std::atomic<bool> wide{processorScansWide()};
+    return wide;
+}
+
+Q_ALWAYS_INLINE bool scansWide()
+{
+    return wideScanSwitch().load(std::memory_order_relaxed);
 }
 
 // A name's length with its first, middle and last characters in one word: names that differ in
@@ -245,6 +319,7 @@ public:
     }
 
     const char *p;
+    bool wide = false; // strings scanned thirty-two bytes a step
     // Of the last string read: whether it held an escape, and whether only ASCII.
     bool escaped = false;
     bool ascii = true;
@@ -326,7 +401,7 @@ private:
         escaped = false;
         ascii = true;
         while (true) {
-            p = skipPlainText(p, m_end);
+            p = wide ? skipPlainTextWide(p, m_end) : skipPlainText(p, m_end);
             if (p == m_end)
                 return false;
             const auto c = std::uint8_t(*p);
@@ -526,6 +601,8 @@ Q_ALWAYS_INLINE qsizetype ScenarioEventPayload::nextQuote(qsizetype from) const
 void ScenarioEventPayload::clearMembers()
 {
     m_count = -1;
+    m_unfilled = 0;
+    m_shape = nullptr;
     m_fromRun = 0;
     m_known.fill(0);
     if (m_indexUsed) {
@@ -554,7 +631,7 @@ bool ScenarioEventPayload::admitOtherName(int index)
     entry.keySignature = nameSignature(entry.key.data(), entry.key.size());
     std::size_t position = indexPosition(entry.keySignature, indexSize);
     for (; m_index[position] != 0; position = (position + 1) % indexSize) {
-        const Slot &other = m_slots[m_index[position] - 1u];
+        const Slot &other = slotAt(m_index[position] - 1u);
         if (other.keySignature == entry.keySignature && equalPayloadBytes(other.key, entry.key))
             return false;
     }
@@ -702,6 +779,34 @@ bool ScenarioEventPayload::scanAny(QByteArrayView text)
 
 namespace {
 
+// Whether the runs at p and q, both size bytes long, hold the same bytes: the long runs around a
+// shape's values are compared 64 bytes a step, the differences gathered and tested once.
+Q_ALWAYS_INLINE bool equalRuns(const char *p, const char *q, qsizetype size, bool wide)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (wide && size >= 64)
+        return equalRunsWide(p, q, size);
+#endif
+#if defined(__SSE2__)
+    if (size >= 64) {
+        const auto differs = [&](qsizetype at) {
+            return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + at)),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i *>(q + at)));
+        };
+        __m128i difference = differs(size - 16);
+        qsizetype at = 0;
+        for (; at + 64 <= size; at += 64)
+            difference =
+                _mm_or_si128(difference, _mm_or_si128(_mm_or_si128(differs(at), differs(at + 16)),
+                                                      _mm_or_si128(differs(at + 32), differs(at + 48))));
+        for (; at + 16 <= size; at += 16)
+            difference = _mm_or_si128(difference, differs(at));
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(difference, _mm_setzero_si128())) == 0xFFFF;
+    }
+#endif
+    return equalPayloadBytes(QByteArrayView(p, size), QByteArrayView(q, size));
+}
+
 // Whether the bytes at p start with the run and a member ends there.
 Q_ALWAYS_INLINE bool startsWithRun(const char *p, const char *end, const QByteArray &run)
 {
@@ -799,19 +904,19 @@ bool ScenarioEventPayload::confirmRun(std::initializer_list<EventKey> keys, Conf
         order[found++] = std::uint8_t(index - 1u);
     }
     std::sort(order.begin(), order.begin() + found);
-    const char *const first = m_slots[order[0]].key.data() - 1;
-    const Slot &lastSlot = m_slots[order[found - 1]];
+    const char *const first = slotAt(order[0]).key.data() - 1;
+    const Slot &lastSlot = slotAt(order[found - 1]);
     const char *const last = lastSlot.value.data() + lastSlot.value.size();
     if (last - first > 0xFFFF)
         return false;
     for (std::size_t i = 0; i < found; ++i) {
-        const Slot &entry = m_slots[order[i]];
+        const Slot &entry = slotAt(order[i]);
         // Neighbours in the text: only a comma and blanks between one value and the next name.
         if (i + 1 < found) {
             if (order[i + 1] != order[i] + 1)
                 return false;
             const char *between = entry.value.data() + entry.value.size();
-            const char *const next = m_slots[order[i + 1]].key.data() - 1;
+            const char *const next = slotAt(order[i + 1]).key.data() - 1;
             int commas = 0;
             for (; between != next; ++between) {
                 if (*between == ',')
@@ -836,13 +941,174 @@ bool ScenarioEventPayload::confirmRun(std::initializer_list<EventKey> keys, Conf
     run.bytes = QByteArray(first, last - first);
     run.members.clear();
     for (std::size_t i = 0; i < found; ++i) {
-        const Slot &entry = m_slots[order[i]];
+        const Slot &entry = slotAt(order[i]);
         const std::optional<EventKey> key = eventKeyOf(entry.key.data(), entry.key.size());
         run.members.push_back({*key, entry.text == Slot::Text::plainASCII,
                                std::uint16_t(entry.key.data() - first), std::uint16_t(entry.key.size()),
                                std::uint16_t(entry.value.data() - first), std::uint16_t(entry.value.size())});
     }
     return true;
+}
+
+void ScenarioEventPayload::fillSlot(std::size_t index) const
+{
+    const Shape::Member &member = m_shape->members[index];
+    Slot &entry = m_slots[index];
+    const qsizetype moved = m_shift[member.piece];
+    entry.key = QByteArrayView(m_shapeStart + member.keyAt + moved, member.keySize);
+    entry.keySignature = member.keySignature;
+    entry.value = QByteArrayView(m_shapeStart + member.valueAt + moved, member.valueSize);
+    entry.text = Slot::Text(member.text);
+    entry.decoded.reset();
+    m_unfilled &= ~(1u << index);
+}
+
+bool ScenarioEventPayload::hasShapeOf(QByteArrayView event, const Shape &previous) const
+{
+    // The same members around the values: every run between one value and the next the same.
+    const char *const start = event.data();
+    const char *const previousStart = previous.bytes.constData();
+    if (!isFlat() || m_count <= 0 || previous.members.size() != std::size_t(m_count))
+        return false;
+    const auto count = std::size_t(m_count);
+    bool same = true;
+    for (std::size_t i = 0; same && i < count; ++i) {
+        const Slot &entry = slotAt(i);
+        const Shape::Member &before = previous.members[i];
+        const qsizetype from = i == 0 ? 0 : slotAt(i - 1).value.data() + slotAt(i - 1).value.size() - start;
+        const qsizetype beforeFrom =
+            i == 0 ? 0 : previous.members[i - 1].valueAt + previous.members[i - 1].valueSize;
+        same = entry.key.size() == before.keySize &&
+               entry.key.data() - start - from == before.keyAt - beforeFrom &&
+               entry.value.data() - start - from == before.valueAt - beforeFrom &&
+               equalPayloadBytes(QByteArrayView(start + from, entry.value.data() - start - from),
+                                 QByteArrayView(previousStart + beforeFrom, before.valueAt - beforeFrom));
+    }
+    if (same) {
+        const Slot &last = slotAt(count - 1);
+        const Shape::Member &before = previous.members[count - 1];
+        const char *const tail = last.value.data() + last.value.size();
+        same = equalPayloadBytes(QByteArrayView(tail, start + event.size() - tail),
+                                 QByteArrayView(previous.bytes).sliced(before.valueAt + before.valueSize));
+    }
+    return same;
+}
+
+bool ScenarioEventPayload::takeShape(QByteArrayView event, const Shape *previous, std::uint32_t confirmedKeys,
+                                     std::uint32_t fixedKeys, Shape &shape) const
+{
+    const char *const start = event.data();
+    if (!isFlat() || m_count <= 0 || event.size() > maximumShapeBytes || m_text.data() < start ||
+        m_text.data() + m_text.size() > start + event.size())
+        return false;
+    const auto count = std::size_t(m_count);
+    const auto at = [&](const char *p) { return std::uint16_t(p - start); };
+    const char *const previousStart = previous ? previous->bytes.constData() : nullptr;
+    const bool same = previous && hasShapeOf(event, *previous);
+    std::vector<Shape::Member> members;
+    members.reserve(count);
+    std::vector<std::uint8_t> varying;
+    std::uint32_t fromRun = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Slot &entry = slotAt(i);
+        bool varies = false;
+        if (same) {
+            const Shape::Member &before = previous->members[i];
+            varies = before.varying ||
+                     !equalPayloadBytes(entry.value,
+                                        QByteArrayView(previousStart + before.valueAt, before.valueSize));
+        }
+        const std::optional<EventKey> key = eventKeyOf(entry.key.data(), entry.key.size());
+        const std::uint32_t bit = key ? 1u << unsigned(*key) : 0u;
+        if (varies && (bit & fixedKeys))
+            return false;
+        if (!varies)
+            fromRun |= bit & confirmedKeys;
+        members.push_back({at(entry.key.data()), std::uint16_t(entry.key.size()), at(entry.value.data()),
+                           std::uint16_t(entry.value.size()), std::uint8_t(varying.size()),
+                           std::uint8_t(entry.text), varies, entry.keySignature});
+        if (varies)
+            varying.push_back(std::uint8_t(i));
+    }
+    shape.bytes.resize(event.size());
+    std::memcpy(shape.bytes.data(), start, std::size_t(event.size()));
+    shape.members = std::move(members);
+    shape.varying = std::move(varying);
+    shape.known = m_known;
+    shape.index = m_index;
+    shape.indexUsed = m_indexUsed;
+    shape.fromRun = fromRun;
+    shape.fixed = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        shape.fixed |= shape.members[i].varying ? 0u : 1u << i;
+    shape.payloadAt = at(m_text.data());
+    shape.payloadSize = std::uint16_t(m_text.size());
+    return true;
+}
+
+std::optional<qsizetype> ScenarioEventPayload::readShaped(const Shape &shape, const char *start,
+                                                          const char *end)
+{
+    m_text = {};
+    m_object = nullptr;
+    m_tree.reset();
+    // Until it is read, no members; the shape's names replace the last reading's.
+    m_count = -1;
+    m_fromRun = 0;
+    m_unfilled = 0;
+    m_shape = nullptr;
+    const auto refused = [this]() -> std::optional<qsizetype> {
+        clearMembers();
+        return std::nullopt;
+    };
+    const char *const shaped = shape.bytes.constData();
+    const bool wide = scansWide();
+    std::array<qsizetype, maximumFlatMembers + 1> &shift = m_shift;
+    shift[0] = 0;
+    const char *p = start;
+    qsizetype from = 0;
+    std::size_t piece = 0;
+    for (const std::uint8_t index : shape.varying) {
+        const Shape::Member &member = shape.members[index];
+        const qsizetype around = member.valueAt - from;
+        if (end - p < around || !equalRuns(p, shaped + from, around, wide))
+            return refused();
+        p += around;
+        FlatScanner scan(p, end);
+        scan.wide = wide;
+        if (!scan.value())
+            return refused();
+        Slot &entry = m_slots[index];
+        entry.key = QByteArrayView(start + member.keyAt + shift[piece], member.keySize);
+        entry.keySignature = member.keySignature;
+        entry.value = QByteArrayView(p, scan.p - p);
+        entry.text = *p == '"' && !scan.escaped ? (scan.ascii ? Slot::Text::plainASCII : Slot::Text::plain)
+                                                : Slot::Text::other;
+        entry.decoded.reset();
+        shift[piece + 1] = shift[piece] + entry.value.size() - member.valueSize;
+        ++piece;
+        p = scan.p;
+        from = member.valueAt + member.valueSize;
+    }
+    const qsizetype rest = shape.bytes.size() - from;
+    if (end - p < rest || !equalRuns(p, shaped + from, rest, wide))
+        return refused();
+    // The other members are found where the shape says when they are asked for.
+    m_shape = &shape;
+    m_shapeStart = start;
+    m_unfilled = shape.fixed;
+    m_known = shape.known;
+    if (shape.indexUsed) {
+        m_index = shape.index;
+        m_indexUsed = true;
+    } else if (m_indexUsed) {
+        m_index.fill(0);
+        m_indexUsed = false;
+    }
+    m_fromRun = shape.fromRun;
+    m_count = int(shape.members.size());
+    m_text = QByteArrayView(start + shape.payloadAt, shape.payloadSize + shift[piece]);
+    return shift[piece];
 }
 
 bool ScenarioEventPayload::scanFlat(QByteArrayView text, bool mapped)
@@ -856,6 +1122,16 @@ bool ScenarioEventPayload::scanFlat(QByteArrayView text, bool mapped)
     // What the quick road did not take is read again from the start.
     clearMembers();
     return scanAny(text);
+}
+
+void ScenarioEventPayload::holdScansToSixteenBytes(bool held)
+{
+    wideScanSwitch().store(!held && processorScansWide(), std::memory_order_relaxed);
+}
+
+bool ScenarioEventPayload::scansThirtyTwoBytes()
+{
+    return scansWide();
 }
 
 bool ScenarioEventPayload::read(QByteArrayView text, bool mapped)
@@ -963,7 +1239,7 @@ const ScenarioEventPayload::Slot *ScenarioEventPayload::slot(EventKey key) const
     if (m_count <= 0)
         return nullptr;
     const std::uint8_t index = m_known[std::size_t(key)];
-    return index != 0 ? &m_slots[index - 1u] : nullptr;
+    return index != 0 ? &slotAt(index - 1u) : nullptr;
 }
 
 const ScenarioEventPayload::Slot *ScenarioEventPayload::slotOf(std::uint32_t signature, auto sameKey) const
@@ -972,7 +1248,7 @@ const ScenarioEventPayload::Slot *ScenarioEventPayload::slotOf(std::uint32_t sig
         return nullptr;
     for (std::size_t position = indexPosition(signature, indexSize); m_index[position] != 0;
          position = (position + 1) % indexSize) {
-        const Slot &entry = m_slots[m_index[position] - 1u];
+        const Slot &entry = slotAt(m_index[position] - 1u);
         if (entry.keySignature == signature && sameKey(entry.key))
             return &entry;
     }
@@ -1236,30 +1512,30 @@ std::optional<ScenarioEventPayload::PlainNumber> ScenarioEventPayload::plainNumb
     const char *const end = at + text.size();
     const bool negative = *at == '-';
     at += negative ? 1 : 0;
+    // Digits past 18 wrap, but then the number goes the long way.
     std::uint64_t digits = 0;
-    int count = 0;
-    const char *point = nullptr;
-    for (; at != end && count <= 18; ++at) {
-        if (isJSONDigit(*at)) {
-            digits = digits * 10 + std::uint64_t(*at - '0');
-            ++count;
-        } else if (*at == '.' && !point) {
-            point = at;
-        } else {
-            break;
+    const char *const wholeStart = at;
+    while (at != end && unsigned(*at - '0') < 10u)
+        digits = digits * 10 + std::uint64_t(*at++ - '0');
+    const qsizetype whole = at - wholeStart;
+    if (at == end) {
+        if (whole > 0 && whole <= 18) {
+            const auto integer = qint64(digits);
+            return PlainNumber{true, negative ? -integer : integer, 0};
         }
-    }
-    if (at == end && !point && count > 0 && count <= 18) {
-        const auto integer = qint64(digits);
-        return PlainNumber{true, negative ? -integer : integer, 0};
-    }
-    const qsizetype afterPoint = point ? end - point - 1 : 0;
-    if (at == end && point && count <= 15 && afterPoint > 0 && afterPoint <= 22 && count > afterPoint) {
-        const double magnitude = double(digits) / powersOfTen[afterPoint];
-        const double fraction = negative ? -magnitude : magnitude;
-        if (std::trunc(fraction) == fraction)
-            return std::nullopt;
-        return PlainNumber{false, 0, fraction};
+    } else if (*at == '.' && whole > 0 && whole < 15) {
+        // Up to 15 digits in all, a point between them.
+        const char *const fractionStart = ++at;
+        while (at != end && unsigned(*at - '0') < 10u)
+            digits = digits * 10 + std::uint64_t(*at++ - '0');
+        const qsizetype afterPoint = at - fractionStart;
+        if (at == end && afterPoint > 0 && whole + afterPoint <= 15) {
+            const double magnitude = double(digits) / powersOfTen[afterPoint];
+            const double fraction = negative ? -magnitude : magnitude;
+            if (std::trunc(fraction) == fraction)
+                return std::nullopt;
+            return PlainNumber{false, 0, fraction};
+        }
     }
     // The same readings, in the same order, as the member's decoding.
     if (const std::optional<qint64> integer = plainInteger(text))

@@ -94,6 +94,16 @@ enum class EventKey : std::uint8_t {
     audioSelectsVersionID,
 };
 inline constexpr std::size_t eventKeyCount = std::size_t(EventKey::audioSelectsVersionID) + 1;
+// Keys as bits, one a key.
+constexpr std::uint32_t eventKeyBit(EventKey key)
+{
+    return 1u << unsigned(key);
+}
+// The members that name the generation an event belongs to.
+inline constexpr std::uint32_t identityKeys =
+    eventKeyBit(EventKey::projectID) | eventKeyBit(EventKey::fileID) | eventKeyBit(EventKey::syncRunID) |
+    eventKeyBit(EventKey::projectTranscriptID) | eventKeyBit(EventKey::projectTranscriptRevision) |
+    eventKeyBit(EventKey::audioSelectsVersionID);
 
 // The member's name as it stands in a payload.
 QLatin1StringView eventKeyName(EventKey key);
@@ -126,7 +136,7 @@ public:
         const std::uint8_t index = m_known[std::size_t(key)];
         if (index == 0)
             return std::nullopt;
-        return m_slots[index - 1u].value;
+        return slotAt(index - 1u).value;
     }
 
     // Whether the text was read as flat, and how many members it has.
@@ -213,9 +223,65 @@ public:
     qsizetype readLine(QByteArrayView text, const ConfirmedRun *run = nullptr);
     // Whether the member was taken from a confirmed run by the last reading.
     bool isFromConfirmedRun(EventKey key) const { return (m_fromRun >> unsigned(key)) & 1u; }
+    // Whether all of the members keys (bits by EventKey) were.
+    bool areFromConfirmedRun(std::uint32_t keys) const { return (m_fromRun & keys) == keys; }
     // Keeps in run the members keys of this reading when they stand side by side, in any order,
     // separated by a comma and blanks, all of them ASCII; false (run untouched) otherwise.
     bool confirmRun(std::initializer_list<EventKey> keys, ConfirmedRun &run) const;
+
+    // The members of one reading as they stood in the bytes of a whole event, with the values
+    // that vary from one event of its kind to the next marked: a later event that holds the same
+    // bytes around those values holds the same members at the same places, and only its varying
+    // values need reading.
+    struct Shape
+    {
+        struct Member
+        {
+            std::uint16_t keyAt, keySize, valueAt, valueSize; // in bytes
+            std::uint8_t piece;                               // varying values before it
+            std::uint8_t text;                                // of a value that does not vary
+            bool varying;
+            std::uint32_t keySignature;
+        };
+        QByteArray bytes; // the event it was taken from
+        std::vector<Member> members;
+        std::vector<std::uint8_t> varying; // the members whose values vary, in order
+        std::array<std::uint8_t, eventKeyCount> known{};
+        std::array<std::uint8_t, 2 * maximumFlatMembers> index{};
+        bool indexUsed = false;
+        std::uint32_t fromRun = 0;
+        std::uint32_t fixed = 0; // the members that do not vary, one bit each
+        std::uint16_t payloadAt = 0, payloadSize = 0;
+    };
+    // The largest event a shape is taken from.
+    static constexpr qsizetype maximumShapeBytes = 8 * 1024;
+    // Takes the shape of this reading, read where it lies in event (a whole event's bytes, which
+    // hold the payload): the values that differ from those of previous, when that has the same
+    // members around them, vary, as do those that varied there; none vary in a shape of its own.
+    // Of the members that do not vary, the keys in confirmedKeys (bits by EventKey) are read as
+    // confirmed. False (shape untouched) where the reading is not flat, event is too large, or a
+    // key in fixedKeys would vary.
+    bool takeShape(QByteArrayView event, const Shape *previous, std::uint32_t confirmedKeys,
+                   std::uint32_t fixedKeys, Shape &shape) const;
+    // Whether this reading, of a payload in event, has the members of previous around its values.
+    bool hasShapeOf(QByteArrayView event, const Shape &previous) const;
+    // Reads the event at start (with bytes up to end at hand) against shape: its bytes around the
+    // varying values must be the shape's, and each varying value one JSON value. Gives how many
+    // bytes longer the event is than the shape's (less than zero when shorter) and the members as
+    // the reading of its payload gives them; none (and no members) otherwise.
+    std::optional<qsizetype> readShaped(const Shape &shape, const char *start, const char *end);
+    // Forgets a reading against a shape, before the shape changes or goes.
+    void forgetShapedReading()
+    {
+        if (m_shape)
+            clearMembers();
+    }
+
+    // Where the processor has AVX2, strings are scanned and runs compared thirty-two bytes a
+    // step. For tests only: held, every reading takes the sixteen-byte road any x86-64 processor
+    // takes, for the whole process, until released.
+    static void holdScansToSixteenBytes(bool held);
+    static bool scansThirtyTwoBytes();
 
     // Maps the quotes of text ahead of a reading of the same bytes (wherever they then lie),
     // which then needs no pass of its own over them. ascii: the text is printable ASCII without a
@@ -259,7 +325,22 @@ private:
     QByteArrayView m_text;
     const JSONValue::Object *m_object = nullptr;
     mutable std::optional<JSONValue> m_tree;
-    std::array<Slot, maximumFlatMembers> m_slots;
+    // A slot read against a shape is filled in when it is first asked for.
+    Q_ALWAYS_INLINE const Slot &slotAt(std::size_t index) const
+    {
+        if ((m_unfilled >> index) & 1u)
+            fillSlot(index);
+        return m_slots[index];
+    }
+    void fillSlot(std::size_t index) const;
+
+    mutable std::array<Slot, maximumFlatMembers> m_slots;
+    // Of a reading against a shape: the shape, where the event starts, how much longer it is
+    // than the shape's up to each varying value, and the slots still to fill, one bit each.
+    const Shape *m_shape = nullptr;
+    const char *m_shapeStart = nullptr;
+    std::array<qsizetype, maximumFlatMembers + 1> m_shift{};
+    mutable std::uint32_t m_unfilled = 0;
     // The slots of the known names, and of every other name by its signature (open addressing):
     // a slot's index plus one, 0 for none.
     std::array<std::uint8_t, eventKeyCount> m_known{};

@@ -154,7 +154,7 @@ QCoro::Task<OpenResult> open(ScenarioEventStreamClient client, QString pathTempl
         startNamedTask(std::nullopt, std::nullopt,
                        [limits = client.limits, response, expectedIdentity,
                         continuation](std::stop_token pumpStop) -> QCoro::Task<void> {
-                           const auto deliver = [continuation](ScenarioGenerationEvent event) {
+                           const auto deliver = [continuation](ScenarioGenerationEvent &&event) {
                                continuation.yield(std::move(event));
                            };
                            auto pumped =

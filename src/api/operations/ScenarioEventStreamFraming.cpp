@@ -102,6 +102,9 @@ qsizetype ScenarioEventStreamParser::takeWholeEvent(const char *start, const cha
     if (name.isEmpty() || (!isASCII(nameLine) && !nameLine.isValidUtf8()))
         return -1;
     const char *dataStart = nameFeed + 1;
+    // An event that goes on past these bytes is not read here at all.
+    if (!std::memchr(dataStart, '\n', std::size_t(end - dataStart)))
+        return -1;
     const qsizetype dataLineBytes = readDataLine(dataStart, end);
     if (dataLineBytes < 0)
         return -1;
@@ -128,6 +131,110 @@ qsizetype ScenarioEventStreamParser::takeWholeEvent(const char *start, const cha
     dataInPlace = value;
     hasDataInPlace = true;
     return taken;
+}
+
+qsizetype ScenarioEventStreamParser::takeComment(const char *start, const char *end)
+{
+    const auto *feed = static_cast<const char *>(std::memchr(start, '\n', std::size_t(end - start)));
+    if (!feed)
+        return -1;
+    const qsizetype lineBytes = feed - start;
+    if (lineBytes > limits.maximumLineBytes || totalBytes + lineBytes + 1 > limits.maximumTotalBytes ||
+        !isASCII(QByteArrayView(start, lineBytes)))
+        return -1;
+    qsizetype taken = lineBytes + 1;
+    // A blank line after it ends no event, as nothing is pending.
+    const qsizetype after = end - feed - 1;
+    if (after >= 1 && feed[1] == '\n')
+        taken += 1;
+    else if (after >= 2 && feed[1] == '\r' && feed[2] == '\n' && limits.maximumLineBytes >= 1)
+        taken += 2;
+    if (totalBytes + taken > limits.maximumTotalBytes)
+        taken = lineBytes + 1;
+    totalBytes += taken;
+    return taken;
+}
+
+qsizetype ScenarioEventStreamParser::takeShapedEvent(const char *start, const char *end)
+{
+    if (shapes.empty() || data || hasDataInPlace || hasEventName() || end - start < 16 ||
+        std::memcmp(start, "event:", 6) != 0)
+        return -1;
+    for (const EventShape &shape : shapes) {
+        // Shapes are told apart by their first bytes, the event line's.
+        if (!equalPayloadBytes(QByteArrayView(start, 16), QByteArrayView(shape.start.data(), 16)))
+            continue;
+        const std::optional<qsizetype> longer = payload.readShaped(shape.payload, start, end);
+        if (!longer)
+            continue;
+        // The limits as takeWholeEvent checks them: the name and blank lines are the shape's own.
+        const qint64 taken = shape.payload.bytes.size() + *longer;
+        const qint64 value = shape.payload.payloadSize + *longer;
+        if (totalBytes + taken > limits.maximumTotalBytes || shape.nameLineBytes > limits.maximumLineBytes ||
+            shape.dataLineBytes + *longer > limits.maximumLineBytes ||
+            shape.blankBytes > limits.maximumLineBytes || value > limits.maximumEventBytes)
+            return -1;
+        shapedKind = shape.kind;
+        shapedName = QByteArrayView(start + shape.nameAt, shape.nameSize);
+        eventBytes = value;
+        dataMapped = false;
+        dataRead = true;
+        dataInPlace = QByteArrayView(start + shape.payload.payloadAt, value);
+        hasDataInPlace = true;
+        return taken;
+    }
+    return -1;
+}
+
+void ScenarioEventStreamParser::keepShape(const char *start, qsizetype taken)
+{
+    using Shape = ScenarioEventPayload::Shape;
+    if (taken > ScenarioEventPayload::maximumShapeBytes || taken < 16)
+        return;
+    const QByteArrayView event(start, taken);
+    // The one it replaces: the shape of the same members around their values, else the next.
+    const auto sameStart = [&](const EventShape &shape) {
+        return equalPayloadBytes(event.first(16), QByteArrayView(shape.start.data(), 16));
+    };
+    EventShape *kept = nullptr;
+    for (EventShape &shape : shapes) {
+        if (sameStart(shape) && payload.hasShapeOf(event, shape.payload)) {
+            kept = &shape;
+            break;
+        }
+    }
+    Shape taking;
+    // The type must be the one its shape was read with; the identity members that do not vary
+    // were checked against the expected identity.
+    if (!payload.takeShape(event, kept ? &kept->payload : nullptr, identityKeys, eventKeyBit(EventKey::type),
+                           taking))
+        return;
+    payload.forgetShapedReading();
+    if (!kept) {
+        if (shapes.size() < maximumShapes) {
+            kept = &shapes.emplace_back();
+        } else {
+            kept = &shapes[nextShape];
+            nextShape = (nextShape + 1) % maximumShapes;
+        }
+    }
+    std::memcpy(kept->start.data(), start, kept->start.size());
+    kept->payload = std::move(taking);
+    kept->kind = decodedKind;
+    // Where the lines lie, as takeWholeEvent found them.
+    const auto *nameFeed = static_cast<const char *>(std::memchr(start, '\n', std::size_t(taken)));
+    QByteArrayView nameLine(start, nameFeed - start);
+    kept->nameLineBytes = std::uint16_t(nameLine.size());
+    if (nameLine.endsWith('\r'))
+        nameLine.chop(1);
+    const QByteArrayView name = fieldValue(nameLine, 5);
+    kept->nameAt = std::uint16_t(name.data() - start);
+    kept->nameSize = std::uint16_t(name.size());
+    const char *payloadEnd = start + kept->payload.payloadAt + kept->payload.payloadSize;
+    const char *dataFeed = payloadEnd + (*payloadEnd == '\r' ? 1 : 0);
+    kept->dataLineBytes = std::uint16_t(dataFeed - (nameFeed + 1));
+    kept->blankBytes = std::uint16_t(start + taken - dataFeed - 2);
+    shapesIdentity = expectedIdentity;
 }
 
 LineOutcome ScenarioEventStreamParser::consumeLine(QByteArrayView text, bool inPlace, bool read)
@@ -196,7 +303,7 @@ LineOutcome ScenarioEventStreamParser::consumeLine(QByteArrayView text, bool inP
 
 std::expected<void, ScenarioEventStreamError>
 ScenarioEventStreamParser::consumeBytes(QByteArrayView bytes,
-                                        const std::function<void(ScenarioGenerationEvent)> &deliver)
+                                        const std::function<void(ScenarioGenerationEvent &&)> &deliver)
 {
     // Works run by run (the bytes up to the next line feed) but fails exactly where a byte-by-byte
     // reading would: every byte is first counted towards the total, then towards its line.
@@ -208,29 +315,115 @@ ScenarioEventStreamParser::consumeBytes(QByteArrayView bytes,
     // The run of identity members holds only for the identity it was confirmed against.
     if (!confirmedIdentityRun.isEmpty() && confirmedRunIdentity != expectedIdentity)
         confirmedIdentityRun = {};
+    if (!shapes.empty() && shapesIdentity != expectedIdentity) {
+        payload.forgetShapedReading();
+        shapes.clear();
+        nextShape = 0;
+    }
+    // Takes the event at start whole, against a shape or in one step, where it lies whole before
+    // end: false when it is to be framed line by line.
+    const auto takeEvent = [&](const char *start, const char *end,
+                               qsizetype atLeast) -> std::expected<qsizetype, ScenarioEventStreamError> {
+        qsizetype taken = takeShapedEvent(start, end);
+        const bool shaped = taken >= 0;
+        if (!shaped)
+            taken = takeWholeEvent(start, end);
+        if (taken < 0)
+            return -1;
+        if (taken <= atLeast) {
+            resetEvent();
+            return -1;
+        }
+        totalBytes += taken;
+        LineOutcome outcome = decodeEvent();
+        if (!outcome)
+            return std::unexpected(outcome.error());
+        if (!shaped)
+            keepShape(start, taken);
+        if (*outcome)
+            deliver(std::move(**outcome));
+        return taken;
+    };
     qsizetype position = 0;
+    if (!cutEvent.isEmpty()) {
+        // The event the last bytes ended inside, framed line by line as far as they went, is taken
+        // whole from its start where it ends in these bytes; else its framing goes on.
+        const qsizetype before = cutEvent.size();
+        cutEvent.append(
+            bytes.first(std::min(bytes.size(), ScenarioEventPayload::maximumShapeBytes - before)));
+        QByteArray carried = std::exchange(line, QByteArray());
+        std::optional<QByteArray> pendingData = std::exchange(data, std::nullopt);
+        std::optional<QByteArray> pendingName = std::exchange(eventNameBytes, std::nullopt);
+        const qint64 pendingEventBytes = std::exchange(eventBytes, 0);
+        const qint64 pendingTotal = std::exchange(totalBytes, cutEventTotal);
+        const bool pendingMapped = std::exchange(dataMapped, false);
+        const auto taken = takeEvent(cutEvent.constData(), cutEvent.constData() + cutEvent.size(), before);
+        cutEvent.resize(0);
+        if (!taken)
+            return std::unexpected(taken.error());
+        if (*taken < 0) {
+            line = std::move(carried);
+            data = std::move(pendingData);
+            eventNameBytes = std::move(pendingName);
+            eventBytes = pendingEventBytes;
+            totalBytes = pendingTotal;
+            dataMapped = pendingMapped;
+        } else {
+            // The storage of what was set aside is kept for the next events.
+            line = std::move(carried);
+            line.resize(0);
+            if (pendingData)
+                spareData = std::move(*pendingData);
+            if (pendingName)
+                spareEventName = std::move(*pendingName);
+            position = *taken - before;
+        }
+    }
+    // Where the event being framed started, while it started in these bytes with nothing pending.
+    qsizetype eventStart = -1;
+    qint64 eventStartTotal = 0;
     while (position < bytes.size()) {
         if (sawTerminal)
             return std::unexpected(ScenarioEventStreamError::eventAfterTerminal);
         const char *start = bytes.data() + position;
         const qsizetype remaining = bytes.size() - position;
-        if (line.isEmpty()) {
-            if (const qsizetype taken = takeWholeEvent(start, start + remaining); taken >= 0) {
-                totalBytes += taken;
-                position += taken;
-                LineOutcome outcome = decodeEvent();
-                if (!outcome)
-                    return std::unexpected(outcome.error());
-                if (*outcome)
-                    deliver(std::move(**outcome));
+        if (line.isEmpty() && !data && !hasDataInPlace && !hasEventName()) {
+            eventStart = position;
+            eventStartTotal = totalBytes;
+            if (*start == ':') {
+                if (const qsizetype taken = takeComment(start, start + remaining); taken > 0) {
+                    position += taken;
+                    ScenarioGenerationEvent heartbeat{ScenarioGenerationEvent::Heartbeat{}};
+                    deliver(std::move(heartbeat));
+                    continue;
+                }
+            }
+            const auto taken = takeEvent(start, start + remaining, 0);
+            if (!taken)
+                return std::unexpected(taken.error());
+            if (*taken >= 0) {
+                position += *taken;
                 continue;
             }
         }
         // A data line that lies whole in these bytes is read where it lies, in the pass that
-        // finds its line feed; any other line is found first and read after.
-        const qsizetype readLength = line.isEmpty() ? readDataLine(start, start + remaining) : -1;
+        // finds its line feed; any other line is found first and read after. So is the first data
+        // line of a named event that goes on past these bytes, which is read again when the event
+        // is taken whole.
+        const bool named = line.isEmpty() && hasEventName() && !data && !hasDataInPlace;
+        const void *feed = named ? std::memchr(start, '\n', size_t(remaining)) : nullptr;
+        const auto endsHere = [&] {
+            const char *next = static_cast<const char *>(feed) + 1;
+            const qsizetype after = start + remaining - next;
+            return (after >= 1 && next[0] == '\n') || (after >= 2 && next[0] == '\r' && next[1] == '\n');
+        };
+        const qsizetype readLength =
+            line.isEmpty() && (!named || (feed && endsHere())) ? readDataLine(start, start + remaining) : -1;
         const bool read = readLength >= 0;
-        const void *feed = read ? start + readLength : std::memchr(start, '\n', size_t(remaining));
+        if (read)
+            feed = start + readLength;
+        else if (!named)
+            feed = std::memchr(start, '\n', size_t(remaining));
         const qsizetype runLength = feed ? static_cast<const char *>(feed) - start : remaining;
 
         const qint64 roomInTotal = std::max<qint64>(0, limits.maximumTotalBytes - totalBytes);
@@ -260,6 +453,12 @@ ScenarioEventStreamParser::consumeBytes(QByteArrayView bytes,
             return std::unexpected(outcome.error());
         if (*outcome)
             deliver(std::move(**outcome));
+    }
+    if (eventStart >= 0 && (!line.isEmpty() || hasDataInPlace || data || hasEventName()) &&
+        bytes.size() - eventStart < ScenarioEventPayload::maximumShapeBytes &&
+        bytes.sliced(eventStart).startsWith("event:")) {
+        cutEvent.append(bytes.sliced(eventStart));
+        cutEventTotal = eventStartTotal;
     }
     return {};
 }

@@ -22,6 +22,12 @@ namespace {
 using Event = ScenarioGenerationEvent;
 using Decoded = std::expected<std::optional<Event>, ScenarioEventStreamError>;
 
+// The outcome of an event made where the outcome holds it, from one of its cases.
+template<class Case> Decoded eventOutcome(Case &&value)
+{
+    return Decoded(std::in_place, std::in_place, std::forward<Case>(value));
+}
+
 constexpr qsizetype maximumLabelScalars = 120;
 constexpr qsizetype maximumErrorListElements = 50;
 constexpr qint64 maximumBeatPosition = 9999;
@@ -203,7 +209,7 @@ Decoded decodePoolWarning(const ScenarioEventPayload &payload)
         return std::nullopt;
     if (**minutes < 0 || **share < 0 || **share > 1)
         return malformed();
-    return Event{Event::PoolWarning{ScenarioGenerationPoolWarning::limitedSourcePool}};
+    return eventOutcome(Event::PoolWarning{ScenarioGenerationPoolWarning::limitedSourcePool});
 }
 
 using Remembered = ScenarioEventStreamParser::RememberedReading;
@@ -269,7 +275,7 @@ Decoded decodeBeat(const ScenarioEventPayload &payload, std::array<Remembered, 2
     };
     beat.emotionTier = token(EventKey::emotionTier, labels[0]);
     beat.narrativeRole = token(EventKey::narrativeRole, labels[1]);
-    return Event{beat};
+    return eventOutcome(std::move(beat));
 }
 
 Decoded decodeDone(const ScenarioEventPayload &payload)
@@ -280,7 +286,7 @@ Decoded decodeDone(const ScenarioEventPayload &payload)
     const std::optional<qint64> beatsCount = integerMember(payload, EventKey::beatsCount);
     if (!beatsCount || *beatsCount < 0 || *beatsCount > maximumBeatsCount)
         return malformed();
-    return Event{Event::Done{*storyID->asString(), *beatsCount}};
+    return eventOutcome(Event::Done{*storyID->asString(), *beatsCount});
 }
 
 Decoded decodeStoryPlan(const ScenarioEventPayload &payload)
@@ -291,7 +297,7 @@ Decoded decodeStoryPlan(const ScenarioEventPayload &payload)
     const auto plan = coding::decode<GeneratedAPI::StoryPlanStreamEvent>(JSONValue(payload.object()));
     if (!plan || !plan->items || !isValidStoryPlanStream(*plan->items))
         return std::nullopt;
-    return Event{Event::StoryPlan{*plan->items}};
+    return eventOutcome(Event::StoryPlan{*plan->items});
 }
 
 Decoded decodePhase(const ScenarioEventPayload &payload)
@@ -307,8 +313,8 @@ Decoded decodePhase(const ScenarioEventPayload &payload)
     if (!*label)
         return std::nullopt;
     if (const auto stage = scenarioProgressStageFromServerPhase(**label))
-        return Event{Event::Phase{*stage}};
-    return Event{Event::UnknownAdvisory{{QStringLiteral("phase"), **label}}};
+        return eventOutcome(Event::Phase{*stage});
+    return eventOutcome(Event::UnknownAdvisory{{QStringLiteral("phase"), **label}});
 }
 
 Decoded decodeUnknown(const ScenarioEventPayload &payload, const QString &type)
@@ -326,7 +332,7 @@ Decoded decodeUnknown(const ScenarioEventPayload &payload, const QString &type)
             return std::unexpected(label.error());
         nameLabel = *label;
     }
-    return Event{Event::UnknownAdvisory{{**typeLabel, nameLabel}}};
+    return eventOutcome(Event::UnknownAdvisory{{**typeLabel, nameLabel}});
 }
 
 } // namespace
@@ -451,13 +457,15 @@ void ScenarioEventStreamParser::resetEvent()
         eventNameBytes.reset();
     }
     eventName.reset();
+    shapedKind = -1;
+    shapedName = {};
     eventBytes = 0;
 }
 
 std::expected<void, ScenarioEventStreamError>
 ScenarioEventStreamParser::validateIdentity(const ScenarioEventPayload &payload, bool isTerminal) const
 {
-    if (!expectedIdentity)
+    if (!expectedIdentity || payload.areFromConfirmedRun(identityKeys))
         return {};
     const ScenarioEventStreamIdentity &expected = *expectedIdentity;
     const std::pair<EventKey, const QUuid *> uuids[] = {
@@ -564,11 +572,15 @@ ScenarioEventStreamParser::decodeEvent()
         !payload.read(hasDataInPlace ? dataInPlace : QByteArrayView(*data), dataMapped))
         return malformed();
 
-    constexpr EventKey typeKey = EventKey::type;
-    const bool typeIsString = payload.kindOf(typeKey) == JSONValue::Kind::string;
-    // The type as the event names it (its bytes or its text), else as its payload does.
+    // The type as the event names it (its bytes or its text), else as its payload does; of an
+    // event read against a shape, as it was told for the shape's own bytes.
     const QString *typeText = nullptr;
-    if (typeIsString && eventNameBytes) {
+    QByteArrayView nameBytes = eventNameBytes ? QByteArrayView(*eventNameBytes) : QByteArrayView();
+    constexpr EventKey typeKey = EventKey::type;
+    const bool typeIsString = shapedKind < 0 && payload.kindOf(typeKey) == JSONValue::Kind::string;
+    if (shapedKind >= 0) {
+        nameBytes = shapedName;
+    } else if (typeIsString && eventNameBytes) {
         if (!payload.stringEqualsUTF8(typeKey, *eventNameBytes))
             return malformed();
     } else if (typeIsString && eventName) {
@@ -583,25 +595,26 @@ ScenarioEventStreamParser::decodeEvent()
         return malformed();
     }
     const EventType kind =
-        typeText
-            ? eventTypeOf(std::u16string_view(reinterpret_cast<const char16_t *>(typeText->utf16()),
-                                              std::size_t(typeText->size())))
-            : eventTypeOf(std::string_view(eventNameBytes->constData(), std::size_t(eventNameBytes->size())));
+        shapedKind >= 0 ? EventType(shapedKind)
+        : typeText ? eventTypeOf(std::u16string_view(reinterpret_cast<const char16_t *>(typeText->utf16()),
+                                                     std::size_t(typeText->size())))
+                   : eventTypeOf(std::string_view(nameBytes.data(), std::size_t(nameBytes.size())));
+    decodedKind = int(kind);
     if (const auto identity = validateIdentity(payload, kind == EventType::done); !identity)
         return std::unexpected(identity.error());
     confirmIdentityRun();
 
     switch (kind) {
     case EventType::heartbeat:
-        return Event{Event::Heartbeat{}};
+        return eventOutcome(Event::Heartbeat{});
     case EventType::preparing:
-        return Event{Event::Preparing{}};
+        return eventOutcome(Event::Preparing{});
     case EventType::parsing:
-        return Event{Event::Parsing{}};
+        return eventOutcome(Event::Parsing{});
     case EventType::retrying:
-        return Event{Event::Retrying{}};
+        return eventOutcome(Event::Retrying{});
     case EventType::chunk:
-        return Event{Event::Chunk{}};
+        return eventOutcome(Event::Chunk{});
     case EventType::phase: {
         std::optional<QByteArrayView> name;
         if (remembers(payload, EventKey::name, rememberedPhase, name))
@@ -617,7 +630,7 @@ ScenarioEventStreamParser::decodeEvent()
         std::optional<QString> text = payload.trimmedString(EventKey::text);
         if (!text || text->isEmpty())
             return std::nullopt;
-        return Event{Event::Thinking{std::move(*text)}};
+        return eventOutcome(Event::Thinking{std::move(*text)});
     }
     case EventType::thinkingStatus: {
         const auto on = optionalEventBool(payload, EventKey::on);
@@ -642,7 +655,7 @@ ScenarioEventStreamParser::decodeEvent()
         if (!code)
             return std::unexpected(code.error());
         sawTerminal = true;
-        return Event{Event::Error{failureOfErrorEvent(payload, *code)}};
+        return eventOutcome(Event::Error{failureOfErrorEvent(payload, *code)});
     }
     case EventType::progress: {
         const QString *stage = stringMember(payload, EventKey::stage);
@@ -651,14 +664,14 @@ ScenarioEventStreamParser::decodeEvent()
             Event::RangeSelection selection;
             if (attempt && *attempt >= 1 && *attempt <= 99)
                 selection.attempt = int(*attempt);
-            return Event{selection};
+            return eventOutcome(selection);
         }
         break;
     }
     case EventType::other:
         break;
     }
-    return decodeUnknown(payload, typeText ? *typeText : QString::fromUtf8(*eventNameBytes));
+    return decodeUnknown(payload, typeText ? *typeText : QString::fromUtf8(nameBytes));
 }
 
 } // namespace tavlin

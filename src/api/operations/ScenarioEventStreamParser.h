@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace tavlin {
 
@@ -77,6 +78,29 @@ struct ScenarioEventStreamParser
     };
     RememberedReading rememberedPhase;
     std::array<RememberedReading, 2> rememberedBeatLabels; // emotion tier, narrative role
+    // The shapes of the last whole events read line by line, for the identity they were checked
+    // against: an event that holds the same bytes around the values that vary is read against
+    // its shape. Each keeps what decodeEvent told of its type and where its lines lie.
+    struct EventShape
+    {
+        std::array<char, 16> start{}; // its first bytes, which tell shapes apart
+        ScenarioEventPayload::Shape payload;
+        int kind = 0;
+        std::uint16_t nameAt = 0, nameSize = 0, nameLineBytes = 0, dataLineBytes = 0, blankBytes = 0;
+    };
+    static constexpr std::size_t maximumShapes = 8;
+    std::vector<EventShape> shapes;
+    std::size_t nextShape = 0; // the one a new shape replaces when all are held
+    std::optional<ScenarioEventStreamIdentity> shapesIdentity;
+    // The pending event's type and name, when it was read against a shape; the type decodeEvent
+    // last told.
+    int shapedKind = -1;
+    QByteArrayView shapedName;
+    int decodedKind = -1;
+    // The bytes of an event that the last bytes given ended inside, from its first byte, with the
+    // total before it: where it ends in the next bytes, it is taken whole.
+    QByteArray cutEvent;
+    qint64 cutEventTotal = 0;
 
     // Decodes the pending event and clears it, whatever the outcome. Fails only with
     // malformedEvent or identityMismatch, either of which ends the stream; none is an event
@@ -121,11 +145,20 @@ struct ScenarioEventStreamParser
     // blank line, all lying whole from start to end and within every limit, taken as the pending
     // event in one step. The bytes it takes, or -1 (nothing changed) to frame it line by line.
     qsizetype takeWholeEvent(const char *start, const char *end);
+    // With nothing pending: a comment line of ASCII lying whole from start to end and within the
+    // limits, with the blank line after it if that is there too, counted towards the total. The
+    // bytes it takes (the comment is one heartbeat), or -1 (nothing changed) to frame it line by line.
+    qsizetype takeComment(const char *start, const char *end);
+    // The same for an event that holds the bytes of one of the shapes around its varying values.
+    qsizetype takeShapedEvent(const char *start, const char *end);
+    // Keeps the shape of the whole event just taken by takeWholeEvent and decoded.
+    void keepShape(const char *start, qsizetype taken);
 
     // Takes the next bytes of the body under the three limits, handing each completed event to
-    // deliver in order. Any byte after the terminal event is eventAfterTerminal.
+    // deliver in order (deliver may take it over). Any byte after the terminal event is
+    // eventAfterTerminal.
     std::expected<void, ScenarioEventStreamError>
-    consumeBytes(QByteArrayView bytes, const std::function<void(ScenarioGenerationEvent)> &deliver);
+    consumeBytes(QByteArrayView bytes, const std::function<void(ScenarioGenerationEvent &&)> &deliver);
 
     // At the end of the body: the unterminated last line and the pending event, which must
     // leave the stream terminal (else missingTerminal, and nothing is returned).

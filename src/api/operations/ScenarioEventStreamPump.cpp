@@ -22,14 +22,14 @@ ScenarioEventStreamPumpEnding readEnding(APIEventStreamFailure failure, bool saw
 QCoro::Task<ScenarioEventStreamPumpEnding>
 pumpScenarioEventStream(ScenarioEventStreamLimits limits, APIEventStreamByteResponse response,
                         std::optional<ScenarioEventStreamIdentity> expectedIdentity,
-                        std::function<void(ScenarioGenerationEvent)> deliver, std::stop_token stop)
+                        std::function<void(ScenarioGenerationEvent &&)> deliver, std::stop_token stop)
 {
     ScenarioEventStreamParser parser;
     parser.limits = limits;
     parser.expectedIdentity = std::move(expectedIdentity);
     bool sawDone = false;
     // A consumer that stopped listening gets nothing more, even from the block being read.
-    const auto relay = [&](ScenarioGenerationEvent event) {
+    const std::function<void(ScenarioGenerationEvent &&)> relay = [&](ScenarioGenerationEvent &&event) {
         if (stop.stop_requested())
             return;
         sawDone = sawDone || event.as<ScenarioGenerationEvent::Done>() != nullptr;

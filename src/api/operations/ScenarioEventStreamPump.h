@@ -29,6 +29,6 @@ using ScenarioEventStreamPumpEnding = std::expected<void, ScenarioEventStreamPum
 QCoro::Task<ScenarioEventStreamPumpEnding>
 pumpScenarioEventStream(ScenarioEventStreamLimits limits, APIEventStreamByteResponse response,
                         std::optional<ScenarioEventStreamIdentity> expectedIdentity,
-                        std::function<void(ScenarioGenerationEvent)> deliver, std::stop_token stop);
+                        std::function<void(ScenarioGenerationEvent &&)> deliver, std::stop_token stop);
 
 } // namespace tavlin

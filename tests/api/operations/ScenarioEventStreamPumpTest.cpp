@@ -106,6 +106,76 @@ QByteArray heartbeatWith(const QByteArray &members)
     return R"(data: {"type":"heartbeat",)" + members + "}\n\n";
 }
 
+// The events and the failure of a stream fed in blocks of blockSize bytes, then finished.
+struct StreamReading
+{
+    QList<ScenarioGenerationEvent> events;
+    std::optional<Error> error;
+    bool operator==(const StreamReading &) const = default;
+};
+
+StreamReading readStream(const QByteArray &body, qsizetype blockSize, ScenarioEventStreamLimits limits,
+                         bool checksIdentity)
+{
+    ScenarioEventStreamParser parser;
+    parser.limits = limits;
+    if (checksIdentity)
+        parser.expectedIdentity = streamIdentity;
+    StreamReading result;
+    const auto deliver = [&](ScenarioGenerationEvent event) { result.events.append(std::move(event)); };
+    for (qsizetype at = 0; at < body.size(); at += blockSize) {
+        if (auto fed = parser.consumeBytes(
+                QByteArrayView(body).sliced(at, std::min(blockSize, body.size() - at)), deliver);
+            !fed) {
+            result.error = fed.error();
+            return result;
+        }
+    }
+    auto rest = parser.finish();
+    if (rest)
+        result.events += *rest;
+    else
+        result.error = rest.error();
+    return result;
+}
+
+const QByteArray namedDone = "event: done\n" + doneEvent;
+
+// What a stream of events and then a done event reads as when each event is read in a stream
+// of its own: their events in order, up to the first failure.
+StreamReading readAlone(const QByteArrayList &events, ScenarioEventStreamLimits limits, bool checksIdentity)
+{
+    StreamReading expected;
+    for (const QByteArray &event : events) {
+        StreamReading alone =
+            readStream(event + namedDone, event.size() + namedDone.size(), limits, checksIdentity);
+        if (!alone.error)
+            alone.events.removeLast(); // the done event
+        expected.events += alone.events;
+        expected.error = alone.error;
+        if (expected.error)
+            return expected;
+    }
+    expected.events += readStream(namedDone, namedDone.size(), limits, checksIdentity).events;
+    return expected;
+}
+
+// Holds every reading to the sixteen-byte scans for its life when asked to, so the tests run
+// the road a processor without AVX2 takes as well as this one's.
+class ScansHeld
+{
+public:
+    explicit ScansHeld(bool held) { ScenarioEventPayload::holdScansToSixteenBytes(held); }
+    ~ScansHeld() { ScenarioEventPayload::holdScansToSixteenBytes(false); }
+    ScansHeld(const ScansHeld &) = delete;
+    ScansHeld &operator=(const ScansHeld &) = delete;
+};
+
+const char *roadName(bool held)
+{
+    return held ? "sixteen-byte" : "processor's own";
+}
+
 const QByteArray streamHead =
     "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nConnection: close\r\n\r\n";
 
@@ -182,6 +252,38 @@ private Q_SLOTS:
         QTest::newRow("invalid UTF-8 in a comment")
             << QByteArray(": \xff\n") << standard << u"!malformedUTF8"_s;
 
+        // A comment line and the blank line after it, at each limit and one byte over.
+        const QByteArray comment = ": keep-alive " + QByteArray(doneLine.size(), '.') + "\r";
+        const qint64 commented = comment.size() + 2;
+        QTest::newRow("comment in Cyrillic") << ": пульс\n\n" + doneEvent << standard << u"heartbeat,done"_s;
+        QTest::newRow("comment, then a blank CRLF line")
+            << comment + "\n\r\n" + doneEvent << standard << u"heartbeat,done"_s;
+        QTest::newRow("comment at the line limit")
+            << comment + "\n\n" + doneEvent << limits(comment.size(), 1 << 20, 1 << 20)
+            << u"heartbeat,done"_s;
+        QTest::newRow("comment one byte over the line limit")
+            << comment + "\n\n" + doneEvent << limits(comment.size() - 1, 1 << 20, 1 << 20)
+            << u"!lineTooLarge"_s;
+        QTest::newRow("comment, then a blank CRLF line over the line limit")
+            << ": a\n\r\n" + doneEvent << limits(0, 1 << 20, 1 << 20) << u"!lineTooLarge"_s;
+        const struct
+        {
+            const char *row, *end;
+            qint64 total;
+            const char16_t *expected;
+        } totals[] = {
+            {"comment and blank line at the total limit", "\n\n", commented, u"heartbeat!missingTerminal"},
+            {"comment, stream over at its blank line", "\n\n", commented - 1, u"heartbeat!totalTooLarge"},
+            {"comment, stream over at its CR LF blank line", "\n\r\n", commented, u"heartbeat!totalTooLarge"},
+            {"comment, stream over at its line feed", "\n\n", commented - 2, u"!totalTooLarge"},
+        };
+        for (const auto &[row, end, total, expected] : totals)
+            QTest::newRow(row) << comment + end << limits(1 << 20, 1 << 20, total)
+                               << QString::fromUtf16(expected);
+        QTest::newRow("comments, each ended by a blank line, one by a byte after done")
+            << ": a\n\n: b\n\n" + doneEvent + ": c\n\n"
+            << standard << u"heartbeat,heartbeat,done!eventAfterTerminal"_s;
+
         const qint64 lineLength = doneLine.size();
         QTest::newRow("line at its limit, CR counted")
             << doneLine + "\r\n\n"
@@ -243,8 +345,16 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(ScenarioEventStreamLimits, limits);
         QFETCH(QString, expected);
-        for (const qsizetype blockSize : {qsizetype(0), qsizetype(1), qsizetype(7)})
-            QCOMPARE(frame(body, blockSize, limits), expected);
+        for (const bool held : {false, true}) {
+            const ScansHeld scans(held);
+            QVERIFY(!held || !ScenarioEventPayload::scansThirtyTwoBytes());
+            for (const qsizetype blockSize : {qsizetype(0), qsizetype(1), qsizetype(7)}) {
+                const QString read = frame(body, blockSize, limits);
+                if (read != expected)
+                    qInfo("the %s scans, blocks of %lld bytes", roadName(held), qlonglong(blockSize));
+                QCOMPARE(read, expected);
+            }
+        }
     }
 
     // An event holding the identity members a checked event held, byte for byte, passes
@@ -303,19 +413,25 @@ private Q_SLOTS:
     // one the stream is then held to.
     void identityConfirmedOnceHoldsForThatIdentityAlone()
     {
-        ScenarioEventStreamParser parser;
-        parser.expectedIdentity = streamIdentity;
-        int delivered = 0;
-        const auto deliver = [&](ScenarioGenerationEvent) { ++delivered; };
-        const QByteArray event = heartbeatWith(identityRun());
-        QVERIFY(parser.consumeBytes(event + event, deliver));
-        QCOMPARE(delivered, 2);
-        ScenarioEventStreamIdentity other = streamIdentity;
-        other.projectTranscriptRevision = 8;
-        parser.expectedIdentity = other;
-        const auto refused = parser.consumeBytes(event, deliver);
-        QCOMPARE(refused, std::unexpected(Error::identityMismatch));
-        QCOMPARE(delivered, 2);
+        // Events named by an "event" line are also read against the earlier ones of their type.
+        const QByteArray plain = heartbeatWith(identityRun());
+        for (const auto &[event, held] :
+             {std::pair(plain, false), std::pair("event: heartbeat\n" + plain, false),
+              std::pair("event: heartbeat\n" + plain, true)}) {
+            const ScansHeld scans(held);
+            ScenarioEventStreamParser parser;
+            parser.expectedIdentity = streamIdentity;
+            int delivered = 0;
+            const auto deliver = [&](ScenarioGenerationEvent) { ++delivered; };
+            QVERIFY(parser.consumeBytes(event + event + event, deliver));
+            QCOMPARE(delivered, 3);
+            ScenarioEventStreamIdentity other = streamIdentity;
+            other.projectTranscriptRevision = 8;
+            parser.expectedIdentity = other;
+            const auto refused = parser.consumeBytes(event, deliver);
+            QCOMPARE(refused, std::unexpected(Error::identityMismatch));
+            QCOMPARE(delivered, 3);
+        }
     }
 
     // Each event of a stream reads as it reads in a stream of its own, whatever came before it:
@@ -372,6 +488,215 @@ private Q_SLOTS:
         QCOMPARE(read(body + doneEvent), alone);
         // Two phases without a name give no event; the done event ends the stream.
         QCOMPARE(alone.size(), payloads.size() - 2 + 1);
+    }
+
+    // An event that repeats the bytes of an earlier one of its type around some of its values
+    // reads as it reads in a stream of its own: values varying in length, kind, escapes and
+    // letters, members added, dropped, moved or spaced otherwise, the lines ended otherwise, and
+    // refusals (of the value, the text, the type, the identity, a limit) after such events. Each
+    // row's stream fails, if at all, where the first of its events that fails alone fails.
+    void eventsLikeEarlierOnesReadAsTheyReadAlone_data()
+    {
+        QTest::addColumn<QByteArrayList>("events");
+        QTest::addColumn<ScenarioEventStreamLimits>("limits");
+        QTest::addColumn<bool>("checksIdentity");
+        const auto named = [](const QByteArray &type, const QByteArray &members,
+                              const QByteArray &end = "\n") {
+            return "event: " + type + end + "data: {\"type\":\"" + type + "\"," + members + "}" + end + end;
+        };
+        const auto beat = [&](const QByteArray &position, const QByteArray &tier = "\"warm\"",
+                              const QByteArray &role = "\"climax\"") {
+            return named("beat", "\"position\":" + position +
+                                     ",\"start_time\":1.5,\"end_time\":4.25,"
+                                     "\"emotion_tier\":" +
+                                     tier + ",\"narrative_role\":" + role);
+        };
+        const auto thinking = [&](const QByteArray &text) { return named("thinking", "\"text\":" + text); };
+        const ScenarioEventStreamLimits standard;
+        const QByteArrayList beats = {beat("1"), beat("2"), beat("3")};
+        const QByteArrayList thoughts = {thinking(R"("a")"), thinking(R"("the harbour")"),
+                                         thinking(R"("at dusk")")};
+
+        QTest::newRow("beats")
+            << (beats +
+                QByteArrayList{beat("12"), beat("4.0"), beat("-0"), beat("2e1"), beat("7", "\"cold\""),
+                               beat("8", "\"w\\u0061rm\""), beat("9", "\"warm\"", "\"кульминация\""),
+                               beat("10", "\"warm\"", "null"), beat("11", "\"warm\"", "7"),
+                               beat("12", "\" warm \""), beat("13", "\"bad label!\""), beat("null"),
+                               beat("14", "\"warm\"", "\"climax\""),
+                               named("beat", R"("position":15,"start_time":2,"end_time":1)"), beat("16")})
+            << standard << false;
+        QTest::newRow("thinking")
+            << (thoughts + QByteArrayList{thinking(R"("  padded  ")"), thinking(R"("")"), thinking(R"(" ")"),
+                                          thinking("\"with \\\"quotes\\\" and \\\\ more\""),
+                                          thinking(R"("кириллица")"), thinking(R"("\u00e9t\u00e9")"),
+                                          thinking("null"), thinking("5"), thinking("true"),
+                                          thinking(R"("and again")")})
+            << standard << false;
+        QTest::newRow("members added, dropped, moved, spaced")
+            << (beats +
+                QByteArrayList{named("beat", R"("position":4,"start_time":1.5,"end_time":4.25)"),
+                               named("beat", R"("start_time":1.5,"position":5,"end_time":4.25)"),
+                               named("beat", R"("position": 6,"start_time":1.5,"end_time":4.25)"),
+                               named("beat", R"("position":7,"start_time":1.5,"end_time":4.25,"extra":[1])"),
+                               named("beat", R"("position":8,"start_time":1.5,"end_time":4.25,"extra":"x")"),
+                               named("beat", R"("position":9,"start_time":1.5,"end_time":4.25,"extra":"y")"),
+                               beat("10")})
+            << standard << false;
+        QTest::newRow("lines ended otherwise")
+            << (beats +
+                QByteArrayList{named("beat", R"("position":4)", "\r\n"),
+                               named("beat", R"("position":5)", "\r\n"), beat("6").replace("data: ", "data:"),
+                               beat("7").replace("}\n\n", "} \n\n"), beat("8").replace("}\n\n", "}\n\r\n"),
+                               beat("9").replace("}\n\n", "}\r\n\n"), beat("10")})
+            << standard << false;
+        QTest::newRow("types other than the shapes know")
+            << QByteArrayList{named("note", R"("name":"one")"),
+                              named("note", R"("name":"two")"),
+                              named("note", R"("name":"три")"),
+                              named("note", R"("name":null)"),
+                              named("progress", R"("stage":"range_select","attempt":1)"),
+                              named("progress", R"("stage":"range_select","attempt":2)"),
+                              named("progress", R"("stage":"range_select","attempt":100)"),
+                              named("phase", R"("name":"planning")"),
+                              named("phase", R"("name":"writing")"),
+                              named("phase", R"("name":"somewhere")")}
+            << standard << false;
+        QTest::newRow("a position out of range")
+            << (beats + QByteArrayList{beat("10000"), beat("5")}) << standard << false;
+        QTest::newRow("a position that is a string")
+            << (beats + QByteArrayList{beat("\"4\""), beat("5")}) << standard << false;
+        QTest::newRow("invalid UTF-8 in a text")
+            << (thoughts + QByteArrayList{thinking("\"caf\xc3\""), thinking(R"("b")")}) << standard << false;
+        QTest::newRow("a tab in a text")
+            << (thoughts + QByteArrayList{thinking("\"a\tb\""), thinking(R"("b")")}) << standard << false;
+        QTest::newRow("a text without its end")
+            << (thoughts +
+                QByteArrayList{"event: thinking\ndata: {\"type\":\"thinking\",\"text\":\"abc}\n\n"})
+            << standard << false;
+        QTest::newRow("a type other than the name")
+            << (thoughts +
+                QByteArrayList{thinking(R"("b")").replace("\"type\":\"thinking\"", "\"type\":\"thinkinG\"")})
+            << standard << false;
+        // A thinking event's payload with a text of n letters, and its data line.
+        const auto textPayload = [](qsizetype n) {
+            return QByteArray(R"({"type":"thinking","text":")") + QByteArray(n, 'x') + "\"}";
+        };
+        const auto text = [](qsizetype n) { return '"' + QByteArray(n, 'x') + '"'; };
+        // (Both over the done event's.)
+        const qint64 dataLine = ("data: " + textPayload(80)).size();
+        QTest::newRow("a longer text at the line limit, then over it")
+            << (thoughts + QByteArrayList{thinking(text(80)), thinking(text(81))})
+            << limits(dataLine, 1 << 20, 1 << 20) << false;
+        QTest::newRow("a longer text at the event limit, then over it")
+            << (thoughts + QByteArrayList{thinking(text(80)), thinking(text(81))})
+            << limits(1 << 20, textPayload(80).size(), 1 << 20) << false;
+
+        const auto heartbeat = [&](const QByteArray &members) { return named("heartbeat", members); };
+        const QByteArray run = identityRun();
+        const QByteArrayList checked = {heartbeat(R"("n":1,)" + run), heartbeat(R"("n":2,)" + run),
+                                        heartbeat(R"("n":3,)" + run)};
+        QTest::newRow("the identity again") << checked << standard << true;
+        QTest::newRow("another file")
+            << (checked + QByteArrayList{heartbeat(R"("n":4,)" + identityRun(",", false, otherUUID))})
+            << standard << true;
+        QTest::newRow("the file in capitals, then another")
+            << (checked +
+                QByteArrayList{
+                    heartbeat(R"("n":4,)" + identityRun(",", false, "0B0D7F62-2B0E-4F52-9D41-6A5D8A7C1E11")),
+                    heartbeat(R"("n":5,)" + identityRun(",", false, otherUUID))})
+            << standard << true;
+        QTest::newRow("a null file on a heartbeat")
+            << (checked + QByteArrayList{heartbeat(R"("n":4,)" + identityRun(",", false, "null"))})
+            << standard << true;
+        QTest::newRow("the revision runs on")
+            << (checked + QByteArrayList{heartbeat(R"("n":4,)" + identityRun(",", true) + "1")}) << standard
+            << true;
+    }
+
+    void eventsLikeEarlierOnesReadAsTheyReadAlone()
+    {
+        QFETCH(QByteArrayList, events);
+        QFETCH(ScenarioEventStreamLimits, limits);
+        QFETCH(bool, checksIdentity);
+        const QByteArray done = namedDone;
+        const auto read = [&](const QByteArray &body, qsizetype blockSize) {
+            return readStream(body, blockSize, limits, checksIdentity);
+        };
+        const StreamReading expected = readAlone(events, limits, checksIdentity);
+        const QByteArray body = events.join() + done;
+        for (const bool held : {false, true})
+            for (const qsizetype blockSize : {body.size(), qsizetype(1), qsizetype(7), qsizetype(100)}) {
+                const ScansHeld scans(held);
+                const StreamReading stream = read(body, blockSize);
+                QVERIFY2(
+                    stream == expected,
+                    qPrintable(
+                        u"the %6 scans, blocks of %1 bytes: %2 events, error %3, expected %4 events, error %5"_s
+                            .arg(blockSize)
+                            .arg(stream.events.size())
+                            .arg(stream.error ? QString(caseName(*stream.error)) : u"none"_s)
+                            .arg(expected.events.size())
+                            .arg(expected.error ? QString(caseName(*expected.error)) : u"none"_s)
+                            .arg(QLatin1StringView(roadName(held)))));
+            }
+    }
+
+    // An event that holds the bytes of the one before it but for a single byte, wherever that
+    // byte lies, reads as it reads alone: no byte of a shape goes uncompared on either road.
+    void aByteChangedAnywhereReadsAsItReadsAlone()
+    {
+        const ScenarioEventStreamLimits standard;
+        // Events of lengths that leave last pieces of all sizes after the comparisons' long steps,
+        // the identity members last, where a byte left uncompared would pass for a checked one.
+        for (const QByteArray text :
+             {"", "the harbour", "the harbour at dusk", "the harbour at dusk, and the boats came in late"})
+            for (const bool held : {false, true}) {
+                const ScansHeld scans(held);
+                const QByteArray event =
+                    "event: heartbeat\n" + heartbeatWith("\"n\":\"" + text + "\"," + identityRun());
+                for (qsizetype at = 0; at < event.size(); ++at) {
+                    QByteArray changed = event;
+                    changed[at] = changed[at] == '1' ? '2' : '1';
+                    const QByteArrayList events = {event, event, changed};
+                    const StreamReading expected = readAlone(events, standard, true);
+                    for (const qsizetype blockSize : {qsizetype(0), qsizetype(7)}) {
+                        const QByteArray body = events.join() + namedDone;
+                        QVERIFY2(readStream(body, blockSize > 0 ? blockSize : body.size(), standard, true) ==
+                                     expected,
+                                 qPrintable(u"the %1 scans, byte %2 changed, blocks of %3 bytes"_s
+                                                .arg(QLatin1StringView(roadName(held)))
+                                                .arg(at)
+                                                .arg(blockSize)));
+                    }
+                }
+            }
+    }
+
+    // Every byte counts once towards the stream's limit, however the blocks cut the events: at
+    // the limit the stream reads whole, one byte under it fails on its last byte, and either way
+    // it reads as it reads in one block.
+    void totalCountsEveryByteOnceHoweverCut()
+    {
+        QByteArray body;
+        for (int position = 1; position <= 4; ++position)
+            body += "event: beat\ndata: {\"type\":\"beat\",\"position\":" + QByteArray::number(position) +
+                    ",\"emotion_tier\":\"warm\"}\n\n";
+        for (const char *text : {"the harbour", "at dusk", "the boats came in late"})
+            body +=
+                QByteArray("event: thinking\ndata: {\"type\":\"thinking\",\"text\":\"") + text + "\"}\n\n";
+        body += "event: done\n" + doneEvent;
+        for (const bool held : {false, true})
+            for (const qint64 total : {body.size(), body.size() - 1}) {
+                const ScansHeld scans(held);
+                const QString whole = frame(body, 0, limits(1 << 20, 1 << 20, total));
+                QCOMPARE(whole.endsWith(u"!totalTooLarge"_s), total < body.size());
+                for (qsizetype blockSize = 1; blockSize < body.size(); ++blockSize)
+                    QVERIFY2(frame(body, blockSize, limits(1 << 20, 1 << 20, total)) == whole,
+                             qPrintable(u"the %3 scans, blocks of %1 bytes, a limit of %2"_s.arg(blockSize)
+                                            .arg(total)
+                                            .arg(QLatin1StringView(roadName(held)))));
+            }
     }
 
     // The "event" field and the payload's type name one type: the same text however either is
