@@ -679,6 +679,73 @@ private Q_SLOTS:
         QCOMPARE(fragments.wokenOtherThanByTheirChange(), QString());
     }
 
+    void oneVersionsChangeWakesOnlyTheStagePropertiesItMoves_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<QStringList>("moves"); // properties of the stage the change moves
+
+        QTest::newRow("a streamed beat") << 0 << QStringList{};
+        QTest::newRow("a model note") << 1 << QStringList{};
+        QTest::newRow("the next stage") << 2 << QStringList{};
+        QTest::newRow("a taller viewport")
+            << 3 << QStringList{QStringLiteral("viewportHeight"), QStringLiteral("beatListHeight")};
+        QTest::newRow("the dark theme")
+            << 4 << QStringList{QStringLiteral("theme"), QStringLiteral("inkColor")};
+    }
+
+    // The versions stage with a running generation: a generation event, or a change of what the
+    // stage's view writes to it, wakes of the stage's own bindings only those whose value it moved,
+    // once each.
+    void oneVersionsChangeWakesOnlyTheStagePropertiesItMoves()
+    {
+        QFETCH(int, change);
+        QFETCH(QStringList, moves);
+        Composition c;
+        const ScenarioGenerationEvent events[] = {beatAt(1),
+                                                  ScenarioGenerationEvent{ScenarioGenerationEvent::Thinking{
+                                                      QStringLiteral("Weighing the harbour")}},
+                                                  ScenarioGenerationEvent{ScenarioGenerationEvent::Phase{
+                                                      ScenarioGenerationProgressStage::finalizing}}};
+        const QList<StreamStep> steps = {{{},
+                                          ScenarioGenerationEvent{ScenarioGenerationEvent::Phase{
+                                              ScenarioGenerationProgressStage::writing}}},
+                                         {{}, beatAt(0)},
+                                         {{}, events[std::min(change, 2)]}};
+        c.generation->steps = steps;
+        c.view.workspaceRoute()->selectExplicitly(AudioWorkspaceStage::scripts);
+        ScenarioComposer &composer = c.model.scenarioComposer();
+        composer.updateContext(generationContext(c.project.id));
+        QVERIFY(composer.canGenerate());
+        composer.generate();
+        steps[0].gate.set(true);
+        steps[1].gate.set(true);
+        QTRY_COMPARE(composer.state().progress.beats.size(), qsizetype(1));
+        test::finishTurn();
+        const ScenarioGenerationProgress before = composer.state().progress;
+        AudioScriptsStageViewPresenter *stage = c.view.hosts()->scripts()->stage();
+        QVERIFY(stage && stage->dock()->isRunning());
+        QSignalSpy evaluated(stage, &AudioScriptsStageViewPresenter::changed);
+        const BoundProperties bound(stage);
+
+        if (change < 3) {
+            steps[2].gate.set(true);
+            QTRY_VERIFY(composer.state().progress != before);
+        } else if (change == 3) {
+            stage->setViewportHeight(stage->viewportHeight() + 240);
+        } else {
+            stage->setThemeRawValue(QStringLiteral("dark"));
+        }
+        test::finishTurn();
+
+        QCOMPARE(evaluated.count(), 1);
+        const QStringList changed = bound.changed();
+        for (const QString &name : moves)
+            QVERIFY2(changed.contains(name), qPrintable(changed.join(u',')));
+        if (change < 3)
+            QCOMPARE(changed, QStringList());
+        QCOMPARE(bound.wokenOtherThanByTheirChange(), QString());
+    }
+
     void oneTranscriptPlaybackChangeWakesOnlyWhatShowsIt_data()
     {
         QTest::addColumn<bool>("playing");

@@ -108,6 +108,7 @@ AudioScriptsStageViewPresenter::AudioScriptsStageViewPresenter(AudioScriptsStage
     connect(&m_arcInteraction, &AudioStoryArcInteractionStore::highlightedBeatIDChanged, this,
             &AudioScriptsStageViewPresenter::publish);
     publish();
+    m_relay.follow(this, &AudioScriptsStageViewPresenter::changed);
 }
 
 AudioScriptsStageViewPresenter::~AudioScriptsStageViewPresenter()

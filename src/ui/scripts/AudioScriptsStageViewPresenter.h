@@ -13,6 +13,7 @@
 #include "content/ScenarioGenerationThoughtLifecycle.h"
 #include "media/TimelinePreviewState.h"
 #include "model/AudioStoryPlanActions.h"
+#include "ui/common/PropertyChangeRelay.h"
 #include "ui/common/TavlinUpdateSafetyEnvironment.h"
 #include "ui/plan/AudioStoryPlanVersionViewPresenter.h"
 #include "ui/presentation/TavlinStudioCatalog.h"
@@ -126,138 +127,148 @@ class AudioScriptsStageViewPresenter : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("built by the scripts stage host")
     // Environment.
-    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
-    Q_PROPERTY(QString locale READ localeRawValue NOTIFY changed)
-    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY changed)
-    Q_PROPERTY(qreal viewportHeight READ viewportHeight WRITE setViewportHeight NOTIFY changed)
-    Q_PROPERTY(QColor inkColor READ inkColor NOTIFY changed)
-    Q_PROPERTY(QColor accentColor READ accentColor NOTIFY changed)
-    Q_PROPERTY(QColor noticeColor READ noticeColor NOTIFY changed)
+    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY themeChanged)
+    Q_PROPERTY(QString locale READ localeRawValue NOTIFY localeChanged)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
+    Q_PROPERTY(qreal viewportHeight READ viewportHeight WRITE setViewportHeight NOTIFY viewportHeightChanged)
+    Q_PROPERTY(QColor inkColor READ inkColor NOTIFY inkColorChanged)
+    Q_PROPERTY(QColor accentColor READ accentColor NOTIFY accentColorChanged)
+    Q_PROPERTY(QColor noticeColor READ noticeColor NOTIFY noticeColorChanged)
     Q_PROPERTY(tavlin::TavlinUpdateSafetyEnvironment *updateSafety READ updateSafety CONSTANT)
-    Q_PROPERTY(bool blocksUnsavedEdits READ blocksUnsavedEdits NOTIFY changed)
-    Q_PROPERTY(bool blocksOperation READ blocksOperation NOTIFY changed)
+    Q_PROPERTY(bool blocksUnsavedEdits READ blocksUnsavedEdits NOTIFY blocksUnsavedEditsChanged)
+    Q_PROPERTY(bool blocksOperation READ blocksOperation NOTIFY blocksOperationChanged)
     // Screen.
-    Q_PROPERTY(bool showsDescription READ showsDescription NOTIFY changed)
-    Q_PROPERTY(QString descriptionText READ descriptionText NOTIFY changed)
+    Q_PROPERTY(bool showsDescription READ showsDescription NOTIFY showsDescriptionChanged)
+    Q_PROPERTY(QString descriptionText READ descriptionText NOTIFY descriptionTextChanged)
     // "workArea", "empty", "idle" or "none".
-    Q_PROPERTY(QString mainArea READ mainAreaRawValue NOTIFY changed)
-    Q_PROPERTY(QString detailContent READ detailContentRawValue NOTIFY changed)
-    Q_PROPERTY(QString animationKey READ presentationAnimationKey NOTIFY changed)
-    Q_PROPERTY(bool animatesPresentation READ animatesPresentation NOTIFY changed)
+    Q_PROPERTY(QString mainArea READ mainAreaRawValue NOTIFY mainAreaChanged)
+    Q_PROPERTY(QString detailContent READ detailContentRawValue NOTIFY detailContentChanged)
+    Q_PROPERTY(QString animationKey READ presentationAnimationKey NOTIFY animationKeyChanged)
+    Q_PROPERTY(bool animatesPresentation READ animatesPresentation NOTIFY animatesPresentationChanged)
     // False while the selected beat is the one the arc chose when the version opened: that one does not
     // pull the page away from the version's top. The user's own choice is revealed.
-    Q_PROPERTY(bool revealsSelectedBeat READ revealsSelectedBeat NOTIFY changed)
-    Q_PROPERTY(QString idleText READ idleText NOTIFY changed)
-    Q_PROPERTY(QString createScriptText READ createScriptText NOTIFY changed)
-    Q_PROPERTY(QString noScriptsText READ noScriptsText NOTIFY changed)
-    Q_PROPERTY(QString noScriptsDescription READ noScriptsDescription NOTIFY changed)
-    Q_PROPERTY(QString loadingScriptsText READ loadingScriptsText NOTIFY changed)
-    Q_PROPERTY(QString unavailableText READ unavailableText NOTIFY changed)
-    Q_PROPERTY(QString loadingBeatsText READ loadingBeatsText NOTIFY changed)
-    Q_PROPERTY(QString selectScriptText READ selectScriptText NOTIFY changed)
-    Q_PROPERTY(QString noBeatsText READ noBeatsText NOTIFY changed)
+    Q_PROPERTY(bool revealsSelectedBeat READ revealsSelectedBeat NOTIFY revealsSelectedBeatChanged)
+    Q_PROPERTY(QString idleText READ idleText NOTIFY idleTextChanged)
+    Q_PROPERTY(QString createScriptText READ createScriptText NOTIFY createScriptTextChanged)
+    Q_PROPERTY(QString noScriptsText READ noScriptsText NOTIFY noScriptsTextChanged)
+    Q_PROPERTY(QString noScriptsDescription READ noScriptsDescription NOTIFY noScriptsDescriptionChanged)
+    Q_PROPERTY(QString loadingScriptsText READ loadingScriptsText NOTIFY loadingScriptsTextChanged)
+    Q_PROPERTY(QString unavailableText READ unavailableText NOTIFY unavailableTextChanged)
+    Q_PROPERTY(QString loadingBeatsText READ loadingBeatsText NOTIFY loadingBeatsTextChanged)
+    Q_PROPERTY(QString selectScriptText READ selectScriptText NOTIFY selectScriptTextChanged)
+    Q_PROPERTY(QString noBeatsText READ noBeatsText NOTIFY noBeatsTextChanged)
     // Notices.
     // "none", "recovering", "conflict" or "unavailable".
-    Q_PROPERTY(QString revisionNotice READ revisionNotice NOTIFY changed)
-    Q_PROPERTY(QString revisionNoticeIdentifier READ revisionNoticeIdentifier NOTIFY changed)
-    Q_PROPERTY(QString revisionNoticeTitle READ revisionNoticeTitle NOTIFY changed)
-    Q_PROPERTY(QString revisionNoticeBody READ revisionNoticeBody NOTIFY changed)
-    Q_PROPERTY(QString revisionNoticeAction READ revisionNoticeAction NOTIFY changed)
-    Q_PROPERTY(QString recoveringText READ recoveringText NOTIFY changed)
-    Q_PROPERTY(QString mutationFailureMessage READ mutationFailureMessageText NOTIFY changed)
-    Q_PROPERTY(bool showsKeptBeatEdit READ showsKeptBeatEdit NOTIFY changed)
-    Q_PROPERTY(bool canReapplyBeatEdit READ canReapplyBeatEdit NOTIFY changed)
-    Q_PROPERTY(QString keptEditTitle READ keptEditTitle NOTIFY changed)
-    Q_PROPERTY(QString keptEditBody READ keptEditBody NOTIFY changed)
-    Q_PROPERTY(QString reapplyEditText READ reapplyEditText NOTIFY changed)
-    Q_PROPERTY(QString discardKeptEditText READ discardKeptEditText NOTIFY changed)
+    Q_PROPERTY(QString revisionNotice READ revisionNotice NOTIFY revisionNoticeChanged)
+    Q_PROPERTY(
+        QString revisionNoticeIdentifier READ revisionNoticeIdentifier NOTIFY revisionNoticeIdentifierChanged)
+    Q_PROPERTY(QString revisionNoticeTitle READ revisionNoticeTitle NOTIFY revisionNoticeTitleChanged)
+    Q_PROPERTY(QString revisionNoticeBody READ revisionNoticeBody NOTIFY revisionNoticeBodyChanged)
+    Q_PROPERTY(QString revisionNoticeAction READ revisionNoticeAction NOTIFY revisionNoticeActionChanged)
+    Q_PROPERTY(QString recoveringText READ recoveringText NOTIFY recoveringTextChanged)
+    Q_PROPERTY(
+        QString mutationFailureMessage READ mutationFailureMessageText NOTIFY mutationFailureMessageChanged)
+    Q_PROPERTY(bool showsKeptBeatEdit READ showsKeptBeatEdit NOTIFY showsKeptBeatEditChanged)
+    Q_PROPERTY(bool canReapplyBeatEdit READ canReapplyBeatEdit NOTIFY canReapplyBeatEditChanged)
+    Q_PROPERTY(QString keptEditTitle READ keptEditTitle NOTIFY keptEditTitleChanged)
+    Q_PROPERTY(QString keptEditBody READ keptEditBody NOTIFY keptEditBodyChanged)
+    Q_PROPERTY(QString reapplyEditText READ reapplyEditText NOTIFY reapplyEditTextChanged)
+    Q_PROPERTY(QString discardKeptEditText READ discardKeptEditText NOTIFY discardKeptEditTextChanged)
     // "none", "refreshing" or "retryable".
-    Q_PROPERTY(QString completionNotice READ completionNotice NOTIFY changed)
-    Q_PROPERTY(QString completionRefreshingText READ completionRefreshingText NOTIFY changed)
-    Q_PROPERTY(QString completionRetryableTitle READ completionRetryableTitle NOTIFY changed)
-    Q_PROPERTY(QString completionRetryableBody READ completionRetryableBody NOTIFY changed)
-    Q_PROPERTY(QString completionRetryableAction READ completionRetryableAction NOTIFY changed)
+    Q_PROPERTY(QString completionNotice READ completionNotice NOTIFY completionNoticeChanged)
+    Q_PROPERTY(
+        QString completionRefreshingText READ completionRefreshingText NOTIFY completionRefreshingTextChanged)
+    Q_PROPERTY(
+        QString completionRetryableTitle READ completionRetryableTitle NOTIFY completionRetryableTitleChanged)
+    Q_PROPERTY(
+        QString completionRetryableBody READ completionRetryableBody NOTIFY completionRetryableBodyChanged)
+    Q_PROPERTY(QString completionRetryableAction READ completionRetryableAction NOTIFY
+                   completionRetryableActionChanged)
     // Children.
     Q_PROPERTY(tavlin::AudioStoryVersionsRailPresenter *rail READ rail CONSTANT)
     Q_PROPERTY(tavlin::AudioVersionsGenerationDockPresenter *dock READ dock CONSTANT)
     Q_PROPERTY(tavlin::AudioStoryArcDeckPresenter *arcDeck READ arcDeck CONSTANT)
     Q_PROPERTY(tavlin::AudioVersionsBeatListModel *beatRows READ beatRows CONSTANT)
     Q_PROPERTY(tavlin::AudioStoryBeatEditorRowsModel *editorRows READ editorRows CONSTANT)
-    Q_PROPERTY(tavlin::AudioStoryPlanVersionViewPresenter *planView READ planView NOTIFY changed)
-    Q_PROPERTY(tavlin::AudioStoryPreviewPanelPresenter *previewPanel READ previewPanel NOTIFY changed)
+    Q_PROPERTY(tavlin::AudioStoryPlanVersionViewPresenter *planView READ planView NOTIFY planViewChanged)
+    Q_PROPERTY(
+        tavlin::AudioStoryPreviewPanelPresenter *previewPanel READ previewPanel NOTIFY previewPanelChanged)
     Q_PROPERTY(tavlin::AudioStoryAnalysisPanelPresenter *analysisPanel READ analysisPanel CONSTANT)
     // Story detail.
     // "materializing", "arcMissing", "arcUnavailable" or "content".
-    Q_PROPERTY(QString detailSection READ detailSection NOTIFY changed)
+    Q_PROPERTY(QString detailSection READ detailSection NOTIFY detailSectionChanged)
     // "noBeats", "listMaterializing", "list" or "editor".
-    Q_PROPERTY(QString beatsBlock READ beatsBlock NOTIFY changed)
-    Q_PROPERTY(QString storyTitle READ storyTitle NOTIFY changed)
-    Q_PROPERTY(QString storySubtitle READ storySubtitle NOTIFY changed)
-    Q_PROPERTY(QString audioPreviewText READ audioPreviewText NOTIFY changed)
-    Q_PROPERTY(bool audioPreviewEnabled READ audioPreviewEnabled NOTIFY changed)
+    Q_PROPERTY(QString beatsBlock READ beatsBlock NOTIFY beatsBlockChanged)
+    Q_PROPERTY(QString storyTitle READ storyTitle NOTIFY storyTitleChanged)
+    Q_PROPERTY(QString storySubtitle READ storySubtitle NOTIFY storySubtitleChanged)
+    Q_PROPERTY(QString audioPreviewText READ audioPreviewText NOTIFY audioPreviewTextChanged)
+    Q_PROPERTY(bool audioPreviewEnabled READ audioPreviewEnabled NOTIFY audioPreviewEnabledChanged)
     Q_PROPERTY(bool isAudioPreviewPresented READ isAudioPreviewPresented WRITE setAudioPreviewPresented NOTIFY
-                   changed)
-    Q_PROPERTY(QString viewMode READ viewModeRawValue WRITE selectViewMode NOTIFY changed)
-    Q_PROPERTY(QString cardsText READ cardsText NOTIFY changed)
-    Q_PROPERTY(QString timelineText READ timelineText NOTIFY changed)
-    Q_PROPERTY(bool showsEditEntry READ showsEditEntry NOTIFY changed)
-    Q_PROPERTY(QString editText READ editText NOTIFY changed)
-    Q_PROPERTY(bool editEnabled READ editEnabled NOTIFY changed)
-    Q_PROPERTY(bool mutationInFlight READ mutationInFlight NOTIFY changed)
-    Q_PROPERTY(bool canMutateStory READ canMutateStory NOTIFY changed)
-    Q_PROPERTY(QString discoverMoreText READ discoverMoreText NOTIFY changed)
-    Q_PROPERTY(bool discoverMoreRequestsFocus READ discoverMoreRequestsFocus NOTIFY changed)
-    Q_PROPERTY(bool showsAnalysisButton READ canShowAnalysis NOTIFY changed)
-    Q_PROPERTY(QString analysisButtonText READ analysisButtonText NOTIFY changed)
-    Q_PROPERTY(bool showsPlanView READ showsPlanView NOTIFY changed)
-    Q_PROPERTY(bool showsPreviewPanel READ showsPreviewPanel NOTIFY changed)
-    Q_PROPERTY(QVariantList qualityBanners READ qualityBanners NOTIFY changed)
-    Q_PROPERTY(QColor bannerForeground READ bannerForeground NOTIFY changed)
-    Q_PROPERTY(QColor bannerFill READ bannerFill NOTIFY changed)
-    Q_PROPERTY(qreal beatListHeight READ beatListHeightValue NOTIFY changed)
+                   isAudioPreviewPresentedChanged)
+    Q_PROPERTY(QString viewMode READ viewModeRawValue WRITE selectViewMode NOTIFY viewModeChanged)
+    Q_PROPERTY(QString cardsText READ cardsText NOTIFY cardsTextChanged)
+    Q_PROPERTY(QString timelineText READ timelineText NOTIFY timelineTextChanged)
+    Q_PROPERTY(bool showsEditEntry READ showsEditEntry NOTIFY showsEditEntryChanged)
+    Q_PROPERTY(QString editText READ editText NOTIFY editTextChanged)
+    Q_PROPERTY(bool editEnabled READ editEnabled NOTIFY editEnabledChanged)
+    Q_PROPERTY(bool mutationInFlight READ mutationInFlight NOTIFY mutationInFlightChanged)
+    Q_PROPERTY(bool canMutateStory READ canMutateStory NOTIFY canMutateStoryChanged)
+    Q_PROPERTY(QString discoverMoreText READ discoverMoreText NOTIFY discoverMoreTextChanged)
+    Q_PROPERTY(
+        bool discoverMoreRequestsFocus READ discoverMoreRequestsFocus NOTIFY discoverMoreRequestsFocusChanged)
+    Q_PROPERTY(bool showsAnalysisButton READ canShowAnalysis NOTIFY showsAnalysisButtonChanged)
+    Q_PROPERTY(QString analysisButtonText READ analysisButtonText NOTIFY analysisButtonTextChanged)
+    Q_PROPERTY(bool showsPlanView READ showsPlanView NOTIFY showsPlanViewChanged)
+    Q_PROPERTY(bool showsPreviewPanel READ showsPreviewPanel NOTIFY showsPreviewPanelChanged)
+    Q_PROPERTY(QVariantList qualityBanners READ qualityBanners NOTIFY qualityBannersChanged)
+    Q_PROPERTY(QColor bannerForeground READ bannerForeground NOTIFY bannerForegroundChanged)
+    Q_PROPERTY(QColor bannerFill READ bannerFill NOTIFY bannerFillChanged)
+    Q_PROPERTY(qreal beatListHeight READ beatListHeightValue NOTIFY beatListHeightChanged)
     // Edit mode.
-    Q_PROPERTY(QString editHint READ editHint NOTIFY changed)
-    Q_PROPERTY(QString moveUpText READ moveUpText NOTIFY changed)
-    Q_PROPERTY(QString moveDownText READ moveDownText NOTIFY changed)
-    Q_PROPERTY(QString removeSegmentText READ removeSegmentText NOTIFY changed)
-    Q_PROPERTY(QString undoText READ undoText NOTIFY changed)
-    Q_PROPERTY(QString redoText READ redoText NOTIFY changed)
-    Q_PROPERTY(QString saveChangesText READ saveChangesText NOTIFY changed)
-    Q_PROPERTY(QString cancelText READ cancelText NOTIFY changed)
-    Q_PROPERTY(bool canUndo READ canUndo NOTIFY changed)
-    Q_PROPERTY(bool canRedo READ canRedo NOTIFY changed)
-    Q_PROPERTY(bool canSaveBeatEdit READ canSaveBeatEdit NOTIFY changed)
+    Q_PROPERTY(QString editHint READ editHint NOTIFY editHintChanged)
+    Q_PROPERTY(QString moveUpText READ moveUpText NOTIFY moveUpTextChanged)
+    Q_PROPERTY(QString moveDownText READ moveDownText NOTIFY moveDownTextChanged)
+    Q_PROPERTY(QString removeSegmentText READ removeSegmentText NOTIFY removeSegmentTextChanged)
+    Q_PROPERTY(QString undoText READ undoText NOTIFY undoTextChanged)
+    Q_PROPERTY(QString redoText READ redoText NOTIFY redoTextChanged)
+    Q_PROPERTY(QString saveChangesText READ saveChangesText NOTIFY saveChangesTextChanged)
+    Q_PROPERTY(QString cancelText READ cancelText NOTIFY cancelTextChanged)
+    Q_PROPERTY(bool canUndo READ canUndo NOTIFY canUndoChanged)
+    Q_PROPERTY(bool canRedo READ canRedo NOTIFY canRedoChanged)
+    Q_PROPERTY(bool canSaveBeatEdit READ canSaveBeatEdit NOTIFY canSaveBeatEditChanged)
     // The draft's order differs from the version's: leaving edit mode would lose it.
-    Q_PROPERTY(bool hasBeatEdits READ hasBeatEdits NOTIFY changed)
+    Q_PROPERTY(bool hasBeatEdits READ hasBeatEdits NOTIFY hasBeatEditsChanged)
     // Sheets.
-    Q_PROPERTY(bool isAnalysisPresented READ isAnalysisPresented WRITE setAnalysisPresented NOTIFY changed)
-    Q_PROPERTY(bool analysisHasStory READ analysisHasStory NOTIFY changed)
-    Q_PROPERTY(QString analysisSheetTitle READ analysisSheetTitle NOTIFY changed)
-    Q_PROPERTY(QString closeText READ closeText NOTIFY changed)
+    Q_PROPERTY(bool isAnalysisPresented READ isAnalysisPresented WRITE setAnalysisPresented NOTIFY
+                   isAnalysisPresentedChanged)
+    Q_PROPERTY(bool analysisHasStory READ analysisHasStory NOTIFY analysisHasStoryChanged)
+    Q_PROPERTY(QString analysisSheetTitle READ analysisSheetTitle NOTIFY analysisSheetTitleChanged)
+    Q_PROPERTY(QString closeText READ closeText NOTIFY closeTextChanged)
     Q_PROPERTY(bool isQuoteDiscoveryPresented READ isQuoteDiscoveryPresented WRITE setQuoteDiscoveryPresented
-                   NOTIFY changed)
+                   NOTIFY isQuoteDiscoveryPresentedChanged)
     Q_PROPERTY(tavlin::AudioStoryQuoteDiscoverySheetPresenter *quoteDiscoverySheet READ quoteDiscoverySheet
-                   NOTIFY changed)
+                   NOTIFY quoteDiscoverySheetChanged)
     Q_PROPERTY(tavlin::AudioStoryQuoteDiscoveryUnavailableSheetPresenter *quoteDiscoveryUnavailableSheet READ
-                   quoteDiscoveryUnavailableSheet NOTIFY changed)
+                   quoteDiscoveryUnavailableSheet NOTIFY quoteDiscoveryUnavailableSheetChanged)
+    Q_PROPERTY(bool isAlternativePresented READ isAlternativePresented WRITE setAlternativePresented NOTIFY
+                   isAlternativePresentedChanged)
+    Q_PROPERTY(tavlin::AudioStoryAlternativeSheetPresenter *alternativeSheet READ alternativeSheet NOTIFY
+                   alternativeSheetChanged)
+    Q_PROPERTY(bool isRenamePresented READ isRenameDialogPresented WRITE setRenameDialogPresented NOTIFY
+                   isRenamePresentedChanged)
+    Q_PROPERTY(QString renameTitle READ renameTitle NOTIFY renameTitleChanged)
     Q_PROPERTY(
-        bool isAlternativePresented READ isAlternativePresented WRITE setAlternativePresented NOTIFY changed)
-    Q_PROPERTY(
-        tavlin::AudioStoryAlternativeSheetPresenter *alternativeSheet READ alternativeSheet NOTIFY changed)
-    Q_PROPERTY(
-        bool isRenamePresented READ isRenameDialogPresented WRITE setRenameDialogPresented NOTIFY changed)
-    Q_PROPERTY(QString renameTitle READ renameTitle NOTIFY changed)
-    Q_PROPERTY(QString storyTitleDraft READ storyTitleDraft WRITE setStoryTitleDraft NOTIFY changed)
-    Q_PROPERTY(QString titlePlaceholder READ titlePlaceholder NOTIFY changed)
-    Q_PROPERTY(bool canSaveStoryTitle READ canSaveStoryTitle NOTIFY changed)
+        QString storyTitleDraft READ storyTitleDraft WRITE setStoryTitleDraft NOTIFY storyTitleDraftChanged)
+    Q_PROPERTY(QString titlePlaceholder READ titlePlaceholder NOTIFY titlePlaceholderChanged)
+    Q_PROPERTY(bool canSaveStoryTitle READ canSaveStoryTitle NOTIFY canSaveStoryTitleChanged)
     // The rename draft differs from the version's title: dismissing the sheet would lose it.
-    Q_PROPERTY(bool hasStoryTitleEdits READ hasStoryTitleEdits NOTIFY changed)
-    Q_PROPERTY(
-        bool isDeletePresented READ isDeleteDialogPresented WRITE setDeleteDialogPresented NOTIFY changed)
-    Q_PROPERTY(QString deleteTitle READ deleteTitle NOTIFY changed)
-    Q_PROPERTY(QString deleteMessage READ storyDeleteMessage NOTIFY changed)
-    Q_PROPERTY(QString deleteText READ deleteText NOTIFY changed)
-    Q_PROPERTY(bool deleteCancelEnabled READ deleteCancelEnabled NOTIFY changed)
+    Q_PROPERTY(bool hasStoryTitleEdits READ hasStoryTitleEdits NOTIFY hasStoryTitleEditsChanged)
+    Q_PROPERTY(bool isDeletePresented READ isDeleteDialogPresented WRITE setDeleteDialogPresented NOTIFY
+                   isDeletePresentedChanged)
+    Q_PROPERTY(QString deleteTitle READ deleteTitle NOTIFY deleteTitleChanged)
+    Q_PROPERTY(QString deleteMessage READ storyDeleteMessage NOTIFY deleteMessageChanged)
+    Q_PROPERTY(QString deleteText READ deleteText NOTIFY deleteTextChanged)
+    Q_PROPERTY(bool deleteCancelEnabled READ deleteCancelEnabled NOTIFY deleteCancelEnabledChanged)
 
 public:
     // The layout of the beat list.
@@ -586,7 +597,110 @@ public:
     bool deleteCancelEnabled() const { return !m_mutationInFlight; }
 
 Q_SIGNALS:
+    // After every evaluation; each property notifies on its own signal, only when its value changed.
     void changed();
+    void themeChanged();
+    void localeChanged();
+    void reduceMotionChanged();
+    void viewportHeightChanged();
+    void inkColorChanged();
+    void accentColorChanged();
+    void noticeColorChanged();
+    void blocksUnsavedEditsChanged();
+    void blocksOperationChanged();
+    void showsDescriptionChanged();
+    void descriptionTextChanged();
+    void mainAreaChanged();
+    void detailContentChanged();
+    void animationKeyChanged();
+    void animatesPresentationChanged();
+    void revealsSelectedBeatChanged();
+    void idleTextChanged();
+    void createScriptTextChanged();
+    void noScriptsTextChanged();
+    void noScriptsDescriptionChanged();
+    void loadingScriptsTextChanged();
+    void unavailableTextChanged();
+    void loadingBeatsTextChanged();
+    void selectScriptTextChanged();
+    void noBeatsTextChanged();
+    void revisionNoticeChanged();
+    void revisionNoticeIdentifierChanged();
+    void revisionNoticeTitleChanged();
+    void revisionNoticeBodyChanged();
+    void revisionNoticeActionChanged();
+    void recoveringTextChanged();
+    void mutationFailureMessageChanged();
+    void showsKeptBeatEditChanged();
+    void canReapplyBeatEditChanged();
+    void keptEditTitleChanged();
+    void keptEditBodyChanged();
+    void reapplyEditTextChanged();
+    void discardKeptEditTextChanged();
+    void completionNoticeChanged();
+    void completionRefreshingTextChanged();
+    void completionRetryableTitleChanged();
+    void completionRetryableBodyChanged();
+    void completionRetryableActionChanged();
+    void planViewChanged();
+    void previewPanelChanged();
+    void detailSectionChanged();
+    void beatsBlockChanged();
+    void storyTitleChanged();
+    void storySubtitleChanged();
+    void audioPreviewTextChanged();
+    void audioPreviewEnabledChanged();
+    void isAudioPreviewPresentedChanged();
+    void viewModeChanged();
+    void cardsTextChanged();
+    void timelineTextChanged();
+    void showsEditEntryChanged();
+    void editTextChanged();
+    void editEnabledChanged();
+    void mutationInFlightChanged();
+    void canMutateStoryChanged();
+    void discoverMoreTextChanged();
+    void discoverMoreRequestsFocusChanged();
+    void showsAnalysisButtonChanged();
+    void analysisButtonTextChanged();
+    void showsPlanViewChanged();
+    void showsPreviewPanelChanged();
+    void qualityBannersChanged();
+    void bannerForegroundChanged();
+    void bannerFillChanged();
+    void beatListHeightChanged();
+    void editHintChanged();
+    void moveUpTextChanged();
+    void moveDownTextChanged();
+    void removeSegmentTextChanged();
+    void undoTextChanged();
+    void redoTextChanged();
+    void saveChangesTextChanged();
+    void cancelTextChanged();
+    void canUndoChanged();
+    void canRedoChanged();
+    void canSaveBeatEditChanged();
+    void hasBeatEditsChanged();
+    void isAnalysisPresentedChanged();
+    void analysisHasStoryChanged();
+    void analysisSheetTitleChanged();
+    void closeTextChanged();
+    void isQuoteDiscoveryPresentedChanged();
+    void quoteDiscoverySheetChanged();
+    void quoteDiscoveryUnavailableSheetChanged();
+    void isAlternativePresentedChanged();
+    void alternativeSheetChanged();
+    void isRenamePresentedChanged();
+    void renameTitleChanged();
+    void storyTitleDraftChanged();
+    void titlePlaceholderChanged();
+    void canSaveStoryTitleChanged();
+    void hasStoryTitleEditsChanged();
+    void isDeletePresentedChanged();
+    void deleteTitleChanged();
+    void deleteMessageChanged();
+    void deleteTextChanged();
+    void deleteCancelEnabledChanged();
     // Bring the beat of that row into view, centred.
     void scrollToBeatRequested(int row);
 
@@ -690,6 +804,7 @@ private:
     AudioStoryQuoteDiscoveryUnavailableSheetPresenter *m_quoteDiscoveryUnavailableSheet = nullptr;
     AudioStoryAlternativeSheetPresenter *m_alternativeSheet = nullptr;
     QHash<QByteArray, QObject *> m_retired;
+    PropertyChangeRelay m_relay;
 };
 
 QString rawValue(AudioScriptsStageViewPresenter::ViewMode mode);
