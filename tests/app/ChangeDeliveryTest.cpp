@@ -321,6 +321,30 @@ struct Composition
         test::finishTurn();
     }
 
+    // Shows the versions stage and starts a generation that streams a phase and its first beat;
+    // `next` waits on the third step's gate, which the caller opens.
+    QList<StreamStep> generateOnTheVersionsStage(const ScenarioGenerationEvent &next)
+    {
+        const QList<StreamStep> steps = {{{},
+                                          ScenarioGenerationEvent{ScenarioGenerationEvent::Phase{
+                                              ScenarioGenerationProgressStage::writing}}},
+                                         {{}, beatAt(0)},
+                                         {{}, next}};
+        generation->steps = steps;
+        view.workspaceRoute()->selectExplicitly(AudioWorkspaceStage::scripts);
+        ScenarioComposer &composer = model.scenarioComposer();
+        composer.updateContext(generationContext(project.id));
+        [&] { QVERIFY(composer.canGenerate()); }();
+        if (QTest::currentTestFailed())
+            return steps;
+        composer.generate();
+        steps[0].gate.set(true);
+        steps[1].gate.set(true);
+        [&] { QTRY_COMPARE(composer.state().progress.beats.size(), qsizetype(1)); }();
+        test::finishTurn();
+        return steps;
+    }
+
     // The stages whose hosts exist, by name ("files, compose").
     QString stagesWithHosts() const
     {
@@ -614,21 +638,10 @@ private Q_SLOTS:
         QFETCH(ScenarioGenerationEvent, event);
         QFETCH(QString, dockShows);
         Composition c;
-        const QList<StreamStep> steps = {{{},
-                                          ScenarioGenerationEvent{ScenarioGenerationEvent::Phase{
-                                              ScenarioGenerationProgressStage::writing}}},
-                                         {{}, beatAt(0)},
-                                         {{}, event}};
-        c.generation->steps = steps;
-        c.view.workspaceRoute()->selectExplicitly(AudioWorkspaceStage::scripts);
+        const QList<StreamStep> steps = c.generateOnTheVersionsStage(event);
+        if (QTest::currentTestFailed())
+            return;
         ScenarioComposer &composer = c.model.scenarioComposer();
-        composer.updateContext(generationContext(c.project.id));
-        QVERIFY(composer.canGenerate());
-        composer.generate();
-        steps[0].gate.set(true);
-        steps[1].gate.set(true);
-        QTRY_COMPARE(composer.state().progress.beats.size(), qsizetype(1));
-        test::finishTurn();
         const ScenarioGenerationProgress before = composer.state().progress;
 
         ContentViewHosts &hosts = *c.view.hosts();
@@ -706,21 +719,10 @@ private Q_SLOTS:
                                                       QStringLiteral("Weighing the harbour")}},
                                                   ScenarioGenerationEvent{ScenarioGenerationEvent::Phase{
                                                       ScenarioGenerationProgressStage::finalizing}}};
-        const QList<StreamStep> steps = {{{},
-                                          ScenarioGenerationEvent{ScenarioGenerationEvent::Phase{
-                                              ScenarioGenerationProgressStage::writing}}},
-                                         {{}, beatAt(0)},
-                                         {{}, events[std::min(change, 2)]}};
-        c.generation->steps = steps;
-        c.view.workspaceRoute()->selectExplicitly(AudioWorkspaceStage::scripts);
+        const QList<StreamStep> steps = c.generateOnTheVersionsStage(events[std::min(change, 2)]);
+        if (QTest::currentTestFailed())
+            return;
         ScenarioComposer &composer = c.model.scenarioComposer();
-        composer.updateContext(generationContext(c.project.id));
-        QVERIFY(composer.canGenerate());
-        composer.generate();
-        steps[0].gate.set(true);
-        steps[1].gate.set(true);
-        QTRY_COMPARE(composer.state().progress.beats.size(), qsizetype(1));
-        test::finishTurn();
         const ScenarioGenerationProgress before = composer.state().progress;
         AudioScriptsStageViewPresenter *stage = c.view.hosts()->scripts()->stage();
         QVERIFY(stage && stage->dock()->isRunning());
