@@ -49,7 +49,7 @@ bool carriesContent(const Event &event)
         event.as<Event::Chunk>() || event.as<Event::Parsing>() || event.as<Event::Beat>())
         return true;
     if (const auto *thinking = event.as<Event::Thinking>())
-        return normalizedThinkingText(thinking->text).has_value();
+        return normalizedThinkingText(thinking->text.toString()).has_value();
     if (const auto *plan = event.as<Event::StoryPlan>())
         return isValidStoryPlanStream(plan->items);
     return false;
@@ -209,7 +209,7 @@ private:
 
     bool foldThinking(const Event::Thinking &thinking)
     {
-        const std::optional<QString> text = normalizedThinkingText(thinking.text);
+        const std::optional<QString> text = normalizedThinkingText(thinking.text.toString());
         if (!text || m_progress.thoughtEventCount >= maximumThoughtEvents)
             return false;
         ++m_progress.thoughtEventCount;

@@ -252,7 +252,7 @@ private slots:
         QVERIFY(!reading.all<Event::Phase>().isEmpty());
         QVERIFY(!reading.all<Event::Thinking>().isEmpty());
         // The counted nouns agree with their counts.
-        const QString thinking = reading.all<Event::Thinking>().first().text;
+        const QString thinking = reading.all<Event::Thinking>().first().text.toString();
         QVERIFY2(thinking.contains(u" film of about 1 minute"_s) && !thinking.contains(u"1 minutes"_s),
                  qPrintable(thinking));
         QVERIFY2(thinking.contains(QRegularExpression(

@@ -950,7 +950,7 @@ bool ScenarioEventPayload::confirmRun(std::initializer_list<EventKey> keys, Conf
     return true;
 }
 
-void ScenarioEventPayload::fillSlot(std::size_t index) const
+Q_ALWAYS_INLINE void ScenarioEventPayload::fillSlot(std::size_t index) const
 {
     const Shape::Member &member = m_shape->members[index];
     Slot &entry = m_slots[index];
@@ -1046,8 +1046,7 @@ bool ScenarioEventPayload::takeShape(QByteArrayView event, const Shape *previous
     return true;
 }
 
-std::optional<qsizetype> ScenarioEventPayload::readShaped(const Shape &shape, const char *start,
-                                                          const char *end)
+qsizetype ScenarioEventPayload::readShaped(const Shape &shape, const char *start, const char *end)
 {
     m_text = {};
     m_object = nullptr;
@@ -1057,9 +1056,9 @@ std::optional<qsizetype> ScenarioEventPayload::readShaped(const Shape &shape, co
     m_fromRun = 0;
     m_unfilled = 0;
     m_shape = nullptr;
-    const auto refused = [this]() -> std::optional<qsizetype> {
+    const auto refused = [this] {
         clearMembers();
-        return std::nullopt;
+        return notShaped;
     };
     const char *const shaped = shape.bytes.constData();
     const bool wide = scansWide();
@@ -1361,11 +1360,17 @@ template<class Key> std::optional<ScenarioEventPayload::Raw> ScenarioEventPayloa
         const JSONValue *value = member(key);
         return value ? std::optional(Raw{value->kind(), {}}) : std::nullopt;
     }
-    const Slot *entry = slot(key);
-    if (!entry)
+    QByteArrayView value;
+    if constexpr (std::is_same_v<Key, EventKey>) {
+        value = viewOf(key).value;
+    } else {
+        const Slot *entry = slot(key);
+        value = entry ? entry->value : QByteArrayView();
+    }
+    if (!value.data())
         return std::nullopt;
     const auto kind = [&] {
-        switch (entry->value.front()) {
+        switch (value.front()) {
         case '"':
             return JSONValue::Kind::string;
         case 't':
@@ -1377,7 +1382,7 @@ template<class Key> std::optional<ScenarioEventPayload::Raw> ScenarioEventPayloa
             return JSONValue::Kind::number;
         }
     };
-    return Raw{kind(), entry->value};
+    return Raw{kind(), value};
 }
 
 std::optional<ScenarioEventPayload::Raw> ScenarioEventPayload::raw(const QString &key) const
@@ -1498,16 +1503,42 @@ template<class Key> std::optional<QString> ScenarioEventPayload::trimmedText(Key
     return string ? std::optional(string->trimmed()) : std::nullopt;
 }
 
+ScenarioEventPayload::TrimmedUTF8 ScenarioEventPayload::trimmedUTF8(EventKey key) const
+{
+    if (!m_object) {
+        const SlotView entry = viewOf(key);
+        if (!entry.value.data())
+            return {};
+        if (entry.text != Slot::Text::other) {
+            // Trimmed as bytes: where both ends are then ASCII, no white space outside ASCII
+            // stands at either end, and the bytes are the trimmed text.
+            const char *begin = entry.value.data() + 1;
+            const char *end = entry.value.data() + entry.value.size() - 1;
+            while (begin != end && isASCIISpace(*begin))
+                ++begin;
+            while (end != begin && isASCIISpace(end[-1]))
+                --end;
+            if (begin == end || (std::uint8_t(*begin) < 0x80 && std::uint8_t(end[-1]) < 0x80))
+                return {true, QByteArrayView(begin, end - begin), {}};
+        }
+    }
+    const JSONValue *value = member(key);
+    const QString *string = value ? value->asString() : nullptr;
+    if (!string)
+        return {};
+    return {true, {}, string->trimmed().toUtf8()};
+}
+
 std::optional<ScenarioEventPayload::PlainNumber> ScenarioEventPayload::plainNumber(EventKey key) const
 {
     if (m_object)
         return std::nullopt;
-    const Slot *entry = slot(key);
-    if (!entry || entry->text != Slot::Text::other)
+    const SlotView entry = viewOf(key);
+    if (!entry.value.data() || entry.text != Slot::Text::other)
         return std::nullopt;
     // Most numbers are short: a whole number, or digits with one point between them, read in one
     // pass to the value plainInteger or plainFraction gives for them.
-    const QByteArrayView text = entry->value;
+    const QByteArrayView text = entry.value;
     const char *at = text.data();
     const char *const end = at + text.size();
     const bool negative = *at == '-';
@@ -1526,15 +1557,19 @@ std::optional<ScenarioEventPayload::PlainNumber> ScenarioEventPayload::plainNumb
     } else if (*at == '.' && whole > 0 && whole < 15) {
         // Up to 15 digits in all, a point between them.
         const char *const fractionStart = ++at;
-        while (at != end && unsigned(*at - '0') < 10u)
+        unsigned fractionDigits = 0; // any digit after the point but 0 sets a bit
+        while (at != end && unsigned(*at - '0') < 10u) {
+            fractionDigits |= unsigned(*at - '0');
             digits = digits * 10 + std::uint64_t(*at++ - '0');
+        }
         const qsizetype afterPoint = at - fractionStart;
         if (at == end && afterPoint > 0 && whole + afterPoint <= 15) {
-            const double magnitude = double(digits) / powersOfTen[afterPoint];
-            const double fraction = negative ? -magnitude : magnitude;
-            if (std::trunc(fraction) == fraction)
+            // With at most 15 digits the quotient is whole exactly when every digit after the
+            // point is 0: a fraction of at least 10^-(15 - whole) outweighs the rounding.
+            if (fractionDigits == 0)
                 return std::nullopt;
-            return PlainNumber{false, 0, fraction};
+            const double magnitude = double(digits) / powersOfTen[afterPoint];
+            return PlainNumber{false, 0, negative ? -magnitude : magnitude};
         }
     }
     // The same readings, in the same order, as the member's decoding.
@@ -1550,14 +1585,14 @@ ScenarioEventPayload::Token ScenarioEventPayload::plainToken(EventKey key, qsize
 {
     if (m_object)
         return Token::unknown;
-    const Slot *entry = slot(key);
-    if (!entry || entry->value.front() != '"')
+    const SlotView entry = viewOf(key);
+    if (!entry.value.data() || entry.value.front() != '"')
         return Token::none;
-    if (entry->text != Slot::Text::plainASCII)
+    if (entry.text != Slot::Text::plainASCII)
         return Token::unknown;
     // Plain ASCII holds no control character, so a space is all there is to trim.
-    const char *begin = entry->value.data() + 1;
-    const char *end = entry->value.data() + entry->value.size() - 1;
+    const char *begin = entry.value.data() + 1;
+    const char *end = entry.value.data() + entry.value.size() - 1;
     while (begin != end && *begin == ' ')
         ++begin;
     while (end != begin && end[-1] == ' ')

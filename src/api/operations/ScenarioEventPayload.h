@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -136,7 +137,7 @@ public:
         const std::uint8_t index = m_known[std::size_t(key)];
         if (index == 0)
             return std::nullopt;
-        return slotAt(index - 1u).value;
+        return valueAt(index - 1u);
     }
 
     // Whether the text was read as flat, and how many members it has.
@@ -188,6 +189,16 @@ public:
     // The member's text trimmed of white space when it is a string; none otherwise.
     std::optional<QString> trimmedString(QLatin1StringView key) const;
     std::optional<QString> trimmedString(EventKey key) const;
+    // The same as UTF-8: where the trimmed text stands in the payload's bytes as it is (a string
+    // without escapes), a view of those bytes; else the text decoded. Not present when the member
+    // is absent or not a string.
+    struct TrimmedUTF8
+    {
+        bool present = false;
+        QByteArrayView inPlace; // null where decoded holds the text
+        QByteArray decoded;
+    };
+    TrimmedUTF8 trimmedUTF8(EventKey key) const;
     // The whole object; a flat payload parses it on first use.
     const JSONValue::Object &object() const;
 
@@ -268,8 +279,9 @@ public:
     // Reads the event at start (with bytes up to end at hand) against shape: its bytes around the
     // varying values must be the shape's, and each varying value one JSON value. Gives how many
     // bytes longer the event is than the shape's (less than zero when shorter) and the members as
-    // the reading of its payload gives them; none (and no members) otherwise.
-    std::optional<qsizetype> readShaped(const Shape &shape, const char *start, const char *end);
+    // the reading of its payload gives them; notShaped (and no members) otherwise.
+    static constexpr qsizetype notShaped = std::numeric_limits<qsizetype>::min();
+    qsizetype readShaped(const Shape &shape, const char *start, const char *end);
     // Forgets a reading against a shape, before the shape changes or goes.
     void forgetShapedReading()
     {
@@ -333,6 +345,35 @@ private:
         return m_slots[index];
     }
     void fillSlot(std::size_t index) const;
+    // A known member's value and what kind of text it is, read from the shape where its slot is
+    // not filled yet (so nothing is written); value is null when the member is absent.
+    struct SlotView
+    {
+        QByteArrayView value;
+        Slot::Text text = Slot::Text::other;
+    };
+    Q_ALWAYS_INLINE SlotView viewOf(EventKey key) const
+    {
+        const std::uint8_t index = m_count > 0 ? m_known[std::size_t(key)] : 0;
+        if (index == 0)
+            return {};
+        const std::size_t at = index - 1u;
+        if ((m_unfilled >> at) & 1u) {
+            const Shape::Member &member = m_shape->members[at];
+            return {QByteArrayView(m_shapeStart + member.valueAt + m_shift[member.piece], member.valueSize),
+                    Slot::Text(member.text)};
+        }
+        return {m_slots[at].value, m_slots[at].text};
+    }
+    // A slot's value, read from the shape where the slot is not filled yet.
+    Q_ALWAYS_INLINE QByteArrayView valueAt(std::size_t index) const
+    {
+        if ((m_unfilled >> index) & 1u) {
+            const Shape::Member &member = m_shape->members[index];
+            return QByteArrayView(m_shapeStart + member.valueAt + m_shift[member.piece], member.valueSize);
+        }
+        return m_slots[index].value;
+    }
 
     mutable std::array<Slot, maximumFlatMembers> m_slots;
     // Of a reading against a shape: the shape, where the event starts, how much longer it is

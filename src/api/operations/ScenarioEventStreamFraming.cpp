@@ -164,14 +164,14 @@ qsizetype ScenarioEventStreamParser::takeShapedEvent(const char *start, const ch
         // Shapes are told apart by their first bytes, the event line's.
         if (!equalPayloadBytes(QByteArrayView(start, 16), QByteArrayView(shape.start.data(), 16)))
             continue;
-        const std::optional<qsizetype> longer = payload.readShaped(shape.payload, start, end);
-        if (!longer)
+        const qsizetype longer = payload.readShaped(shape.payload, start, end);
+        if (longer == ScenarioEventPayload::notShaped)
             continue;
         // The limits as takeWholeEvent checks them: the name and blank lines are the shape's own.
-        const qint64 taken = shape.payload.bytes.size() + *longer;
-        const qint64 value = shape.payload.payloadSize + *longer;
+        const qint64 taken = shape.payload.bytes.size() + longer;
+        const qint64 value = shape.payload.payloadSize + longer;
         if (totalBytes + taken > limits.maximumTotalBytes || shape.nameLineBytes > limits.maximumLineBytes ||
-            shape.dataLineBytes + *longer > limits.maximumLineBytes ||
+            shape.dataLineBytes + longer > limits.maximumLineBytes ||
             shape.blankBytes > limits.maximumLineBytes || value > limits.maximumEventBytes)
             return -1;
         shapedKind = shape.kind;
@@ -301,6 +301,25 @@ LineOutcome ScenarioEventStreamParser::consumeLine(QByteArrayView text, bool inP
     return std::unexpected(ScenarioEventStreamError::malformedEvent);
 }
 
+qsizetype ScenarioEventStreamParser::wholeEventRest(QByteArrayView bytes, qsizetype atMost) const
+{
+    // An event taken whole is its name line, one data line and a blank line: nothing past its
+    // third line feed is read.
+    const qsizetype limit = std::min(bytes.size(), atMost);
+    if (cutEventFeeds >= 3)
+        return limit;
+    const char *at = bytes.data();
+    const char *const end = at + limit;
+    for (qsizetype feeds = cutEventFeeds; at != end; ++at) {
+        at = static_cast<const char *>(std::memchr(at, '\n', std::size_t(end - at)));
+        if (!at)
+            return limit;
+        if (++feeds == 3)
+            return at + 1 - bytes.data();
+    }
+    return limit;
+}
+
 std::expected<void, ScenarioEventStreamError>
 ScenarioEventStreamParser::consumeBytes(QByteArrayView bytes,
                                         const std::function<void(ScenarioGenerationEvent &&)> &deliver)
@@ -349,8 +368,7 @@ ScenarioEventStreamParser::consumeBytes(QByteArrayView bytes,
         // The event the last bytes ended inside, framed line by line as far as they went, is taken
         // whole from its start where it ends in these bytes; else its framing goes on.
         const qsizetype before = cutEvent.size();
-        cutEvent.append(
-            bytes.first(std::min(bytes.size(), ScenarioEventPayload::maximumShapeBytes - before)));
+        cutEvent.append(bytes.first(wholeEventRest(bytes, ScenarioEventPayload::maximumShapeBytes - before)));
         QByteArray carried = std::exchange(line, QByteArray());
         std::optional<QByteArray> pendingData = std::exchange(data, std::nullopt);
         std::optional<QByteArray> pendingName = std::exchange(eventNameBytes, std::nullopt);
@@ -459,8 +477,44 @@ ScenarioEventStreamParser::consumeBytes(QByteArrayView bytes,
         bytes.sliced(eventStart).startsWith("event:")) {
         cutEvent.append(bytes.sliced(eventStart));
         cutEventTotal = eventStartTotal;
+        // Up to the three an event taken whole holds.
+        cutEventFeeds = 0;
+        for (const char *at = cutEvent.constData(), *end = at + cutEvent.size(); cutEventFeeds < 3; ++at) {
+            at = static_cast<const char *>(std::memchr(at, '\n', std::size_t(end - at)));
+            if (!at)
+                break;
+            ++cutEventFeeds;
+        }
     }
     return {};
+}
+
+std::expected<void, ScenarioEventStreamError>
+ScenarioEventStreamParser::consumeBytes(const QByteArray &bytes,
+                                        const std::function<void(ScenarioGenerationEvent &&)> &deliver)
+{
+    struct Shared
+    {
+        ScenarioEventStreamParser &parser;
+        ~Shared() { parser.sharedBlock = nullptr; }
+    } shared{*this};
+    sharedBlock = &bytes;
+    return consumeBytes(QByteArrayView(bytes), deliver);
+}
+
+ScenarioEventText ScenarioEventStreamParser::eventText(QByteArrayView text) const
+{
+    const auto within = [&](const QByteArray &bytes) {
+        return !bytes.isEmpty() && text.data() >= bytes.constData() &&
+               text.data() + text.size() <= bytes.constData() + bytes.size();
+    };
+    if (sharedBlock && within(*sharedBlock))
+        return ScenarioEventText::slice(*sharedBlock, text);
+    if (within(cutEvent))
+        return ScenarioEventText::slice(cutEvent, text);
+    if (data && within(*data))
+        return ScenarioEventText::slice(*data, text);
+    return ScenarioEventText::ofUTF8(text.toByteArray());
 }
 
 std::expected<QList<ScenarioGenerationEvent>, ScenarioEventStreamError> ScenarioEventStreamParser::finish()

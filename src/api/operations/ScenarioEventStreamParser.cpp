@@ -216,14 +216,14 @@ using Remembered = ScenarioEventStreamParser::RememberedReading;
 
 // Whether the member's value stands in the bytes remembered; text: its flat text (none when it is
 // absent or the payload is not flat), which remember() keeps.
-bool remembers(const ScenarioEventPayload &payload, EventKey key, const Remembered &remembered,
-               std::optional<QByteArrayView> &text)
+Q_ALWAYS_INLINE bool remembers(const ScenarioEventPayload &payload, EventKey key, const Remembered &remembered,
+                               std::optional<QByteArrayView> &text)
 {
     text = payload.flatText(key);
     return text && remembered.held && equalPayloadBytes(*text, remembered.bytes);
 }
 
-void remember(Remembered &remembered, const std::optional<QByteArrayView> &text)
+Q_ALWAYS_INLINE void remember(Remembered &remembered, const std::optional<QByteArrayView> &text)
 {
     remembered.held = text.has_value();
     if (text) {
@@ -600,9 +600,12 @@ ScenarioEventStreamParser::decodeEvent()
                                                      std::size_t(typeText->size())))
                    : eventTypeOf(std::string_view(nameBytes.data(), std::size_t(nameBytes.size())));
     decodedKind = int(kind);
-    if (const auto identity = validateIdentity(payload, kind == EventType::done); !identity)
-        return std::unexpected(identity.error());
-    confirmIdentityRun();
+    // Most events hold the identity run already confirmed: nothing to check, nothing to keep.
+    if (expectedIdentity && !payload.areFromConfirmedRun(identityKeys)) {
+        if (const auto identity = validateIdentity(payload, kind == EventType::done); !identity)
+            return std::unexpected(identity.error());
+        confirmIdentityRun();
+    }
 
     switch (kind) {
     case EventType::heartbeat:
@@ -627,10 +630,12 @@ ScenarioEventStreamParser::decodeEvent()
         return phase;
     }
     case EventType::thinking: {
-        std::optional<QString> text = payload.trimmedString(EventKey::text);
-        if (!text || text->isEmpty())
+        // The text stays the bytes it was sent as where it can: most thinking notes are long.
+        ScenarioEventPayload::TrimmedUTF8 text = payload.trimmedUTF8(EventKey::text);
+        if (!text.present || (text.inPlace.data() ? text.inPlace.isEmpty() : text.decoded.isEmpty()))
             return std::nullopt;
-        return eventOutcome(Event::Thinking{std::move(*text)});
+        return eventOutcome(Event::Thinking{text.inPlace.data() ? eventText(text.inPlace)
+                                                                : ScenarioEventText::ofUTF8(std::move(text.decoded))});
     }
     case EventType::thinkingStatus: {
         const auto on = optionalEventBool(payload, EventKey::on);

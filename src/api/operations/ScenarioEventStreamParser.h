@@ -98,9 +98,13 @@ struct ScenarioEventStreamParser
     QByteArrayView shapedName;
     int decodedKind = -1;
     // The bytes of an event that the last bytes given ended inside, from its first byte, with the
-    // total before it: where it ends in the next bytes, it is taken whole.
+    // total before it and how many line feeds it holds: where it ends in the next bytes, it is
+    // taken whole.
     QByteArray cutEvent;
     qint64 cutEventTotal = 0;
+    qsizetype cutEventFeeds = 0;
+    // How many of bytes, at most atMost, the cut event needs to be taken whole.
+    qsizetype wholeEventRest(QByteArrayView bytes, qsizetype atMost) const;
 
     // Decodes the pending event and clears it, whatever the outcome. Fails only with
     // malformedEvent or identityMismatch, either of which ends the stream; none is an event
@@ -159,6 +163,13 @@ struct ScenarioEventStreamParser
     // eventAfterTerminal.
     std::expected<void, ScenarioEventStreamError>
     consumeBytes(QByteArrayView bytes, const std::function<void(ScenarioGenerationEvent &&)> &deliver);
+    // The same for bytes held in a byte array, which the events' texts then share.
+    std::expected<void, ScenarioEventStreamError>
+    consumeBytes(const QByteArray &bytes, const std::function<void(ScenarioGenerationEvent &&)> &deliver);
+    // The block being consumed, while its events' texts can share it.
+    const QByteArray *sharedBlock = nullptr;
+    // A text of the event being decoded: a slice of the byte array it lies in, else a copy.
+    ScenarioEventText eventText(QByteArrayView text) const;
 
     // At the end of the body: the unterminated last line and the pending event, which must
     // leave the stream terminal (else missingTerminal, and nothing is returned).

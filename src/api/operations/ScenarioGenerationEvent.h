@@ -5,12 +5,15 @@
 #include "content/ScenarioGenerationFailure.h"
 #include "content/ScenarioPreferences.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QUuid>
 
 #include <cstddef>
 #include <optional>
+#include <utility>
 #include <variant>
 
 namespace tavlin {
@@ -24,6 +27,42 @@ struct ScenarioGenerationUnknownValue
     std::optional<QString> name;
 
     bool operator==(const ScenarioGenerationUnknownValue &) const = default;
+};
+
+// A text an event carries, as UTF-8: either a slice of the block of the stream it was read from,
+// which it shares rather than copies, or bytes of its own.
+class ScenarioEventText
+{
+public:
+    ScenarioEventText() = default;
+    // For events made in code.
+    ScenarioEventText(const QString &text) : m_bytes(text.toUtf8()), m_size(m_bytes.size()) {}
+    // The bytes of part, which lies inside block.
+    static ScenarioEventText slice(const QByteArray &block, QByteArrayView part)
+    {
+        ScenarioEventText text;
+        text.m_bytes = block;
+        text.m_at = part.data() - block.constData();
+        text.m_size = part.size();
+        return text;
+    }
+    static ScenarioEventText ofUTF8(QByteArray utf8)
+    {
+        ScenarioEventText text;
+        text.m_size = utf8.size();
+        text.m_bytes = std::move(utf8);
+        return text;
+    }
+
+    QByteArrayView utf8() const { return QByteArrayView(m_bytes.constData() + m_at, m_size); }
+    QString toString() const { return QString::fromUtf8(utf8()); }
+    bool isEmpty() const { return m_size == 0; }
+    bool operator==(const ScenarioEventText &other) const { return utf8() == other.utf8(); }
+
+private:
+    QByteArray m_bytes;
+    qsizetype m_at = 0;
+    qsizetype m_size = 0;
 };
 
 // One event of a generation stream.
@@ -54,7 +93,7 @@ struct ScenarioGenerationEvent
     };
     struct Thinking
     {
-        QString text;
+        ScenarioEventText text; // trimmed
         bool operator==(const Thinking &) const = default;
     };
     struct Chunk

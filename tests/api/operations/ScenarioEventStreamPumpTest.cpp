@@ -114,8 +114,11 @@ struct StreamReading
     bool operator==(const StreamReading &) const = default;
 };
 
+// The body read in blocks of blockSize, as views of it or (owned) as byte arrays of their own,
+// which the events' texts may share: each is written over once it has been read, as a reader's
+// buffer is, and the events kept must not change with it.
 StreamReading readStream(const QByteArray &body, qsizetype blockSize, ScenarioEventStreamLimits limits,
-                         bool checksIdentity)
+                         bool checksIdentity, bool owned = false)
 {
     ScenarioEventStreamParser parser;
     parser.limits = limits;
@@ -124,9 +127,11 @@ StreamReading readStream(const QByteArray &body, qsizetype blockSize, ScenarioEv
     StreamReading result;
     const auto deliver = [&](ScenarioGenerationEvent event) { result.events.append(std::move(event)); };
     for (qsizetype at = 0; at < body.size(); at += blockSize) {
-        if (auto fed = parser.consumeBytes(
-                QByteArrayView(body).sliced(at, std::min(blockSize, body.size() - at)), deliver);
-            !fed) {
+        const QByteArrayView piece = QByteArrayView(body).sliced(at, std::min(blockSize, body.size() - at));
+        QByteArray block = piece.toByteArray();
+        auto fed = owned ? parser.consumeBytes(block, deliver) : parser.consumeBytes(piece, deliver);
+        block.fill('#');
+        if (!fed) {
             result.error = fed.error();
             return result;
         }
@@ -620,26 +625,23 @@ private Q_SLOTS:
         QFETCH(ScenarioEventStreamLimits, limits);
         QFETCH(bool, checksIdentity);
         const QByteArray done = namedDone;
-        const auto read = [&](const QByteArray &body, qsizetype blockSize) {
-            return readStream(body, blockSize, limits, checksIdentity);
-        };
         const StreamReading expected = readAlone(events, limits, checksIdentity);
         const QByteArray body = events.join() + done;
         for (const bool held : {false, true})
-            for (const qsizetype blockSize : {body.size(), qsizetype(1), qsizetype(7), qsizetype(100)}) {
-                const ScansHeld scans(held);
-                const StreamReading stream = read(body, blockSize);
-                QVERIFY2(
-                    stream == expected,
-                    qPrintable(
-                        u"the %6 scans, blocks of %1 bytes: %2 events, error %3, expected %4 events, error %5"_s
-                            .arg(blockSize)
-                            .arg(stream.events.size())
-                            .arg(stream.error ? QString(caseName(*stream.error)) : u"none"_s)
-                            .arg(expected.events.size())
-                            .arg(expected.error ? QString(caseName(*expected.error)) : u"none"_s)
-                            .arg(QLatin1StringView(roadName(held)))));
-            }
+            for (const bool owned : {false, true})
+                for (const qsizetype blockSize : {body.size(), qsizetype(1), qsizetype(7), qsizetype(100)}) {
+                    const ScansHeld scans(held);
+                    const StreamReading stream = readStream(body, blockSize, limits, checksIdentity, owned);
+                    QVERIFY2(stream == expected,
+                             qPrintable(u"the %6 scans, %7 blocks of %1 bytes: %2 events, error %3, expected "
+                                        u"%4 events, error %5"_s.arg(blockSize)
+                                            .arg(stream.events.size())
+                                            .arg(stream.error ? QString(caseName(*stream.error)) : u"none"_s)
+                                            .arg(expected.events.size())
+                                            .arg(expected.error ? QString(caseName(*expected.error)) : u"none"_s)
+                                            .arg(QLatin1StringView(roadName(held)))
+                                            .arg(owned ? u"owned"_s : u"viewed"_s)));
+                }
     }
 
     // An event that holds the bytes of the one before it but for a single byte, wherever that

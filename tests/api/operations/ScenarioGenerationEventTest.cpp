@@ -296,6 +296,12 @@ private Q_SLOTS:
             << gives(Event::Thinking{u"weighing the vows"_s});
         QTest::newRow("thinking Cyrillic trimmed") << u"{\"type\":\"thinking\",\"text\":\"\u00A0клятвы \"}"_s
                                                    << none << gives(Event::Thinking{u"клятвы"_s});
+        QTest::newRow("thinking ends in wide white space")
+            << u"{\"type\":\"thinking\",\"text\":\"weighing\u3000 \"}"_s << none
+            << gives(Event::Thinking{u"weighing"_s});
+        QTest::newRow("thinking ends outside ASCII")
+            << u"{\"type\":\"thinking\",\"text\":\" \u00e9t\u00e9\"}"_s << none
+            << gives(Event::Thinking{u"\u00e9t\u00e9"_s});
         QTest::newRow("thinking two spaces") << uR"({"type":"thinking","text":"  "})"_s << none << nothing();
         QTest::newRow("thinking not a string") << uR"({"type":"thinking","text":3})"_s << none << nothing();
         QTest::newRow("thinking status string")
