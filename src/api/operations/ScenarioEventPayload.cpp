@@ -1186,9 +1186,6 @@ std::optional<qint64> plainInteger(QByteArrayView text)
     return negative ? -value : value;
 }
 
-constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 // A number with a fraction, as the JSON reader reads one that is not whole: a double straight from
 // its text. None for anything else, and where the double is whole (which the reader holds apart).
 std::optional<double> plainFraction(QByteArrayView text)
@@ -1217,7 +1214,7 @@ std::optional<double> plainFraction(QByteArrayView text)
     }
     double number = 0;
     if (at == end && afterPoint > 0 && afterPoint <= 22 && count - afterPoint > 0) {
-        number = double(digits) / powersOfTen[afterPoint];
+        number = double(digits) / payloadPowersOfTen[afterPoint];
         number = negative ? -number : number;
     } else {
         if (!text.contains('.') || text.contains('e') || text.contains('E'))
@@ -1348,10 +1345,10 @@ std::optional<JSONValue::Kind> ScenarioEventPayload::kindOf(QLatin1StringView ke
     return found ? std::optional(found->kind) : std::nullopt;
 }
 
-std::optional<JSONValue::Kind> ScenarioEventPayload::kindOf(EventKey key) const
+std::optional<JSONValue::Kind> ScenarioEventPayload::kindOfObjectMember(EventKey key) const
 {
-    const std::optional<Raw> found = raw(key);
-    return found ? std::optional(found->kind) : std::nullopt;
+    const JSONValue *value = member(key);
+    return value ? std::optional(value->kind()) : std::nullopt;
 }
 
 template<class Key> std::optional<ScenarioEventPayload::Raw> ScenarioEventPayload::rawOf(Key key) const
@@ -1369,20 +1366,7 @@ template<class Key> std::optional<ScenarioEventPayload::Raw> ScenarioEventPayloa
     }
     if (!value.data())
         return std::nullopt;
-    const auto kind = [&] {
-        switch (value.front()) {
-        case '"':
-            return JSONValue::Kind::string;
-        case 't':
-        case 'f':
-            return JSONValue::Kind::boolean;
-        case 'n':
-            return JSONValue::Kind::null;
-        default:
-            return JSONValue::Kind::number;
-        }
-    };
-    return Raw{kind(), value};
+    return Raw{kindOfText(value), value};
 }
 
 std::optional<ScenarioEventPayload::Raw> ScenarioEventPayload::raw(const QString &key) const
@@ -1529,49 +1513,8 @@ ScenarioEventPayload::TrimmedUTF8 ScenarioEventPayload::trimmedUTF8(EventKey key
     return {true, {}, string->trimmed().toUtf8()};
 }
 
-std::optional<ScenarioEventPayload::PlainNumber> ScenarioEventPayload::plainNumber(EventKey key) const
+std::optional<ScenarioEventPayload::PlainNumber> ScenarioEventPayload::otherPlainNumber(QByteArrayView text)
 {
-    if (m_object)
-        return std::nullopt;
-    const SlotView entry = viewOf(key);
-    if (!entry.value.data() || entry.text != Slot::Text::other)
-        return std::nullopt;
-    // Most numbers are short: a whole number, or digits with one point between them, read in one
-    // pass to the value plainInteger or plainFraction gives for them.
-    const QByteArrayView text = entry.value;
-    const char *at = text.data();
-    const char *const end = at + text.size();
-    const bool negative = *at == '-';
-    at += negative ? 1 : 0;
-    // Digits past 18 wrap, but then the number goes the long way.
-    std::uint64_t digits = 0;
-    const char *const wholeStart = at;
-    while (at != end && unsigned(*at - '0') < 10u)
-        digits = digits * 10 + std::uint64_t(*at++ - '0');
-    const qsizetype whole = at - wholeStart;
-    if (at == end) {
-        if (whole > 0 && whole <= 18) {
-            const auto integer = qint64(digits);
-            return PlainNumber{true, negative ? -integer : integer, 0};
-        }
-    } else if (*at == '.' && whole > 0 && whole < 15) {
-        // Up to 15 digits in all, a point between them.
-        const char *const fractionStart = ++at;
-        unsigned fractionDigits = 0; // any digit after the point but 0 sets a bit
-        while (at != end && unsigned(*at - '0') < 10u) {
-            fractionDigits |= unsigned(*at - '0');
-            digits = digits * 10 + std::uint64_t(*at++ - '0');
-        }
-        const qsizetype afterPoint = at - fractionStart;
-        if (at == end && afterPoint > 0 && whole + afterPoint <= 15) {
-            // With at most 15 digits the quotient is whole exactly when every digit after the
-            // point is 0: a fraction of at least 10^-(15 - whole) outweighs the rounding.
-            if (fractionDigits == 0)
-                return std::nullopt;
-            const double magnitude = double(digits) / powersOfTen[afterPoint];
-            return PlainNumber{false, 0, negative ? -magnitude : magnitude};
-        }
-    }
     // The same readings, in the same order, as the member's decoding.
     if (const std::optional<qint64> integer = plainInteger(text))
         return PlainNumber{true, *integer, 0};

@@ -151,7 +151,15 @@ public:
     // The member's kind, without decoding it; none when absent.
     std::optional<JSONValue::Kind> kindOf(const QString &key) const;
     std::optional<JSONValue::Kind> kindOf(QLatin1StringView key) const;
-    std::optional<JSONValue::Kind> kindOf(EventKey key) const;
+    std::optional<JSONValue::Kind> kindOf(EventKey key) const
+    {
+        if (m_object)
+            return kindOfObjectMember(key);
+        const QByteArrayView value = viewOf(key).value;
+        if (!value.data())
+            return std::nullopt;
+        return kindOfText(value);
+    }
     struct Raw
     {
         JSONValue::Kind kind;
@@ -180,7 +188,15 @@ public:
         qint64 integer = 0;
         double fraction = 0;
     };
-    std::optional<PlainNumber> plainNumber(EventKey key) const;
+    std::optional<PlainNumber> plainNumber(EventKey key) const
+    {
+        PlainNumber number;
+        return readPlainNumber(key, number) ? std::optional(number) : std::nullopt;
+    }
+    // The same into number; false for none.
+    bool readPlainNumber(EventKey key, PlainNumber &number) const;
+    // The forms of a number plainNumber does not read in its first pass.
+    static std::optional<PlainNumber> otherPlainNumber(QByteArrayView text);
     // The member's text trimmed of white space when it is a string of plain ASCII letters,
     // digits, '_' and '-' of at most maximumBytes; none when it is some other string of ASCII
     // without escapes; unknown (the string decoded needs a look of its own) for anything else.
@@ -330,6 +346,22 @@ private:
     const Slot *slotOf(std::uint32_t signature, auto sameKey) const;
     template<class Key> const JSONValue *decodedMember(Key key) const;
     template<class Key> std::optional<Raw> rawOf(Key key) const;
+    std::optional<JSONValue::Kind> kindOfObjectMember(EventKey key) const;
+    // The kind of a flat value from its first byte.
+    static JSONValue::Kind kindOfText(QByteArrayView value)
+    {
+        switch (value.front()) {
+        case '"':
+            return JSONValue::Kind::string;
+        case 't':
+        case 'f':
+            return JSONValue::Kind::boolean;
+        case 'n':
+            return JSONValue::Kind::null;
+        default:
+            return JSONValue::Kind::number;
+        }
+    }
     template<class Key> std::optional<QUuid> uuidFor(Key key) const;
     template<class Key, class Text> bool equalsString(Key key, Text text) const;
     template<class Key> std::optional<QString> trimmedText(Key key) const;
@@ -396,5 +428,63 @@ private:
     std::uint32_t m_fromRun = 0; // one bit an EventKey
     static_assert(eventKeyCount <= 32);
 };
+
+// Exact powers of ten, for numbers of at most 15 digits read from their text.
+inline constexpr double payloadPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+Q_ALWAYS_INLINE bool ScenarioEventPayload::readPlainNumber(EventKey key, PlainNumber &number) const
+{
+    if (m_object)
+        return false;
+    const SlotView entry = viewOf(key);
+    if (!entry.value.data() || entry.text != Slot::Text::other)
+        return false;
+    // Most numbers are short: a whole number, or digits with one point between them, read in one
+    // pass to the value plainInteger or plainFraction gives for them.
+    const QByteArrayView text = entry.value;
+    const char *at = text.data();
+    const char *const end = at + text.size();
+    const bool negative = *at == '-';
+    at += negative ? 1 : 0;
+    // Digits past 18 wrap, but then the number goes the long way.
+    std::uint64_t digits = 0;
+    const char *const wholeStart = at;
+    while (at != end && unsigned(*at - '0') < 10u)
+        digits = digits * 10 + std::uint64_t(*at++ - '0');
+    const qsizetype whole = at - wholeStart;
+    if (at == end) {
+        if (whole > 0 && whole <= 18) {
+            const auto integer = qint64(digits);
+            number.whole = true;
+            number.integer = negative ? -integer : integer;
+            return true;
+        }
+    } else if (*at == '.' && whole > 0 && whole < 15) {
+        // Up to 15 digits in all, a point between them.
+        const char *const fractionStart = ++at;
+        unsigned fractionDigits = 0; // any digit after the point but 0 sets a bit
+        while (at != end && unsigned(*at - '0') < 10u) {
+            fractionDigits |= unsigned(*at - '0');
+            digits = digits * 10 + std::uint64_t(*at++ - '0');
+        }
+        const qsizetype afterPoint = at - fractionStart;
+        if (at == end && afterPoint > 0 && whole + afterPoint <= 15) {
+            // With at most 15 digits the quotient is whole exactly when every digit after the
+            // point is 0: a fraction of at least 10^-(15 - whole) outweighs the rounding.
+            if (fractionDigits == 0)
+                return false;
+            const double magnitude = double(digits) / payloadPowersOfTen[afterPoint];
+            number.whole = false;
+            number.fraction = negative ? -magnitude : magnitude;
+            return true;
+        }
+    }
+    const std::optional<PlainNumber> other = otherPlainNumber(text);
+    if (other)
+        number = *other;
+    return other.has_value();
+}
 
 } // namespace tavlin

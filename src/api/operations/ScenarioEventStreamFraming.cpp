@@ -411,8 +411,10 @@ ScenarioEventStreamParser::consumeBytes(QByteArrayView bytes,
             if (*start == ':') {
                 if (const qsizetype taken = takeComment(start, start + remaining); taken > 0) {
                     position += taken;
-                    ScenarioGenerationEvent heartbeat{ScenarioGenerationEvent::Heartbeat{}};
-                    deliver(std::move(heartbeat));
+                    // Made in place: an event made whole first is zeroed first.
+                    std::optional<ScenarioGenerationEvent> heartbeat(std::in_place,
+                                                                     ScenarioGenerationEvent::Heartbeat{});
+                    deliver(std::move(*heartbeat));
                     continue;
                 }
             }

@@ -113,21 +113,43 @@ template<class Key> const QString *stringMember(const ScenarioEventPayload &payl
 }
 
 // A number member as eventJSONInteger and eventJSONDouble read its value, read from its text
-// where that is plain.
+// where that is plain, into value; false for none. A plain value and a flag, not an optional: an
+// optional handed on is stored a byte and a word at a time and read back at once, which stalls
+// the processor on the hot road.
+Q_ALWAYS_INLINE bool readInteger(const ScenarioEventPayload &payload, EventKey key, qint64 &value)
+{
+    ScenarioEventPayload::PlainNumber number;
+    if (payload.readPlainNumber(key, number)) {
+        value = number.integer;
+        return number.whole;
+    }
+    const std::optional<qint64> read = eventJSONInteger(payload.member(key));
+    value = read.value_or(0);
+    return read.has_value();
+}
+
+Q_ALWAYS_INLINE bool readDouble(const ScenarioEventPayload &payload, EventKey key, double &value)
+{
+    ScenarioEventPayload::PlainNumber number;
+    if (payload.readPlainNumber(key, number)) {
+        value = number.whole ? double(number.integer) : number.fraction;
+        return std::isfinite(value);
+    }
+    const std::optional<double> read = eventJSONDouble(payload.member(key));
+    value = read.value_or(0);
+    return read.has_value();
+}
+
 std::optional<qint64> integerMember(const ScenarioEventPayload &payload, EventKey key)
 {
-    if (const std::optional<ScenarioEventPayload::PlainNumber> number = payload.plainNumber(key))
-        return number->whole ? std::optional(number->integer) : std::nullopt;
-    return eventJSONInteger(payload.member(key));
+    qint64 value = 0;
+    return readInteger(payload, key, value) ? std::optional(value) : std::nullopt;
 }
 
 std::optional<double> doubleMember(const ScenarioEventPayload &payload, EventKey key)
 {
-    if (const std::optional<ScenarioEventPayload::PlainNumber> number = payload.plainNumber(key)) {
-        const double value = number->whole ? double(number->integer) : number->fraction;
-        return std::isfinite(value) ? std::optional(value) : std::nullopt;
-    }
-    return eventJSONDouble(payload.member(key));
+    double value = 0;
+    return readDouble(payload, key, value) ? std::optional(value) : std::nullopt;
 }
 
 std::optional<QUuid> uuidMember(const JSONValue &value)
@@ -237,16 +259,18 @@ Decoded decodeBeat(const ScenarioEventPayload &payload, std::array<Remembered, 2
     const std::optional<JSONValue::Kind> positionKind = payload.kindOf(EventKey::position);
     if (!positionKind || *positionKind == JSONValue::Kind::null)
         return std::nullopt;
-    const std::optional<qint64> position = integerMember(payload, EventKey::position);
-    if (!position)
+    qint64 position = 0;
+    if (!readInteger(payload, EventKey::position, position) || position < 0 || position > maximumBeatPosition)
         return malformed();
-    if (*position < 0 || *position > maximumBeatPosition)
-        return malformed();
-    Event::Beat beat;
-    beat.position = int(*position);
-    const std::optional<double> start = doubleMember(payload, EventKey::startTime);
-    const std::optional<double> end = doubleMember(payload, EventKey::endTime);
-    if (start && end && *start >= 0 && *end > *start) {
+    // Made where the outcome holds it, from its members: a beat made empty is zeroed first.
+    Decoded outcome(std::in_place, std::in_place,
+                    Event::Value(std::in_place_type<Event::Beat>, int(position), std::nullopt, std::nullopt,
+                                 std::nullopt, std::nullopt));
+    auto &beat = std::get<Event::Beat>((*outcome)->value);
+    double start = 0;
+    double end = 0;
+    const bool timed = readDouble(payload, EventKey::startTime, start);
+    if (readDouble(payload, EventKey::endTime, end) && timed && start >= 0 && end > start) {
         beat.startTime = start;
         beat.endTime = end;
     }
@@ -265,17 +289,17 @@ Decoded decodeBeat(const ScenarioEventPayload &payload, std::array<Remembered, 2
         return text ? cleanedBeatToken(*text) : std::nullopt;
     };
     // Labels come from a short list: most are the ones the last beat held.
-    const auto token = [&](EventKey key, Remembered &remembered) {
+    const auto token = [&](EventKey key, Remembered &remembered, std::optional<QString> &label) {
         std::optional<QByteArrayView> text;
         if (!remembers(payload, key, remembered, text)) {
             remembered.label = read(key);
             remember(remembered, text);
         }
-        return remembered.label;
+        label = remembered.label;
     };
-    beat.emotionTier = token(EventKey::emotionTier, labels[0]);
-    beat.narrativeRole = token(EventKey::narrativeRole, labels[1]);
-    return eventOutcome(std::move(beat));
+    token(EventKey::emotionTier, labels[0], beat.emotionTier);
+    token(EventKey::narrativeRole, labels[1], beat.narrativeRole);
+    return outcome;
 }
 
 Decoded decodeDone(const ScenarioEventPayload &payload)
