@@ -803,6 +803,16 @@ Q_ALWAYS_INLINE bool equalRuns(const char *p, const char *q, qsizetype size, boo
             difference = _mm_or_si128(difference, differs(at));
         return _mm_movemask_epi8(_mm_cmpeq_epi8(difference, _mm_setzero_si128())) == 0xFFFF;
     }
+    if (size >= 32) {
+        // The run up to a shape's first value: four pieces, the last two overlapping, no loop.
+        const auto differs = [&](qsizetype at) {
+            return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + at)),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i *>(q + at)));
+        };
+        const __m128i difference = _mm_or_si128(_mm_or_si128(differs(0), differs(16)),
+                                                _mm_or_si128(differs(size - 32), differs(size - 16)));
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(difference, _mm_setzero_si128())) == 0xFFFF;
+    }
 #endif
     return equalPayloadBytes(QByteArrayView(p, size), QByteArrayView(q, size));
 }

@@ -174,13 +174,9 @@ qsizetype ScenarioEventStreamParser::takeShapedEvent(const char *start, const ch
             shape.dataLineBytes + longer > limits.maximumLineBytes ||
             shape.blankBytes > limits.maximumLineBytes || value > limits.maximumEventBytes)
             return -1;
+        // Nothing else is pending: decodeShapedEvent reads the payload's reading.
         shapedKind = shape.kind;
         shapedName = QByteArrayView(start + shape.nameAt, shape.nameSize);
-        eventBytes = value;
-        dataMapped = false;
-        dataRead = true;
-        dataInPlace = QByteArrayView(start + shape.payload.payloadAt, value);
-        hasDataInPlace = true;
         return taken;
     }
     return -1;
@@ -354,7 +350,7 @@ ScenarioEventStreamParser::consumeBytes(QByteArrayView bytes,
             return -1;
         }
         totalBytes += taken;
-        LineOutcome outcome = decodeEvent();
+        LineOutcome outcome = shaped ? decodeShapedEvent() : decodeEvent();
         if (!outcome)
             return std::unexpected(outcome.error());
         if (!shaped)

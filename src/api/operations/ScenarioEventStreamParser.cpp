@@ -262,18 +262,10 @@ Decoded decodeBeat(const ScenarioEventPayload &payload, std::array<Remembered, 2
     qint64 position = 0;
     if (!readInteger(payload, EventKey::position, position) || position < 0 || position > maximumBeatPosition)
         return malformed();
-    // Made where the outcome holds it, from its members: a beat made empty is zeroed first.
-    Decoded outcome(std::in_place, std::in_place,
-                    Event::Value(std::in_place_type<Event::Beat>, int(position), std::nullopt, std::nullopt,
-                                 std::nullopt, std::nullopt));
-    auto &beat = std::get<Event::Beat>((*outcome)->value);
     double start = 0;
     double end = 0;
-    const bool timed = readDouble(payload, EventKey::startTime, start);
-    if (readDouble(payload, EventKey::endTime, end) && timed && start >= 0 && end > start) {
-        beat.startTime = start;
-        beat.endTime = end;
-    }
+    const bool startRead = readDouble(payload, EventKey::startTime, start);
+    const bool timed = readDouble(payload, EventKey::endTime, end) && startRead && start >= 0 && end > start;
     const auto read = [&](EventKey key) -> std::optional<QString> {
         // Most tokens are plain ASCII, told apart from their bytes.
         QString plain;
@@ -289,17 +281,19 @@ Decoded decodeBeat(const ScenarioEventPayload &payload, std::array<Remembered, 2
         return text ? cleanedBeatToken(*text) : std::nullopt;
     };
     // Labels come from a short list: most are the ones the last beat held.
-    const auto token = [&](EventKey key, Remembered &remembered, std::optional<QString> &label) {
+    const auto token = [&](EventKey key, Remembered &remembered) -> const std::optional<QString> & {
         std::optional<QByteArrayView> text;
         if (!remembers(payload, key, remembered, text)) {
             remembered.label = read(key);
             remember(remembered, text);
         }
-        label = remembered.label;
+        return remembered.label;
     };
-    token(EventKey::emotionTier, labels[0], beat.emotionTier);
-    token(EventKey::narrativeRole, labels[1], beat.narrativeRole);
-    return outcome;
+    const std::optional<QString> &tier = token(EventKey::emotionTier, labels[0]);
+    const std::optional<QString> &role = token(EventKey::narrativeRole, labels[1]);
+    // Made from all of its members at once: a beat made empty first is zeroed first.
+    return eventOutcome(Event::Beat{int(position), timed ? std::optional(start) : std::nullopt,
+                                    timed ? std::optional(end) : std::nullopt, tier, role});
 }
 
 Decoded decodeDone(const ScenarioEventPayload &payload)
@@ -623,7 +617,22 @@ ScenarioEventStreamParser::decodeEvent()
         : typeText ? eventTypeOf(std::u16string_view(reinterpret_cast<const char16_t *>(typeText->utf16()),
                                                      std::size_t(typeText->size())))
                    : eventTypeOf(std::string_view(nameBytes.data(), std::size_t(nameBytes.size())));
-    decodedKind = int(kind);
+    return decodeOfKind(int(kind), typeText, nameBytes);
+}
+
+std::expected<std::optional<ScenarioGenerationEvent>, ScenarioEventStreamError>
+ScenarioEventStreamParser::decodeShapedEvent()
+{
+    // Nothing else is pending: the payload holds the reading, the shape told the type.
+    const int kind = std::exchange(shapedKind, -1);
+    return decodeOfKind(kind, nullptr, std::exchange(shapedName, QByteArrayView()));
+}
+
+std::expected<std::optional<ScenarioGenerationEvent>, ScenarioEventStreamError>
+ScenarioEventStreamParser::decodeOfKind(int type, const QString *typeText, QByteArrayView nameBytes)
+{
+    const auto kind = EventType(type);
+    decodedKind = type;
     // Most events hold the identity run already confirmed: nothing to check, nothing to keep.
     if (expectedIdentity && !payload.areFromConfirmedRun(identityKeys)) {
         if (const auto identity = validateIdentity(payload, kind == EventType::done); !identity)

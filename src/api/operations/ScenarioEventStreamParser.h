@@ -110,6 +110,11 @@ struct ScenarioEventStreamParser
     // malformedEvent or identityMismatch, either of which ends the stream; none is an event
     // consumed without a result.
     std::expected<std::optional<ScenarioGenerationEvent>, ScenarioEventStreamError> decodeEvent();
+    // The same for the event takeShapedEvent just took, whose reading holds all there is.
+    std::expected<std::optional<ScenarioGenerationEvent>, ScenarioEventStreamError> decodeShapedEvent();
+    // The event of the payload read, of the type told (an EventType), from its text or its name's bytes.
+    std::expected<std::optional<ScenarioGenerationEvent>, ScenarioEventStreamError>
+    decodeOfKind(int type, const QString *typeText, QByteArrayView nameBytes);
 
     // Clears the pending event.
     void resetEvent();
@@ -153,7 +158,8 @@ struct ScenarioEventStreamParser
     // limits, with the blank line after it if that is there too, counted towards the total. The
     // bytes it takes (the comment is one heartbeat), or -1 (nothing changed) to frame it line by line.
     qsizetype takeComment(const char *start, const char *end);
-    // The same for an event that holds the bytes of one of the shapes around its varying values.
+    // The same for an event that holds the bytes of one of the shapes around its varying values,
+    // whose reading the payload then holds for decodeShapedEvent.
     qsizetype takeShapedEvent(const char *start, const char *end);
     // Keeps the shape of the whole event just taken by takeWholeEvent and decoded.
     void keepShape(const char *start, qsizetype taken);
