@@ -10,6 +10,30 @@ set(CMAKE_MAP_IMPORTED_CONFIG_CI Release RelWithDebInfo None "")
 # For what must stay optimised in the CI build type: the benchmarks and the engine they measure.
 set(TAVLIN_OPTIMISED_FLAGS "$<$<CONFIG:CI>:-O2>")
 
+# The application's hot loop, the generation event-stream reader, compiles at -O3 where the
+# product is optimised (its loops over the bytes and the members gain about a tenth), and so do
+# the benchmarks' copies of it (bench/).
+# A source with options of its own compiles outside the unity batches, so the unoptimised build
+# types leave these sources in their batches.
+set(TAVLIN_HOT_FLAGS -O3)
+if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$")
+  set(TAVLIN_HOT_BUILD ON)
+else()
+  set(TAVLIN_HOT_BUILD OFF)
+endif()
+# tavlin_hot_sources(<target> <source>...): the target's sources (paths from the current folder)
+# compiled with TAVLIN_HOT_FLAGS in the optimised build types, and listed for the benchmarks'
+# copies.
+function(tavlin_hot_sources target)
+  foreach(source IN LISTS ARGN)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE OUTPUT_VARIABLE path)
+    set_property(GLOBAL APPEND PROPERTY TAVLIN_HOT_SOURCES "${path}")
+    if(TAVLIN_HOT_BUILD)
+      set_property(SOURCE "${path}" TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS ${TAVLIN_HOT_FLAGS})
+    endif()
+  endforeach()
+endfunction()
+
 # Unity batches: most of a translation unit's time is reading the same Qt and standard headers,
 # so a batch of sources read them once. auto means on in the CI build type.
 set(TAVLIN_UNITY_BUILD "auto" CACHE STRING "Compile each target's sources in batches: ON, OFF or auto")
