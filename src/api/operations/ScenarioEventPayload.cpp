@@ -804,7 +804,8 @@ Q_ALWAYS_INLINE bool equalRuns(const char *p, const char *q, qsizetype size, boo
         return _mm_movemask_epi8(_mm_cmpeq_epi8(difference, _mm_setzero_si128())) == 0xFFFF;
     }
     if (size >= 32) {
-        // The run up to a shape's first value: four pieces, the last two overlapping, no loop.
+        // A shorter run, such as the one up to a shape's first value: four pieces, the last two
+        // overlapping, no loop.
         const auto differs = [&](qsizetype at) {
             return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + at)),
                                  _mm_loadu_si128(reinterpret_cast<const __m128i *>(q + at)));
