@@ -238,8 +238,8 @@ using Remembered = ScenarioEventStreamParser::RememberedReading;
 
 // Whether the member's value stands in the bytes remembered; text: its flat text (none when it is
 // absent or the payload is not flat), which remember() keeps.
-Q_ALWAYS_INLINE bool remembers(const ScenarioEventPayload &payload, EventKey key, const Remembered &remembered,
-                               std::optional<QByteArrayView> &text)
+Q_ALWAYS_INLINE bool remembers(const ScenarioEventPayload &payload, EventKey key,
+                               const Remembered &remembered, std::optional<QByteArrayView> &text)
 {
     text = payload.flatText(key);
     return text && remembered.held && equalPayloadBytes(*text, remembered.bytes);
@@ -667,8 +667,9 @@ ScenarioEventStreamParser::decodeOfKind(int type, const QString *typeText, QByte
         ScenarioEventPayload::TrimmedUTF8 text = payload.trimmedUTF8(EventKey::text);
         if (!text.present || (text.inPlace.data() ? text.inPlace.isEmpty() : text.decoded.isEmpty()))
             return std::nullopt;
-        return eventOutcome(Event::Thinking{text.inPlace.data() ? eventText(text.inPlace)
-                                                                : ScenarioEventText::ofUTF8(std::move(text.decoded))});
+        return eventOutcome(Event::Thinking{text.inPlace.data()
+                                                ? eventText(text.inPlace)
+                                                : ScenarioEventText::ofUTF8(std::move(text.decoded))});
     }
     case EventType::thinkingStatus: {
         const auto on = optionalEventBool(payload, EventKey::on);

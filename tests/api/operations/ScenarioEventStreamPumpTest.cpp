@@ -632,15 +632,16 @@ private Q_SLOTS:
                 for (const qsizetype blockSize : {body.size(), qsizetype(1), qsizetype(7), qsizetype(100)}) {
                     const ScansHeld scans(held);
                     const StreamReading stream = readStream(body, blockSize, limits, checksIdentity, owned);
-                    QVERIFY2(stream == expected,
-                             qPrintable(u"the %6 scans, %7 blocks of %1 bytes: %2 events, error %3, expected "
-                                        u"%4 events, error %5"_s.arg(blockSize)
-                                            .arg(stream.events.size())
-                                            .arg(stream.error ? QString(caseName(*stream.error)) : u"none"_s)
-                                            .arg(expected.events.size())
-                                            .arg(expected.error ? QString(caseName(*expected.error)) : u"none"_s)
-                                            .arg(QLatin1StringView(roadName(held)))
-                                            .arg(owned ? u"owned"_s : u"viewed"_s)));
+                    QVERIFY2(
+                        stream == expected,
+                        qPrintable(u"the %6 scans, %7 blocks of %1 bytes: %2 events, error %3, expected "
+                                   u"%4 events, error %5"_s.arg(blockSize)
+                                       .arg(stream.events.size())
+                                       .arg(stream.error ? QString(caseName(*stream.error)) : u"none"_s)
+                                       .arg(expected.events.size())
+                                       .arg(expected.error ? QString(caseName(*expected.error)) : u"none"_s)
+                                       .arg(QLatin1StringView(roadName(held)))
+                                       .arg(owned ? u"owned"_s : u"viewed"_s)));
                 }
     }
 
