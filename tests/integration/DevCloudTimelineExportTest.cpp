@@ -21,6 +21,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -308,6 +309,44 @@ QString attributeOf(const QByteArray &document, const QString &element, const QS
             return xml.attributes().value(attribute).toString();
     }
     return {};
+}
+
+// The channels the editor sounds, at `at` seconds of the sequence, of a medium (any when empty)
+// played from `in` seconds of it at `speed`; 0 for all of them.
+QSet<int> channelsHeard(const QList<test::PlayedStretch> &heard, const QString &medium, double at, double in,
+                        double speed, double tolerance)
+{
+    QSet<int> channels;
+    for (const test::PlayedStretch &s : heard)
+        if ((medium.isEmpty() || s.medium == medium) && s.at <= at + tolerance && at < s.end &&
+            std::abs(s.in + (at - s.at) * s.speed - in) <= tolerance * std::max(1.0, s.speed) &&
+            std::abs(s.speed - speed) <= 0.03 * s.speed)
+            channels.insert(s.channel);
+    return channels;
+}
+
+// Whether a piece that sounds `channel` (0: all) of a medium of that many channels sounds what the
+// editor does: that channel, or all of them in one stretch or each on its own (a pair on two tracks).
+bool heardAs(const QSet<int> &channels, int channel, qint64 channelsOfMedium)
+{
+    if (channel != 0)
+        return channels.contains(channel);
+    return channels.contains(0) || (channels.size() > 1 && channels.size() >= channelsOfMedium);
+}
+
+// Where the time of each FCPXML asset begins, by its name: an edit list's source times are the
+// medium's own.
+QHash<QString, double> assetStarts(const QByteArray &document)
+{
+    QHash<QString, double> starts;
+    QXmlStreamReader xml(document);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"asset"_s)
+            starts.insert(xml.attributes().value(u"name"_s).toString(),
+                          rationalSeconds(xml.attributes().value(u"start"_s).toString()).value_or(0));
+    }
+    return starts;
 }
 
 } // namespace
@@ -713,12 +752,10 @@ private Q_SLOTS:
                                                 &TimelinePreviewSourceFile::fileID);
             QVERIFY(file != narrative->sourceFiles.end());
             const int channel = test::soundedChannel(clip.sourceTrackIndex, file->audioChannelCount);
-            const bool played = std::ranges::any_of(plays.heard, [&](const test::PlayedStretch &s) {
-                return s.medium == medium && s.at <= at + tolerance && at < s.end &&
-                       std::abs(s.in + (at - s.at) * s.speed - clip.inFrames / fps) <=
-                           tolerance * std::max(1.0, s.speed) &&
-                       std::abs(s.speed - speed) <= 0.03 * s.speed && (!finalCut || s.channel == channel);
-            });
+            const QSet<int> channels =
+                channelsHeard(plays.heard, medium, at, clip.inFrames / fps, speed, tolerance);
+            const bool played =
+                finalCut ? heardAs(channels, channel, file->audioChannelCount) : !channels.isEmpty();
             // Never a frame past the end of its medium.
             QVERIFY(file->durationFrames);
             QVERIFY2(clip.outFrames <= *file->durationFrames,
@@ -756,12 +793,18 @@ private Q_SLOTS:
             uR"(^\d{3}  AX       (AA|A2|A)(?:/V)? +C        (\S+) (\S+) (\S+) (\S+)$)"_s);
         static const QRegularExpression motionLine(uR"(^M2   AX       (\d{3}\.\d)                (\S+)$)"_s);
         const QStringList lines = QString::fromUtf8(edl.body).split(u'\n');
+        QFile original(path);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const QHash<QString, double> mediumStarts = assetStarts(original.readAll());
+        const QString clipName = u"* FROM CLIP NAME: "_s;
         int retimed = 0;
         for (qsizetype k = 0; k < lines.size(); ++k) {
             const auto event = eventLine.match(lines[k]);
             if (!event.hasMatch())
                 continue;
-            const double sourceIn = seconds(event.captured(2));
+            const qsizetype named = lines.value(k + 1).startsWith(clipName) ? k + 1 : k + 2;
+            const double sourceIn =
+                seconds(event.captured(2)) - mediumStarts.value(lines.value(named).mid(clipName.size()), 0);
             const double at = seconds(event.captured(4)) - sequenceStart;
             // "AA": the medium's sound as it is; "A" or "A2": that channel alone.
             const int channel = event.captured(1) == u"AA"_s ? 0 : event.captured(1) == u"A"_s ? 1 : 2;
@@ -778,12 +821,8 @@ private Q_SLOTS:
             });
             if (!sounding) // a beat over a stretch the mix leaves silent names the mix itself
                 continue;
-            const bool played = std::ranges::any_of(plays.heard, [&](const test::PlayedStretch &s) {
-                return s.at <= at + tolerance && at < s.end &&
-                       std::abs(s.in + (at - s.at) * s.speed - sourceIn) <=
-                           tolerance * std::max(1.0, s.speed) &&
-                       std::abs(s.speed - speed) <= 0.03 * s.speed && s.channel == channel;
-            });
+            const bool played =
+                heardAs(channelsHeard(plays.heard, {}, at, sourceIn, speed, tolerance), channel, 2);
             QVERIFY2(played, qPrintable(lines[k] + u" / "_s + lines.value(k + 1)));
         }
         const bool anyRetimed =

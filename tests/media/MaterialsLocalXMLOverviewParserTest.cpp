@@ -623,7 +623,8 @@ private slots:
         QVERIFY2(response, qPrintable(u"refused: %1"_s.arg(outcomeOf(response))));
         QCOMPARE(response->sequenceName.value_or(QString()), plays.sequenceName);
         QCOMPARE(response->timebase, qint64(plays.timebase));
-        QCOMPARE(response->durationFrames, qint64(std::llround(plays.durationSeconds * plays.timebase)));
+        QCOMPARE(response->ntsc, plays.ntsc);
+        QCOMPARE(response->durationFrames, plays.durationFrames());
         QCOMPARE(response->clips.size(), qsizetype(plays.items));
         for (const TimelinePreviewClip &clip : response->clips)
             QVERIFY2(clip.endFrames <= response->durationFrames, qPrintable(clip.name));

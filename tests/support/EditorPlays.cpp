@@ -2,6 +2,8 @@
 
 #include "support/TestPaths.h"
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace tavlin::test {
@@ -106,8 +108,54 @@ const QList<EditorPlays> &editorPlays()
           {u"music.wav"_s, 20, 22, 1}},
          {},
          10},
+        // A 23.976 sequence that starts at an hour: sound connected under a gap that starts there
+        // too, a title (no clip the overview draws) and a picture-only clip connected above, a
+        // compound of a lavalier, a camera whose two channels a channel source plays, media whose
+        // own time starts at an hour.
+        {u"start-timecode-lanes.fcpxml"_s,
+         u"Start timecode"_s,
+         24,
+         40.04,
+         {{u"Lav Clara.wav"_s, 0, 10.01, 10},
+          {u"Cam A.mov"_s, 10.01, 25.025, 0},
+          {u"Lav Clara.wav"_s, 25.025, 30.03, 30},
+          {u"Cam A.mov"_s, 30.03, 40.04, 5.005}},
+         {},
+         5,
+         true},
+        // The older clip element: picture of one medium with the sound of another connected below
+        // it, sound of the picture's own medium, a sequence that starts at an hour.
+        {u"clip-elements.fcpxml"_s,
+         u"Clip elements"_s,
+         50,
+         20,
+         {{u"Boom.wav"_s, 0, 7, 10},
+          {u"Interview close.mp4"_s, 7, 15, 30},
+          {u"Interview wide.mp4"_s, 15, 20, 60}},
+         {},
+         3},
+        // XMEML from a project's bin at 29.97 drop frame: a camera's two channels on two tracks, its
+        // file written out once and referred to after, a nested sequence of a lavalier, locators of
+        // another system's drive.
+        {u"xmeml-bin-nest.xml"_s,
+         u"Bin and nest"_s,
+         30,
+         40.04,
+         {{u"Cam B.mov"_s, 0, 15.015, 10.01, 1, 1},
+          {u"Cam B.mov"_s, 0, 15.015, 10.01, 1, 2},
+          {u"Lav Clara.wav"_s, 15.015, 25.025, 20.02},
+          {u"Cam B.mov"_s, 25.025, 40.04, 50.05, 1, 1},
+          {u"Cam B.mov"_s, 25.025, 40.04, 50.05, 1, 2}},
+         {},
+         6,
+         true},
     };
     return table;
+}
+
+qint64 EditorPlays::durationFrames() const
+{
+    return std::llround(durationSeconds * timebase / (ntsc ? 1.001 : 1.0));
 }
 
 int soundedChannel(std::optional<qint64> channel, qint64 channelsOfMedium)

@@ -37,6 +37,10 @@ struct EditorPlays
     QStringList notMixable;
     // Items the overview draws: every clip the editor shows or sounds, once.
     int items = 0;
+    // Whether the sequence runs at timebase × 1000/1001.
+    bool ntsc = false;
+
+    qint64 durationFrames() const;
 };
 
 const QList<EditorPlays> &editorPlays();

@@ -418,9 +418,17 @@ std::vector<SoundComponent> channelSources(const Node &item, const QString &role
     return found;
 }
 
+// Whether an element a clip's story element holds is a sound component of it: an audio element
+// connected under it that plays the same medium.
+bool componentOf(const Node &element, const Node &child)
+{
+    return child.name == u"audio" && child.attribute(u"lane") &&
+           child.attribute(u"ref") == element.attribute(u"ref");
+}
+
 // A clip's sound components: those it lists, else those of the audio element it plays and of the
-// audio elements connected under that element (or under its video) that play the same medium; a
-// video element with none of them stands for its medium's sound.
+// audio elements connected under that element (or under its video) that play the same medium. A
+// video element with none of them shows its medium's picture alone.
 std::vector<SoundComponent> clipComponents(const Node &clip, const Node &media)
 {
     const std::optional<QString> ref = media.attribute(u"ref");
@@ -434,14 +442,12 @@ std::vector<SoundComponent> clipComponents(const Node &clip, const Node &media)
     if (media.name == u"audio")
         add(media);
     for (const Node &child : media.children) {
-        if (child.name == u"audio" && child.attribute(u"lane") && child.attribute(u"ref") == ref)
+        if (componentOf(media, child))
             add(child);
     }
     if (auto listed = channelSources(clip, elements.empty() ? defaultAudioRole : elements.front().part.role);
         !listed.empty())
         return listed;
-    if (elements.empty())
-        elements.push_back({{defaultAudioRole, {}}, {}});
     return elements;
 }
 
@@ -1123,29 +1129,59 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
     }
     Pieces connectedPieces;
     Pieces &placedConnected = connectedSilences.empty() ? out : connectedPieces;
-    for (const Node &child : item.children) {
-        if (!isClipKind(child.name) && child.name != u"spine" && child.name != u"audition")
-            continue;
-        const std::optional<QString> laneText = child.attribute(u"lane");
-        if (!laneText)
-            continue;
-        const std::optional<qint64> childLane = integer(laneText);
-        if (!childLane || *childLane == 0 || std::abs(*childLane) > 1000)
-            return failure(QStringLiteral("A connected clip has an invalid lane."));
-        const Node *connected = child.name == u"audition" ? activePick(child) : &child;
-        if (!connected)
-            continue;
-        const double offset =
-            time(child, u"offset").or_else([&] { return time(*connected, u"offset"); }).value_or(start);
-        if (child.name == u"spine") {
-            if (auto walked = walkSpine(child, at - start + offset, 0, *childLane, nesting, placedConnected);
-                !walked)
-                return walked;
-        } else if (auto connectedPlaced =
-                       placeItem(*connected, onSequence(offset), *childLane, nesting, placedConnected);
-                   !connectedPlaced) {
-            return connectedPlaced;
+    // Clips are connected to the item, and in a clip also to its story elements, each in its own
+    // time: shift is where an element's time 0 stands in the item's.
+    std::vector<std::pair<const Node *, double>> anchors{{&item, 0}};
+    if (item.name == u"clip") {
+        for (const Node &child : item.children)
+            if ((child.name == u"audio" || child.name == u"video") && !child.attribute(u"lane"))
+                anchors.emplace_back(&child,
+                                     time(child, u"offset").value_or(0) - time(child, u"start").value_or(0));
+    }
+    // What is connected inside a clip's story elements is the clip's content: it plays only where the
+    // clip uses it.
+    Pieces inside;
+    for (const auto &[anchor, shift] : anchors)
+        for (const Node &child : anchor->children) {
+            if (!isClipKind(child.name) && child.name != u"spine" && child.name != u"audition")
+                continue;
+            if (anchor != &item && componentOf(*anchor, child))
+                continue;
+            const std::optional<QString> laneText = child.attribute(u"lane");
+            if (!laneText)
+                continue;
+            const std::optional<qint64> childLane = integer(laneText);
+            if (!childLane || *childLane == 0 || std::abs(*childLane) > 1000)
+                return failure(QStringLiteral("A connected clip has an invalid lane."));
+            const Node *connected = child.name == u"audition" ? activePick(child) : &child;
+            if (!connected)
+                continue;
+            const double offset =
+                shift + time(child, u"offset")
+                            .or_else([&] { return time(*connected, u"offset"); })
+                            .value_or(anchor == &item ? start : time(*anchor, u"start").value_or(0));
+            const bool content = anchor != &item;
+            Pieces &placed = content ? inside : placedConnected;
+            const int depth = content ? nesting + 1 : nesting;
+            if (child.name == u"spine") {
+                if (auto walked = walkSpine(child, at - start + offset, 0, *childLane, depth, placed);
+                    !walked)
+                    return walked;
+            } else if (auto connectedPlaced =
+                           placeItem(*connected, onSequence(offset), *childLane, depth, placed);
+                       !connectedPlaced) {
+                return connectedPlaced;
+            }
         }
+    for (Piece &piece : inside) {
+        const double first = std::max(piece.start, at);
+        const double last = std::min(piece.end, at + *duration);
+        if (!(last > first))
+            continue;
+        piece.sourceIn += (first - piece.start) * piece.speed;
+        piece.start = first;
+        piece.end = last;
+        placedConnected.push_back(std::move(piece));
     }
     if (!connectedSilences.empty()) {
         silence(connectedPieces, connectedSilences, at - start, [](const Piece &) { return true; });
