@@ -258,6 +258,7 @@ private slots:
         QVERIFY2(thinking.contains(QRegularExpression(
                      u"^Reading (1 transcript segment|([02-9]|\\d\\d+) transcript segments) "_s)),
                  qPrintable(thinking));
+        QVERIFY2(thinking.endsWith(u" minute: From the garage to the first guests."_s), qPrintable(thinking));
         QCOMPARE(reading.all<Event::StoryPlan>().size(), 1);
         // A minute's film asked of well under a minute of speech.
         QCOMPARE(reading.all<Event::PoolWarning>().size(), 1);

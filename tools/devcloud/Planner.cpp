@@ -109,16 +109,9 @@ double targetSeconds(const QJsonObject &request)
     return lengths.value(request.value(QStringLiteral("film_length")).toString(), 180);
 }
 
-// A title a person would give: the first sentence of a text, cut at a word and marked with an
-// ellipsis when it runs past the length a version list shows.
-QString headline(const QString &text)
+// A text cut at a word and marked with an ellipsis when it runs past `longest` characters.
+QString cutAtWord(QString line, qsizetype longest)
 {
-    constexpr qsizetype longest = 60;
-    QString line = text.simplified();
-    if (const qsizetype stop = line.indexOf(u". "); stop > 0)
-        line.truncate(stop);
-    while (line.endsWith(u'.'))
-        line.chop(1);
     if (line.size() <= longest)
         return line;
     qsizetype cut = line.lastIndexOf(u' ', longest - 1);
@@ -128,6 +121,31 @@ QString headline(const QString &text)
     while (!line.isEmpty() && !line.back().isLetterOrNumber())
         line.chop(1);
     return line + u'\u2026';
+}
+
+// A title a person would give: the first sentence of a text, cut to the length a version list
+// shows.
+QString headline(const QString &text)
+{
+    QString line = text.simplified();
+    if (const qsizetype stop = line.indexOf(u". "); stop > 0)
+        line.truncate(stop);
+    while (line.endsWith(u'.'))
+        line.chop(1);
+    return cutAtWord(line, 60);
+}
+
+// The editor's direction quoted at the end of a sentence of the stand-in's notes, the sentence's
+// stop included: ": " and the direction cut to fit, or only the stop when there is none.
+QString directionAndStop(const QString &direction)
+{
+    QString text = direction.simplified();
+    while (text.endsWith(u'.'))
+        text.chop(1);
+    if (text.isEmpty())
+        return QStringLiteral(".");
+    text = cutAtWord(text, 120);
+    return QStringLiteral(": ") + text + (text.endsWith(u'\u2026') ? QString() : QStringLiteral("."));
 }
 
 QString textPreview(const QJsonObject &segment)
@@ -387,16 +405,16 @@ GenerationPlan planStory(const QJsonObject &content, const QJsonObject &request)
     plan.events.push_back(
         {QStringLiteral("thinking"),
          {{QStringLiteral("text"),
-           (ru ? QStringLiteral("Читаю %1 транскрипта для фильма (%2) примерно на %3 мин%4.")
-               : QStringLiteral("Reading %1 for a %2 film of about %3%4."))
+           (ru ? QStringLiteral("Читаю %1 транскрипта для фильма (%2) примерно на %3 мин%4")
+               : QStringLiteral("Reading %1 for a %2 film of about %3%4"))
                .arg(ru ? countedNoun(segments.size(), true, QStringLiteral("фрагмент"),
                                      QStringLiteral("фрагмента"), QStringLiteral("фрагментов"))
                        : countedNoun(segments.size(), false, QStringLiteral("transcript segment"), {},
-                                     QStringLiteral("transcript segments")))
-               .arg(projectType)
-               .arg(ru ? QString::number(minutes)
-                       : countedNoun(minutes, false, QStringLiteral("minute"), {}, QStringLiteral("minutes")))
-               .arg(direction.isEmpty() ? QString() : QStringLiteral(": ") + direction.left(120))}}});
+                                     QStringLiteral("transcript segments")),
+                    projectType,
+                    ru ? QString::number(minutes)
+                       : countedNoun(minutes, false, QStringLiteral("minute"), {}, QStringLiteral("minutes")),
+                    directionAndStop(direction))}}});
 
     // Leave out what the settings exclude; an include override keeps a line in.
     const auto speakers = texts(request.value(QStringLiteral("include_speakers")));
@@ -668,11 +686,9 @@ GenerationPlan planShort(const QJsonObject &content, const QJsonObject &request)
     plan.events.push_back(
         {QStringLiteral("thinking"),
          {{QStringLiteral("text"),
-           (russian(content) ? QStringLiteral("Собираю короткий ролик на %1 с вокруг \u00ab%2\u00bb%3.")
-                             : QStringLiteral("Building a %1-second Short around \u201c%2\u201d%3."))
-               .arg(qint64(target))
-               .arg(plan.title.left(80))
-               .arg(direction.isEmpty() ? QString() : QStringLiteral(": ") + direction.left(120))}}});
+           (russian(content) ? QStringLiteral("Собираю короткий ролик на %1 с вокруг \u00ab%2\u00bb%3")
+                             : QStringLiteral("Building a %1-second Short around \u201c%2\u201d%3"))
+               .arg(QString::number(qint64(target)), plan.title.left(80), directionAndStop(direction))}}});
     // Lines next to the moment, forward from it and then back, until the length is reached.
     QJsonArray pool;
     for (const auto &value : segments) {
