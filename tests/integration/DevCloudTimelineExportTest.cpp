@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace dev_cloud_timeline_export_test {
 
@@ -726,19 +727,21 @@ private Q_SLOTS:
         const auto mediumOf = [&](const QString &identity) {
             return QFileInfo(QUrl(sanitized->locatorByAssetID.value(identity)).path()).fileName();
         };
-        qint64 heard = 0;
         const double tolerance = 1.5 / fps;
-        // A stereo medium sounds on two tracks, a channel on each: the pieces are counted once, on
-        // the first sound track, and every clip on every track plays what the editor plays.
-        std::optional<qint64> firstSoundTrack;
-        for (const TimelinePreviewClip &clip : narrative->clips)
-            if (clip.trackType == u"audio"_s)
-                firstSoundTrack = std::min(firstSoundTrack.value_or(clip.trackIndex), clip.trackIndex);
+        // A medium's channels may sound side by side, a clip for each (on two tracks, or on one):
+        // the frames heard are those any clip sounds, and every clip plays what the editor plays.
+        // No channel of a medium sounds twice from one frame.
+        std::vector<std::pair<qint64, qint64>> sounded;
+        QSet<QString> starts;
         for (const TimelinePreviewClip &clip : narrative->clips) {
             if (clip.trackType != u"audio"_s || !clip.sourceFile)
                 continue;
-            if (clip.trackIndex == firstSoundTrack)
-                heard += clip.endFrames - clip.startFrames;
+            sounded.emplace_back(clip.startFrames, clip.endFrames);
+            const QString start = u"%1 %2 %3"_s.arg(*clip.sourceFile)
+                                      .arg(clip.sourceTrackIndex.value_or(0))
+                                      .arg(clip.startFrames);
+            QVERIFY2(!starts.contains(start), qPrintable(start));
+            starts.insert(start);
             const auto piece = std::ranges::find_if(pieces, [&](const Piece &p) {
                 return p.from <= clip.startFrames && clip.startFrames < p.to;
             });
@@ -771,6 +774,13 @@ private Q_SLOTS:
                         .arg(clip.inFrames / fps)
                         .arg(speed)
                         .arg(channel)));
+        }
+        std::ranges::sort(sounded);
+        qint64 heard = 0;
+        qint64 reached = std::numeric_limits<qint64>::min();
+        for (const auto &[from, to] : sounded) {
+            heard += std::max<qint64>(0, to - std::max(from, reached));
+            reached = std::max(reached, to);
         }
         QCOMPARE(heard, frames);
         QVERIFY(heard > 0);

@@ -135,8 +135,9 @@ const QList<EditorPlays> &editorPlays()
          {},
          3},
         // XMEML from a project's bin at 29.97 drop frame: a camera's two channels on two tracks, its
-        // file written out once and referred to after, a nested sequence of a lavalier, locators of
-        // another system's drive.
+        // file written out once and referred to after, a nested sequence of a lavalier, the two
+        // lavaliers on the last two of a camera's four channels, locators of another system's
+        // drive.
         {u"xmeml-bin-nest.xml"_s,
          u"Bin and nest"_s,
          30,
@@ -144,8 +145,8 @@ const QList<EditorPlays> &editorPlays()
          {{u"Cam B.mov"_s, 0, 15.015, 10.01, 1, 1},
           {u"Cam B.mov"_s, 0, 15.015, 10.01, 1, 2},
           {u"Lav Clara.wav"_s, 15.015, 25.025, 20.02},
-          {u"Cam B.mov"_s, 25.025, 40.04, 50.05, 1, 1},
-          {u"Cam B.mov"_s, 25.025, 40.04, 50.05, 1, 2}},
+          {u"Cam C.mov"_s, 25.025, 40.04, 50.05, 1, 3},
+          {u"Cam C.mov"_s, 25.025, 40.04, 50.05, 1, 4}},
          {},
          6,
          true},
