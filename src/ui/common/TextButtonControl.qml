@@ -1,13 +1,17 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Layouts
 import Tavlin.Ui.Common
 
-// A text push button drawn from its control value; a press is passed on only while enabled.
+// A text push button drawn from its control value; a press is passed on only while enabled. In a
+// layout it keeps its width but grows to show the whole of a longer title (a translation, a wider
+// font).
 Button {
     id: button
     required property textButtonControl control
     signal triggered
 
+    Layout.minimumWidth: implicitWidth
     objectName: button.control.identifier
     Accessible.name: button.control.identifier
     Accessible.description: button.control.title

@@ -196,6 +196,39 @@ private Q_SLOTS:
                  u"Помощь команды Tavlin."_s);
     }
 
+    // No button's title is cut short in either language, in the fonts of this system.
+    void everyButtonShowsItsWholeTitle_data()
+    {
+        QTest::addColumn<TavlinPresentationLocale>("locale");
+        QTest::newRow("English") << TavlinPresentationLocale::en;
+        QTest::newRow("Russian") << TavlinPresentationLocale::ru;
+    }
+    void everyButtonShowsItsWholeTitle()
+    {
+        QFETCH(TavlinPresentationLocale, locale);
+        Stage stage;
+        stage.settings.setLocale(locale);
+        QVERIFY2(stage.show(), qPrintable(stage.view.error()));
+        QStringList cut;
+        int buttons = 0;
+        const auto visit = [&](auto &&self, QQuickItem *item) -> void {
+            if (!item->isVisible())
+                return;
+            if (const auto *title = item->property("contentItem").value<QQuickItem *>();
+                title && item->inherits("QQuickAbstractButton") && title->property("truncated").isValid()) {
+                ++buttons;
+                if (title->property("truncated").toBool())
+                    cut.append(title->property("text").toString());
+            }
+            for (QQuickItem *child : item->childItems())
+                self(self, child);
+        };
+        QTRY_VERIFY(stage.shows(u"settings-connect-editor"_s));
+        visit(visit, stage.view.root);
+        QVERIFY(buttons > 3);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u", "_s)));
+    }
+
     void websiteButtonsOpenTheirPages_data()
     {
         QTest::addColumn<QString>("button");
