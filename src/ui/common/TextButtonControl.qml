@@ -11,7 +11,7 @@ Button {
     required property textButtonControl control
     signal triggered
 
-    Layout.minimumWidth: implicitWidth
+    Layout.minimumWidth: Math.ceil(implicitWidth)
     objectName: button.control.identifier
     Accessible.name: button.control.identifier
     Accessible.description: button.control.title

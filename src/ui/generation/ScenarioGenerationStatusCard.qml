@@ -73,8 +73,8 @@ Item {
                     Accessible.name: card.presenter.badgeIdentifier
                     Accessible.description: card.presenter.badgeText
                     // The badge is short and keeps its whole width; the stage beside it gives way.
-                    Layout.minimumWidth: implicitWidth
-                    Layout.maximumWidth: implicitWidth
+                    Layout.minimumWidth: Math.ceil(implicitWidth)
+                    Layout.maximumWidth: Math.ceil(implicitWidth)
                     text: card.presenter.badgeText
                     color: card.colors.primaryText
                     font.family: "monospace"
@@ -93,7 +93,7 @@ Item {
                 }
                 ScenarioGenerationStageLabel {
                     Layout.minimumWidth: 0
-                    Layout.maximumWidth: implicitWidth
+                    Layout.maximumWidth: Math.ceil(implicitWidth)
                     Layout.fillWidth: true
                     title: card.presenter.stageText
                     colors: card.colors

@@ -239,7 +239,7 @@ Item {
                 }
                 FooterText {
                     Layout.minimumWidth: 0
-                    Layout.maximumWidth: implicitWidth
+                    Layout.maximumWidth: Math.ceil(implicitWidth)
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignRight
                     text: card.presenter.statusText

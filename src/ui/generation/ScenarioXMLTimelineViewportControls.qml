@@ -136,7 +136,7 @@ Item {
             Accessible.description: text
             Layout.fillWidth: true
             Layout.minimumWidth: 0
-            Layout.maximumWidth: implicitWidth
+            Layout.maximumWidth: Math.ceil(implicitWidth)
             horizontalAlignment: Text.AlignRight
             text: controls.presenter.rangeLabel
             color: controls.presenter.colors.tertiaryText

@@ -304,7 +304,7 @@ Rectangle {
                                     elide: Text.ElideRight
                                     maximumLineCount: 1
                                     Layout.fillWidth: true
-                                    Layout.preferredWidth: implicitWidth
+                                    Layout.preferredWidth: Math.ceil(implicitWidth)
                                     font.pixelSize: 10
                                     color: deck.presenter.mutedColor
                                 }

@@ -185,7 +185,7 @@ Rectangle {
             Text {
                 objectName: "audio-story-preview-position"
                 Layout.minimumWidth: 0
-                Layout.maximumWidth: implicitWidth
+                Layout.maximumWidth: Math.ceil(implicitWidth)
                 Layout.fillWidth: true
                 text: panel.presenter.positionText
                 textFormat: Text.PlainText

@@ -99,7 +99,7 @@ Item {
                     identifier: bar.content.actionIdentifier // qmllint disable unqualified
                     helpText: bar.content.actionHelp // qmllint disable unqualified
                     isEnabled: bar.content.isActionEnabled // qmllint disable unqualified
-                    Layout.preferredWidth: implicitWidth
+                    Layout.preferredWidth: Math.ceil(implicitWidth)
                     Layout.preferredHeight: 42
                     onAction: bar.workspace.selectStage(bar.content.nextStage) // qmllint disable unqualified
                 }

@@ -37,7 +37,7 @@ Item {
 
             WebsiteProjectHeaderButton {
                 coordinator: root.header.backButton
-                Layout.preferredWidth: implicitWidth
+                Layout.preferredWidth: Math.ceil(implicitWidth)
                 Layout.preferredHeight: implicitHeight
             }
             Text {
@@ -145,8 +145,8 @@ Item {
                 foreground: root.header.secondaryText
                 fill: root.header.elevated
                 stroke: root.header.border
-                Layout.preferredWidth: implicitWidth
-                Layout.minimumWidth: implicitWidth
+                Layout.preferredWidth: Math.ceil(implicitWidth)
+                Layout.minimumWidth: Math.ceil(implicitWidth)
             }
             Item {
                 Layout.fillWidth: true

@@ -310,6 +310,37 @@ private Q_SLOTS:
         QCOMPARE(retries, 1);
     }
 
+    // The stage beside the badge is shown whole whatever it says, in either language: a width
+    // rounded down below the text's own cut its last letters.
+    void everyStageShowsWhole()
+    {
+        ScenarioGenerationThoughtLifecycleStore store;
+        for (const TavlinStudioCatalog &strings :
+             {TavlinStudioCatalog::englishCatalog(), TavlinStudioCatalog::russianCatalog()}) {
+            ScenarioGenerationOverlay value =
+                ScenarioGenerationOverlay::running({}, timeline(), strings, &store, [] {});
+            ScenarioGenerationOverlayPresenter overlay(value);
+            test::QuickViewWindow window({640, 1000});
+            QVERIFY2(
+                window.show("ScenarioGenerationOverlay", {{"presenter", QVariant::fromValue(&overlay)}}, 640),
+                qPrintable(window.error()));
+            for (const Stage stage : {Stage::preparing, Stage::selecting, Stage::structuring, Stage::writing,
+                                      Stage::finalizing}) {
+                value.progress.stage = stage;
+                overlay.setOverlay(value);
+                QQuickItem *label = window.item(u"audio-studio-generation-stage"_s);
+                QVERIFY(label);
+                QTRY_COMPARE(label->property("text").toString(), overlay.stageText());
+                // Widths at which the row lays out at fractions of a pixel, as in the window.
+                for (int width = 600; width <= 640; ++width) {
+                    window.root->setWidth(width + 0.5);
+                    QTRY_VERIFY2(label->isVisible() && !label->property("truncated").toBool(),
+                                 qPrintable(u"%1 at %2"_s.arg(overlay.stageText()).arg(width)));
+                }
+            }
+        }
+    }
+
     void runningView()
     {
         ScenarioGenerationThoughtLifecycleStore store;
