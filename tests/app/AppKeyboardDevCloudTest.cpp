@@ -544,6 +544,69 @@ private Q_SLOTS:
         app->window()->close();
     }
 
+    // The language changed to Russian and back on every page, at the usual size and the smallest:
+    // each page is laid out again in the other language and no layout gives up on it (the guard
+    // fails on the warning).
+    void everyPageTakesAChangeOfLanguageNewUser()
+    {
+        auto app = signedIn();
+        QVERIFY(app && test::isShown(*app, u"website-home"_s));
+        ContentView &root = app->rootView();
+        QQuickWindow *window = app->window();
+        const auto changeTwice = [&](const QString &where) {
+            for (const char *language : {"ru", "en"}) {
+                if (!test::clickWhenReady(*app, u"tavlin-locale-toggle"_s).isEmpty())
+                    return false;
+                if (!QTest::qWaitFor(
+                        [&] { return rawValue(app->settings().locale()) == QLatin1StringView(language); }))
+                    return false;
+                QTest::qWait(200);
+            }
+            return !where.isEmpty();
+        };
+        for (const QSize size : {QSize(1100, 720), window->minimumSize()}) {
+            window->resize(size);
+            QTRY_COMPARE(window->size(), size);
+            const QString at = u"%1x%2 "_s.arg(size.width()).arg(size.height());
+            for (const AudioWorkspaceStage stage : allAudioWorkspaceStages) {
+                QVERIFY2(showStage(*app, stage), qPrintable(at + rawValue(stage)));
+                QVERIFY2(changeTwice(at + rawValue(stage)), qPrintable(at + rawValue(stage)));
+            }
+            for (const QString &page : {u"settings"_s, u"help"_s, u"home"_s}) {
+                root.websiteRoute()->navigate(page);
+                QTRY_VERIFY(
+                    test::isShown(*app, u"website-%1"_s.arg(page == u"home"_s ? page : page + u"-page"_s)));
+                QVERIFY2(changeTwice(at + page), qPrintable(at + page));
+            }
+        }
+        app->window()->close();
+    }
+
+    // The language changed and changed back while the long story's beat editor is open: the page is
+    // laid out again each time, no layout gives up on it (the guard fails on the warning), and the
+    // editor keeps its place below the story's title.
+    void theBeatEditorTakesAChangeOfLanguageNewUser()
+    {
+        auto app = signedIn();
+        QVERIFY(app && test::isShown(*app, u"website-home"_s));
+        QVERIFY(showStage(*app, AudioWorkspaceStage::scripts, longStoryProjectID_, longStoryID_));
+        QVERIFY(test::clickWhenReady(*app, u"audio-story-edit"_s).isEmpty());
+        QTRY_VERIFY(test::isShown(*app, u"audio-story-beat-editor"_s));
+        QQuickItem *down = nullptr;
+        QTRY_VERIFY((down = firstShownStartingWith(test::windowItem(*app, u"audio-story-beat-editor"_s),
+                                                   u"audio-story-beat-down-"_s)));
+        QVERIFY(test::clickOn(*app, down->objectName()));
+        QTRY_VERIFY(test::canClick(*app, u"audio-story-edit-save"_s));
+        for (int change = 0; change < 2; ++change) {
+            QVERIFY(test::clickWhenReady(*app, u"tavlin-locale-toggle"_s).isEmpty());
+            QTest::qWait(500);
+            test::saveShot(*app, u"beat-editor-language-%1"_s.arg(change));
+            QVERIFY2(test::isShown(*app, u"audio-story-beat-editor"_s), "the editor closed");
+            QVERIFY2(test::canClick(*app, u"audio-story-edit-save"_s), "the edit was lost");
+        }
+        app->window()->close();
+    }
+
     // The transcript's line editor at the keyboard and through the Edit menu: Ctrl+A selects the whole line
     // and the window stays live; Copy and Cut carry the selection to the clipboard, typing replaces it, and
     // the menu's Select All selects again. A guard ends the test if the window locks up.

@@ -12,7 +12,11 @@ import Tavlin.Ui.Compose
 Item {
     id: bar
     required property ScenarioComposeActionBarPresenter presenter
-    readonly property bool wide: info.implicitWidth + 12 + buttons.implicitWidth + 48 <= bar.width
+    readonly property bool fits: info.implicitWidth + 12 + buttons.implicitWidth + 48 <= bar.width
+    // Whether the buttons sit beside the information. The information's width is known only while
+    // the grid lays out, so the grid takes a change of it after that pass, not within it.
+    property bool wide: fits
+    onFitsChanged: afterLayout.restart()
 
     objectName: "audio-studio-sticky-generate"
     Accessible.name: objectName
@@ -20,6 +24,11 @@ Item {
     Accessible.ignored: bar.presenter.isAccessibilityHidden
     implicitHeight: layout.implicitHeight + 24
 
+    Timer {
+        id: afterLayout
+        interval: 0
+        onTriggered: bar.wide = bar.fits
+    }
     WebsiteProjectLayoutFrameProbe {
         anchors.fill: parent
         identifier: "audio-studio-sticky-generate-frame"

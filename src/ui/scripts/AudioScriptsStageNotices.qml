@@ -202,6 +202,9 @@ ColumnLayout {
         Accessible.role: Accessible.Grouping
         Accessible.name: objectName
         Layout.fillWidth: true
+        // While hidden the column gives it no width; its wrapped texts are laid out at the column's
+        // width meanwhile, not at none.
+        width: notices.width
         visible: notices.stage.completionNotice === "retryable"
         implicitHeight: retryable.implicitHeight + 24
         radius: 10

@@ -90,6 +90,9 @@ Item {
                     id: banner
                     objectName: "settings-website-handoff-banner"
                     Layout.fillWidth: true
+                    // While hidden the column gives it no width; its wrapped texts are laid out at
+                    // the column's width meanwhile, not at none.
+                    width: parent.width
                     visible: pagePresenter.hasHandoffFailure
                     implicitHeight: bannerRow.implicitHeight + 32
                     radius: 14
