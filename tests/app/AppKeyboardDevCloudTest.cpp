@@ -218,6 +218,18 @@ QQuickItem *popupHolding(QQuickItem *item)
     return item;
 }
 
+// Opens the shown story's beat editor and moves its first beat down: an edit under way.
+void moveTheFirstBeatDown(TavlinApp &app)
+{
+    QVERIFY(test::clickWhenReady(app, u"audio-story-edit"_s).isEmpty());
+    QTRY_VERIFY(test::isShown(app, u"audio-story-beat-editor"_s));
+    QQuickItem *down = nullptr;
+    QTRY_VERIFY((down = firstShownStartingWith(test::windowItem(app, u"audio-story-beat-editor"_s),
+                                               u"audio-story-beat-down-"_s)));
+    QVERIFY(test::clickOn(app, down->objectName()));
+    QTRY_VERIFY(test::canClick(app, u"audio-story-edit-save"_s));
+}
+
 } // namespace
 
 // The window at the keyboard, as a desktop application's user expects it: the menus with their shortcuts
@@ -417,13 +429,9 @@ private Q_SLOTS:
         QTRY_VERIFY(test::isShown(*app, u"audio-story-beat-editor"_s));
         press(*app, Qt::Key_Escape);
         QTRY_VERIFY(!test::isShown(*app, u"audio-story-beat-editor"_s));
-        QVERIFY(test::clickWhenReady(*app, u"audio-story-edit"_s).isEmpty());
-        QTRY_VERIFY(test::isShown(*app, u"audio-story-beat-editor"_s));
-        QQuickItem *down = nullptr;
-        QTRY_VERIFY((down = firstShownStartingWith(test::windowItem(*app, u"audio-story-beat-editor"_s),
-                                                   u"audio-story-beat-down-"_s)));
-        QVERIFY(test::clickOn(*app, down->objectName()));
-        QTRY_VERIFY(test::canClick(*app, u"audio-story-edit-save"_s));
+        moveTheFirstBeatDown(*app);
+        if (QTest::currentTestFailed())
+            return;
         asksThenDiscards(u"audio-story-beat-editor"_s);
 
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
@@ -590,13 +598,9 @@ private Q_SLOTS:
         auto app = signedIn();
         QVERIFY(app && test::isShown(*app, u"website-home"_s));
         QVERIFY(showStage(*app, AudioWorkspaceStage::scripts, longStoryProjectID_, longStoryID_));
-        QVERIFY(test::clickWhenReady(*app, u"audio-story-edit"_s).isEmpty());
-        QTRY_VERIFY(test::isShown(*app, u"audio-story-beat-editor"_s));
-        QQuickItem *down = nullptr;
-        QTRY_VERIFY((down = firstShownStartingWith(test::windowItem(*app, u"audio-story-beat-editor"_s),
-                                                   u"audio-story-beat-down-"_s)));
-        QVERIFY(test::clickOn(*app, down->objectName()));
-        QTRY_VERIFY(test::canClick(*app, u"audio-story-edit-save"_s));
+        moveTheFirstBeatDown(*app);
+        if (QTest::currentTestFailed())
+            return;
         for (int change = 0; change < 2; ++change) {
             QVERIFY(test::clickWhenReady(*app, u"tavlin-locale-toggle"_s).isEmpty());
             QTest::qWait(500);
