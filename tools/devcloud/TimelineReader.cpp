@@ -431,7 +431,6 @@ bool componentOf(const Node &element, const Node &child)
 // video element with none of them shows its medium's picture alone.
 std::vector<SoundComponent> clipComponents(const Node &clip, const Node &media)
 {
-    const std::optional<QString> ref = media.attribute(u"ref");
     std::vector<SoundComponent> elements;
     const auto add = [&](const Node &audio) {
         elements.push_back(
