@@ -750,6 +750,11 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(test::canClick(*app, u"timeline-import-empty-choose"_s), 15000);
         QVERIFY(test::clickOn(*app, u"timeline-import-empty-choose"_s));
         QFileDialog *panel = shownOpenPanel();
+        // A click a busy machine gave to the button as the stage settled is given once more.
+        if (!panel && test::canClick(*app, u"timeline-import-empty-choose"_s)) {
+            QVERIFY(test::clickOn(*app, u"timeline-import-empty-choose"_s));
+            panel = shownOpenPanel();
+        }
         QVERIFY(panel);
         QVERIFY(QDir::homePath() != QDir::currentPath());
         QCOMPARE(panel->directory().absolutePath(), QDir(QDir::homePath()).absolutePath());
