@@ -390,12 +390,8 @@ private:
         if (index == 0)
             return {};
         const std::size_t at = index - 1u;
-        if ((m_unfilled >> at) & 1u) {
-            const Shape::Member &member = m_shape->members[at];
-            return {QByteArrayView(m_shapeStart + member.valueAt + m_shift[member.piece], member.valueSize),
-                    Slot::Text(member.text)};
-        }
-        return {m_slots[at].value, m_slots[at].text};
+        const bool unfilled = (m_unfilled >> at) & 1u;
+        return {valueAt(at), unfilled ? Slot::Text(m_shape->members[at].text) : m_slots[at].text};
     }
     // A slot's value, read from the shape where the slot is not filled yet.
     Q_ALWAYS_INLINE QByteArrayView valueAt(std::size_t index) const
