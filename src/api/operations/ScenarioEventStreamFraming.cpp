@@ -54,6 +54,22 @@ template<qsizetype N> bool isField(QByteArrayView name, const char (&field)[N])
     return name.size() == N - 1 && std::memcmp(name.data(), field, N - 1) == 0;
 }
 
+// Counts on from feeds line feeds already seen, up to three: how many of bytes run through the
+// third, or -1 when it is not among them.
+qsizetype throughThirdLineFeed(QByteArrayView bytes, qsizetype &feeds)
+{
+    const char *at = bytes.data();
+    const char *const end = at + bytes.size();
+    for (; feeds < 3 && at != end; ++at) {
+        at = static_cast<const char *>(std::memchr(at, '\n', std::size_t(end - at)));
+        if (!at)
+            return -1;
+        if (++feeds == 3)
+            return at + 1 - bytes.data();
+    }
+    return -1;
+}
+
 } // namespace
 
 LineOutcome ScenarioEventStreamParser::consumeLine()
@@ -302,18 +318,9 @@ qsizetype ScenarioEventStreamParser::wholeEventRest(QByteArrayView bytes, qsizet
     // An event taken whole is its name line, one data line and a blank line: nothing past its
     // third line feed is read.
     const qsizetype limit = std::min(bytes.size(), atMost);
-    if (cutEventFeeds >= 3)
-        return limit;
-    const char *at = bytes.data();
-    const char *const end = at + limit;
-    for (qsizetype feeds = cutEventFeeds; at != end; ++at) {
-        at = static_cast<const char *>(std::memchr(at, '\n', std::size_t(end - at)));
-        if (!at)
-            return limit;
-        if (++feeds == 3)
-            return at + 1 - bytes.data();
-    }
-    return limit;
+    qsizetype feeds = cutEventFeeds;
+    const qsizetype through = throughThirdLineFeed(bytes.first(limit), feeds);
+    return through >= 0 ? through : limit;
 }
 
 std::expected<void, ScenarioEventStreamError>
@@ -477,12 +484,7 @@ ScenarioEventStreamParser::consumeBytes(QByteArrayView bytes,
         cutEventTotal = eventStartTotal;
         // Up to the three an event taken whole holds.
         cutEventFeeds = 0;
-        for (const char *at = cutEvent.constData(), *end = at + cutEvent.size(); cutEventFeeds < 3; ++at) {
-            at = static_cast<const char *>(std::memchr(at, '\n', std::size_t(end - at)));
-            if (!at)
-                break;
-            ++cutEventFeeds;
-        }
+        (void)throughThirdLineFeed(cutEvent, cutEventFeeds);
     }
     return {};
 }
