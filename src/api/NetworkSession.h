@@ -33,7 +33,9 @@ public:
     static std::shared_ptr<NetworkSession> forBuild();
 
     // Sends request with the session's settings applied, on the session's thread; the caller
-    // owns the reply.
+    // owns the reply. A write (any method but GET, HEAD and OPTIONS) is sent once: when its
+    // connection closes before a reply, the reply fails with ContentReSendError rather than Qt
+    // sending it again on its own.
     QNetworkReply *send(QNetworkRequest request, const QByteArray &method, const QByteArray &body);
     // The same with a body read from device while the request is sent.
     QNetworkReply *send(QNetworkRequest request, const QByteArray &method, QIODevice *body);

@@ -17,6 +17,8 @@ QString deliveryText(FCPXMLDeliveryError error)
         return QStringLiteral("The timeline cannot be saved in that place.");
     case FCPXMLDeliveryError::writeFailed:
         return QStringLiteral("The timeline file could not be written.");
+    case FCPXMLDeliveryError::diskFull:
+        return QStringLiteral("The timeline file could not be written: the disk is full.");
     }
     return {};
 }

@@ -242,7 +242,9 @@ AudioExportController::runDelivery(AudioExportAdditionalFile kind, AudioExportDe
     if (!written) {
         if (isCurrent()) {
             setOperationState(AudioExportOperationState::idle());
-            setDeliveryOutcome(AudioExportLocalDeliveryOutcome::writeFailed);
+            setDeliveryOutcome(written.error() == AudioExportDeliveryError::diskFull
+                                   ? AudioExportLocalDeliveryOutcome::diskFull
+                                   : AudioExportLocalDeliveryOutcome::writeFailed);
         }
         co_return;
     }

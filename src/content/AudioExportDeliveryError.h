@@ -8,6 +8,7 @@ enum class AudioExportDeliveryError {
     invalidFilename,    // the name rule left nothing to keep
     invalidDestination, // the chosen place is no file with the kind's extension
     writeFailed,
+    diskFull, // the write failed for want of space on the destination's disk
 };
 
 } // namespace tavlin

@@ -68,9 +68,11 @@ writeDeliveryPayload(AudioExportDeliveryPayload payload, QUrl destination,
                    })
                        .withPriority(int(TaskPriority::userInitiated))
                        .spawn();
-    const bool written = co_await writing;
+    const std::expected<void, DurableWriteFailure> written = co_await writing;
     if (!written)
-        co_return std::unexpected(AudioExportDeliveryError::writeFailed);
+        co_return std::unexpected(written.error() == DurableWriteFailure::noSpace
+                                      ? AudioExportDeliveryError::diskFull
+                                      : AudioExportDeliveryError::writeFailed);
     co_return {};
 }
 

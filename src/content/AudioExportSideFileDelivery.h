@@ -34,7 +34,8 @@ std::expected<QString, AudioExportDeliveryError> additionalFileName(QStringView 
 // Writes the payload to destination off the main thread, atomically and durably (temporary file,
 // fsync, rename, folder sync). onWriteThread is told on the writing thread whether that thread is
 // the main thread. invalidDestination (nothing written): not a local file, a folder, or an
-// extension (in any letter case) other than the kind's; writeFailed for any failure of the write.
+// extension (in any letter case) other than the kind's; writeFailed for any failure of the write,
+// diskFull when it failed for want of space.
 QCoro::Task<std::expected<void, AudioExportDeliveryError>>
 writeDeliveryPayload(AudioExportDeliveryPayload payload, QUrl destination,
                      std::function<void(bool isMainThread)> onWriteThread);

@@ -2,7 +2,8 @@
 
 namespace tavlin {
 
-// A failed timeline delivery. It carries no text: callers word it.
-enum class FCPXMLDeliveryError { invalidPayload, invalidFilename, invalidDestination, writeFailed };
+// A failed timeline delivery. It carries no text: callers word it. diskFull is a write that
+// failed for want of space on the destination's disk.
+enum class FCPXMLDeliveryError { invalidPayload, invalidFilename, invalidDestination, writeFailed, diskFull };
 
 } // namespace tavlin

@@ -84,14 +84,26 @@ std::expected<void, FCPXMLDeliveryError> writeTimelineFile(const FCPXMLDeliveryP
     if (!parent)
         return std::unexpected(parent.error());
 
-    if (!replaceFileDurably(payload.data(), destination.toLocalFile(), *parent, syncDirectory))
-        return std::unexpected(FCPXMLDeliveryError::writeFailed);
+    if (const auto written =
+            replaceFileDurably(payload.data(), destination.toLocalFile(), *parent, syncDirectory);
+        !written) {
+        return std::unexpected(written.error() == DurableWriteFailure::noSpace
+                                   ? FCPXMLDeliveryError::diskFull
+                                   : FCPXMLDeliveryError::writeFailed);
+    }
     return {};
 }
 
-bool replaceFileDurably(const QByteArray &bytes, const QString &destinationPath, const QString &folder,
-                        const TimelineDirectorySync &syncDirectory)
+std::expected<void, DurableWriteFailure> replaceFileDurably(const QByteArray &bytes,
+                                                            const QString &destinationPath,
+                                                            const QString &folder,
+                                                            const TimelineDirectorySync &syncDirectory)
 {
+    // A full disk (or a spent quota) is the one cause the user is told apart.
+    const auto failure = [] {
+        return std::unexpected(errno == ENOSPC || errno == EDQUOT ? DurableWriteFailure::noSpace
+                                                                  : DurableWriteFailure::failed);
+    };
     // A writer killed between creating and renaming its temporary left it in the user's folder.
     sweepStaleTemporariesOnce(folder, {QStringLiteral(".tavlin-export-")});
     const QString temporary = folder + QLatin1StringView("/.tavlin-export-") +
@@ -100,18 +112,24 @@ bool replaceFileDurably(const QByteArray &bytes, const QString &destinationPath,
     const QByteArray temporaryPath = encodedPath(temporary);
     const int fd = ::open(temporaryPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
-        return false;
+        return failure();
 
+    errno = 0;
     const bool written = writeAllBytes(fd, bytes) && ::fsync(fd) == 0 &&
                          ::rename(temporaryPath.constData(), encodedPath(destinationPath).constData()) == 0;
+    const int writeError = errno;
     // After the rename the new file stays even when the folder cannot be synced.
     const QUrl folderURL = QUrl::fromLocalFile(folder);
     const bool durable =
         written && (syncDirectory ? syncDirectory(folderURL) : tavlin::syncDirectory(folderURL));
+    const int syncError = errno;
     ::close(fd);
     if (!written)
         ::unlink(temporaryPath.constData());
-    return durable;
+    if (durable)
+        return {};
+    errno = written ? syncError : writeError;
+    return failure();
 }
 
 QCoro::Task<std::expected<bool, FCPXMLDeliveryError>>

@@ -30,18 +30,24 @@ bool syncDirectory(const QUrl &folder);
 // renames it into place and syncs the folder (with the default sync when none is given).
 // Blocking: call it off the GUI thread.
 // invalidDestination (nothing created): not a local file, wrong extension for the target, "\" in
-// the name, a folder path, or a parent that is not a folder. writeFailed: the temporary file is
-// removed, except that after a failed folder sync the new file stays at destination.
+// the name, a folder path, or a parent that is not a folder. writeFailed (diskFull when the disk
+// had no room left): the temporary file is removed, except that after a failed folder sync the
+// new file stays at destination.
 std::expected<void, FCPXMLDeliveryError> writeTimelineFile(const FCPXMLDeliveryPayload &payload,
                                                            const QUrl &destination,
                                                            const TimelineDirectorySync &syncDirectory);
 
+// Why a durable write failed: noSpace when the disk (or the user's quota) had no room left.
+enum class DurableWriteFailure { failed, noSpace };
+
 // The durable write under writeTimelineFile: bytes go to an exclusive temporary file in folder
 // (the destination's parent), are fsynced, renamed over destinationPath and the folder is synced
-// (with the default sync when none is given). False when any step failed; the temporary file is
+// (with the default sync when none is given). Fails when any step failed; the temporary file is
 // removed unless the rename already happened. Blocking: call it off the GUI thread.
-bool replaceFileDurably(const QByteArray &bytes, const QString &destinationPath, const QString &folder,
-                        const TimelineDirectorySync &syncDirectory = {});
+std::expected<void, DurableWriteFailure> replaceFileDurably(const QByteArray &bytes,
+                                                            const QString &destinationPath,
+                                                            const QString &folder,
+                                                            const TimelineDirectorySync &syncDirectory = {});
 
 // Writes the payload off the GUI thread and, when openAfterSave, then opens it in the target's
 // editor. Answers whether the editor was launched; an editor that cannot be found is no failure.

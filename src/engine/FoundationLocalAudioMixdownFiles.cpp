@@ -50,7 +50,8 @@ FoundationLocalAudioMixdownFiles::prepareDirectory(const QString &directory) con
         path += u'/' + component;
         const QByteArray encoded = QFile::encodeName(path);
         if (::mkdir(encoded.constData(), 0700) != 0 && (errno != EEXIST || !isDirectory(encoded)))
-            return failure;
+            return errno == ENOSPC || errno == EDQUOT ? std::unexpected(LocalAudioMixdownError::diskFull)
+                                                      : failure;
     }
 
     // The folder itself, without following a final symbolic link.

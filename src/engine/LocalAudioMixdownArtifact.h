@@ -24,6 +24,7 @@ struct LocalAudioMixdownState
     double progress = 0;                               // mixing only
     std::optional<LocalAudioMixdownArtifact> artifact; // ready only
     bool sourcesWithoutAudio = false;                  // failed only: the sources hold no audio
+    bool diskFull = false;                             // failed only: no room for the output
 
     static LocalAudioMixdownState mixing(double progress) { return {Kind::mixing, progress, {}}; }
     static LocalAudioMixdownState ready(LocalAudioMixdownArtifact artifact)
@@ -34,6 +35,7 @@ struct LocalAudioMixdownState
     static LocalAudioMixdownState preparing() { return {Kind::preparing, 0, {}}; }
     static LocalAudioMixdownState failed() { return {Kind::failed, 0, {}}; }
     static LocalAudioMixdownState failedWithoutAudio() { return {Kind::failed, 0, {}, true}; }
+    static LocalAudioMixdownState failedForWantOfSpace() { return {Kind::failed, 0, {}, false, true}; }
 
     // The ready artifact, none in every other case.
     const LocalAudioMixdownArtifact *readyArtifact() const

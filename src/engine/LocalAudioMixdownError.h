@@ -8,6 +8,7 @@ enum class LocalAudioMixdownError {
     invalidResponse,
     artifactMismatch,
     filesystem,
+    diskFull, // no room left on the disk of the mixdown folder
 };
 
 } // namespace tavlin

@@ -95,8 +95,11 @@ QCoro::Task<EngineStep> mixWithOpenAccesses(LocalAudioMixdownCoordinator coordin
                                            LocalAudioMixdownCoordinator::cancelTerminateWait);
         co_return EngineStep{failure(cancelled), true};
     }
-    if (!reply)
+    if (!reply) {
+        if (LocalAudioMixdownCoordinator::isDiskFull(reply.error()))
+            co_return EngineStep{failure(LocalAudioMixdownError::diskFull), true};
         co_return EngineStep{failure(reply.error()), true};
+    }
     if (reply->type != SidecarEvent::Type::result)
         co_return EngineStep{failure(LocalAudioMixdownError::invalidResponse), true};
     const auto member = reply->payload.find(QStringLiteral("artifact"));
@@ -218,6 +221,13 @@ LocalAudioMixdownCoordinator::mixdown(QList<TimelineAudioMixdownClip> clips, std
                                       std::stop_token stop) const
 {
     return runMixdown(*this, std::move(clips), artifactID, std::move(stop));
+}
+
+bool LocalAudioMixdownCoordinator::isDiskFull(const SidecarFailure &failure)
+{
+    return failure.kind == SidecarFailure::Kind::remote &&
+           failure.code == QLatin1StringView("output-unwritable") &&
+           failure.message.startsWith(QLatin1StringView("no space left"), Qt::CaseInsensitive);
 }
 
 QString LocalAudioMixdownCoordinator::artifactText(QUuid artifactID)

@@ -62,6 +62,9 @@ struct LocalAudioMixdownCoordinator
     mixdown(QList<TimelineAudioMixdownClip> clips, std::optional<QUuid> artifactID,
             std::stop_token stop) const;
 
+    // Whether the engine refused the output for want of space ("output-unwritable", "no space
+    // left on the output's device"); a run gives LocalAudioMixdownError::diskFull for it.
+    static bool isDiskFull(const SidecarFailure &failure);
     // "artifact://mixdown/<lower-case UUID>", the reference a run with this identity sends.
     static QString artifactText(QUuid artifactID);
     // The "audio.mixdown" payload for these inputs.

@@ -195,7 +195,9 @@ QCoro::Task<void> AppModel::runLocalAudioMixdown(QPointer<AppModel> model,
         const auto *engineFailure = std::get_if<SidecarFailure>(&result.error().value);
         const bool withoutAudio = engineFailure && engineFailure->kind == SidecarFailure::Kind::remote &&
                                   engineFailure->code == QStringLiteral("source-without-audio");
+        const bool diskFull = result.error() == LocalAudioMixdownFailure(LocalAudioMixdownError::diskFull);
         publishMaterials(mixdownBecomes(withoutAudio ? LocalAudioMixdownState::failedWithoutAudio()
+                                        : diskFull   ? LocalAudioMixdownState::failedForWantOfSpace()
                                                      : LocalAudioMixdownState::failed()));
         if (run.reconnectOwner && m_gating.reconnectIntent == run.reconnectOwner->intent) {
             m_gating.reconnectIntent.reset();

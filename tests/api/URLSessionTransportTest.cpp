@@ -363,6 +363,42 @@ private Q_SLOTS:
                  QStringLiteral("transport"));
     }
 
+    // A connection closed before one reply byte: Qt's HTTP stack sends the request again on a
+    // fresh connection by itself. A read may go twice; a write goes once and its reply is lost.
+    void aWriteWhoseConnectionClosesUnansweredIsSentOnce_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("sent");
+        QTest::newRow("POST") << QByteArray("POST") << QByteArray(R"({"name":"A"})") << 1;
+        QTest::newRow("POST without body") << QByteArray("POST") << QByteArray() << 1;
+        QTest::newRow("PATCH") << QByteArray("PATCH") << QByteArray(R"({"name":"B"})") << 1;
+        QTest::newRow("PUT") << QByteArray("PUT") << QByteArray(R"({"fps":25})") << 1;
+        QTest::newRow("DELETE") << QByteArray("DELETE") << QByteArray() << 1;
+        QTest::newRow("GET, sent again") << QByteArray("GET") << QByteArray() << 2;
+    }
+
+    void aWriteWhoseConnectionClosesUnansweredIsSentOnce()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QByteArray, body);
+        QFETCH(int, sent);
+        CannedServer closing(QByteArray{});
+        HTTPRequest write = request(closing.url());
+        write.method = method;
+        write.body = body;
+        if (!body.isEmpty())
+            write.headers.append({QByteArray("Content-Type"), QByteArray("application/json")});
+
+        QCOMPARE(outcome(send(write)), QStringLiteral("transport"));
+        settle(300ms);
+        QCOMPARE(closing.requests.size(), sent);
+        for (const QByteArray &received : closing.requests) {
+            QVERIFY(received.startsWith(method + " /x HTTP/1.1\r\n"));
+            QVERIFY(received.endsWith("\r\n\r\n" + body));
+        }
+    }
+
     void refusedConnectionIsATransportFailure()
     {
         QUrl url;

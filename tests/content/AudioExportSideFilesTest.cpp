@@ -2,6 +2,7 @@
 #include "api/operations/ExportOperations.h"
 #include "content/AudioExportController.h"
 #include "content/AudioExportSideFileDelivery.h"
+#include "support/SmallDisk.h"
 #include "support/TestRegistry.h"
 
 #include <QCoro/QCoroSignal>
@@ -398,6 +399,20 @@ private slots:
                                      << int(AudioExportDeliveryError::invalidDestination);
         QTest::newRow("missing folder") << Kind::text << QStringLiteral("missing/story.txt")
                                         << int(AudioExportDeliveryError::writeFailed);
+    }
+
+    // A full disk fails the write as diskFull, with no temporary file left.
+    void aFullDiskIsToldApart()
+    {
+        test::SmallDisk disk;
+        if (!disk.isMounted())
+            QSKIP("mounting a small file system needs root");
+        const QUrl url = QUrl::fromLocalFile(disk.filePath(QStringLiteral("story.txt")));
+        const AudioExportDeliveryPayload payload{QByteArray(256 * 1024, 't'), QStringLiteral("story.txt"),
+                                                 Kind::text};
+        QCOMPARE(QCoro::waitFor(writeDeliveryPayload(payload, url, {})),
+                 std::unexpected(AudioExportDeliveryError::diskFull));
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
     }
 
     void writesOnlyFilesOfTheKind()

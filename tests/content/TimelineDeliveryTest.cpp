@@ -3,6 +3,7 @@
 #include "content/TimelineEditorIdentity.h"
 #include "content/TimelineSavePanelConfiguration.h"
 #include "content/WorkspaceFCPXMLFileOpener.h"
+#include "support/SmallDisk.h"
 #include "support/TestRegistry.h"
 
 #include <QCoro/QCoroTask>
@@ -283,6 +284,21 @@ private Q_SLOTS:
         QVERIFY(syncDirectory(QUrl::fromLocalFile(folder.path())));
         QVERIFY(!syncDirectory(QUrl::fromLocalFile(folder.filePath(u"missing"_s))));
         QVERIFY(!syncDirectory(QUrl::fromLocalFile(path)));
+    }
+
+    // A full disk is told apart from the other write failures and leaves nothing behind.
+    void aFullDiskIsToldApart()
+    {
+        test::SmallDisk disk;
+        if (!disk.isMounted())
+            QSKIP("mounting a small file system needs root");
+        const FCPXMLDeliveryPayload timeline =
+            timelinePayload(TimelineDeliveryTarget::finalCut, fcpxml("1.11", QByteArray(256 * 1024, 'x')));
+        const auto written =
+            writeTimelineFile(timeline, QUrl::fromLocalFile(disk.filePath(u"Story.fcpxml"_s)), syncDirectory);
+        QVERIFY(!written);
+        QCOMPARE(written.error(), FCPXMLDeliveryError::diskFull);
+        QCOMPARE(folderEntries(disk.path()), QStringList());
     }
 
     void deliver()

@@ -3,9 +3,11 @@
 #include "SyncHttpClient.h"
 #include "support/TestRegistry.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <algorithm>
@@ -129,6 +131,46 @@ private Q_SLOTS:
         QVERIFY(!cut.body.isEmpty());
         QVERIFY(QJsonDocument::fromJson(cut.body).isNull());
         QCOMPARE(folderCount(), before + 2);
+    }
+
+    // The silent drops end the connection before one byte of a reply; the applied one keeps the
+    // write.
+    void silentDropsCloseWithoutOneByte_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("applied");
+        QTest::newRow("silent-drop") << QStringLiteral("silent-drop") << 0;
+        QTest::newRow("applied-silent-drop") << QStringLiteral("applied-silent-drop") << 1;
+    }
+
+    void silentDropsCloseWithoutOneByte()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, applied);
+        const auto folderCount = [&] {
+            return http_->get(cloud_->url(QStringLiteral("/folders"))).array().size();
+        };
+        const qsizetype before = folderCount();
+        QVERIFY(cloud_->addFault(QStringLiteral("POST /api/folders"), action, 1));
+
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, quint16(cloud_->rootUrl().port()));
+        QVERIFY(socket.waitForConnected(5000));
+        const QByteArray body = R"({"name":"Silent"})";
+        socket.write("POST /api/folders HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
+                     cloud_->accessToken() + "\r\nContent-Type: application/json\r\nContent-Length: " +
+                     QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        QByteArray received;
+        QElapsedTimer clock;
+        clock.start();
+        while (socket.state() == QAbstractSocket::ConnectedState && clock.elapsed() < 5000) {
+            socket.waitForReadyRead(100);
+            received += socket.readAll();
+        }
+        received += socket.readAll();
+        QCOMPARE(socket.state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(received, QByteArray());
+        QCOMPARE(folderCount(), before + applied);
     }
 
     // A generation whose start was served runs on to its story when the service breaks the reply,

@@ -1,3 +1,5 @@
+#include "media/LocalAudioMixdownCoordinator.h"
+#include "support/SmallDisk.h"
 #include "support/TestRegistry.h"
 
 #include <QDir>
@@ -466,6 +468,27 @@ private Q_SLOTS:
         QVERIFY(leftovers(path(QStringLiteral("out"))).isEmpty());
         engine.send(command(4, QStringLiteral("ping"), {}));
         QCOMPARE(engine.reply(4).value(QStringLiteral("type")).toString(), QStringLiteral("result"));
+    }
+
+    // A full disk under the output is said in the words the application tells apart, and the
+    // partial file goes.
+    void namesAFullDisk()
+    {
+        tavlin::test::SmallDisk disk(8192);
+        if (!disk.isMounted())
+            QSKIP("mounting a small file system needs root");
+        Engine engine;
+        engine.send(command(9, QStringLiteral("audio.mixdown"),
+                            mixdown(disk.filePath(QStringLiteral("full.m4a")), {clip(m_long, 0, 0, 60'000)})));
+        const QJsonObject reply = engine.reply(9);
+        QVERIFY2(code(reply) == QStringLiteral("output-unwritable"),
+                 QJsonDocument(reply).toJson(QJsonDocument::Compact).constData());
+        const QString message =
+            reply.value(QStringLiteral("payload")).toObject().value(QStringLiteral("message")).toString();
+        QVERIFY2(tavlin::LocalAudioMixdownCoordinator::isDiskFull(
+                     tavlin::SidecarFailure::remote(code(reply), message)),
+                 qPrintable(message));
+        QVERIFY(leftovers(disk.path()).isEmpty());
     }
 
     // A partial file of the same output whose lock another writer holds is neither taken over nor

@@ -289,6 +289,16 @@ private Q_SLOTS:
             SidecarFailure::remote(QStringLiteral("mix-failed"), QStringLiteral("no"));
         QTest::newRow("engine error")
             << SidecarResult<SidecarEvent>(std::unexpected(remote)) << LocalAudioMixdownFailure(remote);
+        // A full disk is the one output failure told apart; the others pass on as the engine said.
+        QTest::newRow("engine out of space")
+            << SidecarResult<SidecarEvent>(std::unexpected(
+                   SidecarFailure::remote(QStringLiteral("output-unwritable"),
+                                          QStringLiteral("no space left on the output's device"))))
+            << LocalAudioMixdownFailure(LocalAudioMixdownError::diskFull);
+        const SidecarFailure unwritable = SidecarFailure::remote(
+            QStringLiteral("output-unwritable"), QStringLiteral("the output's folder does not exist"));
+        QTest::newRow("engine cannot write") << SidecarResult<SidecarEvent>(std::unexpected(unwritable))
+                                             << LocalAudioMixdownFailure(unwritable);
         QTest::newRow("engine ended") << SidecarResult<SidecarEvent>(std::unexpected(SidecarFailure::eof()))
                                       << LocalAudioMixdownFailure(SidecarFailure::eof());
     }

@@ -1,4 +1,5 @@
 #include "api/APIClient.h"
+#include "api/LostWriteReply.h"
 #include "api/NetworkSession.h"
 #include "api/URLSessionTransport.h"
 #include "api/operations/ExportOperations.h"
@@ -23,6 +24,7 @@
 
 #include "AppModelLegacyApprovalTestAccess.h"
 #include "AppModelTestAccess.h"
+#include "ClosingRelay.h"
 #include "DevCloudProcess.h"
 #include "FakeSessionServices.h"
 #include "support/TestRegistry.h"
@@ -44,9 +46,23 @@ namespace {
 
 using Guard = AudioStoryRevisionGuardState;
 
+// The row fault that is no fault of the stand-in's: the relay's closed connection.
+const QString relayFault = QStringLiteral("relay");
+
 // The client's time-out in this test, and the stand-in's delay that outlasts it.
 constexpr auto clientTimeout = std::chrono::milliseconds(600);
 constexpr int slowReplyMs = 1000;
+
+// The relay the user's requests go through while a row has it on.
+struct RelayRoute
+{
+    test::ClosingRelay *relay = nullptr;
+    bool on = false;
+
+    QUrl routed(const QUrl &url) const { return on && relay ? relay->through(url) : url; }
+};
+
+RelayRoute relayRoute;
 
 // The real transport with a short time-out, so that a slow reply outlasts it within the test.
 class ShortTimeoutTransport final : public HTTPTransport
@@ -58,6 +74,7 @@ public:
                                      std::stop_token stop) override
     {
         request.timeout = clientTimeout;
+        request.url = relayRoute.routed(request.url);
         return inner_->send(std::move(request), maximumBytes, unbounded, std::move(stop));
     }
 
@@ -78,6 +95,7 @@ public:
     bytes(HTTPRequest request, std::stop_token stop) override
     {
         request.timeout = clientTimeout;
+        request.url = relayRoute.routed(request.url);
         return inner_->bytes(std::move(request), std::move(stop));
     }
 
@@ -143,6 +161,7 @@ struct Flow
 struct Fixture
 {
     std::unique_ptr<test::DevCloudProcess> cloud;
+    std::unique_ptr<test::ClosingRelay> relay; // closes a connection once the stand-in has answered
     APIClient client; // short time-outs: the user's
     APIClient plain;  // the test's own reads
     QString token;
@@ -166,6 +185,18 @@ struct Fixture
     std::optional<LegacyAudioApprovalContext> legacyReview; // what the approval row approves
     bool watchesApproval = false;                           // the census includes the file's approval
     int row = 0;                                            // distinguishes the values each row writes
+
+    // A relay of its own for the row, armed with the pattern, so that no connection the client
+    // keeps from an earlier row (and its stand-in may since have closed) carries the write.
+    test::ClosingRelay *armedRelay(const QByteArray &pattern)
+    {
+        relay = test::ClosingRelay::forDevCloud(cloud->caCertificatePath(), cloud->sslConfiguration(),
+                                                quint16(cloud->rootUrl().port()));
+        relayRoute.relay = relay.get();
+        if (relay)
+            relay->arm(pattern);
+        return relay.get();
+    }
 
     QString rowTitle() const { return QStringLiteral("Cut %1").arg(row); }
     QString folderName() const { return QStringLiteral("Folder %1").arg(row); }
@@ -1140,10 +1171,17 @@ private Q_SLOTS:
             tokens);
     }
 
-    void init() { QVERIFY(f_.cloud->clearFaults()); }
+    void init()
+    {
+        QVERIFY(f_.cloud->clearFaults());
+        relayRoute = {};
+        f_.relay.reset();
+    }
 
     void cleanupTestCase()
     {
+        relayRoute = {};
+        f_.relay.reset();
         if (f_.cloud)
             QVERIFY(f_.cloud->stop());
     }
@@ -1159,6 +1197,15 @@ private Q_SLOTS:
             QTest::newRow(name + ", dropped before applying") << it.key() << QStringLiteral("drop") << 1;
             QTest::newRow(name + ", dropped after applying")
                 << it.key() << QStringLiteral("applied-drop") << 1;
+            QTest::newRow(name + ", closed silently before applying")
+                << it.key() << QStringLiteral("silent-drop") << 1;
+            QTest::newRow(name + ", closed silently after applying")
+                << it.key() << QStringLiteral("applied-silent-drop") << 1;
+            // The stand-in answers, but a relay in between closes the connection first. A generation
+            // the stand-in streams whole into the closed connection counts as delivered there, so
+            // only a read of the versions could find it: it has a test of its own below.
+            if (!it.value().pattern.contains(u"generate-stream"))
+                QTest::newRow(name + ", closed by a relay after applying") << it.key() << relayFault << 1;
             QTest::newRow(name + ", slow past the time-out")
                 << it.key() << QStringLiteral("delay:%1").arg(slowReplyMs) << 1;
             QTest::newRow(name + ", malformed reply") << it.key() << QStringLiteral("applied-cut") << 1;
@@ -1199,10 +1246,18 @@ private Q_SLOTS:
         const Census once = op.applied(f_, before);
         QVERIFY(op.changesNothing || once != before);
 
-        QVERIFY(f_.cloud->addFault(op.pattern, fault, times));
+        const bool relayed = fault == relayFault;
+        if (relayed)
+            QVERIFY(f_.armedRelay(op.pattern.toUtf8()));
+        else
+            QVERIFY(f_.cloud->addFault(op.pattern, fault, times));
+        relayRoute.on = relayed;
         QElapsedTimer sent;
         sent.start();
         const Outcome first = op.write(f_, side, 0);
+        relayRoute.on = false;
+        if (relayed)
+            QVERIFY2(f_.relay->cut().size() == 1, "the relay closed no connection");
         // Until the stand-in has served the late request.
         if (fault.startsWith(u"delay:") && sent.elapsed() < slowReplyMs + 200)
             QTest::qWait(int(slowReplyMs + 200 - sent.elapsed()));
@@ -1216,7 +1271,7 @@ private Q_SLOTS:
 
         // A write the service applied before its reply broke is shown as soon as the write ends; one
         // it applied only after the client gave up and read again is the user's retry's to find.
-        const bool appliedBeforeReplying = fault.startsWith(u"applied-");
+        const bool appliedBeforeReplying = fault.startsWith(u"applied-") || relayed;
         if (op.readsAgain && appliedBeforeReplying && after == once)
             QVERIFY2(op.shows(f_, side, after),
                      qPrintable(QStringLiteral("applied, but after \"%1\" the screen shows the old state")
@@ -1239,6 +1294,50 @@ private Q_SLOTS:
                                 .arg(first.shown, settled == before ? QStringLiteral("not at all")
                                                                     : QStringLiteral("twice"))));
         QVERIFY2(op.shows(f_, side, settled), "the screen does not show what the service holds");
+    }
+
+    // A generation start the stand-in served while a relay closed the connection runs once: the
+    // client does not send it again, and reports no story it never received.
+    void aGenerationStartClosedByARelayRunsOnce()
+    {
+        Side side;
+        side.composer = f_.composer(side.completions);
+        QVERIFY(side.composer && side.composer->canGenerate());
+        const Census before = f_.census();
+        QVERIFY(f_.armedRelay("POST */stories/generate-stream"));
+        relayRoute.on = true;
+        side.composer->generate();
+        QVERIFY(composerIdle(side));
+        relayRoute.on = false;
+        QCOMPARE(f_.relay->cut().size(), 1);
+        QVERIFY(side.completions.isEmpty());
+        QVERIFY(side.composer->state().kind != ScenarioComposerState::Kind::completed);
+        QTRY_VERIFY(std::ranges::none_of(f_.cloud->generations(), [](const QJsonObject &g) {
+            return g.value(QStringLiteral("state")).toString() == QStringLiteral("running");
+        }));
+        const Census after = f_.census();
+        QCOMPARE(after.value(QStringLiteral("paid generations")).toLongLong(),
+                 before.value(QStringLiteral("paid generations")).toLongLong() + 1);
+        QCOMPARE(after.value(QStringLiteral("stories")).toLongLong(),
+                 before.value(QStringLiteral("stories")).toLongLong() + 1);
+    }
+
+    // An upload reservation the stand-in answered while a relay closed the connection is held
+    // once, and its reply is reported lost, neither as a second reservation nor as a refusal.
+    void anUploadReservationClosedByARelayLandsOnce()
+    {
+        const Census before = f_.census();
+        QVERIFY(f_.armedRelay("POST */files/upload"));
+        relayRoute.on = true;
+        const auto reserved = waited(
+            initiateFileUpload<AudioUploadReservation>(f_.client, f_.project, QStringLiteral("relayed.m4a"),
+                                                       QStringLiteral("audio/mp4"), 4096, f_.token, {}));
+        relayRoute.on = false;
+        QCOMPARE(f_.relay->cut().size(), 1);
+        QVERIFY2(!reserved, "reported the reservation of a second copy");
+        QVERIFY(isLostWriteReply(reserved.error()));
+        QCOMPARE(f_.census().value(QStringLiteral("files")).toLongLong(),
+                 before.value(QStringLiteral("files")).toLongLong() + 1);
     }
 };
 

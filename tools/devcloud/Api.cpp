@@ -161,6 +161,14 @@ QJsonObject userResponse(const Account &account)
 
 const QString folders = QStringLiteral("folders");
 
+// What goes out in its place only when the connection cannot be found to close.
+HttpReply silentlyClosed()
+{
+    HttpReply reply = detail(500, QStringLiteral("the connection could not be closed"));
+    reply.closeSilently = true;
+    return reply;
+}
+
 } // namespace
 
 Api::Api(Store &store, Documents &documents, FaultTable &faults, ApiSettings settings)
@@ -209,8 +217,11 @@ std::optional<HttpReply> Api::injectedFault(const HttpRequest &request,
     switch (fault->kind) {
     case FaultAction::Kind::appliedDrop:
     case FaultAction::Kind::appliedCut:
+    case FaultAction::Kind::appliedSilentDrop:
         afterwards = fault;
         break;
+    case FaultAction::Kind::silentDrop:
+        return silentlyClosed();
     case FaultAction::Kind::status:
         return detail(fault->value, QStringLiteral("injected fault"));
     case FaultAction::Kind::drop:
@@ -247,6 +258,8 @@ HttpReply Api::handle(const HttpRequest &request)
         reply.stream->keepWorkingWithoutClient();
     if (afterwards->kind == FaultAction::Kind::appliedDrop)
         return HttpReply{200, {}, {}, false, true, {}};
+    if (afterwards->kind == FaultAction::Kind::appliedSilentDrop)
+        return silentlyClosed();
     reply.stream.reset();
     reply.filePath.clear();
     reply.body.truncate(reply.body.size() / 2);

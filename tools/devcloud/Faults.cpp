@@ -42,6 +42,10 @@ std::expected<FaultAction, QString> parseFaultAction(const QString &text)
         return FaultAction{FaultAction::Kind::appliedDrop, 0, {}};
     if (text == u"applied-cut")
         return FaultAction{FaultAction::Kind::appliedCut, 0, {}};
+    if (text == u"silent-drop")
+        return FaultAction{FaultAction::Kind::silentDrop, 0, {}};
+    if (text == u"applied-silent-drop")
+        return FaultAction{FaultAction::Kind::appliedSilentDrop, 0, {}};
     if (text.startsWith(u"delay:")) {
         if (const auto ms = parseInt(text.mid(6), 0, maxDelayMs))
             return FaultAction{FaultAction::Kind::delay, *ms, {}};
@@ -73,8 +77,9 @@ std::expected<FaultAction, QString> parseFaultAction(const QString &text)
     if (const auto status = parseInt(text, 200, 599))
         return FaultAction{FaultAction::Kind::status, *status, {}};
     return std::unexpected(
-        QStringLiteral("action must be an HTTP status (200-599), drop, delay:MS, reply:STATUS, "
-                       "applied-drop, applied-cut, stream-drop:N, stream-409:CODE or stream-error[:CODE]"));
+        QStringLiteral("action must be an HTTP status (200-599), drop, silent-drop, delay:MS, reply:STATUS, "
+                       "applied-drop, applied-silent-drop, applied-cut, stream-drop:N, stream-409:CODE "
+                       "or stream-error[:CODE]"));
 }
 
 QString faultActionText(const FaultAction &action)
@@ -96,6 +101,10 @@ QString faultActionText(const FaultAction &action)
         return QStringLiteral("applied-drop");
     case FaultAction::Kind::appliedCut:
         return QStringLiteral("applied-cut");
+    case FaultAction::Kind::silentDrop:
+        return QStringLiteral("silent-drop");
+    case FaultAction::Kind::appliedSilentDrop:
+        return QStringLiteral("applied-silent-drop");
     case FaultAction::Kind::streamError:
         return action.code.isEmpty()
                    ? QStringLiteral("stream-error")

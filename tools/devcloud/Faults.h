@@ -28,9 +28,10 @@ struct CannedReply
 // story generation streams only, where the route takes them itself.
 struct FaultAction
 {
-    // appliedDrop and appliedCut serve the request first (a write is applied; a generation started
-    // runs on to its story) and then end the connection without a reply, or send the reply with
-    // its body cut to half.
+    // drop sends a 200 head and ends the connection before its body; silentDrop ends the
+    // connection before one byte of a reply. appliedDrop, appliedSilentDrop and appliedCut serve
+    // the request first (a write is applied; a generation started runs on to its story) and then
+    // do the same as drop and silentDrop, or send the reply with its body cut to half.
     enum class Kind {
         status,
         drop,
@@ -40,7 +41,9 @@ struct FaultAction
         streamConflict,
         streamError,
         appliedDrop,
-        appliedCut
+        appliedCut,
+        silentDrop,
+        appliedSilentDrop
     };
     Kind kind = Kind::status;
     int value = 0;      // the status code, the delay in milliseconds, or the events before a stream drop
@@ -52,12 +55,16 @@ struct FaultAction
     {
         return kind == Kind::streamDrop || kind == Kind::streamConflict || kind == Kind::streamError;
     }
-    bool appliesFirst() const { return kind == Kind::appliedDrop || kind == Kind::appliedCut; }
+    bool appliesFirst() const
+    {
+        return kind == Kind::appliedDrop || kind == Kind::appliedCut || kind == Kind::appliedSilentDrop;
+    }
     bool operator==(const FaultAction &) const = default;
 };
 
-// "503", "drop", "delay:250" or "reply:409" (a canned reply; its headers and body come with
-// the control request), "applied-drop" or "applied-cut"; for generation streams "stream-drop:N",
+// "503", "drop", "silent-drop", "delay:250" or "reply:409" (a canned reply; its headers and body
+// come with the control request), "applied-drop", "applied-silent-drop" or "applied-cut"; for
+// generation streams "stream-drop:N",
 // "stream-409:CODE" and "stream-error" or "stream-error:CODE".
 std::expected<FaultAction, QString> parseFaultAction(const QString &text);
 QString faultActionText(const FaultAction &action);

@@ -70,6 +70,7 @@ struct HttpReply
     QString filePath;      // when set, the body is this file's content
     // When set, the body is written as the stream produces it.
     std::shared_ptr<BodyStream> stream = {};
+    bool closeSilently = false; // end the connection before one byte of a reply
 };
 
 QByteArray reasonPhrase(int status);

@@ -12,7 +12,11 @@
 #include <QFile>
 #include <QStringList>
 
+#include <arpa/inet.h>
+#include <dirent.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -146,9 +150,54 @@ void respond(const HttpReply &reply, httplib::Response &res)
         res.set_content(reply.body.toStdString(), "application/json");
 }
 
+int portOf(const sockaddr_storage &address)
+{
+    if (address.ss_family == AF_INET)
+        return ntohs(reinterpret_cast<const sockaddr_in &>(address).sin_port);
+    if (address.ss_family == AF_INET6)
+        return ntohs(reinterpret_cast<const sockaddr_in6 &>(address).sin6_port);
+    return -1;
+}
+
+// Shuts the request's connection down both ways, so that not one byte of a reply (not even a
+// TLS record of one) leaves; the library's write of the reply then fails and it closes the
+// socket. The library does not hand its socket to the handler: the socket is the one whose
+// two ends are the request's.
+bool shutDownConnectionOf(const httplib::Request &req)
+{
+    DIR *fds = ::opendir("/proc/self/fd");
+    if (!fds)
+        return false;
+    bool found = false;
+    while (const dirent *entry = ::readdir(fds)) {
+        char *end = nullptr;
+        const long fd = std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end != '\0' || fd == ::dirfd(fds))
+            continue;
+        sockaddr_storage local{}, peer{};
+        socklen_t localSize = sizeof local, peerSize = sizeof peer;
+        if (::getsockname(int(fd), reinterpret_cast<sockaddr *>(&local), &localSize) != 0 ||
+            ::getpeername(int(fd), reinterpret_cast<sockaddr *>(&peer), &peerSize) != 0)
+            continue;
+        if (portOf(local) == req.local_port && portOf(peer) == req.remote_port) {
+            found = ::shutdown(int(fd), SHUT_RDWR) == 0;
+            break;
+        }
+    }
+    ::closedir(fds);
+    return found;
+}
+
+void respond(const httplib::Request &req, const HttpReply &reply, httplib::Response &res)
+{
+    if (reply.closeSilently && shutDownConnectionOf(req))
+        return;
+    respond(reply, res);
+}
+
 void serve(Api &api, const httplib::Request &req, httplib::Response &res)
 {
-    respond(api.handle(toRequest(req)), res);
+    respond(req, api.handle(toRequest(req)), res);
 }
 
 // Streams the body of a presigned upload into the state folder.
@@ -259,7 +308,7 @@ void serveWithBody(Api &api, const httplib::Request &req, httplib::Response &res
         respond(HttpReply{status, Api::errorBody(status), {}, false, false, {}}, res);
         return;
     }
-    respond(api.handle(request), res);
+    respond(req, api.handle(request), res);
 }
 
 int run(const Options &options)

@@ -28,6 +28,13 @@ EngineError error(const char *code, const QString &message)
     return {QString::fromLatin1(code), message};
 }
 
+// A full disk (or a spent quota) under the output, in the one wording the application tells
+// apart from the other output failures, whatever the system's language.
+EngineError noSpaceLeft()
+{
+    return error("output-unwritable", QStringLiteral("no space left on the output's device"));
+}
+
 // Tells a missing source from one that cannot be opened as a regular file.
 std::optional<EngineError> checkSource(const QString &path)
 {
@@ -142,6 +149,8 @@ void MixdownJob::start()
         if (fd < 0)
             return busy();
     }
+    if (fd < 0 && (errno == ENOSPC || errno == EDQUOT))
+        return fail(noSpaceLeft());
     if (fd < 0)
         return fail(error("output-unwritable", QStringLiteral("the output's folder is not writable: %1")
                                                    .arg(QString::fromLocal8Bit(std::strerror(errno)))));
@@ -281,7 +290,7 @@ void MixdownJob::onMixFinished(int exitCode, QProcess::ExitStatus status)
         return succeed();
     qCDebug(engineLog, "ffmpeg failed: %s", m_errorTail.constData());
     if (m_errorTail.contains("No space left on device"))
-        return fail(error("output-unwritable", QStringLiteral("no space left on the output's device")));
+        return fail(noSpaceLeft());
     if (status != QProcess::NormalExit)
         return fail(error("mix-failed", QStringLiteral("ffmpeg ended abnormally")));
     return fail(error("mix-failed", QStringLiteral("ffmpeg ended with status %1").arg(exitCode)));
@@ -290,6 +299,8 @@ void MixdownJob::onMixFinished(int exitCode, QProcess::ExitStatus status)
 void MixdownJob::succeed()
 {
     if (::fsync(m_temporaryFd) != 0) {
+        if (errno == ENOSPC || errno == EDQUOT)
+            return fail(noSpaceLeft());
         return fail(error("output-unwritable", QStringLiteral("the output could not be written: %1")
                                                    .arg(QString::fromLocal8Bit(std::strerror(errno)))));
     }

@@ -120,7 +120,8 @@ AudioExportAdditionalFilesPresentation additionalFilesSection(const AudioExportS
 
     if (const std::optional<AudioExportLocalDeliveryOutcome> outcome = controller.deliveryOutcome()) {
         section.showsOutcome = true;
-        section.outcomeSucceeded = *outcome != AudioExportLocalDeliveryOutcome::writeFailed;
+        section.outcomeSucceeded = *outcome == AudioExportLocalDeliveryOutcome::saved ||
+                                   *outcome == AudioExportLocalDeliveryOutcome::savedAndOpened;
         switch (*outcome) {
         case AudioExportLocalDeliveryOutcome::saved:
             section.outcomeText = catalog.additionalSaved;
@@ -130,6 +131,9 @@ AudioExportAdditionalFilesPresentation additionalFilesSection(const AudioExportS
             break;
         case AudioExportLocalDeliveryOutcome::writeFailed:
             section.outcomeText = catalog.additionalWriteFailed;
+            break;
+        case AudioExportLocalDeliveryOutcome::diskFull:
+            section.outcomeText = catalog.additionalDiskFull;
             break;
         }
         section.outcomeIdentifier = section.outcomeSucceeded

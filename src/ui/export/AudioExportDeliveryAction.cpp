@@ -66,7 +66,8 @@ QCoro::Task<void> saveToFile(AudioExportStageContext context, FCPXMLDeliveryPayl
     if (!stillCurrent())
         co_return;
     if (!written) {
-        presentation->recordDelivery(catalog.deliverySaveFailedText(identity.target), std::nullopt);
+        presentation->recordDelivery(catalog.deliverySaveFailedText(identity.target, written.error()),
+                                     std::nullopt);
         co_return;
     }
     const TimelineDeliveryOutcome outcome =

@@ -371,6 +371,13 @@ QString materialsFailureMessage(const MaterialsWorkflowPhase &phase, TavlinPrese
             QStringLiteral("Создадим один локальный аудиофайл для расшифровки. Видео никуда не "
                            "отправляется."));
     case Kind::mixdownFailed:
+        if (phase.mixdownDiskFull)
+            return localized(l,
+                             QStringLiteral("The disk is full: there is no room for the mixed audio. Your "
+                                            "source files were not changed. Free up some space and try "
+                                            "again."),
+                             QStringLiteral("Диск заполнен: для сведённого аудио нет места. Исходники не "
+                                            "изменены. Освободите место и повторите попытку."));
         return localized(
             l,
             QStringLiteral("Your source files were not changed. Check that the folder is available "

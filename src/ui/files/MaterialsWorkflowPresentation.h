@@ -68,6 +68,7 @@ struct MaterialsWorkflowPhase
     ProjectAudioDownloadProgress downloadProgress;                    // downloadingCloudAudio
     ProjectAudioDownloadFailure downloadFailure{};                    // cloudAudioDownloadFailed
     LocalAudioMixdownBlock mixdownBlock{};                            // mixdownBlocked
+    bool mixdownDiskFull = false;                                     // mixdownFailed
 
     static MaterialsWorkflowPhase of(Kind kind)
     {
@@ -100,6 +101,12 @@ struct MaterialsWorkflowPhase
     {
         MaterialsWorkflowPhase phase = of(Kind::mixdownBlocked);
         phase.mixdownBlock = block;
+        return phase;
+    }
+    static MaterialsWorkflowPhase mixdownFailed(bool diskFull)
+    {
+        MaterialsWorkflowPhase phase = of(Kind::mixdownFailed);
+        phase.mixdownDiskFull = diskFull;
         return phase;
     }
     static MaterialsWorkflowPhase mixing(std::optional<double> progress)

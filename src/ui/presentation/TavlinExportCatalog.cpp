@@ -43,6 +43,14 @@ QString TavlinExportCatalog::deliverySaveFailedText(TimelineDeliveryTarget targe
     return fillPlaceholders(deliverySaveFailed, {{QStringLiteral("{target}"), deliveryTargetTitle(target)}});
 }
 
+QString TavlinExportCatalog::deliverySaveFailedText(TimelineDeliveryTarget target,
+                                                    FCPXMLDeliveryError error) const
+{
+    if (error != FCPXMLDeliveryError::diskFull)
+        return deliverySaveFailedText(target);
+    return fillPlaceholders(deliveryDiskFull, {{QStringLiteral("{target}"), deliveryTargetTitle(target)}});
+}
+
 TavlinExportCatalog TavlinExportCatalog::englishCatalog()
 {
     return {
@@ -108,6 +116,10 @@ TavlinExportCatalog TavlinExportCatalog::englishCatalog()
         .additionalDownloadFailed = QStringLiteral("Couldn’t download the additional export."),
         .additionalWriteFailed =
             QStringLiteral("The additional export was downloaded but couldn’t be saved locally."),
+        .deliveryDiskFull = QStringLiteral(
+            "Couldn’t save the {target} timeline: the disk is full. Free up some space and try again."),
+        .additionalDiskFull =
+            QStringLiteral("The additional export was downloaded but couldn’t be saved: the disk is full."),
     };
 }
 
@@ -175,6 +187,10 @@ TavlinExportCatalog TavlinExportCatalog::russianCatalog()
         .additionalDownloadFailed = QStringLiteral("Не удалось загрузить дополнительный файл."),
         .additionalWriteFailed =
             QStringLiteral("Файл загружен, но сохранить его на этом компьютере не удалось."),
+        .deliveryDiskFull = QStringLiteral("Не удалось сохранить таймлайн для {target}: на диске нет "
+                                           "места. Освободите место и повторите попытку."),
+        .additionalDiskFull =
+            QStringLiteral("Файл загружен, но сохранить его не удалось: на диске нет места."),
     };
 }
 

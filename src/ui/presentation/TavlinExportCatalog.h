@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/FCPXMLDeliveryError.h"
 #include "content/TimelineDeliveryTarget.h"
 
 #include <QString>
@@ -66,6 +67,9 @@ struct TavlinExportCatalog
     QString additionalSavedAndOpened;
     QString additionalDownloadFailed;
     QString additionalWriteFailed;
+    // The two save failures when the disk had no room left.
+    QString deliveryDiskFull;
+    QString additionalDiskFull;
 
     bool operator==(const TavlinExportCatalog &) const = default;
 
@@ -75,6 +79,8 @@ struct TavlinExportCatalog
     QString deliverySavedText(TimelineDeliveryTarget target) const;
     QString deliverySavedAndOpenedText(TimelineDeliveryTarget target) const;
     QString deliverySaveFailedText(TimelineDeliveryTarget target) const;
+    // The failed save's text: deliveryDiskFull for a full disk, deliverySaveFailed otherwise.
+    QString deliverySaveFailedText(TimelineDeliveryTarget target, FCPXMLDeliveryError error) const;
 
     static TavlinExportCatalog englishCatalog();
     static TavlinExportCatalog russianCatalog();

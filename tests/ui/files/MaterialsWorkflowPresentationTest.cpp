@@ -209,6 +209,9 @@ private Q_SLOTS:
         QTest::newRow("mixdown failed")
             << Edit([](auto &in) { in.mixdown = LocalAudioMixdownState::failed(); })
             << Phase::of(Phase::Kind::mixdownFailed) << None(Action::retryMixdown);
+        QTest::newRow("mixdown failed on a full disk")
+            << Edit([](auto &in) { in.mixdown = LocalAudioMixdownState::failedForWantOfSpace(); })
+            << Phase::mixdownFailed(true) << None(Action::retryMixdown);
         // The engine found no audio in the sources: retrying cannot help, another timeline can.
         QTest::newRow("mixdown failed on sources without audio") << Edit([](auto &in) {
             in.mixdown = LocalAudioMixdownState::failedWithoutAudio();
@@ -426,6 +429,15 @@ private Q_SLOTS:
         QCOMPARE(
             materialsFailureMessage(Phase::uploadFailed(std::nullopt), L::ru),
             materialsFailureMessage(Phase::uploadFailed(AudioUploadFailureReason::serviceRejected), L::ru));
+        // A full disk names itself; any other mixdown failure keeps the general line.
+        QCOMPARE(materialsFailureMessage(Phase::mixdownFailed(true), L::en),
+                 QStringLiteral("The disk is full: there is no room for the mixed audio. Your source files "
+                                "were not changed. Free up some space and try again."));
+        QCOMPARE(materialsFailureMessage(Phase::mixdownFailed(true), L::ru),
+                 QStringLiteral("Диск заполнен: для сведённого аудио нет места. Исходники не изменены. "
+                                "Освободите место и повторите попытку."));
+        QVERIFY(
+            !materialsFailureMessage(Phase::mixdownFailed(false), L::en).contains(QStringLiteral("disk")));
         // What is wrong and what to do, in both languages, for every step that waits for the user.
         for (const Phase &phase : {Phase::mixdownBlocked(LocalAudioMixdownBlock::noUsableAudio),
                                    Phase::mixdownBlocked(LocalAudioMixdownBlock::mediaUnavailable),

@@ -595,7 +595,9 @@ constexpr auto exportFields()
                       &C::additionalSaved,
                       &C::additionalSavedAndOpened,
                       &C::additionalDownloadFailed,
-                      &C::additionalWriteFailed};
+                      &C::additionalWriteFailed,
+                      &C::deliveryDiskFull,
+                      &C::additionalDiskFull};
 }
 
 // The lists cover every field: a record holds its texts, plus a `locale` padded to a text's alignment
@@ -643,7 +645,7 @@ private slots:
         static_assert(homeFields().size() == 87 && projectCreationFields().size() == 26 &&
                       workspaceFields().size() == 42 && materialsFields().size() == 148 &&
                       transcriptFields().size() == 41 && studioFields().size() == 105 &&
-                      versionsFields().size() == 39 && exportFields().size() == 54);
+                      versionsFields().size() == 39 && exportFields().size() == 56);
         for (const bool russian : {false, true}) {
             const TavlinPresentationStrings &t = table(russian);
             QStringList empty = emptyFields(t.home, homeFields(), "home") +
@@ -748,6 +750,23 @@ private slots:
                 u"Сохранить ещё копию…"_s);
             row("export.deliverySaveFailed", t.export_.deliverySaveFailed,
                 u"Couldn’t save the {target} timeline."_s, u"Не удалось сохранить таймлайн для {target}."_s);
+            // A full disk names itself; any other write failure keeps the general text.
+            const QString resolve = deliveryTargetTitle(TimelineDeliveryTarget::resolve);
+            row("export.deliverySaveFailedText, disk full",
+                t.export_.deliverySaveFailedText(TimelineDeliveryTarget::resolve,
+                                                 FCPXMLDeliveryError::diskFull),
+                u"Couldn’t save the "_s + resolve +
+                    u" timeline: the disk is full. Free up some space and try again."_s,
+                u"Не удалось сохранить таймлайн для "_s + resolve +
+                    u": на диске нет места. Освободите место и повторите попытку."_s);
+            row("export.deliverySaveFailedText, write failed",
+                t.export_.deliverySaveFailedText(TimelineDeliveryTarget::resolve,
+                                                 FCPXMLDeliveryError::writeFailed),
+                u"Couldn’t save the "_s + resolve + u" timeline."_s,
+                u"Не удалось сохранить таймлайн для "_s + resolve + u"."_s);
+            row("export.additionalDiskFull", t.export_.additionalDiskFull,
+                u"The additional export was downloaded but couldn’t be saved: the disk is full."_s,
+                u"Файл загружен, но сохранить его не удалось: на диске нет места."_s);
             row("export.copyAllTimecodes", t.export_.copyAllTimecodes, u"Copy all timecodes"_s,
                 u"Копировать все таймкоды"_s);
             row("export.copyTimecode", t.export_.copyTimecode, u"Copy timecode"_s, u"Копировать таймкод"_s);
