@@ -413,6 +413,14 @@ private slots:
         QCOMPARE(QCoro::waitFor(writeDeliveryPayload(payload, url, {})),
                  std::unexpected(AudioExportDeliveryError::diskFull));
         QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+
+        // The stage's own save ends with the outcome that names it.
+        QVERIFY(disk.fill());
+        Fixture f;
+        f.destination = url;
+        f.run(Kind::text);
+        QCOMPARE(f.controller.deliveryOutcome(), std::optional(Outcome::diskFull));
+        QVERIFY(f.opened.isEmpty());
     }
 
     void writesOnlyFilesOfTheKind()

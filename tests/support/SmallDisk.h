@@ -32,6 +32,17 @@ public:
     SmallDisk &operator=(const SmallDisk &) = delete;
 
     bool isMounted() const { return mounted_; }
+    // Takes every free byte with a file of its own, so that any later write fails.
+    bool fill() const
+    {
+        QFile filler(folder_.filePath(QStringLiteral(".filler")));
+        if (!filler.open(QIODevice::WriteOnly))
+            return false;
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        return true;
+    }
     QString path() const { return folder_.path(); }
     QString filePath(const QString &name) const { return folder_.filePath(name); }
 

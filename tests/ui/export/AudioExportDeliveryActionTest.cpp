@@ -1,5 +1,6 @@
 #include "AudioExportStageFixture.h"
 
+#include "support/SmallDisk.h"
 #include "support/TestRegistry.h"
 #include "ui/export/AudioExportDeliveryAction.h"
 
@@ -143,6 +144,37 @@ private Q_SLOTS:
         QCOMPARE(world.presentation.deliveryMessage(),
                  std::optional(u"Couldn’t save the Adobe Premiere Pro timeline."_s));
         QVERIFY(!world.presentation.deliveryReceipt());
+    }
+
+    // A save that fails for want of space says so, in both languages.
+    void aFullDiskNamesItself_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("en")
+            << u"en"_s
+            << u"Couldn’t save the Adobe Premiere Pro timeline: the disk is full. Free up some "
+               "space and try again."_s;
+        QTest::newRow("ru") << u"ru"_s
+                            << u"Не удалось сохранить таймлайн для Adobe Premiere Pro: на диске нет места. "
+                               "Освободите место и повторите попытку."_s;
+    }
+    void aFullDiskNamesItself()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, message);
+        SmallDisk disk;
+        if (!disk.isMounted())
+            QSKIP("mounting a small file system needs root");
+        QVERIFY(disk.fill());
+        DeliveryWorld world;
+        world.settings.setLocale(locale == u"ru" ? TavlinPresentationLocale::ru
+                                                 : TavlinPresentationLocale::en);
+        world.panel->answer = QUrl::fromLocalFile(disk.filePath(u"cut.xml"_s));
+        world.deliver();
+        QCOMPARE(world.presentation.deliveryMessage(), std::optional(message));
+        QVERIFY(!world.presentation.deliveryReceipt());
+        QVERIFY(!QFile::exists(disk.filePath(u"cut.xml"_s)));
     }
 
     void aCancelledPanelFreesTheSlotAndKeepsTheLastResult()

@@ -438,6 +438,33 @@ private Q_SLOTS:
                  false);
     }
 
+    // A mixdown the engine refused for want of space says so on the stage, in both languages.
+    void namesAFullDisk()
+    {
+        Fixture f;
+        MaterialsStageState state = loadedTimeline();
+        state.mixdown = LocalAudioMixdownState::failedForWantOfSpace();
+        f.presenter->setState(state);
+        test::QuickViewWindow view(QSize(1000, 1200));
+        QVERIFY2(view.show("MaterialsStage", {{"presenter", QVariant::fromValue(f.presenter.get())}}, 960),
+                 qPrintable(view.error()));
+        const auto shows = [&](const QString &words) {
+            QQuickItem *step = view.item(QStringLiteral("audio-materials-current-step"));
+            bool found = false;
+            const std::function<void(QQuickItem *)> visit = [&](QQuickItem *item) {
+                found = found || (item->isVisible() && item->property("text").toString().contains(words));
+                for (QQuickItem *child : item->childItems())
+                    visit(child);
+            };
+            if (step)
+                visit(step);
+            return found;
+        };
+        QTRY_VERIFY(shows(QStringLiteral("The disk is full")));
+        f.settings.setLocale(TavlinPresentationLocale::ru);
+        QTRY_VERIFY(shows(QStringLiteral("Диск заполнен")));
+    }
+
     void opensTheDetailsAndRunsTheStep()
     {
         Fixture f;
