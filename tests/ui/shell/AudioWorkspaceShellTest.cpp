@@ -29,6 +29,7 @@
 #include "ui/workspace/AudioWorkspacePresentationLifecycleOwner.h"
 #include "ui/workspace/AudioWorkspaceRouteController.h"
 #include "ui/workspace/AudioWorkspaceSnapshotAssembly.h"
+#include "ui/workspace/ProjectStoryMemory.h"
 #include "ui/workspace/TavlinAppCommands.h"
 
 #include <QPointer>
@@ -471,6 +472,29 @@ private Q_SLOTS:
         QTest::mouseClick(w.window.get(), Qt::LeftButton, {},
                           cta->mapToScene({cta->width() / 2, cta->height() / 2}).toPoint());
         QTRY_COMPARE(w.view.workspaceRoute()->selectedStage(), Stage::transcript);
+    }
+
+    // The story shown on the versions or export stage is the one the export stage opens on next time;
+    // a story the model holds while another stage is shown is not.
+    void theStoryShownOnAStoryStageIsRemembered()
+    {
+        const QUuid shownProject = QUuid::createUuid();
+        const QUuid first = QUuid::createUuid();
+        const QUuid second = QUuid::createUuid();
+        Window w;
+        AudioWorkspaceSnapshot snapshot = composeReady();
+        snapshot.selectedProjectID = shownProject;
+        snapshot.selectedStoryID = first;
+        QVERIFY(w.open());
+        w.show(snapshot);
+        w.view.selectWorkspaceStage(Stage::files);
+        QTest::qWait(20);
+        QCOMPARE(ProjectStoryMemory::lastStory(shownProject), std::nullopt);
+        w.view.selectWorkspaceStage(Stage::scripts);
+        QTRY_COMPARE(ProjectStoryMemory::lastStory(shownProject), std::optional(first));
+        snapshot.selectedStoryID = second;
+        w.show(snapshot);
+        QTRY_COMPARE(ProjectStoryMemory::lastStory(shownProject), std::optional(second));
     }
 
     // In a narrow window the bar wraps its texts inside itself, in the longer Russian too, rather than
