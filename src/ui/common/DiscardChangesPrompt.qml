@@ -13,7 +13,8 @@ Popup {
     // The interface language's raw value.
     property string language: "en"
     property string theme: "light"
-    // What would be lost: "typedText", or "changes" where nothing was typed (an order, a choice).
+    // What would be lost: "typedText", "changes" where nothing was typed (an order, a choice), or
+    // "generation", a running generation's work.
     property string subject: "typedText"
     property var pendingDismiss: null
     readonly property discardChangesCopy copy: DiscardChangesPromptTexts.copy(prompt.language, prompt.theme,

@@ -7,8 +7,9 @@ DiscardChangesCopy DiscardChangesPromptTexts::copy(const QString &locale, const 
 {
     const auto &catalog = TavlinDiscardChangesCatalog::catalog(
         presentationLocaleFromRawValue(locale).value_or(TavlinPresentationLocale::en),
-        subject == u"changes" ? TavlinDiscardChangesCatalog::Subject::changes
-                              : TavlinDiscardChangesCatalog::Subject::typedText);
+        subject == u"changes"      ? TavlinDiscardChangesCatalog::Subject::changes
+        : subject == u"generation" ? TavlinDiscardChangesCatalog::Subject::generation
+                                   : TavlinDiscardChangesCatalog::Subject::typedText);
     const TavlinTheme chosen = themeFromRawValue(theme).value_or(TavlinTheme::light);
     return {catalog.title, catalog.message, catalog.discard, catalog.keepEditing,
             TavlinPaletteColors::from(TavlinThemePalette::palette(chosen))};

@@ -31,8 +31,8 @@ public:
 };
 
 // The texts and colours of DiscardChangesPrompt from the raw values of a locale and a theme (English and
-// the light theme for anything else) and its subject, "typedText" or "changes" (typed text for anything
-// else).
+// the light theme for anything else) and its subject, "typedText", "changes" or "generation" (typed text
+// for anything else).
 class DiscardChangesPromptTexts : public QObject
 {
     Q_OBJECT

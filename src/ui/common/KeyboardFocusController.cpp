@@ -8,6 +8,7 @@
 #include <QQuickWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace tavlin {
 
@@ -217,6 +218,50 @@ void findFence(QQuickItem *item, QQuickItem *&found)
 
 } // namespace
 
+namespace {
+
+// Whether a comes before b in the item tree, as the focus chain goes through it: an item before its
+// children, children in their order.
+bool precedesInTree(const QQuickItem *a, const QQuickItem *b)
+{
+    QList<const QQuickItem *> aboveA, aboveB;
+    for (const QQuickItem *i = a; i; i = i->parentItem())
+        aboveA.prepend(i);
+    for (const QQuickItem *i = b; i; i = i->parentItem())
+        aboveB.prepend(i);
+    qsizetype shared = 0;
+    while (shared < aboveA.size() && shared < aboveB.size() && aboveA[shared] == aboveB[shared])
+        ++shared;
+    if (shared == 0)
+        return false;
+    if (shared == aboveA.size())
+        return shared < aboveB.size(); // a holds b
+    if (shared == aboveB.size())
+        return false;
+    const QList<QQuickItem *> children = aboveA[shared - 1]->childItems();
+    return children.indexOf(const_cast<QQuickItem *>(aboveA[shared])) <
+           children.indexOf(const_cast<QQuickItem *>(aboveB[shared]));
+}
+
+// The control the focus chain reaches from control going forward without coming round to the start;
+// else the one going backward without coming round to the end; none when there is none.
+QQuickItem *neighbourInFocusChain(QQuickItem *control)
+{
+    for (const bool forward : {true, false}) {
+        QQuickItem *next = control->nextItemInFocusChain(forward);
+        // A chain without controls comes round to its start: a bound stops the walk there.
+        for (int steps = 0; next && next != control && !isKeyboardFocusControl(next); ++steps) {
+            QQuickItem *after = steps < 256 ? next->nextItemInFocusChain(forward) : nullptr;
+            next = after == next ? nullptr : after;
+        }
+        if (next && next != control && precedesInTree(control, next) == forward)
+            return next;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 QQuickItem *keyboardFocusFence(const QQuickWindow *window)
 {
     QQuickItem *found = nullptr;
@@ -386,6 +431,11 @@ void KeyboardFocusController::focusItemChanged()
     m_focused = focused != (m_window ? m_window->contentItem() : nullptr) ? focused : nullptr;
     m_focusedWasShown = m_focused && m_focused->isVisible();
     m_target = isKeyboardFocusControl(focused) ? focused : nullptr;
+    if (m_target)
+        rememberNeighbour(m_target);
+    else if (m_lastControl || m_neighbour)
+        // The control may be going away right now: look once it is gone.
+        QMetaObject::invokeMethod(this, &KeyboardFocusController::restoreFocusInPlace, Qt::QueuedConnection);
     watch(m_focused);
     if (m_target && m_keyboardNavigation)
         scrollItemIntoView(m_target);
@@ -412,6 +462,36 @@ void KeyboardFocusController::watch(QQuickItem *item)
         // Later, not while the item is moved: the window may be tearing its items down.
         m_watching.append(connect(above, &QQuickItem::parentChanged, this, lost));
     }
+}
+
+void KeyboardFocusController::rememberNeighbour(QQuickItem *control)
+{
+    m_lastControl = control;
+    m_neighbour = neighbourInFocusChain(control);
+    // What holds the control: while it stays, the control went from its place; when it goes too, a
+    // view went (a dialog), whose own rules say where focus returns.
+    QQuickItem *holder = control->parentItem();
+    m_lastHolder = holder && holder->parentItem() ? holder->parentItem() : holder;
+}
+
+void KeyboardFocusController::restoreFocusInPlace()
+{
+    if (!m_window || isKeyboardFocusControl(m_window->activeFocusItem()))
+        return;
+    // Focus moved elsewhere on purpose while the control is still shown stays where it went.
+    if (m_lastControl && m_lastControl->window() == m_window && m_lastControl->isVisible())
+        return;
+    const QPointer<QQuickItem> neighbour = std::exchange(m_neighbour, nullptr);
+    const QPointer<QQuickItem> holder = std::exchange(m_lastHolder, nullptr);
+    m_lastControl = nullptr;
+    if (!neighbour || neighbour->window() != m_window || !neighbour->isVisible() || !neighbour->isEnabled())
+        return;
+    if (!holder || holder->window() != m_window || !holder->isVisible())
+        return;
+    const QQuickItem *fence = keyboardFocusFence(m_window);
+    if (fence && !fence->isAncestorOf(neighbour))
+        return;
+    neighbour->forceActiveFocus(Qt::OtherFocusReason);
 }
 
 void KeyboardFocusController::focusLost()
@@ -449,9 +529,13 @@ void KeyboardFocusController::releaseHiddenFocus()
     }
     if (!m_focusedWasShown)
         return;
+    const QPointer<QQuickItem> hidden = m_focused;
+    if (m_target == hidden)
+        rememberNeighbour(hidden); // the chain as it is now, without what is hidden
     m_focused->setFocus(false);
-    if (m_window->activeFocusItem() == m_focused)
+    if (hidden && m_window->activeFocusItem() == hidden)
         m_window->contentItem()->forceActiveFocus(Qt::OtherFocusReason);
+    restoreFocusInPlace();
 }
 
 void KeyboardFocusController::updateRing()

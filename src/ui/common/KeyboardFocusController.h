@@ -50,7 +50,9 @@ QQuickItem *keyboardFocusFence(const QQuickWindow *window);
 // - Return and Enter press the focused button as Space does (a shortcut on the same key waits);
 // - the control that took focus from the keyboard gets a ring, drawn by the window over everything
 //   (KeyboardFocusRing), and is scrolled into view; a click takes the ring away until Tab is pressed again;
-// - an item that is hidden while it holds focus gives it up, so no key reaches what is not shown;
+// - an item that is hidden while it holds focus gives it up, so no key reaches what is not shown; a control
+//   that is hidden or goes away hands focus to the control after it (before it, when it was the last one),
+//   so the keyboard carries on where it was instead of at the window's first control;
 // - Tab and Shift+Tab go round the controls of the topmost modal part of the window (keyboardFocusFence),
 //   never to what it covers.
 // Controls that draw their own ring say so with a `drawsFocusRing` property set to true.
@@ -107,12 +109,18 @@ private:
     void releaseHiddenFocus();
     bool pressFocusedButton(QEvent *event);
     bool keepFocusInsideFence(QQuickItem *focused);
+    void rememberNeighbour(QQuickItem *control);
+    void restoreFocusInPlace();
 
     QPointer<QQuickWindow> m_window;
     // The item that holds focus, and the control among them that wears the ring.
     QPointer<QQuickItem> m_focused;
     QPointer<QQuickItem> m_target;
     bool m_focusedWasShown = false;
+    // The last control that held focus and the control that takes it when that one goes.
+    QPointer<QQuickItem> m_lastControl;
+    QPointer<QQuickItem> m_neighbour;
+    QPointer<QQuickItem> m_lastHolder;
     QList<QMetaObject::Connection> m_watching;
     QMetaObject::Connection m_focusConnection;
     QMetaObject::Connection m_frameConnection;

@@ -172,10 +172,14 @@ ColumnLayout {
         model: section.isAction && section.summary.showsDeliveryMessage ? 1 : 0
         Text {
             Layout.fillWidth: true
+            objectName: "audio-export-delivery-message"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: objectName
+            Accessible.description: text
             text: section.summary.deliveryMessage
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            color: Theme.warningForeground
+            color: section.summary.deliverySucceeded ? Theme.successForeground : Theme.warningForeground
             font.pixelSize: 11
         }
     }

@@ -124,7 +124,8 @@ QCoro::Task<void> resolveExportSettings(AudioExportStageContext context, std::st
     context.presentation->selectExportFPS(settings.frameRate);
 }
 
-void resetExportForProjectChange(const AudioExportStageContext &context)
+void resetExportForProjectChange(const AudioExportStageContext &context,
+                                 const std::optional<QUuid> &projectID)
 {
     if (context.timelineImport)
         context.timelineImport->setSubmissionPending(false);
@@ -133,7 +134,7 @@ void resetExportForProjectChange(const AudioExportStageContext &context)
     context.state->setExportDestinationSelection(Selection::requiresExplicitSelection());
     context.state->setExportDestinationSelectionProjectID(std::nullopt);
     context.state->setExportSettingsResolution(Resolution::unresolved());
-    context.state->setSendsExportToConnector(false);
+    context.state->showDeliveryMethodOf(projectID);
 }
 
 } // namespace tavlin

@@ -31,7 +31,9 @@ AudioExportDestination exportDestination(TimelineDeliveryTarget target);
 // identity has moved on or once another project is selected.
 QCoro::Task<void> resolveExportSettings(AudioExportStageContext context, std::stop_token stop);
 
-// What the open project's export state forgets when another project is opened.
-void resetExportForProjectChange(const AudioExportStageContext &context);
+// What the open project's export state forgets when another project, projectID, is opened; the
+// delivery method becomes the one chosen for that project.
+void resetExportForProjectChange(const AudioExportStageContext &context,
+                                 const std::optional<QUuid> &projectID);
 
 } // namespace tavlin

@@ -6,7 +6,10 @@
 #include "ui/export/AudioExportRecoveryPresentation.h"
 #include "ui/export/AudioExportSettingsResolution.h"
 #include "ui/workspace/AudioWorkspaceRouteController.h"
+#include "ui/workspace/ProjectStoryMemory.h"
 #include "ui/workspace/TimelineImportOwner.h"
+
+#include <algorithm>
 
 namespace tavlin {
 
@@ -30,11 +33,30 @@ bool sameExportState(const NarrativeFCPXMLExportState &a, const NarrativeFCPXMLE
     return left.constData() == right.constData() ? left.size() == right.size() : left == right;
 }
 
+// The story the user last worked on in the open project, while nothing is shown yet and the list
+// holds it.
+std::optional<QUuid> rememberedStoryToShow(const ExportSource &source)
+{
+    const std::optional<QUuid> projectID = source.selectedProjectID();
+    if (!projectID || source.audioStoryDetailState().kind != AudioStoryDetailState::Kind::idle)
+        return std::nullopt;
+    const AudioStoriesState stories = source.audioStoriesState();
+    const std::optional<QUuid> remembered = ProjectStoryMemory::lastStory(*projectID);
+    if (stories.kind != AudioStoriesState::Kind::loaded || !remembered ||
+        std::ranges::none_of(stories.stories,
+                             [&](const AudioStorySummary &story) { return story.id == *remembered; }))
+        return std::nullopt;
+    return remembered;
+}
+
 QCoro::Task<void> runStoryTask(QPointer<ExportSource> source, ExportActions *actions, std::stop_token stop)
 {
-    if (source && !stop.stop_requested())
+    if (!source || stop.stop_requested())
+        co_return;
+    if (const std::optional<QUuid> remembered = rememberedStoryToShow(*source))
+        actions->selectAudioStory(*remembered);
+    else
         actions->ensureExportStorySelection(false);
-    co_return;
 }
 
 } // namespace
@@ -65,6 +87,9 @@ AudioExportStagePresenter::AudioExportStagePresenter(AudioExportStageContext con
     const AudioExportStageValues values = m_context.values();
     m_lastProjectID = values.selectedProjectID;
     m_lastNarrativeExport = values.narrativeExport;
+    // The stage may open on another project than it was last shown for.
+    if (m_context.state)
+        m_context.state->showDeliveryMethodOf(values.selectedProjectID);
     evaluate();
 }
 
@@ -111,7 +136,7 @@ void AudioExportStagePresenter::evaluate()
         values = m_context.values();
         if (values.selectedProjectID != m_lastProjectID) {
             m_lastProjectID = values.selectedProjectID;
-            resetExportForProjectChange(m_context);
+            resetExportForProjectChange(m_context, values.selectedProjectID);
             values = m_context.values();
         }
         if (!sameExportState(values.narrativeExport, m_lastNarrativeExport)) {

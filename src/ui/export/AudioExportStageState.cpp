@@ -31,6 +31,18 @@ void AudioExportStageState::setExportMode(AudioExportMode mode)
 
 void AudioExportStageState::setSendsExportToConnector(bool sends)
 {
+    if (m_sendsExportToConnectorProjectID)
+        m_sendsExportToConnectorByProject.insert(*m_sendsExportToConnectorProjectID, sends);
+    if (assign(m_sendsExportToConnector, sends))
+        Q_EMIT changed();
+}
+
+void AudioExportStageState::showDeliveryMethodOf(const std::optional<QUuid> &projectID)
+{
+    if (m_sendsExportToConnectorProjectID == projectID)
+        return;
+    m_sendsExportToConnectorProjectID = projectID;
+    const bool sends = projectID && m_sendsExportToConnectorByProject.value(*projectID, false);
     if (assign(m_sendsExportToConnector, sends))
         Q_EMIT changed();
 }

@@ -3,6 +3,7 @@
 #include "content/AudioExportControllerState.h"
 #include "content/TimelineDeliveryTarget.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QUuid>
@@ -33,6 +34,9 @@ public:
     // True: the timeline goes to the editor's connector; false: it is saved to a file.
     bool sendsExportToConnector() const { return m_sendsExportToConnector; }
     void setSendsExportToConnector(bool sends);
+    // The delivery method is kept for each project: showing another project puts back the one chosen
+    // for it, or saving a file when none was chosen.
+    void showDeliveryMethodOf(const std::optional<QUuid> &projectID);
     const AudioExportDestinationSelection &exportDestinationSelection() const
     {
         return m_exportDestinationSelection;
@@ -65,6 +69,8 @@ private:
     const TimelineDeliveryTarget m_initialDeliveryTarget;
     AudioExportMode m_exportMode = AudioExportMode::montage;
     bool m_sendsExportToConnector = false;
+    std::optional<QUuid> m_sendsExportToConnectorProjectID;
+    QHash<QUuid, bool> m_sendsExportToConnectorByProject;
     AudioExportDestinationSelection m_exportDestinationSelection;
     std::optional<QUuid> m_exportDestinationSelectionProjectID;
     AudioExportSettingsResolutionState m_exportSettingsResolution;

@@ -77,6 +77,13 @@ void fillAction(AudioExportSummaryPresentation &summary, const AudioExportStageV
     summary.primaryKind = QStringLiteral("action");
     summary.showsDeliveryMessage = inputs.deliveryMessage.has_value();
     summary.deliveryMessage = inputs.deliveryMessage.value_or(QString());
+    // A saved timeline is told in the language shown now, not the one of the save.
+    if (const auto &receipt = inputs.deliveryReceipt; receipt && inputs.deliveryMessage) {
+        summary.deliverySucceeded = true;
+        summary.deliveryMessage = receipt->outcome == TimelineDeliveryOutcome::savedAndOpened
+                                      ? catalog.deliverySavedAndOpenedText(receipt->target)
+                                      : catalog.deliverySavedText(receipt->target);
+    }
     const NarrativeFCPXMLExportState &state = values.narrativeExport;
     if (state.kind != ExportKind::idle && state.storyID != story.id) {
         summary.actionState = QStringLiteral("none");

@@ -55,6 +55,7 @@ struct AudioExportSummaryPresentation
     Q_PROPERTY(QString recoveryButtonTitle MEMBER recoveryButtonTitle CONSTANT)
     Q_PROPERTY(QString recoveryButtonIdentifier MEMBER recoveryButtonIdentifier CONSTANT)
     Q_PROPERTY(bool showsDeliveryMessage MEMBER showsDeliveryMessage CONSTANT)
+    Q_PROPERTY(bool deliverySucceeded MEMBER deliverySucceeded CONSTANT)
     Q_PROPERTY(QString deliveryMessage MEMBER deliveryMessage CONSTANT)
 
 public:
@@ -88,6 +89,8 @@ public:
     QString recoveryButtonTitle; // empty: no button
     QString recoveryButtonIdentifier;
     bool showsDeliveryMessage = false;
+    // The message tells of a timeline saved: it reads as done, not as a warning.
+    bool deliverySucceeded = false;
     QString deliveryMessage;
 
     bool operator==(const AudioExportSummaryPresentation &) const = default;

@@ -75,6 +75,8 @@ class ScenarioGenerationOverlayPresenter : public QObject
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
     Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY themeChanged)
     Q_PROPERTY(tavlin::ScenarioGenerationColors colors READ colors NOTIFY colorsChanged)
+    // The raw value of the texts' locale, for the card's own prompts.
+    Q_PROPERTY(QString locale READ localeRawValue NOTIFY localeChanged)
 
     Q_PROPERTY(bool isSettled READ isSettled NOTIFY isSettledChanged)
     Q_PROPERTY(bool effectiveReduceMotion READ effectiveReduceMotion NOTIFY effectiveReduceMotionChanged)
@@ -124,6 +126,7 @@ public:
     QString themeRawValue() const { return rawValue(m_theme); }
     void setThemeRawValue(const QString &theme);
     ScenarioGenerationColors colors() const { return ScenarioGenerationColors::make(m_theme); }
+    QString localeRawValue() const { return rawValue(m_overlay.strings.locale); }
 
     bool isSettled() const { return m_overlay.isSettled; }
     bool effectiveReduceMotion() const { return m_overlay.reduceMotionOverride.value_or(m_reduceMotion); }
@@ -173,6 +176,7 @@ Q_SIGNALS:
     void reduceMotionChanged();
     void themeChanged();
     void colorsChanged();
+    void localeChanged();
     void isSettledChanged();
     void effectiveReduceMotionChanged();
     void animatesChangesChanged();

@@ -8,7 +8,7 @@ import Tavlin.Ui.Generation
 
 // The upper card of the generation overlay: the state glyph, badge and stage, the activity list with
 // the pool warning, the model notes, the stop message and support detail of a settled generation,
-// and the beat count with retry or cancel.
+// and the beat count with retry. A running generation's cancel stands at the status heading.
 Item {
     id: card
     required property ScenarioGenerationOverlayPresenter presenter
@@ -131,6 +131,7 @@ Item {
         Divider {}
 
         ColumnLayout {
+            id: statusBlock
             Layout.fillWidth: true
             spacing: 0
 
@@ -152,7 +153,8 @@ Item {
                     spacing: 7
 
                     Text {
-                        width: activity.width
+                        id: activityHeading
+                        width: activity.width - (cancelButton.visible ? cancelButton.width + 10 : 0)
                         text: card.presenter.activityHeading
                         color: card.colors.secondaryText
                         font.family: "monospace"
@@ -314,17 +316,37 @@ Item {
                 }
                 onClicked: card.presenter.retry()
             }
-            ScenarioGenerationCancelButton {
-                visible: card.presenter.actionKind === "cancel"
-                title: card.presenter.cancelTitle
-                colors: card.colors
-                onInvoked: card.presenter.cancel()
-
-                WebsiteProjectLayoutFrameProbe {
-                    anchors.fill: parent
-                    identifier: "audio-studio-generation-cancel-frame"
-                }
-            }
         }
+    }
+
+    // Cancel stands at the end of the status heading, whose place the header alone decides: the card
+    // grows below it and never moves it.
+    ScenarioGenerationCancelButton {
+        id: cancelButton
+        x: stack.x + stack.width - width
+        y: stack.y + statusBlock.y + (activityHeading.height - height) / 2
+        visible: card.presenter.actionKind === "cancel"
+        title: card.presenter.cancelTitle
+        colors: card.colors
+        onInvoked: card.presenter.cancel()
+
+        WebsiteProjectLayoutFrameProbe {
+            anchors.fill: parent
+            identifier: "audio-studio-generation-cancel-frame"
+        }
+    }
+
+    // Escape stops a running generation too, once the user says so: the work so far is lost.
+    Shortcut {
+        sequence: "Escape"
+        enabled: card.visible && card.presenter.actionKind === "cancel" && !stopPrompt.visible
+        onActivated: stopPrompt.ask(true, function() { card.presenter.cancel() })
+    }
+    DiscardChangesPrompt {
+        id: stopPrompt
+        objectName: "audio-studio-generation-stop-prompt"
+        language: card.presenter.locale
+        theme: card.presenter.theme
+        subject: "generation"
     }
 }

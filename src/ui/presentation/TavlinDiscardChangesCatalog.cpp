@@ -29,6 +29,22 @@ const TavlinDiscardChangesCatalog &TavlinDiscardChangesCatalog::catalog(TavlinPr
         .discard = QStringLiteral("Отменить"),
         .keepEditing = QStringLiteral("Продолжить"),
     };
+    static const TavlinDiscardChangesCatalog englishGeneration{
+        .title = QStringLiteral("Stop this generation?"),
+        .message =
+            QStringLiteral("The script being written now will not be finished. You can start it again."),
+        .discard = QStringLiteral("Stop Generation"),
+        .keepEditing = QStringLiteral("Keep Generating"),
+    };
+    static const TavlinDiscardChangesCatalog russianGeneration{
+        .title = QStringLiteral("Остановить создание сценария?"),
+        .message =
+            QStringLiteral("Сценарий, который пишется сейчас, не будет дописан. Его можно создать заново."),
+        .discard = QStringLiteral("Остановить"),
+        .keepEditing = QStringLiteral("Продолжить создание"),
+    };
+    if (subject == Subject::generation)
+        return locale == TavlinPresentationLocale::ru ? russianGeneration : englishGeneration;
     if (subject == Subject::changes)
         return locale == TavlinPresentationLocale::ru ? russianChanges : englishChanges;
     return locale == TavlinPresentationLocale::ru ? russian : english;

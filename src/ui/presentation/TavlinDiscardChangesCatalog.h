@@ -7,10 +7,11 @@
 namespace tavlin {
 
 // The question a dialog asks before Escape or a click beside it throws away what the user typed in it, or
-// the changes made in it (an order, a choice) where nothing was typed.
+// the changes made in it (an order, a choice) where nothing was typed; or before a running generation is
+// stopped.
 struct TavlinDiscardChangesCatalog
 {
-    enum class Subject { typedText, changes };
+    enum class Subject { typedText, changes, generation };
 
     QString title;
     QString message;

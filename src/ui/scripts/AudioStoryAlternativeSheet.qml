@@ -204,7 +204,7 @@ Popup {
                 visible: text.length > 0
                 text: popup.sheet.staleText
                 textFormat: Text.PlainText
-                color: popup.sheet.problemColor
+                color: Theme.warningForeground
                 font.pixelSize: 14
                 wrapMode: Text.Wrap
             }
@@ -215,7 +215,7 @@ Popup {
                 visible: text.length > 0
                 text: popup.sheet.failureText
                 textFormat: Text.PlainText
-                color: popup.sheet.problemColor
+                color: Theme.warningForeground
                 font.pixelSize: 14
                 wrapMode: Text.Wrap
             }

@@ -62,11 +62,6 @@ QColor AudioStoryAlternativeSheetPresenter::accentColor()
     return colorFromHex(u"#D97757");
 }
 
-QColor AudioStoryAlternativeSheetPresenter::problemColor()
-{
-    return QColor(255, 149, 0);
-}
-
 const AudioStoryAlternativeCatalog &AudioStoryAlternativeSheetPresenter::texts() const
 {
     return AudioStoryAlternativeCatalog::catalog(m_locale);

@@ -33,7 +33,6 @@ class AudioStoryAlternativeSheetPresenter : public QObject
     QML_UNCREATABLE("built by the scripts stage")
     Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY changed)
     Q_PROPERTY(QColor accentColor READ accentColor CONSTANT)
-    Q_PROPERTY(QColor problemColor READ problemColor CONSTANT)
     Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
     Q_PROPERTY(QString beatText READ beatText NOTIFY changed)
     Q_PROPERTY(QString descriptionText READ descriptionText NOTIFY changed)
@@ -76,7 +75,6 @@ public:
     QString localeRawValue() const { return rawValue(m_locale); }
     void setLocaleRawValue(const QString &locale);
     static QColor accentColor();
-    static QColor problemColor();
 
     QString titleText() const { return texts().title; }
     QString beatText() const; // empty when the store's beat is not in the version on screen

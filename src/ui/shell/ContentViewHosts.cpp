@@ -146,6 +146,9 @@ void ContentViewHosts::rootViewChanged()
         m_materials->requestRefresh();
     if (stayed(m_exportStage))
         m_exportStage->requestEvaluation();
+    const AudioWorkspaceSnapshot &shown = m_rootView.modelState().workspaceSnapshot;
+    m_storyMemory.follow(showsStage(AudioWorkspaceStage::scripts) || showsStage(AudioWorkspaceStage::export_),
+                         shown.selectedProjectID, shown.selectedStoryID);
     updateHome();
 }
 

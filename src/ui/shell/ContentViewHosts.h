@@ -5,6 +5,7 @@
 #include "ui/files/MaterialsStageHost.h"
 #include "ui/scripts/AudioScriptsStageHost.h"
 #include "ui/transcript/AudioTranscriptStageHostPresenter.h"
+#include "ui/workspace/ProjectStoryMemory.h"
 
 #include <QObject>
 #include <QPointer>
@@ -160,6 +161,7 @@ private:
     ContentViewKeptViewState<ScenarioComposeStageHostViewState> m_composeView;
     ContentViewKeptViewState<AudioScriptsStageHostViewState> m_scriptsView;
     WebsiteHomeViewPresenter *m_home = nullptr;
+    ProjectStoryMemory m_storyMemory;
     // The hosts there were when the root view's change began to make hosts.
     std::optional<std::array<const QObject *, 5>> m_hostsBeforeMaking;
 };

@@ -55,6 +55,8 @@ const AudioSpeakerIdentityCatalog &AudioSpeakerIdentityCatalog::catalog(TavlinPr
                            "you can edit it and retry saving once the material is refreshed."),
         .speakerPrefix = QStringLiteral("Speaker "),
         .changesSelected = QStringLiteral("Changes selected"),
+        .changesPending = QStringLiteral("Changed, not confirmed"),
+        .confirmPendingChanges = QStringLiteral("Press Confirm beside each changed field, then Save."),
         .name = QStringLiteral("Name"),
         .namePlaceholder = QStringLiteral("Enter a name"),
         .role = QStringLiteral("Role"),
@@ -111,6 +113,9 @@ const AudioSpeakerIdentityCatalog &AudioSpeakerIdentityCatalog::catalog(TavlinPr
                            "и повторить сохранение, когда материал обновится."),
         .speakerPrefix = QStringLiteral("Спикер "),
         .changesSelected = QStringLiteral("Есть изменения"),
+        .changesPending = QStringLiteral("Изменено, не подтверждено"),
+        .confirmPendingChanges =
+            QStringLiteral("Нажмите «Подтвердить» у каждого изменённого поля, затем «Сохранить»."),
         .name = QStringLiteral("Имя"),
         .namePlaceholder = QStringLiteral("Введите имя"),
         .role = QStringLiteral("Роль"),

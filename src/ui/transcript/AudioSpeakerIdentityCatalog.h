@@ -37,6 +37,9 @@ struct AudioSpeakerIdentityCatalog
     // Rows
     QString speakerPrefix; // followed by the position + 1
     QString changesSelected;
+    // A field changed by hand and not yet confirmed, and what to do about it.
+    QString changesPending;
+    QString confirmPendingChanges;
     QString name;
     QString namePlaceholder;
     QString role;

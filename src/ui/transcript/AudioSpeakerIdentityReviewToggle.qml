@@ -5,7 +5,8 @@ import Tavlin.Ui.Common
 import Tavlin.Ui.Transcript
 
 // The review toggle of one field of a speaker row: a capsule mark that says whether the field is
-// selected for saving or already confirmed. Pressing it flips the selection only.
+// selected for saving or already confirmed, filled while the field waits to be confirmed. Pressing it
+// flips the selection only.
 Button {
     id: toggle
     required property speakerIdentityReviewToggle control
@@ -41,16 +42,17 @@ Button {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: toggle.control.markText
-            color: Theme.primaryText
+            color: toggle.control.pending ? Theme.knockoutText : Theme.primaryText
             font.pixelSize: 12
             font.weight: Font.Medium
         }
     }
     background: Rectangle {
         radius: height / 2
-        color: toggle.control.selected ? Theme.hover : Theme.surface
+        // A field changed by hand and not confirmed asks for this press.
+        color: toggle.control.pending ? Theme.knockout : toggle.control.selected ? Theme.hover : Theme.surface
         border.width: 1
-        border.color: Theme.border
+        border.color: toggle.control.pending ? Theme.knockout : Theme.border
         opacity: toggle.enabled ? 1 : 0.5
 
         WebsiteProjectLayoutFrameProbe {

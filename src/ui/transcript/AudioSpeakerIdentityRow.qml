@@ -22,6 +22,7 @@ ColumnLayout {
     required property string shownName
     required property string note
     required property bool changesSelected
+    property bool changesPending: false
     required property var roleTitles
     required property int roleIndex
     required property speakerIdentityReviewToggle nameToggle
@@ -58,11 +59,22 @@ ColumnLayout {
             elide: Text.ElideRight
         }
         Text {
-            visible: row.changesSelected
+            visible: row.changesSelected && !row.changesPending
             text: row.sheet.changesSelectedText
             color: Theme.secondaryText
             font.pixelSize: 12
             font.weight: Font.Medium
+        }
+        Text {
+            objectName: "audio-speaker-identity-pending-" + row.speakerId
+            Accessible.role: Accessible.StaticText
+            Accessible.name: objectName
+            Accessible.description: text
+            visible: row.changesPending
+            text: row.sheet.changesPendingText
+            color: Theme.warningForeground
+            font.pixelSize: 12
+            font.weight: Font.DemiBold
         }
     }
 

@@ -68,6 +68,8 @@ QVariant AudioSpeakerIdentityRowListModel::data(const QModelIndex &index, int ro
         return row.draft.note;
     case changesSelectedRole:
         return row.changesSelected;
+    case changesPendingRole:
+        return row.changesPending;
     case roleTitlesRole:
         return row.roleTitles;
     case roleIndexRole:
@@ -106,6 +108,7 @@ QHash<int, QByteArray> AudioSpeakerIdentityRowListModel::roleNames() const
         {shownNameRole, "shownName"},
         {noteRole, "note"},
         {changesSelectedRole, "changesSelected"},
+        {changesPendingRole, "changesPending"},
         {roleTitlesRole, "roleTitles"},
         {roleIndexRole, "roleIndex"},
         {nameToggleRole, "nameToggle"},

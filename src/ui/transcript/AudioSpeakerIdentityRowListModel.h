@@ -32,6 +32,7 @@ public:
         shownNameRole,
         noteRole,
         changesSelectedRole,
+        changesPendingRole,
         roleTitlesRole,
         roleIndexRole,
         nameToggleRole,

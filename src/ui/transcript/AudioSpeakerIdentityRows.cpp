@@ -1,6 +1,7 @@
 #include "ui/transcript/AudioSpeakerIdentityRows.h"
 
 #include "api/operations/CanonicalTextEquality.h"
+#include "content/AudioSpeakerIdentityStore.h"
 #include "ui/transcript/AudioSpeakerIdentityCatalog.h"
 
 #include <QChar>
@@ -126,9 +127,11 @@ AudioSpeakerIdentityReviewToggle::make(Field field, const AudioSpeakerIdentity &
 {
     const auto &texts = AudioSpeakerIdentityCatalog::catalog(locale);
     const QString idText = speaker.id.toString(QUuid::WithoutBraces).toUpper();
+    const AudioSpeakerIdentityDraft baseline = AudioSpeakerIdentityStore::baselineDraft(speaker);
     AudioSpeakerIdentityReviewToggle toggle;
     QString key;
     QString title;
+    bool changed = false; // by hand, from what the service holds
     switch (field) {
     case Field::name:
         key = QStringLiteral("confirm-name");
@@ -137,6 +140,7 @@ AudioSpeakerIdentityReviewToggle::make(Field field, const AudioSpeakerIdentity &
                                   speaker.displayName && canonicallyEqual(draft.name, *speaker.displayName);
         toggle.isEnabled = !speakerIdentityTrimmed(speakerIdentityShownName(speaker, draft)).isEmpty();
         toggle.accessibilityLabel = texts.confirmName;
+        changed = !canonicallyEqual(draft.name, baseline.name);
         break;
     case Field::role:
         key = QStringLiteral("confirm-role");
@@ -145,14 +149,17 @@ AudioSpeakerIdentityReviewToggle::make(Field field, const AudioSpeakerIdentity &
                                   speaker.roleCode && canonicallyEqual(draft.role, *speaker.roleCode);
         toggle.isEnabled = roleIsKnown;
         toggle.accessibilityLabel = texts.confirmRole;
+        changed = !canonicallyEqual(draft.role, baseline.role);
         break;
     case Field::note:
         key = QStringLiteral("confirm-note");
         toggle.selected = draft.savesNote;
         title = texts.saveNote;
         toggle.accessibilityLabel = texts.saveNote;
+        changed = draft.note != baseline.note;
         break;
     }
+    toggle.pending = changed && !toggle.selected && toggle.isEnabled && canEdit;
     toggle.identifier = QStringLiteral("audio-speaker-identity-") + key + u'-' + idText;
     toggle.probeIdentifier = QStringLiteral("audio-speaker-identity-") + key + QStringLiteral("-frame");
     if (toggle.selected) {
@@ -223,6 +230,7 @@ AudioSpeakerIdentityRow AudioSpeakerIdentityRow::make(qsizetype position, const 
             }
         }
     }
+    row.changesPending = row.nameToggle.pending || row.roleToggle.pending || row.noteToggle.pending;
     row.noteTitle = draft.savesNote ? texts.noteSelected : texts.note;
     return row;
 }

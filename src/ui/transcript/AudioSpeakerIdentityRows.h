@@ -48,6 +48,7 @@ struct AudioSpeakerIdentityReviewToggle
     Q_PROPERTY(bool selected MEMBER selected CONSTANT)
     Q_PROPERTY(bool alreadyConfirmed MEMBER alreadyConfirmed CONSTANT)
     Q_PROPERTY(bool isEnabled MEMBER isEnabled CONSTANT)
+    Q_PROPERTY(bool pending MEMBER pending CONSTANT)
     Q_PROPERTY(QString markSymbol MEMBER markSymbol CONSTANT)
     Q_PROPERTY(QString markText MEMBER markText CONSTANT)
     Q_PROPERTY(QString helpText MEMBER helpText CONSTANT)
@@ -63,7 +64,9 @@ public:
     bool selected = false;
     bool alreadyConfirmed = false;
     bool isEnabled = true; // the toggle's own rule; the sheet disables whole rows besides
-    QString markSymbol;    // "checkmark.circle.fill", "checkmark" or empty
+    // The field was changed by hand and is not selected for saving: Save leaves it out.
+    bool pending = false;
+    QString markSymbol; // "checkmark.circle.fill", "checkmark" or empty
     QString markText;
     QString helpText;
     QString accessibilityLabel;
@@ -89,8 +92,9 @@ struct AudioSpeakerIdentityRow
     bool roleIsKnown = false;
     AudioSpeakerIdentityDraft draft;
     bool changesSelected = false;
-    QStringList roleTitles; // "Choose a role" first while the role is not known
-    QStringList roleCodes;  // parallel to roleTitles; the placeholder stands for the draft's role
+    bool changesPending = false; // a toggle of the row is pending
+    QStringList roleTitles;      // "Choose a role" first while the role is not known
+    QStringList roleCodes;       // parallel to roleTitles; the placeholder stands for the draft's role
     int roleIndex = 0;
     AudioSpeakerIdentityReviewToggle nameToggle;
     AudioSpeakerIdentityReviewToggle roleToggle;

@@ -197,6 +197,7 @@ ColumnLayout {
                         shownName: frame.model.shownName
                         note: frame.model.note
                         changesSelected: frame.model.changesSelected
+                        changesPending: frame.model.changesPending
                         roleTitles: frame.model.roleTitles
                         roleIndex: frame.model.roleIndex
                         nameToggle: frame.model.nameToggle

@@ -1,5 +1,7 @@
 #include "ui/transcript/AudioSpeakerIdentitySheetPresenter.h"
 
+#include <algorithm>
+
 namespace tavlin {
 
 namespace {
@@ -118,6 +120,11 @@ int AudioSpeakerIdentitySheetPresenter::selectedFieldCount() const
 QString AudioSpeakerIdentitySheetPresenter::summaryText() const
 {
     const int count = selectedFieldCount();
+    // Save leaves a change out until it is confirmed: the line says so while one waits.
+    if (m_hasPendingChange)
+        return count == 0 ? texts().confirmPendingChanges
+                          : texts().fieldsToSave + QString::number(count) + QStringLiteral(". ") +
+                                texts().confirmPendingChanges;
     return count == 0 ? texts().confirmFieldsToSave : texts().fieldsToSave + QString::number(count);
 }
 
@@ -263,6 +270,8 @@ void AudioSpeakerIdentitySheetPresenter::refresh()
                                                       proposals ? &*proposals : nullptr, editable, m_locale));
         }
     }
+    m_hasPendingChange =
+        std::ranges::any_of(rows, [](const AudioSpeakerIdentityRow &row) { return row.changesPending; });
     m_rows->setRows(std::move(rows), m_expandedNotes);
     Q_EMIT changed();
 }

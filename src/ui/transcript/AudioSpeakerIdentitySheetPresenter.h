@@ -71,6 +71,7 @@ class AudioSpeakerIdentitySheetPresenter : public QObject
     Q_PROPERTY(QString aiSuggestionText READ aiSuggestionText NOTIFY changed)
     Q_PROPERTY(QString suggestionContextTitle READ suggestionContextTitle NOTIFY changed)
     Q_PROPERTY(QString changesSelectedText READ changesSelectedText NOTIFY changed)
+    Q_PROPERTY(QString changesPendingText READ changesPendingText NOTIFY changed)
 
     // The update blockers the sheet holds while shown.
     Q_PROPERTY(bool blocksUnsavedEdits READ hasUnsavedChanges NOTIFY changed)
@@ -135,6 +136,7 @@ public:
     QString aiSuggestionText() const { return texts().aiSuggestion; }
     QString suggestionContextTitle() const { return texts().suggestionContext; }
     QString changesSelectedText() const { return texts().changesSelected; }
+    QString changesPendingText() const { return texts().changesPending; }
 
     // The view's lifecycle.
     Q_INVOKABLE void appear();
@@ -177,6 +179,8 @@ private:
     QSet<QUuid> m_expandedNotes;
     TaskHandle m_loadTask;
     bool m_shown = false;
+    // A row holds a change typed or chosen by hand and not confirmed.
+    bool m_hasPendingChange = false;
 };
 
 } // namespace tavlin

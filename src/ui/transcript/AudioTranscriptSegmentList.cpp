@@ -57,6 +57,14 @@ std::vector<AudioTranscriptReadableRow> AudioTranscriptSegmentList::rows(TavlinT
     return made;
 }
 
+bool AudioTranscriptSegmentList::RevealRequest::operator==(const RevealRequest &other) const
+{
+    return targetID == other.targetID && returnRequest == other.returnRequest &&
+           std::ranges::equal(segments, other.segments, [](const auto &a, const auto &b) {
+               return a.id == b.id && a.startTime == b.startTime && a.endTime == b.endTime;
+           });
+}
+
 std::optional<AudioTranscriptSegmentList::RevealRequest> AudioTranscriptSegmentList::revealRequest() const
 {
     return revealRequest(activeID &&

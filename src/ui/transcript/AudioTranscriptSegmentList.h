@@ -25,14 +25,16 @@ bool audioTranscriptReducesMotion(std::optional<bool> reduceMotionOverride, bool
 // state. Equality compares what is shown, never the callbacks or the environment.
 struct AudioTranscriptSegmentList
 {
-    // What the list must scroll to.
+    // What the list must scroll to. Two requests are the same while they name the same target and
+    // return and their segments stand in the same places (ids and times): a segment's new words move
+    // no row, and the list stays where the user is working.
     struct RevealRequest
     {
         QUuid targetID;
         quint64 returnRequest = 0;
         QList<AudioTranscriptSegment> segments;
 
-        bool operator==(const RevealRequest &) const = default;
+        bool operator==(const RevealRequest &other) const;
     };
 
     QList<AudioTranscriptSegment> segments;

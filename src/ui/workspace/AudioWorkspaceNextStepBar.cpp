@@ -99,7 +99,9 @@ AudioWorkspaceNextStepBarContent nextStepBarContent(AudioWorkspaceStage stage,
         const QString nextLabel = workspaceStageLabel(strings, *content.next);
         content.actionTitle = summary ? summary->actionLabel : nextLabel;
         content.actionHelp = nextPrerequisite ? *nextPrerequisite : nextLabel;
-        content.isActionEnabled = true;
+        // Beside the line that says what holds the next stage back, the button would open a stage
+        // with nothing to do: it is not offered as the way on.
+        content.isActionEnabled = summary || !nextPrerequisite;
     }
     return content;
 }

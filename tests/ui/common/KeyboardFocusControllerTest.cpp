@@ -348,6 +348,58 @@ Item {
         QCOMPARE(scene.count("pressed"), 1);
     }
 
+    // A focused control that is hidden or goes away hands the focus to the control after it, where the
+    // keyboard was; the last one to the control before it. Never back to the window's first control.
+    void aControlThatGoesHandsFocusOnInPlace_data()
+    {
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("hidden") << false;
+        QTest::newRow("removed") << true;
+    }
+    void aControlThatGoesHandsFocusOnInPlace()
+    {
+        QFETCH(bool, removed);
+        Scene scene(R"(
+Item {
+    width: 300; height: 400
+    property bool uploadShown: true
+    property bool uploadMade: true
+    property bool lastShown: true
+    Column {
+        Button { objectName: "back"; text: "Back to projects" }
+        Item { width: 1; height: 40 }
+        Button { objectName: "upload"; text: "Upload XML"; visible: parent.parent.uploadShown }
+        Repeater {
+            model: parent.parent.uploadMade ? 1 : 0
+            Button { objectName: "made"; text: "Upload" }
+        }
+        Button { objectName: "mix"; text: "Mix" }
+        Button { objectName: "last"; text: "Last"; visible: parent.parent.lastShown }
+    }
+}
+)");
+        QVERIFY2(scene.ok, qPrintable(scene.error));
+        const char *going = removed ? "made" : "upload";
+        QQuickItem *control = scene.item(going);
+        QVERIFY(control);
+        control->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(scene.focused(), control);
+        scene.root->setProperty(removed ? "uploadMade" : "uploadShown", false);
+        QTRY_COMPARE(scene.focused(), scene.item(removed ? "mix" : "made"));
+        if (!removed) {
+            scene.root->setProperty("uploadMade", false);
+            QTRY_COMPARE(scene.focused(), scene.item("mix"));
+        }
+
+        // The last control hands it back to the one before it.
+        scene.item("last")->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(scene.focused(), scene.item("last"));
+        scene.root->setProperty("lastShown", false);
+        QTRY_COMPARE(scene.focused(), scene.item("mix"));
+        QTest::keyClick(&scene.window, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_COMPARE(scene.focused(), scene.item(removed ? "upload" : "back"));
+    }
+
     // A dialog taken out of the window with the focus in its field (as a created project's dialog goes) takes
     // its ring along, and Tab still works: the window's content holds the focus.
     void aRemovedDialogTakesItsRingAndLeavesTabWorking()

@@ -192,13 +192,17 @@ private Q_SLOTS:
         context.timelineImport = &importOwner;
         world.chooseEditor(Target::finalCut);
         world.state.setExportSettingsResolution(Resolution::resolved(exportProject));
+        world.state.showDeliveryMethodOf(exportProject);
         world.state.setSendsExportToConnector(true);
-        resetExportForProjectChange(context);
+        resetExportForProjectChange(context, otherProject);
         QVERIFY(!importOwner.isSubmissionPending());
         QCOMPARE(world.state.exportDestinationSelection(), Selection::requiresExplicitSelection());
         QCOMPARE(world.state.exportDestinationSelectionProjectID(), std::nullopt);
         QCOMPARE(world.state.exportSettingsResolution(), Resolution::unresolved());
         QVERIFY(!world.state.sendsExportToConnector());
+        // The delivery method is the project's own: back in the first project it is as chosen there.
+        resetExportForProjectChange(context, exportProject);
+        QVERIFY(world.state.sendsExportToConnector());
     }
 
     void theTaskIdentityNamesSessionProjectAndStage()

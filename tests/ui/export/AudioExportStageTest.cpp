@@ -6,7 +6,9 @@
 #include "support/TestRegistry.h"
 #include "support/UiPluginImport.h"
 #include "ui/export/AudioExportStagePresenter.h"
+#include "ui/presentation/Theme.h"
 #include "ui/workspace/AudioWorkspaceRouteController.h"
+#include "ui/workspace/ProjectStoryMemory.h"
 #include "ui/workspace/TimelineImportOwner.h"
 
 #include <QClipboard>
@@ -533,6 +535,108 @@ private Q_SLOTS:
         stage.setExportMode(u"timecodes"_s);
         QVERIFY(QTest::qWaitFor([&] { return view.item(u"audio-export-timecodes-table"_s) != nullptr; }));
         QVERIFY(!view.item(u"audio-export-montage"_s));
+    }
+
+    // The stage opens on the story the user last worked on in this project, not the newest one the
+    // list puts first, and on the delivery method chosen for this project, whatever another project
+    // chose; in either language.
+    void theStageOpensOnWhatTheUserChoseInThisProject_data()
+    {
+        QTest::addColumn<TavlinPresentationLocale>("locale");
+        QTest::newRow("en") << TavlinPresentationLocale::en;
+        QTest::newRow("ru") << TavlinPresentationLocale::ru;
+    }
+    void theStageOpensOnWhatTheUserChoseInThisProject()
+    {
+        QFETCH(TavlinPresentationLocale, locale);
+        StageWorld world;
+        world.settings.setLocale(locale);
+        ProjectStoryMemory::remember(exportProject, storyB);
+        ProjectStoryMemory::remember(otherProject, storyA);
+        world.open();
+        QCOMPARE(world.model.selectCalls, QList<QUuid>{storyB});
+        QVERIFY(world.model.ensureCalls.isEmpty());
+        world.presenter.reset();
+
+        world.readyToExport();
+        world.model.detail = loadedDetail(storyDetail(storyB));
+        world.snapshot = exportSnapshot(storyB, Target::premiere);
+        AudioExportStagePresenter &stage = world.open();
+        test::finishTurn();
+        QuickViewWindow view(QSize(1000, 1600));
+        QVERIFY2(view.show("AudioExportStage", {{u"presenter"_s, QVariant::fromValue(&stage)}}, 960),
+                 qPrintable(view.error()));
+        QQuickItem *picker = view.item(u"audio-export-story-picker"_s);
+        QVERIFY(picker);
+        QTRY_COMPARE(picker->property("displayText").toString(), u"Second"_s);
+        const auto method = [&] {
+            QQuickItem *control = view.item(u"audio-export-delivery-method"_s);
+            return control ? control->property("selected").toString() : QString();
+        };
+        QTRY_COMPARE(method(), u"file"_s);
+        QQuickItem *toEditor = view.item(u"audio-export-delivery-method-editor"_s);
+        QVERIFY(toEditor);
+        QStringList titles;
+        const std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+            if (const QString text = item->property("text").toString(); item->isVisible() && !text.isEmpty())
+                titles.append(text);
+            for (QQuickItem *child : item->childItems())
+                collect(child);
+        };
+        collect(toEditor);
+        QCOMPARE(titles,
+                 QStringList{locale == TavlinPresentationLocale::ru ? u"В редактор"_s : u"To editor"_s});
+        stage.setSendsExportToConnector(true);
+        QTRY_COMPARE(method(), u"editor"_s);
+
+        // Another project opens the stage anew: its own method, saving a file.
+        view.destroyView();
+        world.presenter.reset();
+        world.model.project = otherProject;
+        world.model.detail = {};
+        world.model.selectCalls.clear();
+        world.open();
+        QCOMPARE(world.model.selectCalls, QList<QUuid>{storyA});
+        QVERIFY(!world.state.sendsExportToConnector());
+        // Back in the first project while the stage is shown, its choice comes back.
+        world.model.project = exportProject;
+        world.model.publish();
+        test::finishTurn();
+        QVERIFY(world.state.sendsExportToConnector());
+    }
+
+    // A saved timeline reads as done, not as a warning, and in the language shown now: switching to
+    // Russian after the save tells it in Russian.
+    void aSavedTimelineIsToldAsDoneInTheShownLanguage()
+    {
+        StageWorld world;
+        world.readyToExport();
+        const TavlinExportCatalog en = TavlinExportCatalog::englishCatalog();
+        const TavlinExportCatalog ru = TavlinExportCatalog::russianCatalog();
+        world.presentation.recordDelivery(en.deliverySavedText(Target::premiere),
+                                          AudioWorkspaceDeliveryReceipt{exportProject, exportAudio, storyA,
+                                                                        Target::premiere,
+                                                                        TimelineDeliveryOutcome::saved});
+        AudioExportStagePresenter &stage = world.open();
+        test::finishTurn();
+        QuickViewWindow view(QSize(1000, 1600));
+        QVERIFY2(view.show("AudioExportStage", {{u"presenter"_s, QVariant::fromValue(&stage)}}, 960),
+                 qPrintable(view.error()));
+        QQuickItem *message = nullptr;
+        QTRY_VERIFY((message = view.item(u"audio-export-delivery-message"_s)));
+        QCOMPARE(message->property("text").toString(), en.deliverySavedText(Target::premiere));
+        QCOMPARE(message->property("color").value<QColor>(), Theme::currentColors().successForeground);
+
+        world.settings.setLocale(TavlinPresentationLocale::ru);
+        QTRY_COMPARE(view.item(u"audio-export-delivery-message"_s)->property("text").toString(),
+                     ru.deliverySavedText(Target::premiere));
+
+        // A failed save stays a warning.
+        world.presentation.recordDelivery(ru.deliverySaveFailedText(Target::premiere), std::nullopt);
+        QTRY_COMPARE(view.item(u"audio-export-delivery-message"_s)->property("text").toString(),
+                     ru.deliverySaveFailedText(Target::premiere));
+        QCOMPARE(view.item(u"audio-export-delivery-message"_s)->property("color").value<QColor>(),
+                 Theme::currentColors().warningForeground);
     }
 
     void theStagePageReturnsToItsTopWhenAGenerationStops_data()

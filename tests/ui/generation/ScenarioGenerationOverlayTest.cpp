@@ -5,6 +5,7 @@
 #include "support/UiPluginImport.h"
 #include "ui/generation/ScenarioGenerationFailureInspection.h"
 #include "ui/generation/ScenarioGenerationOverlayPresenter.h"
+#include "ui/presentation/TavlinDiscardChangesCatalog.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -339,6 +340,84 @@ private Q_SLOTS:
                 }
             }
         }
+    }
+
+    // Cancel is where the pointer found it however the card grows below it, and Escape stops the
+    // generation only once the question is answered, in either language.
+    void cancelStaysPutAndEscapeAsks_data()
+    {
+        QTest::addColumn<TavlinPresentationLocale>("locale");
+        QTest::newRow("en") << TavlinPresentationLocale::en;
+        QTest::newRow("ru") << TavlinPresentationLocale::ru;
+    }
+    void cancelStaysPutAndEscapeAsks()
+    {
+        QFETCH(TavlinPresentationLocale, locale);
+        const TavlinStudioCatalog strings = locale == TavlinPresentationLocale::ru
+                                                ? TavlinStudioCatalog::russianCatalog()
+                                                : TavlinStudioCatalog::englishCatalog();
+        const auto &question =
+            TavlinDiscardChangesCatalog::catalog(locale, TavlinDiscardChangesCatalog::Subject::generation);
+        ScenarioGenerationThoughtLifecycleStore store;
+        int cancels = 0;
+        ScenarioGenerationOverlay value =
+            ScenarioGenerationOverlay::running({}, timeline(), strings, &store, [&cancels] { ++cancels; });
+        ScenarioGenerationOverlayPresenter overlay(value);
+        test::QuickViewWindow window({640, 600});
+        QVERIFY2(
+            window.show("ScenarioGenerationOverlay", {{"presenter", QVariant::fromValue(&overlay)}}, 640),
+            qPrintable(window.error()));
+        QQuickItem *cancel = window.item(u"audio-studio-generation-cancel"_s);
+        QVERIFY(cancel && cancel->isVisible());
+        QTRY_VERIFY(window.root->height() > 0);
+        const QPointF before = cancel->mapToScene({0, 0});
+        // Beside the status heading under the card's header, well above the fold.
+        QVERIFY2(before.y() + cancel->height() < 90, qPrintable(QString::number(before.y())));
+
+        value.progress.activity = {Activity{Activity::Started{}}, Activity{Activity::Stage{Stage::preparing}},
+                                   Activity{Activity::Stage{Stage::selecting}},
+                                   Activity{Activity::Stage{Stage::structuring}},
+                                   Activity{Activity::Stage{Stage::writing}}};
+        value.progress.poolWarning = ScenarioGenerationPoolWarning::limitedSourcePool;
+        value.progress.modelNotes = {u"Looking for the opening"_s};
+        value.progress.beatCount = 3;
+        const qreal shortHeight = window.root->height();
+        overlay.setOverlay(value);
+        QTRY_VERIFY(window.root->height() > shortHeight + 40);
+        QCOMPARE(cancel->mapToScene({0, 0}), before);
+        QTest::mouseClick(&window.window, Qt::LeftButton, {}, (before + QPointF(8, 8)).toPoint());
+        QCOMPARE(cancels, 1);
+
+        // Escape asks first; Escape again keeps the generation running.
+        QTest::keyClick(&window.window, Qt::Key_Escape);
+        QQuickItem *stop = nullptr;
+        QTRY_VERIFY((stop = window.item(u"discard-changes-discard"_s)) && stop->isVisible());
+        QQuickItem *keep = window.item(u"discard-changes-keep-editing"_s);
+        QCOMPARE(stop->property("text").toString(), question.discard);
+        QCOMPARE(keep->property("text").toString(), question.keepEditing);
+        QTRY_VERIFY(keep->hasActiveFocus());
+        QCOMPARE(cancels, 1);
+        QTest::keyClick(&window.window, Qt::Key_Escape);
+        QTRY_VERIFY(!stop->isVisible());
+        QCOMPARE(cancels, 1);
+
+        QTest::keyClick(&window.window, Qt::Key_Escape);
+        QTRY_VERIFY(stop->isVisible());
+        QTest::mouseClick(&window.window, Qt::LeftButton, {},
+                          stop->mapToScene({stop->width() / 2, stop->height() / 2}).toPoint());
+        QTRY_COMPARE(cancels, 2);
+        QTRY_VERIFY(!stop->isVisible());
+
+        // A stopped generation offers its retry and has nothing to stop: Escape asks nothing.
+        value.isSettled = true;
+        value.retryTitle = u"Retry"_s;
+        value.retry = [] {};
+        overlay.setOverlay(value);
+        QTRY_VERIFY(!cancel->isVisible());
+        QTest::keyClick(&window.window, Qt::Key_Escape);
+        QTest::qWait(50);
+        QVERIFY(!stop->isVisible());
+        QCOMPARE(cancels, 2);
     }
 
     void runningView()

@@ -15,6 +15,8 @@
 #include <QWheelEvent>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <cmath>
+
 namespace audio_scripts_stage_view_test {
 
 // A batch of sources can also see the namespace tavlin::detail.
@@ -474,6 +476,42 @@ private Q_SLOTS:
         QTRY_VERIFY2(
             window.contains(deletion->mapRectToScene(QRectF(0, 0, deletion->width(), deletion->height()))),
             "the delete dialog lies outside the window");
+    }
+
+    // A beat deleted in the editor of a long story leaves the list where it was: it does not jump back
+    // to its first beat.
+    void aDeletedBeatLeavesTheEditorsListInPlace()
+    {
+        Shown s(loadedInputs(24), std::nullopt, QSize(860, 600));
+        QVERIFY2(s.ok, qPrintable(s.view.error()));
+        QTRY_VERIFY(isShown(s.item("audio-versions-beats")));
+        activate(s.item("audio-story-edit"));
+        QTRY_VERIFY(isShown(s.item("audio-story-beat-editor")));
+        const auto suffix = [](int n) { return beatID(n).toString(QUuid::WithoutBraces); };
+        QTRY_VERIFY(s.item("audio-story-beat-remove-" + suffix(1)));
+        QQuickItem *list = enclosingList(s.item("audio-story-beat-remove-" + suffix(1)));
+        QVERIFY(list);
+        // Down the list, a beat in view.
+        const qreal scrolled = list->property("contentHeight").toReal() / 3;
+        list->setProperty("contentY", scrolled);
+        int shown = 0;
+        for (int n = 24; n >= 1 && !shown; --n) {
+            QQuickItem *remove = s.item("audio-story-beat-remove-" + suffix(n));
+            if (remove && remove->isVisible() && frameIn(remove, list).top() >= 0 &&
+                frameIn(remove, list).bottom() <= list->height())
+                shown = n;
+        }
+        QVERIFY(shown > 1 && shown < 20);
+        activate(s.item("audio-story-beat-remove-" + suffix(shown)));
+        QTRY_VERIFY(isShown(s.item("audio-story-beat-remove-confirm-" + suffix(shown))));
+        const qreal before = list->property("contentY").toReal();
+        activate(s.item("audio-story-beat-remove-confirm-" + suffix(shown)));
+        QTRY_VERIFY(!s.item("audio-story-beat-remove-" + suffix(shown)));
+        QTest::qWait(50);
+        QVERIFY2(std::abs(list->property("contentY").toReal() - before) < 1,
+                 qPrintable(QStringLiteral("the list moved from %1 to %2")
+                                .arg(before)
+                                .arg(list->property("contentY").toReal())));
     }
 
     void sheetsOpenOverTheStage()

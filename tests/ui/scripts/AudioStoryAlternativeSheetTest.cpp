@@ -3,7 +3,9 @@
 #include "support/QuickItemSearch.h"
 #include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
+#include "support/TextGroundScan.h"
 #include "support/UiPluginImport.h"
+#include "ui/presentation/Theme.h"
 #include "ui/scripts/AudioStoryAlternativeSheetPresenter.h"
 
 #include <QQmlComponent>
@@ -324,6 +326,48 @@ private Q_SLOTS:
             test::findQuickItem(view.window.contentItem(), QStringLiteral("discard-changes-discard")),
             "clicked");
         QCOMPARE(stage.closes, 1);
+    }
+
+    // "No other quote was found" is read on the sheet as body text, in either language and theme.
+    void theNoAlternativeLineIsReadable_data()
+    {
+        QTest::addColumn<TavlinPresentationLocale>("locale");
+        QTest::addColumn<TavlinTheme>("theme");
+        for (const TavlinPresentationLocale locale :
+             {TavlinPresentationLocale::en, TavlinPresentationLocale::ru})
+            for (const TavlinTheme theme : {TavlinTheme::light, TavlinTheme::dark})
+                QTest::addRow("%s %s", qPrintable(rawValue(locale)), qPrintable(rawValue(theme)))
+                    << locale << theme;
+    }
+    void theNoAlternativeLineIsReadable()
+    {
+        QFETCH(TavlinPresentationLocale, locale);
+        QFETCH(TavlinTheme, theme);
+        const ScopedTheme shownTheme(theme);
+        Stage stage(beat2, locale);
+        stage.search.reply = std::unexpected(AudioStoryMutationFailure::noAlternative);
+        test::QuickViewWindow view({900, 900});
+        QVERIFY2(view.open("AudioStoryAlternativeSheet", {{"sheet", QVariant::fromValue(stage.sheet.get())}}),
+                 qPrintable(view.error()));
+        stage.findCandidate();
+        const QString expected = AudioStoryAlternativeCatalog::catalog(locale).failureText(
+            AudioStoryMutationFailure::noAlternative);
+        QQuickItem *line = view.item(QStringLiteral("audio-story-alternative-error"));
+        QVERIFY(line);
+        QTRY_VERIFY(line->isVisible());
+        QCOMPARE(line->property("text").toString(), expected);
+        QTest::qWait(50);
+        const QImage frame = view.window.grabWindow();
+        bool found = false;
+        for (const test::TextOnGround &text : test::textsOnTheirGrounds(&view.window, frame)) {
+            if (!text.name.startsWith(u"audio-story-alternative-error"))
+                continue;
+            found = true;
+            QVERIFY2(text.ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3")
+                                                       .arg(text.color.name(), text.ground.name())
+                                                       .arg(text.ratio)));
+        }
+        QVERIFY(found);
     }
 
     void view()

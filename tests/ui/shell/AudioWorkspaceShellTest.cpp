@@ -29,6 +29,7 @@
 #include "ui/workspace/AudioWorkspacePresentationLifecycleOwner.h"
 #include "ui/workspace/AudioWorkspaceRouteController.h"
 #include "ui/workspace/AudioWorkspaceSnapshotAssembly.h"
+#include "ui/workspace/ProjectStoryMemory.h"
 #include "ui/workspace/TavlinAppCommands.h"
 
 #include <QPointer>
@@ -39,6 +40,7 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace audio_workspace_shell_test {
 
@@ -324,7 +326,8 @@ private Q_SLOTS:
         QCOMPARE(bar.blockedReason, u"Finish Materials for this project first."_s);
         QCOMPARE(bar.actionTitle, u"Transcript"_s);
         QCOMPARE(bar.actionHelp, u"Finish Materials for this project first."_s);
-        QVERIFY(bar.isActionEnabled);
+        // Beside what holds the next stage back, the button is no way on.
+        QVERIFY(!bar.isActionEnabled);
 
         bar = nextStepBarContent(Stage::scripts, audioReady(), en, fakeSummary);
         QCOMPARE(bar.previousIdentifier(), u"audio-workspace-previous-compose"_s);
@@ -415,6 +418,83 @@ private Q_SLOTS:
         QCOMPARE(w.view.workspaceRoute()->selectedStage(), Stage::transcript);
         QCOMPARE(w.view.workspaceRoute()->selectionOrigin(),
                  AudioWorkspaceRouteController::SelectionOrigin::explicit_);
+    }
+
+    // Where the bar says what holds the next stage back, its button is not the way on: drawn and
+    // kept disabled, a click stays on the stage; once the next stage is open it leads there. In
+    // either language.
+    void aGatedNextStageIsNoCallToAction_data()
+    {
+        QTest::addColumn<TavlinPresentationLocale>("locale");
+        QTest::newRow("en") << TavlinPresentationLocale::en;
+        QTest::newRow("ru") << TavlinPresentationLocale::ru;
+    }
+    void aGatedNextStageIsNoCallToAction()
+    {
+        QFETCH(TavlinPresentationLocale, locale);
+        const TavlinWorkspaceCatalog strings = locale == TavlinPresentationLocale::ru
+                                                   ? TavlinWorkspaceCatalog::russianCatalog()
+                                                   : TavlinWorkspaceCatalog::englishCatalog();
+        Window w;
+        w.settings.setLocale(locale);
+        AudioWorkspaceSnapshot noAudio = audioReady();
+        noAudio.audioFileID.reset();
+        w.show(noAudio);
+        QVERIFY(w.open());
+        // files → transcript without audio, compose → versions without versions, versions → export
+        // without a selected version.
+        for (const auto &[stage, next, snapshot] :
+             {std::tuple(Stage::files, Stage::transcript, noAudio),
+              std::tuple(Stage::compose, Stage::scripts, audioReady()),
+              std::tuple(Stage::scripts, Stage::export_, audioReady())}) {
+            w.show(snapshot);
+            w.view.selectWorkspaceStage(stage);
+            const QString button = nextStepActionIdentifier(next);
+            QQuickItem *cta = nullptr;
+            QTRY_VERIFY2((cta = w.item(button)) && cta->isVisible(), qPrintable(button));
+            QQuickItem *reason = w.item(u"audio-workspace-next-step-blocked-reason"_s);
+            QVERIFY(reason);
+            QCOMPARE(reason->property("text").toString(),
+                     strings.prerequisiteText(prerequisiteCode(stageStatus(snapshot, next).prerequisite))
+                         .value_or(QString()));
+            QVERIFY2(!cta->isEnabled(), qPrintable(button));
+            QTest::mouseClick(w.window.get(), Qt::LeftButton, {},
+                              cta->mapToScene({cta->width() / 2, cta->height() / 2}).toPoint());
+            QTest::qWait(20);
+            QCOMPARE(w.view.workspaceRoute()->selectedStage(), stage);
+        }
+
+        // The audio ready, the files stage's button leads to the transcript.
+        w.show(audioReady());
+        w.view.selectWorkspaceStage(Stage::files);
+        QQuickItem *cta = nullptr;
+        QTRY_VERIFY((cta = w.item(nextStepActionIdentifier(Stage::transcript))) && cta->isEnabled());
+        QTest::mouseClick(w.window.get(), Qt::LeftButton, {},
+                          cta->mapToScene({cta->width() / 2, cta->height() / 2}).toPoint());
+        QTRY_COMPARE(w.view.workspaceRoute()->selectedStage(), Stage::transcript);
+    }
+
+    // The story shown on the versions or export stage is the one the export stage opens on next time;
+    // a story the model holds while another stage is shown is not.
+    void theStoryShownOnAStoryStageIsRemembered()
+    {
+        const QUuid shownProject = QUuid::createUuid();
+        const QUuid first = QUuid::createUuid();
+        const QUuid second = QUuid::createUuid();
+        Window w;
+        AudioWorkspaceSnapshot snapshot = composeReady();
+        snapshot.selectedProjectID = shownProject;
+        snapshot.selectedStoryID = first;
+        QVERIFY(w.open());
+        w.show(snapshot);
+        w.view.selectWorkspaceStage(Stage::files);
+        QTest::qWait(20);
+        QCOMPARE(ProjectStoryMemory::lastStory(shownProject), std::nullopt);
+        w.view.selectWorkspaceStage(Stage::scripts);
+        QTRY_COMPARE(ProjectStoryMemory::lastStory(shownProject), std::optional(first));
+        snapshot.selectedStoryID = second;
+        w.show(snapshot);
+        QTRY_COMPARE(ProjectStoryMemory::lastStory(shownProject), std::optional(second));
     }
 
     // In a narrow window the bar wraps its texts inside itself, in the longer Russian too, rather than

@@ -17,6 +17,7 @@
 
 #include <coroutine>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 namespace audio_speaker_identity_sheet_test {
@@ -257,7 +258,9 @@ private Q_SLOTS:
         sheet.presenter.setName(idText(bobID), u"Robert"_s); // edited, not ticked: not sent
         sheet.presenter.toggle(idText(bobID), 1);
         sheet.presenter.toggle(idText(bobID), 2);
-        QCOMPARE(sheet.presenter.summaryText(), u"Fields to save: 3"_s);
+        // Robert waits to be confirmed, and the line says how.
+        QCOMPARE(sheet.presenter.summaryText(),
+                 u"Fields to save: 3. Press Confirm beside each changed field, then Save."_s);
 
         auto reply = identities();
         reply.sourceRevision = 8;
@@ -430,6 +433,66 @@ private Q_SLOTS:
             view.root->setProperty("roleIndex", 1);
         }
         QCOMPARE(box->property("displayText").toString(), u"Guest"_s);
+    }
+
+    // A name typed and a role chosen wait, visibly, for their Confirm: the row says it is changed and
+    // not confirmed, both toggles are filled, and the line under the rows says what to press; once
+    // confirmed they are fields to save. In either language.
+    void aTypedChangeIsVisiblyPending_data()
+    {
+        QTest::addColumn<TavlinPresentationLocale>("locale");
+        QTest::addColumn<QString>("pending");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<QString>("twoToSave");
+        QTest::newRow("en") << TavlinPresentationLocale::en << u"Changed, not confirmed"_s
+                            << u"Press Confirm beside each changed field, then Save."_s
+                            << u"Fields to save: 2"_s;
+        QTest::newRow("ru") << TavlinPresentationLocale::ru << u"Изменено, не подтверждено"_s
+                            << u"Нажмите «Подтвердить» у каждого изменённого поля, затем «Сохранить»."_s
+                            << u"К сохранению: 2"_s;
+    }
+    void aTypedChangeIsVisiblyPending()
+    {
+        QFETCH(TavlinPresentationLocale, locale);
+        QFETCH(QString, pending);
+        QFETCH(QString, hint);
+        QFETCH(QString, twoToSave);
+        Sheet sheet(locale);
+        test::QuickViewWindow view({900, 800});
+        QVERIFY2(
+            view.open("AudioSpeakerIdentitySheet", {{u"sheet"_s, QVariant::fromValue(&sheet.presenter)}}),
+            qPrintable(view.error()));
+        QTRY_VERIFY(sheet.store().hasSnapshot() && !sheet.store().isBusy());
+        auto *content = view.object()->property("contentItem").value<QQuickItem *>();
+        const auto item = [&](const QString &name) { return findItem(content, name); };
+        const QString anna = idText(annaID);
+        QQuickItem *mark = nullptr;
+        QTRY_VERIFY((mark = item(u"audio-speaker-identity-pending-"_s + anna)));
+        QVERIFY(!mark->isVisible());
+        QQuickItem *summary = item(u"audio-speaker-identity-selection-summary"_s);
+
+        QQuickItem *name = item(u"audio-speaker-identity-name-"_s + anna);
+        name->forceActiveFocus();
+        QTest::keyClick(&view.window, Qt::Key_End);
+        for (const char key : std::string_view(" K"))
+            QTest::keyClick(&view.window, key);
+        QTRY_COMPARE(sheet.store().draft(annaID)->name, u"Anna K"_s);
+        sheet.presenter.setRole(anna, 2); // after "Choose a role" and "Host": "Guest"
+        QTRY_VERIFY(mark->isVisible());
+        QCOMPARE(mark->property("text").toString(), pending);
+        QCOMPARE(summary->property("text").toString(), hint);
+        QVERIFY(!item(u"audio-speaker-identity-save"_s)->isEnabled());
+        const QColor knockout = Theme::currentColors().knockout;
+        for (const QString &field : {u"confirm-name-"_s, u"confirm-role-"_s}) {
+            QQuickItem *toggle = item(u"audio-speaker-identity-"_s + field + anna);
+            QVERIFY2(toggle, qPrintable(field));
+            auto *ground = toggle->property("background").value<QQuickItem *>();
+            QCOMPARE(ground->property("color").value<QColor>(), knockout);
+            QMetaObject::invokeMethod(toggle, "clicked");
+        }
+        QTRY_VERIFY(!mark->isVisible());
+        QCOMPARE(summary->property("text").toString(), twoToSave);
+        QVERIFY(item(u"audio-speaker-identity-save"_s)->isEnabled());
     }
 
     void view()

@@ -3,9 +3,11 @@
 #include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
 #include "support/UiPluginImport.h"
+#include "ui/transcript/AudioTranscriptSegmentListPresenter.h"
 #include "ui/transcript/AudioTranscriptStageHostPresenter.h"
 
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -114,6 +116,37 @@ private Q_SLOTS:
         auto *seek = view.window.item(QStringLiteral("audio-transcript-waveform"));
         QTRY_COMPARE(seek->property("value").toDouble(), 0.5);
         QVERIFY(seek->property("isSeekEnabled").toBool());
+    }
+
+    // A quote's text saved while the list follows playback leaves the list where the user has it:
+    // new words move no row, so the list does not scroll back to the playing quote.
+    void aSavedTextLeavesTheListInPlace()
+    {
+        HostView view(1100, 420);
+        QVERIFY2(view.shown, qPrintable(view.window.error()));
+        QVERIFY(view.fixture.playback.prepare());
+        QQuickItem *list = nullptr;
+        QTRY_VERIFY((list = view.window.item(QStringLiteral("audio-transcript-list"))) && list->height() > 0);
+        QTRY_VERIFY(list->property("contentHeight").toReal() > list->height());
+        // The last quote plays: the list follows it to its end.
+        view.fixture.playback.owner->seek(13);
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+        QTest::qWait(400); // the reveal's motion ends
+        // The user has the list at its top (not by the wheel: the list still follows playback).
+        list->setProperty("contentY",
+                          list->property("originY").toReal() - list->property("topMargin").toReal());
+        QTRY_VERIFY(list->property("atYBeginning").toBool());
+        const qreal before = list->property("contentY").toReal();
+
+        QSignalSpy reveals(view.fixture.host->stage()->feed(),
+                           &AudioTranscriptSegmentListPresenter::revealRow);
+        AudioTranscript edited = stageTranscript();
+        edited.segments[1].text = QStringLiteral("We met in the spring");
+        view.fixture.transcriptState = AudioTranscriptState::loaded(edited);
+        view.fixture.changeModel();
+        QTest::qWait(300);
+        QCOMPARE(reveals.size(), 0);
+        QCOMPARE(list->property("contentY").toReal(), before);
     }
 
     void editorSheets()

@@ -231,7 +231,9 @@ private Q_SLOTS:
         QCOMPARE(bar.hasSummary ? bar.description : bar.blockedReason, text);
         QCOMPARE(bar.actionTitle, action);
         QCOMPARE(bar.actionHelp, help);
-        QVERIFY(bar.isActionEnabled);
+        // A summary leads on to the export stage, where the editor is chosen; the stage's own line
+        // beside the button says it leads nowhere yet.
+        QCOMPARE(bar.isActionEnabled, bar.hasSummary);
     }
 
     void navigatesBetweenStages()
