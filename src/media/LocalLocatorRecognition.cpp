@@ -318,6 +318,45 @@ bool startsPathAt(QByteArrayView bytes, qsizetype at)
     return false;
 }
 
+bool isSchemeByte(char c)
+{
+    return isAsciiLetter(c) || isAsciiDigit(c) || c == '+' || c == '-' || c == '.';
+}
+
+// "scheme://host" of another scheme than https and asset, or "file:" followed by a relative path,
+// starting at the text's start or after a boundary byte.
+bool containsShareAddress(QByteArrayView bytes)
+{
+    const qsizetype size = bytes.size();
+    for (qsizetype at = 0; at < size; ++at) {
+        if (!isAsciiLetter(bytes[at]) || (at > 0 && !isBoundary(bytes[at - 1])))
+            continue;
+        qsizetype colon = at;
+        while (colon < size && isSchemeByte(bytes[colon]))
+            ++colon;
+        if (colon >= size || bytes[colon] != ':') {
+            at = colon;
+            continue;
+        }
+        const QByteArrayView scheme = bytes.sliced(at, colon - at);
+        const qsizetype after = colon + 1;
+        if (scheme.compare("file", Qt::CaseInsensitive) == 0) {
+            // "file:/..." is the local rule's.
+            if (after < size && bytes[after] != '/' && bytes[after] != '\\' && !isDelimiter(bytes[after]))
+                return true;
+        } else if (after + 2 < size && bytes[after] == '/' && bytes[after + 1] == '/' &&
+                   scheme.compare("https", Qt::CaseInsensitive) != 0 &&
+                   scheme.compare("asset", Qt::CaseInsensitive) != 0) {
+            const char host = bytes[after + 2];
+            if (host != '/' && !isDelimiter(host))
+                return true;
+        }
+        // The colon may stand before a path or another address.
+        at = colon;
+    }
+    return false;
+}
+
 bool containsEmbeddedPath(QByteArrayView bytes)
 {
     for (qsizetype at = 0; at < bytes.size(); ++at) {
@@ -547,6 +586,23 @@ std::expected<bool, TimelineSanitizerError> containsLocalLocatorInUtf8(QByteArra
     if (!isPlainAscii(text))
         return containsLocalLocator(QString::fromUtf8(text));
     return containsLocalLocatorAscii(text);
+}
+
+std::expected<bool, TimelineSanitizerError> containsPrivateLocatorInUtf8(QByteArrayView text)
+{
+    if (isPlainAscii(text))
+        return containsLocalLocatorAscii(text) ||
+               (!isAllowedRemoteReferenceAscii(text) && containsShareAddress(text));
+    const auto normalized = normalizedForLocatorScan(QString::fromUtf8(text));
+    if (!normalized)
+        return std::unexpected(normalized.error());
+    if (isAllowedRemoteReference(*normalized))
+        return false;
+    const QString lowered = normalized->toLower();
+    if (containsPathMarker(lowered) || matchesColonPath(lowered))
+        return true;
+    const QByteArray bytes = normalized->toUtf8();
+    return containsEmbeddedPath(bytes) || containsShareAddress(bytes);
 }
 
 std::expected<std::optional<QString>, TimelineSanitizerError> unlistedMediaLocatorInUtf8(QByteArrayView text)
