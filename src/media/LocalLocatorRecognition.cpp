@@ -444,7 +444,12 @@ bool isAllowedRemoteReference(const QString &text)
     return false;
 }
 
-std::expected<bool, TimelineSanitizerError> containsLocalLocator(const QString &text)
+namespace {
+
+// The rules of containsLocalLocator on the normalised text, and with shareAddresses those of the
+// wider rule of values as well.
+std::expected<bool, TimelineSanitizerError> scanNormalizedForLocators(const QString &text,
+                                                                      bool shareAddresses)
 {
     const auto normalized = normalizedForLocatorScan(text);
     if (!normalized)
@@ -454,7 +459,15 @@ std::expected<bool, TimelineSanitizerError> containsLocalLocator(const QString &
     const QString lowered = normalized->toLower();
     if (containsPathMarker(lowered) || matchesColonPath(lowered))
         return true;
-    return containsEmbeddedPath(normalized->toUtf8());
+    const QByteArray bytes = normalized->toUtf8();
+    return containsEmbeddedPath(bytes) || (shareAddresses && containsShareAddress(bytes));
+}
+
+} // namespace
+
+std::expected<bool, TimelineSanitizerError> containsLocalLocator(const QString &text)
+{
+    return scanNormalizedForLocators(text, false);
 }
 
 namespace {
@@ -593,16 +606,7 @@ std::expected<bool, TimelineSanitizerError> containsPrivateLocatorInUtf8(QByteAr
     if (isPlainAscii(text))
         return containsLocalLocatorAscii(text) ||
                (!isAllowedRemoteReferenceAscii(text) && containsShareAddress(text));
-    const auto normalized = normalizedForLocatorScan(QString::fromUtf8(text));
-    if (!normalized)
-        return std::unexpected(normalized.error());
-    if (isAllowedRemoteReference(*normalized))
-        return false;
-    const QString lowered = normalized->toLower();
-    if (containsPathMarker(lowered) || matchesColonPath(lowered))
-        return true;
-    const QByteArray bytes = normalized->toUtf8();
-    return containsEmbeddedPath(bytes) || containsShareAddress(bytes);
+    return scanNormalizedForLocators(QString::fromUtf8(text), true);
 }
 
 std::expected<std::optional<QString>, TimelineSanitizerError> unlistedMediaLocatorInUtf8(QByteArrayView text)
