@@ -8,6 +8,7 @@
 #include <QDir>
 
 #include <array>
+#include <cstring>
 #include <string_view>
 
 namespace tavlin {
@@ -328,6 +329,8 @@ bool isSchemeByte(char c)
 bool containsShareAddress(QByteArrayView bytes)
 {
     const qsizetype size = bytes.size();
+    if (!std::memchr(bytes.data(), ':', std::size_t(size)))
+        return false;
     for (qsizetype at = 0; at < size; ++at) {
         if (!isAsciiLetter(bytes[at]) || (at > 0 && !isBoundary(bytes[at - 1])))
             continue;
@@ -566,7 +569,8 @@ bool matchesColonPathIgnoringCase(QByteArrayView text)
     return false;
 }
 
-bool containsLocalLocatorAscii(QByteArrayView text)
+// With shareAddresses, the wider rule of values.
+bool containsLocalLocatorAscii(QByteArrayView text, bool shareAddresses = false)
 {
     // Every rule needs one of these bytes.
     bool hasPathByte = false;
@@ -579,7 +583,7 @@ bool containsLocalLocatorAscii(QByteArrayView text)
     if (!hasPathByte || isAllowedRemoteReferenceAscii(text))
         return false;
     return containsPathMarkerIgnoringCase(text) || matchesColonPathIgnoringCase(text) ||
-           containsEmbeddedPath(text);
+           containsEmbeddedPath(text) || (shareAddresses && containsShareAddress(text));
 }
 
 } // namespace
@@ -604,8 +608,7 @@ std::expected<bool, TimelineSanitizerError> containsLocalLocatorInUtf8(QByteArra
 std::expected<bool, TimelineSanitizerError> containsPrivateLocatorInUtf8(QByteArrayView text)
 {
     if (isPlainAscii(text))
-        return containsLocalLocatorAscii(text) ||
-               (!isAllowedRemoteReferenceAscii(text) && containsShareAddress(text));
+        return containsLocalLocatorAscii(text, true);
     return scanNormalizedForLocators(QString::fromUtf8(text), true);
 }
 

@@ -197,6 +197,19 @@ qint64 startTagAttributeBound(std::string_view text, std::size_t at, qint64 limi
     return count;
 }
 
+// Whether more than limit bytes of the text are c.
+bool holdsMoreThan(std::string_view text, char c, qint64 limit)
+{
+    qint64 count = 0;
+    const char *const end = text.data() + text.size();
+    for (const char *from = text.data();
+         (from = static_cast<const char *>(std::memchr(from, c, std::size_t(end - from)))); ++from) {
+        if (++count > limit)
+            return true;
+    }
+    return false;
+}
+
 // The whole text again, declaration and prolog included: comments, CDATA sections and processing
 // instructions must end, only the prolog's own document type declaration may appear, and start
 // tags stay within the attribute bounds.
@@ -207,6 +220,11 @@ scanMarkup(std::string_view text, const std::optional<Doctype> &doctype, const s
     constexpr std::size_t stopStride = 1 << 20;
     std::size_t nextStopCheck = stopStride;
     qint64 attributes = 0;
+    // Each attribute holds an "=": with no more of them in the whole text than the bound in all,
+    // tags are counted only where they could go over the bound of one. (Each attribute takes at
+    // least four bytes, so a shorter text cannot go over.)
+    const bool countsEveryTag = qint64(text.size() / 4) > largestAttributeCountInDocument &&
+                                holdsMoreThan(text, '=', largestAttributeCountInDocument);
     // Only "<" and "&" start anything, so the scan moves from one to the next.
     std::size_t at = 0;
     std::size_t nextMarkup = text.find('<');
@@ -254,8 +272,14 @@ scanMarkup(std::string_view text, const std::optional<Doctype> &doctype, const s
             } else if (hasPrefixIgnoringAsciiCase(text, at, entityKeyword)) {
                 return std::unexpected(Error::invalidXML);
             } else {
+                // A start tag ends before the next "<", and each of its attributes takes at least
+                // four bytes (name, "=" and two quotes).
+                const std::size_t next = text.find('<', at + 1);
+                nextMarkup = next;
+                const std::size_t span = (next == std::string_view::npos ? text.size() : next) - at;
                 if (at + 1 < text.size() && text[at + 1] != '!' && text[at + 1] != '?' &&
-                    text[at + 1] != '/') {
+                    text[at + 1] != '/' &&
+                    (countsEveryTag || qint64(span / 4) > largestAttributeCountPerElement)) {
                     const qint64 inTag = startTagAttributeBound(text, at, largestAttributeCountPerElement);
                     if (inTag > largestAttributeCountPerElement)
                         return std::unexpected(TimelineSanitizerFailure::overLimit(

@@ -430,24 +430,21 @@ struct PendingValue
     std::optional<TimelineValuePlace> place;
 };
 
-// An element whose start tag was read: its name, whether its start tag still lacks its ">", and
-// whether a value inside it that names a file is emptied rather than refusing the timeline.
+// An element whose start tag was read: its name, and whether its start tag still lacks its ">".
 struct OpenElement
 {
     const xmlChar *prefix = nullptr;
     const xmlChar *name = nullptr;
     bool startTagOpen = true;
-    bool emptiesValues = false;
 };
 
-// Where a value is written, and how a file it names is dealt with.
+// Where a value is written.
 struct ValueSite
 {
     const OpenElement *element = nullptr; // none outside the root
     const xmlChar *attributePrefix = nullptr;
     const xmlChar *attribute = nullptr; // none for text
-    bool emptied = false;               // a value naming a file is emptied
-    bool pathExpected = false;          // a relative path or a bare name names a file too
+    bool locationOption = false;        // the value of an import option whose key names a location
 };
 
 QString placeName(const xmlChar *prefix, const xmlChar *name)
@@ -485,10 +482,24 @@ bool emptiesAttribute(QByteArrayView elementName, QByteArrayView attributeName)
 }
 
 // Attributes that hold a path or an address by their name, where a relative path names a file.
+// Only ASCII letters lower-case to the wanted names, so the bytes of the local name are compared.
 bool expectsPath(QByteArrayView attributeName)
 {
-    return isLocalNamed(attributeName, "location") || isLocalNamed(attributeName, "src") ||
-           isLocalNamed(attributeName, "url");
+    qsizetype start = attributeName.size();
+    while (start > 0 && attributeName[start - 1] != ':')
+        --start;
+    const QByteArrayView local = attributeName.sliced(start);
+    const auto is = [&local](std::string_view wanted) {
+        if (local.size() != qsizetype(wanted.size()))
+            return false;
+        for (std::size_t at = 0; at < wanted.size(); ++at) {
+            const char c = local[qsizetype(at)];
+            if ((c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != wanted[at])
+                return false;
+        }
+        return true;
+    };
+    return is("src") || is("url") || is("location");
 }
 
 class TimelineStream
@@ -580,13 +591,14 @@ private:
     void beginStartTag(const xmlChar *prefix, const xmlChar *localName);
     void writeNamespace(const xmlChar *prefix, const xmlChar *href);
     void writeAttribute(const xmlChar *prefix, const xmlChar *localName, QByteArrayView value,
-                        bool pathExpected = false);
+                        bool locationOption = false);
     void writeEndTag(QByteArrayView prefix, QByteArrayView localName);
     void writeText(QByteArrayView text);
     void writeCData(QByteArrayView text);
     void writeInstruction(const xmlChar *target, const xmlChar *data);
     void writeChecked(QByteArrayView value, ValueForm form, const ValueSite &site);
     ValueSite textSite() const;
+    bool emptiesValueAt(const ValueSite &site) const;
 
     void refuse(Error error, std::optional<TimelineValuePlace> place = std::nullopt)
     {
@@ -890,7 +902,7 @@ void TimelineStream::startElement(const xmlChar *localName, const xmlChar *prefi
     const bool isLibrary = isLocalNamed(local, "library");
     // An import option's value is a path when its key names a location.
     bool optionNamesLocation = false;
-    if (isLocalNamed(local, "option")) {
+    if (!local.isEmpty() && (local.back() | 0x20) == 'n' && isLocalNamed(local, "option")) {
         for (int index = 0; index < attributeCount; ++index) {
             const xmlChar **attribute = attributes + 5 * index;
             if (isLocalNamed(bytesOf(attribute[0]), "key") &&
@@ -911,8 +923,6 @@ void TimelineStream::startElement(const xmlChar *localName, const xmlChar *prefi
             refuseDocument();
             return;
         }
-        const bool pathExpected =
-            expectsPath(attributeLocal) || (optionNamesLocation && isLocalNamed(attributeLocal, "value"));
         if (isMediaElement && !attribute[1] && attributeLocal == "src" && !writes()) {
             if (isPrivateMediaLocatorInUtf8(*value))
                 refuse(Error::residualLocalLocator);
@@ -922,7 +932,8 @@ void TimelineStream::startElement(const xmlChar *localName, const xmlChar *prefi
                 continue;
             }
         }
-        writeAttribute(attribute[1], attribute[0], *value, pathExpected && !isMediaElement);
+        writeAttribute(attribute[1], attribute[0], *value,
+                       optionNamesLocation && isLocalNamed(attributeLocal, "value"));
     }
 }
 
@@ -1148,8 +1159,7 @@ void TimelineStream::beginStartTag(const xmlChar *prefix, const xmlChar *localNa
             m_out.append(xmlChars(prefix)).append(':');
         m_out.append(xmlChars(localName));
     }
-    const bool inherited = !m_openTags.empty() && m_openTags.back().emptiesValues;
-    m_openTags.push_back({prefix, localName, true, inherited || emptiesValuesWithin(bytesOf(localName))});
+    m_openTags.push_back({prefix, localName, true});
 }
 
 void TimelineStream::writeNamespace(const xmlChar *prefix, const xmlChar *href)
@@ -1163,12 +1173,12 @@ void TimelineStream::writeNamespace(const xmlChar *prefix, const xmlChar *href)
         m_out.append('=');
     }
     static const xmlChar *const xmlns = xmlText("xmlns");
-    const ValueSite site{&m_openTags.back(), prefix ? xmlns : nullptr, prefix ? prefix : xmlns, false, false};
+    const ValueSite site{&m_openTags.back(), prefix ? xmlns : nullptr, prefix ? prefix : xmlns, false};
     writeChecked(bytesOf(href), ValueForm::namespaceName, site);
 }
 
 void TimelineStream::writeAttribute(const xmlChar *prefix, const xmlChar *localName, QByteArrayView value,
-                                    bool pathExpected)
+                                    bool locationOption)
 {
     if (writes()) {
         m_out.append(' ');
@@ -1176,9 +1186,7 @@ void TimelineStream::writeAttribute(const xmlChar *prefix, const xmlChar *localN
             m_out.append(xmlChars(prefix)).append(':');
         m_out.append(xmlChars(localName)).append("=\"");
     }
-    const OpenElement &element = m_openTags.back();
-    const bool emptied = element.emptiesValues || emptiesAttribute(bytesOf(element.name), bytesOf(localName));
-    writeChecked(value, ValueForm::attribute, {&element, prefix, localName, emptied, pathExpected});
+    writeChecked(value, ValueForm::attribute, {&m_openTags.back(), prefix, localName, locationOption});
     if (writes())
         m_out.append('"');
 }
@@ -1201,13 +1209,24 @@ void TimelineStream::writeEndTag(QByteArrayView prefix, QByteArrayView localName
         m_out.append('\n');
 }
 
+// Whether a value that names a file is emptied rather than refusing the timeline: an attribute
+// of that kind, or any value within an element of annotation.
+bool TimelineStream::emptiesValueAt(const ValueSite &site) const
+{
+    if (!site.element)
+        return false;
+    if (site.attribute && emptiesAttribute(bytesOf(site.element->name), bytesOf(site.attribute)))
+        return true;
+    return std::ranges::any_of(
+        m_openTags, [](const OpenElement &open) { return emptiesValuesWithin(bytesOf(open.name)); });
+}
+
 // A text's site is the element that holds it.
 ValueSite TimelineStream::textSite() const
 {
     if (m_openTags.empty())
         return {};
-    const OpenElement &element = m_openTags.back();
-    return {&element, nullptr, nullptr, element.emptiesValues, false};
+    return {&m_openTags.back(), nullptr, nullptr, false};
 }
 
 void TimelineStream::writeText(QByteArrayView text)
@@ -1245,9 +1264,16 @@ std::expected<bool, Error> namesFile(QByteArrayView value, ValueForm form, const
 {
     if (form == ValueForm::namespaceName)
         return containsLocalLocatorInUtf8(value);
-    if (site.pathExpected && isPrivateMediaLocatorInUtf8(value))
-        return true;
-    return containsPrivateLocatorInUtf8(value);
+    const auto found = containsPrivateLocatorInUtf8(value);
+    if (!found || *found)
+        return found;
+    // The replaced media references hold asset identities: answered without the media rule.
+    static constexpr QByteArrayView assetScheme("asset://");
+    const bool pathExpected = site.locationOption || (site.attribute && expectsPath(bytesOf(site.attribute)));
+    return pathExpected &&
+           !(value.startsWith(assetScheme) &&
+             std::ranges::none_of(value, [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); })) &&
+           isPrivateMediaLocatorInUtf8(value);
 }
 
 // Writes a value of the cleaned document after proving it free of local locators. A value that is
@@ -1259,7 +1285,8 @@ void TimelineStream::writeChecked(QByteArrayView value, ValueForm form, const Va
     if (!writes() && m_checkedPathURLs > 0 && form == ValueForm::text && isPrivateMediaLocatorInUtf8(value))
         refuse(Error::residualLocalLocator, placeOf(site));
     const quint8 classes = classesOf(value);
-    if (value.isEmpty() || m_cancelled || (!(classes & tellsOfLocator) && !site.pathExpected)) {
+    // A value without any of the bytes a path needs is no relative path either, but for a location.
+    if (value.isEmpty() || m_cancelled || (!(classes & tellsOfLocator) && !site.locationOption)) {
         if (!writes())
             return;
         // Most values need neither the locator rules nor a single reference.
@@ -1290,8 +1317,8 @@ void TimelineStream::writeChecked(QByteArrayView value, ValueForm form, const Va
     }
     const qsizetype offset = m_out.size();
     appendValue(m_out, value, form);
-    m_pending.push_back(
-        {offset, m_out.size() - offset, value.toByteArray(), form, true, site.emptied, placeOf(site)});
+    m_pending.push_back({offset, m_out.size() - offset, value.toByteArray(), form, true,
+                         form != ValueForm::namespaceName && emptiesValueAt(site), placeOf(site)});
 }
 
 std::expected<TimelineStreamRewrite, Failure> TimelineStream::rewriteResult()
