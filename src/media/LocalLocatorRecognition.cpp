@@ -8,6 +8,7 @@
 #include <QDir>
 
 #include <array>
+#include <cstring>
 #include <string_view>
 
 namespace tavlin {
@@ -318,6 +319,47 @@ bool startsPathAt(QByteArrayView bytes, qsizetype at)
     return false;
 }
 
+bool isSchemeByte(char c)
+{
+    return isAsciiLetter(c) || isAsciiDigit(c) || c == '+' || c == '-' || c == '.';
+}
+
+// "scheme://host" of another scheme than https and asset, or "file:" followed by a relative path,
+// starting at the text's start or after a boundary byte.
+bool containsShareAddress(QByteArrayView bytes)
+{
+    const qsizetype size = bytes.size();
+    if (!std::memchr(bytes.data(), ':', std::size_t(size)))
+        return false;
+    for (qsizetype at = 0; at < size; ++at) {
+        if (!isAsciiLetter(bytes[at]) || (at > 0 && !isBoundary(bytes[at - 1])))
+            continue;
+        qsizetype colon = at;
+        while (colon < size && isSchemeByte(bytes[colon]))
+            ++colon;
+        if (colon >= size || bytes[colon] != ':') {
+            at = colon;
+            continue;
+        }
+        const QByteArrayView scheme = bytes.sliced(at, colon - at);
+        const qsizetype after = colon + 1;
+        if (scheme.compare("file", Qt::CaseInsensitive) == 0) {
+            // "file:/..." is the local rule's.
+            if (after < size && bytes[after] != '/' && bytes[after] != '\\' && !isDelimiter(bytes[after]))
+                return true;
+        } else if (after + 2 < size && bytes[after] == '/' && bytes[after + 1] == '/' &&
+                   scheme.compare("https", Qt::CaseInsensitive) != 0 &&
+                   scheme.compare("asset", Qt::CaseInsensitive) != 0) {
+            const char host = bytes[after + 2];
+            if (host != '/' && !isDelimiter(host))
+                return true;
+        }
+        // The colon may stand before a path or another address.
+        at = colon;
+    }
+    return false;
+}
+
 bool containsEmbeddedPath(QByteArrayView bytes)
 {
     for (qsizetype at = 0; at < bytes.size(); ++at) {
@@ -405,7 +447,12 @@ bool isAllowedRemoteReference(const QString &text)
     return false;
 }
 
-std::expected<bool, TimelineSanitizerError> containsLocalLocator(const QString &text)
+namespace {
+
+// The rules of containsLocalLocator on the normalised text, and with shareAddresses those of the
+// wider rule of values as well.
+std::expected<bool, TimelineSanitizerError> scanNormalizedForLocators(const QString &text,
+                                                                      bool shareAddresses)
 {
     const auto normalized = normalizedForLocatorScan(text);
     if (!normalized)
@@ -415,7 +462,15 @@ std::expected<bool, TimelineSanitizerError> containsLocalLocator(const QString &
     const QString lowered = normalized->toLower();
     if (containsPathMarker(lowered) || matchesColonPath(lowered))
         return true;
-    return containsEmbeddedPath(normalized->toUtf8());
+    const QByteArray bytes = normalized->toUtf8();
+    return containsEmbeddedPath(bytes) || (shareAddresses && containsShareAddress(bytes));
+}
+
+} // namespace
+
+std::expected<bool, TimelineSanitizerError> containsLocalLocator(const QString &text)
+{
+    return scanNormalizedForLocators(text, false);
 }
 
 namespace {
@@ -514,7 +569,8 @@ bool matchesColonPathIgnoringCase(QByteArrayView text)
     return false;
 }
 
-bool containsLocalLocatorAscii(QByteArrayView text)
+// With shareAddresses, the wider rule of values.
+bool containsLocalLocatorAscii(QByteArrayView text, bool shareAddresses = false)
 {
     // Every rule needs one of these bytes.
     bool hasPathByte = false;
@@ -527,7 +583,7 @@ bool containsLocalLocatorAscii(QByteArrayView text)
     if (!hasPathByte || isAllowedRemoteReferenceAscii(text))
         return false;
     return containsPathMarkerIgnoringCase(text) || matchesColonPathIgnoringCase(text) ||
-           containsEmbeddedPath(text);
+           containsEmbeddedPath(text) || (shareAddresses && containsShareAddress(text));
 }
 
 } // namespace
@@ -547,6 +603,13 @@ std::expected<bool, TimelineSanitizerError> containsLocalLocatorInUtf8(QByteArra
     if (!isPlainAscii(text))
         return containsLocalLocator(QString::fromUtf8(text));
     return containsLocalLocatorAscii(text);
+}
+
+std::expected<bool, TimelineSanitizerError> containsPrivateLocatorInUtf8(QByteArrayView text)
+{
+    if (isPlainAscii(text))
+        return containsLocalLocatorAscii(text, true);
+    return scanNormalizedForLocators(QString::fromUtf8(text), true);
 }
 
 std::expected<std::optional<QString>, TimelineSanitizerError> unlistedMediaLocatorInUtf8(QByteArrayView text)

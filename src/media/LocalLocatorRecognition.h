@@ -27,6 +27,12 @@ std::expected<bool, TimelineSanitizerError> containsLocalLocator(const QString &
 std::expected<std::optional<QString>, TimelineSanitizerError> localLocatorInUtf8(QByteArrayView text);
 std::expected<bool, TimelineSanitizerError> containsLocalLocatorInUtf8(QByteArrayView text);
 
+// The wider rule for the values of a timeline beyond its media references: a local locator anywhere
+// in the text, an address of any scheme but https and asset that names a host ("smb://nas/a.wav",
+// "afp://", "nfs://", "http://"), or a relative "file:" form ("file:Media/a.wav"). Each names a
+// file on this machine or a share it reaches. Fails as normalizedForLocatorScan does.
+std::expected<bool, TimelineSanitizerError> containsPrivateLocatorInUtf8(QByteArrayView text);
+
 // The bytes without which neither rule can find a locator: "/", "\\", ":", "%" and any byte of a
 // character beyond ASCII. Most values in a timeline hold none.
 constexpr bool isLocatorTellingByte(unsigned char byte)

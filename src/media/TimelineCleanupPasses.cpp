@@ -233,7 +233,8 @@ std::expected<bool, TimelineSanitizerError> subtreeContainsLocalLocator(_xmlNode
         stack.pop_back();
         const QString value = walkStringValue(item);
         if (!value.isEmpty()) {
-            const auto found = containsLocalLocator(value);
+            // Free text: a share address or a relative "file:" form names a file as well.
+            const auto found = containsPrivateLocatorInUtf8(value.toUtf8());
             if (!found || *found)
                 return found;
         }

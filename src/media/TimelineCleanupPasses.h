@@ -20,7 +20,7 @@ class TimelineXMLDocument;
 void removeBookmarkElements(TimelineXMLDocument &document);
 
 // Removes every comment, the "location" attributes of "library" elements, and every "note" that
-// names a local file.
+// names a file (subtreeContainsLocalLocator).
 std::expected<void, TimelineSanitizerError> stripLocationData(TimelineXMLDocument &document);
 
 // Proves that no attribute, namespace, processing instruction, comment or text holds a local
@@ -29,7 +29,8 @@ std::expected<void, TimelineSanitizerError> stripLocationData(TimelineXMLDocumen
 std::expected<void, TimelineSanitizerError>
 verifyNoResidualLocators(TimelineXMLDocument &document, const QHash<QString, QString> &replacing);
 
-// Whether any node of the subtree, an element's whole text included, holds a local locator.
+// Whether any node of the subtree, an element's whole text included, holds a local locator, a
+// share address or a relative "file:" form.
 std::expected<bool, TimelineSanitizerError> subtreeContainsLocalLocator(_xmlNode *node);
 
 // Whether the lower-cased local name of a UTF-8 qualified name is the wanted (lower-case ASCII) name.

@@ -163,15 +163,78 @@ bool isPredefinedEntity(std::string_view name)
     return name == "amp" || name == "lt" || name == "gt" || name == "apos" || name == "quot";
 }
 
-// The whole text again, declaration and prolog included: comments, CDATA sections and processing
-// instructions must end, and only the prolog's own document type declaration may appear.
-std::expected<void, Error> scanMarkup(std::string_view text, const std::optional<Doctype> &doctype)
+// The most attributes the start tag at text[at] can give the parser: every "=" outside its quoted
+// values, up to its ">" or the next "<", which neither a name nor a value may hold. A value opens at
+// a quote after "=" as the parser opens it, so a quoted ">" or "=" neither ends the tag nor counts;
+// wherever the parser gives up on a malformed tag, it has read no more attributes than counted
+// here. Counting stops past the limit.
+qint64 startTagAttributeBound(std::string_view text, std::size_t at, qint64 limit)
 {
+    const std::size_t size = text.size();
+    qint64 count = 0;
+    for (std::size_t k = at + 1; k < size && count <= limit; ++k) {
+        const char c = text[k];
+        if (c == '>' || c == '<')
+            break;
+        if (c != '=')
+            continue;
+        ++count;
+        std::size_t value = k + 1;
+        while (value < size && isScreenSpace(text[value]))
+            ++value;
+        if (value >= size || (text[value] != '"' && text[value] != '\'')) {
+            k = value - 1;
+            continue;
+        }
+        const char *begin = text.data() + value + 1;
+        const std::size_t rest = size - value - 1;
+        const void *close = std::memchr(begin, text[value], rest);
+        const std::size_t length = close ? std::size_t(static_cast<const char *>(close) - begin) : rest;
+        if (!close || std::memchr(begin, '<', length))
+            break;
+        k = value + 1 + length;
+    }
+    return count;
+}
+
+// Whether more than limit bytes of the text are c.
+bool holdsMoreThan(std::string_view text, char c, qint64 limit)
+{
+    qint64 count = 0;
+    const char *const end = text.data() + text.size();
+    for (const char *from = text.data();
+         (from = static_cast<const char *>(std::memchr(from, c, std::size_t(end - from)))); ++from) {
+        if (++count > limit)
+            return true;
+    }
+    return false;
+}
+
+// The whole text again, declaration and prolog included: comments, CDATA sections and processing
+// instructions must end, only the prolog's own document type declaration may appear, and start
+// tags stay within the attribute bounds.
+std::expected<void, TimelineSanitizerFailure>
+scanMarkup(std::string_view text, const std::optional<Doctype> &doctype, const std::stop_token &stop)
+{
+    // The stop is read once a mebibyte.
+    constexpr std::size_t stopStride = 1 << 20;
+    std::size_t nextStopCheck = stopStride;
+    qint64 attributes = 0;
+    // Each attribute holds an "=": with no more of them in the whole text than the bound in all,
+    // tags are counted only where they could go over the bound of one. (Each attribute takes at
+    // least four bytes, so a shorter text cannot go over.)
+    const bool countsEveryTag = qint64(text.size() / 4) > largestAttributeCountInDocument &&
+                                holdsMoreThan(text, '=', largestAttributeCountInDocument);
     // Only "<" and "&" start anything, so the scan moves from one to the next.
     std::size_t at = 0;
     std::size_t nextMarkup = text.find('<');
     std::size_t nextReference = text.find('&');
     while (at < text.size()) {
+        if (at >= nextStopCheck) {
+            if (stop.stop_requested())
+                return std::unexpected(TimelineSanitizerFailure(cancelled));
+            nextStopCheck = at + stopStride;
+        }
         if (nextMarkup < at)
             nextMarkup = text.find('<', at);
         if (nextReference < at)
@@ -209,6 +272,23 @@ std::expected<void, Error> scanMarkup(std::string_view text, const std::optional
             } else if (hasPrefixIgnoringAsciiCase(text, at, entityKeyword)) {
                 return std::unexpected(Error::invalidXML);
             } else {
+                // A start tag ends before the next "<", and each of its attributes takes at least
+                // four bytes (name, "=" and two quotes).
+                const std::size_t next = text.find('<', at + 1);
+                nextMarkup = next;
+                const std::size_t span = (next == std::string_view::npos ? text.size() : next) - at;
+                if (at + 1 < text.size() && text[at + 1] != '!' && text[at + 1] != '?' &&
+                    text[at + 1] != '/' &&
+                    (countsEveryTag || qint64(span / 4) > largestAttributeCountPerElement)) {
+                    const qint64 inTag = startTagAttributeBound(text, at, largestAttributeCountPerElement);
+                    if (inTag > largestAttributeCountPerElement)
+                        return std::unexpected(TimelineSanitizerFailure::overLimit(
+                            TimelineMarkupBound::attributesPerElement, largestAttributeCountPerElement));
+                    attributes += inTag;
+                    if (attributes > largestAttributeCountInDocument)
+                        return std::unexpected(TimelineSanitizerFailure::overLimit(
+                            TimelineMarkupBound::attributesInDocument, largestAttributeCountInDocument));
+                }
                 ++at;
             }
         } else if (c == '&') {
@@ -360,7 +440,8 @@ std::expected<TimelineText, TimelineSanitizerError> decodeTimelineText(const QBy
     return TimelineText{bytes, TimelineTextEncoding::utf8};
 }
 
-std::expected<std::optional<QString>, TimelineSanitizerError> screenTimelineMarkup(const TimelineText &text)
+std::expected<std::optional<QString>, TimelineSanitizerFailure> screenTimelineMarkup(const TimelineText &text,
+                                                                                     std::stop_token stop)
 {
     const std::string_view utf8(text.utf8.constData(), static_cast<std::size_t>(text.utf8.size()));
     std::size_t afterDeclaration = 0;
@@ -375,7 +456,7 @@ std::expected<std::optional<QString>, TimelineSanitizerError> screenTimelineMark
     const auto doctype = walkProlog(utf8, afterDeclaration);
     if (!doctype)
         return std::unexpected(doctype.error());
-    const auto scanned = scanMarkup(utf8, *doctype);
+    const auto scanned = scanMarkup(utf8, *doctype, stop);
     if (!scanned)
         return std::unexpected(scanned.error());
     if (!*doctype)

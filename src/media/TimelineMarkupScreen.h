@@ -8,6 +8,7 @@
 
 #include <expected>
 #include <optional>
+#include <stop_token>
 
 namespace tavlin {
 
@@ -34,9 +35,19 @@ bool isValidUtf8(QByteArrayView bytes);
 // chosen encoding are invalidXML.
 std::expected<TimelineText, TimelineSanitizerError> decodeTimelineText(const QByteArray &bytes);
 
+// The most attributes (namespace declarations included) one start tag may hold, and the most in a
+// whole timeline. Real exports hold a few dozen on one element at most; the parser's duplicate
+// check grows with the square of a tag's attributes, so the bounds keep its work to a fraction of a
+// second on the largest timeline.
+inline constexpr qint64 largestAttributeCountPerElement = 256;
+inline constexpr qint64 largestAttributeCountInDocument = 4'194'304;
+
 // Refuses, as invalidXML, every construct that could pull content in, declare entities, hide
-// markup from the locator rewrite or name another document type. Returns the name of the one bare
-// document type declaration the prolog may hold ("fcpxml" or "xmeml").
-std::expected<std::optional<QString>, TimelineSanitizerError> screenTimelineMarkup(const TimelineText &text);
+// markup from the locator rewrite or name another document type, and a start tag or a document
+// over the attribute bounds (with the bound). Returns the name of the one bare document type
+// declaration the prolog may hold ("fcpxml" or "xmeml"). A stop ends the screen with the
+// cancellation.
+std::expected<std::optional<QString>, TimelineSanitizerFailure>
+screenTimelineMarkup(const TimelineText &text, std::stop_token stop = {});
 
 } // namespace tavlin

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "core/SizeLimit.h"
 #include "api/TimelinePreviewResponse.h"
+#include "core/SizeLimit.h"
 #include "media/TimelineAssetID.h"
+#include "media/TimelineSanitizerError.h"
 
 #include <QMap>
 #include <QString>
@@ -42,31 +43,46 @@ struct TimelinePreviewState
     QString text;            // the file name while loading; the message of invalidFile and server
     TimelinePreview preview; // loaded only
     std::optional<SizeLimitExceeded> sizeLimit; // invalidFile only: the file was over this limit
+    // invalidFile only: the bound of the reading the timeline went over, or the place of the value
+    // that names a file.
+    std::optional<TimelineMarkupLimitExceeded> markupLimit;
+    std::optional<TimelineValuePlace> locatorPlace;
 
     static TimelinePreviewState idle() { return {}; }
     static TimelinePreviewState loaded(TimelinePreview preview)
     {
-        return {Kind::loaded, {}, std::move(preview), {}};
+        return {Kind::loaded, {}, std::move(preview), {}, {}, {}};
     }
     static TimelinePreviewState loading(QString filename)
     {
-        return {Kind::loading, std::move(filename), {}, {}};
+        return {Kind::loading, std::move(filename), {}, {}, {}, {}};
     }
     static TimelinePreviewState invalidFile(QString message)
     {
-        return {Kind::invalidFile, std::move(message), {}, {}};
+        return {Kind::invalidFile, std::move(message), {}, {}, {}, {}};
     }
     static TimelinePreviewState tooLarge(QString message, SizeLimitExceeded limit)
     {
-        return {Kind::invalidFile, std::move(message), {}, limit};
+        return {Kind::invalidFile, std::move(message), {}, limit, {}, {}};
     }
-    static TimelinePreviewState server(QString message) { return {Kind::server, std::move(message), {}, {}}; }
+    // A refusal that says what in the timeline was refused.
+    static TimelinePreviewState refused(QString message,
+                                        std::optional<TimelineMarkupLimitExceeded> markupLimit,
+                                        std::optional<TimelineValuePlace> locatorPlace)
+    {
+        return {Kind::invalidFile,      std::move(message),     {}, {},
+                std::move(markupLimit), std::move(locatorPlace)};
+    }
+    static TimelinePreviewState server(QString message)
+    {
+        return {Kind::server, std::move(message), {}, {}, {}, {}};
+    }
     // A case without payload: idle or one of the failures from unauthorized on.
     static TimelinePreviewState plain(Kind kind)
     {
         Q_ASSERT(kind != Kind::loading && kind != Kind::loaded && kind != Kind::invalidFile &&
                  kind != Kind::server);
-        return {kind, {}, {}, {}};
+        return {kind, {}, {}, {}, {}, {}};
     }
 
     const TimelinePreview *loadedPreview() const { return kind == Kind::loaded ? &preview : nullptr; }
@@ -74,7 +90,8 @@ struct TimelinePreviewState
     friend bool operator==(const TimelinePreviewState &a, const TimelinePreviewState &b)
     {
         return a.kind == b.kind && a.text == b.text && (a.kind != Kind::loaded || a.preview == b.preview) &&
-               a.sizeLimit == b.sizeLimit;
+               a.sizeLimit == b.sizeLimit && a.markupLimit == b.markupLimit &&
+               a.locatorPlace == b.locatorPlace;
     }
 };
 

@@ -426,7 +426,81 @@ struct PendingValue
     QByteArray value;
     ValueForm form = ValueForm::text;
     bool refusedUnlessReplaced = false;
+    bool emptiedUnlessReplaced = false; // instead of refused
+    std::optional<TimelineValuePlace> place;
 };
+
+// An element whose start tag was read: its name, and whether its start tag still lacks its ">".
+struct OpenElement
+{
+    const xmlChar *prefix = nullptr;
+    const xmlChar *name = nullptr;
+    bool startTagOpen = true;
+};
+
+// Where a value is written.
+struct ValueSite
+{
+    const OpenElement *element = nullptr; // none outside the root
+    const xmlChar *attributePrefix = nullptr;
+    const xmlChar *attribute = nullptr; // none for text
+    bool locationOption = false;        // the value of an import option whose key names a location
+};
+
+QString placeName(const xmlChar *prefix, const xmlChar *name)
+{
+    const QString local = QString::fromUtf8(xmlChars(name));
+    return prefix ? QString::fromUtf8(xmlChars(prefix)) + u':' + local : local;
+}
+
+std::optional<TimelineValuePlace> placeOf(const ValueSite &site)
+{
+    if (!site.element)
+        return std::nullopt;
+    TimelineValuePlace place{placeName(site.element->prefix, site.element->name), std::nullopt};
+    if (site.attribute)
+        place.attribute = placeName(site.attributePrefix, site.attribute);
+    return place;
+}
+
+// Elements whose every value is annotation nothing else in the timeline depends on: metadata,
+// effect parameters, import options, XMEML comments (a clip's and a marker's). A value there that names a
+// file is emptied.
+bool emptiesValuesWithin(QByteArrayView localName)
+{
+    return isLocalNamed(localName, "metadata") || isLocalNamed(localName, "param") ||
+           isLocalNamed(localName, "parameter") || isLocalNamed(localName, "import-options") ||
+           isLocalNamed(localName, "comments") || isLocalNamed(localName, "comment");
+}
+
+// Single attributes of the same kind elsewhere: a marker's note, the uid of an effect that is a
+// path to a template of the user's own.
+bool emptiesAttribute(QByteArrayView elementName, QByteArrayView attributeName)
+{
+    return isLocalNamed(attributeName, "note") ||
+           (isLocalNamed(elementName, "effect") && isLocalNamed(attributeName, "uid"));
+}
+
+// Attributes that hold a path or an address by their name, where a relative path names a file.
+// Only ASCII letters lower-case to the wanted names, so the bytes of the local name are compared.
+bool expectsPath(QByteArrayView attributeName)
+{
+    qsizetype start = attributeName.size();
+    while (start > 0 && attributeName[start - 1] != ':')
+        --start;
+    const QByteArrayView local = attributeName.sliced(start);
+    const auto is = [&local](std::string_view wanted) {
+        if (local.size() != qsizetype(wanted.size()))
+            return false;
+        for (std::size_t at = 0; at < wanted.size(); ++at) {
+            const char c = local[qsizetype(at)];
+            if ((c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != wanted[at])
+                return false;
+        }
+        return true;
+    };
+    return is("src") || is("url") || is("location");
+}
 
 class TimelineStream
 {
@@ -454,6 +528,11 @@ public:
 
     std::expected<TimelineStreamRewrite, Failure> rewriteResult();
     std::expected<void, Failure> checkResult() const;
+    // Why the parser's reading failed: a bound of the reading, or the document itself.
+    Failure documentFailure() const
+    {
+        return m_limit ? Failure::overLimit(m_limit->bound, m_limit->limit) : Failure(Error::invalidXML);
+    }
 
 private:
     static TimelineStream *self(void *context) { return static_cast<TimelineStream *>(context); }
@@ -465,7 +544,10 @@ private:
         TimelineStream *stream = self(context);
         if (stream->isHalted())
             return;
-        event(*stream);
+        if (stream->m_stop.stop_requested())
+            stream->cancel();
+        else
+            event(*stream);
         stream->stopIfHalted();
     }
 
@@ -506,20 +588,28 @@ private:
 
     // The output side: one call per node of the cleaned document.
     void openParent();
-    void beginStartTag(QByteArrayView prefix, QByteArrayView localName);
+    void beginStartTag(const xmlChar *prefix, const xmlChar *localName);
     void writeNamespace(const xmlChar *prefix, const xmlChar *href);
-    void writeAttribute(const xmlChar *prefix, const xmlChar *localName, QByteArrayView value);
-    void endStartTag();
+    void writeAttribute(const xmlChar *prefix, const xmlChar *localName, QByteArrayView value,
+                        bool locationOption = false);
     void writeEndTag(QByteArrayView prefix, QByteArrayView localName);
     void writeText(QByteArrayView text);
     void writeCData(QByteArrayView text);
     void writeInstruction(const xmlChar *target, const xmlChar *data);
-    void writeChecked(QByteArrayView value, ValueForm form);
+    void writeChecked(QByteArrayView value, ValueForm form, const ValueSite &site);
+    ValueSite textSite() const;
+    bool emptiesValueAt(const ValueSite &site) const;
 
-    void refuse(Error error)
+    void refuse(Error error, std::optional<TimelineValuePlace> place = std::nullopt)
     {
-        if (!m_passError)
+        if (!m_passError) {
             m_passError = error;
+            m_passErrorPlace = std::move(place);
+        }
+    }
+    Failure passFailure() const
+    {
+        return m_passErrorPlace ? Failure::locatorAt(*m_passErrorPlace) : Failure(*m_passError);
     }
     void refuseMedia(Phase phase, Error error)
     {
@@ -530,6 +620,12 @@ private:
     // Stopping frees the parser's input, so it waits until the event's values are no longer read.
     void cancel() { m_cancelled = true; }
     void refuseDocument() { m_documentRefused = true; }
+    void refuseOverLimit(TimelineMarkupBound bound, qint64 limit)
+    {
+        m_limit = TimelineMarkupLimitExceeded{bound, limit};
+        refuseDocument();
+    }
+
     bool isHalted() const { return m_cancelled || m_documentRefused; }
     void stopIfHalted()
     {
@@ -556,8 +652,11 @@ private:
     bool m_subsetHasDeclarations = false;
 
     OutputBytes m_out;
-    std::vector<char> m_openTags; // per open element: whether its start tag still lacks its ">"
-    std::string m_text;           // keeps its room between nodes
+    std::vector<OpenElement> m_openTags;
+    int m_depth = 0; // elements open in the source
+    std::optional<TimelineMarkupLimitExceeded> m_limit;
+    std::optional<TimelineValuePlace> m_passErrorPlace;
+    std::string m_text; // keeps its room between nodes
     std::string m_cdata;
     bool m_inCData = false;
     QByteArray m_scratch;
@@ -750,6 +849,10 @@ void TimelineStream::startElement(const xmlChar *localName, const xmlChar *prefi
                                   const xmlChar **attributes)
 {
     flushRuns();
+    if (++m_depth > largestTimelineNesting) {
+        refuseOverLimit(TimelineMarkupBound::nestingDepth, largestTimelineNesting);
+        return;
+    }
     if (m_unbuiltBookmark) {
         m_subtree = std::make_unique<Subtree>();
         m_subtree->start(m_unbuiltBookmark, nullptr, nullptr, 0, nullptr, 0, nullptr, m_scratch);
@@ -797,7 +900,17 @@ void TimelineStream::startElement(const xmlChar *localName, const xmlChar *prefi
 
     const bool isMediaElement = plain && (local == "asset" || local == "media-rep");
     const bool isLibrary = isLocalNamed(local, "library");
-    beginStartTag(bytesOf(prefix), local);
+    // An import option's value is a path when its key names a location.
+    bool optionNamesLocation = false;
+    if (!local.isEmpty() && (local.back() | 0x20) == 'n' && isLocalNamed(local, "option")) {
+        for (int index = 0; index < attributeCount; ++index) {
+            const xmlChar **attribute = attributes + 5 * index;
+            if (isLocalNamed(bytesOf(attribute[0]), "key") &&
+                QByteArrayView(xmlChars(attribute[3]), attribute[4] - attribute[3]).contains("location"))
+                optionNamesLocation = true;
+        }
+    }
+    beginStartTag(prefix, localName);
     for (int index = 0; index < namespaceCount; ++index)
         writeNamespace(namespaces[2 * index], namespaces[2 * index + 1]);
     for (int index = 0; index < attributeCount; ++index) {
@@ -819,14 +932,15 @@ void TimelineStream::startElement(const xmlChar *localName, const xmlChar *prefi
                 continue;
             }
         }
-        writeAttribute(attribute[1], attribute[0], *value);
+        writeAttribute(attribute[1], attribute[0], *value,
+                       optionNamesLocation && isLocalNamed(attributeLocal, "value"));
     }
-    endStartTag();
 }
 
 void TimelineStream::endElement(const xmlChar *localName, const xmlChar *prefix)
 {
     flushRuns();
+    --m_depth;
     if (m_unbuiltBookmark) {
         m_unbuiltBookmark = nullptr;
         return;
@@ -877,14 +991,13 @@ void TimelineStream::replay(xmlNodePtr node)
 {
     switch (node->type) {
     case XML_ELEMENT_NODE: {
-        beginStartTag(node->ns ? bytesOf(node->ns->prefix) : QByteArrayView(), bytesOf(node->name));
+        beginStartTag(node->ns ? node->ns->prefix : nullptr, node->name);
         for (xmlNsPtr ns = node->nsDef; ns; ns = ns->next)
             writeNamespace(ns->prefix, ns->href);
         for (xmlAttrPtr attribute = node->properties; attribute; attribute = attribute->next) {
             const QByteArray value = ownedBytes(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attribute)));
             writeAttribute(attribute->ns ? attribute->ns->prefix : nullptr, attribute->name, value);
         }
-        endStartTag();
         for (xmlNodePtr child = node->children; child; child = child->next)
             replay(child);
         writeEndTag(node->ns ? bytesOf(node->ns->prefix) : QByteArrayView(), bytesOf(node->name));
@@ -1030,22 +1143,23 @@ std::optional<QByteArray> TimelineStream::mediaReference(QByteArrayView raw, Pha
 
 void TimelineStream::openParent()
 {
-    if (!m_openTags.empty() && m_openTags.back()) {
+    if (!m_openTags.empty() && m_openTags.back().startTagOpen) {
         if (writes())
             m_out.append('>');
-        m_openTags.back() = false;
+        m_openTags.back().startTagOpen = false;
     }
 }
 
-void TimelineStream::beginStartTag(QByteArrayView prefix, QByteArrayView localName)
+void TimelineStream::beginStartTag(const xmlChar *prefix, const xmlChar *localName)
 {
     openParent();
     if (writes()) {
         m_out.append('<');
-        if (!prefix.isEmpty())
-            m_out.append(prefix).append(':');
-        m_out.append(localName);
+        if (prefix)
+            m_out.append(xmlChars(prefix)).append(':');
+        m_out.append(xmlChars(localName));
     }
+    m_openTags.push_back({prefix, localName, true});
 }
 
 void TimelineStream::writeNamespace(const xmlChar *prefix, const xmlChar *href)
@@ -1058,10 +1172,13 @@ void TimelineStream::writeNamespace(const xmlChar *prefix, const xmlChar *href)
             m_out.append(':').append(xmlChars(prefix));
         m_out.append('=');
     }
-    writeChecked(bytesOf(href), ValueForm::namespaceName);
+    static const xmlChar *const xmlns = xmlText("xmlns");
+    const ValueSite site{&m_openTags.back(), prefix ? xmlns : nullptr, prefix ? prefix : xmlns, false};
+    writeChecked(bytesOf(href), ValueForm::namespaceName, site);
 }
 
-void TimelineStream::writeAttribute(const xmlChar *prefix, const xmlChar *localName, QByteArrayView value)
+void TimelineStream::writeAttribute(const xmlChar *prefix, const xmlChar *localName, QByteArrayView value,
+                                    bool locationOption)
 {
     if (writes()) {
         m_out.append(' ');
@@ -1069,19 +1186,14 @@ void TimelineStream::writeAttribute(const xmlChar *prefix, const xmlChar *localN
             m_out.append(xmlChars(prefix)).append(':');
         m_out.append(xmlChars(localName)).append("=\"");
     }
-    writeChecked(value, ValueForm::attribute);
+    writeChecked(value, ValueForm::attribute, {&m_openTags.back(), prefix, localName, locationOption});
     if (writes())
         m_out.append('"');
 }
 
-void TimelineStream::endStartTag()
-{
-    m_openTags.push_back(true);
-}
-
 void TimelineStream::writeEndTag(QByteArrayView prefix, QByteArrayView localName)
 {
-    const bool empty = m_openTags.back();
+    const bool empty = m_openTags.back().startTagOpen;
     m_openTags.pop_back();
     if (!writes())
         return;
@@ -1097,16 +1209,36 @@ void TimelineStream::writeEndTag(QByteArrayView prefix, QByteArrayView localName
         m_out.append('\n');
 }
 
+// Whether a value that names a file is emptied rather than refusing the timeline: an attribute
+// of that kind, or any value within an element of annotation.
+bool TimelineStream::emptiesValueAt(const ValueSite &site) const
+{
+    if (!site.element)
+        return false;
+    if (site.attribute && emptiesAttribute(bytesOf(site.element->name), bytesOf(site.attribute)))
+        return true;
+    return std::ranges::any_of(
+        m_openTags, [](const OpenElement &open) { return emptiesValuesWithin(bytesOf(open.name)); });
+}
+
+// A text's site is the element that holds it.
+ValueSite TimelineStream::textSite() const
+{
+    if (m_openTags.empty())
+        return {};
+    return {&m_openTags.back(), nullptr, nullptr, false};
+}
+
 void TimelineStream::writeText(QByteArrayView text)
 {
     openParent();
-    writeChecked(text, ValueForm::text);
+    writeChecked(text, ValueForm::text, textSite());
 }
 
 void TimelineStream::writeCData(QByteArrayView text)
 {
     openParent();
-    writeChecked(text, ValueForm::cdata);
+    writeChecked(text, ValueForm::cdata, textSite());
 }
 
 void TimelineStream::writeInstruction(const xmlChar *target, const xmlChar *data)
@@ -1117,7 +1249,7 @@ void TimelineStream::writeInstruction(const xmlChar *target, const xmlChar *data
     if (data) {
         if (writes())
             m_out.append(' ');
-        writeChecked(bytesOf(data), ValueForm::instruction);
+        writeChecked(bytesOf(data), ValueForm::instruction, {});
     }
     if (writes()) {
         m_out.append("?>");
@@ -1126,14 +1258,35 @@ void TimelineStream::writeInstruction(const xmlChar *target, const xmlChar *data
     }
 }
 
+// Whether a value names a file: by the wider rule of values, where a relative path also does when a
+// path is expected; a namespace name, an identifier rather than an address, by the local rule.
+std::expected<bool, Error> namesFile(QByteArrayView value, ValueForm form, const ValueSite &site)
+{
+    if (form == ValueForm::namespaceName)
+        return containsLocalLocatorInUtf8(value);
+    const auto found = containsPrivateLocatorInUtf8(value);
+    if (!found || *found)
+        return found;
+    // The replaced media references hold asset identities: answered without the media rule.
+    static constexpr QByteArrayView assetScheme("asset://");
+    const bool pathExpected = site.locationOption || (site.attribute && expectsPath(bytesOf(site.attribute)));
+    return pathExpected &&
+           !(value.startsWith(assetScheme) &&
+             std::ranges::none_of(value, [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); })) &&
+           isPrivateMediaLocatorInUtf8(value);
+}
+
 // Writes a value of the cleaned document after proving it free of local locators. A value that is
 // exactly a replaced raw value becomes its identity, also when that media reference comes later.
-void TimelineStream::writeChecked(QByteArrayView value, ValueForm form)
+// Any other value that names a file is emptied where its site allows, and otherwise refuses the
+// timeline with its place.
+void TimelineStream::writeChecked(QByteArrayView value, ValueForm form, const ValueSite &site)
 {
     if (!writes() && m_checkedPathURLs > 0 && form == ValueForm::text && isPrivateMediaLocatorInUtf8(value))
-        refuse(Error::residualLocalLocator);
+        refuse(Error::residualLocalLocator, placeOf(site));
     const quint8 classes = classesOf(value);
-    if (value.isEmpty() || m_cancelled || !(classes & tellsOfLocator)) {
+    // A value without any of the bytes a path needs is no relative path either, but for a location.
+    if (value.isEmpty() || m_cancelled || (!(classes & tellsOfLocator) && !site.locationOption)) {
         if (!writes())
             return;
         // Most values need neither the locator rules nor a single reference.
@@ -1145,32 +1298,27 @@ void TimelineStream::writeChecked(QByteArrayView value, ValueForm form)
         return;
     }
     if (!writes()) {
-        const auto found = containsLocalLocatorInUtf8(value);
+        const auto found = namesFile(value, form, site);
         if (!found || *found)
-            refuse(Error::residualLocalLocator);
+            refuse(Error::residualLocalLocator, placeOf(site));
         return;
     }
-    // Only a value that holds a local locator by the media reference rule can be a raw value.
-    const auto locator = localLocatorInUtf8(value);
-    const bool mayBeRaw = locator && *locator;
-    if (mayBeRaw) {
-        const auto known = m_replacing.constFind(value.toByteArray());
-        if (known != m_replacing.constEnd()) {
-            appendValue(m_out, known->identity, form);
-            return;
-        }
-    }
-    const auto found = containsLocalLocatorInUtf8(value);
-    const bool refused = !found || *found;
-    if (mayBeRaw) {
-        const qsizetype offset = m_out.size();
+    // A value that names a file may be the raw value of a media reference, replaced now or later;
+    // one that stays unreplaced is emptied or refused at the end.
+    const auto found = namesFile(value, form, site);
+    if (found && !*found) {
         appendValue(m_out, value, form);
-        m_pending.push_back({offset, m_out.size() - offset, value.toByteArray(), form, refused});
         return;
     }
-    if (refused)
-        refuse(Error::residualLocalLocator);
+    const auto known = m_replacing.constFind(value.toByteArray());
+    if (known != m_replacing.constEnd()) {
+        appendValue(m_out, known->identity, form);
+        return;
+    }
+    const qsizetype offset = m_out.size();
     appendValue(m_out, value, form);
+    m_pending.push_back({offset, m_out.size() - offset, value.toByteArray(), form, true,
+                         form != ValueForm::namespaceName && emptiesValueAt(site), placeOf(site)});
 }
 
 std::expected<TimelineStreamRewrite, Failure> TimelineStream::rewriteResult()
@@ -1178,7 +1326,7 @@ std::expected<TimelineStreamRewrite, Failure> TimelineStream::rewriteResult()
     if (m_cancelled)
         return std::unexpected(Failure(cancelled));
     if (m_documentRefused || !m_sawRoot)
-        return std::unexpected(Error::invalidXML);
+        return std::unexpected(documentFailure());
     if (m_sawSubset) {
         if (m_documentTypeName.isEmpty() || m_subsetName != m_documentTypeName || m_subsetHasIdentifiers ||
             m_subsetHasDeclarations || m_expectedRoot != m_documentTypeName)
@@ -1200,13 +1348,15 @@ std::expected<TimelineStreamRewrite, Failure> TimelineStream::rewriteResult()
         qsizetype copied = 0;
         for (const PendingValue &pending : m_pending) {
             const auto known = m_replacing.constFind(pending.value);
-            if (known == m_replacing.constEnd()) {
+            const bool emptied = known == m_replacing.constEnd() && pending.refusedUnlessReplaced &&
+                                 pending.emptiedUnlessReplaced;
+            if (known == m_replacing.constEnd() && !emptied) {
                 if (pending.refusedUnlessReplaced)
-                    refuse(Error::residualLocalLocator);
+                    refuse(Error::residualLocalLocator, pending.place);
                 continue;
             }
             filled.append(written.sliced(copied, pending.offset - copied));
-            appendValue(filled, known->identity, pending.form);
+            appendValue(filled, emptied ? QByteArrayView() : QByteArrayView(known->identity), pending.form);
             copied = pending.offset + pending.length;
         }
         filled.append(written.sliced(copied));
@@ -1216,7 +1366,9 @@ std::expected<TimelineStreamRewrite, Failure> TimelineStream::rewriteResult()
         xml = m_out.take();
     }
     if (m_passError)
-        return std::unexpected(*m_passError);
+        return std::unexpected(passFailure());
+    if (m_stop.stop_requested())
+        return std::unexpected(Failure(cancelled));
 
     // A later derivation of one identity overwrites an earlier one, in the handling order.
     QHash<QByteArray, const Replacement *> latest;
@@ -1235,10 +1387,12 @@ std::expected<TimelineStreamRewrite, Failure> TimelineStream::rewriteResult()
 
 std::expected<void, Failure> TimelineStream::checkResult() const
 {
+    if (m_cancelled)
+        return std::unexpected(Failure(cancelled));
     if (m_documentRefused)
-        return std::unexpected(Error::invalidXML);
+        return std::unexpected(documentFailure());
     if (m_passError)
-        return std::unexpected(*m_passError);
+        return std::unexpected(passFailure());
     return {};
 }
 
@@ -1265,7 +1419,7 @@ rewriteTimelineStream(QByteArray bytes, TimelineDialect dialect,
     if (!wellFormed) {
         if (stop.stop_requested())
             return std::unexpected(Failure(cancelled));
-        return std::unexpected(Error::invalidXML);
+        return std::unexpected(stream.documentFailure());
     }
     return stream.rewriteResult();
 }
@@ -1276,8 +1430,11 @@ std::expected<void, TimelineSanitizerFailure> checkCleanedTimelineStream(QByteAr
                                                                          const std::stop_token &stop)
 {
     TimelineStream stream(Mode::check, nullptr, stop);
-    if (!stream.parse(xml))
-        return std::unexpected(Error::invalidXML);
+    if (!stream.parse(xml)) {
+        if (stop.stop_requested())
+            return std::unexpected(Failure(cancelled));
+        return std::unexpected(stream.documentFailure());
+    }
     return stream.checkResult();
 }
 
@@ -1342,9 +1499,9 @@ TimelineSanitizer::rewrite(QByteArray bytes, TimelineDialect dialect, const QStr
             return refused(text.error());
         if (stop.stop_requested())
             return std::unexpected(Failure(cancelled));
-        const auto screened = screenTimelineMarkup(*text);
+        const auto screened = screenTimelineMarkup(*text, stop);
         if (!screened)
-            return refused(screened.error());
+            return std::unexpected(screened.error());
         documentTypeName = *screened;
     }
     if (stop.stop_requested())
@@ -1359,6 +1516,9 @@ TimelineSanitizer::rewrite(QByteArray bytes, TimelineDialect dialect, const QStr
     QByteArray xml = std::move(rewritten->xml);
     if (const auto checked = checkCleanedTimelineStream(xml, stop); !checked)
         return std::unexpected(checked.error());
+    // A stop that came after the last check point still ends the call without a result.
+    if (stop.stop_requested())
+        return std::unexpected(Failure(cancelled));
 
     return SanitizedTimeline{
         .xml = std::move(xml),

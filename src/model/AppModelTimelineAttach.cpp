@@ -95,8 +95,7 @@ QCoro::Task<void> AppModel::attachTimeline(QUrl url, std::stop_token stop)
 
     QPointer<AppModel> self(this);
     const auto failSanitizing = [&](std::optional<TimelineSanitizerError> error, bool timedOut,
-                                    bool cancelled,
-                                    std::optional<SizeLimitExceeded> sizeLimit = std::nullopt) {
+                                    bool cancelled, const TimelineSanitizerFailure *failure = nullptr) {
         if (m_xml.timelineGeneration != generation)
             return;
         if (cancelled) {
@@ -122,9 +121,14 @@ QCoro::Task<void> AppModel::attachTimeline(QUrl url, std::stop_token stop)
             publish(m_timeline.mediaRoots, QList<LocalMediaRootReference>());
             publish(m_localMedia.message, std::optional<QString>());
         }
-        if (sizeLimit)
+        if (failure && failure->sizeLimit)
             publish(m_timeline.previewState,
-                    TimelinePreviewState::tooLarge(timelineTooLargeText(*sizeLimit), *sizeLimit));
+                    TimelinePreviewState::tooLarge(timelineTooLargeText(*failure->sizeLimit),
+                                                   *failure->sizeLimit));
+        else if (failure && (failure->markupLimit || failure->place))
+            publish(m_timeline.previewState,
+                    TimelinePreviewState::refused(error ? sanitizerMessage(*error) : couldNotReadTimelineText,
+                                                  failure->markupLimit, failure->place));
         else
             publish(m_timeline.previewState,
                     TimelinePreviewState::invalidFile(error ? sanitizerMessage(*error)
@@ -156,7 +160,7 @@ QCoro::Task<void> AppModel::attachTimeline(QUrl url, std::stop_token stop)
             failSanitizing(std::nullopt, false, true);
         else
             failSanitizing(failure.error() ? std::optional(*failure.error()) : std::nullopt, false, false,
-                           failure.sizeLimit);
+                           &failure);
         co_return;
     }
     if (stop.stop_requested()) {

@@ -136,6 +136,43 @@ private Q_SLOTS:
         QFETCH(Contains, contains);
         QCOMPARE(containsLocalLocator(text), contains);
         QCOMPARE(containsLocalLocatorInUtf8(text.toUtf8()), contains);
+        // The wider rule of values finds at least as much.
+        if (!contains || *contains)
+            QCOMPARE(containsPrivateLocatorInUtf8(text.toUtf8()), contains);
+    }
+
+    void filesNamedInValues_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("names");
+        QTest::newRow("share address") << u"smb://nas/share/a.wav"_s << true;
+        QTest::newRow("share address in capitals") << u"AFP://NAS/a.wav"_s << true;
+        QTest::newRow("share address in a sentence") << u"copied from nfs://10.0.0.2/x, then"_s << true;
+        QTest::newRow("share address after a colon") << u"source:smb://nas/a"_s << true;
+        QTest::newRow("plain web address") << u"http://example.com/media/a.mov"_s << true;
+        QTest::newRow("web address with a user and port") << u"ftp://me@nas:21/a"_s << true;
+        QTest::newRow("encoded share address") << u"smb%3A%2F%2Fnas%2Fa.wav"_s << true;
+        QTest::newRow("full-width share address") << u"smb:／／nas／a.wav"_s << true;
+        QTest::newRow("relative file URL") << u"file:Media/a.wav"_s << true;
+        QTest::newRow("relative file URL, parent folder") << u"see file:../a.wav"_s << true;
+        QTest::newRow("relative file URL in capitals") << u"FILE:a.wav"_s << true;
+        QTest::newRow("secure web address") << u"https://example.com/a"_s << false;
+        QTest::newRow("secure web address in a sentence") << u"see https://example.com/a now"_s << false;
+        QTest::newRow("asset identity in a sentence") << u"was asset://abc then"_s << false;
+        QTest::newRow("scheme without a host") << u"smb:///a"_s << false;
+        QTest::newRow("identifier with a colon") << u"FxPlug:4731E73A-8DAC-4113-9A30-AE85B1761265"_s << false;
+        QTest::newRow("word before a colon") << u"Profile: file name"_s << false;
+        QTest::newRow("file and a space") << u"file: a.wav"_s << false;
+        QTest::newRow("scheme inside a word") << u"xsmb://nas"_s << true;
+        QTest::newRow("built-in template path") << u".../Titles.localized/Basic Title.moti"_s << false;
+        QTest::newRow("urn") << u"urn:uuid:6f1c2d3e"_s << false;
+    }
+
+    void filesNamedInValues()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, names);
+        QCOMPARE(containsPrivateLocatorInUtf8(text.toUtf8()), Contains(names));
     }
 
     void allowedRemoteReferences_data()

@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Screened = std::expected<std::optional<QString>, TimelineSanitizerError>;
+using Screened = std::expected<std::optional<QString>, TimelineSanitizerFailure>;
 
 Screened screened(const QByteArray &bytes)
 {

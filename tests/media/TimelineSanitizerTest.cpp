@@ -2,6 +2,7 @@
 
 #include "media/EphemeralTimelineIdentityKeyStore.h"
 #include "media/LocalLocatorRecognition.h"
+#include "media/TimelineMarkupScreen.h"
 #include "media/UnreadableTimelineIdentityKeyStore.h"
 
 #include "support/TestPaths.h"
@@ -10,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -17,7 +19,11 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <atomic>
+#include <chrono>
+#include <optional>
 #include <stop_token>
+#include <thread>
 
 namespace timeline_sanitizer_test {
 
@@ -305,6 +311,289 @@ private Q_SLOTS:
             QVERIFY2(!result->xml.contains(trace), trace);
         if (document.contains("https://"))
             QVERIFY(result->xml.contains("<pathurl>https://media.example.com/a.mov</pathurl>"));
+    }
+
+    // Every value the sanitizer reads, beyond the media references: a file named on this machine or a
+    // share, in any spelling, is emptied where the value is annotation, and otherwise refuses the
+    // timeline with the element and attribute that hold it. Either way none of it leaves.
+    void hiddenLocatorsInEveryKindOfValue_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<std::optional<TimelineValuePlace>>("refusedAt"); // nothing: emptied
+        // Every form names a.wav; "%" is where it goes.
+        const QByteArray forms[] = {
+            "smb://nas/share/a.wav",
+            "afp://nas.local/Media/a.wav",
+            "nfs://10.0.0.2/export/a.wav",
+            "http://nas/a.wav",
+            "ftp://user@nas:21/a.wav",
+            "SMB://NAS/a.wav",
+            "smb%3A%2F%2Fnas%2Fa.wav",
+            "file:Media/a.wav",
+            "file:../Media/a.wav",
+            "FILE:a.wav",
+            "file:///Volumes/Media/a.wav",
+            "file://nas/share/a.wav",
+            "/Users/ed/a.wav",
+            "~/Movies/a.wav",
+            "C:\\Media\\a.wav",
+            "\\\\nas\\share\\a.wav",
+            "copy of smb://nas/a.wav",
+            "(afp://nas/a.wav)",
+        };
+        const QByteArray kept = "<asset-clip name=\"Kept\" ref=\"r9\"/>";
+        const auto inProject = [&](const QByteArray &spine) {
+            return fcpxml("<effect id=\"r2\" name=\"Title\" uid=\".../Titles.localized/Basic Title.moti\"/>",
+                          {})
+                .replace("</fcpxml>", "<project name=\"P\"><sequence><spine>" + spine + kept +
+                                          "</spine></sequence></project></fcpxml>");
+        };
+        struct Kind
+        {
+            const char *name;
+            QByteArray document; // "%" stands for the form
+            QString file;
+            std::optional<TimelineValuePlace> refusedAt;
+        };
+        const Kind kinds[] = {
+            {"metadata value",
+             inProject("<clip name=\"C\"><metadata><md key=\"com.x.reel\" value=\"%\"/>"
+                       "</metadata></clip>"),
+             u"Cut.fcpxml"_s, std::nullopt},
+            {"metadata text",
+             inProject("<clip name=\"C\"><metadata><md key=\"k\"><array><string>%</string>"
+                       "</array></md></metadata></clip>"),
+             u"Cut.fcpxml"_s, std::nullopt},
+            {"marker note", inProject("<marker start=\"1s\" duration=\"1/24s\" value=\"M\" note=\"%\"/>"),
+             u"Cut.fcpxml"_s, std::nullopt},
+            {"note", inProject("<clip name=\"C\"><note>%</note></clip>"), u"Cut.fcpxml"_s, std::nullopt},
+            {"filter parameter",
+             inProject("<clip name=\"C\"><filter-video ref=\"r2\" name=\"Custom LUT\">"
+                       "<param name=\"LUT\" key=\"1\" value=\"%\"/></filter-video></clip>"),
+             u"Cut.fcpxml"_s, std::nullopt},
+            {"effect uid", fcpxml("<effect id=\"r3\" name=\"Mine\" uid=\"%\"/>" + kept), u"Cut.fcpxml"_s,
+             std::nullopt},
+            {"import option",
+             fcpxml(kept).replace("<resources>", "<import-options><option key=\"library "
+                                                 "location\" value=\"%\"/></import-options>"
+                                                 "<resources>"),
+             u"Cut.fcpxml"_s, std::nullopt},
+            {"XMEML clip comment",
+             xmeml("<clipitem id=\"c1\"><name>Kept</name><comments><mastercomment1>%</mastercomment1>"
+                   "</comments></clipitem>"),
+             u"Cut.xml"_s, std::nullopt},
+            {"XMEML marker comment",
+             xmeml("<marker><name>Kept</name><comment>%</comment><in>1</in></marker>"), u"Cut.xml"_s,
+             std::nullopt},
+            {"marker name", inProject("<marker start=\"1s\" duration=\"1/24s\" value=\"%\"/>"),
+             u"Cut.fcpxml"_s, TimelineValuePlace{u"marker"_s, u"value"_s}},
+            {"keyword", inProject("<clip name=\"C\"><keyword start=\"0s\" value=\"%\"/></clip>"),
+             u"Cut.fcpxml"_s, TimelineValuePlace{u"keyword"_s, u"value"_s}},
+            {"smart collection rule",
+             fcpxml(kept).replace("</fcpxml>",
+                                  "<library><smart-collection name=\"S\" match=\"all\">"
+                                  "<match-text rule=\"includes\" value=\"%\"/></smart-collection>"
+                                  "</library></fcpxml>"),
+             u"Cut.fcpxml"_s, TimelineValuePlace{u"match-text"_s, u"value"_s}},
+            {"title text",
+             inProject("<title ref=\"r2\" name=\"T\"><text><text-style ref=\"ts1\">%</text-style>"
+                       "</text></title>"),
+             u"Cut.fcpxml"_s, TimelineValuePlace{u"text-style"_s, std::nullopt}},
+            {"XMEML clip name", xmeml("<clipitem id=\"c1\"><name>%</name></clipitem><name>Kept</name>"),
+             u"Cut.xml"_s, TimelineValuePlace{u"name"_s, std::nullopt}},
+        };
+        for (const Kind &kind : kinds) {
+            for (const QByteArray &form : forms) {
+                QByteArray escaped = form;
+                QByteArray document = kind.document;
+                QTest::addRow("%s: %s", kind.name, form.constData())
+                    << document.replace("%", escaped) << kind.file << kind.refusedAt;
+            }
+        }
+    }
+
+    void hiddenLocatorsInEveryKindOfValue()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(QString, name);
+        QFETCH(std::optional<TimelineValuePlace>, refusedAt);
+        const Result result = sanitized(document, name);
+        if (refusedAt) {
+            QVERIFY(!result);
+            QCOMPARE(result.error(), TimelineSanitizerFailure::locatorAt(*refusedAt));
+            return;
+        }
+        QVERIFY2(result, document.constData());
+        QVERIFY2(!result->xml.contains("a.wav"), result->xml.constData());
+        QVERIFY(result->xml.contains("Kept"));
+        QVERIFY(result->locatorByAssetID.isEmpty());
+        // What is left passes the cleaning again, with nothing to replace.
+        const auto again = fixedSanitizer().rewrite(
+            result->xml, name.endsWith(u".xml"_s) ? TimelineDialect::xmeml : TimelineDialect::fcpxml,
+            QString(), name);
+        QVERIFY(again);
+        QVERIFY(again->locatorByAssetID.isEmpty());
+    }
+
+    // What real exports and the service rely on stays: built-in effect uids, plug-in identifiers,
+    // secure web addresses and namespace names, which are identifiers rather than addresses.
+    void keepsValuesThatNameNoFile_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<QByteArray>("kept");
+        QTest::newRow("built-in template uid")
+            << fcpxml("<effect id=\"r2\" name=\"Basic Title\" "
+                      "uid=\".../Titles.localized/Bumper:Opener.localized/"
+                      "Basic Title.localized/Basic Title.moti\"/>")
+            << QByteArray(
+                   ".../Titles.localized/Bumper:Opener.localized/Basic Title.localized/Basic Title.moti");
+        QTest::newRow("plug-in uid") << fcpxml("<effect id=\"r2\" name=\"G\" uid=\"AudioUnit: 0x61756678\"/>")
+                                     << QByteArray("AudioUnit: 0x61756678");
+        QTest::newRow("secure web address in a marker")
+            << fcpxml("<asset-clip name=\"C\"><marker start=\"0s\" value=\"see https://example.com/a\"/>"
+                      "</asset-clip>")
+            << QByteArray("see https://example.com/a");
+        QTest::newRow("asset identity in metadata")
+            << fcpxml("<md key=\"k\" value=\"asset://6f1c2d3e-4a5b-4c6d-8e7f-0123456789ab\"/>")
+            << QByteArray("asset://6f1c2d3e-4a5b-4c6d-8e7f-0123456789ab");
+        QTest::newRow("namespace name")
+            << QByteArray("<fcpxml xmlns:x=\"http://example.com/ns\"><x:a/></fcpxml>")
+            << QByteArray("http://example.com/ns");
+        QTest::newRow("words around a colon") << fcpxml("<asset-clip name=\"Profile: file name, part 2/3\"/>")
+                                              << QByteArray("Profile: file name, part 2/3");
+        QTest::newRow("parameter without a path")
+            << fcpxml("<param name=\"Amount\" key=\"1\" value=\"0.5 1/2\"/>") << QByteArray("0.5 1/2");
+    }
+
+    void keepsValuesThatNameNoFile()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(QByteArray, kept);
+        const Result result = sanitized(document);
+        QVERIFY(result);
+        QVERIFY2(result->xml.contains(kept), result->xml.constData());
+    }
+
+    // The parser's duplicate check grows with the square of a tag's attributes: the bounds are
+    // held before it reads a tag, whatever hides the attributes from a quick look, and what only
+    // looks like attributes is not counted.
+    void boundsTheParsersWork_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<std::optional<TimelineMarkupLimitExceeded>>("limit"); // nothing: sanitized
+        const auto attributes = [](int count) {
+            QByteArray text;
+            text.reserve(count * 12);
+            for (int index = 0; index < count; ++index)
+                text += " a" + QByteArray::number(index) + "=\"\"";
+            return text;
+        };
+        const auto nested = [](int depth) {
+            QByteArray open;
+            QByteArray close;
+            for (int level = 2; level <= depth; ++level) {
+                open += "<n>";
+                close += "</n>";
+            }
+            return "<fcpxml>" + open + close + "</fcpxml>";
+        };
+        using Limit = std::optional<TimelineMarkupLimitExceeded>;
+        const Limit perElement = TimelineMarkupLimitExceeded{TimelineMarkupBound::attributesPerElement,
+                                                             largestAttributeCountPerElement};
+        QTest::newRow("300,000 on one element")
+            << fcpxml("<marker" + attributes(300'000) + "/>") << perElement;
+        QTest::newRow("one over on one element")
+            << fcpxml("<marker" + attributes(int(largestAttributeCountPerElement) + 1) + "/>") << perElement;
+        QTest::newRow("as many as allowed")
+            << fcpxml("<marker" + attributes(int(largestAttributeCountPerElement)) + "/>") << Limit();
+        QTest::newRow("behind a quoted >")
+            << fcpxml("<marker v=\"a>b\"" + attributes(300'000) + "/>") << perElement;
+        QTest::newRow("behind a value holding the other quote")
+            << fcpxml("<marker v='\"'" + attributes(300'000) + "/>") << perElement;
+        QTest::newRow("spaces around =")
+            << fcpxml("<marker" + attributes(300'000).replace("=", " =\n ") + "/>") << perElement;
+        QTest::newRow("namespace declarations")
+            << fcpxml("<marker" + attributes(300'000).replace(" a", " xmlns:a").replace("\"\"", "\"urn:x\"") +
+                      "/>")
+            << perElement;
+        QTest::newRow("in all") << fcpxml(QByteArray("<marker" + attributes(250) + "/>")
+                                              .repeated(int(largestAttributeCountInDocument / 250) + 1))
+                                << Limit(
+                                       TimelineMarkupLimitExceeded{TimelineMarkupBound::attributesInDocument,
+                                                                   largestAttributeCountInDocument});
+        QTest::newRow("in a comment, CDATA and text")
+            << fcpxml("<!-- <m" + attributes(300'000) + "> --><format><![CDATA[<m" + attributes(300'000) +
+                      ">]]>" + QByteArray(300'000, '=') + "</format>")
+            << Limit();
+        QTest::newRow("128 levels") << nested(128) << Limit();
+        QTest::newRow("129 levels") << nested(129)
+                                    << Limit(TimelineMarkupLimitExceeded{TimelineMarkupBound::nestingDepth,
+                                                                         128});
+        QTest::newRow("250 levels") << nested(250)
+                                    << Limit(TimelineMarkupLimitExceeded{TimelineMarkupBound::nestingDepth,
+                                                                         128});
+    }
+
+    void boundsTheParsersWork()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(std::optional<TimelineMarkupLimitExceeded>, limit);
+        QElapsedTimer clock;
+        clock.start();
+        const Result result =
+            fixedSanitizer().rewrite(document, TimelineDialect::fcpxml, QString(), u"Cut.fcpxml"_s);
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+        if (!limit) {
+            QVERIFY(result);
+            return;
+        }
+        QVERIFY(!result);
+        QCOMPARE(result.error(), TimelineSanitizerFailure::overLimit(limit->bound, limit->limit));
+    }
+
+    // A stop ends a long sanitizing within a fraction of a second, and never with a result.
+    void stopEndsALargeSanitizingAtOnce()
+    {
+        // One media reference and then only markers: the stop must be read where no media
+        // reference is.
+        QByteArray resources = "<asset id=\"r1\" src=\"/Volumes/Media/a.mov\"/>\n";
+        for (int index = 0; resources.size() < 60 * 1024 * 1024; ++index)
+            resources += "<marker start=\"" + QByteArray::number(index) + "s\" value=\"Take " +
+                         QByteArray::number(index) + "\" note=\"" + QByteArray(400, 'v') + "\"/>\n";
+        const QByteArray document = fcpxml(resources);
+        resources.clear();
+        const TimelineSanitizer sanitizer = fixedSanitizer();
+
+        QElapsedTimer whole;
+        whole.start();
+        QVERIFY(sanitizer.rewrite(document, TimelineDialect::fcpxml, QString(), u"Cut.fcpxml"_s));
+        const qint64 unstopped = whole.elapsed();
+
+        int stoppedMidway = 0;
+        for (const double at : {0.02, 0.1, 0.3, 0.5, 0.7}) {
+            std::stop_source source;
+            std::optional<Result> result;
+            std::atomic<bool> done = false;
+            QElapsedTimer stopped;
+            std::thread worker([&] {
+                result = sanitizer.rewrite(document, TimelineDialect::fcpxml, QString(), u"Cut.fcpxml"_s,
+                                           source.get_token());
+                done = true;
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(qint64(unstopped * at)));
+            const bool finishedFirst = done;
+            source.request_stop();
+            stopped.start();
+            worker.join();
+            if (finishedFirst)
+                continue; // a busy machine ran it faster than the first time
+            QVERIFY2(stopped.elapsed() < 500, qPrintable(QString::number(stopped.elapsed())));
+            QVERIFY(result && !*result);
+            QVERIFY(result->error().isCancelled());
+            ++stoppedMidway;
+        }
+        QVERIFY(stoppedMidway > 0);
     }
 
     void relativeAndOtherLocatorsAreReplaced_data()

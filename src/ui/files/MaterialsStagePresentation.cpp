@@ -6,6 +6,7 @@
 #include "ui/files/AudioUploadLanguageOption.h"
 #include "ui/files/MaterialsTexts.h"
 #include "ui/presentation/TavlinSizeLimitTexts.h"
+#include "ui/presentation/TavlinTimelineRefusalTexts.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -101,6 +102,10 @@ std::optional<MaterialsTimelineImportError> timelineImportError(const TimelinePr
         if (state.sizeLimit)
             return card(sizeLimitTitle(SizeLimitedInput::timeline, locale),
                         sizeLimitMessage(SizeLimitedInput::timeline, *state.sizeLimit, locale));
+        if (state.markupLimit)
+            return card(s.unsupportedTimelineTitle, timelineMarkupLimitMessage(*state.markupLimit, locale));
+        if (state.locatorPlace)
+            return card(s.unsupportedTimelineTitle, timelineLocatorPlaceMessage(*state.locatorPlace, locale));
         return card(s.unsupportedTimelineTitle, s.unsupportedTimelineBody);
     case K::server:
         return card(s.serverErrorTitle, s.serverErrorBody);

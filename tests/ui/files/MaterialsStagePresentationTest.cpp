@@ -118,6 +118,20 @@ private Q_SLOTS:
         QCOMPARE(timelineImportError(large, russian, L::ru)->title,
                  QStringLiteral("Таймлайн слишком большой"));
         QVERIFY(timelineImportError(large, russian, L::ru)->message.contains(u"64 МБ"));
+        // A value naming a file, or a bound of the reading, is named in the chosen language.
+        const auto placed = TimelinePreviewState::refused(
+            QStringLiteral("local"), std::nullopt, TimelineValuePlace{QStringLiteral("marker"), u"value"_s});
+        QCOMPARE(timelineImportError(placed, s, L::en)->message,
+                 QStringLiteral("This timeline names a file on this computer or a network share in the "
+                                "“value” attribute of a “marker” element. Remove it in the editor, export "
+                                "the timeline again and choose it again."));
+        QVERIFY(timelineImportError(placed, russian, L::ru)
+                    ->message.contains(u"атрибут «value» элемента «marker»"));
+        const auto deep = TimelinePreviewState::refused(
+            QStringLiteral("deep"), TimelineMarkupLimitExceeded{TimelineMarkupBound::nestingDepth, 128},
+            std::nullopt);
+        QVERIFY(timelineImportError(deep, s, L::en)->message.contains(u"more than 128 levels deep"));
+        QVERIFY(timelineImportError(deep, russian, L::ru)->message.contains(u"глубже 128 уровней"));
         QCOMPARE(timelineImportPhaseText(TimelineImportPhase::idle, s), s.chooseTimeline);
         QCOMPARE(timelineImportPhaseText(TimelineImportPhase::failed, s), s.timelineRejectedBody);
     }
