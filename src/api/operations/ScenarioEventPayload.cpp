@@ -1180,6 +1180,132 @@ bool isASCIISpace(char c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+// How many bytes of the white space QString::trimmed takes off stand at p, in valid UTF-8 up to
+// end; 0 where none does. Outside ASCII that white space is U+0085, U+00A0, U+1680, U+2000 to
+// U+200A, U+2028, U+2029, U+202F, U+205F and U+3000.
+int spaceAt(const char *p, const char *end)
+{
+    const auto lead = std::uint8_t(p[0]);
+    if (lead < 0x80)
+        return isASCIISpace(char(lead)) ? 1 : 0;
+    if (lead == 0xC2) // valid UTF-8: its continuation byte follows
+        return std::uint8_t(p[1]) == 0x85 || std::uint8_t(p[1]) == 0xA0 ? 2 : 0;
+    if (lead < 0xE1 || lead > 0xE3 || end - p < 3)
+        return 0;
+    const auto second = std::uint8_t(p[1]);
+    const auto third = std::uint8_t(p[2]);
+    switch (lead) {
+    case 0xE1:
+        return second == 0x9A && third == 0x80 ? 3 : 0;
+    case 0xE2:
+        return (second == 0x80 && (third <= 0x8A || third == 0xA8 || third == 0xA9 || third == 0xAF)) ||
+                       (second == 0x81 && third == 0x9F)
+                   ? 3
+                   : 0;
+    default:
+        return second == 0x80 && third == 0x80 ? 3 : 0;
+    }
+}
+
+// Valid UTF-8 trimmed as QString::trimmed trims its text, without decoding it.
+QByteArrayView trimmedUTF8Text(QByteArrayView text)
+{
+    const char *begin = text.data();
+    const char *end = begin + text.size();
+    while (begin != end) {
+        const int space = spaceAt(begin, end);
+        if (space == 0)
+            break;
+        begin += space;
+    }
+    while (end != begin) {
+        // The last character's first byte.
+        const char *lead = end - 1;
+        while (lead != begin && (std::uint8_t(*lead) & 0xC0) == 0x80)
+            --lead;
+        if (spaceAt(lead, end) != end - lead)
+            break;
+        end = lead;
+    }
+    return QByteArrayView(begin, end - begin);
+}
+
+char *writeUTF8(char *out, char32_t scalar)
+{
+    if (scalar < 0x80) {
+        *out++ = char(scalar);
+    } else if (scalar < 0x800) {
+        *out++ = char(0xC0 | (scalar >> 6));
+        *out++ = char(0x80 | (scalar & 0x3F));
+    } else if (scalar < 0x10000) {
+        *out++ = char(0xE0 | (scalar >> 12));
+        *out++ = char(0x80 | ((scalar >> 6) & 0x3F));
+        *out++ = char(0x80 | (scalar & 0x3F));
+    } else {
+        *out++ = char(0xF0 | (scalar >> 18));
+        *out++ = char(0x80 | ((scalar >> 12) & 0x3F));
+        *out++ = char(0x80 | ((scalar >> 6) & 0x3F));
+        *out++ = char(0x80 | (scalar & 0x3F));
+    }
+    return out;
+}
+
+// The text of a string the scan found valid, from the bytes between its quotes, as UTF-8: the
+// runs between escapes copied as they stand, each escape written as what it stands for. No
+// escape is shorter than what it stands for, so the text fits in as many bytes.
+QByteArray unescapedText(QByteArrayView inner)
+{
+    QByteArray text(inner.size(), Qt::Uninitialized);
+    char *out = text.data();
+    const char *p = inner.data();
+    const char *const end = p + inner.size();
+    const auto unit = [&p] {
+        char32_t value = 0;
+        for (int i = 0; i < 4; ++i)
+            value = value * 16 + char32_t(hexDigitValue(*p++));
+        return value;
+    };
+    while (true) {
+        const auto *backslash = static_cast<const char *>(std::memchr(p, '\\', std::size_t(end - p)));
+        const char *const run = backslash ? backslash : end;
+        std::memcpy(out, p, std::size_t(run - p));
+        out += run - p;
+        if (!backslash)
+            break;
+        p = backslash + 2;
+        switch (const char c = backslash[1]) {
+        case 'b':
+            *out++ = '\b';
+            break;
+        case 'f':
+            *out++ = '\f';
+            break;
+        case 'n':
+            *out++ = '\n';
+            break;
+        case 'r':
+            *out++ = '\r';
+            break;
+        case 't':
+            *out++ = '\t';
+            break;
+        case 'u': {
+            char32_t scalar = unit();
+            if (QChar::isHighSurrogate(scalar)) {
+                p += 2; // the low half's backslash and u, which the scan found there
+                scalar = QChar::surrogateToUcs4(char16_t(scalar), char16_t(unit()));
+            }
+            out = writeUTF8(out, scalar);
+            break;
+        }
+        default: // a quote, a backslash or a slash
+            *out++ = c;
+        }
+    }
+    text.resize(out - text.constData());
+    return text;
+}
+
 // A plain whole number the JSON reader holds as an integer: an optional minus and at most 18
 // digits, so it cannot overflow. Anything else (fractions, exponents, longer numbers) is none.
 std::optional<qint64> plainInteger(QByteArrayView text)
@@ -1319,6 +1445,8 @@ template<class Key> const JSONValue *ScenarioEventPayload::decodedMember(Key key
             entry->decoded.emplace(QString::fromLatin1(inner));
         else if (entry->text == Slot::Text::plain)
             entry->decoded.emplace(QString::fromUtf8(inner));
+        else if (entry->value.front() == '"')
+            entry->decoded.emplace(QString::fromUtf8(unescapedText(inner)));
         else if (const std::optional<qint64> integer = plainInteger(entry->value))
             entry->decoded.emplace(*integer);
         else if (const std::optional<double> fraction = plainFraction(entry->value))
@@ -1500,28 +1628,26 @@ template<class Key> std::optional<QString> ScenarioEventPayload::trimmedText(Key
 
 ScenarioEventPayload::TrimmedUTF8 ScenarioEventPayload::trimmedUTF8(EventKey key) const
 {
-    if (!m_object) {
-        const SlotView entry = viewOf(key);
-        if (!entry.value.data())
-            return {};
-        if (entry.text != Slot::Text::other) {
-            // Trimmed as bytes: where both ends are then ASCII, no white space outside ASCII
-            // stands at either end, and the bytes are the trimmed text.
-            const char *begin = entry.value.data() + 1;
-            const char *end = entry.value.data() + entry.value.size() - 1;
-            while (begin != end && isASCIISpace(*begin))
-                ++begin;
-            while (end != begin && isASCIISpace(end[-1]))
-                --end;
-            if (begin == end || (std::uint8_t(*begin) < 0x80 && std::uint8_t(end[-1]) < 0x80))
-                return {true, QByteArrayView(begin, end - begin), {}};
-        }
+    if (m_object) {
+        const JSONValue *value = member(key);
+        const QString *string = value ? value->asString() : nullptr;
+        return string ? TrimmedUTF8{true, {}, string->trimmed().toUtf8()} : TrimmedUTF8{};
     }
-    const JSONValue *value = member(key);
-    const QString *string = value ? value->asString() : nullptr;
-    if (!string)
+    const SlotView entry = viewOf(key);
+    if (!entry.value.data() || entry.value.front() != '"')
         return {};
-    return {true, {}, string->trimmed().toUtf8()};
+    // The scan found the bytes UTF-8: a string without escapes is trimmed where it stands, one
+    // with escapes where it is written out.
+    const QByteArrayView inner = entry.value.sliced(1, entry.value.size() - 2);
+    if (entry.text != Slot::Text::other)
+        return {true, trimmedUTF8Text(inner), {}};
+    TrimmedUTF8 trimmed{true, {}, unescapedText(inner)};
+    const QByteArrayView text = trimmedUTF8Text(trimmed.decoded);
+    if (text.size() != trimmed.decoded.size()) {
+        std::memmove(trimmed.decoded.data(), text.data(), std::size_t(text.size()));
+        trimmed.decoded.resize(text.size());
+    }
+    return trimmed;
 }
 
 std::optional<ScenarioEventPayload::PlainNumber> ScenarioEventPayload::otherPlainNumber(QByteArrayView text)
@@ -1577,8 +1703,15 @@ const JSONValue::Object &ScenarioEventPayload::object() const
 {
     if (m_object)
         return *m_object;
-    if (!m_tree)
-        m_tree = *JSONValue::fromJson(m_text); // the scan accepted it
+    if (!m_tree) {
+        // Made of the members as they were read; the names are plain ASCII.
+        JSONValue::Object members;
+        for (int index = 0; index < m_count; ++index) {
+            const QByteArrayView name = slotAt(std::size_t(index)).key;
+            members.emplace(QString::fromLatin1(name), *member(QLatin1StringView(name)));
+        }
+        m_tree.emplace(std::move(members));
+    }
     return *m_tree->asObject();
 }
 

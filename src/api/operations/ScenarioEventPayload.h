@@ -459,6 +459,7 @@ Q_ALWAYS_INLINE bool ScenarioEventPayload::readPlainNumber(EventKey key, PlainNu
         }
     } else if (*at == '.' && whole > 0 && whole < 15) {
         // Up to 15 digits in all, a point between them.
+        const std::uint64_t wholeValue = digits;
         const char *const fractionStart = ++at;
         unsigned fractionDigits = 0; // any digit after the point but 0 sets a bit
         while (at != end && unsigned(*at - '0') < 10u) {
@@ -468,9 +469,13 @@ Q_ALWAYS_INLINE bool ScenarioEventPayload::readPlainNumber(EventKey key, PlainNu
         const qsizetype afterPoint = at - fractionStart;
         if (at == end && afterPoint > 0 && whole + afterPoint <= 15) {
             // With at most 15 digits the quotient is whole exactly when every digit after the
-            // point is 0: a fraction of at least 10^-(15 - whole) outweighs the rounding.
-            if (fractionDigits == 0)
-                return false;
+            // point is 0: a fraction of at least 10^-(15 - whole) outweighs the rounding. The
+            // JSON reader holds such a number (12.0) as the integer it spells, -0.0 as 0.
+            if (fractionDigits == 0) {
+                number.whole = true;
+                number.integer = negative ? -qint64(wholeValue) : qint64(wholeValue);
+                return true;
+            }
             const double magnitude = double(digits) / payloadPowersOfTen[afterPoint];
             number.whole = false;
             number.fraction = negative ? -magnitude : magnitude;

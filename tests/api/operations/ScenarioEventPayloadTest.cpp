@@ -17,6 +17,20 @@ const QByteArray identityMembers =
     R"("project_id":"6f1c33c8-46b5-4c16-9f0a-53c1b43b5d22","file_id":"0B0D7F62-2B0E-4F52-9D41-6A5D8A7C1E11",)"
     R"("sync_run_id":"11111111-2222-4333-8444-555555555555","project_transcript_revision":7)";
 
+// The member's text trimmed as UTF-8 must be the text of the parsed tree trimmed as a string.
+QString trimmedUTF8Mismatch(const ScenarioEventPayload &payload, EventKey key, const QString *text)
+{
+    const ScenarioEventPayload::TrimmedUTF8 trimmed = payload.trimmedUTF8(key);
+    if (trimmed.present != bool(text))
+        return u"trimmed UTF-8 of %1 present %2"_s.arg(QString(eventKeyName(key))).arg(trimmed.present);
+    if (!text)
+        return {};
+    const QByteArray read = trimmed.inPlace.data() ? trimmed.inPlace.toByteArray() : trimmed.decoded;
+    if (read != text->trimmed().toUtf8())
+        return u"trimmed UTF-8 of %1 is \"%2\""_s.arg(QString(eventKeyName(key)), QString::fromUtf8(read));
+    return {};
+}
+
 // The payload read from its bytes must say of every member what the parsed tree says, and the
 // bytes the JSON reader refuses must never be read as flat.
 QString mismatch(const QByteArray &text)
@@ -83,6 +97,8 @@ QString mismatch(const QByteArray &text)
             payload.stringEquals(key, text ? *text : u"?"_s) != bool(text) ||
             payload.flatText(key).value_or("absent") != (raw ? raw->text : "absent"))
             return u"member %1 by its key differs"_s.arg(QString(name));
+        if (const QString problem = trimmedUTF8Mismatch(payload, key, text); !problem.isEmpty())
+            return problem;
     }
     if (payload.member(u"absent"_s) || payload.kindOf(u"absent"_s) || payload.uuidOf(u"absent"_s))
         return u"an absent member is found"_s;
@@ -286,11 +302,48 @@ private Q_SLOTS:
             }
         }
         // The numbers a stream of beats holds are all read quickly.
-        for (const QByteArray number : {"0", "-7", "12.5", "19.25", "-0.5", "999999999999999999"}) {
+        for (const QByteArray number : {"0", "-7", "12.5", "19.25", "-0.5", "999999999999999999", "12.0", "-0.0"}) {
             ScenarioEventPayload payload;
             QVERIFY(payload.read("{\"start_time\":" + QByteArray(number) + "}"));
             QVERIFY2(payload.plainNumber(EventKey::startTime), number);
         }
+    }
+
+    // A thinking text is trimmed of what a string's trimming takes, inside and outside ASCII,
+    // written as it stands or escaped, and of nothing else: every character of the Basic
+    // Multilingual Plane and some above it at both ends of a text, and twice over at one end.
+    void trimsTextsAsStringsAreTrimmed()
+    {
+        const auto escaped = [](char32_t scalar) {
+            QByteArray text;
+            for (const QChar unit : QString::fromUcs4(&scalar, 1))
+                text += "\\u" + QByteArray::number(unit.unicode(), 16).rightJustified(4, '0');
+            return text;
+        };
+        ScenarioEventPayload payload;
+        int spaces = 0;
+        for (char32_t scalar = 0; scalar <= 0x10FFFF; scalar += scalar < 0x10000 ? 1 : 0x1111) {
+            if (QChar::isSurrogate(scalar))
+                continue;
+            // Controls, the quote and the backslash stand only escaped.
+            QByteArrayList forms = {escaped(scalar)};
+            if (scalar >= 0x20 && scalar != '"' && scalar != '\\')
+                forms.append(QString::fromUcs4(&scalar, 1).toUtf8());
+            spaces += QChar::isSpace(scalar) ? 1 : 0;
+            for (const QByteArray &written : forms) {
+                const QByteArray around[] = {written + "x\\u00e9" + written, "a " + written + "\\n" + written,
+                                             written + written + "z", "\\\"" + written + forms.back()};
+                for (const QByteArray &text : around) {
+                    QVERIFY(payload.read("{\"text\":\"" + text + "\"}"));
+                    const JSONValue *value = payload.member(EventKey::text);
+                    QVERIFY(value && value->asString());
+                    const QString problem = trimmedUTF8Mismatch(payload, EventKey::text, value->asString());
+                    QVERIFY2(problem.isEmpty(), qPrintable(problem + u" of U+"_s + QString::number(scalar, 16)));
+                }
+            }
+        }
+        // What a string's trimming takes outside ASCII was met at all.
+        QVERIFY2(spaces > 10, qPrintable(QString::number(spaces)));
     }
 
     // Random damage to real payloads: whatever is read as flat must match the parsed tree.
