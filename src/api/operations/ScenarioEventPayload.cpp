@@ -76,23 +76,118 @@ Q_ALWAYS_INLINE const char *skipPlainText(const char *p, const char *end)
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-// The same, thirty-two bytes a step, on processors with AVX2.
-__attribute__((target("avx2"))) const char *skipPlainTextWide(const char *p, const char *end)
+// The byte classes of the UTF-8 check below, each a bit: what a byte's high nibble, the previous
+// byte's high nibble and the previous byte's low nibble allow. A pair of bytes is wrong where all
+// three lookups share a bit.
+namespace utf8check {
+constexpr std::uint8_t tooShort = 1 << 0;  // a lead or ASCII followed by a lead or ASCII, where a continuation is due
+constexpr std::uint8_t tooLong = 1 << 1;   // ASCII followed by a continuation
+constexpr std::uint8_t overlong3 = 1 << 2; // E0 followed by 80..9F
+constexpr std::uint8_t tooLarge = 1 << 3;  // F4 followed by 90..BF, or F5..FF
+constexpr std::uint8_t surrogate = 1 << 4; // ED followed by A0..BF
+constexpr std::uint8_t overlong2 = 1 << 5; // C0 or C1
+constexpr std::uint8_t tooLarge1000 = 1 << 6; // F5..FF followed by 80..8F
+constexpr std::uint8_t overlong4 = 1 << 6;    // F0 followed by 80..8F
+constexpr std::uint8_t twoContinuations = 1 << 7;
+constexpr std::uint8_t carry = tooShort | tooLong | twoContinuations;
+constexpr std::uint8_t large = tooLarge | tooLarge1000;
+
+// Each table twice, once a lane.
+alignas(32) constexpr std::uint8_t firstHigh[32] = {
+    tooLong, tooLong, tooLong, tooLong, tooLong, tooLong, tooLong, tooLong,
+    twoContinuations, twoContinuations, twoContinuations, twoContinuations,
+    tooShort | overlong2, tooShort, tooShort | overlong3 | surrogate, tooShort | large | overlong4,
+    tooLong, tooLong, tooLong, tooLong, tooLong, tooLong, tooLong, tooLong,
+    twoContinuations, twoContinuations, twoContinuations, twoContinuations,
+    tooShort | overlong2, tooShort, tooShort | overlong3 | surrogate, tooShort | large | overlong4};
+alignas(32) constexpr std::uint8_t firstLow[32] = {
+    carry | overlong3 | overlong2 | overlong4, carry | overlong2, carry, carry,
+    carry | tooLarge, carry | large, carry | large, carry | large,
+    carry | large, carry | large, carry | large, carry | large,
+    carry | large, carry | large | surrogate, carry | large, carry | large,
+    carry | overlong3 | overlong2 | overlong4, carry | overlong2, carry, carry,
+    carry | tooLarge, carry | large, carry | large, carry | large,
+    carry | large, carry | large, carry | large, carry | large,
+    carry | large, carry | large | surrogate, carry | large, carry | large};
+constexpr std::uint8_t continuation80 = tooLong | overlong2 | twoContinuations | overlong3 | tooLarge1000 | overlong4;
+constexpr std::uint8_t continuation90 = tooLong | overlong2 | twoContinuations | overlong3 | tooLarge;
+constexpr std::uint8_t continuationA0 = tooLong | overlong2 | twoContinuations | surrogate | tooLarge;
+alignas(32) constexpr std::uint8_t secondHigh[32] = {
+    tooShort, tooShort, tooShort, tooShort, tooShort, tooShort, tooShort, tooShort,
+    continuation80, continuation90, continuationA0, continuationA0,
+    tooShort, tooShort, tooShort, tooShort,
+    tooShort, tooShort, tooShort, tooShort, tooShort, tooShort, tooShort, tooShort,
+    continuation80, continuation90, continuationA0, continuationA0,
+    tooShort, tooShort, tooShort, tooShort};
+} // namespace utf8check
+
+// The first byte at or after p, inside a string, that is a quote, a backslash or a control
+// character, thirty-two bytes a step on processors with AVX2, checking on the way that the bytes
+// outside ASCII before it are strict UTF-8 (as FlatScanner reads them a character at a time);
+// null where they are not. Where fewer than 32 bytes are left it stops at the start of the
+// character it is in. high: whether any byte outside ASCII came before it.
+__attribute__((target("avx2"))) const char *skipStringTextWide(const char *p, const char *end, bool &high)
 {
     const __m256i quote = _mm256_set1_epi8('"');
     const __m256i backslash = _mm256_set1_epi8('\\');
     const __m256i space = _mm256_set1_epi8(0x20);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i firstHigh = _mm256_load_si256(reinterpret_cast<const __m256i *>(utf8check::firstHigh));
+    const __m256i firstLow = _mm256_load_si256(reinterpret_cast<const __m256i *>(utf8check::firstLow));
+    const __m256i secondHigh = _mm256_load_si256(reinterpret_cast<const __m256i *>(utf8check::secondHigh));
+    const char *const start = p;
+    __m256i previous = zero; // the byte before the text is ASCII: a quote or an escape's last
+    bool previousHigh = false;
     while (end - p >= 32) {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
-        // Signed, as above: bytes from 0x80 on are below a space.
-        const __m256i special =
-            _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, quote), _mm256_cmpeq_epi8(v, backslash)),
-                            _mm256_cmpgt_epi8(space, v));
-        if (const auto mask = unsigned(_mm256_movemask_epi8(special)))
-            return p + std::countr_zero(mask);
+        // Signed: bytes from 0x80 on are below a space, and below zero.
+        const __m256i control = _mm256_andnot_si256(_mm256_cmpgt_epi8(zero, v), _mm256_cmpgt_epi8(space, v));
+        const auto stops = unsigned(_mm256_movemask_epi8(
+            _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, quote), _mm256_cmpeq_epi8(v, backslash)), control)));
+        const auto highs = unsigned(_mm256_movemask_epi8(v));
+        // The bytes up to the stop (itself included: it ends any character before it).
+        const unsigned upTo = stops ? (stops & (0u - stops)) * 2 - 1 : ~0u;
+        if (highs != 0 || previousHigh) {
+            // Each byte with the one, two and three bytes before it.
+            const __m256i carried = _mm256_permute2x128_si256(previous, v, 0x21);
+            const __m256i prev1 = _mm256_alignr_epi8(v, carried, 15);
+            const __m256i prev2 = _mm256_alignr_epi8(v, carried, 14);
+            const __m256i prev3 = _mm256_alignr_epi8(v, carried, 13);
+            const __m256i special = _mm256_and_si256(
+                _mm256_and_si256(
+                    _mm256_shuffle_epi8(firstHigh, _mm256_and_si256(_mm256_srli_epi16(prev1, 4), nibble)),
+                    _mm256_shuffle_epi8(firstLow, _mm256_and_si256(prev1, nibble))),
+                _mm256_shuffle_epi8(secondHigh, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble)));
+            // A third or fourth byte of a sequence must be a continuation: two in a row there.
+            const __m256i third = _mm256_subs_epu8(prev2, _mm256_set1_epi8(char(0xE0 - 0x80)));
+            const __m256i fourth = _mm256_subs_epu8(prev3, _mm256_set1_epi8(char(0xF0 - 0x80)));
+            const __m256i due = _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(char(0x80)));
+            const __m256i wrong = _mm256_xor_si256(due, special);
+            const unsigned errors = ~unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(wrong, zero)));
+            if (errors & upTo)
+                return nullptr;
+        }
+        if (stops) {
+            high = high || (highs & (upTo >> 1)) != 0;
+            return p + std::countr_zero(stops);
+        }
+        high = high || highs != 0;
+        previousHigh = highs != 0;
+        previous = v;
         p += 32;
     }
-    return skipPlainText(p, end);
+    // A character the last step cut is read again from its first byte.
+    const char *lead = p;
+    while (lead != start && p - lead < 3 && (std::uint8_t(lead[-1]) & 0xC0) == 0x80)
+        --lead;
+    if (lead != start && std::uint8_t(lead[-1]) >= 0xC0) {
+        const auto first = std::uint8_t(lead[-1]);
+        const qsizetype length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : 2;
+        if (p - (lead - 1) < length)
+            p = lead - 1;
+    }
+    return p;
 }
 
 // Whether the runs at p and q, both size bytes long and at least 32, hold the same bytes.
@@ -122,9 +217,9 @@ bool processorScansWide()
     return __builtin_cpu_supports("avx2") != 0;
 }
 #else
-const char *skipPlainTextWide(const char *p, const char *end)
+const char *skipStringTextWide(const char *p, const char *, bool &)
 {
-    return skipPlainText(p, end);
+    return p;
 }
 
 bool processorScansWide()
@@ -401,7 +496,14 @@ private:
         escaped = false;
         ascii = true;
         while (true) {
-            p = wide ? skipPlainTextWide(p, m_end) : skipPlainText(p, m_end);
+            if (wide) {
+                bool high = false;
+                p = skipStringTextWide(p, m_end, high);
+                if (!p)
+                    return false;
+                ascii = ascii && !high;
+            }
+            p = skipPlainText(p, m_end);
             if (p == m_end)
                 return false;
             const auto c = std::uint8_t(*p);
@@ -743,6 +845,7 @@ Q_ALWAYS_INLINE bool ScenarioEventPayload::scanMember(Scanner &scan, int index, 
 bool ScenarioEventPayload::scanAny(QByteArrayView text)
 {
     FlatScanner scan(text.data(), text.data() + text.size());
+    scan.wide = scansWide();
     scan.skipSpace();
     if (!scan.at('{'))
         return false;
@@ -846,6 +949,7 @@ qsizetype ScenarioEventPayload::readLine(QByteArrayView text, const ConfirmedRun
         return qsizetype(-1);
     };
     FlatScanner scan(data, end);
+    scan.wide = scansWide();
     if (!scan.at('{'))
         return refused();
     ++scan.p;

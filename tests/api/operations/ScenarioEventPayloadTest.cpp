@@ -334,7 +334,8 @@ private Q_SLOTS:
                 const QByteArray around[] = {written + "x\\u00e9" + written, "a " + written + "\\n" + written,
                                              written + written + "z", "\\\"" + written + forms.back()};
                 for (const QByteArray &text : around) {
-                    QVERIFY(payload.read("{\"text\":\"" + text + "\"}"));
+                    const QByteArray event = "{\"text\":\"" + text + "\"}"; // read where it lies
+                    QVERIFY(payload.read(event));
                     const JSONValue *value = payload.member(EventKey::text);
                     QVERIFY(value && value->asString());
                     const QString problem = trimmedUTF8Mismatch(payload, EventKey::text, value->asString());
@@ -344,6 +345,68 @@ private Q_SLOTS:
         }
         // What a string's trimming takes outside ASCII was met at all.
         QVERIFY2(spaces > 10, qPrintable(QString::number(spaces)));
+    }
+
+    // Long texts are checked for UTF-8 many bytes a step: each sequence, right or wrong, at
+    // every place in a long text of ASCII or of Cyrillic, with a quote or an escape after it or
+    // a long run on, gets the JSON reader's verdict and its text, on either width of scan.
+    void checksUTF8AnywhereInALongText_data()
+    {
+        QTest::addColumn<QByteArray>("sequence");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("two bytes") << QByteArray("\xD0\xB6") << true;
+        QTest::newRow("three bytes") << QByteArray("\xE2\x80\x94") << true;
+        QTest::newRow("four bytes") << QByteArray("\xF0\x9F\x8E\xAC") << true;
+        QTest::newRow("highest scalar") << QByteArray("\xF4\x8F\xBF\xBF") << true;
+        QTest::newRow("below the surrogates") << QByteArray("\xED\x9F\xBF") << true;
+        QTest::newRow("lone continuation") << QByteArray("\x80") << false;
+        QTest::newRow("cut two bytes") << QByteArray("\xD0") << false;
+        QTest::newRow("cut three bytes") << QByteArray("\xE2\x80") << false;
+        QTest::newRow("cut four bytes") << QByteArray("\xF0\x9F\x8E") << false;
+        QTest::newRow("overlong two bytes") << QByteArray("\xC1\xBF") << false;
+        QTest::newRow("overlong three bytes") << QByteArray("\xE0\x9F\xBF") << false;
+        QTest::newRow("overlong four bytes") << QByteArray("\xF0\x8F\xBF\xBF") << false;
+        QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << false;
+        QTest::newRow("above U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << false;
+        QTest::newRow("F5 lead") << QByteArray("\xF5\x80\x80\x80") << false;
+        QTest::newRow("FF") << QByteArray("\xFF") << false;
+        QTest::newRow("two bytes and a continuation too many") << QByteArray("\xD0\xB6\x80") << false;
+        QTest::newRow("four bytes and a continuation too many") << QByteArray("\xF0\x9F\x8E\xAC\x80") << false;
+        QTest::newRow("control character") << QByteArray("\x1F") << false;
+    }
+
+    void checksUTF8AnywhereInALongText()
+    {
+        QFETCH(QByteArray, sequence);
+        QFETCH(bool, valid);
+        struct Held
+        {
+            explicit Held(bool held) { ScenarioEventPayload::holdScansToSixteenBytes(held); }
+            ~Held() { ScenarioEventPayload::holdScansToSixteenBytes(false); }
+        };
+        for (const bool held : {false, true}) {
+            const Held scans(held);
+            for (const QByteArray &fill : {QByteArray(100, 'w'), QByteArray("ж").repeated(50)}) {
+                for (const QByteArray &after : {QByteArray("\""), QByteArray("\\n\""), fill + "\""}) {
+                    for (qsizetype at = 0; at <= 80; ++at) {
+                        // The Cyrillic letters are two bytes each: the odd byte an ASCII letter.
+                        const QByteArray before = QByteArray(at % 2, 'a') + fill.first(at - at % 2);
+                        const QByteArray text = "{\"type\":\"thinking\",\"text\":\"" + before + sequence +
+                                                after + ",\"name\":\"x\"}";
+                        const std::expected<JSONValue, JSONError> parsed = JSONValue::fromJson(text);
+                        QCOMPARE(bool(parsed), valid);
+                        ScenarioEventPayload payload;
+                        QCOMPARE(payload.read(text), valid);
+                        QCOMPARE(mismatch(text), QString());
+                        ScenarioEventPayload line;
+                        const QByteArray lineText = text + "\n";
+                        QCOMPARE(line.readLine(lineText) >= 0, valid);
+                        if (valid)
+                            QVERIFY(JSONValue(line.object()) == *parsed);
+                    }
+                }
+            }
+        }
     }
 
     // Random damage to real payloads: whatever is read as flat must match the parsed tree.
