@@ -120,30 +120,30 @@ private:
 // Words as the service writes them into a JSON string: plain English, Latin letters with
 // accents, Cyrillic, and the punctuation a model's notes hold, some of it escaped.
 constexpr const char *englishWords[] = {
-    "the",   "interview", "turns",  "to",     "harbour", "where",   "boats",   "came",    "in",
-    "late",  "that",      "winter", "she",    "remembers", "quiet", "opening", "scene",   "cut",
-    "before", "speaker",  "pauses", "laughs", "archive", "footage", "and",     "then",    "a",
-    "long",  "silence",   "works",  "better", "than",   "any",     "music",   "here",    "maybe",
-    "keep",  "the",       "second", "take",   "because", "it",     "lands",   "harder",  "story",
-    "beat",  "should",    "open",   "with",   "her",    "voice",   "over",    "wide",    "shot"};
-constexpr const char *accentedWords[] = {"café",  "naïve",  "résumé", "déjà",   "vu",    "über",
-                                         "São",   "Paulo",  "Zürich", "señora", "piñata", "Ångström",
-                                         "fiancée", "coöperate", "Æsir", "Łódź"};
-constexpr const char *cyrillicWords[] = {"интервью", "гавань",  "лодки",   "зимой", "Анна",  "говорит",
-                                         "тишина",   "сцена",   "монтаж",  "начало", "потом", "голос",
-                                         "кадр",     "история", "пауза",   "смех",   "и",     "в",
-                                         "она",      "помнит",  "лучше",   "чем",    "музыка", "здесь"};
+    "the",    "interview", "turns",  "to",     "harbour",   "where",   "boats",   "came",   "in",
+    "late",   "that",      "winter", "she",    "remembers", "quiet",   "opening", "scene",  "cut",
+    "before", "speaker",   "pauses", "laughs", "archive",   "footage", "and",     "then",   "a",
+    "long",   "silence",   "works",  "better", "than",      "any",     "music",   "here",   "maybe",
+    "keep",   "the",       "second", "take",   "because",   "it",      "lands",   "harder", "story",
+    "beat",   "should",    "open",   "with",   "her",       "voice",   "over",    "wide",   "shot"};
+constexpr const char *accentedWords[] = {"café",    "naïve",     "résumé", "déjà",   "vu",     "über",
+                                         "São",     "Paulo",     "Zürich", "señora", "piñata", "Ångström",
+                                         "fiancée", "coöperate", "Æsir",   "Łódź"};
+constexpr const char *cyrillicWords[] = {"интервью", "гавань",  "лодки",  "зимой",  "Анна",   "говорит",
+                                         "тишина",   "сцена",   "монтаж", "начало", "потом",  "голос",
+                                         "кадр",     "история", "пауза",  "смех",   "и",      "в",
+                                         "она",      "помнит",  "лучше",  "чем",    "музыка", "здесь"};
 // Pieces that stand between words: dashes, ellipses, quotes (raw, escaped, or as \u escapes),
 // escaped line feeds and tabs, a backslash, an emoji raw and as a surrogate pair.
-constexpr const char *punctuation[] = {",",      ".",      " —",      " –",     "…",        "\\\"",
-                                       "\\n",    "\\n\\n", "\\t",     "«",      "»",        "“",
-                                       "”",      "\\\\",   " \\u2014", "\\u00e9", "\\u0416", "🎬",
-                                       "\\ud83c\\udfac", ":", ";", "?", "!", " (", ")"};
+constexpr const char *punctuation[] = {
+    ",", ".",  " —",   " –",       "…",       "\\\"",    "\\n", "\\n\\n",         "\\t", "«", "»",
+    "“", "”",  "\\\\", " \\u2014", "\\u00e9", "\\u0416", "🎬",   "\\ud83c\\udfac", ":",   ";", "?",
+    "!", " (", ")"};
 // What may stand at either end of a text: non-ASCII letters and marks, blanks (raw and escaped).
-constexpr const char *openings[] = {"«",  "—",   "“",      "Анна",  "Ещё",  "Éric",  "…",
-                                    " ",  "\\n", "\\t ",   "\\u00c9tienne", "\\u2014", "🎬", "Ё"};
-constexpr const char *endings[] = {"»",  "…",   "”",  "—",   "ещё", "café", "!",
-                                   " ",  "\\n", " \\n", "\\u2026", "ё", "🎬", "\\u00a0"};
+constexpr const char *openings[] = {"«", "—",   "“",    "Анна",          "Ещё",     "Éric", "…",
+                                    " ", "\\n", "\\t ", "\\u00c9tienne", "\\u2014", "🎬",    "Ё"};
+constexpr const char *endings[] = {"»", "…",   "”",    "—",       "ещё", "café", "!",
+                                   " ", "\\n", " \\n", "\\u2026", "ё",   "🎬",    "\\u00a0"};
 
 enum class Style { plain, escaped, accented, cyrillic };
 
@@ -203,12 +203,12 @@ QByteArray seconds(Random &random, int from, int span)
 }
 
 constexpr const char *phaseNames[] = {"planning", "retrieval", "optimizing", "writing", "scoring_beats"};
-constexpr const char *emotionTiers[] = {"warm", "tense", "hopeful", "bittersweet", "quiet-resolve",
-                                        "neutral", "joyful", "sombre", "тёплый"};
-constexpr const char *narrativeRoles[] = {"hook", "setup", "development", "turn", "climax",
-                                          "resolution", "coda", "rising_action"};
-constexpr const char *speakers[] = {"Speaker 1", "Speaker 2", "Анна Петрова", "José Álvarez",
-                                    "Margaret O'Neil", "Dr. Ng", "Иван", "Zoë \\\"Z\\\" Park"};
+constexpr const char *emotionTiers[] = {"warm",    "tense",  "hopeful", "bittersweet", "quiet-resolve",
+                                        "neutral", "joyful", "sombre",  "тёплый"};
+constexpr const char *narrativeRoles[] = {"hook",   "setup",      "development", "turn",
+                                          "climax", "resolution", "coda",        "rising_action"};
+constexpr const char *speakers[] = {"Speaker 1",       "Speaker 2", "Анна Петрова", "José Álvarez",
+                                    "Margaret O'Neil", "Dr. Ng",    "Иван",         "Zoë \\\"Z\\\" Park"};
 
 enum class Kind { thinking, chunk, beat, phase, heartbeat };
 constexpr int kindCount = 5;
@@ -219,13 +219,19 @@ constexpr const char *kindNames[] = {"thinking", "chunk", "beat", "phase", "hear
 Kind generatedKind(Random &random)
 {
     const int roll = random.below(100);
-    return roll < 40 ? Kind::thinking : roll < 70 ? Kind::chunk : roll < 88 ? Kind::beat : roll < 92 ? Kind::phase : Kind::heartbeat;
+    return roll < 40   ? Kind::thinking
+           : roll < 70 ? Kind::chunk
+           : roll < 88 ? Kind::beat
+           : roll < 92 ? Kind::phase
+                       : Kind::heartbeat;
 }
 
 QByteArray quoteID(Random &random)
 {
-    const QByteArray hex = QByteArray::number(random.next() | (1ULL << 63), 16) + QByteArray::number(random.next() | (1ULL << 63), 16);
-    return hex.mid(0, 8) + '-' + hex.mid(8, 4) + "-4" + hex.mid(13, 3) + "-8" + hex.mid(17, 3) + '-' + hex.mid(20, 12);
+    const QByteArray hex = QByteArray::number(random.next() | (1ULL << 63), 16) +
+                           QByteArray::number(random.next() | (1ULL << 63), 16);
+    return hex.mid(0, 8) + '-' + hex.mid(8, 4) + "-4" + hex.mid(13, 3) + "-8" + hex.mid(17, 3) + '-' +
+           hex.mid(20, 12);
 }
 
 // One event of the kind, its varying members drawn from random.
@@ -238,7 +244,8 @@ QByteArray generatedEvent(Kind kind, Random &random, const QByteArray &id, int &
         return event("chunk", "\"text\":\"" + generatedText(random, textWords(random, 60)) + "\",", id);
     case Kind::beat: {
         const QByteArray start = seconds(random, 0, 3600);
-        const QByteArray end = QByteArray::number(start.toDouble() + 0.5 + random.below(4000) / 100.0, 'f', 2);
+        const QByteArray end =
+            QByteArray::number(start.toDouble() + 0.5 + random.below(4000) / 100.0, 'f', 2);
         return event("beat",
                      "\"position\":" + QByteArray::number(position++ % 10000) + ",\"quote_id\":\"" +
                          quoteID(random) + "\",\"text\":\"" + generatedText(random, 4 + random.below(40)) +
@@ -467,7 +474,8 @@ int main(int argc, char **argv)
     const qint64 rowBytes = std::max<qint64>(1, mebibytes / 4) * 1024 * 1024;
     std::vector<Row> rows;
     for (int kind = 0; kind < kindCount; ++kind)
-        rows.push_back({kindNames[kind], withDone(variedStream(rowBytes, seed + 1 + std::uint64_t(kind), Kind(kind)))});
+        rows.push_back(
+            {kindNames[kind], withDone(variedStream(rowBytes, seed + 1 + std::uint64_t(kind), Kind(kind)))});
     rows.push_back({"repetitive (old)", withDone(repetitiveStream(rowBytes))});
 
     for (qint64 round = 0; round < rounds; ++round) {
@@ -478,7 +486,8 @@ int main(int argc, char **argv)
             row.inPlace.measure(row.stream);
         }
     }
-    if (reader.result < 0 || std::any_of(rows.begin(), rows.end(), [](const Row &row) { return row.reader.result < 0; })) {
+    if (reader.result < 0 ||
+        std::any_of(rows.begin(), rows.end(), [](const Row &row) { return row.reader.result < 0; })) {
         std::fprintf(stderr, "the stream reader refused a generated stream\n");
         return 1;
     }

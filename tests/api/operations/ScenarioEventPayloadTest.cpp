@@ -302,7 +302,8 @@ private Q_SLOTS:
             }
         }
         // The numbers a stream of beats holds are all read quickly.
-        for (const QByteArray number : {"0", "-7", "12.5", "19.25", "-0.5", "999999999999999999", "12.0", "-0.0"}) {
+        for (const QByteArray number :
+             {"0", "-7", "12.5", "19.25", "-0.5", "999999999999999999", "12.0", "-0.0"}) {
             ScenarioEventPayload payload;
             QVERIFY(payload.read("{\"start_time\":" + QByteArray(number) + "}"));
             QVERIFY2(payload.plainNumber(EventKey::startTime), number);
@@ -339,7 +340,8 @@ private Q_SLOTS:
                     const JSONValue *value = payload.member(EventKey::text);
                     QVERIFY(value && value->asString());
                     const QString problem = trimmedUTF8Mismatch(payload, EventKey::text, value->asString());
-                    QVERIFY2(problem.isEmpty(), qPrintable(problem + u" of U+"_s + QString::number(scalar, 16)));
+                    QVERIFY2(problem.isEmpty(),
+                             qPrintable(problem + u" of U+"_s + QString::number(scalar, 16)));
                 }
             }
         }
@@ -371,7 +373,8 @@ private Q_SLOTS:
         QTest::newRow("F5 lead") << QByteArray("\xF5\x80\x80\x80") << false;
         QTest::newRow("FF") << QByteArray("\xFF") << false;
         QTest::newRow("two bytes and a continuation too many") << QByteArray("\xD0\xB6\x80") << false;
-        QTest::newRow("four bytes and a continuation too many") << QByteArray("\xF0\x9F\x8E\xAC\x80") << false;
+        QTest::newRow("four bytes and a continuation too many")
+            << QByteArray("\xF0\x9F\x8E\xAC\x80") << false;
         QTest::newRow("control character") << QByteArray("\x1F") << false;
     }
 
