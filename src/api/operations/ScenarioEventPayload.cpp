@@ -427,7 +427,7 @@ void ScenarioEventPayload::clearMembers()
     m_count = -1;
     m_unfilled = 0;
     m_shape = nullptr;
-    m_fromRun = 0;
+    m_confirmed = 0;
     m_known.fill(0);
     if (m_indexUsed) {
         m_index.fill(0);
@@ -643,20 +643,9 @@ Q_ALWAYS_INLINE bool equalRuns(const char *p, const char *q, qsizetype size, boo
     return equalPayloadBytes(QByteArrayView(p, size), QByteArrayView(q, size));
 }
 
-// Whether the bytes at p start with the run and a member ends there.
-Q_ALWAYS_INLINE bool startsWithRun(const char *p, const char *end, const QByteArray &run)
-{
-    const qsizetype size = run.size();
-    if (end - p <= size || p[1] != run[1])
-        return false;
-    const char after = p[size];
-    return (after == ',' || after == '}' || after == ' ' || after == '\t') &&
-           equalPayloadBytes(QByteArrayView(p, size), run);
-}
-
 } // namespace
 
-qsizetype ScenarioEventPayload::readLine(QByteArrayView text, const ConfirmedRun *run)
+qsizetype ScenarioEventPayload::readLine(QByteArrayView text)
 {
     m_text = {};
     m_object = nullptr;
@@ -664,8 +653,6 @@ qsizetype ScenarioEventPayload::readLine(QByteArrayView text, const ConfirmedRun
     clearMembers();
     const char *const data = text.data();
     const char *const end = data + text.size();
-    if (run && run->isEmpty())
-        run = nullptr;
     const auto refused = [this] {
         clearMembers();
         return qsizetype(-1);
@@ -683,28 +670,9 @@ qsizetype ScenarioEventPayload::readLine(QByteArrayView text, const ConfirmedRun
         while (true) {
             if (!scan.at('"'))
                 return refused();
-            if (run && startsWithRun(scan.p, end, run->bytes)) {
-                if (count + qsizetype(run->members.size()) > maximumFlatMembers)
-                    return refused();
-                for (const ConfirmedRun::Member &known : run->members) {
-                    Slot &entry = m_slots[std::size_t(count)];
-                    entry.key = QByteArrayView(scan.p + known.keyAt, known.keySize);
-                    entry.value = QByteArrayView(scan.p + known.valueAt, known.valueSize);
-                    entry.text = known.plainASCII ? Slot::Text::plainASCII : Slot::Text::other;
-                    entry.decoded.reset();
-                    if (!admitName(count, known.key))
-                        return refused();
-                    m_fromRun |= 1u << unsigned(known.key);
-                    ++count;
-                }
-                scan.p += run->bytes.size();
-            } else {
-                if (count == maximumFlatMembers)
-                    return refused();
-                if (!scanMember(scan, count, true))
-                    return refused();
-                ++count;
-            }
+            if (count == maximumFlatMembers || !scanMember(scan, count, true))
+                return refused();
+            ++count;
             scan.skipBlanks();
             if (scan.at(',')) {
                 ++scan.p;
@@ -726,65 +694,6 @@ qsizetype ScenarioEventPayload::readLine(QByteArrayView text, const ConfirmedRun
     m_text = QByteArrayView(data, payloadEnd - data);
     m_count = count;
     return scan.p - data;
-}
-
-bool ScenarioEventPayload::confirmRun(std::initializer_list<EventKey> keys, ConfirmedRun &run) const
-{
-    if (!isFlat() || keys.size() == 0)
-        return false;
-    std::array<std::uint8_t, eventKeyCount> order{};
-    std::size_t found = 0;
-    for (const EventKey key : keys) {
-        const std::uint8_t index = m_known[std::size_t(key)];
-        if (index == 0)
-            return false;
-        order[found++] = std::uint8_t(index - 1u);
-    }
-    std::sort(order.begin(), order.begin() + found);
-    const char *const first = slotAt(order[0]).key.data() - 1;
-    const Slot &lastSlot = slotAt(order[found - 1]);
-    const char *const last = lastSlot.value.data() + lastSlot.value.size();
-    if (last - first > 0xFFFF)
-        return false;
-    for (std::size_t i = 0; i < found; ++i) {
-        const Slot &entry = slotAt(order[i]);
-        // Neighbours in the text: only a comma and blanks between one value and the next name.
-        if (i + 1 < found) {
-            if (order[i + 1] != order[i] + 1)
-                return false;
-            const char *between = entry.value.data() + entry.value.size();
-            const char *const next = slotAt(order[i + 1]).key.data() - 1;
-            int commas = 0;
-            for (; between != next; ++between) {
-                if (*between == ',')
-                    ++commas;
-                else if (*between != ' ' && *between != '\t')
-                    return false;
-            }
-            if (commas != 1)
-                return false;
-        }
-    }
-    // The same bytes as the run kept are the same run.
-    if (!run.isEmpty() && run.members.size() == found &&
-        equalPayloadBytes(QByteArrayView(first, last), run.bytes))
-        return true;
-    for (const char *at = first; at != last; ++at) {
-        if (std::uint8_t(*at) < 0x20 && *at != '\t')
-            return false;
-        if (std::uint8_t(*at) >= 0x7F)
-            return false;
-    }
-    run.bytes = QByteArray(first, last - first);
-    run.members.clear();
-    for (std::size_t i = 0; i < found; ++i) {
-        const Slot &entry = slotAt(order[i]);
-        const std::optional<EventKey> key = eventKeyOf(entry.key.data(), entry.key.size());
-        run.members.push_back({*key, entry.text == Slot::Text::plainASCII,
-                               std::uint16_t(entry.key.data() - first), std::uint16_t(entry.key.size()),
-                               std::uint16_t(entry.value.data() - first), std::uint16_t(entry.value.size())});
-    }
-    return true;
 }
 
 void ScenarioEventPayload::fillSlot(std::size_t index) const
@@ -845,7 +754,7 @@ bool ScenarioEventPayload::takeShape(QByteArrayView event, const Shape *previous
     std::vector<Shape::Member> members;
     members.reserve(count);
     std::vector<std::uint8_t> varying;
-    std::uint32_t fromRun = 0;
+    std::uint32_t confirmed = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const Slot &entry = slotAt(i);
         bool varies = false;
@@ -860,7 +769,7 @@ bool ScenarioEventPayload::takeShape(QByteArrayView event, const Shape *previous
         if (varies && (bit & fixedKeys))
             return false;
         if (!varies)
-            fromRun |= bit & confirmedKeys;
+            confirmed |= bit & confirmedKeys;
         members.push_back({at(entry.key.data()), std::uint16_t(entry.key.size()), at(entry.value.data()),
                            std::uint16_t(entry.value.size()), std::uint8_t(varying.size()),
                            std::uint8_t(entry.text), varies, entry.keySignature});
@@ -874,7 +783,7 @@ bool ScenarioEventPayload::takeShape(QByteArrayView event, const Shape *previous
     shape.known = m_known;
     shape.index = m_index;
     shape.indexUsed = m_indexUsed;
-    shape.fromRun = fromRun;
+    shape.confirmed = confirmed;
     shape.fixed = 0;
     for (std::size_t i = 0; i < count; ++i)
         shape.fixed |= shape.members[i].varying ? 0u : 1u << i;
@@ -890,7 +799,7 @@ qsizetype ScenarioEventPayload::readShaped(const Shape &shape, const char *start
     m_tree.reset();
     // Until it is read, no members; the shape's names replace the last reading's.
     m_count = -1;
-    m_fromRun = 0;
+    m_confirmed = 0;
     m_unfilled = 0;
     m_shape = nullptr;
     const auto refused = [this] {
@@ -941,7 +850,7 @@ qsizetype ScenarioEventPayload::readShaped(const Shape &shape, const char *start
         m_index.fill(0);
         m_indexUsed = false;
     }
-    m_fromRun = shape.fromRun;
+    m_confirmed = shape.confirmed;
     m_count = int(shape.members.size());
     m_text = QByteArrayView(start + shape.payloadAt, shape.payloadSize + shift[piece]);
     return shift[piece];

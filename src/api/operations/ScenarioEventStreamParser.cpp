@@ -483,7 +483,7 @@ void ScenarioEventStreamParser::resetEvent()
 std::expected<void, ScenarioEventStreamError>
 ScenarioEventStreamParser::validateIdentity(const ScenarioEventPayload &payload, bool isTerminal) const
 {
-    if (!expectedIdentity || payload.areFromConfirmedRun(identityKeys))
+    if (!expectedIdentity || payload.areConfirmedByShape(identityKeys))
         return {};
     const ScenarioEventStreamIdentity &expected = *expectedIdentity;
     const std::pair<EventKey, const QUuid *> uuids[] = {
@@ -495,9 +495,9 @@ ScenarioEventStreamParser::validateIdentity(const ScenarioEventPayload &payload,
     };
     static_assert(std::size(uuids) == std::tuple_size_v<decltype(confirmedIdentityTexts)>);
     constexpr EventKey revisionKey = EventKey::projectTranscriptRevision;
-    // Members read from the run of identity members confirmed against this identity (a run is
-    // given to a reading only while it holds).
-    const auto fromRun = [&](EventKey key) { return payload.isFromConfirmedRun(key); };
+    // Members read against a shape that holds them as they were checked against this identity
+    // (shapes are kept only while it holds).
+    const auto fromShape = [&](EventKey key) { return payload.isConfirmedByShape(key); };
     // Whether the member is to be checked: absent passes, null only on a terminal event.
     const auto present = [&](const std::optional<ScenarioEventPayload::Raw> &raw)
         -> std::expected<bool, ScenarioEventStreamError> {
@@ -516,7 +516,7 @@ ScenarioEventStreamParser::validateIdentity(const ScenarioEventPayload &payload,
     for (std::size_t i = 0; i < std::size(uuids); ++i) {
         const auto &[key, uuid] = uuids[i];
         auto &[confirmedText, confirmedUUID] = confirmedIdentityTexts[i];
-        if (fromRun(key) || (confirmed(key, confirmedText) && confirmedUUID == *uuid))
+        if (fromShape(key) || (confirmed(key, confirmedText) && confirmedUUID == *uuid))
             continue;
         const std::optional<ScenarioEventPayload::Raw> raw = payload.raw(key);
         const auto checked = present(raw);
@@ -533,8 +533,8 @@ ScenarioEventStreamParser::validateIdentity(const ScenarioEventPayload &payload,
         confirmedUUID = *uuid;
     }
     auto &[confirmedRevisionText, confirmedRevision] = confirmedRevisionTexts;
-    if (fromRun(revisionKey) || (confirmed(revisionKey, confirmedRevisionText) &&
-                                 confirmedRevision == expected.projectTranscriptRevision))
+    if (fromShape(revisionKey) || (confirmed(revisionKey, confirmedRevisionText) &&
+                                   confirmedRevision == expected.projectTranscriptRevision))
         return {};
     const std::optional<ScenarioEventPayload::Raw> revisionRaw = payload.raw(revisionKey);
     const auto revision = present(revisionRaw);
@@ -550,28 +550,6 @@ ScenarioEventStreamParser::validateIdentity(const ScenarioEventPayload &payload,
         confirmedRevision = *received;
     }
     return {};
-}
-
-void ScenarioEventStreamParser::confirmIdentityRun()
-{
-    static constexpr auto keys = {
-        EventKey::projectID,
-        EventKey::fileID,
-        EventKey::syncRunID,
-        EventKey::projectTranscriptID,
-        EventKey::audioSelectsVersionID,
-        EventKey::projectTranscriptRevision,
-    };
-    if (!expectedIdentity || !payload.isFlat() || payload.isFromConfirmedRun(EventKey::projectID))
-        return;
-    // Only members that were checked: a null one passes on a terminal event without a check.
-    for (const EventKey key : keys) {
-        const std::optional<JSONValue::Kind> kind = payload.kindOf(key);
-        if (!kind || *kind == JSONValue::Kind::null)
-            return;
-    }
-    if (payload.confirmRun(keys, confirmedIdentityRun))
-        confirmedRunIdentity = expectedIdentity;
 }
 
 std::expected<std::optional<ScenarioGenerationEvent>, ScenarioEventStreamError>
@@ -633,11 +611,10 @@ ScenarioEventStreamParser::decodeOfKind(int type, const QString *typeText, QByte
 {
     const auto kind = EventType(type);
     decodedKind = type;
-    // Most events hold the identity run already confirmed: nothing to check, nothing to keep.
-    if (expectedIdentity && !payload.areFromConfirmedRun(identityKeys)) {
+    // Most events are read against a shape that holds the identity already checked.
+    if (expectedIdentity && !payload.areConfirmedByShape(identityKeys)) {
         if (const auto identity = validateIdentity(payload, kind == EventType::done); !identity)
             return std::unexpected(identity.error());
-        confirmIdentityRun();
     }
 
     switch (kind) {
