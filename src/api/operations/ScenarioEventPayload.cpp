@@ -170,11 +170,21 @@ private:
         ++p; // the backslash
         if (p == m_end)
             return false;
-        const char c = *p++;
-        if (c != '\0' && std::strchr("\"\\/bfnrt", c))
+        switch (*p++) {
+        case '"':
+        case '\\':
+        case '/':
+        case 'b':
+        case 'f':
+        case 'n':
+        case 'r':
+        case 't':
             return true;
-        if (c != 'u')
+        case 'u':
+            break;
+        default:
             return false;
+        }
         char16_t unit = 0;
         if (!hex4(unit) || QChar::isLowSurrogate(unit))
             return false;
