@@ -235,26 +235,38 @@ Decoded decodePoolWarning(const ScenarioEventPayload &payload)
 }
 
 using Remembered = ScenarioEventStreamParser::RememberedReading;
+using RememberedReadings = ScenarioEventStreamParser::RememberedReadings;
 
-// Whether the member's value stands in the bytes remembered; text: its flat text (none when it is
-// absent or the payload is not flat), which remember() keeps.
-Q_ALWAYS_INLINE bool remembers(const ScenarioEventPayload &payload, EventKey key,
-                               const Remembered &remembered, std::optional<QByteArrayView> &text)
+// The reading remembered for the bytes the member's value stands in, if any; text: its flat text
+// (none when it is absent or the payload is not flat), which remember() keeps.
+Q_ALWAYS_INLINE const Remembered *remembered(const ScenarioEventPayload &payload, EventKey key,
+                                             const RememberedReadings &readings,
+                                             std::optional<QByteArrayView> &text)
 {
     text = payload.flatText(key);
-    return text && remembered.held && equalPayloadBytes(*text, remembered.bytes);
-}
-
-Q_ALWAYS_INLINE void remember(Remembered &remembered, const std::optional<QByteArrayView> &text)
-{
-    remembered.held = text.has_value();
-    if (text) {
-        remembered.bytes.resize(text->size());
-        std::memcpy(remembered.bytes.data(), text->data(), std::size_t(text->size()));
+    if (!text)
+        return nullptr;
+    for (const Remembered &reading : readings.readings) {
+        if (reading.held && equalPayloadBytes(*text, reading.bytes))
+            return &reading;
     }
+    return nullptr;
 }
 
-Decoded decodeBeat(const ScenarioEventPayload &payload, std::array<Remembered, 2> &labels)
+// The reading that keeps text, in place of the oldest; without a text it holds nothing to find.
+Q_ALWAYS_INLINE Remembered &remember(RememberedReadings &readings, const std::optional<QByteArrayView> &text)
+{
+    Remembered &reading = readings.readings[readings.next];
+    readings.next = (readings.next + 1) % readings.readings.size();
+    reading.held = text.has_value();
+    if (text) {
+        reading.bytes.resize(text->size());
+        std::memcpy(reading.bytes.data(), text->data(), std::size_t(text->size()));
+    }
+    return reading;
+}
+
+Decoded decodeBeat(const ScenarioEventPayload &payload, std::array<RememberedReadings, 2> &labels)
 {
     const std::optional<JSONValue::Kind> positionKind = payload.kindOf(EventKey::position);
     if (!positionKind || *positionKind == JSONValue::Kind::null)
@@ -280,14 +292,15 @@ Decoded decodeBeat(const ScenarioEventPayload &payload, std::array<Remembered, 2
         const QString *text = stringMember(payload, key);
         return text ? cleanedBeatToken(*text) : std::nullopt;
     };
-    // Labels come from a short list: most are the ones the last beat held.
-    const auto token = [&](EventKey key, Remembered &remembered) -> const std::optional<QString> & {
+    // Labels come from a short list: most are ones the last beats held.
+    const auto token = [&](EventKey key, RememberedReadings &readings) -> const std::optional<QString> & {
         std::optional<QByteArrayView> text;
-        if (!remembers(payload, key, remembered, text)) {
-            remembered.label = read(key);
-            remember(remembered, text);
-        }
-        return remembered.label;
+        if (const Remembered *known = remembered(payload, key, readings, text))
+            return known->label;
+        std::optional<QString> label = read(key);
+        Remembered &kept = remember(readings, text);
+        kept.label = std::move(label);
+        return kept.label;
     };
     const std::optional<QString> &tier = token(EventKey::emotionTier, labels[0]);
     const std::optional<QString> &role = token(EventKey::narrativeRole, labels[1]);
@@ -630,13 +643,11 @@ ScenarioEventStreamParser::decodeOfKind(int type, const QString *typeText, QByte
         return eventOutcome(Event::Chunk{});
     case EventType::phase: {
         std::optional<QByteArrayView> name;
-        if (remembers(payload, EventKey::name, rememberedPhase, name))
-            return rememberedPhase.event;
+        if (const Remembered *known = remembered(payload, EventKey::name, rememberedPhase, name))
+            return known->event;
         Decoded phase = decodePhase(payload);
-        if (phase) {
-            rememberedPhase.event = *phase;
-            remember(rememberedPhase, name);
-        }
+        if (phase)
+            remember(rememberedPhase, name).event = *phase;
         return phase;
     }
     case EventType::thinking: {
