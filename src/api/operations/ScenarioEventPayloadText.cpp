@@ -8,6 +8,12 @@
 #include <QChar>
 #include <QUuid>
 
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #endif
@@ -278,9 +284,34 @@ char *writeUTF8(char *out, char32_t scalar)
     return out;
 }
 
-// No escape is shorter than what it stands for, so the text fits in as many bytes.
+// Copies the bytes from p on to out up to the first backslash, or up to end; gives where it
+// stopped. The runs between escapes are short: they are copied sixteen bytes a step as they
+// are searched, which may write up to fifteen bytes past the run: out never runs ahead of p, so
+// never past as many bytes as there are in the text.
+Q_ALWAYS_INLINE const char *copyUpToBackslash(const char *p, const char *end, char *&out)
+{
+#if defined(__SSE2__)
+    const __m128i backslash = _mm_set1_epi8('\\');
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), v);
+        if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(v, backslash))) {
+            const int at = std::countr_zero(unsigned(mask));
+            out += at;
+            return p + at;
+        }
+        p += 16;
+        out += 16;
+    }
+#endif
+    while (p != end && *p != '\\')
+        *out++ = *p++;
+    return p;
+}
+
 } // namespace
 
+// No escape is shorter than what it stands for, so the text fits in as many bytes.
 QByteArray unescapedText(QByteArrayView inner)
 {
     QByteArray text(inner.size(), Qt::Uninitialized);
@@ -294,11 +325,8 @@ QByteArray unescapedText(QByteArrayView inner)
         return value;
     };
     while (true) {
-        const auto *backslash = static_cast<const char *>(std::memchr(p, '\\', std::size_t(end - p)));
-        const char *const run = backslash ? backslash : end;
-        std::memcpy(out, p, std::size_t(run - p));
-        out += run - p;
-        if (!backslash)
+        const char *const backslash = copyUpToBackslash(p, end, out);
+        if (backslash == end)
             break;
         p = backslash + 2;
         switch (const char c = backslash[1]) {
