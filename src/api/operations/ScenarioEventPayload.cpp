@@ -230,7 +230,7 @@ private:
         while (true) {
             if (wide) {
                 bool high = false;
-                p = skipStringTextWide(p, m_end, high);
+                p = skipStringTextWide(p, m_end, high, escaped);
                 if (!p)
                     return false;
                 ascii = ascii && !high;

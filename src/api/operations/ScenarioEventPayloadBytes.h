@@ -69,12 +69,13 @@ Q_ALWAYS_INLINE const char *skipPlainText(const char *p, const char *end)
     return end;
 }
 
-// The first byte at or after p, inside a string, that is a quote, a backslash or a control
-// character, many bytes a step, checking on the way that the bytes outside ASCII before it are
-// strict UTF-8 (as the scan reads them a character at a time); null where they are not. Where
-// few bytes are left, or the processor cannot take the wide step, it stops at the start of the
-// character it is in. high: whether any byte outside ASCII came before it.
-const char *skipStringTextWide(const char *p, const char *end, bool &high);
+// The first byte at or after p, inside a string, that is a quote, a backslash that starts a \u
+// escape or a control character, many bytes a step: the escapes of one letter are passed over
+// (and escaped set), and the bytes outside ASCII checked to be strict UTF-8 (as the scan reads
+// them a character at a time); null where they are not. Where few bytes are left, or the
+// processor cannot take the wide step, it stops at the start of the character it is in. high:
+// whether any byte outside ASCII came before it.
+const char *skipStringTextWide(const char *p, const char *end, bool &high, bool &escaped);
 
 // A name's length with its first, middle and last characters in one word: names that differ in
 // any of them never need comparing character for character. Takes bytes and UTF-16 units.

@@ -115,7 +115,29 @@ alignas(32) constexpr std::uint8_t secondHigh[32] = {
 } // namespace utf8check
 
 // Thirty-two bytes a step, on processors with AVX2 (the readings take it only there).
-__attribute__((target("avx2"))) const char *skipStringTextWide(const char *p, const char *end, bool &high)
+namespace {
+
+bool isOneLetterEscape(char c)
+{
+    switch (c) {
+    case '"':
+    case '\\':
+    case '/':
+    case 'b':
+    case 'f':
+    case 'n':
+    case 'r':
+    case 't':
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+__attribute__((target("avx2"))) const char *skipStringTextWide(const char *p, const char *end, bool &high,
+                                                               bool &escaped)
 {
     const __m256i quote = _mm256_set1_epi8('"');
     const __m256i backslash = _mm256_set1_epi8('\\');
@@ -159,8 +181,17 @@ __attribute__((target("avx2"))) const char *skipStringTextWide(const char *p, co
                 return nullptr;
         }
         if (stops) {
+            const int at = std::countr_zero(stops);
             high = high || (highs & (upTo >> 1)) != 0;
-            return p + std::countr_zero(stops);
+            // An escape of one letter is taken on the way; any other stop ends the step.
+            if (p[at] == '\\' && end - (p + at) >= 2 && isOneLetterEscape(p[at + 1])) {
+                escaped = true;
+                p += at + 2;
+                previous = zero; // the letter is ASCII
+                previousHigh = false;
+                continue;
+            }
+            return p + at;
         }
         high = high || highs != 0;
         previousHigh = highs != 0;
@@ -181,7 +212,7 @@ __attribute__((target("avx2"))) const char *skipStringTextWide(const char *p, co
 }
 
 #else
-const char *skipStringTextWide(const char *p, const char *, bool &)
+const char *skipStringTextWide(const char *p, const char *, bool &, bool &)
 {
     return p;
 }

@@ -349,9 +349,10 @@ private Q_SLOTS:
         QVERIFY2(spaces > 10, qPrintable(QString::number(spaces)));
     }
 
-    // Long texts are checked for UTF-8 many bytes a step: each sequence, right or wrong, at
-    // every place in a long text of ASCII or of Cyrillic, with a quote or an escape after it or
-    // a long run on, gets the JSON reader's verdict and its text, on either width of scan.
+    // Long texts are checked for UTF-8 and their escapes passed over many bytes a step: each
+    // sequence or escape, right or wrong, at every place in a long text of ASCII or of Cyrillic,
+    // with a quote or an escape after it or a long run on, gets the JSON reader's verdict and its
+    // text, on either width of scan.
     void checksUTF8AnywhereInALongText_data()
     {
         QTest::addColumn<QByteArray>("sequence");
@@ -376,6 +377,12 @@ private Q_SLOTS:
         QTest::newRow("four bytes and a continuation too many")
             << QByteArray("\xF0\x9F\x8E\xAC\x80") << false;
         QTest::newRow("control character") << QByteArray("\x1F") << false;
+        QTest::newRow("escapes of one letter") << QByteArray(R"(\n\t\"\\\/\b\f\r)") << true;
+        QTest::newRow("escape of a code unit") << QByteArray(R"(\u0416)") << true;
+        QTest::newRow("escaped surrogate pair") << QByteArray(R"(\uD83C\uDFAC)") << true;
+        QTest::newRow("unknown escape") << QByteArray(R"(\x)") << false;
+        QTest::newRow("escaped lone surrogate") << QByteArray(R"(\uD800)") << false;
+        QTest::newRow("escape of a cut sequence") << QByteArray("\xD0\\n") << false;
     }
 
     void checksUTF8AnywhereInALongText()
