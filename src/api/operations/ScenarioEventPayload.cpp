@@ -170,21 +170,11 @@ private:
         ++p; // the backslash
         if (p == m_end)
             return false;
-        switch (*p++) {
-        case '"':
-        case '\\':
-        case '/':
-        case 'b':
-        case 'f':
-        case 'n':
-        case 'r':
-        case 't':
+        const char c = *p++;
+        if (isOneLetterEscape(c))
             return true;
-        case 'u':
-            break;
-        default:
+        if (c != 'u')
             return false;
-        }
         char16_t unit = 0;
         if (!hex4(unit) || QChar::isLowSurrogate(unit))
             return false;

@@ -69,6 +69,24 @@ Q_ALWAYS_INLINE const char *skipPlainText(const char *p, const char *end)
     return end;
 }
 
+// Whether a backslash and c are one of JSON's escapes of one letter.
+inline bool isOneLetterEscape(char c)
+{
+    switch (c) {
+    case '"':
+    case '\\':
+    case '/':
+    case 'b':
+    case 'f':
+    case 'n':
+    case 'r':
+    case 't':
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The first byte at or after p, inside a string, that is a quote, a backslash that starts a \u
 // escape or a control character, many bytes a step: the escapes of one letter are passed over
 // (and escaped set), and the bytes outside ASCII checked to be strict UTF-8 (as the scan reads

@@ -38,24 +38,8 @@ constexpr std::uint8_t twoContinuations = 1 << 7;
 constexpr std::uint8_t carry = tooShort | tooLong | twoContinuations;
 constexpr std::uint8_t large = tooLarge | tooLarge1000;
 
-// Each table twice, once a lane.
-alignas(32) constexpr std::uint8_t firstHigh[32] = {tooLong,
-                                                    tooLong,
-                                                    tooLong,
-                                                    tooLong,
-                                                    tooLong,
-                                                    tooLong,
-                                                    tooLong,
-                                                    tooLong,
-                                                    twoContinuations,
-                                                    twoContinuations,
-                                                    twoContinuations,
-                                                    twoContinuations,
-                                                    tooShort | overlong2,
-                                                    tooShort,
-                                                    tooShort | overlong3 | surrogate,
-                                                    tooShort | large | overlong4,
-                                                    tooLong,
+// By a byte's high or low nibble; the step looks each up in both lanes.
+alignas(16) constexpr std::uint8_t firstHigh[16] = {tooLong,
                                                     tooLong,
                                                     tooLong,
                                                     tooLong,
@@ -71,23 +55,7 @@ alignas(32) constexpr std::uint8_t firstHigh[32] = {tooLong,
                                                     tooShort,
                                                     tooShort | overlong3 | surrogate,
                                                     tooShort | large | overlong4};
-alignas(32) constexpr std::uint8_t firstLow[32] = {carry | overlong3 | overlong2 | overlong4,
-                                                   carry | overlong2,
-                                                   carry,
-                                                   carry,
-                                                   carry | tooLarge,
-                                                   carry | large,
-                                                   carry | large,
-                                                   carry | large,
-                                                   carry | large,
-                                                   carry | large,
-                                                   carry | large,
-                                                   carry | large,
-                                                   carry | large,
-                                                   carry | large | surrogate,
-                                                   carry | large,
-                                                   carry | large,
-                                                   carry | overlong3 | overlong2 | overlong4,
+alignas(16) constexpr std::uint8_t firstLow[16] = {carry | overlong3 | overlong2 | overlong4,
                                                    carry | overlong2,
                                                    carry,
                                                    carry,
@@ -107,35 +75,12 @@ constexpr std::uint8_t continuation80 =
     tooLong | overlong2 | twoContinuations | overlong3 | tooLarge1000 | overlong4;
 constexpr std::uint8_t continuation90 = tooLong | overlong2 | twoContinuations | overlong3 | tooLarge;
 constexpr std::uint8_t continuationA0 = tooLong | overlong2 | twoContinuations | surrogate | tooLarge;
-alignas(32) constexpr std::uint8_t secondHigh[32] = {
-    tooShort,       tooShort,       tooShort,       tooShort,       tooShort, tooShort, tooShort, tooShort,
-    continuation80, continuation90, continuationA0, continuationA0, tooShort, tooShort, tooShort, tooShort,
+alignas(16) constexpr std::uint8_t secondHigh[16] = {
     tooShort,       tooShort,       tooShort,       tooShort,       tooShort, tooShort, tooShort, tooShort,
     continuation80, continuation90, continuationA0, continuationA0, tooShort, tooShort, tooShort, tooShort};
 } // namespace utf8check
 
 // Thirty-two bytes a step, on processors with AVX2 (the readings take it only there).
-namespace {
-
-bool isOneLetterEscape(char c)
-{
-    switch (c) {
-    case '"':
-    case '\\':
-    case '/':
-    case 'b':
-    case 'f':
-    case 'n':
-    case 'r':
-    case 't':
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 __attribute__((target("avx2"))) const char *skipStringTextWide(const char *p, const char *end, bool &high,
                                                                bool &escaped)
 {
@@ -144,9 +89,12 @@ __attribute__((target("avx2"))) const char *skipStringTextWide(const char *p, co
     const __m256i space = _mm256_set1_epi8(0x20);
     const __m256i zero = _mm256_setzero_si256();
     const __m256i nibble = _mm256_set1_epi8(0x0F);
-    const __m256i firstHigh = _mm256_load_si256(reinterpret_cast<const __m256i *>(utf8check::firstHigh));
-    const __m256i firstLow = _mm256_load_si256(reinterpret_cast<const __m256i *>(utf8check::firstLow));
-    const __m256i secondHigh = _mm256_load_si256(reinterpret_cast<const __m256i *>(utf8check::secondHigh));
+    const __m256i firstHigh =
+        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i *>(utf8check::firstHigh)));
+    const __m256i firstLow =
+        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i *>(utf8check::firstLow)));
+    const __m256i secondHigh =
+        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i *>(utf8check::secondHigh)));
     const char *const start = p;
     __m256i previous = zero; // the byte before the text is ASCII: a quote or an escape's last
     bool previousHigh = false;
