@@ -1,6 +1,5 @@
-#include "api/operations/ScenarioEventPayload.h"
+#include "api/operations/ScenarioEventPayloadBytes.h"
 
-#include "api/RecordCoding.h"
 #include "core/HexDigit.h"
 
 #include <algorithm>
@@ -22,6 +21,8 @@
 
 namespace tavlin {
 
+using namespace payload_bytes;
+
 namespace {
 
 // Digits of a number the flat road takes: below this no value overflows a double, so the JSON
@@ -29,72 +30,7 @@ namespace {
 constexpr int maximumFlatWholeDigits = 200;
 constexpr int maximumFlatExponentDigits = 2;
 
-constexpr std::uint64_t everyByte(std::uint8_t b)
-{
-    return 0x0101010101010101ULL * b;
-}
-
-// The first byte at or after p that ends a plain run of string text: a quote, a backslash, a
-// control character or a byte outside ASCII; end when there is none.
-Q_ALWAYS_INLINE const char *skipPlainText(const char *p, const char *end)
-{
-#if defined(__SSE2__)
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i space = _mm_set1_epi8(0x20);
-    while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        // A signed comparison: bytes from 0x80 on are negative, so below a space too.
-        const __m128i special = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)), _mm_cmplt_epi8(v, space));
-        if (const int mask = _mm_movemask_epi8(special))
-            return p + std::countr_zero(unsigned(mask));
-        p += 16;
-    }
-#endif
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t high = everyByte(0x80);
-        // The lowest byte flagged is exact: a borrow only runs upwards from a byte that matched.
-        const auto zeroIn = [](std::uint64_t x) { return (x - everyByte(0x01)) & ~x & high; };
-        while (end - p >= 8) {
-            std::uint64_t v;
-            std::memcpy(&v, p, sizeof v);
-            const std::uint64_t special = zeroIn(v ^ everyByte('"')) | zeroIn(v ^ everyByte('\\')) |
-                                          ((v - everyByte(0x20)) & ~v & high) | (v & high);
-            if (special)
-                return p + std::countr_zero(special) / 8;
-            p += 8;
-        }
-    }
-    while (p != end) {
-        const auto c = std::uint8_t(*p);
-        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80)
-            return p;
-        ++p;
-    }
-    return end;
-}
-
 #if defined(__x86_64__) && defined(__GNUC__)
-// The same, thirty-two bytes a step, on processors with AVX2.
-__attribute__((target("avx2"))) const char *skipPlainTextWide(const char *p, const char *end)
-{
-    const __m256i quote = _mm256_set1_epi8('"');
-    const __m256i backslash = _mm256_set1_epi8('\\');
-    const __m256i space = _mm256_set1_epi8(0x20);
-    while (end - p >= 32) {
-        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
-        // Signed, as above: bytes from 0x80 on are below a space.
-        const __m256i special =
-            _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, quote), _mm256_cmpeq_epi8(v, backslash)),
-                            _mm256_cmpgt_epi8(space, v));
-        if (const auto mask = unsigned(_mm256_movemask_epi8(special)))
-            return p + std::countr_zero(mask);
-        p += 32;
-    }
-    return skipPlainText(p, end);
-}
-
 // Whether the runs at p and q, both size bytes long and at least 32, hold the same bytes.
 __attribute__((target("avx2"))) bool equalRunsWide(const char *p, const char *q, qsizetype size)
 {
@@ -122,11 +58,6 @@ bool processorScansWide()
     return __builtin_cpu_supports("avx2") != 0;
 }
 #else
-const char *skipPlainTextWide(const char *p, const char *end)
-{
-    return skipPlainText(p, end);
-}
-
 bool processorScansWide()
 {
     return false;
@@ -145,123 +76,9 @@ Q_ALWAYS_INLINE bool scansWide()
     return wideScanSwitch().load(std::memory_order_relaxed);
 }
 
-// A name's length with its first, middle and last characters in one word: names that differ in
-// any of them never need comparing character for character. Takes bytes and UTF-16 units.
-template<class Unit> Q_ALWAYS_INLINE std::uint32_t nameSignature(const Unit *name, qsizetype size)
-{
-    if (size == 0)
-        return 0;
-    const auto unit = [&](qsizetype i) { return std::uint32_t(std::make_unsigned_t<Unit>(name[i])) & 0xFF; };
-    return std::uint32_t(std::min<qsizetype>(size, 0xFF)) << 24 | unit(0) << 16 | unit(size / 2) << 8 |
-           unit(size - 1);
-}
-
-std::size_t indexPosition(std::uint32_t signature, std::size_t size)
-{
-    return std::size_t((signature * 0x9E3779B1u) >> 24) % size;
-}
-
-constexpr std::array<std::string_view, eventKeyCount> eventKeyNames = {
-    "type",
-    "text",
-    "name",
-    "code",
-    "stage",
-    "attempt",
-    "on",
-    "position",
-    "start_time",
-    "end_time",
-    "emotion_tier",
-    "narrative_role",
-    "story_id",
-    "beats_count",
-    "usable_minutes",
-    "public_voice_share",
-    "available_seconds",
-    "requested_seconds",
-    "project_id",
-    "file_id",
-    "sync_run_id",
-    "project_transcript_id",
-    "project_transcript_revision",
-    "audio_selects_version_id",
-};
-
-// The known names by a hash of their length and first and middle characters, which no two share:
-// a name is told known or not with one comparison.
-constexpr std::size_t eventKeyTableSize = 128;
-template<class Unit> constexpr std::size_t eventKeyHash(const Unit *name, std::size_t size)
-{
-    const auto unit = [&](std::size_t i) { return std::size_t(std::make_unsigned_t<Unit>(name[i])); };
-    return (size * 2 + unit(0) * 5 + unit(size / 2)) % eventKeyTableSize;
-}
-constexpr auto eventKeysByHash = [] {
-    std::array<std::uint8_t, eventKeyTableSize> table{};
-    for (std::size_t key = 0; key < eventKeyCount; ++key) {
-        const std::string_view name = eventKeyNames[key];
-        table[eventKeyHash(name.data(), name.size())] = std::uint8_t(key + 1);
-    }
-    return table;
-}();
-static_assert(std::ranges::count_if(eventKeysByHash, [](std::uint8_t entry) { return entry != 0; }) ==
-                  std::ptrdiff_t(eventKeyCount),
-              "two known names share a hash");
-
-// The known name a name spells, byte for byte or one UTF-16 unit a byte.
-template<class Unit> Q_ALWAYS_INLINE std::optional<EventKey> eventKeyOf(const Unit *name, qsizetype size)
-{
-    if (size <= 0)
-        return std::nullopt;
-    const std::uint8_t entry = eventKeysByHash[eventKeyHash(name, std::size_t(size))];
-    if (entry == 0)
-        return std::nullopt;
-    const std::string_view known = eventKeyNames[entry - 1u];
-    if (known.size() != std::size_t(size))
-        return std::nullopt;
-    if constexpr (std::is_same_v<Unit, char>) {
-        if (!equalPayloadBytes(QByteArrayView(name, size), QByteArrayView(known.data(), size)))
-            return std::nullopt;
-    } else {
-        for (qsizetype at = 0; at < size; ++at) {
-            if (char16_t(name[at]) != char16_t(std::uint8_t(known[std::size_t(at)])))
-                return std::nullopt;
-        }
-    }
-    return EventKey(entry - 1u);
-}
-
 bool isJSONSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-bool isJSONDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// The UUID spelt by 36 ASCII characters, as coding::uuidFromText reads it: hyphens at 8, 13, 18
-// and 23, hex digits of either case elsewhere.
-std::optional<QUuid> uuidFromASCII(QByteArrayView text)
-{
-    std::array<char, 16> bytes;
-    std::size_t next = 0;
-    for (qsizetype i = 0; i < text.size();) {
-        if (i == 8 || i == 13 || i == 18 || i == 23) {
-            if (text[i] != '-')
-                return std::nullopt;
-            ++i;
-            continue;
-        }
-        const int high = hexDigitValue(text[i]);
-        const int low = hexDigitValue(text[i + 1]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        bytes[next++] = char(high * 16 + low);
-        i += 2;
-    }
-    return QUuid::fromRfc4122(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
 }
 
 // The flat scan over one text: every function returns false where the text is either not flat or
@@ -354,7 +171,7 @@ private:
         if (p == m_end)
             return false;
         const char c = *p++;
-        if (c != '\0' && std::strchr("\"\\/bfnrt", c))
+        if (isOneLetterEscape(c))
             return true;
         if (c != 'u')
             return false;
@@ -401,7 +218,14 @@ private:
         escaped = false;
         ascii = true;
         while (true) {
-            p = wide ? skipPlainTextWide(p, m_end) : skipPlainText(p, m_end);
+            if (wide) {
+                bool high = false;
+                p = skipStringTextWide(p, m_end, high, escaped);
+                if (!p)
+                    return false;
+                ascii = ascii && !high;
+            }
+            p = skipPlainText(p, m_end);
             if (p == m_end)
                 return false;
             const auto c = std::uint8_t(*p);
@@ -603,7 +427,7 @@ void ScenarioEventPayload::clearMembers()
     m_count = -1;
     m_unfilled = 0;
     m_shape = nullptr;
-    m_fromRun = 0;
+    m_confirmed = 0;
     m_known.fill(0);
     if (m_indexUsed) {
         m_index.fill(0);
@@ -743,6 +567,7 @@ Q_ALWAYS_INLINE bool ScenarioEventPayload::scanMember(Scanner &scan, int index, 
 bool ScenarioEventPayload::scanAny(QByteArrayView text)
 {
     FlatScanner scan(text.data(), text.data() + text.size());
+    scan.wide = scansWide();
     scan.skipSpace();
     if (!scan.at('{'))
         return false;
@@ -818,20 +643,9 @@ Q_ALWAYS_INLINE bool equalRuns(const char *p, const char *q, qsizetype size, boo
     return equalPayloadBytes(QByteArrayView(p, size), QByteArrayView(q, size));
 }
 
-// Whether the bytes at p start with the run and a member ends there.
-Q_ALWAYS_INLINE bool startsWithRun(const char *p, const char *end, const QByteArray &run)
-{
-    const qsizetype size = run.size();
-    if (end - p <= size || p[1] != run[1])
-        return false;
-    const char after = p[size];
-    return (after == ',' || after == '}' || after == ' ' || after == '\t') &&
-           equalPayloadBytes(QByteArrayView(p, size), run);
-}
-
 } // namespace
 
-qsizetype ScenarioEventPayload::readLine(QByteArrayView text, const ConfirmedRun *run)
+qsizetype ScenarioEventPayload::readLine(QByteArrayView text)
 {
     m_text = {};
     m_object = nullptr;
@@ -839,13 +653,12 @@ qsizetype ScenarioEventPayload::readLine(QByteArrayView text, const ConfirmedRun
     clearMembers();
     const char *const data = text.data();
     const char *const end = data + text.size();
-    if (run && run->isEmpty())
-        run = nullptr;
     const auto refused = [this] {
         clearMembers();
         return qsizetype(-1);
     };
     FlatScanner scan(data, end);
+    scan.wide = scansWide();
     if (!scan.at('{'))
         return refused();
     ++scan.p;
@@ -857,28 +670,9 @@ qsizetype ScenarioEventPayload::readLine(QByteArrayView text, const ConfirmedRun
         while (true) {
             if (!scan.at('"'))
                 return refused();
-            if (run && startsWithRun(scan.p, end, run->bytes)) {
-                if (count + qsizetype(run->members.size()) > maximumFlatMembers)
-                    return refused();
-                for (const ConfirmedRun::Member &known : run->members) {
-                    Slot &entry = m_slots[std::size_t(count)];
-                    entry.key = QByteArrayView(scan.p + known.keyAt, known.keySize);
-                    entry.value = QByteArrayView(scan.p + known.valueAt, known.valueSize);
-                    entry.text = known.plainASCII ? Slot::Text::plainASCII : Slot::Text::other;
-                    entry.decoded.reset();
-                    if (!admitName(count, known.key))
-                        return refused();
-                    m_fromRun |= 1u << unsigned(known.key);
-                    ++count;
-                }
-                scan.p += run->bytes.size();
-            } else {
-                if (count == maximumFlatMembers)
-                    return refused();
-                if (!scanMember(scan, count, true))
-                    return refused();
-                ++count;
-            }
+            if (count == maximumFlatMembers || !scanMember(scan, count, true))
+                return refused();
+            ++count;
             scan.skipBlanks();
             if (scan.at(',')) {
                 ++scan.p;
@@ -902,66 +696,7 @@ qsizetype ScenarioEventPayload::readLine(QByteArrayView text, const ConfirmedRun
     return scan.p - data;
 }
 
-bool ScenarioEventPayload::confirmRun(std::initializer_list<EventKey> keys, ConfirmedRun &run) const
-{
-    if (!isFlat() || keys.size() == 0)
-        return false;
-    std::array<std::uint8_t, eventKeyCount> order{};
-    std::size_t found = 0;
-    for (const EventKey key : keys) {
-        const std::uint8_t index = m_known[std::size_t(key)];
-        if (index == 0)
-            return false;
-        order[found++] = std::uint8_t(index - 1u);
-    }
-    std::sort(order.begin(), order.begin() + found);
-    const char *const first = slotAt(order[0]).key.data() - 1;
-    const Slot &lastSlot = slotAt(order[found - 1]);
-    const char *const last = lastSlot.value.data() + lastSlot.value.size();
-    if (last - first > 0xFFFF)
-        return false;
-    for (std::size_t i = 0; i < found; ++i) {
-        const Slot &entry = slotAt(order[i]);
-        // Neighbours in the text: only a comma and blanks between one value and the next name.
-        if (i + 1 < found) {
-            if (order[i + 1] != order[i] + 1)
-                return false;
-            const char *between = entry.value.data() + entry.value.size();
-            const char *const next = slotAt(order[i + 1]).key.data() - 1;
-            int commas = 0;
-            for (; between != next; ++between) {
-                if (*between == ',')
-                    ++commas;
-                else if (*between != ' ' && *between != '\t')
-                    return false;
-            }
-            if (commas != 1)
-                return false;
-        }
-    }
-    // The same bytes as the run kept are the same run.
-    if (!run.isEmpty() && run.members.size() == found &&
-        equalPayloadBytes(QByteArrayView(first, last), run.bytes))
-        return true;
-    for (const char *at = first; at != last; ++at) {
-        if (std::uint8_t(*at) < 0x20 && *at != '\t')
-            return false;
-        if (std::uint8_t(*at) >= 0x7F)
-            return false;
-    }
-    run.bytes = QByteArray(first, last - first);
-    run.members.clear();
-    for (std::size_t i = 0; i < found; ++i) {
-        const Slot &entry = slotAt(order[i]);
-        const std::optional<EventKey> key = eventKeyOf(entry.key.data(), entry.key.size());
-        run.members.push_back({*key, entry.text == Slot::Text::plainASCII,
-                               std::uint16_t(entry.key.data() - first), std::uint16_t(entry.key.size()),
-                               std::uint16_t(entry.value.data() - first), std::uint16_t(entry.value.size())});
-    }
-    return true;
-}
-
-Q_ALWAYS_INLINE void ScenarioEventPayload::fillSlot(std::size_t index) const
+void ScenarioEventPayload::fillSlot(std::size_t index) const
 {
     const Shape::Member &member = m_shape->members[index];
     Slot &entry = m_slots[index];
@@ -1019,7 +754,7 @@ bool ScenarioEventPayload::takeShape(QByteArrayView event, const Shape *previous
     std::vector<Shape::Member> members;
     members.reserve(count);
     std::vector<std::uint8_t> varying;
-    std::uint32_t fromRun = 0;
+    std::uint32_t confirmed = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const Slot &entry = slotAt(i);
         bool varies = false;
@@ -1034,7 +769,7 @@ bool ScenarioEventPayload::takeShape(QByteArrayView event, const Shape *previous
         if (varies && (bit & fixedKeys))
             return false;
         if (!varies)
-            fromRun |= bit & confirmedKeys;
+            confirmed |= bit & confirmedKeys;
         members.push_back({at(entry.key.data()), std::uint16_t(entry.key.size()), at(entry.value.data()),
                            std::uint16_t(entry.value.size()), std::uint8_t(varying.size()),
                            std::uint8_t(entry.text), varies, entry.keySignature});
@@ -1048,7 +783,7 @@ bool ScenarioEventPayload::takeShape(QByteArrayView event, const Shape *previous
     shape.known = m_known;
     shape.index = m_index;
     shape.indexUsed = m_indexUsed;
-    shape.fromRun = fromRun;
+    shape.confirmed = confirmed;
     shape.fixed = 0;
     for (std::size_t i = 0; i < count; ++i)
         shape.fixed |= shape.members[i].varying ? 0u : 1u << i;
@@ -1064,7 +799,7 @@ qsizetype ScenarioEventPayload::readShaped(const Shape &shape, const char *start
     m_tree.reset();
     // Until it is read, no members; the shape's names replace the last reading's.
     m_count = -1;
-    m_fromRun = 0;
+    m_confirmed = 0;
     m_unfilled = 0;
     m_shape = nullptr;
     const auto refused = [this] {
@@ -1115,7 +850,7 @@ qsizetype ScenarioEventPayload::readShaped(const Shape &shape, const char *start
         m_index.fill(0);
         m_indexUsed = false;
     }
-    m_fromRun = shape.fromRun;
+    m_confirmed = shape.confirmed;
     m_count = int(shape.members.size());
     m_text = QByteArrayView(start + shape.payloadAt, shape.payloadSize + shift[piece]);
     return shift[piece];
@@ -1154,432 +889,6 @@ bool ScenarioEventPayload::read(QByteArrayView text, bool mapped)
     m_tree = std::move(*parsed);
     m_object = m_tree->asObject();
     return true;
-}
-
-namespace {
-
-bool spells(QByteArrayView name, QLatin1StringView key)
-{
-    return equalPayloadBytes(name, QByteArrayView(key.data(), key.size()));
-}
-
-// Whether the bytes spell the text, one UTF-16 unit a byte, as ASCII bytes spell their text.
-bool spells(QByteArrayView name, QStringView key)
-{
-    if (name.size() != key.size())
-        return false;
-    for (qsizetype at = 0; at < name.size(); ++at) {
-        if (char16_t(std::uint8_t(name[at])) != key[at].unicode())
-            return false;
-    }
-    return true;
-}
-
-bool isASCIISpace(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-// A plain whole number the JSON reader holds as an integer: an optional minus and at most 18
-// digits, so it cannot overflow. Anything else (fractions, exponents, longer numbers) is none.
-std::optional<qint64> plainInteger(QByteArrayView text)
-{
-    const bool negative = text.startsWith('-');
-    const QByteArrayView digits = negative ? text.sliced(1) : text;
-    if (digits.isEmpty() || digits.size() > 18)
-        return std::nullopt;
-    qint64 value = 0;
-    for (const char c : digits) {
-        if (!isJSONDigit(c))
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return negative ? -value : value;
-}
-
-// A number with a fraction, as the JSON reader reads one that is not whole: a double straight from
-// its text. None for anything else, and where the double is whole (which the reader holds apart).
-std::optional<double> plainFraction(QByteArrayView text)
-{
-    // Up to 15 digits in all and 22 after the point, the digits and the power of ten are both
-    // exact doubles, so their quotient is the correctly rounded value the full reading gives.
-    const char *at = text.data();
-    const char *const end = at + text.size();
-    const bool negative = at != end && *at == '-';
-    at += negative ? 1 : 0;
-    std::uint64_t digits = 0;
-    int count = 0;
-    int afterPoint = -1;
-    for (; at != end; ++at) {
-        if (isJSONDigit(*at)) {
-            digits = digits * 10 + std::uint64_t(*at - '0');
-            ++count;
-            afterPoint += afterPoint >= 0 ? 1 : 0;
-        } else if (*at == '.' && afterPoint < 0) {
-            afterPoint = 0;
-        } else {
-            break;
-        }
-        if (count > 15)
-            break;
-    }
-    double number = 0;
-    if (at == end && afterPoint > 0 && afterPoint <= 22 && count - afterPoint > 0) {
-        number = double(digits) / payloadPowersOfTen[afterPoint];
-        number = negative ? -number : number;
-    } else {
-        if (!text.contains('.') || text.contains('e') || text.contains('E'))
-            return std::nullopt;
-        const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-        if (error != std::errc() || stop != text.data() + text.size())
-            return std::nullopt;
-    }
-    if (std::trunc(number) == number)
-        return std::nullopt;
-    return number;
-}
-
-} // namespace
-
-const ScenarioEventPayload::Slot *ScenarioEventPayload::slot(EventKey key) const
-{
-    if (m_count <= 0)
-        return nullptr;
-    const std::uint8_t index = m_known[std::size_t(key)];
-    return index != 0 ? &slotAt(index - 1u) : nullptr;
-}
-
-const ScenarioEventPayload::Slot *ScenarioEventPayload::slotOf(std::uint32_t signature, auto sameKey) const
-{
-    if (m_count <= 0 || !m_indexUsed)
-        return nullptr;
-    for (std::size_t position = indexPosition(signature, indexSize); m_index[position] != 0;
-         position = (position + 1) % indexSize) {
-        const Slot &entry = slotAt(m_index[position] - 1u);
-        if (entry.keySignature == signature && sameKey(entry.key))
-            return &entry;
-    }
-    return nullptr;
-}
-
-template<class Key> const ScenarioEventPayload::Slot *ScenarioEventPayload::slot(Key key) const
-{
-    // Keys outside ASCII are never flat; only their low bytes make the signature.
-    const auto sameKey = [&](QByteArrayView name) { return spells(name, key); };
-    if constexpr (std::is_same_v<Key, QLatin1StringView>) {
-        if (const std::optional<EventKey> known = eventKeyOf(key.data(), key.size()))
-            return slot(*known);
-        return slotOf(nameSignature(key.data(), key.size()), sameKey);
-    } else {
-        const auto *units = reinterpret_cast<const char16_t *>(key.constData());
-        if (const std::optional<EventKey> known = eventKeyOf(units, key.size()))
-            return slot(*known);
-        return slotOf(nameSignature(units, key.size()), sameKey);
-    }
-}
-
-namespace {
-
-QString keyString(const QString &key)
-{
-    return key;
-}
-
-QString keyString(QLatin1StringView key)
-{
-    return QString(key);
-}
-
-QString keyString(EventKey key)
-{
-    return QString(eventKeyName(key));
-}
-
-} // namespace
-
-QLatin1StringView eventKeyName(EventKey key)
-{
-    const std::string_view name = eventKeyNames[std::size_t(key)];
-    return QLatin1StringView(name.data(), qsizetype(name.size()));
-}
-
-template<class Key> const JSONValue *ScenarioEventPayload::decodedMember(Key key) const
-{
-    if (m_object) {
-        const auto found = m_object->find(keyString(key));
-        return found == m_object->end() ? nullptr : &found->second;
-    }
-    const Slot *entry = slot(key);
-    if (!entry)
-        return nullptr;
-    if (!entry->decoded) {
-        // A string without escapes is its bytes, which the scan found to be UTF-8.
-        const QByteArrayView inner = entry->value.sliced(1, std::max<qsizetype>(0, entry->value.size() - 2));
-        if (entry->text == Slot::Text::plainASCII)
-            entry->decoded.emplace(QString::fromLatin1(inner));
-        else if (entry->text == Slot::Text::plain)
-            entry->decoded.emplace(QString::fromUtf8(inner));
-        else if (const std::optional<qint64> integer = plainInteger(entry->value))
-            entry->decoded.emplace(*integer);
-        else if (const std::optional<double> fraction = plainFraction(entry->value))
-            entry->decoded.emplace(*fraction);
-        else
-            entry->decoded.emplace(std::move(*JSONValue::fromJson(entry->value))); // the scan accepted it
-    }
-    return &*entry->decoded;
-}
-
-const JSONValue *ScenarioEventPayload::member(const QString &key) const
-{
-    return decodedMember<const QString &>(key);
-}
-
-const JSONValue *ScenarioEventPayload::member(QLatin1StringView key) const
-{
-    return decodedMember(key);
-}
-
-const JSONValue *ScenarioEventPayload::member(EventKey key) const
-{
-    return decodedMember(key);
-}
-
-std::optional<JSONValue::Kind> ScenarioEventPayload::kindOf(const QString &key) const
-{
-    const std::optional<Raw> found = raw(key);
-    return found ? std::optional(found->kind) : std::nullopt;
-}
-
-std::optional<JSONValue::Kind> ScenarioEventPayload::kindOf(QLatin1StringView key) const
-{
-    const std::optional<Raw> found = raw(key);
-    return found ? std::optional(found->kind) : std::nullopt;
-}
-
-std::optional<JSONValue::Kind> ScenarioEventPayload::kindOfObjectMember(EventKey key) const
-{
-    const JSONValue *value = member(key);
-    return value ? std::optional(value->kind()) : std::nullopt;
-}
-
-template<class Key> std::optional<ScenarioEventPayload::Raw> ScenarioEventPayload::rawOf(Key key) const
-{
-    if (m_object) {
-        const JSONValue *value = member(key);
-        return value ? std::optional(Raw{value->kind(), {}}) : std::nullopt;
-    }
-    QByteArrayView value;
-    if constexpr (std::is_same_v<Key, EventKey>) {
-        value = viewOf(key).value;
-    } else {
-        const Slot *entry = slot(key);
-        value = entry ? entry->value : QByteArrayView();
-    }
-    if (!value.data())
-        return std::nullopt;
-    return Raw{kindOfText(value), value};
-}
-
-std::optional<ScenarioEventPayload::Raw> ScenarioEventPayload::raw(const QString &key) const
-{
-    return rawOf<const QString &>(key);
-}
-
-std::optional<ScenarioEventPayload::Raw> ScenarioEventPayload::raw(QLatin1StringView key) const
-{
-    return rawOf(key);
-}
-
-std::optional<ScenarioEventPayload::Raw> ScenarioEventPayload::raw(EventKey key) const
-{
-    return rawOf(key);
-}
-
-template<class Key> std::optional<QUuid> ScenarioEventPayload::uuidFor(Key key) const
-{
-    if (!m_object) {
-        const Slot *entry = slot(key);
-        if (!entry)
-            return std::nullopt;
-        // A string without escapes spells its text byte for byte; a byte outside ASCII makes it
-        // no UUID either way.
-        const QByteArrayView raw = entry->value;
-        if (raw.size() == 38 && entry->text == Slot::Text::plainASCII)
-            return uuidFromASCII(raw.sliced(1, 36));
-    }
-    const JSONValue *value = member(key);
-    const QString *text = value ? value->asString() : nullptr;
-    return text ? coding::uuidFromText(*text) : std::nullopt;
-}
-
-std::optional<QUuid> ScenarioEventPayload::uuidOf(const QString &key) const
-{
-    return uuidFor<const QString &>(key);
-}
-
-std::optional<QUuid> ScenarioEventPayload::uuidOf(QLatin1StringView key) const
-{
-    return uuidFor(key);
-}
-
-std::optional<QUuid> ScenarioEventPayload::uuidOf(EventKey key) const
-{
-    return uuidFor(key);
-}
-
-template<class Key, class Text> bool ScenarioEventPayload::equalsString(Key key, Text text) const
-{
-    constexpr bool utf8 = std::is_same_v<Text, QByteArrayView>;
-    if (!m_object) {
-        const Slot *entry = slot(key);
-        if (!entry)
-            return false;
-        const QByteArrayView raw = entry->value;
-        if (raw.front() != '"')
-            return false;
-        const QByteArrayView inner = raw.sliced(1, raw.size() - 2);
-        // A string without escapes is its bytes, which the scan found to be UTF-8: equal texts are
-        // equal bytes. An ASCII string is also its text, one UTF-16 unit a byte. Any other is
-        // decoded first.
-        if constexpr (utf8) {
-            if (entry->text != Slot::Text::other)
-                return equalPayloadBytes(inner, text);
-        } else if (entry->text == Slot::Text::plainASCII) {
-            return spells(inner, text);
-        }
-    }
-    const JSONValue *value = member(key);
-    const QString *string = value ? value->asString() : nullptr;
-    if constexpr (utf8)
-        return string && *string == QString::fromUtf8(text);
-    else
-        return string && *string == text;
-}
-
-bool ScenarioEventPayload::stringEqualsUTF8(EventKey key, QByteArrayView text) const
-{
-    return equalsString(key, text);
-}
-
-bool ScenarioEventPayload::stringEquals(const QString &key, QStringView text) const
-{
-    return equalsString<const QString &>(key, text);
-}
-
-bool ScenarioEventPayload::stringEquals(QLatin1StringView key, QStringView text) const
-{
-    return equalsString(key, text);
-}
-
-bool ScenarioEventPayload::stringEquals(EventKey key, QStringView text) const
-{
-    return equalsString(key, text);
-}
-
-template<class Key> std::optional<QString> ScenarioEventPayload::trimmedText(Key key) const
-{
-    if (!m_object) {
-        const Slot *entry = slot(key);
-        if (!entry)
-            return std::nullopt;
-        // Trimmed as bytes, then decoded once: in ASCII the white space is these six bytes.
-        if (entry->text == Slot::Text::plainASCII) {
-            const char *begin = entry->value.data() + 1;
-            const char *end = entry->value.data() + entry->value.size() - 1;
-            while (begin != end && isASCIISpace(*begin))
-                ++begin;
-            while (end != begin && isASCIISpace(end[-1]))
-                --end;
-            return QString::fromLatin1(QByteArrayView(begin, end - begin));
-        }
-    }
-    const JSONValue *value = member(key);
-    const QString *string = value ? value->asString() : nullptr;
-    return string ? std::optional(string->trimmed()) : std::nullopt;
-}
-
-ScenarioEventPayload::TrimmedUTF8 ScenarioEventPayload::trimmedUTF8(EventKey key) const
-{
-    if (!m_object) {
-        const SlotView entry = viewOf(key);
-        if (!entry.value.data())
-            return {};
-        if (entry.text != Slot::Text::other) {
-            // Trimmed as bytes: where both ends are then ASCII, no white space outside ASCII
-            // stands at either end, and the bytes are the trimmed text.
-            const char *begin = entry.value.data() + 1;
-            const char *end = entry.value.data() + entry.value.size() - 1;
-            while (begin != end && isASCIISpace(*begin))
-                ++begin;
-            while (end != begin && isASCIISpace(end[-1]))
-                --end;
-            if (begin == end || (std::uint8_t(*begin) < 0x80 && std::uint8_t(end[-1]) < 0x80))
-                return {true, QByteArrayView(begin, end - begin), {}};
-        }
-    }
-    const JSONValue *value = member(key);
-    const QString *string = value ? value->asString() : nullptr;
-    if (!string)
-        return {};
-    return {true, {}, string->trimmed().toUtf8()};
-}
-
-std::optional<ScenarioEventPayload::PlainNumber> ScenarioEventPayload::otherPlainNumber(QByteArrayView text)
-{
-    // The same readings, in the same order, as the member's decoding.
-    if (const std::optional<qint64> integer = plainInteger(text))
-        return PlainNumber{true, *integer, 0};
-    if (const std::optional<double> fraction = plainFraction(text))
-        return PlainNumber{false, 0, *fraction};
-    return std::nullopt;
-}
-
-ScenarioEventPayload::Token ScenarioEventPayload::plainToken(EventKey key, qsizetype maximumBytes,
-                                                             QString &token) const
-{
-    if (m_object)
-        return Token::unknown;
-    const SlotView entry = viewOf(key);
-    if (!entry.value.data() || entry.value.front() != '"')
-        return Token::none;
-    if (entry.text != Slot::Text::plainASCII)
-        return Token::unknown;
-    // Plain ASCII holds no control character, so a space is all there is to trim.
-    const char *begin = entry.value.data() + 1;
-    const char *end = entry.value.data() + entry.value.size() - 1;
-    while (begin != end && *begin == ' ')
-        ++begin;
-    while (end != begin && end[-1] == ' ')
-        --end;
-    if (begin == end || end - begin > maximumBytes)
-        return Token::none;
-    for (const char *at = begin; at != end; ++at) {
-        const char c = *at;
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-              c == '-'))
-            return Token::none;
-    }
-    token = QString::fromLatin1(QByteArrayView(begin, end - begin));
-    return Token::plain;
-}
-
-std::optional<QString> ScenarioEventPayload::trimmedString(QLatin1StringView key) const
-{
-    return trimmedText(key);
-}
-
-std::optional<QString> ScenarioEventPayload::trimmedString(EventKey key) const
-{
-    return trimmedText(key);
-}
-
-const JSONValue::Object &ScenarioEventPayload::object() const
-{
-    if (m_object)
-        return *m_object;
-    if (!m_tree)
-        m_tree = *JSONValue::fromJson(m_text); // the scan accepted it
-    return *m_tree->asObject();
 }
 
 } // namespace tavlin

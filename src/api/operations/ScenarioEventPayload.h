@@ -9,7 +9,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -223,38 +222,18 @@ public:
     // last given to mapQuotes, and is valid UTF-8 where that said utf8.
     bool scanFlat(QByteArrayView text, bool mapped = false);
 
-    // Members that stood side by side in an earlier reading, kept as their bytes (from the first
-    // name's opening quote to the end of the last value) with where each of them lies: a later
-    // text that holds the same bytes at a member's start holds the same members, read unscanned.
-    struct ConfirmedRun
-    {
-        struct Member
-        {
-            EventKey key;
-            bool plainASCII; // the value is a string of ASCII without escapes
-            std::uint16_t keyAt, keySize, valueAt, valueSize;
-        };
-        QByteArray bytes;
-        std::vector<Member> members;
-
-        bool isEmpty() const { return members.empty(); }
-    };
-
     // Reads a data line's payload where it lies: text starts at the payload's first byte and runs
     // on to the end of the bytes at hand. When the line is one flat payload of ASCII names with
     // blanks only where JSON allows them, ended by a line feed (after at most one carriage return)
     // inside text, gives the line feed's offset and the members, as scanFlat gives them for the
     // payload without its line end (which must outlive the payload or its next reading). Else -1
-    // and no members, the verdict left to a reading of the whole line. Where run is given and a
-    // member starts with its bytes, its members are taken from it.
-    qsizetype readLine(QByteArrayView text, const ConfirmedRun *run = nullptr);
-    // Whether the member was taken from a confirmed run by the last reading.
-    bool isFromConfirmedRun(EventKey key) const { return (m_fromRun >> unsigned(key)) & 1u; }
+    // and no members, the verdict left to a reading of the whole line.
+    qsizetype readLine(QByteArrayView text);
+    // Whether the member was read against a shape that holds it unchanged, as one of the
+    // confirmed keys the shape was taken with.
+    bool isConfirmedByShape(EventKey key) const { return (m_confirmed >> unsigned(key)) & 1u; }
     // Whether all of the members keys (bits by EventKey) were.
-    bool areFromConfirmedRun(std::uint32_t keys) const { return (m_fromRun & keys) == keys; }
-    // Keeps in run the members keys of this reading when they stand side by side, in any order,
-    // separated by a comma and blanks, all of them ASCII; false (run untouched) otherwise.
-    bool confirmRun(std::initializer_list<EventKey> keys, ConfirmedRun &run) const;
+    bool areConfirmedByShape(std::uint32_t keys) const { return (m_confirmed & keys) == keys; }
 
     // The members of one reading as they stood in the bytes of a whole event, with the values
     // that vary from one event of its kind to the next marked: a later event that holds the same
@@ -276,8 +255,8 @@ public:
         std::array<std::uint8_t, eventKeyCount> known{};
         std::array<std::uint8_t, 2 * maximumFlatMembers> index{};
         bool indexUsed = false;
-        std::uint32_t fromRun = 0;
-        std::uint32_t fixed = 0; // the members that do not vary, one bit each
+        std::uint32_t confirmed = 0; // the confirmed keys among the members that do not vary
+        std::uint32_t fixed = 0;     // the members that do not vary, one bit each
         std::uint16_t payloadAt = 0, payloadSize = 0;
     };
     // The largest event a shape is taken from.
@@ -421,7 +400,7 @@ private:
     std::vector<std::uint64_t> m_high;
     MappedText m_mapped = MappedText::other;
     int m_count = -1;
-    std::uint32_t m_fromRun = 0; // one bit an EventKey
+    std::uint32_t m_confirmed = 0; // one bit an EventKey
     static_assert(eventKeyCount <= 32);
 };
 
@@ -459,6 +438,7 @@ Q_ALWAYS_INLINE bool ScenarioEventPayload::readPlainNumber(EventKey key, PlainNu
         }
     } else if (*at == '.' && whole > 0 && whole < 15) {
         // Up to 15 digits in all, a point between them.
+        const std::uint64_t wholeValue = digits;
         const char *const fractionStart = ++at;
         unsigned fractionDigits = 0; // any digit after the point but 0 sets a bit
         while (at != end && unsigned(*at - '0') < 10u) {
@@ -468,9 +448,13 @@ Q_ALWAYS_INLINE bool ScenarioEventPayload::readPlainNumber(EventKey key, PlainNu
         const qsizetype afterPoint = at - fractionStart;
         if (at == end && afterPoint > 0 && whole + afterPoint <= 15) {
             // With at most 15 digits the quotient is whole exactly when every digit after the
-            // point is 0: a fraction of at least 10^-(15 - whole) outweighs the rounding.
-            if (fractionDigits == 0)
-                return false;
+            // point is 0: a fraction of at least 10^-(15 - whole) outweighs the rounding. The
+            // JSON reader holds such a number (12.0) as the integer it spells, -0.0 as 0.
+            if (fractionDigits == 0) {
+                number.whole = true;
+                number.integer = negative ? -qint64(wholeValue) : qint64(wholeValue);
+                return true;
+            }
             const double magnitude = double(digits) / payloadPowersOfTen[afterPoint];
             number.whole = false;
             number.fraction = negative ? -magnitude : magnitude;

@@ -96,8 +96,7 @@ qsizetype ScenarioEventStreamParser::readDataLine(const char *start, const char 
     if (data || hasDataInPlace || end - start < 6 || std::memcmp(start, "data:", 5) != 0)
         return -1;
     const char *value = start[5] == ' ' ? start + 6 : start + 5;
-    const qsizetype feed = payload.readLine(QByteArrayView(value, end - value),
-                                            expectedIdentity ? &confirmedIdentityRun : nullptr);
+    const qsizetype feed = payload.readLine(QByteArrayView(value, end - value));
     return feed < 0 ? -1 : value - start + feed;
 }
 
@@ -334,9 +333,6 @@ ScenarioEventStreamParser::consumeBytes(QByteArrayView bytes,
         ScenarioEventStreamParser &parser;
         ~CopiedAtEnd() { parser.copyDataInPlace(); }
     } copiedAtEnd{*this};
-    // The run of identity members holds only for the identity it was confirmed against.
-    if (!confirmedIdentityRun.isEmpty() && confirmedRunIdentity != expectedIdentity)
-        confirmedIdentityRun = {};
     if (!shapes.empty() && shapesIdentity != expectedIdentity) {
         payload.forgetShapedReading();
         shapes.clear();

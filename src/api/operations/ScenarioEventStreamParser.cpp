@@ -235,26 +235,38 @@ Decoded decodePoolWarning(const ScenarioEventPayload &payload)
 }
 
 using Remembered = ScenarioEventStreamParser::RememberedReading;
+using RememberedReadings = ScenarioEventStreamParser::RememberedReadings;
 
-// Whether the member's value stands in the bytes remembered; text: its flat text (none when it is
-// absent or the payload is not flat), which remember() keeps.
-Q_ALWAYS_INLINE bool remembers(const ScenarioEventPayload &payload, EventKey key,
-                               const Remembered &remembered, std::optional<QByteArrayView> &text)
+// The reading remembered for the bytes the member's value stands in, if any; text: its flat text
+// (none when it is absent or the payload is not flat), which remember() keeps.
+Q_ALWAYS_INLINE const Remembered *remembered(const ScenarioEventPayload &payload, EventKey key,
+                                             const RememberedReadings &readings,
+                                             std::optional<QByteArrayView> &text)
 {
     text = payload.flatText(key);
-    return text && remembered.held && equalPayloadBytes(*text, remembered.bytes);
-}
-
-Q_ALWAYS_INLINE void remember(Remembered &remembered, const std::optional<QByteArrayView> &text)
-{
-    remembered.held = text.has_value();
-    if (text) {
-        remembered.bytes.resize(text->size());
-        std::memcpy(remembered.bytes.data(), text->data(), std::size_t(text->size()));
+    if (!text)
+        return nullptr;
+    for (const Remembered &reading : readings.readings) {
+        if (reading.held && equalPayloadBytes(*text, reading.bytes))
+            return &reading;
     }
+    return nullptr;
 }
 
-Decoded decodeBeat(const ScenarioEventPayload &payload, std::array<Remembered, 2> &labels)
+// The reading that keeps text, in place of the oldest; without a text it holds nothing to find.
+Q_ALWAYS_INLINE Remembered &remember(RememberedReadings &readings, const std::optional<QByteArrayView> &text)
+{
+    Remembered &reading = readings.readings[readings.next];
+    readings.next = (readings.next + 1) % readings.readings.size();
+    reading.held = text.has_value();
+    if (text) {
+        reading.bytes.resize(text->size());
+        std::memcpy(reading.bytes.data(), text->data(), std::size_t(text->size()));
+    }
+    return reading;
+}
+
+Decoded decodeBeat(const ScenarioEventPayload &payload, std::array<RememberedReadings, 2> &labels)
 {
     const std::optional<JSONValue::Kind> positionKind = payload.kindOf(EventKey::position);
     if (!positionKind || *positionKind == JSONValue::Kind::null)
@@ -280,14 +292,15 @@ Decoded decodeBeat(const ScenarioEventPayload &payload, std::array<Remembered, 2
         const QString *text = stringMember(payload, key);
         return text ? cleanedBeatToken(*text) : std::nullopt;
     };
-    // Labels come from a short list: most are the ones the last beat held.
-    const auto token = [&](EventKey key, Remembered &remembered) -> const std::optional<QString> & {
+    // Labels come from a short list: most are ones the last beats held.
+    const auto token = [&](EventKey key, RememberedReadings &readings) -> const std::optional<QString> & {
         std::optional<QByteArrayView> text;
-        if (!remembers(payload, key, remembered, text)) {
-            remembered.label = read(key);
-            remember(remembered, text);
-        }
-        return remembered.label;
+        if (const Remembered *known = remembered(payload, key, readings, text))
+            return known->label;
+        std::optional<QString> label = read(key);
+        Remembered &kept = remember(readings, text);
+        kept.label = std::move(label);
+        return kept.label;
     };
     const std::optional<QString> &tier = token(EventKey::emotionTier, labels[0]);
     const std::optional<QString> &role = token(EventKey::narrativeRole, labels[1]);
@@ -483,7 +496,7 @@ void ScenarioEventStreamParser::resetEvent()
 std::expected<void, ScenarioEventStreamError>
 ScenarioEventStreamParser::validateIdentity(const ScenarioEventPayload &payload, bool isTerminal) const
 {
-    if (!expectedIdentity || payload.areFromConfirmedRun(identityKeys))
+    if (!expectedIdentity || payload.areConfirmedByShape(identityKeys))
         return {};
     const ScenarioEventStreamIdentity &expected = *expectedIdentity;
     const std::pair<EventKey, const QUuid *> uuids[] = {
@@ -495,9 +508,9 @@ ScenarioEventStreamParser::validateIdentity(const ScenarioEventPayload &payload,
     };
     static_assert(std::size(uuids) == std::tuple_size_v<decltype(confirmedIdentityTexts)>);
     constexpr EventKey revisionKey = EventKey::projectTranscriptRevision;
-    // Members read from the run of identity members confirmed against this identity (a run is
-    // given to a reading only while it holds).
-    const auto fromRun = [&](EventKey key) { return payload.isFromConfirmedRun(key); };
+    // Members read against a shape that holds them as they were checked against this identity
+    // (shapes are kept only while it holds).
+    const auto fromShape = [&](EventKey key) { return payload.isConfirmedByShape(key); };
     // Whether the member is to be checked: absent passes, null only on a terminal event.
     const auto present = [&](const std::optional<ScenarioEventPayload::Raw> &raw)
         -> std::expected<bool, ScenarioEventStreamError> {
@@ -516,7 +529,7 @@ ScenarioEventStreamParser::validateIdentity(const ScenarioEventPayload &payload,
     for (std::size_t i = 0; i < std::size(uuids); ++i) {
         const auto &[key, uuid] = uuids[i];
         auto &[confirmedText, confirmedUUID] = confirmedIdentityTexts[i];
-        if (fromRun(key) || (confirmed(key, confirmedText) && confirmedUUID == *uuid))
+        if (fromShape(key) || (confirmed(key, confirmedText) && confirmedUUID == *uuid))
             continue;
         const std::optional<ScenarioEventPayload::Raw> raw = payload.raw(key);
         const auto checked = present(raw);
@@ -533,8 +546,8 @@ ScenarioEventStreamParser::validateIdentity(const ScenarioEventPayload &payload,
         confirmedUUID = *uuid;
     }
     auto &[confirmedRevisionText, confirmedRevision] = confirmedRevisionTexts;
-    if (fromRun(revisionKey) || (confirmed(revisionKey, confirmedRevisionText) &&
-                                 confirmedRevision == expected.projectTranscriptRevision))
+    if (fromShape(revisionKey) || (confirmed(revisionKey, confirmedRevisionText) &&
+                                   confirmedRevision == expected.projectTranscriptRevision))
         return {};
     const std::optional<ScenarioEventPayload::Raw> revisionRaw = payload.raw(revisionKey);
     const auto revision = present(revisionRaw);
@@ -550,28 +563,6 @@ ScenarioEventStreamParser::validateIdentity(const ScenarioEventPayload &payload,
         confirmedRevision = *received;
     }
     return {};
-}
-
-void ScenarioEventStreamParser::confirmIdentityRun()
-{
-    static constexpr auto keys = {
-        EventKey::projectID,
-        EventKey::fileID,
-        EventKey::syncRunID,
-        EventKey::projectTranscriptID,
-        EventKey::audioSelectsVersionID,
-        EventKey::projectTranscriptRevision,
-    };
-    if (!expectedIdentity || !payload.isFlat() || payload.isFromConfirmedRun(EventKey::projectID))
-        return;
-    // Only members that were checked: a null one passes on a terminal event without a check.
-    for (const EventKey key : keys) {
-        const std::optional<JSONValue::Kind> kind = payload.kindOf(key);
-        if (!kind || *kind == JSONValue::Kind::null)
-            return;
-    }
-    if (payload.confirmRun(keys, confirmedIdentityRun))
-        confirmedRunIdentity = expectedIdentity;
 }
 
 std::expected<std::optional<ScenarioGenerationEvent>, ScenarioEventStreamError>
@@ -633,11 +624,10 @@ ScenarioEventStreamParser::decodeOfKind(int type, const QString *typeText, QByte
 {
     const auto kind = EventType(type);
     decodedKind = type;
-    // Most events hold the identity run already confirmed: nothing to check, nothing to keep.
-    if (expectedIdentity && !payload.areFromConfirmedRun(identityKeys)) {
+    // Most events are read against a shape that holds the identity already checked.
+    if (expectedIdentity && !payload.areConfirmedByShape(identityKeys)) {
         if (const auto identity = validateIdentity(payload, kind == EventType::done); !identity)
             return std::unexpected(identity.error());
-        confirmIdentityRun();
     }
 
     switch (kind) {
@@ -653,13 +643,11 @@ ScenarioEventStreamParser::decodeOfKind(int type, const QString *typeText, QByte
         return eventOutcome(Event::Chunk{});
     case EventType::phase: {
         std::optional<QByteArrayView> name;
-        if (remembers(payload, EventKey::name, rememberedPhase, name))
-            return rememberedPhase.event;
+        if (const Remembered *known = remembered(payload, EventKey::name, rememberedPhase, name))
+            return known->event;
         Decoded phase = decodePhase(payload);
-        if (phase) {
-            rememberedPhase.event = *phase;
-            remember(rememberedPhase, name);
-        }
+        if (phase)
+            remember(rememberedPhase, name).event = *phase;
         return phase;
     }
     case EventType::thinking: {

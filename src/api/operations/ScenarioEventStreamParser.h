@@ -62,13 +62,9 @@ struct ScenarioEventStreamParser
     // project, file, sync run, transcript, selects: the same bytes need no second reading.
     mutable std::array<std::pair<QByteArray, QUuid>, 5> confirmedIdentityTexts;
     mutable std::pair<QByteArray, qint64> confirmedRevisionTexts; // and of the transcript revision
-    // The identity members as they stood side by side in an event that passed their check,
-    // against the expected identity they were checked with: an event that holds the same bytes
-    // holds the same identity.
-    ScenarioEventPayload::ConfirmedRun confirmedIdentityRun;
-    std::optional<ScenarioEventStreamIdentity> confirmedRunIdentity;
-    // The last phase name and beat labels read, as the bytes their values stood in, with what
-    // they gave: a member's value is a function of its bytes, so the same bytes give it again.
+    // The last few phase names and beat labels read, as the bytes their values stood in, with
+    // what they gave: a member's value is a function of its bytes, so the same bytes give it
+    // again, and a generation's phases and labels come from short lists.
     struct RememberedReading
     {
         QByteArray bytes;
@@ -76,8 +72,13 @@ struct ScenarioEventStreamParser
         std::optional<QString> label;                 // a beat label
         bool held = false;
     };
-    RememberedReading rememberedPhase;
-    std::array<RememberedReading, 2> rememberedBeatLabels; // emotion tier, narrative role
+    struct RememberedReadings
+    {
+        std::array<RememberedReading, 8> readings;
+        std::size_t next = 0; // the one a new reading replaces
+    };
+    RememberedReadings rememberedPhase;
+    std::array<RememberedReadings, 2> rememberedBeatLabels; // emotion tier, narrative role
     // The shapes of the last whole events read line by line, for the identity they were checked
     // against: an event that holds the same bytes around the values that vary is read against
     // its shape. Each keeps what decodeEvent told of its type and where its lines lie.
@@ -125,10 +126,6 @@ struct ScenarioEventStreamParser
     // only on a terminal (done) event.
     std::expected<void, ScenarioEventStreamError> validateIdentity(const ScenarioEventPayload &payload,
                                                                    bool isTerminal) const;
-
-    // Keeps the identity members of the payload just checked as the stream's confirmed run,
-    // when they stand side by side.
-    void confirmIdentityRun();
 
     // Line framing: interprets the completed line (a trailing carriage return dropped) as a
     // blank line, a comment (one heartbeat) or a field, and empties it.

@@ -17,6 +17,20 @@ const QByteArray identityMembers =
     R"("project_id":"6f1c33c8-46b5-4c16-9f0a-53c1b43b5d22","file_id":"0B0D7F62-2B0E-4F52-9D41-6A5D8A7C1E11",)"
     R"("sync_run_id":"11111111-2222-4333-8444-555555555555","project_transcript_revision":7)";
 
+// The member's text trimmed as UTF-8 must be the text of the parsed tree trimmed as a string.
+QString trimmedUTF8Mismatch(const ScenarioEventPayload &payload, EventKey key, const QString *text)
+{
+    const ScenarioEventPayload::TrimmedUTF8 trimmed = payload.trimmedUTF8(key);
+    if (trimmed.present != bool(text))
+        return u"trimmed UTF-8 of %1 present %2"_s.arg(QString(eventKeyName(key))).arg(trimmed.present);
+    if (!text)
+        return {};
+    const QByteArray read = trimmed.inPlace.data() ? trimmed.inPlace.toByteArray() : trimmed.decoded;
+    if (read != text->trimmed().toUtf8())
+        return u"trimmed UTF-8 of %1 is \"%2\""_s.arg(QString(eventKeyName(key)), QString::fromUtf8(read));
+    return {};
+}
+
 // The payload read from its bytes must say of every member what the parsed tree says, and the
 // bytes the JSON reader refuses must never be read as flat.
 QString mismatch(const QByteArray &text)
@@ -83,6 +97,8 @@ QString mismatch(const QByteArray &text)
             payload.stringEquals(key, text ? *text : u"?"_s) != bool(text) ||
             payload.flatText(key).value_or("absent") != (raw ? raw->text : "absent"))
             return u"member %1 by its key differs"_s.arg(QString(name));
+        if (const QString problem = trimmedUTF8Mismatch(payload, key, text); !problem.isEmpty())
+            return problem;
     }
     if (payload.member(u"absent"_s) || payload.kindOf(u"absent"_s) || payload.uuidOf(u"absent"_s))
         return u"an absent member is found"_s;
@@ -286,10 +302,120 @@ private Q_SLOTS:
             }
         }
         // The numbers a stream of beats holds are all read quickly.
-        for (const QByteArray number : {"0", "-7", "12.5", "19.25", "-0.5", "999999999999999999"}) {
+        for (const QByteArray number :
+             {"0", "-7", "12.5", "19.25", "-0.5", "999999999999999999", "12.0", "-0.0"}) {
             ScenarioEventPayload payload;
             QVERIFY(payload.read("{\"start_time\":" + QByteArray(number) + "}"));
             QVERIFY2(payload.plainNumber(EventKey::startTime), number);
+        }
+    }
+
+    // A thinking text is trimmed of what a string's trimming takes, inside and outside ASCII,
+    // written as it stands or escaped, and of nothing else: every character of the Basic
+    // Multilingual Plane and some above it at both ends of a text, and twice over at one end.
+    void trimsTextsAsStringsAreTrimmed()
+    {
+        const auto escaped = [](char32_t scalar) {
+            QByteArray text;
+            for (const QChar unit : QString::fromUcs4(&scalar, 1))
+                text += "\\u" + QByteArray::number(unit.unicode(), 16).rightJustified(4, '0');
+            return text;
+        };
+        ScenarioEventPayload payload;
+        int spaces = 0;
+        for (char32_t scalar = 0; scalar <= 0x10FFFF; scalar += scalar < 0x10000 ? 1 : 0x1111) {
+            if (QChar::isSurrogate(scalar))
+                continue;
+            // Controls, the quote and the backslash stand only escaped.
+            QByteArrayList forms = {escaped(scalar)};
+            if (scalar >= 0x20 && scalar != '"' && scalar != '\\')
+                forms.append(QString::fromUcs4(&scalar, 1).toUtf8());
+            spaces += QChar::isSpace(scalar) ? 1 : 0;
+            for (const QByteArray &written : forms) {
+                const QByteArray around[] = {written + "x\\u00e9" + written, "a " + written + "\\n" + written,
+                                             written + written + "z", "\\\"" + written + forms.back()};
+                for (const QByteArray &text : around) {
+                    const QByteArray event = "{\"text\":\"" + text + "\"}"; // read where it lies
+                    QVERIFY(payload.read(event));
+                    const JSONValue *value = payload.member(EventKey::text);
+                    QVERIFY(value && value->asString());
+                    const QString problem = trimmedUTF8Mismatch(payload, EventKey::text, value->asString());
+                    QVERIFY2(problem.isEmpty(),
+                             qPrintable(problem + u" of U+"_s + QString::number(scalar, 16)));
+                }
+            }
+        }
+        // What a string's trimming takes outside ASCII was met at all.
+        QVERIFY2(spaces > 10, qPrintable(QString::number(spaces)));
+    }
+
+    // Long texts are checked for UTF-8 and their escapes passed over many bytes a step: each
+    // sequence or escape, right or wrong, at every place in a long text of ASCII or of Cyrillic,
+    // with a quote or an escape after it or a long run on, gets the JSON reader's verdict and its
+    // text, on either width of scan.
+    void checksUTF8AnywhereInALongText_data()
+    {
+        QTest::addColumn<QByteArray>("sequence");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("two bytes") << QByteArray("\xD0\xB6") << true;
+        QTest::newRow("three bytes") << QByteArray("\xE2\x80\x94") << true;
+        QTest::newRow("four bytes") << QByteArray("\xF0\x9F\x8E\xAC") << true;
+        QTest::newRow("highest scalar") << QByteArray("\xF4\x8F\xBF\xBF") << true;
+        QTest::newRow("below the surrogates") << QByteArray("\xED\x9F\xBF") << true;
+        QTest::newRow("lone continuation") << QByteArray("\x80") << false;
+        QTest::newRow("cut two bytes") << QByteArray("\xD0") << false;
+        QTest::newRow("cut three bytes") << QByteArray("\xE2\x80") << false;
+        QTest::newRow("cut four bytes") << QByteArray("\xF0\x9F\x8E") << false;
+        QTest::newRow("overlong two bytes") << QByteArray("\xC1\xBF") << false;
+        QTest::newRow("overlong three bytes") << QByteArray("\xE0\x9F\xBF") << false;
+        QTest::newRow("overlong four bytes") << QByteArray("\xF0\x8F\xBF\xBF") << false;
+        QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << false;
+        QTest::newRow("above U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << false;
+        QTest::newRow("F5 lead") << QByteArray("\xF5\x80\x80\x80") << false;
+        QTest::newRow("FF") << QByteArray("\xFF") << false;
+        QTest::newRow("two bytes and a continuation too many") << QByteArray("\xD0\xB6\x80") << false;
+        QTest::newRow("four bytes and a continuation too many")
+            << QByteArray("\xF0\x9F\x8E\xAC\x80") << false;
+        QTest::newRow("control character") << QByteArray("\x1F") << false;
+        QTest::newRow("escapes of one letter") << QByteArray(R"(\n\t\"\\\/\b\f\r)") << true;
+        QTest::newRow("escape of a code unit") << QByteArray(R"(\u0416)") << true;
+        QTest::newRow("escaped surrogate pair") << QByteArray(R"(\uD83C\uDFAC)") << true;
+        QTest::newRow("unknown escape") << QByteArray(R"(\x)") << false;
+        QTest::newRow("escaped lone surrogate") << QByteArray(R"(\uD800)") << false;
+        QTest::newRow("escape of a cut sequence") << QByteArray("\xD0\\n") << false;
+    }
+
+    void checksUTF8AnywhereInALongText()
+    {
+        QFETCH(QByteArray, sequence);
+        QFETCH(bool, valid);
+        struct Held
+        {
+            explicit Held(bool held) { ScenarioEventPayload::holdScansToSixteenBytes(held); }
+            ~Held() { ScenarioEventPayload::holdScansToSixteenBytes(false); }
+        };
+        for (const bool held : {false, true}) {
+            const Held scans(held);
+            for (const QByteArray &fill : {QByteArray(100, 'w'), QByteArray("ж").repeated(50)}) {
+                for (const QByteArray &after : {QByteArray("\""), QByteArray("\\n\""), fill + "\""}) {
+                    for (qsizetype at = 0; at <= 80; ++at) {
+                        // The Cyrillic letters are two bytes each: the odd byte an ASCII letter.
+                        const QByteArray before = QByteArray(at % 2, 'a') + fill.first(at - at % 2);
+                        const QByteArray text = "{\"type\":\"thinking\",\"text\":\"" + before + sequence +
+                                                after + ",\"name\":\"x\"}";
+                        const std::expected<JSONValue, JSONError> parsed = JSONValue::fromJson(text);
+                        QCOMPARE(bool(parsed), valid);
+                        ScenarioEventPayload payload;
+                        QCOMPARE(payload.read(text), valid);
+                        QCOMPARE(mismatch(text), QString());
+                        ScenarioEventPayload line;
+                        const QByteArray lineText = text + "\n";
+                        QCOMPARE(line.readLine(lineText) >= 0, valid);
+                        if (valid)
+                            QVERIFY(JSONValue(line.object()) == *parsed);
+                    }
+                }
+            }
         }
     }
 

@@ -1,0 +1,344 @@
+// The text of an event payload's strings: checked for UTF-8 as they are scanned, unescaped and
+// trimmed as UTF-8 where they are asked for.
+
+#include "api/operations/ScenarioEventPayloadBytes.h"
+
+#include "core/HexDigit.h"
+
+#include <QChar>
+#include <QUuid>
+
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
+namespace tavlin::payload_bytes {
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The byte classes of the UTF-8 check below, each a bit: what a byte's high nibble, the previous
+// byte's high nibble and the previous byte's low nibble allow. A pair of bytes is wrong where all
+// three lookups share a bit.
+namespace utf8check {
+constexpr std::uint8_t tooShort =
+    1 << 0; // a lead or ASCII followed by a lead or ASCII, where a continuation is due
+constexpr std::uint8_t tooLong = 1 << 1;      // ASCII followed by a continuation
+constexpr std::uint8_t overlong3 = 1 << 2;    // E0 followed by 80..9F
+constexpr std::uint8_t tooLarge = 1 << 3;     // F4 followed by 90..BF, or F5..FF
+constexpr std::uint8_t surrogate = 1 << 4;    // ED followed by A0..BF
+constexpr std::uint8_t overlong2 = 1 << 5;    // C0 or C1
+constexpr std::uint8_t tooLarge1000 = 1 << 6; // F5..FF followed by 80..8F
+constexpr std::uint8_t overlong4 = 1 << 6;    // F0 followed by 80..8F
+constexpr std::uint8_t twoContinuations = 1 << 7;
+constexpr std::uint8_t carry = tooShort | tooLong | twoContinuations;
+constexpr std::uint8_t large = tooLarge | tooLarge1000;
+
+// By a byte's high or low nibble; the step looks each up in both lanes.
+alignas(16) constexpr std::uint8_t firstHigh[16] = {tooLong,
+                                                    tooLong,
+                                                    tooLong,
+                                                    tooLong,
+                                                    tooLong,
+                                                    tooLong,
+                                                    tooLong,
+                                                    tooLong,
+                                                    twoContinuations,
+                                                    twoContinuations,
+                                                    twoContinuations,
+                                                    twoContinuations,
+                                                    tooShort | overlong2,
+                                                    tooShort,
+                                                    tooShort | overlong3 | surrogate,
+                                                    tooShort | large | overlong4};
+alignas(16) constexpr std::uint8_t firstLow[16] = {carry | overlong3 | overlong2 | overlong4,
+                                                   carry | overlong2,
+                                                   carry,
+                                                   carry,
+                                                   carry | tooLarge,
+                                                   carry | large,
+                                                   carry | large,
+                                                   carry | large,
+                                                   carry | large,
+                                                   carry | large,
+                                                   carry | large,
+                                                   carry | large,
+                                                   carry | large,
+                                                   carry | large | surrogate,
+                                                   carry | large,
+                                                   carry | large};
+constexpr std::uint8_t continuation80 =
+    tooLong | overlong2 | twoContinuations | overlong3 | tooLarge1000 | overlong4;
+constexpr std::uint8_t continuation90 = tooLong | overlong2 | twoContinuations | overlong3 | tooLarge;
+constexpr std::uint8_t continuationA0 = tooLong | overlong2 | twoContinuations | surrogate | tooLarge;
+alignas(16) constexpr std::uint8_t secondHigh[16] = {
+    tooShort,       tooShort,       tooShort,       tooShort,       tooShort, tooShort, tooShort, tooShort,
+    continuation80, continuation90, continuationA0, continuationA0, tooShort, tooShort, tooShort, tooShort};
+} // namespace utf8check
+
+// Thirty-two bytes a step, on processors with AVX2 (the readings take it only there).
+__attribute__((target("avx2"))) const char *skipStringTextWide(const char *p, const char *end, bool &high,
+                                                               bool &escaped)
+{
+    const __m256i quote = _mm256_set1_epi8('"');
+    const __m256i backslash = _mm256_set1_epi8('\\');
+    const __m256i space = _mm256_set1_epi8(0x20);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i firstHigh =
+        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i *>(utf8check::firstHigh)));
+    const __m256i firstLow =
+        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i *>(utf8check::firstLow)));
+    const __m256i secondHigh =
+        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i *>(utf8check::secondHigh)));
+    const char *const start = p;
+    __m256i previous = zero; // the byte before the text is ASCII: a quote or an escape's last
+    bool previousHigh = false;
+    while (end - p >= 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+        // Signed: bytes from 0x80 on are below a space, and below zero.
+        const __m256i control = _mm256_andnot_si256(_mm256_cmpgt_epi8(zero, v), _mm256_cmpgt_epi8(space, v));
+        const auto stops = unsigned(_mm256_movemask_epi8(_mm256_or_si256(
+            _mm256_or_si256(_mm256_cmpeq_epi8(v, quote), _mm256_cmpeq_epi8(v, backslash)), control)));
+        const auto highs = unsigned(_mm256_movemask_epi8(v));
+        // The bytes up to the stop (itself included: it ends any character before it).
+        const unsigned upTo = stops ? (stops & (0u - stops)) * 2 - 1 : ~0u;
+        if (highs != 0 || previousHigh) {
+            // Each byte with the one, two and three bytes before it.
+            const __m256i carried = _mm256_permute2x128_si256(previous, v, 0x21);
+            const __m256i prev1 = _mm256_alignr_epi8(v, carried, 15);
+            const __m256i prev2 = _mm256_alignr_epi8(v, carried, 14);
+            const __m256i prev3 = _mm256_alignr_epi8(v, carried, 13);
+            const __m256i special = _mm256_and_si256(
+                _mm256_and_si256(
+                    _mm256_shuffle_epi8(firstHigh, _mm256_and_si256(_mm256_srli_epi16(prev1, 4), nibble)),
+                    _mm256_shuffle_epi8(firstLow, _mm256_and_si256(prev1, nibble))),
+                _mm256_shuffle_epi8(secondHigh, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble)));
+            // A third or fourth byte of a sequence must be a continuation: two in a row there.
+            const __m256i third = _mm256_subs_epu8(prev2, _mm256_set1_epi8(char(0xE0 - 0x80)));
+            const __m256i fourth = _mm256_subs_epu8(prev3, _mm256_set1_epi8(char(0xF0 - 0x80)));
+            const __m256i due =
+                _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(char(0x80)));
+            const __m256i wrong = _mm256_xor_si256(due, special);
+            const unsigned errors = ~unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(wrong, zero)));
+            if (errors & upTo)
+                return nullptr;
+        }
+        if (stops) {
+            const int at = std::countr_zero(stops);
+            high = high || (highs & (upTo >> 1)) != 0;
+            // An escape of one letter is taken on the way; any other stop ends the step.
+            if (p[at] == '\\' && end - (p + at) >= 2 && isOneLetterEscape(p[at + 1])) {
+                escaped = true;
+                p += at + 2;
+                previous = zero; // the letter is ASCII
+                previousHigh = false;
+                continue;
+            }
+            return p + at;
+        }
+        high = high || highs != 0;
+        previousHigh = highs != 0;
+        previous = v;
+        p += 32;
+    }
+    // A character the last step cut is read again from its first byte.
+    const char *lead = p;
+    while (lead != start && p - lead < 3 && (std::uint8_t(lead[-1]) & 0xC0) == 0x80)
+        --lead;
+    if (lead != start && std::uint8_t(lead[-1]) >= 0xC0) {
+        const auto first = std::uint8_t(lead[-1]);
+        const qsizetype length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : 2;
+        if (p - (lead - 1) < length)
+            p = lead - 1;
+    }
+    return p;
+}
+
+#else
+const char *skipStringTextWide(const char *p, const char *, bool &, bool &)
+{
+    return p;
+}
+
+#endif
+
+std::optional<QUuid> uuidFromASCII(QByteArrayView text)
+{
+    std::array<char, 16> bytes;
+    std::size_t next = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (text[i] != '-')
+                return std::nullopt;
+            ++i;
+            continue;
+        }
+        const int high = hexDigitValue(text[i]);
+        const int low = hexDigitValue(text[i + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        bytes[next++] = char(high * 16 + low);
+        i += 2;
+    }
+    return QUuid::fromRfc4122(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+}
+
+// How many bytes of the white space QString::trimmed takes off stand at p, in valid UTF-8 up to
+// end; 0 where none does. Outside ASCII that white space is U+0085, U+00A0, U+1680, U+2000 to
+// U+200A, U+2028, U+2029, U+202F, U+205F and U+3000.
+namespace {
+
+int spaceAt(const char *p, const char *end)
+{
+    const auto lead = std::uint8_t(p[0]);
+    if (lead < 0x80)
+        return isASCIISpace(char(lead)) ? 1 : 0;
+    if (lead == 0xC2) // valid UTF-8: its continuation byte follows
+        return std::uint8_t(p[1]) == 0x85 || std::uint8_t(p[1]) == 0xA0 ? 2 : 0;
+    if (lead < 0xE1 || lead > 0xE3 || end - p < 3)
+        return 0;
+    const auto second = std::uint8_t(p[1]);
+    const auto third = std::uint8_t(p[2]);
+    switch (lead) {
+    case 0xE1:
+        return second == 0x9A && third == 0x80 ? 3 : 0;
+    case 0xE2:
+        return (second == 0x80 && (third <= 0x8A || third == 0xA8 || third == 0xA9 || third == 0xAF)) ||
+                       (second == 0x81 && third == 0x9F)
+                   ? 3
+                   : 0;
+    default:
+        return second == 0x80 && third == 0x80 ? 3 : 0;
+    }
+}
+
+} // namespace
+
+QByteArrayView trimmedUTF8Text(QByteArrayView text)
+{
+    const char *begin = text.data();
+    const char *end = begin + text.size();
+    while (begin != end) {
+        const int space = spaceAt(begin, end);
+        if (space == 0)
+            break;
+        begin += space;
+    }
+    while (end != begin) {
+        // The last character's first byte.
+        const char *lead = end - 1;
+        while (lead != begin && (std::uint8_t(*lead) & 0xC0) == 0x80)
+            --lead;
+        if (spaceAt(lead, end) != end - lead)
+            break;
+        end = lead;
+    }
+    return QByteArrayView(begin, end - begin);
+}
+
+namespace {
+
+char *writeUTF8(char *out, char32_t scalar)
+{
+    if (scalar < 0x80) {
+        *out++ = char(scalar);
+    } else if (scalar < 0x800) {
+        *out++ = char(0xC0 | (scalar >> 6));
+        *out++ = char(0x80 | (scalar & 0x3F));
+    } else if (scalar < 0x10000) {
+        *out++ = char(0xE0 | (scalar >> 12));
+        *out++ = char(0x80 | ((scalar >> 6) & 0x3F));
+        *out++ = char(0x80 | (scalar & 0x3F));
+    } else {
+        *out++ = char(0xF0 | (scalar >> 18));
+        *out++ = char(0x80 | ((scalar >> 12) & 0x3F));
+        *out++ = char(0x80 | ((scalar >> 6) & 0x3F));
+        *out++ = char(0x80 | (scalar & 0x3F));
+    }
+    return out;
+}
+
+// Copies the bytes from p on to out up to the first backslash, or up to end; gives where it
+// stopped. The runs between escapes are short: they are copied sixteen bytes a step as they
+// are searched, which may write up to fifteen bytes past the run: out never runs ahead of p, so
+// never past as many bytes as there are in the text.
+Q_ALWAYS_INLINE const char *copyUpToBackslash(const char *p, const char *end, char *&out)
+{
+#if defined(__SSE2__)
+    const __m128i backslash = _mm_set1_epi8('\\');
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), v);
+        if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(v, backslash))) {
+            const int at = std::countr_zero(unsigned(mask));
+            out += at;
+            return p + at;
+        }
+        p += 16;
+        out += 16;
+    }
+#endif
+    while (p != end && *p != '\\')
+        *out++ = *p++;
+    return p;
+}
+
+} // namespace
+
+// No escape is shorter than what it stands for, so the text fits in as many bytes.
+QByteArray unescapedText(QByteArrayView inner)
+{
+    QByteArray text(inner.size(), Qt::Uninitialized);
+    char *out = text.data();
+    const char *p = inner.data();
+    const char *const end = p + inner.size();
+    const auto unit = [&p] {
+        char32_t value = 0;
+        for (int i = 0; i < 4; ++i)
+            value = value * 16 + char32_t(hexDigitValue(*p++));
+        return value;
+    };
+    while (true) {
+        const char *const backslash = copyUpToBackslash(p, end, out);
+        if (backslash == end)
+            break;
+        p = backslash + 2;
+        switch (const char c = backslash[1]) {
+        case 'b':
+            *out++ = '\b';
+            break;
+        case 'f':
+            *out++ = '\f';
+            break;
+        case 'n':
+            *out++ = '\n';
+            break;
+        case 'r':
+            *out++ = '\r';
+            break;
+        case 't':
+            *out++ = '\t';
+            break;
+        case 'u': {
+            char32_t scalar = unit();
+            if (QChar::isHighSurrogate(scalar)) {
+                p += 2; // the low half's backslash and u, which the scan found there
+                scalar = QChar::surrogateToUcs4(char16_t(scalar), char16_t(unit()));
+            }
+            out = writeUTF8(out, scalar);
+            break;
+        }
+        default: // a quote, a backslash or a slash
+            *out++ = c;
+        }
+    }
+    text.resize(out - text.constData());
+    return text;
+}
+
+} // namespace tavlin::payload_bytes
