@@ -57,6 +57,10 @@ std::expected<QUrl, LocalMediaResolutionError> LocalMediaResolver::fileURL(const
         url = QUrl(trimmed, QUrl::StrictMode);
         if (!url.isValid() || !url.isLocalFile())
             return std::unexpected(invalid);
+        // "file://localhost/…" names the same file as "file:///…"; every pass sees that one form.
+        if (const auto path = FoundationLocalMediaFileInspection::localPath(url);
+            path && !url.host().isEmpty())
+            url = FoundationLocalMediaFileInspection::fileURLFromPath(*path);
     }
     return standardize ? FoundationLocalMediaFileInspection::standardizedFileURL(url) : url;
 }
