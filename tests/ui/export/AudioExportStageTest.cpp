@@ -336,8 +336,9 @@ private Q_SLOTS:
 
         stage.copyAllTimecodes();
         test::finishTurn();
+        // 3.5 s is frame 87.5 at 25: its nearest frame, the later on the tie.
         QCOMPARE(clipboard->text(), u"#\tSpeaker\tText\tIN\tOUT\tDuration\n"
-                                    u"1\tAnna\tWe met in Paris.\t00:00:01:00\t00:00:03:12\t0:03\n"
+                                    u"1\tAnna\tWe met in Paris.\t00:00:01:00\t00:00:03:13\t0:03\n"
                                     u"2\t\tIt rained.\t00:00:04:00\t00:00:06:00\t0:02"_s);
         QVERIFY(stage.timecodes().copyAllCopied);
 
