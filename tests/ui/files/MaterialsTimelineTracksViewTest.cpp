@@ -1,17 +1,16 @@
+#include "support/QuickViewWindow.h"
 #include "support/TestPaths.h"
 #include "support/TestRegistry.h"
 #include "ui/files/MaterialsLocalTimelineOverviewPresenter.h"
 
 #include <QFile>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QTest>
 
 namespace materials_timeline_tracks_view_test {
 
 using namespace tavlin;
+using tavlin::test::QuickViewWindow;
 using namespace Qt::StringLiterals;
 
 class MaterialsTimelineTracksViewTest : public QObject
@@ -72,22 +71,11 @@ private Q_SLOTS:
         }
         MaterialsLocalTimelineOverviewPresenter presenter;
         presenter.setTimeline({fixture, preview, file.readAll()}, nullptr);
-        QQmlEngine engine;
-        engine.addImportPath(u"qrc:/qt/qml"_s);
-        QQmlComponent component(&engine);
-        component.setData("import Tavlin.Ui\nMaterialsLocalTimelineOverview { width: 900 }\n", QUrl());
-        std::unique_ptr<QQuickItem> block(qobject_cast<QQuickItem *>(
-            component.createWithInitialProperties({{"presenter", QVariant::fromValue(&presenter)}})));
-        QVERIFY2(block, qPrintable(component.errorString()));
-        QQuickWindow window;
-        window.resize(900, 700);
-        block->setParentItem(window.contentItem());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-
-        const auto tracks = [&]() -> QQuickItem * {
-            return block->findChild<QQuickItem *>(u"materials-timeline-tracks"_s);
-        };
+        QuickViewWindow view(QSize(900, 700));
+        QVERIFY2(view.show("MaterialsLocalTimelineOverview",
+                           {{u"presenter"_s, QVariant::fromValue(&presenter)}}, 900),
+                 qPrintable(view.error()));
+        const auto tracks = [&] { return view.item(u"materials-timeline-tracks"_s); };
         QTRY_VERIFY(tracks());
         QTRY_VERIFY(tracks()->isVisible());
         QFETCH(QString, english);
