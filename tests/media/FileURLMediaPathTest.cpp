@@ -81,17 +81,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("prefix");
+        QTest::addColumn<bool>("encoded");
 
-        QTest::newRow("localhost, Cyrillic path") << u"Съёмка/Интервью 1"_s << u"file://localhost"_s;
-        QTest::newRow("localhost, plain ASCII path") << u"Shoot/Interview"_s << u"file://localhost"_s;
-        QTest::newRow("localhost in capitals") << u"Shoot/Interview"_s << u"file://LOCALHOST"_s;
-        QTest::newRow("no host, Cyrillic path") << u"Съёмка/Интервью 1"_s << u"file://"_s;
-        QTest::newRow("no host, plain ASCII path") << u"Shoot/Interview"_s << u"file://"_s;
+        QTest::newRow("localhost, Cyrillic path") << u"Съёмка/Интервью 1"_s << u"file://localhost"_s << true;
+        QTest::newRow("localhost, plain ASCII path") << u"Shoot/Interview"_s << u"file://localhost"_s << true;
+        QTest::newRow("localhost in capitals") << u"Shoot/Interview"_s << u"file://LOCALHOST"_s << true;
+        QTest::newRow("localhost, Cyrillic written as it is")
+            << u"Съёмка/Интервью 1"_s << u"file://localhost"_s << false;
+        QTest::newRow("no host, Cyrillic path") << u"Съёмка/Интервью 1"_s << u"file://"_s << true;
+        QTest::newRow("no host, plain ASCII path") << u"Shoot/Interview"_s << u"file://"_s << true;
     }
     void mediaAwayFromTheTimelineAreFoundByPath()
     {
         QFETCH(QString, folder);
         QFETCH(QString, prefix);
+        QFETCH(bool, encoded);
+        const auto written = [&](const QString &path) {
+            return prefix + (encoded ? encodedPath(path) : path);
+        };
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString media = dir.filePath(u"Media/"_s + folder);
@@ -100,8 +107,7 @@ private Q_SLOTS:
         QVERIFY(writeFile(interviewer, "interviewer"));
         QVERIFY(writeFile(guest, "guest"));
         const QString timeline = dir.filePath(u"Elsewhere/Interview.xml"_s);
-        QVERIFY(
-            writeFile(timeline, xmemlNaming(prefix + encodedPath(interviewer), prefix + encodedPath(guest))));
+        QVERIFY(writeFile(timeline, xmemlNaming(written(interviewer), written(guest))));
 
         const TimelineSanitizer sanitizer{
             {QUuid(u"6f1c2d3e-4a5b-4c6d-8e7f-0123456789ab"_s),
