@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -485,6 +486,8 @@ SoundRoles soundRolesOf(const Node &node, const QStringList &offRoles)
 {
     SoundRoles roles;
     bool sourced = false;
+    const auto channelSources = std::ranges::count_if(
+        node.children, [](const Node &child) { return child.name == u"audio-channel-source"; });
     for (const Node &child : node.children) {
         const bool channelSource = child.name == u"audio-channel-source";
         if (!channelSource && child.name != u"audio-role-source")
@@ -492,7 +495,14 @@ SoundRoles soundRolesOf(const Node &node, const QStringList &offRoles)
         sourced = true;
         const QString role = child.attribute(u"role").value_or(QString()).trimmed();
         const bool active = child.attribute(u"active") != u"0" && !isRoleOff(role, offRoles);
-        roles.add(role, active);
+        // Channels split into several roles are named by their channels: "1: dialogue.interviewer",
+        // "1+2: dialogue".
+        const QString channels =
+            child.attribute(u"srcCh").value_or(QString()).remove(u' ').replace(u',', u'+');
+        roles.add(channelSource && channelSources > 1 && !role.isEmpty() && !channels.isEmpty()
+                      ? channels + QStringLiteral(": ") + role
+                      : role,
+                  active);
         if (channelSource && active) {
             for (const qint64 channel : channelNumbers(child.attribute(u"srcCh").value_or(QString()))) {
                 if (!roles.channels.contains(channel))

@@ -9,6 +9,9 @@ namespace {
 
 bool isMusicRole(QStringView role)
 {
+    // A role of split channels is named after its channels first: "1+2: music".
+    if (const qsizetype colon = role.lastIndexOf(u':'); colon >= 0)
+        role = role.sliced(colon + 1);
     role = role.trimmed();
     return role.compare(u"music", Qt::CaseInsensitive) == 0 ||
            role.startsWith(u"music.", Qt::CaseInsensitive);
@@ -22,7 +25,7 @@ QStringList musicBedTracks(const TimelinePreviewResponse &overview)
     for (const TimelinePreviewClip &clip : overview.clips) {
         if (clip.trackType != u"audio" || !clip.role || !clip.enabled.value_or(true))
             continue;
-        const QStringList roles = clip.role->split(u',', Qt::SkipEmptyParts);
+        const QStringList roles = clip.role->split(QStringLiteral(", "), Qt::SkipEmptyParts);
         if (std::ranges::any_of(roles, [](const QString &role) { return isMusicRole(role); }))
             tracks.insert(clip.trackIndex);
     }

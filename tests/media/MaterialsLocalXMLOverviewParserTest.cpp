@@ -648,7 +648,7 @@ private slots:
         QTest::newRow("FCPXML sync clip with split channels and a bed")
             << u"client-two-system.fcpxml"_s
             << QStringList{u"Interview take video1 [dialogue.camera] sound-off"_s,
-                           u"recorder audio1 [dialogue.interviewer, dialogue.guest]"_s,
+                           u"recorder audio1 [1: dialogue.interviewer, 2: dialogue.guest]"_s,
                            u"Bed audio2 [music]"_s}
             << QStringList{u"A2"_s};
         QTest::newRow("FCPXML muted roles")

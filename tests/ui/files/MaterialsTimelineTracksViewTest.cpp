@@ -33,10 +33,10 @@ private Q_SLOTS:
         const QString xmemlRussian =
             u"Дорожки: V1 \u00b7 A1 (канал 1) \u00b7 A2 (канал 2) \u00b7 A3 (канал 1, выключено)"_s;
         const QString fcpxmlEnglish =
-            u"Tracks: V1 (dialogue.camera, sound off) \u00b7 A1 (dialogue.interviewer, dialogue.guest) "
+            u"Tracks: V1 (dialogue.camera, sound off) \u00b7 A1 (1: dialogue.interviewer, 2: dialogue.guest) "
             u"\u00b7 A2 (music)"_s;
         const QString fcpxmlRussian = u"Дорожки: V1 (dialogue.camera, звук выключен) \u00b7 A1 "
-                                      u"(dialogue.interviewer, dialogue.guest) \u00b7 A2 (music)"_s;
+                                      u"(1: dialogue.interviewer, 2: dialogue.guest) \u00b7 A2 (music)"_s;
         QTest::newRow("XMEML: a disabled track")
             << u"client-two-system.xml"_s << false << xmemlEnglish << xmemlRussian;
         QTest::newRow("FCPXML: a sync clip with its camera's role off")
