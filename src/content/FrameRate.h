@@ -15,7 +15,8 @@ struct FrameRate
     qint64 seconds = 1;
 
     // The exact ratio of a rate given in decimals: the NTSC rates (23.976, 29.97, 47.952, 59.94,
-    // 119.88) are n × 1000/1001, a whole rate is itself; any other rate to a thousandth.
+    // 119.88) are n × 1000/1001, a whole rate is itself; any other rate to a thousandth. A rate
+    // that is not a positive number reads as 25.
     static FrameRate of(double fps);
 
     // The whole number of frames a second that timecode labels count by (30 for 29.97).
