@@ -19,9 +19,9 @@ namespace tavlin::MaterialsLocalXMLOverviewParser {
 
 namespace {
 
-const std::array<QString, 22> &retainedAttributes()
+const std::array<QString, 17> &retainedAttributes()
 {
-    static const std::array<QString, 22> names{
+    static const std::array<QString, 17> names{
         QStringLiteral("id"),
         QStringLiteral("name"),
         QStringLiteral("format"),
@@ -35,16 +35,11 @@ const std::array<QString, 22> &retainedAttributes()
         QStringLiteral("tcStart"),
         QStringLiteral("tcFormat"),
         // What a clip sounds: its roles and channels, what the editor switched off.
-        QStringLiteral("hasAudio"),
         QStringLiteral("audioRole"),
         QStringLiteral("role"),
         QStringLiteral("srcCh"),
         QStringLiteral("active"),
         QStringLiteral("enabled"),
-        QStringLiteral("srcEnable"),
-        QStringLiteral("audioStart"),
-        QStringLiteral("audioDuration"),
-        QStringLiteral("sourceID"),
     };
     return names;
 }
