@@ -49,6 +49,12 @@ struct TimelinePreviewClip
     std::optional<QString> fileRefID;
     std::optional<qint64> sourceTrackIndex;
     std::optional<QString> premiereChannelType;
+    // What the editor set, where the reading says: the roles the clip sounds ("dialogue.guest",
+    // one per channel source, joined with ", "); false in `enabled` when the editor switched the
+    // clip or its track off, in `soundEnabled` when a picture clip plays with its sound off.
+    std::optional<QString> role{};
+    std::optional<bool> enabled{};
+    std::optional<bool> soundEnabled{};
 
     bool operator==(const TimelinePreviewClip &) const = default;
     static constexpr auto fields()
@@ -69,6 +75,9 @@ struct TimelinePreviewClip
             coding::optional("file_ref_id", &R::fileRefID),
             coding::optional("sourcetrack_index", &R::sourceTrackIndex),
             coding::optional("premiere_channel_type", &R::premiereChannelType),
+            coding::optional("role", &R::role),
+            coding::optional("enabled", &R::enabled),
+            coding::optional("sound_enabled", &R::soundEnabled),
         };
     }
 };

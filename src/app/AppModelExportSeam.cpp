@@ -2,6 +2,7 @@
 
 #include "content/AudioExportController.h"
 #include "media/MaterialsLocalXMLOverviewParser.h"
+#include "media/TimelineMusicBeds.h"
 #include "model/AppModel.h"
 
 namespace tavlin {
@@ -12,6 +13,12 @@ AppModelExportSeam::AppModelExportSeam(AppModel *model, QObject *parent)
           [](const QByteArray &xml) -> std::optional<SequenceTimecode> {
               const auto read = MaterialsLocalXMLOverviewParser::parseSequenceStart(xml);
               return read ? SequenceTimecode::of(*read) : std::nullopt;
+          },
+          [this] { Q_EMIT changed(); }),
+      m_localMusicBeds(
+          [](const QByteArray &xml) {
+              const auto read = MaterialsLocalXMLOverviewParser::parse(xml);
+              return read ? musicBedTracks(*read) : QStringList{};
           },
           [this] { Q_EMIT changed(); })
 {
@@ -88,6 +95,15 @@ std::optional<SequenceTimecode> AppModelExportSeam::localSequenceStart() const
     return m_localStart
         .value(m_model->currentPreparedProjectXMLInputSHA256(), m_model->currentPreparedProjectXMLData())
         .value_or(std::nullopt);
+}
+
+QStringList AppModelExportSeam::localMusicBedTracks() const
+{
+    if (!m_model)
+        return {};
+    return m_localMusicBeds
+        .value(m_model->currentPreparedProjectXMLInputSHA256(), m_model->currentPreparedProjectXMLData())
+        .value_or(QStringList{});
 }
 
 AudioExportController *AppModelExportSeam::audioExport() const

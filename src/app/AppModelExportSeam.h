@@ -32,6 +32,7 @@ public:
     bool timelineVerifiedForExport() const override;
     std::optional<QString> currentPreparedProjectXMLInputSHA256() const override;
     std::optional<SequenceTimecode> localSequenceStart() const override;
+    QStringList localMusicBedTracks() const override;
     AudioExportController *audioExport() const override;
 
     void ensureExportStorySelection(bool retry) override;
@@ -49,6 +50,7 @@ public:
 private:
     QPointer<AppModel> m_model;
     mutable KeyedBackgroundRead<std::optional<SequenceTimecode>> m_localStart;
+    mutable KeyedBackgroundRead<QStringList> m_localMusicBeds;
 };
 
 } // namespace tavlin

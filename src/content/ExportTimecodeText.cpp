@@ -1,5 +1,6 @@
 #include "content/ExportTimecodeText.h"
 
+#include "content/FrameRate.h"
 #include "content/StandardFrameRate.h"
 #include "core/Graphemes.h"
 #include "core/RoundedWholeSeconds.h"
@@ -22,22 +23,16 @@ QString twoDigits(qint64 value)
 
 QString exportTimecode(double seconds, double fps, const std::optional<SequenceTimecode> &start)
 {
-    const double rate = standardFrameRate(fps).value_or(25.0);
-    const qint64 nominal = std::llround(rate);
-    const bool dropFrame = start && start->dropFrame && SequenceTimecode::countsDropFrame(rate);
-    const qint64 first = start ? start->frameAt(rate, dropFrame) : 0;
+    const double standard = standardFrameRate(fps).value_or(25.0);
+    const FrameRate rate = FrameRate::of(standard);
+    const bool dropFrame = start && start->dropFrame && SequenceTimecode::countsDropFrame(standard);
+    const qint64 first = start ? start->frameAt(standard, dropFrame) : 0;
     const double time = std::isnan(seconds) || seconds < 0 ? 0.0 : seconds;
-    // One step up first, so a product that lands a hair below a whole frame still counts it.
-    const double product = std::nextafter(time * rate, std::numeric_limits<double>::infinity());
-    std::optional<qint64> frames = roundedWholeSeconds(product, WholeSecondsRoundingRule::down);
+    std::optional<qint64> frames = rate.nearestFrame(time);
     if (!frames || *frames > std::numeric_limits<qint64>::max() - first)
         frames = 0;
-    if (dropFrame)
-        return SequenceTimecode::text(SequenceTimecode::labelOf(first + *frames, nominal, true), true);
-    const qint64 count = first + *frames;
-    const qint64 wholeSeconds = count / nominal;
-    return twoDigits(wholeSeconds / 3600) + u':' + twoDigits(wholeSeconds / 60 % 60) + u':' +
-           twoDigits(wholeSeconds % 60) + u':' + twoDigits(count % nominal);
+    return SequenceTimecode::text(SequenceTimecode::labelOf(first + *frames, rate.timebase(), dropFrame),
+                                  dropFrame);
 }
 
 QString exportDurationText(double seconds)

@@ -8,11 +8,12 @@
 
 namespace tavlin {
 
-// HH:MM:SS:FF. The rate snaps to a standard one (25 when it does not); frames are counted at that
-// rate and numbered within each second against it rounded to a whole number, without dropped
-// frame numbers. Hours do not wrap. A negative, NaN or out-of-range time reads as the start.
-// With the sequence's start the count begins at that label; a drop-frame start at 29.97 or 59.94
-// counts drop-frame and reads HH:MM:SS;FF.
+// HH:MM:SS:FF. The rate snaps to a standard one (25 when it does not) and is taken exactly
+// (30000/1001 for 29.97); the time counts as its nearest frame of that rate, numbered within each
+// second against the rate rounded to a whole number, without dropped frame numbers. Hours do not
+// wrap. A negative, NaN or out-of-range time reads as the start. With the sequence's start the
+// count begins at that label; a drop-frame start at 29.97 or 59.94 counts drop-frame and reads
+// HH:MM:SS;FF.
 QString exportTimecode(double seconds, double fps,
                        const std::optional<SequenceTimecode> &start = std::nullopt);
 

@@ -103,15 +103,7 @@ QUrl FoundationLocalMediaFileInspection::fileURLFromPath(const QString &path)
 
 std::optional<QString> FoundationLocalMediaFileInspection::localPath(const QUrl &url)
 {
-    if (!url.isValid() || !url.isLocalFile())
-        return std::nullopt;
-    const QString host = url.host();
-    if (!host.isEmpty() && host.compare(u"localhost", Qt::CaseInsensitive) != 0)
-        return std::nullopt;
-    QString path = url.path(QUrl::FullyDecoded);
-    if (!path.startsWith(u'/'))
-        return std::nullopt;
-    return path;
+    return localPathOfFileURL(url);
 }
 
 QUrl FoundationLocalMediaFileInspection::standardizedFileURL(const QUrl &url)

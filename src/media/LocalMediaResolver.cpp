@@ -41,6 +41,23 @@ LocalMediaResolver makeUnreadableResolver()
                         std::make_shared<UnreadableLocalMediaFileIdentityStore>());
 }
 
+// A locator comes percent-decoded as far as it changes: a file URL written with letters beyond
+// ASCII may carry them, and its spaces, as they are. Those alone are escaped again for the parse.
+QString withEscapedSpacesAndLetters(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    QByteArray escaped;
+    escaped.reserve(bytes.size());
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        if (value == ' ' || value >= 0x80)
+            escaped.append('%').append(QByteArray::number(value, 16).toUpper().rightJustified(2, '0'));
+        else
+            escaped.append(byte);
+    }
+    return QString::fromLatin1(escaped);
+}
+
 } // namespace
 
 std::expected<QUrl, LocalMediaResolutionError> LocalMediaResolver::fileURL(const QString &locator,
@@ -54,9 +71,13 @@ std::expected<QUrl, LocalMediaResolutionError> LocalMediaResolver::fileURL(const
     if (trimmed.startsWith(u'/')) {
         url = FoundationLocalMediaFileInspection::fileURLFromPath(trimmed);
     } else {
-        url = QUrl(trimmed, QUrl::StrictMode);
+        url = QUrl(withEscapedSpacesAndLetters(trimmed), QUrl::StrictMode);
         if (!url.isValid() || !url.isLocalFile())
             return std::unexpected(invalid);
+        // "file://localhost/…" names the same file as "file:///…"; every pass sees that one form.
+        if (const auto path = FoundationLocalMediaFileInspection::localPath(url);
+            path && !url.host().isEmpty())
+            url = FoundationLocalMediaFileInspection::fileURLFromPath(*path);
     }
     return standardize ? FoundationLocalMediaFileInspection::standardizedFileURL(url) : url;
 }

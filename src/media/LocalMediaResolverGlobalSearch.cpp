@@ -348,7 +348,7 @@ LocalMediaResolver::relativeLocatorCandidates(const QString &locator, const QUrl
     const auto url = fileURL(locator, false);
     if (!url)
         return std::unexpected(url.error());
-    const QStringList components = url->path().split(u'/', Qt::SkipEmptyParts);
+    const QStringList components = url->path(QUrl::FullyDecoded).split(u'/', Qt::SkipEmptyParts);
     QSet<QUrl> found;
     if (components.size() < 2 ||
         std::any_of(components.cbegin(), components.cend(),

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -230,6 +231,28 @@ TimelinePreviewClip makeClip(qsizetype index, QString name, QString trackType, q
     return clip;
 }
 
+// Whether an XMEML track or clip item plays: only "FALSE" in its own "enabled" switches it off.
+bool isSwitchedOn(const Node &node)
+{
+    const auto enabled = singleChild(node, u"enabled");
+    return !enabled || !*enabled || (*enabled)->text.trimmed().toUpper() != u"FALSE";
+}
+
+// The channel of its file an audio clip item plays, when it names one.
+std::optional<qint64> xmemlSourceTrack(const Node &item)
+{
+    const auto sourceTrack = singleChild(item, u"sourcetrack");
+    if (!sourceTrack || !*sourceTrack)
+        return std::nullopt;
+    const auto index = singleChild(**sourceTrack, u"trackindex");
+    if (!index || !*index)
+        return std::nullopt;
+    const auto value = frameCount((*index)->text);
+    if (!value || *value < 1 || *value > maximumLane)
+        return std::nullopt;
+    return *value;
+}
+
 // The sequence's first timecode; one that cannot be read leaves the record without it.
 void readXMEMLStart(const Node &seq, TimelinePreviewResponse &response)
 {
@@ -312,6 +335,7 @@ Result<TimelinePreviewResponse> readXMEML(const Node &root, const std::stop_toke
             if (track.name != u"track")
                 continue;
             ++trackIndex;
+            const bool trackOn = isSwitchedOn(track);
             for (const Node &item : track.children) {
                 if (item.name != u"clipitem")
                     continue;
@@ -347,6 +371,10 @@ Result<TimelinePreviewResponse> readXMEML(const Node &root, const std::stop_toke
                 const auto inNode = singleChild(item, u"in");
                 if (inNode && *inNode && startFrames >= 0)
                     setSourceIn(clip, frameCount((*inNode)->text).value_or(0));
+                if (!trackOn || !isSwitchedOn(item))
+                    clip.enabled = false;
+                if (kind == u"audio")
+                    clip.sourceTrackIndex = xmemlSourceTrack(item);
                 clips.append(std::move(clip));
             }
         }
@@ -396,6 +424,127 @@ const Node *activePick(const Node &audition)
     return nullptr;
 }
 
+// Whether the editor switched a role off: the role itself or one of its parent roles
+// ("dialogue" switches "dialogue.guest" off).
+bool isRoleOff(const QString &role, const QStringList &offRoles)
+{
+    for (const QString &off : offRoles) {
+        if (role.compare(off, Qt::CaseInsensitive) == 0 ||
+            (role.size() > off.size() && role.startsWith(off, Qt::CaseInsensitive) &&
+             role[off.size()] == u'.'))
+            return true;
+    }
+    return false;
+}
+
+// The roles of an item's sound that play and those the editor switched off, and the channels of
+// its medium that play.
+struct SoundRoles
+{
+    QStringList on;
+    QStringList off;
+    QList<qint64> channels;
+    bool described = false; // the item names a role or a channel source
+
+    void add(const QString &role, bool active)
+    {
+        described = true;
+        QStringList &list = active ? on : off;
+        if (!role.isEmpty() && !list.contains(role))
+            list.append(role);
+    }
+    void merge(const SoundRoles &other)
+    {
+        for (const QString &role : other.on)
+            add(role, true);
+        for (const QString &role : other.off)
+            add(role, false);
+        described = described || other.described;
+        for (const qint64 channel : other.channels) {
+            if (!channels.contains(channel))
+                channels.append(channel);
+        }
+    }
+    bool allOff() const { return described && on.isEmpty() && !off.isEmpty(); }
+};
+
+// "1, 2" as channel numbers; nothing readable gives none.
+QList<qint64> channelNumbers(const QString &text)
+{
+    QList<qint64> numbers;
+    for (const QString &piece : text.split(u',', Qt::SkipEmptyParts)) {
+        const auto number = decimalInteger(piece.trimmed());
+        if (number && *number >= 1 && *number <= maximumLane)
+            numbers.append(*number);
+    }
+    return numbers;
+}
+
+// The sound roles of one item: its channel sources, or the roles its compound's sources list, or
+// its own role; every role in `offRoles` counts as switched off.
+SoundRoles soundRolesOf(const Node &node, const QStringList &offRoles)
+{
+    SoundRoles roles;
+    bool sourced = false;
+    const auto channelSources = std::ranges::count_if(
+        node.children, [](const Node &child) { return child.name == u"audio-channel-source"; });
+    for (const Node &child : node.children) {
+        const bool channelSource = child.name == u"audio-channel-source";
+        if (!channelSource && child.name != u"audio-role-source")
+            continue;
+        sourced = true;
+        const QString role = child.attribute(u"role").value_or(QString()).trimmed();
+        const bool active = child.attribute(u"active") != u"0" && !isRoleOff(role, offRoles);
+        // Channels split into several roles are named by their channels: "1: dialogue.interviewer",
+        // "1+2: dialogue".
+        const QString channels =
+            child.attribute(u"srcCh").value_or(QString()).remove(u' ').replace(u',', u'+');
+        roles.add(channelSource && channelSources > 1 && !role.isEmpty() && !channels.isEmpty()
+                      ? channels + QStringLiteral(": ") + role
+                      : role,
+                  active);
+        if (channelSource && active) {
+            for (const qint64 channel : channelNumbers(child.attribute(u"srcCh").value_or(QString()))) {
+                if (!roles.channels.contains(channel))
+                    roles.channels.append(channel);
+            }
+        }
+    }
+    if (sourced)
+        return roles;
+    const std::optional<QString> own = node.attribute(node.name == u"audio" ? u"role" : u"audioRole");
+    const bool ownActive =
+        node.attribute(u"enabled") != u"0" && !(own && isRoleOff(own->trimmed(), offRoles));
+    if (own && !own->trimmed().isEmpty())
+        roles.add(own->trimmed(), ownActive);
+    if (node.name == u"audio" && ownActive)
+        roles.channels = channelNumbers(node.attribute(u"srcCh").value_or(QString()));
+    // The older clip element sounds the audio elements of its own storyline.
+    if (node.name == u"clip") {
+        for (const Node &child : node.children) {
+            if (child.name == u"audio" && !child.attribute(u"lane"))
+                roles.merge(soundRolesOf(child, offRoles));
+        }
+    }
+    return roles;
+}
+
+// The roles a sync clip's sources switch off.
+QStringList syncClipOffRoles(const Node &syncClip)
+{
+    QStringList off;
+    for (const Node &source : syncClip.children) {
+        if (source.name != u"sync-source")
+            continue;
+        for (const Node &role : source.children) {
+            if (role.name == u"audio-role-source" && role.attribute(u"active") == u"0")
+                off.append(role.attribute(u"role").value_or(QString()).trimmed());
+        }
+    }
+    off.removeAll(QString());
+    return off;
+}
+
 class FCPXMLReading
 {
 public:
@@ -407,6 +556,7 @@ private:
     Result<void> indexResources(const Node &root);
     Result<void> readItem(const Node &node, qint64 lane, double offset);
     Result<void> readConnected(const Node &node, double offset);
+    void describeSound(const Node &node, TimelinePreviewClip &clip) const;
     qint64 sourceInFrames(const Node &node, const Node *asset) const;
 
     std::stop_token m_stop;
@@ -415,6 +565,7 @@ private:
     double m_rate = 0;
     double m_latestEnd = 0;
     QList<TimelinePreviewClip> m_clips;
+    QStringList m_offRoles; // the roles the sync clip being read switches off
 };
 
 // The rate of a sequence's format, from its frame duration.
@@ -594,16 +745,49 @@ Result<void> FCPXMLReading::readItem(const Node &node, qint64 lane, double offse
             makeClip(m_clips.size(), displayName(name.value_or(node.name)), std::move(trackType),
                      std::max<qint64>(1, index), *startFrames, *endFrames);
         setSourceIn(clip, sourceInFrames(node, asset));
+        describeSound(node, clip);
         m_clips.append(std::move(clip));
     }
 
-    if (const auto connected = readConnected(node, offset); !connected)
+    // A sync clip's sources switch roles off for everything inside it.
+    const QStringList outerOffRoles = m_offRoles;
+    if (node.name == u"sync-clip")
+        m_offRoles += syncClipOffRoles(node);
+    const auto connected = readConnected(node, offset);
+    m_offRoles = outerOffRoles;
+    if (!connected)
         return connected;
     for (const Node &child : node.children) {
         if (child.name == u"spine")
             return std::unexpected(Failure::ambiguous);
     }
     return {};
+}
+
+// What the editor set for a clip's sound: its roles, the one channel it plays, and what is off.
+// A sync clip sounds what its own storyline holds.
+void FCPXMLReading::describeSound(const Node &node, TimelinePreviewClip &clip) const
+{
+    QStringList offRoles = m_offRoles;
+    SoundRoles roles;
+    if (node.name == u"sync-clip") {
+        offRoles += syncClipOffRoles(node);
+        for (const Node &child : node.children) {
+            if (isClipKind(child.name) && !child.attribute(u"lane"))
+                roles.merge(soundRolesOf(child, offRoles));
+        }
+    } else {
+        roles = soundRolesOf(node, offRoles);
+    }
+    const QStringList &shown = roles.on.isEmpty() ? roles.off : roles.on;
+    if (!shown.isEmpty())
+        clip.role = shown.join(QStringLiteral(", "));
+    if (roles.channels.size() == 1 && clip.trackType == u"audio")
+        clip.sourceTrackIndex = roles.channels.front();
+    if (node.attribute(u"enabled") == u"0" || (clip.trackType == u"audio" && roles.allOff()))
+        clip.enabled = false;
+    else if (clip.trackType != u"audio" && roles.allOff())
+        clip.soundEnabled = false;
 }
 
 // Where an item starts in its medium, from the medium's first frame: its start less the asset's.

@@ -19,15 +19,27 @@ namespace tavlin::MaterialsLocalXMLOverviewParser {
 
 namespace {
 
-const std::array<QString, 12> &retainedAttributes()
+const std::array<QString, 17> &retainedAttributes()
 {
-    static const std::array<QString, 12> names{
-        QStringLiteral("id"),       QStringLiteral("name"),
-        QStringLiteral("format"),   QStringLiteral("frameDuration"),
-        QStringLiteral("duration"), QStringLiteral("offset"),
-        QStringLiteral("start"),    QStringLiteral("lane"),
-        QStringLiteral("ref"),      QStringLiteral("hasVideo"),
-        QStringLiteral("tcStart"),  QStringLiteral("tcFormat"),
+    static const std::array<QString, 17> names{
+        QStringLiteral("id"),
+        QStringLiteral("name"),
+        QStringLiteral("format"),
+        QStringLiteral("frameDuration"),
+        QStringLiteral("duration"),
+        QStringLiteral("offset"),
+        QStringLiteral("start"),
+        QStringLiteral("lane"),
+        QStringLiteral("ref"),
+        QStringLiteral("hasVideo"),
+        QStringLiteral("tcStart"),
+        QStringLiteral("tcFormat"),
+        // What a clip sounds: its roles and channels, what the editor switched off.
+        QStringLiteral("audioRole"),
+        QStringLiteral("role"),
+        QStringLiteral("srcCh"),
+        QStringLiteral("active"),
+        QStringLiteral("enabled"),
     };
     return names;
 }
@@ -36,7 +48,7 @@ bool isTextElement(QStringView name)
 {
     return name == u"name" || name == u"timebase" || name == u"ntsc" || name == u"duration" ||
            name == u"start" || name == u"end" || name == u"in" || name == u"frame" ||
-           name == u"displayformat";
+           name == u"displayformat" || name == u"enabled" || name == u"trackindex";
 }
 
 char overviewAsciiLower(char c)

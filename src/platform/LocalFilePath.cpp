@@ -11,14 +11,26 @@
 
 namespace tavlin {
 
-std::optional<QByteArray> localFilePath(const QUrl &url)
+std::optional<QString> localPathOfFileURL(const QUrl &url)
 {
     if (!url.isValid() || !url.isLocalFile())
         return std::nullopt;
-    const QString path = url.toLocalFile();
-    if (!QDir::isAbsolutePath(path))
+    // toLocalFile() would give "//localhost/…" for a URL that names its host.
+    const QString host = url.host();
+    if (!host.isEmpty() && host.compare(u"localhost", Qt::CaseInsensitive) != 0)
         return std::nullopt;
-    return QFile::encodeName(path);
+    QString path = url.path(QUrl::FullyDecoded);
+    if (!path.startsWith(u'/'))
+        return std::nullopt;
+    return path;
+}
+
+std::optional<QByteArray> localFilePath(const QUrl &url)
+{
+    const auto path = localPathOfFileURL(url);
+    if (!path)
+        return std::nullopt;
+    return QFile::encodeName(*path);
 }
 
 std::optional<QString> resolvingSymbolicLinks(const QString &path)

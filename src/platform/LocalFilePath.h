@@ -8,6 +8,11 @@
 
 namespace tavlin {
 
+// The absolute path a file URL names on this machine: a URL without a host or with the host
+// "localhost" (as "file://localhost/…" and "file:///…" name the same file), its percent escapes
+// decoded; none for any other host, a relative path or anything but a file URL.
+std::optional<QString> localPathOfFileURL(const QUrl &url);
+
 // The file-system form of an absolute local file URL; none for anything else.
 std::optional<QByteArray> localFilePath(const QUrl &url);
 

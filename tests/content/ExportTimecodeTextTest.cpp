@@ -1,6 +1,8 @@
 #include "content/ExportTimecodeText.h"
+#include "content/FrameRate.h"
 #include "support/TestRegistry.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <limits>
@@ -38,7 +40,7 @@ private Q_SLOTS:
         QTest::addColumn<double>("fps");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("hours, minutes, seconds, frames") << 3661.5 << 25.0 << u"01:01:01:12"_s;
+        QTest::newRow("hours, minutes, seconds, frames") << 3661.48 << 25.0 << u"01:01:01:12"_s;
         QTest::newRow("hours do not wrap") << 90000.0 << 25.0 << u"25:00:00:00"_s;
         QTest::newRow("three-digit hours") << 360000.0 << 24.0 << u"100:00:00:00"_s;
         QTest::newRow("zero") << 0.0 << 30.0 << u"00:00:00:00"_s;
@@ -49,10 +51,12 @@ private Q_SLOTS:
         QTest::newRow("non-standard rate counts at 25") << 1.0 << 27.0 << u"00:00:01:00"_s;
         QTest::newRow("rate NaN counts at 25") << 1.96 << notANumber << u"00:00:01:24"_s;
         QTest::newRow("30.0004 snaps to 30") << 1.5 << 30.0004 << u"00:00:01:15"_s;
-        QTest::newRow("last frame of a second") << 59.999 << 24.0 << u"00:00:59:23"_s;
+        QTest::newRow("last frame of a second") << 59.96 << 24.0 << u"00:00:59:23"_s;
+        QTest::newRow("a time nearer the next frame counts it") << 59.999 << 24.0 << u"00:01:00:00"_s;
+        QTest::newRow("half a frame counts the next") << 0.02 << 25.0 << u"00:00:00:01"_s;
         QTest::newRow("29.97 counts real frames") << 60.0 << 29.97 << u"00:00:59:28"_s;
-        QTest::newRow("23.976 counts real frames") << 3600.0 << 23.976 << u"00:59:56:09"_s;
-        QTest::newRow("59.94 groups by 60") << 1.0 << 59.94 << u"00:00:00:59"_s;
+        QTest::newRow("23.976 counts real frames") << 3600.0 << 23.976 << u"00:59:56:10"_s;
+        QTest::newRow("59.94 groups by 60") << 0.984 << 59.94 << u"00:00:00:59"_s;
         // 1.16 * 25 is 28.999999999999996 in binary; the step up keeps frame 29.
         QTest::newRow("product a hair below a frame") << 1.16 << 25.0 << u"00:00:01:04"_s;
     }
@@ -78,9 +82,9 @@ private Q_SLOTS:
         QTest::newRow("an hour in, at its own rate")
             << 0.0 << 30.0 << 108000LL << 30LL << false << u"01:00:00:00"_s;
         QTest::newRow("the same beat the edit list names")
-            << 10.98 << 25.0 << 108000LL << 30LL << false << u"01:00:10:24"_s;
+            << 10.96 << 25.0 << 108000LL << 30LL << false << u"01:00:10:24"_s;
         QTest::newRow("the label is kept at another rate")
-            << 3661.5 << 25.0 << 108000LL << 30LL << false << u"02:01:01:12"_s;
+            << 3661.48 << 25.0 << 108000LL << 30LL << false << u"02:01:01:12"_s;
         QTest::newRow("frames scale to the other rate")
             << 0.0 << 25.0 << 108015LL << 30LL << false << u"01:00:00:12"_s;
         QTest::newRow("non-drop start at 29.97")
@@ -108,6 +112,99 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         const SequenceTimecode start{startFrame, startTimebase, startDropFrame};
         QCOMPARE(exportTimecode(seconds, fps, start), expected);
+    }
+
+    // A frame carried as seconds (frame × the exact frame duration, as the wire does) reads as
+    // that frame's own label at every standard rate and start, also where seconds × a decimal
+    // rate lands a hair below it (frame 270 at 29.97 is 9.009 s and 269.9997 frames at 29.97).
+    void timecodeOfAFrameCarriedAsSeconds_data()
+    {
+        QTest::addColumn<qint64>("frame");
+        QTest::addColumn<double>("fps");
+        QTest::addColumn<QString>("startLabel");
+        QTest::addColumn<QString>("expected");
+
+        const auto row = [](const char *name, qint64 frame, double fps, const QString &start,
+                            const QString &expected) {
+            QTest::newRow(name) << frame << fps << start << expected;
+        };
+        row("29.97 DF beat at frame 270", 270, 29.97, u"10:00:00;00"_s, u"10:00:09;00"_s);
+        row("29.97 DF beat at frame 540", 540, 29.97, u"10:00:00;00"_s, u"10:00:18;00"_s);
+        row("29.97 DF start itself", 0, 29.97, u"10:00:00;00"_s, u"10:00:00;00"_s);
+        row("29.97 DF last frame of a minute", 1799, 29.97, u"00:00:00;00"_s, u"00:00:59;29"_s);
+        row("29.97 DF first frame of a minute", 1800, 29.97, u"00:00:00;00"_s, u"00:01:00;02"_s);
+        row("29.97 DF last frame before a tenth minute", 17981, 29.97, u"00:00:00;00"_s, u"00:09:59;29"_s);
+        row("29.97 DF tenth minute keeps its numbers", 17982, 29.97, u"00:00:00;00"_s, u"00:10:00;00"_s);
+        row("29.97 DF ten hours in", 1078920, 29.97, u"00:00:00;00"_s, u"10:00:00;00"_s);
+        row("29.97 DF across a minute from ten hours", 1799, 29.97, u"10:00:00;00"_s, u"10:00:59;29"_s);
+        row("29.97 DF next minute from ten hours", 1800, 29.97, u"10:00:00;00"_s, u"10:01:00;02"_s);
+        row("29.97 NDF", 1800, 29.97, u"01:00:00:00"_s, u"01:01:00:00"_s);
+        row("29.97 NDF frame 270", 270, 29.97, u"10:00:00:00"_s, u"10:00:09:00"_s);
+        row("59.94 DF last frame of a minute", 3599, 59.94, u"00:00:00;00"_s, u"00:00:59;59"_s);
+        row("59.94 DF first frame of a minute", 3600, 59.94, u"00:00:00;00"_s, u"00:01:00;04"_s);
+        row("59.94 DF from ten hours", 540, 59.94, u"10:00:00;00"_s, u"10:00:09;00"_s);
+        row("23.976 from zero", 1439, 23.976, u"00:00:00:00"_s, u"00:00:59:23"_s);
+        row("23.976 from an hour", 86399, 23.976, u"01:00:00:00"_s, u"01:59:59:23"_s);
+        row("24 from zero", 24, 24.0, u"00:00:00:00"_s, u"00:00:01:00"_s);
+        row("24 from ten hours", 1, 24.0, u"10:00:00:00"_s, u"10:00:00:01"_s);
+        row("25 from an hour", 1, 25.0, u"01:00:00:00"_s, u"01:00:00:01"_s);
+        row("25 a minute in", 1499, 25.0, u"00:00:00:00"_s, u"00:00:59:24"_s);
+        row("30 from zero", 29, 30.0, u"00:00:00:00"_s, u"00:00:00:29"_s);
+        row("30 from an hour", 270, 30.0, u"01:00:00:00"_s, u"01:00:09:00"_s);
+        row("60 from ten hours", 59, 60.0, u"10:00:00:00"_s, u"10:00:00:59"_s);
+        row("60 a minute in", 3600, 60.0, u"00:00:00:00"_s, u"00:01:00:00"_s);
+    }
+    void timecodeOfAFrameCarriedAsSeconds()
+    {
+        QFETCH(qint64, frame);
+        QFETCH(double, fps);
+        QFETCH(QString, startLabel);
+        QFETCH(QString, expected);
+        const FrameRate rate = FrameRate::of(fps);
+        const bool dropFrame = startLabel.contains(u';');
+        const QStringList parts = startLabel.split(QRegularExpression(u"[:;]"_s));
+        const SequenceTimecode::Label label{parts[0].toLongLong(), parts[1].toLongLong(),
+                                            parts[2].toLongLong(), parts[3].toLongLong()};
+        const SequenceTimecode start{SequenceTimecode::frameOf(label, rate.timebase(), dropFrame),
+                                     rate.timebase(), dropFrame};
+        const double seconds = double(frame) * double(rate.seconds) / double(rate.frames);
+        QCOMPARE(exportTimecode(seconds, fps, start), expected);
+        QCOMPARE(rate.nearestFrame(seconds), std::optional<qint64>(frame));
+    }
+
+    void exactFrameRates_data()
+    {
+        QTest::addColumn<double>("fps");
+        QTest::addColumn<qint64>("frames");
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<qint64>("timebase");
+
+        QTest::newRow("23.976") << 23.976 << 24000LL << 1001LL << 24LL;
+        QTest::newRow("23.98 as an editor rounds it") << 23.98 << 24000LL << 1001LL << 24LL;
+        QTest::newRow("24") << 24.0 << 24LL << 1LL << 24LL;
+        QTest::newRow("25") << 25.0 << 25LL << 1LL << 25LL;
+        QTest::newRow("29.97") << 29.97 << 30000LL << 1001LL << 30LL;
+        QTest::newRow("30000/1001 in full") << 30000.0 / 1001.0 << 30000LL << 1001LL << 30LL;
+        QTest::newRow("30") << 30.0 << 30LL << 1LL << 30LL;
+        QTest::newRow("59.94") << 59.94 << 60000LL << 1001LL << 60LL;
+        QTest::newRow("60") << 60.0 << 60LL << 1LL << 60LL;
+        QTest::newRow("another rate to a thousandth") << 12.5 << 12500LL << 1000LL << 13LL;
+        QTest::newRow("not a number reads as 25") << notANumber << 25LL << 1LL << 25LL;
+        QTest::newRow("zero reads as 25") << 0.0 << 25LL << 1LL << 25LL;
+    }
+    void exactFrameRates()
+    {
+        QFETCH(double, fps);
+        QFETCH(qint64, frames);
+        QFETCH(qint64, seconds);
+        QFETCH(qint64, timebase);
+        const FrameRate rate = FrameRate::of(fps);
+        QCOMPARE(rate, (FrameRate{frames, seconds}));
+        QCOMPARE(rate.timebase(), timebase);
+        QCOMPARE(rate.nearestFrame(-0.5), std::nullopt);
+        QCOMPARE(rate.nearestFrame(infinity), std::nullopt);
+        QCOMPARE(rate.nearestFrame(1e300), std::nullopt);
+        QCOMPARE(rate.nearestFrame(rate.secondsOf(123456789)), std::optional<qint64>(123456789));
     }
 
     void sequenceStartOfAPreview()

@@ -168,7 +168,10 @@ private Q_SLOTS:
         QTest::newRow("16385 bytes") << longest + u'a' << false << "";
         QTest::newRow("other scheme") << "https://example.com/a.mov" << true << "";
         QTest::newRow("bare file name") << "a.mov" << true << "";
-        QTest::newRow("unparsable") << "file:///a b[.mov" << true << "";
+        QTest::newRow("file URL with its letters and spaces as they are")
+            << QStringLiteral("file://localhost/Съёмка/a b.mov") << true << QStringLiteral("/Съёмка/a b.mov");
+        QTest::newRow("space and bracket as they are") << "file:///a b[.mov" << true << "/a b[.mov";
+        QTest::newRow("unparsable") << "file:///a b%zz.mov" << true << "";
         QTest::newRow("only spaces") << "   " << true << "";
         QTest::newRow("empty") << "" << true << "";
     }

@@ -1,4 +1,5 @@
 #include "media/MaterialsLocalXMLOverviewParser.h"
+#include "media/TimelineMusicBeds.h"
 
 #include "support/EditorPlays.h"
 #include "support/TestPaths.h"
@@ -628,6 +629,64 @@ private slots:
         QCOMPARE(response->clips.size(), qsizetype(plays.items));
         for (const TimelinePreviewClip &clip : response->clips)
             QVERIFY2(clip.endFrames <= response->durationFrames, qPrintable(clip.name));
+    }
+
+    // What the editor set for each clip's sound: the roles it plays, the one channel of its medium,
+    // and what is switched off (an XMEML track or clip, a channel source, a role a sync clip or a
+    // compound switches off, a picture clip whose sound is off).
+    void readsRolesChannelsAndWhatIsOff_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QStringList>("clips");
+        QTest::addColumn<QStringList>("musicTracks");
+
+        QTest::newRow("XMEML two-system interview")
+            << u"client-two-system.xml"_s
+            << QStringList{u"Camera video1"_s, u"Recorder audio1 ch1"_s, u"Recorder audio2 ch2"_s,
+                           u"Camera audio3 ch1 off"_s}
+            << QStringList{};
+        QTest::newRow("FCPXML sync clip with split channels and a bed")
+            << u"client-two-system.fcpxml"_s
+            << QStringList{u"Interview take video1 [dialogue.camera] sound-off"_s,
+                           u"recorder audio1 [1: dialogue.interviewer, 2: dialogue.guest]"_s,
+                           u"Bed audio2 [music]"_s}
+            << QStringList{u"A2"_s};
+        QTest::newRow("FCPXML muted roles")
+            << u"muted-roles.fcpxml"_s
+            << QStringList{u"Synced take video1 [dialogue.camera] sound-off"_s,
+                           u"Synced lavaliers video1"_s,
+                           u"Lavaliers audio1 [dialogue.lav-a] ch1"_s,
+                           u"Camera, muted video1 [dialogue] sound-off"_s,
+                           u"Boom with a cough audio1 [dialogue] ch1"_s,
+                           u"Scene without its score video1 [music] sound-off"_s,
+                           u"Muted angle video1"_s,
+                           u"Scene picture video1"_s,
+                           u"Scene sound audio1"_s,
+                           u"Room, switched off video1 [dialogue] sound-off"_s}
+            << QStringList{};
+    }
+    void readsRolesChannelsAndWhatIsOff()
+    {
+        QFETCH(QString, fixture);
+        QFile file(test::fixturePath(u"timelines/structures/"_s + fixture));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const auto response = parse(file.readAll());
+        QVERIFY2(response, qPrintable(u"refused: %1"_s.arg(outcomeOf(response))));
+        QStringList clips;
+        for (const TimelinePreviewClip &clip : response->clips) {
+            QString line = u"%1 %2%3"_s.arg(clip.name, clip.trackType).arg(clip.trackIndex);
+            if (clip.role)
+                line += u" ["_s + *clip.role + u']';
+            if (clip.sourceTrackIndex)
+                line += u" ch"_s + QString::number(*clip.sourceTrackIndex);
+            if (!clip.enabled.value_or(true))
+                line += u" off"_s;
+            if (!clip.soundEnabled.value_or(true))
+                line += u" sound-off"_s;
+            clips.append(line);
+        }
+        QTEST(clips, "clips");
+        QTEST(musicBedTracks(*response), "musicTracks");
     }
 
     void namesTheFCPXMLSequenceAfterItsProject()

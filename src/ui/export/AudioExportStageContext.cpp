@@ -58,6 +58,7 @@ AudioExportStageValues AudioExportStageContext::values() const
         // A service that does not say where the sequence starts: the timeline's own first timecode.
         if (!v.sequenceStart)
             v.sequenceStart = source->localSequenceStart();
+        v.musicBedTracks = source->localMusicBedTracks();
         const ProjectTimelineSummaryState summary = source->timelineSummary();
         if (summary.kind == ProjectTimelineSummaryState::Kind::loaded)
             v.loadedTimelineSummary = summary.snapshot;

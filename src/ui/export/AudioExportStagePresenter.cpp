@@ -1,4 +1,5 @@
 #include "ui/export/AudioExportStagePresenter.h"
+#include "ui/export/AudioExportMusicBedNotice.h"
 
 #include "connectors/LocalConnectorWorkspace.h"
 #include "ui/export/AudioExportAvailability.h"
@@ -209,6 +210,7 @@ void AudioExportStagePresenter::refreshPresentation(const AudioExportStageValues
     m_timecodeRows->update(detail ? detail->beats : QList<AudioStoryBeat>{},
                            resolvedExportFrameRate(values).framesPerSecond, values.sequenceStart,
                            state.copiedExportBeatID());
+    m_musicBedNotice = exportMusicBedNotice(values.musicBedTracks, russian);
 
     m_settingsPanel = exportSettingsPanel(values, strings.export_, russian, theme());
 

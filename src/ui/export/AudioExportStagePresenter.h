@@ -40,6 +40,7 @@ class AudioExportStagePresenter : public QObject
     Q_PROPERTY(tavlin::AudioExportSourceMediaPresentation sourceMedia READ sourceMedia NOTIFY changed)
     Q_PROPERTY(tavlin::AudioExportTimecodesPresentation timecodes READ timecodes NOTIFY changed)
     Q_PROPERTY(tavlin::AudioExportTimecodeRowListModel *timecodeRows READ timecodeRows CONSTANT)
+    Q_PROPERTY(QString musicBedNotice READ musicBedNotice NOTIFY changed)
     Q_PROPERTY(tavlin::AudioExportSettingsPanelPresentation settingsPanel READ settingsPanel NOTIFY changed)
     Q_PROPERTY(tavlin::AudioExportSummaryPresentation summary READ summary NOTIFY changed)
     Q_PROPERTY(
@@ -57,6 +58,7 @@ public:
     const AudioExportSourceMediaPresentation &sourceMedia() const { return m_sourceMedia; }
     const AudioExportTimecodesPresentation &timecodes() const { return m_timecodes; }
     AudioExportTimecodeRowListModel *timecodeRows() const { return m_timecodeRows; }
+    const QString &musicBedNotice() const { return m_musicBedNotice; }
     const AudioExportSettingsPanelPresentation &settingsPanel() const { return m_settingsPanel; }
     const AudioExportSummaryPresentation &summary() const { return m_summary; }
     const AudioExportAdditionalFilesPresentation &additionalFiles() const { return m_additionalFiles; }
@@ -125,6 +127,7 @@ private:
     bool m_showsSourceMedia = false;
     AudioExportSourceMediaPresentation m_sourceMedia;
     AudioExportTimecodesPresentation m_timecodes;
+    QString m_musicBedNotice;
     AudioExportSettingsPanelPresentation m_settingsPanel;
     AudioExportSummaryPresentation m_summary;
     AudioExportAdditionalFilesPresentation m_additionalFiles;

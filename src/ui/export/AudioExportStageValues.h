@@ -7,6 +7,7 @@
 #include "content/SequenceTimecode.h"
 #include "content/TimelineDeliveryTarget.h"
 
+#include <QStringList>
 #include <QUuid>
 
 #include <cstdint>
@@ -29,6 +30,8 @@ struct AudioExportStageValues
     std::optional<double> previewFPS;
     // The first timecode of the previewed sequence, when the preview gives one.
     std::optional<SequenceTimecode> sequenceStart;
+    // The audio tracks of the editor's music, which no story export carries ("A2").
+    QStringList musicBedTracks;
     // The timeline summary of the materials while it is loaded.
     std::optional<ProjectTimelineSummarySnapshot> loadedTimelineSummary;
     bool hasNarrativeFCPXMLAPI = false;

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <cstdint>
@@ -49,6 +50,9 @@ public:
     // The first timecode of the prepared project XML as read on this machine, for a preview that
     // does not carry it; none until it has been read, and none when the timeline gives none.
     virtual std::optional<SequenceTimecode> localSequenceStart() const { return std::nullopt; }
+    // The audio tracks of the prepared project XML, as read on this machine, that carry the
+    // editor's music ("A2"); empty until it has been read.
+    virtual QStringList localMusicBedTracks() const { return {}; }
     virtual AudioExportController *audioExport() const = 0;
 
 Q_SIGNALS:

@@ -53,10 +53,9 @@ QCoro::Task<void> MaterialsLocalTimelineOverviewStore::load(std::optional<Timeli
     m_epoch = epoch;
     m_identity = identity;
     if (response && !response->clips.isEmpty()) {
-        const bool startKnown = response->sequenceTimecodeFrame.has_value();
         publish(std::move(response), false, false);
-        if (!startKnown && bytes)
-            co_await readSequenceStart(std::move(*bytes), epoch, identity, stop);
+        if (bytes)
+            co_await readOwnStructure(std::move(*bytes), epoch, identity, stop);
         co_return;
     }
     if (!bytes && !loader) {
@@ -103,28 +102,41 @@ QCoro::Task<void> MaterialsLocalTimelineOverviewStore::load(std::optional<Timeli
     }
 }
 
-QCoro::Task<void> MaterialsLocalTimelineOverviewStore::readSequenceStart(QByteArray bytes, QUuid epoch,
-                                                                         QString identity,
-                                                                         std::stop_token stop)
+QCoro::Task<void> MaterialsLocalTimelineOverviewStore::readOwnStructure(QByteArray bytes, QUuid epoch,
+                                                                        QString identity,
+                                                                        std::stop_token stop)
 {
-    // A service's preview that does not say where the sequence starts: the timeline's own start,
-    // laid over the preview once read.
+    // A service's preview lists what the service hears; the timeline on this machine also shows the
+    // picture, each clip's roles and channels and what the editor switched off. Its own reading,
+    // once read at the preview's rate, is laid over the preview, the preview's start kept; a
+    // timeline that reading refuses gives the preview at least its first timecode.
     auto work = std::make_shared<std::stop_source>();
     m_work = work;
     const std::stop_callback forward(stop, [work] { work->request_stop(); });
     QPointer<MaterialsLocalTimelineOverviewStore> self(this);
+    using Reading = std::expected<TimelinePreviewResponse, MaterialsLocalXMLOverviewParser::ParseError>;
     auto reading = QtConcurrent::run([bytes = std::move(bytes), workStop = work->get_token()] {
-        return MaterialsLocalXMLOverviewParser::parseSequenceStart(bytes, workStop);
+        Reading whole = MaterialsLocalXMLOverviewParser::parse(bytes, workStop);
+        if (whole && !whole->clips.isEmpty())
+            return std::pair{std::move(whole), true};
+        return std::pair{MaterialsLocalXMLOverviewParser::parseSequenceStart(bytes, workStop), false};
     });
-    const auto read = co_await reading;
+    const auto [read, isWhole] = co_await reading;
     if (!self || stop.stop_requested() || m_epoch != epoch || m_identity != identity || !m_response)
         co_return;
     m_work.reset();
-    if (!read || !read->sequenceTimecodeFrame || read->timebase != m_response->timebase)
+    if (!read || read->timebase != m_response->timebase)
         co_return;
-    TimelinePreviewResponse response = *m_response;
-    response.sequenceTimecodeFrame = read->sequenceTimecodeFrame;
-    response.sequenceTimecodeDropFrame = read->sequenceTimecodeDropFrame;
+    TimelinePreviewResponse response = isWhole ? *read : *m_response;
+    if (m_response->sequenceTimecodeFrame) {
+        response.sequenceTimecodeFrame = m_response->sequenceTimecodeFrame;
+        response.sequenceTimecodeDropFrame = m_response->sequenceTimecodeDropFrame;
+    } else {
+        response.sequenceTimecodeFrame = read->sequenceTimecodeFrame;
+        response.sequenceTimecodeDropFrame = read->sequenceTimecodeDropFrame;
+    }
+    if (response == *m_response)
+        co_return;
     publish(std::move(response), m_isLoading, m_isUnavailable);
 }
 

@@ -61,8 +61,7 @@ Q_SIGNALS:
 private:
     void publish(std::optional<TimelinePreviewResponse> response, bool isLoading, bool isUnavailable);
     void cancelWork();
-    QCoro::Task<void> readSequenceStart(QByteArray bytes, QUuid epoch, QString identity,
-                                        std::stop_token stop);
+    QCoro::Task<void> readOwnStructure(QByteArray bytes, QUuid epoch, QString identity, std::stop_token stop);
 
     Parse m_parse;
     std::optional<TimelinePreviewResponse> m_response;

@@ -211,11 +211,8 @@ void MaterialsTimelineDrawingView::draw(QPainter &painter, const QRectF &dirty) 
         if (!(dirty.bottom() > top && dirty.top() < top + Geometry::rowHeight))
             continue;
         const MaterialsTimelineOverviewModel::Track &track = overview.tracks[size_t(row)];
-        const QString prefix = track.type == u"video"   ? QStringLiteral("V")
-                               : track.type == u"audio" ? QStringLiteral("A")
-                                                        : QStringLiteral("T");
         painter.setPen(secondaryText);
-        drawText(QRectF(8, top + 9, 40, 18), prefix + QString::number(track.index), trackFont);
+        drawText(QRectF(8, top + 9, 40, 18), overviewTrackLabel(track), trackFont);
 
         const QColor color = trackColor(track.type, m_theme);
         QColor fill = color;
@@ -229,9 +226,16 @@ void MaterialsTimelineDrawingView::draw(QPainter &painter, const QRectF &dirty) 
             const QRectF rect = Geometry::clipRect(clip, row, pointsPerSecond);
             QPainterPath path;
             path.addRoundedRect(rect, 4, 4);
-            painter.fillPath(path, fill);
+            // What the editor switched off is drawn faint, its outline dashed.
+            QColor clipFill = fill;
+            if (!clip.enabled)
+                clipFill.setAlphaF(fill.alphaF() * 0.35f);
+            painter.fillPath(path, clipFill);
             const bool selected = m_selectedID && *m_selectedID == clip.id;
-            painter.strokePath(path, QPen(selected ? primaryText : outline, selected ? 2 : 1));
+            QPen pen(selected ? primaryText : outline, selected ? 2 : 1);
+            if (!clip.enabled)
+                pen.setStyle(Qt::DashLine);
+            painter.strokePath(path, pen);
             if (rect.width() > 36) {
                 painter.setPen(primaryText);
                 drawText(rect.adjusted(6, 7, -6, -7), clip.name, labelFont);

@@ -79,6 +79,17 @@ Rectangle {
             maximumLineCount: 1
         }
 
+        Text {
+            objectName: "materials-timeline-tracks"
+            Accessible.name: text
+            visible: overview.hasModel
+            Layout.fillWidth: true
+            text: overview.tracksText
+            color: Theme.secondaryText
+            font.pixelSize: 12
+            wrapMode: Text.Wrap
+        }
+
         Rectangle {
             visible: overview.hasModel
             Layout.fillWidth: true

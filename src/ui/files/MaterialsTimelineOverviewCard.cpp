@@ -119,11 +119,76 @@ qreal MaterialsTimelineOverviewCard::canvasHeight() const
     return std::min(300.0, double(std::max<qsizetype>(tracks, 1)) * 38 + 34 + 14);
 }
 
+namespace {
+
+// "dialogue.guest, channel 2, switched off": what the editor set for a clip or a track, each
+// piece only where it has one.
+QString soundFacts(const QStringList &roles, const QList<qint64> &channels, const QString &state,
+                   const MaterialsTimelineOverviewCatalog &texts)
+{
+    QStringList pieces = roles;
+    for (const qint64 channel : channels)
+        pieces.append(texts.channelWord + QString::number(channel));
+    if (!state.isEmpty())
+        pieces.append(state);
+    return pieces.join(QStringLiteral(", "));
+}
+
+// The state word of clips of which `off` of `count` are off.
+QString offState(qsizetype off, qsizetype count, const QString &allWord,
+                 const MaterialsTimelineOverviewCatalog &texts)
+{
+    if (off == 0)
+        return {};
+    return off == count ? allWord : texts.partlySwitchedOff;
+}
+
+} // namespace
+
+QString MaterialsTimelineOverviewCard::tracksText() const
+{
+    if (!model())
+        return {};
+    const MaterialsTimelineOverviewCatalog &catalog = texts();
+    QStringList tracks;
+    for (const auto &track : model()->tracks) {
+        QStringList roles;
+        QList<qint64> channels;
+        qsizetype off = 0;
+        qsizetype soundOff = 0;
+        for (const auto &clip : track.clips) {
+            for (const QString &role : clip.role.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+                if (!roles.contains(role))
+                    roles.append(role);
+            }
+            if (clip.channel && !channels.contains(*clip.channel))
+                channels.append(*clip.channel);
+            off += clip.enabled ? 0 : 1;
+            soundOff += clip.enabled && !clip.soundEnabled ? 1 : 0;
+        }
+        const qsizetype count = qsizetype(track.clips.size());
+        QString state = offState(off, count, catalog.switchedOff, catalog);
+        if (state.isEmpty())
+            state = offState(soundOff, count, catalog.soundOff, catalog);
+        const QString facts = soundFacts(roles, channels, state, catalog);
+        tracks.append(facts.isEmpty() ? overviewTrackLabel(track)
+                                      : overviewTrackLabel(track) + QStringLiteral(" (") + facts + u')');
+    }
+    return catalog.tracksHeading + tracks.join(QStringLiteral(" \u00b7 "));
+}
+
 QString MaterialsTimelineOverviewCard::selectionName() const
 {
     if (!m_selected)
         return {};
-    return m_selected->name.isEmpty() ? texts().unnamedClip : m_selected->name;
+    const QString name = m_selected->name.isEmpty() ? texts().unnamedClip : m_selected->name;
+    const QString state = !m_selected->enabled        ? texts().switchedOff
+                          : !m_selected->soundEnabled ? texts().soundOff
+                                                      : QString();
+    const QString facts = soundFacts(
+        m_selected->role.split(QStringLiteral(", "), Qt::SkipEmptyParts),
+        m_selected->channel ? QList<qint64>{*m_selected->channel} : QList<qint64>{}, state, texts());
+    return facts.isEmpty() ? name : name + QStringLiteral(" \u00b7 ") + facts;
 }
 
 QString MaterialsTimelineOverviewCard::selectionRange() const

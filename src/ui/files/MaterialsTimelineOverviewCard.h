@@ -39,6 +39,7 @@ class MaterialsTimelineOverviewCard : public QObject
     Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
     Q_PROPERTY(QString zoomTitle READ zoomTitle NOTIFY changed)
     Q_PROPERTY(QString summaryText READ summaryText NOTIFY changed)
+    Q_PROPERTY(QString tracksText READ tracksText NOTIFY changed)
     Q_PROPERTY(qreal canvasHeight READ canvasHeight NOTIFY changed)
     Q_PROPERTY(QString selectionName READ selectionName NOTIFY changed)
     Q_PROPERTY(QString selectionRange READ selectionRange NOTIFY changed)
@@ -81,6 +82,8 @@ public:
     QString titleText() const { return texts().title; }
     QString zoomTitle() const { return texts().zoom; }
     QString summaryText() const;
+    // Every track with the roles and channels it sounds and what the editor switched off in it.
+    QString tracksText() const;
     qreal canvasHeight() const;
     QString selectionName() const;
     QString selectionRange() const;

@@ -28,6 +28,11 @@ MaterialsTimelineOverviewCatalog::catalog(TavlinPresentationLocale locale)
         .readingXML = QStringLiteral("Reading the XML structure\u2026"),
         .previewUnavailable = QStringLiteral(
             "This XML cannot be previewed. You can connect the original XML in the card above."),
+        .tracksHeading = QStringLiteral("Tracks: "),
+        .channelWord = QStringLiteral("channel "),
+        .switchedOff = QStringLiteral("switched off"),
+        .partlySwitchedOff = QStringLiteral("partly switched off"),
+        .soundOff = QStringLiteral("sound off"),
     };
     static const MaterialsTimelineOverviewCatalog russian{
         .title = QStringLiteral("Таймлайн XML"),
@@ -52,6 +57,11 @@ MaterialsTimelineOverviewCatalog::catalog(TavlinPresentationLocale locale)
         .readingXML = QStringLiteral("Читаем структуру XML\u2026"),
         .previewUnavailable = QStringLiteral(
             "Предпросмотр этого XML недоступен. Можно подключить исходный XML в карточке выше."),
+        .tracksHeading = QStringLiteral("Дорожки: "),
+        .channelWord = QStringLiteral("канал "),
+        .switchedOff = QStringLiteral("выключено"),
+        .partlySwitchedOff = QStringLiteral("частично выключено"),
+        .soundOff = QStringLiteral("звук выключен"),
     };
     return locale == TavlinPresentationLocale::ru ? russian : english;
 }

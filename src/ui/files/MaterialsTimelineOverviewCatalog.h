@@ -26,6 +26,11 @@ struct MaterialsTimelineOverviewCatalog
     QString emptyTrackRegion;
     QString readingXML;
     QString previewUnavailable;
+    QString tracksHeading; // followed by each track's label and what the editor set for it
+    QString channelWord;   // followed by the channel's number
+    QString switchedOff;   // a track or clip the editor switched off
+    QString partlySwitchedOff;
+    QString soundOff; // a picture clip or track that plays with its sound off
 
     bool operator==(const MaterialsTimelineOverviewCatalog &) const = default;
 

@@ -119,7 +119,11 @@ MaterialsTimelineOverviewModel::make(const TimelinePreviewResponse &response)
                  .name = overviewDisplayName(clip.name),
                  .start = start,
                  .end = end,
-                 .sourceStart = double(std::max<qint64>(0, clip.inFrames)) / rate});
+                 .sourceStart = double(std::max<qint64>(0, clip.inFrames)) / rate,
+                 .role = clip.role.value_or(QString()),
+                 .channel = clip.sourceTrackIndex,
+                 .enabled = clip.enabled.value_or(true),
+                 .soundEnabled = clip.soundEnabled.value_or(true)});
     }
 
     const double declared = response.durationFrames >= 1 ? double(response.durationFrames) / rate : 0;
@@ -204,6 +208,14 @@ clipAt(qint64 row, const std::vector<MaterialsTimelineOverviewModel::Track> &tra
             return clip;
     }
     return std::nullopt;
+}
+
+QString overviewTrackLabel(const MaterialsTimelineOverviewModel::Track &track)
+{
+    const QString prefix = track.type == u"video"   ? QStringLiteral("V")
+                           : track.type == u"audio" ? QStringLiteral("A")
+                                                    : QStringLiteral("T");
+    return prefix + QString::number(track.index);
 }
 
 QString overviewTimeLabel(double seconds)

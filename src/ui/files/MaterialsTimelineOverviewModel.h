@@ -18,8 +18,12 @@ struct MaterialsTimelineOverviewModel
         qint64 id = 0; // position in the response's clip list, unique within a model
         QString name;
         double start = 0;
-        double end = 0;         // always after start
-        double sourceStart = 0; // where the clip starts in its medium, in seconds
+        double end = 0;                  // always after start
+        double sourceStart = 0;          // where the clip starts in its medium, in seconds
+        QString role{};                  // the roles it sounds, as the reading gave them; may be empty
+        std::optional<qint64> channel{}; // the one channel of its medium it plays, when known
+        bool enabled = true;             // false: the editor switched the clip or its track off
+        bool soundEnabled = true;        // false: a picture clip plays with its sound off
 
         bool operator==(const Clip &) const = default;
     };
@@ -67,6 +71,9 @@ OverviewClipRange visibleClipRange(const std::vector<MaterialsTimelineOverviewMo
 // The clip under `time` in track row `row`; among overlapping clips the one drawn last.
 std::optional<MaterialsTimelineOverviewModel::Clip>
 clipAt(qint64 row, const std::vector<MaterialsTimelineOverviewModel::Track> &tracks, double time);
+
+// "V1", "A3": the track's kind and number as the editor labels it ("T" for any other kind).
+QString overviewTrackLabel(const MaterialsTimelineOverviewModel::Track &track);
 
 // "m:ss" or "h:mm:ss" of the whole seconds; "—" for a time out of range.
 QString overviewTimeLabel(double seconds);

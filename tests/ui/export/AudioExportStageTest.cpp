@@ -3,6 +3,7 @@
 #include "support/EventTurns.h"
 #include "support/QmlWarningGuard.h"
 #include "support/QuickViewWindow.h"
+#include "support/TestPaths.h"
 #include "support/TestRegistry.h"
 #include "support/UiPluginImport.h"
 #include "ui/export/AudioExportStagePresenter.h"
@@ -12,6 +13,7 @@
 #include "ui/workspace/TimelineImportOwner.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -338,8 +340,9 @@ private Q_SLOTS:
 
         stage.copyAllTimecodes();
         test::finishTurn();
+        // 3.5 s is frame 87.5 at 25: its nearest frame, the later on the tie.
         QCOMPARE(clipboard->text(), u"#\tSpeaker\tText\tIN\tOUT\tDuration\n"
-                                    u"1\tAnna\tWe met in Paris.\t00:00:01:00\t00:00:03:12\t0:03\n"
+                                    u"1\tAnna\tWe met in Paris.\t00:00:01:00\t00:00:03:13\t0:03\n"
                                     u"2\t\tIt rained.\t00:00:04:00\t00:00:06:00\t0:02"_s);
         QVERIFY(stage.timecodes().copyAllCopied);
 
@@ -475,6 +478,43 @@ private Q_SLOTS:
                   ->data(stage.timecodeRows()->index(0), AudioExportTimecodeRowListModel::inLineRole)
                   .toString(),
               "firstIn");
+    }
+
+    // Where the export is made the stage says that the editor's music is not part of the story,
+    // from the timeline as read on this machine, in either language; without music it says nothing.
+    void theStageSaysTheMusicBedIsNotPartOfTheStory_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<bool>("russian");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("music on A2") << u"client-two-system.fcpxml"_s << false
+                                     << u"Music on A2 is not part of the story"_s;
+        QTest::newRow("music on A2, in Russian")
+            << u"client-two-system.fcpxml"_s << true << u"Музыка на A2 не входит в историю"_s;
+        QTest::newRow("no music role") << u"client-two-system.xml"_s << false << QString();
+    }
+    void theStageSaysTheMusicBedIsNotPartOfTheStory()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(bool, russian);
+        QFETCH(QString, notice);
+        QFile file(test::fixturePath(u"timelines/structures/"_s + fixture));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        StageWorld world;
+        world.readyToExport();
+        world.model.localXML = file.readAll();
+        world.settings.setLocale(russian ? TavlinPresentationLocale::ru : TavlinPresentationLocale::en);
+        AudioExportStagePresenter &stage = world.open();
+        test::finishTurn();
+        QCOMPARE(stage.musicBedNotice(), notice);
+
+        QuickViewWindow view(QSize(1000, 1600));
+        QVERIFY2(view.show("AudioExportStage", {{u"presenter"_s, QVariant::fromValue(&stage)}}, 960),
+                 qPrintable(view.error()));
+        QVERIFY(QTest::qWaitFor([&] { return view.item(u"audio-export-music-bed-notice"_s) != nullptr; }));
+        QQuickItem *shown = view.item(u"audio-export-music-bed-notice"_s);
+        QCOMPARE(shown->property("text").toString(), notice);
+        QCOMPARE(shown->isVisible(), !notice.isEmpty());
     }
 
     void theStageShowsEveryStateOfThePrimaryAction_data()

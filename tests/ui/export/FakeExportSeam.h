@@ -1,6 +1,8 @@
 #pragma once
 
 #include "content/AudioExportController.h"
+#include "media/MaterialsLocalXMLOverviewParser.h"
+#include "media/TimelineMusicBeds.h"
 #include "ui/export/ExportActions.h"
 #include "ui/export/ExportSource.h"
 
@@ -50,6 +52,13 @@ public:
     bool timelineVerifiedForExport() const override { return timelineVerified; }
     std::optional<QString> currentPreparedProjectXMLInputSHA256() const override { return preparedSHA256; }
     std::optional<SequenceTimecode> localSequenceStart() const override { return localStart; }
+    QStringList localMusicBedTracks() const override
+    {
+        if (!localXML)
+            return {};
+        const auto read = MaterialsLocalXMLOverviewParser::parse(*localXML);
+        return read ? musicBedTracks(*read) : QStringList{};
+    }
     AudioExportController *audioExport() const override { return &controller; }
 
     void ensureExportStorySelection(bool retry) override
@@ -99,6 +108,7 @@ public:
     bool timelineVerified = true;
     std::optional<QString> preparedSHA256;
     std::optional<SequenceTimecode> localStart;
+    std::optional<QByteArray> localXML; // the prepared project XML as this machine reads it
     bool canChooseTimeline = true;
     mutable AudioExportController controller;
 

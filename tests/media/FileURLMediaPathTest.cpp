@@ -1,0 +1,167 @@
+#include "media/EphemeralTimelineIdentityKeyStore.h"
+#include "media/LocalMediaResolver.h"
+#include "media/TimelineLocalMediaCoordinator.h"
+#include "media/TimelineSanitizer.h"
+
+#include "support/TestRegistry.h"
+
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace file_url_media_path_test {
+
+using namespace tavlin;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using References = TimelineLocalMediaCoordinator::References;
+
+template<class T> auto await(QCoro::Task<T> task)
+{
+    return QCoro::waitFor(std::move(task));
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(path.section(u'/', 0, -2));
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// The path as the editor writes it in a URL: UTF-8, percent-encoded, slashes kept.
+QString encodedPath(const QString &path)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(path, "/"));
+}
+
+// Two sound files of a two-system shoot, named in an XMEML by their file URLs.
+QByteArray xmemlNaming(const QString &interviewer, const QString &guest)
+{
+    QByteArray clips;
+    int n = 0;
+    for (const QString &url : {interviewer, guest}) {
+        ++n;
+        clips += QStringLiteral(R"(<track><clipitem id="clipitem-%1"><name>Take %1</name>
+<duration>250</duration><rate><timebase>25</timebase><ntsc>FALSE</ntsc></rate>
+<start>%2</start><end>%3</end><in>0</in><out>100</out>
+<file id="file-%1"><name>take-%1.wav</name><pathurl>%4</pathurl>
+<rate><timebase>25</timebase><ntsc>FALSE</ntsc></rate><duration>250</duration>
+<media><audio><samplecharacteristics><depth>16</depth><samplerate>48000</samplerate></samplecharacteristics>
+<channelcount>1</channelcount></audio></media></file>
+<sourcetrack><mediatype>audio</mediatype><trackindex>1</trackindex></sourcetrack></clipitem></track>
+)")
+                     .arg(n)
+                     .arg((n - 1) * 100)
+                     .arg(n * 100)
+                     .arg(url)
+                     .toUtf8();
+    }
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE xmeml>
+<xmeml version="4"><sequence id="sequence-1"><name>Interview</name><duration>200</duration>
+<rate><timebase>25</timebase><ntsc>FALSE</ntsc></rate>
+<media><audio>)" +
+           clips + "</audio></media></sequence></xmeml>\n";
+}
+
+} // namespace
+
+class FileURLMediaPathTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // An XMEML moved away from its media finds them at the paths its file URLs name, whichever
+    // of the two forms the editor wrote, with percent escapes and names beyond ASCII.
+    void mediaAwayFromTheTimelineAreFoundByPath_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<bool>("encoded");
+
+        QTest::newRow("localhost, Cyrillic path") << u"Съёмка/Интервью 1"_s << u"file://localhost"_s << true;
+        QTest::newRow("localhost, plain ASCII path") << u"Shoot/Interview"_s << u"file://localhost"_s << true;
+        QTest::newRow("localhost in capitals") << u"Shoot/Interview"_s << u"file://LOCALHOST"_s << true;
+        QTest::newRow("localhost, Cyrillic written as it is")
+            << u"Съёмка/Интервью 1"_s << u"file://localhost"_s << false;
+        QTest::newRow("no host, Cyrillic path") << u"Съёмка/Интервью 1"_s << u"file://"_s << true;
+        QTest::newRow("no host, plain ASCII path") << u"Shoot/Interview"_s << u"file://"_s << true;
+    }
+    void mediaAwayFromTheTimelineAreFoundByPath()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, prefix);
+        QFETCH(bool, encoded);
+        const auto written = [&](const QString &path) {
+            return prefix + (encoded ? encodedPath(path) : path);
+        };
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString media = dir.filePath(u"Media/"_s + folder);
+        const QString interviewer = media + u"/Интервьюер лав.wav"_s;
+        const QString guest = media + u"/guest's lav.wav"_s;
+        QVERIFY(writeFile(interviewer, "interviewer"));
+        QVERIFY(writeFile(guest, "guest"));
+        const QString timeline = dir.filePath(u"Elsewhere/Interview.xml"_s);
+        QVERIFY(writeFile(timeline, xmemlNaming(written(interviewer), written(guest))));
+
+        const TimelineSanitizer sanitizer{
+            {QUuid(u"6f1c2d3e-4a5b-4c6d-8e7f-0123456789ab"_s),
+             std::make_shared<EphemeralTimelineIdentityKeyStore>(QByteArray(32, '\x5a'))},
+            {}};
+        const auto sanitized = sanitizer.sanitize(timeline);
+        QVERIFY(sanitized);
+        QCOMPARE(sanitized->locatorByAssetID.size(), 2);
+
+        const auto coordinator =
+            TimelineLocalMediaCoordinator::make(sanitized->locatorByAssetID, makeEphemeralLocalMediaStores());
+        QVERIFY(coordinator);
+        const auto available = [](const References &references) {
+            QStringList names;
+            for (const LocalMediaReference &reference : references) {
+                if (reference.state == LocalMediaAvailability::available)
+                    names.append(reference.filename);
+            }
+            names.sort();
+            return names;
+        };
+        const QStringList both{u"guest's lav.wav"_s, u"Интервьюер лав.wav"_s};
+        const auto exact = await(coordinator->resolveExactPaths({}));
+        QVERIFY(exact);
+        QCOMPARE(available(*exact), both);
+
+        // The search beside the timeline finds nothing there, so only the paths can find them.
+        const auto fresh =
+            TimelineLocalMediaCoordinator::make(sanitized->locatorByAssetID, makeEphemeralLocalMediaStores());
+        QVERIFY(fresh);
+        const auto neighbours = await(fresh->resolveTimelineNeighbors(QUrl::fromLocalFile(timeline), {}, {}));
+        QVERIFY(neighbours);
+        QCOMPARE(available(*neighbours), both);
+    }
+
+    // Both forms of one path read as the one file; a URL naming another host names none here.
+    void fileURLFormsNameOnePath()
+    {
+        const auto plain =
+            LocalMediaResolver::fileURL(u"file:///Volumes/%D0%A1%D1%8A%C3%AB/a%20b.wav"_s, true);
+        const auto localhost =
+            LocalMediaResolver::fileURL(u"file://localhost/Volumes/%D0%A1%D1%8A%C3%AB/a%20b.wav"_s, true);
+        QVERIFY(plain && localhost);
+        QCOMPARE(*localhost, *plain);
+        QCOMPARE(localhost->host(), QString());
+        QCOMPARE(localhost->path(QUrl::FullyDecoded), u"/Volumes/Съë/a b.wav"_s);
+        const auto remote = LocalMediaResolver::fileURL(u"file://server/Volumes/a.wav"_s, true);
+        QVERIFY(remote);
+        QCOMPARE(remote->host(), u"server"_s);
+    }
+};
+
+TAVLIN_TEST(FileURLMediaPathTest)
+
+} // namespace file_url_media_path_test
+
+#include "FileURLMediaPathTest.moc"

@@ -1,0 +1,93 @@
+#include "support/QuickViewWindow.h"
+#include "support/TestPaths.h"
+#include "support/TestRegistry.h"
+#include "ui/files/MaterialsLocalTimelineOverviewPresenter.h"
+
+#include <QFile>
+#include <QQuickItem>
+#include <QTest>
+
+namespace materials_timeline_tracks_view_test {
+
+using namespace tavlin;
+using tavlin::test::QuickViewWindow;
+using namespace Qt::StringLiterals;
+
+class MaterialsTimelineTracksViewTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The files stage's overview of a two-system interview, read from the timeline on this
+    // machine: the camera's picture, each channel and role of the recorder, and what the editor
+    // switched off (the camera's sound), in both languages.
+    void showsPictureChannelsRolesAndWhatIsOff_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<bool>("servicePreview");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("russian");
+
+        const QString xmemlEnglish =
+            u"Tracks: V1 \u00b7 A1 (channel 1) \u00b7 A2 (channel 2) \u00b7 A3 (channel 1, switched off)"_s;
+        const QString xmemlRussian =
+            u"Дорожки: V1 \u00b7 A1 (канал 1) \u00b7 A2 (канал 2) \u00b7 A3 (канал 1, выключено)"_s;
+        const QString fcpxmlEnglish =
+            u"Tracks: V1 (dialogue.camera, sound off) \u00b7 A1 (1: dialogue.interviewer, 2: dialogue.guest) "
+            u"\u00b7 A2 (music)"_s;
+        const QString fcpxmlRussian = u"Дорожки: V1 (dialogue.camera, звук выключен) \u00b7 A1 "
+                                      u"(1: dialogue.interviewer, 2: dialogue.guest) \u00b7 A2 (music)"_s;
+        QTest::newRow("XMEML: a disabled track")
+            << u"client-two-system.xml"_s << false << xmemlEnglish << xmemlRussian;
+        QTest::newRow("FCPXML: a sync clip with its camera's role off")
+            << u"client-two-system.fcpxml"_s << false << fcpxmlEnglish << fcpxmlRussian;
+        // The service's preview lists the sound it hears alone; the timeline's own reading shows
+        // the picture and the rest.
+        QTest::newRow("FCPXML beside a preview of its sound")
+            << u"client-two-system.fcpxml"_s << true << fcpxmlEnglish << fcpxmlRussian;
+        QTest::newRow("XMEML beside a preview of its sound")
+            << u"client-two-system.xml"_s << true << xmemlEnglish << xmemlRussian;
+    }
+    void showsPictureChannelsRolesAndWhatIsOff()
+    {
+        QFETCH(QString, fixture);
+        QFile file(test::fixturePath(u"timelines/structures/"_s + fixture));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+
+        QFETCH(bool, servicePreview);
+        std::optional<TimelinePreviewResponse> preview;
+        if (servicePreview) {
+            preview.emplace();
+            preview->dialect = fixture.endsWith(u".xml"_s) ? u"xmeml"_s : u"fcpxml"_s;
+            preview->timebase = 25;
+            preview->durationFrames = 250;
+            TimelinePreviewClip sound;
+            sound.name = u"recorder"_s;
+            sound.trackType = u"audio"_s;
+            sound.trackIndex = 1;
+            sound.endFrames = 250;
+            sound.durationFrames = 250;
+            preview->clips = {sound};
+        }
+        MaterialsLocalTimelineOverviewPresenter presenter;
+        presenter.setTimeline({fixture, preview, file.readAll()}, nullptr);
+        QuickViewWindow view(QSize(900, 700));
+        QVERIFY2(view.show("MaterialsLocalTimelineOverview",
+                           {{u"presenter"_s, QVariant::fromValue(&presenter)}}, 900),
+                 qPrintable(view.error()));
+        const auto tracks = [&] { return view.item(u"materials-timeline-tracks"_s); };
+        QTRY_VERIFY(tracks());
+        QTRY_VERIFY(tracks()->isVisible());
+        QFETCH(QString, english);
+        QTRY_COMPARE(tracks()->property("text").toString(), english);
+        presenter.setLocale(TavlinPresentationLocale::ru);
+        QFETCH(QString, russian);
+        QTRY_COMPARE(tracks()->property("text").toString(), russian);
+    }
+};
+
+TAVLIN_TEST(MaterialsTimelineTracksViewTest)
+
+} // namespace materials_timeline_tracks_view_test
+
+#include "MaterialsTimelineTracksViewTest.moc"
