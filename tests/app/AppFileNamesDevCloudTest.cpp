@@ -2,6 +2,7 @@
 #include "../integration/SyncHttpClient.h"
 #include "AppRoadSteps.h"
 #include "AppWindowHarness.h"
+#include "api/NetworkSession.h"
 #include "support/EventTurns.h"
 #include "support/SpokenInterview.h"
 #include "support/TestRegistry.h"
@@ -16,6 +17,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
@@ -91,10 +93,18 @@ class AppFileNamesDevCloudTest : public test::AppWindowTestCase
     test::EditorDesktop desktop_{desktopFolder_.path()};
     std::optional<test::SpokenInterview> interview_;
 
+    // A debug build over HTTPS to the stand-in, trusting the run's authority as the local run does
+    // (the cloud copy of a timeline comes from the service's own HTTPS origin only); its stores stay
+    // for the next start.
     std::unique_ptr<TavlinApp> launch()
     {
         test::AppLaunch launch = test::debugLaunch(*cloud_);
-        launch.harness = false; // the stores stay for the next start
+        launch.harness = false;
+        const QByteArray ca = QFile::encodeName(cloud_->caCertificatePath());
+        launch.factories.transferSession = [ca] {
+            return std::make_shared<NetworkSession>(
+                extraCertificateAuthorities("loopback", ca.toStdString()));
+        };
         return test::startShown(std::move(launch));
     }
 
@@ -184,8 +194,24 @@ class AppFileNamesDevCloudTest : public test::AppWindowTestCase
         if (!failure->isEmpty())
             return {};
         test::scrollIntoView(button);
-        test::finishTurn();
-        const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        // The row lays its buttons out again after a change of language: the click waits for it.
+        const auto centreOf = [&] {
+            return button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        };
+        QPointF centre;
+        const bool settled = QTest::qWaitFor(
+            [&] {
+                const QPointF before = centreOf();
+                test::finishTurn();
+                QTest::qWait(50);
+                centre = centreOf();
+                return centre == before;
+            },
+            stepBound);
+        if (!settled) {
+            *failure = u"\""_s + title + u"\" never stayed in place"_s;
+            return {};
+        }
         QTest::mouseClick(app.window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
         Offer offer = cancelSavePanel(longStepBound);
         if (offer.name.isEmpty())
@@ -213,6 +239,7 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(desktop_.make(environment_, &error), qPrintable(error));
         DevCloudProcess::Options options;
+        options.tls = true;
         options.streamPauseMs = 5;
         QVERIFY2(startService(options), qPrintable(cloud_->errorString()));
     }
@@ -223,7 +250,12 @@ private Q_SLOTS:
         stopService();
     }
 
-    void cleanup() { QVERIFY(cloud_->clearFaults()); }
+    void cleanup()
+    {
+        const bool cleared = cloud_->clearFaults();
+        QmlTestCase::cleanup();
+        QVERIFY(cleared);
+    }
 
     // A timeline whose file name holds a space, Cyrillic letters or an apostrophe, or that went up
     // from a bundle, has a cloud copy this computer can take: the files stage offers it instead of
@@ -240,11 +272,13 @@ private Q_SLOTS:
             projectFolders_.add(projects.last());
         }
         auto app = launch();
+        auto closing = qScopeGuard([&] { static_cast<void>(test::closeWindow(*app)); });
         QVERIFY_ROAD_STEP(test::signInThroughThePage(*app, *cloud_));
         for (const QString &project : std::as_const(projects))
             QVERIFY_ROAD_STEP(showsCopyLine(
                 *app, project, u"XML is available in the cloud and is not saved on this computer yet."_s,
                 u"XML доступен в облаке и ещё не сохранён на этом компьютере."_s));
+        closing.dismiss();
         QVERIFY_ROAD_STEP(test::closeWindow(*app));
     }
 
@@ -269,6 +303,7 @@ private Q_SLOTS:
         QVERIFY(cloud_->addReply(u"GET */xml-url*"_s, reply));
 
         auto app = launch();
+        auto closing = qScopeGuard([&] { static_cast<void>(test::closeWindow(*app)); });
         QVERIFY_ROAD_STEP(test::signInThroughThePage(*app, *cloud_));
         QVERIFY_ROAD_STEP(
             showsCopyLine(*app, project,
@@ -276,6 +311,7 @@ private Q_SLOTS:
                           "or connect an XML file from this computer."_s,
                           u"Не удалось проверить соответствие облачного XML этому проекту. Обновите "
                           "материалы или подключите XML с этого компьютера."_s));
+        closing.dismiss();
         QVERIFY_ROAD_STEP(test::closeWindow(*app));
     }
 
@@ -302,21 +338,19 @@ private Q_SLOTS:
         const QString project = cloud_->createProject(cloud_->accessToken(), u"Interview names"_s);
         QVERIFY(!project.isEmpty());
         projectFolders_.add(project);
-        {
-            auto app = launch();
-            QVERIFY_ROAD_STEP(test::signInThroughThePage(*app, *cloud_));
-            QVERIFY_ROAD_STEP(openFilesStage(*app, project));
-            QVERIFY_ROAD_STEP(test::chooseTimeline(*app, interview_->fcpxml));
-            QVERIFY_ROAD_STEP(waitForFilesText(*app, sequence));
-            QVERIFY_ROAD_STEP(test::uploadXML(*app));
-            QVERIFY_ROAD_STEP(test::mixAndAnalyse(*app));
-            QVERIFY_ROAD_STEP(waitForFilesText(*app, sequence));
-            QVERIFY(!test::showsText(test::windowItem(*app, u"audio-materials-stage"_s), u"3 🎬"_s));
-            setRussian(*app, true);
-            QVERIFY_ROAD_STEP(waitForFilesText(*app, sequence));
-            setRussian(*app, false);
-            QVERIFY_ROAD_STEP(test::closeWindow(*app));
-        }
+        auto app = launch();
+        auto closing = qScopeGuard([&] { static_cast<void>(test::closeWindow(*app)); });
+        QVERIFY_ROAD_STEP(test::signInThroughThePage(*app, *cloud_));
+        QVERIFY_ROAD_STEP(openFilesStage(*app, project));
+        QVERIFY_ROAD_STEP(test::chooseTimeline(*app, interview_->fcpxml));
+        QVERIFY_ROAD_STEP(waitForFilesText(*app, sequence));
+        QVERIFY_ROAD_STEP(test::uploadXML(*app));
+        QVERIFY_ROAD_STEP(test::mixAndAnalyse(*app));
+        QVERIFY_ROAD_STEP(waitForFilesText(*app, sequence));
+        QVERIFY(!test::showsText(test::windowItem(*app, u"audio-materials-stage"_s), u"3 🎬"_s));
+        setRussian(*app, true);
+        QVERIFY_ROAD_STEP(waitForFilesText(*app, sequence));
+        setRussian(*app, false);
         // The service holds the whole name.
         test::SyncHttpClient http(cloud_->sslConfiguration());
         http.setBearerToken(cloud_->accessToken());
@@ -328,15 +362,20 @@ private Q_SLOTS:
                      .toString(),
                  sequence);
 
+        // A version made as another client would, titled in Cyrillic with a slash; the window reads
+        // the list again.
         const QString story = test::generateVersionOf(*cloud_, project);
         QVERIFY(!story.isEmpty());
-        const QString title = u"Интервью 2/3 🎬"_s;
-        QVERIFY(retitle(project, story, title));
-
-        auto app = launch();
-        QVERIFY_ROAD_STEP(test::signInThroughThePage(*app, *cloud_));
-        QVERIFY_ROAD_STEP(openFilesStage(*app, project));
+        QVERIFY(retitle(project, story, u"Интервью 2/3 🎬"_s));
+        app->model().retryExportStoryList();
         QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-workspace-stage-scripts"_s, longStepBound));
+        QVERIFY_ROAD_STEP(test::waitForStep(
+            *app,
+            [&] {
+                const AudioStoriesState &stories = app->model().audioStoriesState();
+                return stories.kind == AudioStoriesState::Kind::loaded && stories.stories.size() == 1;
+            },
+            longStepBound, u"the generated version was not listed"_s));
         QVERIFY_ROAD_STEP(
             test::clickWhenReady(*app, u"audio-versions-story-"_s + story.toLower(), longStepBound));
         QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-workspace-stage-export"_s, longStepBound));
@@ -382,6 +421,7 @@ private Q_SLOTS:
         QCOMPARE(russian.name, u"Interview маркеры.fcpxml"_s);
         QCOMPARE(russian.folder, timelineFolder);
         setRussian(*app, false);
+        closing.dismiss();
         QVERIFY_ROAD_STEP(test::closeWindow(*app));
     }
 };
