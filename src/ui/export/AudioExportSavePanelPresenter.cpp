@@ -19,8 +19,13 @@ QString sideFileSaveName(const AudioExportDeliveryPayload &payload, bool russian
     const QString &name = payload.suggestedFilename;
     const qsizetype dot = name.lastIndexOf(u'.');
     const QString stem = dot > 0 ? name.first(dot) : name;
-    return stem + (russian ? QStringLiteral(" маркеры.") : QStringLiteral(" markers.")) +
-           sideFileExtension(payload.kind, payload.data);
+    const QString extension = u'.' + sideFileExtension(payload.kind, payload.data);
+    // A name that already says so ("export_markers") keeps it once.
+    for (const QStringView word : {QStringView(u"markers"), QStringView(u"маркеры")}) {
+        if (stem.endsWith(word, Qt::CaseInsensitive))
+            return stem + extension;
+    }
+    return stem + (russian ? QStringLiteral(" маркеры") : QStringLiteral(" markers")) + extension;
 }
 
 QCoro::Task<std::optional<QUrl>> AudioExportSavePanelPresenter::choose(AudioExportDeliveryPayload payload,

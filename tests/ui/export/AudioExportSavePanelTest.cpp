@@ -85,6 +85,9 @@ private Q_SLOTS:
         QTest::newRow("from a bundle")
             << fcpxml << u"Interview.fcpxml"_s << false << QStringList{u"Interview.fcpxmld"_s}
             << u"Interview markers.fcpxml"_s << u"*.fcpxml"_s;
+        QTest::newRow("no name from the service")
+            << xmeml << u"export_markers.xml"_s << true << QStringList{u"Interview.xml"_s}
+            << u"export_markers.xml"_s << u"*.xml"_s;
         QTest::newRow("a copy saved before")
             << fcpxml << u"Interview.fcpxml"_s << false
             << QStringList{u"Interview.fcpxml"_s, u"Interview markers.fcpxml"_s}
