@@ -72,6 +72,23 @@ class PortableXMLDownloadCoordinatorTest : public QObject
         return QCoro::waitFor(coordinator().downloadArtifact(identity, token, {}));
     }
 
+    // The service's xml-url reply for the file; empty unless it answered 200.
+    QJsonObject portableDetails(const QByteArray &token, const QString &project, const QString &file) const
+    {
+        tavlin::test::SyncHttpClient http(cloud_->sslConfiguration());
+        http.setBearerToken(token);
+        const auto metadata =
+            http.get(cloud_->url(QStringLiteral("/projects/%1/files/%2/xml-url").arg(project, file)));
+        return metadata.status == 200 ? metadata.object() : QJsonObject();
+    }
+
+    static PortableXMLIdentity identityOf(const QString &project, const QString &file,
+                                          const QJsonObject &reply)
+    {
+        return {QUuid(project), QUuid(file), QUuid(reply.value(QStringLiteral("context_id")).toString()),
+                reply.value(QStringLiteral("material_revision")).toInteger()};
+    }
+
     QStringList leftovers() const
     {
         return QDir(artifacts()).entryList(QDir::Files | QDir::Hidden | QDir::System);
@@ -92,14 +109,9 @@ private Q_SLOTS:
                                                 QStringLiteral("application/xml"), portableXML);
         QVERIFY(!file.isEmpty());
         metadataPath_ = QStringLiteral("/api/projects/%1/files/%2/xml-url").arg(project, file);
-        tavlin::test::SyncHttpClient http(cloud_->sslConfiguration());
-        http.setBearerToken(token);
-        const auto metadata =
-            http.get(cloud_->url(QStringLiteral("/projects/%1/files/%2/xml-url").arg(project, file)));
-        QCOMPARE(metadata.status, 200);
-        const auto reply = metadata.object();
-        identity_ = {QUuid(project), QUuid(file), QUuid(reply.value(QStringLiteral("context_id")).toString()),
-                     reply.value(QStringLiteral("material_revision")).toInteger()};
+        const QJsonObject reply = portableDetails(token, project, file);
+        QVERIFY(!reply.isEmpty());
+        identity_ = identityOf(project, file, reply);
     }
 
     void init()
@@ -263,16 +275,9 @@ private Q_SLOTS:
         const QString file =
             cloud_->uploadFile(token, project, uploaded, QStringLiteral("application/xml"), document);
         QVERIFY(!file.isEmpty());
-        tavlin::test::SyncHttpClient http(cloud_->sslConfiguration());
-        http.setBearerToken(token);
-        const auto metadata =
-            http.get(cloud_->url(QStringLiteral("/projects/%1/files/%2/xml-url").arg(project, file)));
-        QCOMPARE(metadata.status, 200);
-        const auto reply = metadata.object();
+        const QJsonObject reply = portableDetails(token, project, file);
         QCOMPARE(reply.value(QStringLiteral("filename")).toString(), named);
-        const PortableXMLIdentity identity{QUuid(project), QUuid(file),
-                                           QUuid(reply.value(QStringLiteral("context_id")).toString()),
-                                           reply.value(QStringLiteral("material_revision")).toInteger()};
+        const PortableXMLIdentity identity = identityOf(project, file, reply);
         const auto available = QCoro::waitFor(coordinator().checkAvailability(identity, token_, {}));
         QVERIFY2(available, qPrintable(portableXMLFailureLogCode(available.error())));
     }
