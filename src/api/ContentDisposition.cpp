@@ -38,6 +38,16 @@ bool isAttributeCharacter(char16_t u)
 
 } // namespace
 
+QString headerValueText(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return QString::fromLatin1(bytes);
+    return text;
+}
+
 bool containsHeaderControlCharacter(QStringView text)
 {
     for (const QChar c : text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -12,6 +13,10 @@ namespace tavlin {
 // present, else the quoted "filename"; nothing for anything malformed. The name is not checked
 // for path characters here: callers pass it through a file-name check of their own.
 std::optional<QString> contentDispositionFilename(const std::optional<QString> &headerValue);
+
+// A header value's bytes as text: UTF-8 when they are valid UTF-8 (a service that writes a plain
+// "filename" in UTF-8), else one character per byte, as HTTP defines header bytes.
+QString headerValueText(QByteArrayView bytes);
 
 // A character below U+0020 or U+007F.
 bool containsHeaderControlCharacter(QStringView text);

@@ -76,10 +76,9 @@ APICallError refusedReplyFailure(const HTTPRequest &request, const HTTPResponse 
                                  const APIOperationProfile &profile)
 {
     const QList<URLQueryItem> items = queryItems(request.url);
-    const auto classified = decodeRecoveryFailure(profile.pathTemplate, response.statusCode, response.body,
-                                                  response.header("Content-Type"),
-                                                  queryItemUUID(u"story_id", items),
-                                                  queryItemUUID(u"xml_file_id", items));
+    const auto classified = decodeRecoveryFailure(
+        profile.pathTemplate, response.statusCode, response.body, response.header("Content-Type"),
+        queryItemUUID(u"story_id", items), queryItemUUID(u"xml_file_id", items));
     if (!classified)
         return classified.error();
     if (*classified)
@@ -93,10 +92,20 @@ std::optional<QString> suggestedFilename(const HTTPResponse &response)
 {
     const auto header = response.header("Content-Disposition");
     const auto name =
-        contentDispositionFilename(header ? std::optional<QString>(QString::fromLatin1(*header)) : std::nullopt);
+        contentDispositionFilename(header ? std::optional<QString>(headerValueText(*header)) : std::nullopt);
     if (!name)
         return std::nullopt;
-    auto safe = safeTimelineFilename(*name, TimelineDeliveryTarget::finalCut);
+    // A side file's own ending is taken off first, so that "Story.edl" does not keep "edl" as a
+    // word of its name; the delivering layer puts each file's ending back.
+    QStringView stem = *name;
+    for (const QLatin1StringView ending : {QLatin1StringView(".edl"), QLatin1StringView(".srt"),
+                                           QLatin1StringView(".txt"), QLatin1StringView(".csv")}) {
+        if (stem.endsWith(ending, Qt::CaseInsensitive)) {
+            stem.chop(ending.size());
+            break;
+        }
+    }
+    auto safe = safeTimelineFilename(stem, TimelineDeliveryTarget::finalCut);
     if (!safe)
         return std::nullopt;
     return std::move(*safe);

@@ -350,7 +350,8 @@ QCoro::Task<std::optional<AudioExportDeliveryPayload>> AudioExportController::lo
         co_return std::nullopt;
     }
     const QString suggested = reply->suggestedFilename.value_or(fallbackAdditionalFileName(kind));
-    std::expected<QString, AudioExportDeliveryError> name = additionalFileName(suggested, kind);
+    std::expected<QString, AudioExportDeliveryError> name =
+        additionalFileName(suggested, sideFileExtension(kind, bytes));
     if (!name) {
         applyLoadFailure(generation, kind, storyID, failed);
         co_return std::nullopt;

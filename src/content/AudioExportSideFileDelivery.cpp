@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QThread>
+#include <QXmlStreamReader>
 #include <QtConcurrent/qtconcurrenttask.h>
 
 #include <QCoro/QCoroFuture>
@@ -15,7 +16,7 @@ namespace tavlin {
 
 namespace {
 
-bool fitsKind(const QUrl &destination, AudioExportAdditionalFile kind)
+bool fitsExtension(const QUrl &destination, QLatin1StringView extension)
 {
     if (!destination.isLocalFile())
         return false;
@@ -23,7 +24,7 @@ bool fitsKind(const QUrl &destination, AudioExportAdditionalFile kind)
     if (path.isEmpty() || path.endsWith(u'/'))
         return false;
     const QFileInfo file(path);
-    return !file.isDir() && file.suffix().toLower() == fileExtension(kind);
+    return !file.isDir() && file.suffix().toLower() == extension;
 }
 
 } // namespace
@@ -36,6 +37,12 @@ QString fallbackAdditionalFileName(AudioExportAdditionalFile kind)
 std::expected<QString, AudioExportDeliveryError> additionalFileName(QStringView suggested,
                                                                     AudioExportAdditionalFile kind)
 {
+    return additionalFileName(suggested, fileExtension(kind));
+}
+
+std::expected<QString, AudioExportDeliveryError> additionalFileName(QStringView suggested,
+                                                                    QLatin1StringView extension)
+{
     const auto invalid = std::unexpected(AudioExportDeliveryError::invalidFilename);
     const std::optional<QString> piece = lastPathPiece(suggested);
     if (!piece)
@@ -43,18 +50,30 @@ std::expected<QString, AudioExportDeliveryError> additionalFileName(QStringView 
     QStringView stem = *piece;
     if (const qsizetype dot = stem.lastIndexOf(u'.'); dot >= 0)
         stem.truncate(dot);
-    const QLatin1StringView extension = fileExtension(kind);
     const QString kept = safeFilenameWords(stem, extension.size());
     if (kept.isEmpty())
         return invalid;
     return kept + u'.' + extension;
 }
 
+QLatin1StringView sideFileExtension(AudioExportAdditionalFile kind, const QByteArray &data)
+{
+    if (kind != AudioExportAdditionalFile::annotatedXML)
+        return fileExtension(kind);
+    // Only the root is read; nothing the document declares is loaded.
+    QXmlStreamReader reader(data);
+    while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::StartElement) {
+    }
+    if (reader.isStartElement() && reader.qualifiedName() == u"fcpxml")
+        return QLatin1StringView("fcpxml");
+    return fileExtension(kind);
+}
+
 QCoro::Task<std::expected<void, AudioExportDeliveryError>>
 writeDeliveryPayload(AudioExportDeliveryPayload payload, QUrl destination,
                      std::function<void(bool isMainThread)> onWriteThread)
 {
-    if (!fitsKind(destination, payload.kind))
+    if (!fitsExtension(destination, sideFileExtension(payload.kind, payload.data)))
         co_return std::unexpected(AudioExportDeliveryError::invalidDestination);
 
     const QString path = QFileInfo(destination.toLocalFile()).absoluteFilePath();

@@ -31,11 +31,19 @@ QString fallbackAdditionalFileName(AudioExportAdditionalFile kind);
 std::expected<QString, AudioExportDeliveryError> additionalFileName(QStringView suggested,
                                                                     AudioExportAdditionalFile kind);
 
+// The same with the given extension in place of the kind's.
+std::expected<QString, AudioExportDeliveryError> additionalFileName(QStringView suggested,
+                                                                    QLatin1StringView extension);
+
+// The extension a side file is saved with: the kind's, except that the markers copy of an FCPXML
+// timeline (its root element "fcpxml") keeps "fcpxml".
+QLatin1StringView sideFileExtension(AudioExportAdditionalFile kind, const QByteArray &data);
+
 // Writes the payload to destination off the main thread, atomically and durably (temporary file,
 // fsync, rename, folder sync). onWriteThread is told on the writing thread whether that thread is
 // the main thread. invalidDestination (nothing written): not a local file, a folder, or an
-// extension (in any letter case) other than the kind's; writeFailed for any failure of the write,
-// diskFull when it failed for want of space.
+// extension (in any letter case) other than the payload's sideFileExtension; writeFailed for any
+// failure of the write, diskFull when it failed for want of space.
 QCoro::Task<std::expected<void, AudioExportDeliveryError>>
 writeDeliveryPayload(AudioExportDeliveryPayload payload, QUrl destination,
                      std::function<void(bool isMainThread)> onWriteThread);

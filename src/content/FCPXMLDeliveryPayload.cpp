@@ -37,9 +37,15 @@ FCPXMLDeliveryPayload::make(QByteArray data, QStringView suggestedFilename, Time
 
 QString timelineSaveName(QStringView name, TimelineDeliveryTarget target, const QDateTime &date)
 {
-    if (target != TimelineDeliveryTarget::finalCut)
-        return name.toString();
     QStringView stem = name;
+    if (target != TimelineDeliveryTarget::finalCut) {
+        if (stem.endsWith(QLatin1StringView(".xml"), Qt::CaseInsensitive))
+            stem.chop(4);
+        const QLatin1StringView editor = target == TimelineDeliveryTarget::premiere
+                                             ? QLatin1StringView("-Premiere.xml")
+                                             : QLatin1StringView("-Resolve.xml");
+        return stem.toString() + editor;
+    }
     if (stem.endsWith(QLatin1StringView(".fcpxml"), Qt::CaseInsensitive))
         stem.chop(7);
     QString stamp = date.toUTC().toString(Qt::ISODate);

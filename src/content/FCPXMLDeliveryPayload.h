@@ -39,8 +39,10 @@ private:
     TimelineDeliveryTarget m_target;
 };
 
-// The name the save panel proposes: unchanged for premiere and resolve; for finalCut the name
-// without a ".fcpxml" ending, "-", the UTC time as 2025-01-31T10-20-30Z, and ".fcpxml".
+// The name the save panel proposes: for finalCut the name without a ".fcpxml" ending, "-", the UTC
+// time as 2025-01-31T10-20-30Z, and ".fcpxml"; for premiere and resolve, whose timelines share the
+// ".xml" ending, the name without it, "-", the editor ("Premiere", "Resolve") and ".xml", so that
+// neither editor's file is proposed over the other's.
 QString timelineSaveName(QStringView name, TimelineDeliveryTarget target, const QDateTime &date);
 
 } // namespace tavlin

@@ -1,6 +1,7 @@
 // The readings of one sequence of a bounded tree into a preview record, for the two dialects.
 
 #include "media/MaterialsLocalXMLOverviewParser.h"
+#include "media/SequenceTitle.h"
 
 #include <QChar>
 #include <QHash>
@@ -181,15 +182,9 @@ bool isControl(char32_t scalar)
     return category == QChar::Other_Control || category == QChar::Other_Format;
 }
 
-// The last path component of a name, without line breaks or control characters, at most 240
-// characters long.
-QString displayName(const QString &text)
+// A name without line breaks or control characters, at most 240 characters long.
+QString cleanedName(const QString &last)
 {
-    QString slashed = text;
-    slashed.replace(u'\\', u'/');
-    const QStringList pieces = slashed.split(u'/', Qt::SkipEmptyParts);
-    const QString last = pieces.isEmpty() ? fallbackName : pieces.last();
-
     QString name;
     qsizetype kept = 0;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, last);
@@ -209,6 +204,22 @@ QString displayName(const QString &text)
         ++kept;
     }
     return name;
+}
+
+// The last path component of a name, cleaned.
+QString displayName(const QString &text)
+{
+    QString slashed = text;
+    slashed.replace(u'\\', u'/');
+    const QStringList pieces = slashed.split(u'/', Qt::SkipEmptyParts);
+    return cleanedName(pieces.isEmpty() ? fallbackName : pieces.last());
+}
+
+// A sequence's title, cleaned; its slashes stay unless the name is written as a path.
+QString sequenceDisplayName(const QString &text)
+{
+    const QString title = sequenceTitle(text);
+    return cleanedName(title.isEmpty() ? fallbackName : title);
 }
 
 void setSourceIn(TimelinePreviewClip &clip, qint64 inFrames)
@@ -396,7 +407,7 @@ Result<TimelinePreviewResponse> readXMEML(const Node &root, const std::stop_toke
     const auto sequenceName = singleChild(seq, u"name");
     if (!sequenceName)
         return std::unexpected(sequenceName.error());
-    response.sequenceName = *sequenceName ? displayName((*sequenceName)->text) : fallbackName;
+    response.sequenceName = *sequenceName ? sequenceDisplayName((*sequenceName)->text) : fallbackName;
     response.clips = std::move(clips);
     readXMEMLStart(seq, response);
     return response;
@@ -678,7 +689,7 @@ Result<TimelinePreviewResponse> FCPXMLReading::read(const Node &root)
 
     TimelinePreviewResponse response;
     response.dialect = QStringLiteral("fcpxml");
-    response.sequenceName = seq.parentName ? displayName(*seq.parentName) : fallbackName;
+    response.sequenceName = seq.parentName ? sequenceDisplayName(*seq.parentName) : fallbackName;
     response.timebase = timebase;
     response.ntsc = std::abs(m_rate - static_cast<double>(timebase) * 1000.0 / 1001.0) < 1e-6;
     response.fps = m_rate;

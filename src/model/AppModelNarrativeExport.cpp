@@ -5,7 +5,9 @@
 #include "api/TokenStore.h"
 #include "api/operations/ExportOperations.h"
 #include "content/AudioExportController.h"
+#include "content/FCPXMLDeliveryPayload.h"
 #include "content/StandardFrameRate.h"
+#include "content/TimelineFilename.h"
 #include "media/FoundMediaLocators.h"
 #include "media/TimelinePreviewMixdown.h"
 #include "platform/LogCategories.h"
@@ -326,8 +328,11 @@ QCoro::Task<void> AppModel::runNarrativeExport(NarrativeExportRequest request, s
         }
 
         const bool finalCut = owner.target == TimelineDeliveryTarget::finalCut;
-        const QString name = reply->suggestedFilename.value_or(
-            request.summary.title + (finalCut ? QStringLiteral(".fcpxml") : QStringLiteral(".xml")));
+        const QString extension = finalCut ? QStringLiteral(".fcpxml") : QStringLiteral(".xml");
+        QString name = reply->suggestedFilename.value_or(request.summary.title + extension);
+        // A title of punctuation alone leaves no safe name; the timeline is still delivered.
+        if (!safeTimelineFilename(name, owner.target))
+            name = QStringLiteral("Story") + extension;
         auto payload = FCPXMLDeliveryPayload::make(std::move(body), name, owner.target);
         if (!payload) {
             failure = Failure::of(Failure::Kind::other);

@@ -127,6 +127,40 @@ private Q_SLOTS:
 
     void absentHeader() { QCOMPARE(contentDispositionFilename(std::nullopt), std::nullopt); }
 
+    // The header as its bytes arrive: a plain name a service wrote in UTF-8 is read as UTF-8, so
+    // its bytes 0x80-0x9F never become control characters; other bytes are one character each.
+    void filenameFromHeaderBytes_data()
+    {
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("plain UTF-8 Cyrillic")
+            << QStringLiteral("attachment; filename=\"Рабочий сюжет.xml\"").toUtf8()
+            << QStringLiteral("Рабочий сюжет.xml");
+        QTest::newRow("plain UTF-8 CJK")
+            << QStringLiteral("attachment; filename=\"采访 剪辑.fcpxml\"").toUtf8()
+            << QStringLiteral("采访 剪辑.fcpxml");
+        QTest::newRow("plain UTF-8 emoji")
+            << QStringLiteral("attachment; filename=\"Cut 🎬.srt\"").toUtf8() << QStringLiteral("Cut 🎬.srt");
+        QTest::newRow("plain Latin-1 byte")
+            << QByteArray("attachment; filename=\"caf\xe9.txt\"") << QStringLiteral("café.txt");
+        QTest::newRow("fallback and extended Cyrillic")
+            << QByteArray("attachment; filename=\"download.xml\"; "
+                          "filename*=UTF-8''%D0%A0%D0%B0%D0%B1%D0%BE%D1%87%D0%B8%D0%B9.xml")
+            << QStringLiteral("Рабочий.xml");
+        QTest::newRow("fallback and extended apostrophe")
+            << QByteArray("attachment; filename=\"Editor's cut.edl\"; "
+                          "filename*=UTF-8''Editor%27s%20cut%20%F0%9F%8E%AC.edl")
+            << QStringLiteral("Editor's cut 🎬.edl");
+    }
+
+    void filenameFromHeaderBytes()
+    {
+        QFETCH(QByteArray, header);
+        QFETCH(QString, expected);
+        QCOMPARE(contentDispositionFilename(headerValueText(header)), expected);
+    }
+
     void splitting_data()
     {
         QTest::addColumn<QString>("text");

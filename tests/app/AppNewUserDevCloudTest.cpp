@@ -28,20 +28,6 @@ namespace {
 
 constexpr int stepBound = test::roadStepBound;
 
-// The first shown item under root whose class name contains className and whose "text" is text.
-QQuickItem *shownWithText(QQuickItem *root, const char *className, const QString &text)
-{
-    if (!root || !root->isVisible())
-        return nullptr;
-    if (QByteArrayView(root->metaObject()->className()).contains(className) && root->width() > 0 &&
-        root->property("text").toString() == text)
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = shownWithText(child, className, text))
-            return found;
-    return nullptr;
-}
-
 void clickItem(TavlinApp &app, QQuickItem *item)
 {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
@@ -411,7 +397,7 @@ private Q_SLOTS:
         QVERIFY_ROAD_STEP(test::waitForStep(
             *app,
             [&] {
-                option = shownWithText(app->window()->contentItem(), "ItemDelegate", chosen);
+                option = test::shownWithText(app->window()->contentItem(), "ItemDelegate", chosen);
                 return option != nullptr;
             },
             stepBound, u"the role list did not open"_s));

@@ -310,6 +310,19 @@ bool showsTextContaining(QQuickItem *root, const QString &part)
     return anyVisibleText(root, [&](const QString &shown) { return shown.contains(part); });
 }
 
+QQuickItem *shownWithText(QQuickItem *root, const char *className, const QString &text)
+{
+    if (!root || !root->isVisible())
+        return nullptr;
+    if (QByteArrayView(root->metaObject()->className()).contains(className) && root->width() > 0 &&
+        root->property("text").toString() == text)
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = shownWithText(child, className, text))
+            return found;
+    return nullptr;
+}
+
 void saveShot(TavlinApp &app, const QString &name)
 {
     const QString folder = qEnvironmentVariable("TAVLIN_TEST_SHOTS");

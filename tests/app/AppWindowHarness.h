@@ -93,6 +93,9 @@ bool showsText(QQuickItem *root, const QString &text);
 // A visible text item whose text contains part, anywhere under root.
 bool showsTextContaining(QQuickItem *root, const QString &part);
 
+// The first shown item under root whose class name contains className and whose "text" is text.
+QQuickItem *shownWithText(QQuickItem *root, const char *className, const QString &text);
+
 // Scrolls the nearest view holding item so that item sits in its middle (as far as the view goes).
 void scrollIntoView(QQuickItem *item);
 

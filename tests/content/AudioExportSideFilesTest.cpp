@@ -381,6 +381,24 @@ private slots:
         QCOMPARE(f.api->calls.size(), 3);
     }
 
+    // The markers copy of an FCPXML timeline is FCPXML, and is named and written as one.
+    void anFCPXMLMarkersCopyKeepsItsEnding()
+    {
+        Fixture f;
+        f.api->answer = reply("<?xml version=\"1.0\"?>\n<!DOCTYPE fcpxml>\n<fcpxml version=\"1.11\"/>",
+                              QStringLiteral("Interview.fcpxml"));
+        f.rederive =
+            [](QByteArray document,
+               std::stop_token) -> QCoro::Task<std::expected<QByteArray, ExportLocatorRederivationFailure>> {
+            co_return document;
+        };
+        f.destination = f.fileIn(QStringLiteral("Interview markers.fcpxml"));
+        f.run(Kind::annotatedXML);
+        QCOMPARE(f.offered.back().suggestedFilename, QStringLiteral("Interview.fcpxml"));
+        QCOMPARE(f.controller.deliveryOutcome(), std::optional(Outcome::savedAndOpened));
+        QVERIFY(contents(f.destination->toLocalFile()).contains("<fcpxml"));
+    }
+
     void writesOnlyFilesOfTheKind_data()
     {
         QTest::addColumn<Kind>("kind");
@@ -399,6 +417,17 @@ private slots:
                                      << int(AudioExportDeliveryError::invalidDestination);
         QTest::newRow("missing folder") << Kind::text << QStringLiteral("missing/story.txt")
                                         << int(AudioExportDeliveryError::writeFailed);
+        // The markers copy keeps its timeline's dialect: an FCPXML copy is an .fcpxml file.
+        QTest::newRow("interchange markers copy")
+            << Kind::annotatedXML << QStringLiteral("Cut markers.xml") << -1;
+        QTest::newRow("FCPXML markers copy")
+            << Kind::annotatedXML << QStringLiteral("Cut markers.fcpxml|<fcpxml>") << -1;
+        QTest::newRow("FCPXML markers copy as .xml")
+            << Kind::annotatedXML << QStringLiteral("Cut markers.xml|<fcpxml>")
+            << int(AudioExportDeliveryError::invalidDestination);
+        QTest::newRow("interchange markers copy as .fcpxml")
+            << Kind::annotatedXML << QStringLiteral("Cut markers.fcpxml|<xmeml>")
+            << int(AudioExportDeliveryError::invalidDestination);
     }
 
     // A full disk fails the write as diskFull, with no temporary file left.
@@ -428,18 +457,21 @@ private slots:
         QFETCH(Kind, kind);
         QFETCH(QString, name);
         QFETCH(int, error);
+        // "name|document": the payload's bytes, where they matter.
+        const QByteArray bytes = name.contains(u'|') ? name.section(u'|', 1).toUtf8() : QByteArray("bytes");
+        name = name.section(u'|', 0, 0);
         QTemporaryDir folder;
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("folder.txt")));
         const QUrl url = name.isEmpty() ? QUrl(QStringLiteral("https://example.com/story.txt"))
                                         : QUrl::fromLocalFile(folder.filePath(name));
-        const AudioExportDeliveryPayload payload{QByteArray("bytes"), QStringLiteral("story.txt"), kind};
+        const AudioExportDeliveryPayload payload{bytes, QStringLiteral("story.txt"), kind};
         int observed = -1;
         const auto written =
             QCoro::waitFor(writeDeliveryPayload(payload, url, [&](bool main) { observed = main; }));
         if (error < 0) {
             QVERIFY(written);
             QCOMPARE(observed, 0);
-            QCOMPARE(contents(url.toLocalFile()), QByteArray("bytes"));
+            QCOMPARE(contents(url.toLocalFile()), bytes);
         } else {
             QCOMPARE(written, std::unexpected(AudioExportDeliveryError(error)));
         }

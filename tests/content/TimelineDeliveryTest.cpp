@@ -160,8 +160,12 @@ private Q_SLOTS:
             << u"Story.FCPXML"_s << finalCut << u"Story-2025-01-31T10-20-30Z.fcpxml"_s;
         QTest::newRow("Final Cut without ending")
             << u"Story"_s << finalCut << u"Story-2025-01-31T10-20-30Z.fcpxml"_s;
-        QTest::newRow("Premiere unchanged") << u"Story.xml"_s << premiere << u"Story.xml"_s;
-        QTest::newRow("Resolve unchanged") << u"Story.fcpxml"_s << resolve << u"Story.fcpxml"_s;
+        // The two editors' timelines share the ".xml" ending: each says whose it is.
+        QTest::newRow("Premiere") << u"Story.xml"_s << premiere << u"Story-Premiere.xml"_s;
+        QTest::newRow("Premiere, upper-case ending") << u"Story.XML"_s << premiere << u"Story-Premiere.xml"_s;
+        QTest::newRow("Resolve") << u"Story.xml"_s << resolve << u"Story-Resolve.xml"_s;
+        QTest::newRow("Resolve without ending")
+            << u"Интервью 2-3"_s << resolve << u"Интервью 2-3-Resolve.xml"_s;
     }
 
     void saveName()

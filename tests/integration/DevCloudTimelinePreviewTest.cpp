@@ -207,6 +207,51 @@ private Q_SLOTS:
             QVERIFY(sanitized->locatorByAssetID.contains(clip.assetID.rawValue));
     }
 
+    // A sequence's name is its title: a slash in it is part of the name, in the service's preview and
+    // in the local overview alike; only a name written as a path keeps its last piece.
+    void keepsASequenceTitleWhole_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("fcpxml");
+
+        for (const bool fcpxml : {true, false}) {
+            const char *dialect = fcpxml ? "FCPXML" : "XMEML";
+            QTest::addRow("%s, slash and emoji", dialect)
+                << u"Interview 2/3 🎬"_s << u"Interview 2/3 🎬"_s << fcpxml;
+            QTest::addRow("%s, Cyrillic fraction", dialect)
+                << u"Интервью ½ / финал"_s << u"Интервью ½ / финал"_s << fcpxml;
+            QTest::addRow("%s, absolute path", dialect)
+                << u"/Users/jane/Cuts/Final"_s << u"Final"_s << fcpxml;
+            QTest::addRow("%s, drive path", dialect) << u"D:\\Cuts\\Final"_s << u"Final"_s << fcpxml;
+        }
+    }
+
+    void keepsASequenceTitleWhole()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        QFETCH(bool, fcpxml);
+        const QString escaped = name.toHtmlEscaped();
+        QByteArray xml = DevCloudProcess::coveringTimeline();
+        if (fcpxml) {
+            xml.replace("<project name=\"Interview\">", "<project name=\"" + escaped.toUtf8() + "\">");
+        } else {
+            xml = (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xmeml version=\"4\"><sequence><name>"_s +
+                   escaped +
+                   u"</name><rate><timebase>25</timebase><ntsc>FALSE</ntsc></rate><media><audio><track>"
+                   u"<clipitem id=\"c1\"><name>one.wav</name><start>0</start><end>50</end><in>10</in>"
+                   u"<out>60</out></clipitem></track></audio></media></sequence></xmeml>\n"_s)
+                      .toUtf8();
+        }
+        const HttpResult reply = preview(xml);
+        QCOMPARE(reply.status, 200);
+        QCOMPARE(reply.object().value(u"sequence_name"_s).toString(), shown);
+        const auto overview = MaterialsLocalXMLOverviewParser::parse(xml);
+        QVERIFY(overview);
+        QCOMPARE(overview->sequenceName, std::optional(shown));
+    }
+
     void playsWhatTheEditorPlays_data()
     {
         QTest::addColumn<test::EditorPlays>("plays");

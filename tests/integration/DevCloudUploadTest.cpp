@@ -2,6 +2,7 @@
 // narrative export, over HTTPS against the stand-in service.
 #include "DevCloudProcess.h"
 #include "SyncHttpClient.h"
+#include "api/ContentDisposition.h"
 #include "support/TestRegistry.h"
 
 #include <QCryptographicHash>
@@ -188,8 +189,10 @@ private Q_SLOTS:
         exportUrl.setQuery(query);
         const auto exported = http->send("GET", exportUrl, {}, {{"Accept", "application/xml"}});
         QCOMPARE(exported.status, 200);
-        QCOMPARE(exported.header("Content-Disposition"),
-                 QByteArray("attachment; filename=\"") + story["title"].toString().toUtf8() + ".xml\"");
+        // Named after the story, in whatever script its title is written.
+        QCOMPARE(tavlin::contentDispositionFilename(
+                     tavlin::headerValueText(exported.header("Content-Disposition"))),
+                 std::optional(story["title"].toString() + QStringLiteral(".xml")));
         QVERIFY(exported.body.contains("<xmeml"));
         // A picture and a sound clip item for each of the stereo medium's channels for every beat,
         // each cut from the one covering clip.

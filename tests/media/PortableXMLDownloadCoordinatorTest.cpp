@@ -72,6 +72,23 @@ class PortableXMLDownloadCoordinatorTest : public QObject
         return QCoro::waitFor(coordinator().downloadArtifact(identity, token, {}));
     }
 
+    // The service's xml-url reply for the file; empty unless it answered 200.
+    QJsonObject portableDetails(const QByteArray &token, const QString &project, const QString &file) const
+    {
+        tavlin::test::SyncHttpClient http(cloud_->sslConfiguration());
+        http.setBearerToken(token);
+        const auto metadata =
+            http.get(cloud_->url(QStringLiteral("/projects/%1/files/%2/xml-url").arg(project, file)));
+        return metadata.status == 200 ? metadata.object() : QJsonObject();
+    }
+
+    static PortableXMLIdentity identityOf(const QString &project, const QString &file,
+                                          const QJsonObject &reply)
+    {
+        return {QUuid(project), QUuid(file), QUuid(reply.value(QStringLiteral("context_id")).toString()),
+                reply.value(QStringLiteral("material_revision")).toInteger()};
+    }
+
     QStringList leftovers() const
     {
         return QDir(artifacts()).entryList(QDir::Files | QDir::Hidden | QDir::System);
@@ -92,14 +109,9 @@ private Q_SLOTS:
                                                 QStringLiteral("application/xml"), portableXML);
         QVERIFY(!file.isEmpty());
         metadataPath_ = QStringLiteral("/api/projects/%1/files/%2/xml-url").arg(project, file);
-        tavlin::test::SyncHttpClient http(cloud_->sslConfiguration());
-        http.setBearerToken(token);
-        const auto metadata =
-            http.get(cloud_->url(QStringLiteral("/projects/%1/files/%2/xml-url").arg(project, file)));
-        QCOMPARE(metadata.status, 200);
-        const auto reply = metadata.object();
-        identity_ = {QUuid(project), QUuid(file), QUuid(reply.value(QStringLiteral("context_id")).toString()),
-                     reply.value(QStringLiteral("material_revision")).toInteger()};
+        const QJsonObject reply = portableDetails(token, project, file);
+        QVERIFY(!reply.isEmpty());
+        identity_ = identityOf(project, file, reply);
     }
 
     void init()
@@ -224,6 +236,50 @@ private Q_SLOTS:
         reply.body = QJsonDocument(metadata).toJson(QJsonDocument::Compact);
         QVERIFY(cloud_->addReply(metadataPath_, reply, 1));
         QCOMPARE(download(identity_, token_).error(), PortableXMLError(Download::invalidDownloadURL));
+    }
+
+    // The service names its copy of a timeline with a safe name that keeps the dialect's ending,
+    // whatever the editor called the file, so the client's own rule (no white space, no path)
+    // accepts it and the copy can be checked and downloaded.
+    void namesTheCopySafely_data()
+    {
+        QTest::addColumn<QString>("uploaded");
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<QString>("named");
+
+        QTest::newRow("space") << QStringLiteral("Day 2.fcpxml") << portableXML
+                               << QStringLiteral("Day_2.fcpxml");
+        QTest::newRow("Cyrillic") << QStringLiteral("Съёмка день 2.fcpxml") << portableXML
+                                  << QStringLiteral("Съёмка_день_2.fcpxml");
+        QTest::newRow("apostrophe") << QStringLiteral("Editor's cut.fcpxml") << portableXML
+                                    << QStringLiteral("Editor's_cut.fcpxml");
+        // A bundle goes up under its own name with the ".fcpxml" ending.
+        QTest::newRow("bundle") << QStringLiteral("Interview  take 2 .fcpxml") << portableXML
+                                << QStringLiteral("Interview_take_2.fcpxml");
+        QTest::newRow("interchange XML")
+            << QStringLiteral("Day 2.xml") << QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
+<xmeml version="4"><sequence><name>Day 2</name><rate><timebase>25</timebase><ntsc>FALSE</ntsc></rate>
+<media><audio><track>
+<clipitem id="c1"><name>one.wav</name><start>0</start><end>50</end><in>10</in><out>60</out></clipitem>
+</track></audio></media></sequence></xmeml>)")
+            << QStringLiteral("Day_2.xml");
+    }
+
+    void namesTheCopySafely()
+    {
+        QFETCH(QString, uploaded);
+        QFETCH(QByteArray, document);
+        QFETCH(QString, named);
+        const QByteArray token = token_.toUtf8();
+        const QString project = cloud_->createProject(token, QStringLiteral("Named"));
+        const QString file =
+            cloud_->uploadFile(token, project, uploaded, QStringLiteral("application/xml"), document);
+        QVERIFY(!file.isEmpty());
+        const QJsonObject reply = portableDetails(token, project, file);
+        QCOMPARE(reply.value(QStringLiteral("filename")).toString(), named);
+        const PortableXMLIdentity identity = identityOf(project, file, reply);
+        const auto available = QCoro::waitFor(coordinator().checkAvailability(identity, token_, {}));
+        QVERIFY2(available, qPrintable(portableXMLFailureLogCode(available.error())));
     }
 };
 

@@ -33,15 +33,30 @@ std::optional<double> numberQuery(const HttpRequest &request, const char *name, 
     return value;
 }
 
+// The file name of a story's export: its title as written, a slash or backslash read as a dash
+// ("2/3" stays "2-3"), without control characters, at most 120 characters; "story" for a title
+// with no letter or digit.
 QString attachmentName(const QString &title, const char *extension)
 {
     QString name;
-    for (const QChar c : title) {
-        if (c.isLetterOrNumber() || c == u' ' || c == u'-' || c == u'_' || c == u'.')
-            name.append(c);
+    bool named = false;
+    for (const char32_t scalar : title.toUcs4()) {
+        const QChar::Category category = QChar::category(scalar);
+        if (category == QChar::Other_Control || category == QChar::Other_Format ||
+            category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
+            continue;
+        named = named || QChar::isLetterOrNumber(scalar);
+        if (scalar == U'/' || scalar == U'\\')
+            name.append(u'-');
+        else
+            name.append(QString::fromUcs4(&scalar, 1));
     }
-    name = name.trimmed().left(120);
-    if (name.isEmpty() || name.startsWith(u'.'))
+    name = name.simplified();
+    while (name.startsWith(u'.'))
+        name.remove(0, 1);
+    if (name.size() > 120)
+        name.truncate(name.at(119).isHighSurrogate() ? 119 : 120);
+    if (!named || name.isEmpty())
         name = QStringLiteral("story");
     return name + QLatin1String(extension);
 }

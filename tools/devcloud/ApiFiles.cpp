@@ -25,6 +25,37 @@ bool isXml(const QJsonObject &file)
     return file.value(QStringLiteral("_kind")).toString() == u"xml";
 }
 
+// The name of a timeline's portable copy: the uploaded name's stem with every space, control
+// character and path separator made "_" ("Day 2.fcpxml" gives "Day_2.fcpxml"), and the dialect's
+// extension; "timeline" for a stem with nothing else left.
+QString portableXmlName(const QString &uploaded, const QString &dialect)
+{
+    QString stem = uploaded;
+    for (const QLatin1StringView ending : {QLatin1StringView(".fcpxml"), QLatin1StringView(".xml")}) {
+        if (stem.endsWith(ending, Qt::CaseInsensitive)) {
+            stem.chop(ending.size());
+            break;
+        }
+    }
+    QString safe;
+    for (const char32_t scalar : stem.toUcs4()) {
+        const QChar::Category category = QChar::category(scalar);
+        const bool separator = scalar == U'/' || scalar == U'\\' || QChar::isSpace(scalar) ||
+                               category == QChar::Other_Control || category == QChar::Other_Format;
+        if (!separator)
+            safe.append(QString::fromUcs4(&scalar, 1));
+        else if (!safe.endsWith(u'_'))
+            safe.append(u'_');
+    }
+    while (safe.startsWith(u'_') || safe.startsWith(u'.'))
+        safe.remove(0, 1);
+    while (safe.endsWith(u'_'))
+        safe.chop(1);
+    if (safe.isEmpty())
+        safe = QStringLiteral("timeline");
+    return safe + (dialect == u"fcpxml" ? QStringLiteral(".fcpxml") : QStringLiteral(".xml"));
+}
+
 QJsonObject fileRecord(const QJsonObject &stored)
 {
     return wire(stored);
@@ -515,7 +546,9 @@ HttpReply Api::portableXmlUrl(Call &call)
                          {QStringLiteral("file_id"), call.id("file_id")},
                          {QStringLiteral("context_id"), call.file.value(QStringLiteral("_context_id"))},
                          {QStringLiteral("material_revision"), materialRevision(call.project->id)},
-                         {QStringLiteral("filename"), call.file.value(QStringLiteral("filename"))},
+                         {QStringLiteral("filename"),
+                          portableXmlName(call.file.value(QStringLiteral("filename")).toString(),
+                                          call.file.value(QStringLiteral("xml_kind")).toString())},
                          {QStringLiteral("content_type"), QStringLiteral("application/xml")},
                          {QStringLiteral("size_bytes"), call.file.value(QStringLiteral("size_bytes"))},
                          {QStringLiteral("sha256"), call.file.value(QStringLiteral("storage_sha256"))},

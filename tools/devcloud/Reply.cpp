@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QUuid>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace tavlin::devcloud {
@@ -118,16 +120,48 @@ HttpReply storageFailure(const QString &error)
     return detail(500, QStringLiteral("Internal Server Error"));
 }
 
+namespace {
+
+// The name with only what a quoted header parameter carries plainly: ASCII without controls,
+// quotes or backslashes; accents are taken off their letters and other characters left out. A
+// stem with no letter or digit left is "download".
+QByteArray asciiFallbackName(const QString &name)
+{
+    QByteArray ascii;
+    for (const QChar c : name.normalized(QString::NormalizationForm_KD)) {
+        const char16_t u = c.unicode();
+        if (u >= 0x20 && u < 0x7F && u != u'"' && u != u'\\')
+            ascii.append(char(u));
+    }
+    ascii = ascii.simplified();
+    const qsizetype dot = ascii.lastIndexOf('.');
+    const QByteArray stem = (dot > 0 ? ascii.first(dot) : ascii).trimmed();
+    const QByteArray extension = dot > 0 ? ascii.sliced(dot) : QByteArray();
+    const bool named = std::ranges::any_of(stem, [](char c) { return std::isalnum(uchar(c)) != 0; });
+    return (named ? stem : QByteArray("download")) + extension;
+}
+
+} // namespace
+
+QByteArray attachmentDisposition(const QString &name)
+{
+    QString plain = name;
+    plain.remove(u'\r').remove(u'\n');
+    const QByteArray fallback = asciiFallbackName(plain);
+    QByteArray header = "attachment; filename=\"" + fallback + '"';
+    // A name the fallback does not carry whole goes along as UTF-8, percent-encoded outside the
+    // characters an extended parameter takes as they are.
+    if (fallback != plain.toUtf8())
+        header += "; filename*=UTF-8''" + plain.toUtf8().toPercentEncoding("!#$&+^`|");
+    return header;
+}
+
 HttpReply bytes(QByteArray body, const QByteArray &contentType, const QString &attachmentName)
 {
     HttpReply reply{200, std::move(body), {{"Content-Type", contentType}}, true, false, {}};
-    if (!attachmentName.isEmpty()) {
-        QString quoted = attachmentName;
-        quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
-        quoted.remove(u'\r').remove(u'\n');
-        reply.headers.append(std::pair<QByteArray, QByteArray>(
-            "Content-Disposition", "attachment; filename=\"" + quoted.toUtf8() + '"'));
-    }
+    if (!attachmentName.isEmpty())
+        reply.headers.append(
+            std::pair<QByteArray, QByteArray>("Content-Disposition", attachmentDisposition(attachmentName)));
     return reply;
 }
 

@@ -78,6 +78,9 @@ HttpReply json(int status, const QJsonValue &value);
 HttpReply detail(int status, const QString &text);
 HttpReply notFound(const char *what);
 HttpReply storageFailure(const QString &error);
+// An attachment's Content-Disposition: a plain ASCII "filename" any client reads, and for a name
+// it does not carry whole also "filename*" with the name's UTF-8 bytes percent-encoded.
+QByteArray attachmentDisposition(const QString &name);
 HttpReply bytes(QByteArray body, const QByteArray &contentType, const QString &attachmentName = {});
 
 // Validation errors in the service's shape: {"detail": [{loc, msg, type}]}, status 422.

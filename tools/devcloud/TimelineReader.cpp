@@ -274,6 +274,27 @@ QString displayName(const QString &text, const QString &fallback)
     return name.isEmpty() ? fallback : name;
 }
 
+// A sequence's name as its title: its slashes stay ("Interview 2/3"), unless it is written as a
+// path (from the root, the home folder or a drive, a file URL, or with backslashes), which keeps
+// its last piece.
+QString sequenceTitleName(const QString &text, const QString &fallback)
+{
+    const QString trimmed = text.trimmed();
+    const bool path = trimmed.startsWith(u'/') || trimmed.contains(u'\\') || trimmed.startsWith(u"~/") ||
+                      trimmed.startsWith(u"file:", Qt::CaseInsensitive) ||
+                      (trimmed.size() >= 3 && trimmed[0].isLetter() && trimmed[0].unicode() < 0x80 &&
+                       trimmed[1] == u':' && trimmed[2] == u'/');
+    if (path)
+        return displayName(text, fallback);
+    QString name;
+    for (const char32_t scalar : trimmed.toUcs4()) {
+        if (!isLineBreakOrControl(scalar))
+            name.append(QString::fromUcs4(&scalar, 1));
+    }
+    name = name.trimmed().left(maximumNameLength);
+    return name.isEmpty() ? fallback : name;
+}
+
 bool isAssetIdentity(const QString &text)
 {
     static const QLatin1String prefix("asset://");
@@ -1236,8 +1257,8 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
     m_timeline.width = int(integer(format->attribute(u"width")).value_or(1920));
     m_timeline.height = int(integer(format->attribute(u"height")).value_or(1080));
     m_timeline.formatName = format->attribute(u"name").value_or(QString());
-    m_timeline.sequenceName =
-        displayName(project->attribute(u"name").value_or(QString()), QStringLiteral("Untitled sequence"));
+    m_timeline.sequenceName = sequenceTitleName(project->attribute(u"name").value_or(QString()),
+                                                QStringLiteral("Untitled sequence"));
 
     const Node *spine = sequence->child(u"spine");
     if (!spine)
@@ -1549,8 +1570,8 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
     m_timeline.fps = double(*timebase) * (m_timeline.ntsc ? 1000.0 / 1001.0 : 1.0);
     m_timeline.frameDuration = m_timeline.ntsc ? QStringLiteral("1001/%1s").arg(*timebase * 1000)
                                                : QStringLiteral("1/%1s").arg(*timebase);
-    m_timeline.sequenceName =
-        displayName(sequence.textAt({u"name"}).value_or(QString()), QStringLiteral("Untitled sequence"));
+    m_timeline.sequenceName = sequenceTitleName(sequence.textAt({u"name"}).value_or(QString()),
+                                                QStringLiteral("Untitled sequence"));
     const double fps = m_timeline.fps;
     m_timeline.origin =
         double(std::max<qint64>(0, integer(sequence.textAt({u"timecode", u"frame"})).value_or(0))) / fps;

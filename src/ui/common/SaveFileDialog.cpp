@@ -3,7 +3,9 @@
 #include "ui/common/FileDialogFolders.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
 
 #include <QCoro/QCoroSignal>
@@ -12,6 +14,23 @@
 #include <utility>
 
 namespace tavlin {
+
+QString unusedSaveName(const QString &folder, const QString &name,
+                       const std::function<bool(const QString &path)> &exists)
+{
+    const QDir directory(folder);
+    if (name.isEmpty() || !exists(directory.filePath(name)))
+        return name;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString stem = dot > 0 ? name.first(dot) : name;
+    const QString extension = dot > 0 ? name.sliced(dot) : QString();
+    for (int number = 2; number <= 1000; ++number) {
+        const QString candidate = stem + u' ' + QString::number(number) + extension;
+        if (!exists(directory.filePath(candidate)))
+            return candidate;
+    }
+    return name;
+}
 
 QCoro::Task<std::optional<QUrl>> chooseSaveFile(SaveFileDialogOptions options,
                                                 std::function<void(QFileDialog *)> opened)
@@ -27,8 +46,10 @@ QCoro::Task<std::optional<QUrl>> chooseSaveFile(SaveFileDialogOptions options,
     dialog->setNameFilter(QStringLiteral("*.") + options.fileExtension);
     dialog->setDefaultSuffix(options.fileExtension);
     // Beside the timeline, or where the user last saved; never the process's working folder.
-    dialog->setDirectory(FileDialogFolders::startFolder(options.startsAt));
-    dialog->selectFile(options.proposedName);
+    const QString folder = FileDialogFolders::startFolder(options.startsAt);
+    dialog->setDirectory(folder);
+    dialog->selectFile(unusedSaveName(folder, options.proposedName,
+                                      [](const QString &path) { return QFileInfo::exists(path); }));
     dialog->setModal(false);
     // The answer is caught from the start: the dialog may be answered before it is awaited.
     auto answer = std::make_shared<std::optional<int>>();

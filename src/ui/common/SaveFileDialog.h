@@ -25,8 +25,14 @@ struct SaveFileDialogOptions
     bool operator==(const SaveFileDialogOptions &) const = default;
 };
 
-// A modeless save dialog (not a sheet) that starts with the proposed name, offers only files with
-// the extension and asks before replacing a file. The chosen file once the user confirmed, none
+// The proposed name, or when the folder already holds a file of that name the first of "stem 2.ext",
+// "stem 3.ext", … that it does not: a proposal never stands over an existing file, the timeline
+// a copy was read from included. The name itself when no free one is found in 999 tries.
+QString unusedSaveName(const QString &folder, const QString &name,
+                       const std::function<bool(const QString &path)> &exists);
+
+// A modeless save dialog (not a sheet) that starts with the proposed name (a free one, as above), offers only
+// files with the extension and asks before replacing a file. The chosen file once the user confirmed, none
 // when they cancelled or without a QApplication. `opened` sees the dialog once it is shown.
 QCoro::Task<std::optional<QUrl>> chooseSaveFile(SaveFileDialogOptions options,
                                                 std::function<void(QFileDialog *)> opened);

@@ -12,11 +12,11 @@ namespace {
 // in a closure.
 QCoro::Task<std::optional<QUrl>>
 chooseAdditionalFileDestination(std::shared_ptr<AudioExportSavePanelPresenter> panel,
-                                AudioExportDeliveryPayload payload)
+                                AudioExportDeliveryPayload payload, bool russian)
 {
     if (!panel)
         co_return std::nullopt;
-    co_return co_await panel->choose(std::move(payload));
+    co_return co_await panel->choose(std::move(payload), russian);
 }
 
 QCoro::Task<std::expected<QByteArray, ExportLocatorRederivationFailure>>
@@ -161,8 +161,9 @@ QCoro::Task<void> deliverAdditionalFile(AudioExportStageContext context, AudioEx
         return currentExportDeliveryOwner(context.values());
     };
     const std::shared_ptr<AudioExportSavePanelPresenter> panel = context.additionalFileSavePanel;
-    const AudioExportDestinationChooser choose = [panel](AudioExportDeliveryPayload payload) {
-        return chooseAdditionalFileDestination(panel, std::move(payload));
+    const bool russian = context.isRussian();
+    const AudioExportDestinationChooser choose = [panel, russian](AudioExportDeliveryPayload payload) {
+        return chooseAdditionalFileDestination(panel, std::move(payload), russian);
     };
     const AudioExportPayloadWriter write = [](AudioExportDeliveryPayload payload, QUrl destination) {
         return writeDeliveryPayload(std::move(payload), std::move(destination), {});

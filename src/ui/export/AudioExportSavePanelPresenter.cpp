@@ -1,5 +1,6 @@
 #include "ui/export/AudioExportSavePanelPresenter.h"
 
+#include "content/AudioExportSideFileDelivery.h"
 #include "ui/common/SaveFileDialog.h"
 
 #include <utility>
@@ -11,10 +12,27 @@ AudioExportSavePanelPresenter::AudioExportSavePanelPresenter(std::function<void(
 {
 }
 
-QCoro::Task<std::optional<QUrl>>
-AudioExportSavePanelPresenter::choose(AudioExportDeliveryPayload payload) const
+QString sideFileSaveName(const AudioExportDeliveryPayload &payload, bool russian)
 {
-    SaveFileDialogOptions options{payload.suggestedFilename, QString(fileExtension(payload.kind)), true};
+    if (payload.kind != AudioExportAdditionalFile::annotatedXML)
+        return payload.suggestedFilename;
+    const QString &name = payload.suggestedFilename;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString stem = dot > 0 ? name.first(dot) : name;
+    const QString extension = u'.' + sideFileExtension(payload.kind, payload.data);
+    // A name that already says so ("export_markers") keeps it once.
+    for (const QStringView word : {QStringView(u"markers"), QStringView(u"маркеры")}) {
+        if (stem.endsWith(word, Qt::CaseInsensitive))
+            return stem + extension;
+    }
+    return stem + (russian ? QStringLiteral(" маркеры") : QStringLiteral(" markers")) + extension;
+}
+
+QCoro::Task<std::optional<QUrl>> AudioExportSavePanelPresenter::choose(AudioExportDeliveryPayload payload,
+                                                                       bool russian) const
+{
+    SaveFileDialogOptions options{sideFileSaveName(payload, russian),
+                                  QString(sideFileExtension(payload.kind, payload.data)), true};
     auto choosing = chooseSaveFile(std::move(options), m_opened);
     std::optional<QUrl> chosen = co_await std::move(choosing);
     co_return chosen;

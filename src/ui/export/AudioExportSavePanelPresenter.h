@@ -13,8 +13,13 @@ class QFileDialog;
 
 namespace tavlin {
 
+// The name a side file's save panel proposes: the payload's, but the markers copy of a timeline
+// says so ("Interview markers.xml", «Interview маркеры.fcpxml»), so that it is never taken for the
+// timeline it was read from.
+QString sideFileSaveName(const AudioExportDeliveryPayload &payload, bool russian);
+
 // The save panel of a side file: a modeless QFileDialog that may create folders, starts with the
-// payload's suggested name and offers only files with the kind's extension. Without a
+// payload's sideFileSaveName and offers only files with its sideFileExtension. Without a
 // QApplication it answers none.
 class AudioExportSavePanelPresenter
 {
@@ -23,7 +28,7 @@ public:
     explicit AudioExportSavePanelPresenter(std::function<void(QFileDialog *)> opened = {});
 
     // The chosen destination, or none when the user cancelled.
-    QCoro::Task<std::optional<QUrl>> choose(AudioExportDeliveryPayload payload) const;
+    QCoro::Task<std::optional<QUrl>> choose(AudioExportDeliveryPayload payload, bool russian = false) const;
 
 private:
     std::function<void(QFileDialog *)> m_opened;

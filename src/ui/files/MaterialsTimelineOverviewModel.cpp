@@ -1,6 +1,7 @@
 #include "ui/files/MaterialsTimelineOverviewModel.h"
 
 #include "content/SequenceTimecode.h"
+#include "media/SequenceTitle.h"
 
 #include <QHash>
 #include <QTextBoundaryFinder>
@@ -130,7 +131,7 @@ MaterialsTimelineOverviewModel::make(const TimelinePreviewResponse &response)
     model.duration = std::max(maximumEnd, declared);
     if (!std::isfinite(model.duration) || !(model.duration > 0))
         return std::nullopt;
-    model.name = overviewDisplayName(response.sequenceName.value_or(QStringLiteral("XML")));
+    model.name = overviewSequenceName(response.sequenceName.value_or(QStringLiteral("XML")));
     if (const std::optional<SequenceTimecode> start = SequenceTimecode::of(response))
         model.sequenceStart = start->labelSeconds();
 
@@ -149,15 +150,11 @@ MaterialsTimelineOverviewModel::make(const TimelinePreviewResponse &response)
     return model;
 }
 
-QString overviewDisplayName(QStringView raw)
-{
-    QString path = raw.toString();
-    path.replace(u'\\', u'/');
-    const QStringList components = path.split(u'/', Qt::SkipEmptyParts);
-    if (components.isEmpty())
-        return {};
-    const QString &last = components.constLast();
+namespace {
 
+// Without line breaks or control characters, at most 240 characters.
+QString overviewCleanedName(const QString &last)
+{
     QString cleaned;
     qsizetype kept = 0;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, last);
@@ -178,6 +175,23 @@ QString overviewDisplayName(QStringView raw)
         }
     }
     return cleaned;
+}
+
+} // namespace
+
+QString overviewDisplayName(QStringView raw)
+{
+    QString path = raw.toString();
+    path.replace(u'\\', u'/');
+    const QStringList components = path.split(u'/', Qt::SkipEmptyParts);
+    if (components.isEmpty())
+        return {};
+    return overviewCleanedName(components.constLast());
+}
+
+QString overviewSequenceName(QStringView raw)
+{
+    return overviewCleanedName(sequenceTitle(raw));
 }
 
 OverviewClipRange visibleClipRange(const std::vector<MaterialsTimelineOverviewModel::Clip> &clips,

@@ -53,9 +53,12 @@ struct MaterialsTimelineOverviewModel
     static std::optional<MaterialsTimelineOverviewModel> make(const TimelinePreviewResponse &response);
 };
 
-// The last path component of a clip or sequence name, without line breaks or control characters,
+// The last path component of a clip's name, without line breaks or control characters,
 // at most 240 characters.
 QString overviewDisplayName(QStringView raw);
+// A sequence's name the same way, its slashes kept unless it is written as a path ("Interview 2/3"
+// stays whole).
+QString overviewSequenceName(QStringView raw);
 
 // Positions [lo, hi) of a track's clips to consider for the window from..to. Every clip that
 // overlaps the window is inside; so may be short clips that end before `from`.

@@ -1,7 +1,10 @@
 #include "support/TestRegistry.h"
+#include "ui/common/FileDialogFolders.h"
 #include "ui/export/AudioExportSavePanelPresenter.h"
 
 #include <QCoro/QCoroTask>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -58,6 +61,68 @@ private Q_SLOTS:
         const auto cancelled = QCoro::waitFor(presenter.choose(text));
         QCOMPARE(filters, QStringList{u"*.txt"_s});
         QCOMPARE(cancelled, std::nullopt);
+    }
+
+    // The markers copy says what it is and keeps its timeline's dialect, in the folder of the
+    // timeline it was read from, and is never proposed over a file there.
+    void namesTheMarkersCopyApartFromItsTimeline_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<QString>("suggested");
+        QTest::addColumn<bool>("russian");
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QString>("proposed");
+        QTest::addColumn<QString>("filter");
+
+        const QByteArray fcpxml = "<?xml version=\"1.0\"?>\n<!DOCTYPE fcpxml>\n<fcpxml version=\"1.11\"/>";
+        const QByteArray xmeml = "<?xml version=\"1.0\"?>\n<xmeml version=\"4\"/>";
+        QTest::newRow("interchange XML")
+            << xmeml << u"Interview.xml"_s << false << QStringList{u"Interview.xml"_s}
+            << u"Interview markers.xml"_s << u"*.xml"_s;
+        QTest::newRow("interchange XML, Russian")
+            << xmeml << u"Интервью 2-3.xml"_s << true << QStringList{u"Интервью 2-3.xml"_s}
+            << u"Интервью 2-3 маркеры.xml"_s << u"*.xml"_s;
+        QTest::newRow("from a bundle")
+            << fcpxml << u"Interview.fcpxml"_s << false << QStringList{u"Interview.fcpxmld"_s}
+            << u"Interview markers.fcpxml"_s << u"*.fcpxml"_s;
+        QTest::newRow("no name from the service")
+            << xmeml << u"export_markers.xml"_s << true << QStringList{u"Interview.xml"_s}
+            << u"export_markers.xml"_s << u"*.xml"_s;
+        QTest::newRow("a copy saved before")
+            << fcpxml << u"Interview.fcpxml"_s << false
+            << QStringList{u"Interview.fcpxml"_s, u"Interview markers.fcpxml"_s}
+            << u"Interview markers 2.fcpxml"_s << u"*.fcpxml"_s;
+    }
+
+    void namesTheMarkersCopyApartFromItsTimeline()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(QString, suggested);
+        QFETCH(bool, russian);
+        QFETCH(QStringList, present);
+        QFETCH(QString, proposed);
+        QFETCH(QString, filter);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        for (const QString &name : std::as_const(present)) {
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        FileDialogFolders::rememberTimeline(folder.filePath(present.first()));
+        QString shown;
+        QStringList filters;
+        QString shownFolder;
+        AudioExportSavePanelPresenter presenter([&](QFileDialog *dialog) {
+            shown = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+            filters = dialog->nameFilters();
+            shownFolder = dialog->directory().absolutePath();
+            QTimer::singleShot(0, dialog, &QFileDialog::reject);
+        });
+        const AudioExportDeliveryPayload copy{document, suggested, AudioExportAdditionalFile::annotatedXML};
+        QCOMPARE(QCoro::waitFor(presenter.choose(copy, russian)), std::nullopt);
+        QCOMPARE(shown, proposed);
+        QCOMPARE(filters, QStringList{filter});
+        QCOMPARE(shownFolder, QDir(folder.path()).absolutePath());
     }
 };
 

@@ -1,7 +1,11 @@
 #include "support/TestRegistry.h"
+#include "ui/common/FileDialogFolders.h"
+#include "ui/common/SaveFileDialog.h"
 #include "ui/export/AppKitTimelineSavePanelPresenter.h"
 
 #include <QCoro/QCoroTask>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -56,9 +60,65 @@ private Q_SLOTS:
         accept = false;
         const auto cancelled =
             QCoro::waitFor(presenter.choose(u"Story.xml"_s, TimelineDeliveryTarget::premiere));
-        QCOMPARE(proposed, u"Story.xml"_s);
+        QCOMPARE(proposed, u"Story-Premiere.xml"_s);
         QCOMPARE(filters, QStringList{u"*.xml"_s});
         QCOMPARE(cancelled, std::nullopt);
+    }
+
+    // A proposal never stands over a file the folder holds: not the timeline a copy was read from,
+    // not the other editor's file, not an earlier save.
+    void proposesAFreeName_data()
+    {
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("proposed");
+
+        QTest::newRow("free") << QStringList{u"Interview.xml"_s} << u"Interview markers.xml"_s
+                              << u"Interview markers.xml"_s;
+        QTest::newRow("taken") << QStringList{u"Interview.xml"_s} << u"Interview.xml"_s
+                               << u"Interview 2.xml"_s;
+        QTest::newRow("taken twice") << QStringList{u"Story-Premiere.xml"_s, u"Story-Premiere 2.xml"_s}
+                                     << u"Story-Premiere.xml"_s << u"Story-Premiere 3.xml"_s;
+        QTest::newRow("a bundle's name")
+            << QStringList{u"Cut.fcpxmld"_s} << u"Cut.fcpxmld"_s << u"Cut 2.fcpxmld"_s;
+        QTest::newRow("Cyrillic, no ending") << QStringList{u"Сюжет"_s} << u"Сюжет"_s << u"Сюжет 2"_s;
+    }
+
+    void proposesAFreeName()
+    {
+        QFETCH(QStringList, present);
+        QFETCH(QString, name);
+        QFETCH(QString, proposed);
+        const QString folder = u"/projects/day"_s;
+        const auto exists = [&](const QString &path) {
+            return path.startsWith(folder + u'/') && present.contains(path.sliced(folder.size() + 1));
+        };
+        QCOMPARE(unusedSaveName(folder, name, exists), proposed);
+    }
+
+    // The save panel itself proposes the free name in the folder it opens in.
+    void thePanelProposesAFreeName()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        FileDialogFolders::rememberTimeline(folder.filePath(u"Story-Premiere.xml"_s));
+        QFile existing(folder.filePath(u"Story-Premiere.xml"_s));
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.close();
+        QString proposed;
+        QString shownFolder;
+        AppKitTimelineSavePanelPresenter presenter([&](QFileDialog *dialog) {
+            proposed = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+            shownFolder = dialog->directory().absolutePath();
+            QTimer::singleShot(0, dialog, &QFileDialog::reject);
+        });
+        QCOMPARE(QCoro::waitFor(presenter.choose(u"Story.xml"_s, TimelineDeliveryTarget::premiere)),
+                 std::nullopt);
+        QCOMPARE(proposed, u"Story-Premiere 2.xml"_s);
+        QCOMPARE(shownFolder, QDir(folder.path()).absolutePath());
+        QCOMPARE(QCoro::waitFor(presenter.choose(u"Story.xml"_s, TimelineDeliveryTarget::resolve)),
+                 std::nullopt);
+        QCOMPARE(proposed, u"Story-Resolve.xml"_s);
     }
 };
 

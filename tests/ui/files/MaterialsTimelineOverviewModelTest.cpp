@@ -251,6 +251,45 @@ private Q_SLOTS:
         QFETCH(QString, raw);
         QTEST(overviewDisplayName(raw), "shown");
     }
+
+    // A sequence's name is a title: its slashes stay, unless it is written as a path, which shows
+    // no folder of the editor's machine.
+    void sequenceNames_data()
+    {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("slash in a title")
+            << QStringLiteral("Interview 2/3 \U0001F3AC") << QStringLiteral("Interview 2/3 \U0001F3AC");
+        QTest::newRow("Cyrillic with slashes")
+            << QStringLiteral("Интервью 1/2 / финал") << QStringLiteral("Интервью 1/2 / финал");
+        QTest::newRow("relative folders stay a title") << "Cuts/Final"
+                                                       << "Cuts/Final";
+        QTest::newRow("absolute path") << "/Users/jane/Cuts/Final"
+                                       << "Final";
+        QTest::newRow("home path") << "~/Cuts/Final"
+                                   << "Final";
+        QTest::newRow("drive path") << "D:/Cuts/Final"
+                                    << "Final";
+        QTest::newRow("backslashes") << "Cuts\\Final"
+                                     << "Final";
+        QTest::newRow("file address") << "file:///Volumes/Cuts/Final"
+                                      << "Final";
+        QTest::newRow("only a slash") << "/"
+                                      << "";
+        QTest::newRow("line feed") << "Take\nTwo/Three"
+                                   << "TakeTwo/Three";
+    }
+
+    void sequenceNames()
+    {
+        QFETCH(QString, raw);
+        QTEST(overviewSequenceName(raw), "shown");
+        auto source = response({clip("a", "audio", 1, 0, 25)});
+        source.sequenceName = raw;
+        const auto model = Model::make(source);
+        QVERIFY(model);
+        QTEST(model->name, "shown");
+    }
 };
 
 TAVLIN_TEST(MaterialsTimelineOverviewModelTest)

@@ -1,0 +1,433 @@
+#include "../integration/DevCloudProcess.h"
+#include "../integration/SyncHttpClient.h"
+#include "AppRoadSteps.h"
+#include "AppWindowHarness.h"
+#include "api/NetworkSession.h"
+#include "support/EventTurns.h"
+#include "support/SpokenInterview.h"
+#include "support/TestRegistry.h"
+#include "ui/shell/ContentView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QQuickItem>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrlQuery>
+
+namespace app_file_names_devcloud_test {
+
+using namespace tavlin;
+using namespace Qt::StringLiterals;
+using tavlin::test::DevCloudProcess;
+using tavlin::test::RoadStepFailure;
+
+namespace {
+
+constexpr int stepBound = test::roadStepBound;
+constexpr int longStepBound = test::roadLongStepBound;
+
+// The save panel the window shows, waiting for it up to timeoutMs; null when none came.
+QFileDialog *shownSavePanel(int timeoutMs)
+{
+    QFileDialog *panel = nullptr;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *dialog = qobject_cast<QFileDialog *>(widget);
+                    dialog && dialog->isVisible() && dialog->acceptMode() == QFileDialog::AcceptSave)
+                    panel = dialog;
+            return panel != nullptr;
+        },
+        timeoutMs);
+    return shown ? panel : nullptr;
+}
+
+// What a save panel offers: the folder it opened in and the name in its field.
+struct Offer
+{
+    QString folder;
+    QString name;
+};
+
+// The offer of the panel the window shows, which is then cancelled; empty when no panel came.
+Offer cancelSavePanel(int timeoutMs)
+{
+    QFileDialog *panel = shownSavePanel(timeoutMs);
+    if (!panel)
+        return {};
+    const auto *field = panel->findChild<QLineEdit *>(u"fileNameEdit"_s);
+    Offer offer{QFileInfo(panel->directory().absolutePath()).canonicalFilePath(),
+                field ? field->text() : QString()};
+    panel->reject();
+    if (!QTest::qWaitFor([&] { return !panel->isVisible(); }, stepBound))
+        return {};
+    return offer;
+}
+
+void setRussian(TavlinApp &app, bool russian)
+{
+    app.settings().setLocale(russian ? TavlinPresentationLocale::ru : TavlinPresentationLocale::en);
+    test::finishTurn();
+}
+
+} // namespace
+
+// The names a user meets in the window: a sequence's title as the editor wrote it, the service's
+// copy of a timeline whatever its file was called, and the file names the export stage proposes
+// for a story with a non-Latin title, for each editor and side file, never over the source.
+class AppFileNamesDevCloudTest : public test::AppWindowTestCase
+{
+    Q_OBJECT
+
+    test::ProjectFolders projectFolders_;
+    QTemporaryDir media_;
+    QTemporaryDir desktopFolder_;
+    test::EditorDesktop desktop_{desktopFolder_.path()};
+    std::optional<test::SpokenInterview> interview_;
+
+    // A debug build over HTTPS to the stand-in, trusting the run's authority as the local run does
+    // (the cloud copy of a timeline comes from the service's own HTTPS origin only); its stores stay
+    // for the next start.
+    std::unique_ptr<TavlinApp> launch()
+    {
+        test::AppLaunch launch = test::debugLaunch(*cloud_);
+        launch.harness = false;
+        const QByteArray ca = QFile::encodeName(cloud_->caCertificatePath());
+        launch.factories.transferSession = [ca] {
+            return std::make_shared<NetworkSession>(
+                extraCertificateAuthorities("loopback", ca.toStdString()));
+        };
+        return test::startShown(std::move(launch));
+    }
+
+    RoadStepFailure openFilesStage(TavlinApp &app, const QString &project)
+    {
+        app.rootView().openWebsiteProject(QUuid::fromString(project));
+        return test::waitForStep(
+            app, [&] { return test::isShown(app, u"audio-materials-stage"_s); }, stepBound,
+            u"the project's files stage did not show"_s);
+    }
+
+    RoadStepFailure waitForFilesText(TavlinApp &app, const QString &text, int boundMs = stepBound)
+    {
+        return test::waitForStep(
+            app,
+            [&] {
+                return test::showsTextContaining(test::windowItem(app, u"audio-materials-stage"_s), text);
+            },
+            boundMs, u"the files stage never said \""_s + text + u"\""_s);
+    }
+
+    // A project of the service whose current timeline went up under that file name.
+    QString projectWithTimelineNamed(const QString &filename)
+    {
+        const QByteArray token = cloud_->accessToken();
+        const QString project = cloud_->createProject(token, u"Copy of "_s + filename);
+        if (project.isEmpty())
+            return {};
+        const QString audio =
+            cloud_->uploadFile(token, project, u"mix.m4a"_s, u"audio/mp4"_s, QByteArray(4096, 'w'));
+        if (audio.isEmpty() || !cloud_->waitForProcessing(token, project, audio))
+            return {};
+        const QString xml = cloud_->uploadFile(token, project, filename, u"application/xml"_s,
+                                               DevCloudProcess::coveringTimeline());
+        return xml.isEmpty() ? QString() : project;
+    }
+
+    // The portable copy's line on the files stage of a computer that holds no timeline of the
+    // project, in English and then in Russian.
+    RoadStepFailure showsCopyLine(TavlinApp &app, const QString &project, const QString &english,
+                                  const QString &russian)
+    {
+        if (RoadStepFailure failure = openFilesStage(app, project); !failure.isEmpty())
+            return failure;
+        if (RoadStepFailure failure = waitForFilesText(app, english); !failure.isEmpty())
+            return failure;
+        setRussian(app, true);
+        RoadStepFailure failure = waitForFilesText(app, russian);
+        setRussian(app, false);
+        return failure;
+    }
+
+    // With the export stage open for the selected version: the editor chosen and "Save file" pressed
+    // until its save panel comes; what the panel offered, before it was cancelled.
+    Offer offerForEditor(TavlinApp &app, const test::EditorTarget &editor, RoadStepFailure *failure)
+    {
+        *failure = test::clickWhenReady(app, u"audio-export-target-"_s + editor.suffix);
+        if (failure->isEmpty())
+            *failure = test::clickWhenReady(app, u"audio-export-delivery-method-file"_s);
+        if (failure->isEmpty())
+            *failure = test::clickWhenReady(app, u"audio-export-primary"_s);
+        if (!failure->isEmpty())
+            return {};
+        if (QFileDialog *panel = shownSavePanel(longStepBound); !panel) {
+            // The prepared timeline waits on the user's button when it did not open the panel itself.
+            *failure = test::clickWhenReady(app, u"audio-export-primary"_s, longStepBound);
+            if (!failure->isEmpty())
+                return {};
+        }
+        Offer offer = cancelSavePanel(longStepBound);
+        if (offer.name.isEmpty())
+            *failure = u"no save panel came for the "_s + editor.name + u" timeline"_s;
+        return offer;
+    }
+
+    // The side file of that button title asked for until its save panel comes; what it offered.
+    Offer offerForSideFile(TavlinApp &app, const QString &title, RoadStepFailure *failure)
+    {
+        QQuickItem *button = nullptr;
+        *failure = test::waitForStep(
+            app,
+            [&] {
+                button = test::shownWithText(app.window()->contentItem(), "AudioExportButton", title);
+                return button && button->isEnabled();
+            },
+            longStepBound, u"the export stage never offered \""_s + title + u"\""_s);
+        if (!failure->isEmpty())
+            return {};
+        test::scrollIntoView(button);
+        // The row lays its buttons out again after a change of language: the click waits for it.
+        const auto centreOf = [&] {
+            return button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        };
+        QPointF centre;
+        const bool settled = QTest::qWaitFor(
+            [&] {
+                const QPointF before = centreOf();
+                test::finishTurn();
+                QTest::qWait(50);
+                centre = centreOf();
+                return centre == before;
+            },
+            stepBound);
+        if (!settled) {
+            *failure = u"\""_s + title + u"\" never stayed in place"_s;
+            return {};
+        }
+        QTest::mouseClick(app.window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        Offer offer = cancelSavePanel(longStepBound);
+        if (offer.name.isEmpty())
+            *failure = u"no save panel came for \""_s + title + u"\""_s;
+        return offer;
+    }
+
+    bool retitle(const QString &project, const QString &story, const QString &title)
+    {
+        test::SyncHttpClient http(cloud_->sslConfiguration());
+        http.setBearerToken(cloud_->accessToken());
+        const QString file = test::audioFileOf(*cloud_, project);
+        QUrl url = cloud_->url(u"/projects/%1/files/%2/stories/%3"_s.arg(project, file, story));
+        QUrlQuery query;
+        query.addQueryItem(u"title"_s, QString::fromUtf8(QUrl::toPercentEncoding(title)));
+        url.setQuery(query.query(QUrl::FullyEncoded), QUrl::StrictMode);
+        return http.send("PATCH", url).status == 200;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(media_.isValid() && desktopFolder_.isValid());
+        QVERIFY(keepStoresInOwnFolder());
+        QString error;
+        QVERIFY2(desktop_.make(environment_, &error), qPrintable(error));
+        DevCloudProcess::Options options;
+        options.tls = true;
+        options.streamPauseMs = 5;
+        QVERIFY2(startService(options), qPrintable(cloud_->errorString()));
+    }
+
+    void cleanupTestCase()
+    {
+        projectFolders_.removeAll();
+        stopService();
+    }
+
+    void cleanup()
+    {
+        const bool cleared = cloud_->clearFaults();
+        QmlTestCase::cleanup();
+        QVERIFY(cleared);
+    }
+
+    // A timeline whose file name holds a space, Cyrillic letters or an apostrophe, or that went up
+    // from a bundle, has a cloud copy this computer can take: the files stage offers it instead of
+    // a failure, in both languages.
+    void theCloudCopyOfATimelineIsOffered()
+    {
+        const QStringList names{u"Day 2.fcpxml"_s, u"Съёмка день 2.fcpxml"_s, u"Editor's cut.fcpxml"_s,
+                                // A bundle goes up under its own name with the ".fcpxml" ending.
+                                u"Interview take 2.fcpxml"_s};
+        QStringList projects;
+        for (const QString &name : names) {
+            projects.append(projectWithTimelineNamed(name));
+            QVERIFY2(!projects.last().isEmpty(), qPrintable(name));
+            projectFolders_.add(projects.last());
+        }
+        auto app = launch();
+        auto closing = qScopeGuard([&] { static_cast<void>(test::closeWindow(*app)); });
+        QVERIFY_ROAD_STEP(test::signInThroughThePage(*app, *cloud_));
+        for (const QString &project : std::as_const(projects))
+            QVERIFY_ROAD_STEP(showsCopyLine(
+                *app, project, u"XML is available in the cloud and is not saved on this computer yet."_s,
+                u"XML доступен в облаке и ещё не сохранён на этом компьютере."_s));
+        closing.dismiss();
+        QVERIFY_ROAD_STEP(test::closeWindow(*app));
+    }
+
+    // A copy whose details this computer refuses is said so on the files stage, in both languages.
+    void aRefusedCloudCopyIsShown()
+    {
+        const QString project = projectWithTimelineNamed(u"Day 2.fcpxml"_s);
+        QVERIFY(!project.isEmpty());
+        projectFolders_.add(project);
+        test::SyncHttpClient http(cloud_->sslConfiguration());
+        http.setBearerToken(cloud_->accessToken());
+        const QString xml = http.get(cloud_->url(u"/projects/%1/current-materials"_s.arg(project)))
+                                .object()[u"xml"_s][u"file_id"_s]
+                                .toString();
+        const QString path = u"/projects/%1/files/%2/xml-url"_s.arg(project, xml);
+        QJsonObject details = http.get(cloud_->url(path)).object();
+        QVERIFY(!details.isEmpty());
+        details[u"filename"_s] = u"Day 2.fcpxml"_s; // a name with a space, as the client refuses
+        DevCloudProcess::CannedReply reply;
+        reply.headers = {{u"Content-Type"_s, u"application/json"_s}};
+        reply.body = QJsonDocument(details).toJson(QJsonDocument::Compact);
+        QVERIFY(cloud_->addReply(u"GET */xml-url*"_s, reply));
+
+        auto app = launch();
+        auto closing = qScopeGuard([&] { static_cast<void>(test::closeWindow(*app)); });
+        QVERIFY_ROAD_STEP(test::signInThroughThePage(*app, *cloud_));
+        QVERIFY_ROAD_STEP(
+            showsCopyLine(*app, project,
+                          u"The cloud XML could not be verified for this project. Refresh materials "
+                          "or connect an XML file from this computer."_s,
+                          u"Не удалось проверить соответствие облачного XML этому проекту. Обновите "
+                          "материалы или подключите XML с этого компьютера."_s));
+        closing.dismiss();
+        QVERIFY_ROAD_STEP(test::closeWindow(*app));
+    }
+
+    // A sequence named "Interview 2/3 🎬" keeps its whole name on the files stage, before and after
+    // the XML goes up; a story titled «Интервью 2/3 🎬» is offered under that title, the slash a dash,
+    // for each editor and side file, each editor's file apart from the other's, and the markers copy
+    // says so, keeps its timeline's dialect and is never offered over the timeline beside it.
+    void namesFollowTheSequenceAndTheStory()
+    {
+        QString error;
+        interview_ = test::makeSpokenInterview(media_.path(), &error);
+        QVERIFY2(interview_, qPrintable(error));
+        const QString sequence = u"Interview 2/3 🎬"_s;
+        QFile fcpxml(interview_->fcpxml);
+        QVERIFY(fcpxml.open(QIODevice::ReadOnly));
+        QByteArray document = fcpxml.readAll();
+        fcpxml.close();
+        QVERIFY(document.contains("<project name=\"Interview\">"));
+        document.replace("<project name=\"Interview\">", "<project name=\"" + sequence.toUtf8() + "\">");
+        QVERIFY(fcpxml.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        fcpxml.write(document);
+        fcpxml.close();
+
+        const QString project = cloud_->createProject(cloud_->accessToken(), u"Interview names"_s);
+        QVERIFY(!project.isEmpty());
+        projectFolders_.add(project);
+        auto app = launch();
+        auto closing = qScopeGuard([&] { static_cast<void>(test::closeWindow(*app)); });
+        QVERIFY_ROAD_STEP(test::signInThroughThePage(*app, *cloud_));
+        QVERIFY_ROAD_STEP(openFilesStage(*app, project));
+        QVERIFY_ROAD_STEP(test::chooseTimeline(*app, interview_->fcpxml));
+        QVERIFY_ROAD_STEP(waitForFilesText(*app, sequence));
+        QVERIFY_ROAD_STEP(test::uploadXML(*app));
+        QVERIFY_ROAD_STEP(test::mixAndAnalyse(*app));
+        QVERIFY_ROAD_STEP(waitForFilesText(*app, sequence));
+        QVERIFY(!test::showsText(test::windowItem(*app, u"audio-materials-stage"_s), u"3 🎬"_s));
+        setRussian(*app, true);
+        QVERIFY_ROAD_STEP(waitForFilesText(*app, sequence));
+        setRussian(*app, false);
+        // The service holds the whole name.
+        test::SyncHttpClient http(cloud_->sslConfiguration());
+        http.setBearerToken(cloud_->accessToken());
+        const QJsonObject materials =
+            http.get(cloud_->url(u"/projects/%1/current-materials"_s.arg(project))).object();
+        const QString context = materials[u"xml"_s][u"context_id"_s].toString();
+        QCOMPARE(http.get(cloud_->url(u"/projects/%1/xml/%2"_s.arg(project, context)))
+                     .object()[u"sequence_name"_s]
+                     .toString(),
+                 sequence);
+
+        // A version made as another client would, titled in Cyrillic with a slash; the window reads
+        // the list again.
+        const QString story = test::generateVersionOf(*cloud_, project);
+        QVERIFY(!story.isEmpty());
+        QVERIFY(retitle(project, story, u"Интервью 2/3 🎬"_s));
+        app->model().retryExportStoryList();
+        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-workspace-stage-scripts"_s, longStepBound));
+        QVERIFY_ROAD_STEP(test::waitForStep(
+            *app,
+            [&] {
+                const AudioStoriesState &stories = app->model().audioStoriesState();
+                return stories.kind == AudioStoriesState::Kind::loaded && stories.stories.size() == 1;
+            },
+            longStepBound, u"the generated version was not listed"_s));
+        QVERIFY_ROAD_STEP(
+            test::clickWhenReady(*app, u"audio-versions-story-"_s + story.toLower(), longStepBound));
+        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-workspace-stage-export"_s, longStepBound));
+
+        const QString timelineFolder =
+            QFileInfo(QFileInfo(interview_->fcpxml).absolutePath()).canonicalFilePath();
+        const QString stem = u"Интервью 2-3"_s;
+        QStringList editorNames;
+        for (const test::EditorTarget &editor : test::editorTargets()) {
+            RoadStepFailure failure;
+            const Offer offer = offerForEditor(*app, editor, &failure);
+            QVERIFY_ROAD_STEP(failure);
+            QCOMPARE(offer.folder, timelineFolder);
+            QVERIFY2(offer.name.startsWith(stem + u'-'), qPrintable(offer.name));
+            if (editor.target == TimelineDeliveryTarget::finalCut)
+                QVERIFY2(offer.name.endsWith(u"Z.fcpxml"_s), qPrintable(offer.name));
+            else
+                QCOMPARE(offer.name,
+                         stem + (editor.target == TimelineDeliveryTarget::premiere ? u"-Premiere.xml"_s
+                                                                                   : u"-Resolve.xml"_s));
+            editorNames.append(offer.name);
+        }
+        QCOMPARE(QSet<QString>(editorNames.begin(), editorNames.end()).size(), editorNames.size());
+
+        const QList<std::pair<QString, QString>> sideFiles{
+            {u"EDL markers"_s, stem + u".edl"_s},
+            {u"SRT captions"_s, stem + u".srt"_s},
+            {u"TXT text"_s, stem + u".txt"_s},
+            {u"FCPX flags"_s, stem + u".fcpxml"_s},
+            // The markers copy of the uploaded Interview.fcpxml, offered beside it.
+            {u"XML markers"_s, u"Interview markers.fcpxml"_s},
+        };
+        for (const auto &[button, name] : sideFiles) {
+            RoadStepFailure failure;
+            const Offer offer = offerForSideFile(*app, button, &failure);
+            QVERIFY_ROAD_STEP(failure);
+            QCOMPARE(offer.name, name);
+        }
+        setRussian(*app, true);
+        RoadStepFailure failure;
+        const Offer russian = offerForSideFile(*app, u"Маркеры XML"_s, &failure);
+        QVERIFY_ROAD_STEP(failure);
+        QCOMPARE(russian.name, u"Interview маркеры.fcpxml"_s);
+        QCOMPARE(russian.folder, timelineFolder);
+        setRussian(*app, false);
+        closing.dismiss();
+        QVERIFY_ROAD_STEP(test::closeWindow(*app));
+    }
+};
+
+TAVLIN_TEST(AppFileNamesDevCloudTest)
+
+} // namespace app_file_names_devcloud_test
+
+#include "AppFileNamesDevCloudTest.moc"
