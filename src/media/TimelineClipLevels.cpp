@@ -68,9 +68,11 @@ struct Placing
     double end() const { return at + duration; }
 };
 
-// An element's adjust-volume: its amount or keyframes, and its fades.
+// An element's adjust-volume: its amount or keyframes, and its fades. Keyframes on a clip that a
+// time map retimes are no times of the timeline; they are left to the sound checks to name.
 void addVolume(xmlNodePtr holder, const Placing &placing, Level &level)
 {
+    const bool retimed = childNamed(holder, "timeMap");
     xmlNodePtr adjust = childNamed(holder, "adjust-volume");
     if (!adjust || property(adjust, "enabled") == u"0")
         return;
@@ -90,7 +92,7 @@ void addVolume(xmlNodePtr holder, const Placing &placing, Level &level)
             if (isNamed(key, "keyframe") && time && value)
                 keyed.append({placing.onTimeline(*time), *value});
         }
-        if (!keyed.isEmpty()) {
+        if (!keyed.isEmpty() && !retimed) {
             std::stable_sort(keyed.begin(), keyed.end(),
                              [](const auto &a, const auto &b) { return a.first < b.first; });
             curve = keyed;
@@ -195,9 +197,10 @@ private:
         placing.at = parentAt + seconds(property(node, "offset")).value_or(parentStart) - parentStart;
         Level level = inherited;
         addVolume(node, placing, level);
+        // A multicam angle's own level plays on everything the angle holds; one role's level among
+        // those a clip holds is left to the sound checks to name.
         for (xmlNodePtr source = node->children; source; source = source->next) {
-            // A role's or a multicam angle's own level plays on everything the clip holds.
-            if (isNamed(source, "audio-role-source") || isNamed(source, "mc-source"))
+            if (isNamed(source, "mc-source"))
                 addVolume(source, placing, level);
         }
 
@@ -269,20 +272,6 @@ private:
     TimelineLevels m_levels;
 };
 
-xmlNodePtr firstSequence(xmlNodePtr node)
-{
-    for (xmlNodePtr child = node->children; child; child = child->next) {
-        if (child->type != XML_ELEMENT_NODE || isNamed(child, "clipitem") || isNamed(child, "file") ||
-            isNamed(child, "media"))
-            continue;
-        if (isNamed(child, "sequence"))
-            return child;
-        if (xmlNodePtr found = firstSequence(child))
-            return found;
-    }
-    return nullptr;
-}
-
 // A file's locator and its channels.
 struct XMEMLFile
 {
@@ -307,6 +296,22 @@ std::optional<qint64> wholeNumber(const QString &text)
     bool ok = false;
     const qint64 value = text.toLongLong(&ok);
     return ok ? std::optional(value) : std::nullopt;
+}
+
+// Whether a clip item's time remap effect plays it at another speed than its own.
+bool retimedItem(xmlNodePtr clip)
+{
+    for (xmlNodePtr filter = clip->children; filter; filter = filter->next) {
+        xmlNodePtr effect = isNamed(filter, "filter") ? childNamed(filter, "effect") : nullptr;
+        if (!effect || textAt(effect, {"effectid"}).toLower() != u"timeremap")
+            continue;
+        for (xmlNodePtr parameter = effect->children; parameter; parameter = parameter->next) {
+            if (isNamed(parameter, "parameter") && textAt(parameter, {"parameterid"}).toLower() == u"speed" &&
+                textAt(parameter, {"value"}).toDouble() != 100)
+                return true;
+        }
+    }
+    return false;
 }
 
 // Where a clip item beside a transition (start or end -1) stands: its used length from its other
@@ -391,7 +396,9 @@ TimelineLevels xmemlLevels(xmlNodePtr root)
                         textAt(parameter, {"parameterid"}).toLower() != u"level")
                         continue;
                     TimelineLevelCurve curve;
-                    for (xmlNodePtr key = parameter->children; key; key = key->next) {
+                    // Keyframes of a retimed clip item are left to the sound checks to name.
+                    const bool keyed = !retimedItem(clip);
+                    for (xmlNodePtr key = keyed ? parameter->children : nullptr; key; key = key->next) {
                         bool ok = false;
                         const double value = textAt(key, {"value"}).toDouble(&ok);
                         const auto when = wholeNumber(textAt(key, {"when"}));
@@ -529,18 +536,7 @@ TimelineLevels timelineLevels(const QByteArray &xml)
         return xmemlLevels(root);
     if (!isNamed(root, "fcpxml"))
         return {};
-    xmlNodePtr project = nullptr;
-    const auto findProject = [&](auto &&self, xmlNodePtr node) -> void {
-        for (xmlNodePtr child = node->children; child && !project; child = child->next) {
-            if (isNamed(child, "resources"))
-                continue;
-            if (isNamed(child, "project"))
-                project = child;
-            else if (child->type == XML_ELEMENT_NODE)
-                self(self, child);
-        }
-    };
-    findProject(findProject, root);
+    xmlNodePtr project = firstProject(root);
     xmlNodePtr sequence = childNamed(project, "sequence");
     FCPXMLLevels levels(root);
     // Times on the timeline count from the sequence's first frame.

@@ -183,6 +183,8 @@ public:
                                                   : soundsItself(node, silenced.own));
         if (isClipKind(node) && sounds && playsBackwards(node))
             m_findings.add(nameOf(node), UnmixableSoundReason::playsBackwards);
+        if (isClipKind(node) && sounds && levelNotFollowed(node))
+            m_findings.add(nameOf(node), UnmixableSoundReason::levelNotFollowed);
         if (sounds && (isNamed(node, "ref-clip") || isNamed(node, "mc-clip")))
             contents(node, nesting, silenced.own);
         // A sync clip switches roles off in its storyline and in the clips connected to it.
@@ -212,6 +214,23 @@ private:
             name = property(m_resources.value(property(node, "ref")), "name");
         name = displayName(name);
         return name.isEmpty() ? QString::fromUtf8(reinterpret_cast<const char *>(node->name)) : name;
+    }
+
+    // A level set for one of the roles the clip holds, or keyed on a clip its time map retimes.
+    static bool levelNotFollowed(xmlNodePtr node)
+    {
+        for (xmlNodePtr source = node->children; source; source = source->next) {
+            if (isNamed(source, "audio-role-source") && childNamed(source, "adjust-volume"))
+                return true;
+        }
+        for (xmlNodePtr param = childNamed(node, "timeMap")
+                                    ? childNamed(childNamed(node, "adjust-volume"), "param")
+                                    : nullptr;
+             param; param = param->next) {
+            if (isNamed(param, "param") && childNamed(childNamed(param, "keyframeAnimation"), "keyframe"))
+                return true;
+        }
+        return false;
     }
 
     static bool playsBackwards(xmlNodePtr node)
@@ -282,20 +301,6 @@ private:
     Findings m_findings;
 };
 
-xmlNodePtr firstSequence(xmlNodePtr node)
-{
-    for (xmlNodePtr child = node->children; child; child = child->next) {
-        if (child->type != XML_ELEMENT_NODE || isNamed(child, "clipitem") || isNamed(child, "file") ||
-            isNamed(child, "media"))
-            continue;
-        if (isNamed(child, "sequence"))
-            return child;
-        if (xmlNodePtr found = firstSequence(child))
-            return found;
-    }
-    return nullptr;
-}
-
 // A clip item's time remap effect: whether it has one, plays backwards, follows a speed curve, and
 // its speed.
 struct TimeRemap
@@ -336,6 +341,21 @@ TimeRemap timeRemapOf(xmlNodePtr clip)
         }
     }
     return remap;
+}
+
+// Whether a clip item's Audio Levels filter is keyed.
+bool keyedLevel(xmlNodePtr clip)
+{
+    for (xmlNodePtr filter = clip->children; filter; filter = filter->next) {
+        xmlNodePtr effect = isNamed(filter, "filter") ? childNamed(filter, "effect") : nullptr;
+        if (!effect || textAt(effect, {"effectid"}).toLower() != u"audiolevels")
+            continue;
+        for (xmlNodePtr parameter = effect->children; parameter; parameter = parameter->next) {
+            if (isNamed(parameter, "parameter") && childNamed(parameter, "keyframe"))
+                return true;
+        }
+    }
+    return false;
 }
 
 // XMEML: a time remap effect that plays backwards or follows a speed curve, on a clip item of a
@@ -385,6 +405,8 @@ QList<UnmixableSound> xmemlFindings(xmlNodePtr root)
             else if (remap.speed != 1 && remap.speed > 0 && childNamed(clip, "sequence") &&
                      !childNamed(clip, "file"))
                 findings.add(name, UnmixableSoundReason::nestedSequenceAtSpeed);
+            if (remap.speed != 1 && keyedLevel(clip))
+                findings.add(name, UnmixableSoundReason::levelNotFollowed);
         }
     }
     return findings.take();
@@ -402,18 +424,7 @@ QList<UnmixableSound> unmixableSounds(const QByteArray &xml)
         return xmemlFindings(root);
     if (!isNamed(root, "fcpxml"))
         return {};
-    xmlNodePtr project = nullptr;
-    const auto findProject = [&](auto &&self, xmlNodePtr node) -> void {
-        for (xmlNodePtr child = node->children; child && !project; child = child->next) {
-            if (isNamed(child, "resources"))
-                continue;
-            if (isNamed(child, "project"))
-                project = child;
-            else if (child->type == XML_ELEMENT_NODE)
-                self(self, child);
-        }
-    };
-    findProject(findProject, root);
+    xmlNodePtr project = firstProject(root);
     xmlNodePtr spine = childNamed(childNamed(project, "sequence"), "spine");
     if (!spine)
         return {};

@@ -69,4 +69,33 @@ inline std::optional<double> seconds(const QString &text)
     return ok && denominator > 0 ? std::optional(numerator / denominator) : std::nullopt;
 }
 
+// FCPXML: the first project outside the resources; nothing when there is none.
+inline xmlNodePtr firstProject(xmlNodePtr node)
+{
+    for (xmlNodePtr child = node ? node->children : nullptr; child; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE || isNamed(child, "resources"))
+            continue;
+        if (isNamed(child, "project"))
+            return child;
+        if (xmlNodePtr found = firstProject(child))
+            return found;
+    }
+    return nullptr;
+}
+
+// XMEML: the first sequence outside the clip items, files and media.
+inline xmlNodePtr firstSequence(xmlNodePtr node)
+{
+    for (xmlNodePtr child = node ? node->children : nullptr; child; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE || isNamed(child, "clipitem") || isNamed(child, "file") ||
+            isNamed(child, "media"))
+            continue;
+        if (isNamed(child, "sequence"))
+            return child;
+        if (xmlNodePtr found = firstSequence(child))
+            return found;
+    }
+    return nullptr;
+}
+
 } // namespace tavlin::timeline_xml
