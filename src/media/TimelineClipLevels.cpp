@@ -127,15 +127,7 @@ bool isClipKind(xmlNodePtr node)
 class FCPXMLLevels
 {
 public:
-    explicit FCPXMLLevels(xmlNodePtr root)
-    {
-        for (xmlNodePtr child = childNamed(root, "resources") ? childNamed(root, "resources")->children
-                                                              : nullptr;
-             child; child = child->next) {
-            if (isNamed(child, "asset") || isNamed(child, "media"))
-                m_resources.insert(property(child, "id"), child);
-        }
-    }
+    explicit FCPXMLLevels(xmlNodePtr root) : m_resources(assetsAndMedia(root)) {}
 
     void spine(xmlNodePtr spine, double at, double start, const Level &level, int nesting)
     {

@@ -143,15 +143,7 @@ private:
 class FCPXMLWalk
 {
 public:
-    explicit FCPXMLWalk(xmlNodePtr root)
-    {
-        for (xmlNodePtr child = childNamed(root, "resources") ? childNamed(root, "resources")->children
-                                                              : nullptr;
-             child; child = child->next) {
-            if (isNamed(child, "asset") || isNamed(child, "media"))
-                m_resources.insert(property(child, "id"), child);
-        }
-    }
+    explicit FCPXMLWalk(xmlNodePtr root) : m_resources(assetsAndMedia(root)) {}
 
     // The roles silenced where the walk is: for the item's own sound, and for the clips connected
     // to it.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <libxml/tree.h>
@@ -67,6 +68,18 @@ inline std::optional<double> seconds(const QString &text)
         return numerator;
     const double denominator = body.sliced(slash + 1).toDouble(&ok);
     return ok && denominator > 0 ? std::optional(numerator / denominator) : std::nullopt;
+}
+
+// FCPXML: the assets and media of the resources, by their identifiers.
+inline QHash<QString, xmlNodePtr> assetsAndMedia(xmlNodePtr root)
+{
+    QHash<QString, xmlNodePtr> resources;
+    for (xmlNodePtr child = childNamed(root, "resources") ? childNamed(root, "resources")->children : nullptr;
+         child; child = child->next) {
+        if (isNamed(child, "asset") || isNamed(child, "media"))
+            resources.insert(property(child, "id"), child);
+    }
+    return resources;
 }
 
 // FCPXML: the first project outside the resources; nothing when there is none.
