@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/MixdownClipLevel.h"
+
 #include <QUrl>
 #include <QtGlobal>
 
@@ -16,6 +18,7 @@ struct LocalMixdownInput
     qint64 durationMilliseconds = 0;
     std::optional<qint64> sourceChannel;
     std::optional<qint64> sourceDurationMilliseconds{}; // when the clip plays its source faster or slower
+    MixdownClipLevel level{};
 
     bool operator==(const LocalMixdownInput &) const = default;
 };

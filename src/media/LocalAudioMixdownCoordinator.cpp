@@ -255,6 +255,18 @@ JSONValue::Object LocalAudioMixdownCoordinator::commandPayload(const QString &ar
         // Only a clip played faster or slower than its source says how much of the source it takes.
         if (input.sourceDurationMilliseconds)
             clip.emplace(QStringLiteral("sourceDurationMs"), double(*input.sourceDurationMilliseconds));
+        // Only a clip the editor set a level or fades for carries them.
+        if (!input.level.gain.isEmpty()) {
+            JSONValue::Array points;
+            for (const MixdownGainPoint &point : input.level.gain)
+                points.emplace_back(JSONValue::Object{{QStringLiteral("atMs"), double(point.atMilliseconds)},
+                                                      {QStringLiteral("dB"), point.decibels}});
+            clip.emplace(QStringLiteral("gain"), std::move(points));
+        }
+        if (input.level.fadeInMilliseconds > 0)
+            clip.emplace(QStringLiteral("fadeInMs"), double(input.level.fadeInMilliseconds));
+        if (input.level.fadeOutMilliseconds > 0)
+            clip.emplace(QStringLiteral("fadeOutMs"), double(input.level.fadeOutMilliseconds));
         clips.emplace_back(std::move(clip));
     }
     return JSONValue::Object{

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/LocalAudioMixdownError.h"
+#include "engine/MixdownClipLevel.h"
 #include "media/LocalMediaResolutionError.h"
 #include "media/TimelineAssetID.h"
 #include "media/TimelineAudioClipDescriptor.h"
@@ -23,6 +24,8 @@ struct TimelineAudioMixdownClip
     std::optional<qint64> sourceChannel;
     // How much of the source the clip plays when that is not its duration: it plays faster or slower.
     std::optional<qint64> sourceDurationMilliseconds{};
+    // The level the editor set, from the timeline's own reading (withClipLevels).
+    MixdownClipLevel level{};
 
     bool operator==(const TimelineAudioMixdownClip &) const = default;
 };

@@ -1,6 +1,7 @@
 #include "media/TimelineSoundChecks.h"
 
 #include "media/TimelineXMLDocument.h"
+#include "media/TimelineXMLNodes.h"
 
 #include <QHash>
 #include <QSet>
@@ -16,64 +17,7 @@ namespace {
 
 constexpr int deepestNesting = 16; // compound and multicam clips inside each other
 
-bool isNamed(xmlNodePtr node, const char *name)
-{
-    return node && node->type == XML_ELEMENT_NODE && xmlStrEqual(node->name, BAD_CAST name);
-}
-
-QString property(xmlNodePtr node, const char *name)
-{
-    xmlChar *value = xmlGetProp(node, BAD_CAST name);
-    if (!value)
-        return {};
-    QString text = QString::fromUtf8(reinterpret_cast<const char *>(value));
-    xmlFree(value);
-    return text;
-}
-
-QString textOf(xmlNodePtr node)
-{
-    if (!node)
-        return {};
-    xmlChar *content = xmlNodeGetContent(node);
-    QString text = QString::fromUtf8(reinterpret_cast<const char *>(content)).trimmed();
-    xmlFree(content);
-    return text;
-}
-
-xmlNodePtr childNamed(xmlNodePtr node, const char *name)
-{
-    for (xmlNodePtr child = node ? node->children : nullptr; child; child = child->next) {
-        if (isNamed(child, name))
-            return child;
-    }
-    return nullptr;
-}
-
-// The trimmed text along a path of child names.
-QString textAt(xmlNodePtr node, std::initializer_list<const char *> path)
-{
-    for (const char *step : path)
-        node = childNamed(node, step);
-    return textOf(node);
-}
-
-// "1001/30000s", "5s": seconds; nothing for anything else.
-std::optional<double> seconds(const QString &text)
-{
-    if (!text.endsWith(u's'))
-        return std::nullopt;
-    const QStringView body = QStringView(text).chopped(1);
-    const qsizetype slash = body.indexOf(u'/');
-    bool ok = false;
-    const double numerator = (slash < 0 ? body : body.first(slash)).toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    if (slash < 0)
-        return numerator;
-    const double denominator = body.sliced(slash + 1).toDouble(&ok);
-    return ok && denominator > 0 ? std::optional(numerator / denominator) : std::nullopt;
-}
+using namespace timeline_xml;
 
 bool isClipKind(xmlNodePtr node)
 {
@@ -199,15 +143,7 @@ private:
 class FCPXMLWalk
 {
 public:
-    explicit FCPXMLWalk(xmlNodePtr root)
-    {
-        for (xmlNodePtr child = childNamed(root, "resources") ? childNamed(root, "resources")->children
-                                                              : nullptr;
-             child; child = child->next) {
-            if (isNamed(child, "asset") || isNamed(child, "media"))
-                m_resources.insert(property(child, "id"), child);
-        }
-    }
+    explicit FCPXMLWalk(xmlNodePtr root) : m_resources(assetsAndMedia(root)) {}
 
     // The roles silenced where the walk is: for the item's own sound, and for the clips connected
     // to it.
@@ -239,6 +175,8 @@ public:
                                                   : soundsItself(node, silenced.own));
         if (isClipKind(node) && sounds && playsBackwards(node))
             m_findings.add(nameOf(node), UnmixableSoundReason::playsBackwards);
+        if (isClipKind(node) && sounds && levelNotFollowed(node))
+            m_findings.add(nameOf(node), UnmixableSoundReason::levelNotFollowed);
         if (sounds && (isNamed(node, "ref-clip") || isNamed(node, "mc-clip")))
             contents(node, nesting, silenced.own);
         // A sync clip switches roles off in its storyline and in the clips connected to it.
@@ -268,6 +206,23 @@ private:
             name = property(m_resources.value(property(node, "ref")), "name");
         name = displayName(name);
         return name.isEmpty() ? QString::fromUtf8(reinterpret_cast<const char *>(node->name)) : name;
+    }
+
+    // A level set for one of the roles the clip holds, or keyed on a clip its time map retimes.
+    static bool levelNotFollowed(xmlNodePtr node)
+    {
+        for (xmlNodePtr source = node->children; source; source = source->next) {
+            if (isNamed(source, "audio-role-source") && childNamed(source, "adjust-volume"))
+                return true;
+        }
+        for (xmlNodePtr param = childNamed(node, "timeMap")
+                                    ? childNamed(childNamed(node, "adjust-volume"), "param")
+                                    : nullptr;
+             param; param = param->next) {
+            if (isNamed(param, "param") && childNamed(childNamed(param, "keyframeAnimation"), "keyframe"))
+                return true;
+        }
+        return false;
     }
 
     static bool playsBackwards(xmlNodePtr node)
@@ -338,20 +293,6 @@ private:
     Findings m_findings;
 };
 
-xmlNodePtr firstSequence(xmlNodePtr node)
-{
-    for (xmlNodePtr child = node->children; child; child = child->next) {
-        if (child->type != XML_ELEMENT_NODE || isNamed(child, "clipitem") || isNamed(child, "file") ||
-            isNamed(child, "media"))
-            continue;
-        if (isNamed(child, "sequence"))
-            return child;
-        if (xmlNodePtr found = firstSequence(child))
-            return found;
-    }
-    return nullptr;
-}
-
 // A clip item's time remap effect: whether it has one, plays backwards, follows a speed curve, and
 // its speed.
 struct TimeRemap
@@ -392,6 +333,21 @@ TimeRemap timeRemapOf(xmlNodePtr clip)
         }
     }
     return remap;
+}
+
+// Whether a clip item's Audio Levels filter is keyed.
+bool keyedLevel(xmlNodePtr clip)
+{
+    for (xmlNodePtr filter = clip->children; filter; filter = filter->next) {
+        xmlNodePtr effect = isNamed(filter, "filter") ? childNamed(filter, "effect") : nullptr;
+        if (!effect || textAt(effect, {"effectid"}).toLower() != u"audiolevels")
+            continue;
+        for (xmlNodePtr parameter = effect->children; parameter; parameter = parameter->next) {
+            if (isNamed(parameter, "parameter") && childNamed(parameter, "keyframe"))
+                return true;
+        }
+    }
+    return false;
 }
 
 // XMEML: a time remap effect that plays backwards or follows a speed curve, on a clip item of a
@@ -441,6 +397,8 @@ QList<UnmixableSound> xmemlFindings(xmlNodePtr root)
             else if (remap.speed != 1 && remap.speed > 0 && childNamed(clip, "sequence") &&
                      !childNamed(clip, "file"))
                 findings.add(name, UnmixableSoundReason::nestedSequenceAtSpeed);
+            if (remap.speed != 1 && keyedLevel(clip))
+                findings.add(name, UnmixableSoundReason::levelNotFollowed);
         }
     }
     return findings.take();
@@ -458,18 +416,7 @@ QList<UnmixableSound> unmixableSounds(const QByteArray &xml)
         return xmemlFindings(root);
     if (!isNamed(root, "fcpxml"))
         return {};
-    xmlNodePtr project = nullptr;
-    const auto findProject = [&](auto &&self, xmlNodePtr node) -> void {
-        for (xmlNodePtr child = node->children; child && !project; child = child->next) {
-            if (isNamed(child, "resources"))
-                continue;
-            if (isNamed(child, "project"))
-                project = child;
-            else if (child->type == XML_ELEMENT_NODE)
-                self(self, child);
-        }
-    };
-    findProject(findProject, root);
+    xmlNodePtr project = firstProject(root);
     xmlNodePtr spine = childNamed(childNamed(project, "sequence"), "spine");
     if (!spine)
         return {};

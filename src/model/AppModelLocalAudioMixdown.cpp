@@ -7,6 +7,7 @@
 #include "engine/MixdownProgressEvent.h"
 #include "media/LocalAudioMixdownBlock.h"
 #include "media/LocalAudioMixdownCoordinator.h"
+#include "media/TimelineClipLevels.h"
 #include "media/TimelinePreviewMixdown.h"
 #include "platform/LogCategories.h"
 
@@ -62,7 +63,10 @@ void AppModel::startTimelineAudioMixdown(TimelinePreview preview)
     }
     const auto clips = audioMixdownClips(preview);
     if (clips) {
-        startLocalAudioMixdown(*clips);
+        // The levels the editor set, from the timeline itself: one reading of the document.
+        const std::optional<QByteArray> xml = currentPreparedProjectXMLData();
+        startLocalAudioMixdown(xml && !xml->isEmpty() ? withClipLevels(*clips, timelineLevels(*xml))
+                                                      : *clips);
         return;
     }
     clearMixdownEstimate();

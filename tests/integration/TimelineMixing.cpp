@@ -7,6 +7,7 @@
 #include "core/JSONValue.h"
 #include "media/FoundationLocalMediaFileInspection.h"
 #include "media/LocalMediaResolver.h"
+#include "media/TimelineClipLevels.h"
 #include "media/TimelineSanitizer.h"
 #include "support/TestPaths.h"
 
@@ -105,11 +106,13 @@ bool mixTimelineFile(DevCloudProcess &cloud, const QByteArray &token, const QStr
     const auto response = previewTimeline(cloud, token, sanitized->xml, problem);
     if (!response)
         return false;
-    const auto plan = audioMixdownClips(*response);
+    auto plan = audioMixdownClips(*response);
     if (!plan) {
         *problem = u"the mix cannot be planned"_s;
         return false;
     }
+    // The levels as the application reads them from the cleaned timeline.
+    *plan = withClipLevels(std::move(*plan), timelineLevels(sanitized->xml));
     QList<LocalMixdownInput> inputs;
     for (const TimelineAudioMixdownClip &clip : *plan) {
         const auto locator = sanitized->locatorByAssetID.constFind(clip.assetID.rawValue);
@@ -125,7 +128,7 @@ bool mixTimelineFile(DevCloudProcess &cloud, const QByteArray &token, const QStr
             return false;
         }
         inputs.append({*url, clip.startMilliseconds, clip.offsetMilliseconds, clip.durationMilliseconds,
-                       clip.sourceChannel, clip.sourceDurationMilliseconds});
+                       clip.sourceChannel, clip.sourceDurationMilliseconds, clip.level});
     }
     return mixWithEngine(inputs, output, problem);
 }

@@ -232,6 +232,32 @@ private Q_SLOTS:
         QTEST(*clips[0].asObject()->at(QStringLiteral("source")).asString(), "path");
     }
 
+    // A clip the editor set no level for goes out exactly as before; one with a level carries its
+    // points and fades.
+    void carriesALevelOnlyWhereTheClipHasOne()
+    {
+        const QUrl source = QUrl::fromLocalFile(QStringLiteral("/media/a.wav"));
+        LocalMixdownInput plain{source, 0, 0, 4000, {}};
+        LocalMixdownInput levelled = plain;
+        levelled.level = {{{0, -20}, {1500, -20}, {2000, 0}}, 250, 500};
+        const JSONValue::Object payload = LocalAudioMixdownCoordinator::commandPayload(
+            QStringLiteral("artifact://mixdown/x"), QStringLiteral("/out.m4a"), {plain, levelled});
+        const JSONValue::Array &clips = *payload.at(QStringLiteral("clips")).asArray();
+        QCOMPARE(clips.size(), size_t(2));
+        QStringList keys;
+        for (const auto &[key, value] : *clips[0].asObject())
+            keys.append(key);
+        QCOMPARE(keys, (QStringList{QStringLiteral("durationMs"), QStringLiteral("offsetMs"),
+                                    QStringLiteral("source"), QStringLiteral("startMs")}));
+        const JSONValue::Object &clip = *clips[1].asObject();
+        const JSONValue::Array &gain = *clip.at(QStringLiteral("gain")).asArray();
+        QCOMPARE(gain.size(), size_t(3));
+        QCOMPARE(gain[1].asObject()->at(QStringLiteral("atMs")).asInteger(), std::optional<qint64>(1500));
+        QCOMPARE(gain[0].asObject()->at(QStringLiteral("dB")).asNumber(), std::optional<double>(-20));
+        QCOMPARE(clip.at(QStringLiteral("fadeInMs")).asInteger(), std::optional<qint64>(250));
+        QCOMPARE(clip.at(QStringLiteral("fadeOutMs")).asInteger(), std::optional<qint64>(500));
+    }
+
     void refusesUnmixableClipsBeforeTouchingTheDisk_data()
     {
         QTest::addColumn<QList<TimelineAudioMixdownClip>>("clips");

@@ -10,6 +10,17 @@ namespace tavlin::test {
 
 const QList<EditorPlays> &editorPlays()
 {
+    // What the level timelines sound, the same from either dialect.
+    static const QList<PlayedStretch> levelsBed{{u"host.wav"_s, 0, 4, 2},
+                                                {u"guest.wav"_s, 4, 8, 5},
+                                                {u"host.wav"_s, 8, 12, 10},
+                                                {u"music.wav"_s, 0, 12, 0, 1, 0, {{0, -20}}}};
+    static const QList<PlayedStretch> levelsDuck{
+        {u"music.wav"_s, 0, 10, 0, 1, 0, {{2, 0}, {3, -20}, {7, -20}, {8, 0}}}, {u"voice.wav"_s, 3, 7, 1}};
+    static const QList<PlayedStretch> levelsBoost{{u"voice.wav"_s, 0, 4, 0},
+                                                  {u"voice.wav"_s, 4, 8, 10, 1, 0, {{4, 6}}},
+                                                  {u"effects.wav"_s, 8, 12, 2, 1, 0, {{8, -6}}},
+                                                  {u"voice.wav"_s, 12, 14, 20, 1, 0, {{12, -10}}}};
     static const QList<EditorPlays> table{
         // The active pick of an audition plays, the alternatives do not; a connected audition too.
         {u"audition.fcpxml"_s,
@@ -150,6 +161,17 @@ const QList<EditorPlays> &editorPlays()
          {},
          6,
          true},
+        // Levels the editor set: a music bed at -20 dB under two voices, connected below the first
+        // voice (XMEML: an Audio Levels filter of 0.1 on A2).
+        {u"levels-bed.fcpxml"_s, u"Bed under voices"_s, 25, 12, levelsBed, {}, 4},
+        {u"levels-bed.xml"_s, u"Bed under voices"_s, 25, 12, levelsBed, {}, 4},
+        // Music ducked by keyframes under the voice connected above it.
+        {u"levels-duck.fcpxml"_s, u"Ducked music"_s, 25, 10, levelsDuck, {}, 2},
+        {u"levels-duck.xml"_s, u"Ducked music"_s, 25, 10, levelsDuck, {}, 2},
+        // A clip boosted +6 dB, a compound at +4 dB over its clip at -10 dB, and a channel source
+        // lowered by 10 dB (XMEML: levels of 2, 0.5 and 0.316).
+        {u"levels-boost.fcpxml"_s, u"Boosted clip"_s, 25, 14, levelsBoost, {}, 4},
+        {u"levels-boost.xml"_s, u"Boosted clip"_s, 25, 14, levelsBoost, {}, 4},
     };
     return table;
 }
@@ -157,6 +179,21 @@ const QList<EditorPlays> &editorPlays()
 qint64 EditorPlays::durationFrames() const
 {
     return std::llround(durationSeconds * timebase / (ntsc ? 1.001 : 1.0));
+}
+
+double PlayedStretch::decibelsAt(double time) const
+{
+    if (level.isEmpty())
+        return 0;
+    if (time <= level.front().first)
+        return level.front().second;
+    for (qsizetype k = 1; k < level.size(); ++k) {
+        const auto &[from, fromLevel] = level[k - 1];
+        const auto &[to, toLevel] = level[k];
+        if (time <= to)
+            return to > from ? fromLevel + (toLevel - fromLevel) * (time - from) / (to - from) : toLevel;
+    }
+    return level.back().second;
 }
 
 int soundedChannel(std::optional<qint64> channel, qint64 channelsOfMedium)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 // What the editor plays of the small timelines in tests/fixtures/timelines/structures: one table
 // that every reader of a timeline answers to (the local overview, the mix plan, the sanitizer, the
@@ -21,8 +22,12 @@ struct PlayedStretch
     double in = 0;    // seconds into the medium where the stretch begins, from its first sample
     double speed = 1; // seconds of the medium played per second of the sequence
     int channel = 0;  // the one channel of the medium it sounds, counted from 1; 0: all of them
+    // The level the editor plays it at: (seconds on the sequence, decibels) in time order, straight
+    // lines of decibels between them, the first and last held beyond; none: as recorded.
+    QList<std::pair<double, double>> level{};
 
     double out() const { return in + (end - at) * speed; }
+    double decibelsAt(double time) const;
 };
 
 struct EditorPlays

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -25,9 +26,18 @@ namespace {
 
 constexpr qsizetype maxToolOutput = 16 * 1024 * 1024;
 constexpr int toolTimeoutMs = 10 * 60 * 1000;
-// Quieter than this, for at least the minimum pause, is a pause between words or turns.
-constexpr char silenceFilter[] = "silencedetect=noise=-35dB:d=0.3";
+// Quieter than this, for at least the minimum pause, is a pause between words or turns; over a
+// steady bed (music, room tone) under the voices, the pause is where the mix falls back to the bed.
+constexpr double pauseLevel = -35; // dB
+constexpr double shortestPause = 0.3;
 constexpr double shortestStretch = 0.25;
+// The mix's level in blocks of this many samples at this rate: its quiet floor and its loud speech.
+constexpr int levelRate = 8000;
+constexpr int levelBlock = 400;
+constexpr double lowestBed = -60; // dB; a floor below is silence between the voices
+constexpr double floorShare = 0.15;
+constexpr double speechShare = 0.9;
+constexpr double bedBelowSpeech = 10; // dB at least between a bed and the voices over it
 
 struct ToolRun
 {
@@ -139,6 +149,65 @@ std::vector<AudioAnalysis::Stretch> speechBetween(const QByteArray &log, double 
     return speech;
 }
 
+// The mix's level, one value per block in dB, from astats' log; -200 for a silent block.
+std::vector<double> blockLevels(const QByteArray &log)
+{
+    static const QRegularExpression levelLine(QStringLiteral("RMS_level=(\\S+)"));
+    std::vector<double> levels;
+    for (const auto &line : log.split('\n')) {
+        const auto match = levelLine.match(QString::fromLatin1(line));
+        if (!match.hasMatch())
+            continue;
+        bool ok = false;
+        const double level = match.captured(1).toDouble(&ok);
+        levels.push_back(ok && std::isfinite(level) ? level : -200.0);
+    }
+    return levels;
+}
+
+// Over a steady bed, the level that tells a pause from speech: midway between the mix's floor and
+// its speech. Nothing when the mix falls to silence between the voices, or has no bed beneath them.
+std::optional<double> bedThreshold(std::vector<double> levels)
+{
+    if (levels.size() < 10)
+        return std::nullopt;
+    std::ranges::sort(levels);
+    const double floor = levels[size_t(double(levels.size() - 1) * floorShare)];
+    const double speech = levels[size_t(double(levels.size() - 1) * speechShare)];
+    if (floor < lowestBed || speech - floor < bedBelowSpeech)
+        return std::nullopt;
+    return std::max(pauseLevel, (floor + speech) / 2);
+}
+
+// The stretches of speech in blocks of levels: a pause is a run of blocks below the threshold that
+// lasts at least the shortest pause.
+std::vector<AudioAnalysis::Stretch> speechAbove(const std::vector<double> &levels, double threshold,
+                                                double duration)
+{
+    constexpr double block = double(levelBlock) / levelRate;
+    std::vector<AudioAnalysis::Stretch> speech;
+    std::optional<double> spokenFrom;
+    size_t quietFrom = 0;
+    const auto close = [&](double end) {
+        if (spokenFrom && end - *spokenFrom >= shortestStretch)
+            speech.push_back({*spokenFrom, std::min(end, duration)});
+        spokenFrom.reset();
+    };
+    for (size_t index = 0; index <= levels.size(); ++index) {
+        const bool loud = index < levels.size() && levels[index] >= threshold;
+        if (!loud && index < levels.size())
+            continue;
+        // A quiet run from quietFrom to index: a pause when long enough, else part of the speech.
+        if (spokenFrom && double(index - quietFrom) * block >= shortestPause)
+            close(double(quietFrom) * block);
+        if (loud && !spokenFrom)
+            spokenFrom = double(index) * block;
+        quietFrom = index + 1;
+    }
+    close(double(quietFrom) * block);
+    return speech;
+}
+
 } // namespace
 
 QString resolveMediaTools(const QString &configured)
@@ -181,13 +250,32 @@ AudioAnalysis analyseAudio(const QString &path, const QString &toolsDir, const s
     if (!(analysis.durationSeconds > 0) || analysis.channels <= 0)
         return AudioAnalysis{};
     analysis.readable = true;
-    const auto pauses = runTool(toolPath(toolsDir, "ffmpeg"),
-                                {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"),
-                                 QStringLiteral("-nostats"), QStringLiteral("-v"), QStringLiteral("info"),
-                                 QStringLiteral("-i"), path, QStringLiteral("-map"), QStringLiteral("0:a:0"),
-                                 QStringLiteral("-af"), QLatin1String(silenceFilter), QStringLiteral("-f"),
-                                 QStringLiteral("null"), QStringLiteral("-")},
-                                stop);
+    const auto filtered = [&](const QString &filter) {
+        return runTool(toolPath(toolsDir, "ffmpeg"),
+                       {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"),
+                        QStringLiteral("-nostats"), QStringLiteral("-v"), QStringLiteral("info"),
+                        QStringLiteral("-i"), path, QStringLiteral("-map"), QStringLiteral("0:a:0"),
+                        QStringLiteral("-af"), filter, QStringLiteral("-f"), QStringLiteral("null"),
+                        QStringLiteral("-")},
+                       stop);
+    };
+    // Over a bed the pauses are where the level falls back to it; a mix too long for its level log
+    // is heard as one without.
+    const auto levels =
+        filtered(QStringLiteral("aresample=%1,asetnsamples=n=%2:p=0,astats=metadata=1:reset=1:"
+                                "measure_perchannel=none:measure_overall=RMS_level,"
+                                "ametadata=mode=print:key=lavfi.astats.Overall.RMS_level")
+                     .arg(levelRate)
+                     .arg(levelBlock));
+    if (levels && levels->exitCode == 0) {
+        const std::vector<double> blocks = blockLevels(levels->output);
+        if (const auto threshold = bedThreshold(blocks)) {
+            analysis.speech = speechAbove(blocks, *threshold, analysis.durationSeconds);
+            return analysis;
+        }
+    }
+    const auto pauses =
+        filtered(QStringLiteral("silencedetect=noise=%1dB:d=%2").arg(pauseLevel).arg(shortestPause));
     // Without a pause log the whole mix counts as one stretch of speech.
     if (pauses && pauses->exitCode == 0)
         analysis.speech = speechBetween(pauses->output, analysis.durationSeconds);

@@ -65,6 +65,53 @@ QString tempoChange(const MixdownClip &clip)
     return u',' + steps.join(u',');
 }
 
+QString number(double value)
+{
+    return QString::number(value, 'f', 6);
+}
+
+// The level in decibels over the points from `first` to `last` at time t (seconds from the clip's
+// start): a balanced tree of comparisons, so a long curve stays a shallow expression.
+QString levelCurve(const std::vector<MixdownGainPoint> &points, size_t first, size_t last)
+{
+    if (first == last)
+        return number(points[first].decibels);
+    if (last == first + 1) {
+        const MixdownGainPoint &a = points[first], &b = points[last];
+        if (b.atMs == a.atMs)
+            return number(b.decibels);
+        const double from = double(a.atMs) / 1000, span = double(b.atMs - a.atMs) / 1000;
+        return QStringLiteral("(%1+(%2)*(clip(t,%3,%4)-%3)/%5)")
+            .arg(number(a.decibels), number(b.decibels - a.decibels), number(from), number(from + span),
+                 number(span));
+    }
+    const size_t middle = (first + last) / 2;
+    return QStringLiteral("if(lt(t,%1),%2,%3)")
+        .arg(number(double(points[middle].atMs) / 1000), levelCurve(points, first, middle),
+             levelCurve(points, middle, last));
+}
+
+// The clip's level and fades, on its samples counted from its start.
+QString levelChange(const MixdownClip &clip)
+{
+    QString chain;
+    if (!clip.gain.empty() || clip.fadeInMs > 0 || clip.fadeOutMs > 0)
+        chain += QStringLiteral(",asetpts=N/SR/TB");
+    if (clip.gain.size() == 1)
+        chain += QStringLiteral(",volume=volume=%1dB").arg(number(clip.gain.front().decibels));
+    else if (clip.gain.size() > 1)
+        chain += QStringLiteral(",volume=volume='pow(10,(%1)/20)':eval=frame")
+                     .arg(levelCurve(clip.gain, 0, clip.gain.size() - 1));
+    if (clip.fadeInMs > 0)
+        chain +=
+            QStringLiteral(",afade=t=in:ss=0:ns=%1:curve=tri").arg(clip.fadeInMs * samplesPerMillisecond);
+    if (clip.fadeOutMs > 0)
+        chain += QStringLiteral(",afade=t=out:ss=%1:ns=%2:curve=tri")
+                     .arg((clip.durationMs - clip.fadeOutMs) * samplesPerMillisecond)
+                     .arg(clip.fadeOutMs * samplesPerMillisecond);
+    return chain;
+}
+
 QString channelSelection(const MixdownClip &clip, int channels)
 {
     if (clip.sourceChannel)
@@ -76,6 +123,44 @@ QString channelSelection(const MixdownClip &clip, int channels)
     for (int channel = 1; channel < channels; ++channel)
         expression += QStringLiteral("+c%1").arg(channel);
     return expression;
+}
+
+// "gain": [{"atMs", "dB"}...] in time order within the clip; "fadeInMs", "fadeOutMs" within it.
+std::expected<void, EngineError> parseLevel(const QJsonObject &object, MixdownClip &clip, qsizetype index)
+{
+    const QJsonValue gain = object.value(QStringLiteral("gain"));
+    if (!gain.isUndefined() && !gain.isNull()) {
+        const QJsonArray points = gain.toArray();
+        if (!gain.isArray() || points.isEmpty() || points.size() > maximumGainPoints)
+            return std::unexpected(badClip(
+                index, QStringLiteral("\"gain\" is not a list of 1 to %1 points").arg(maximumGainPoints)));
+        for (const QJsonValue &value : points) {
+            const QJsonObject point = value.toObject();
+            const auto at = milliseconds(point.value(QStringLiteral("atMs")), 0);
+            const QJsonValue decibels = point.value(QStringLiteral("dB"));
+            const double level = decibels.toDouble(std::nan(""));
+            if (!value.isObject() || !at || *at > clip.durationMs || !decibels.isDouble() ||
+                !std::isfinite(level) || level < lowestGainDecibels || level > highestGainDecibels ||
+                (!clip.gain.empty() && clip.gain.back().atMs > *at))
+                return std::unexpected(badClip(
+                    index, QStringLiteral("a \"gain\" point needs atMs within the clip, in time order, and "
+                                          "dB from -144 to 24")));
+            clip.gain.push_back({*at, level});
+        }
+    }
+    for (const auto &[key, member] : {std::pair{QStringLiteral("fadeInMs"), &MixdownClip::fadeInMs},
+                                      std::pair{QStringLiteral("fadeOutMs"), &MixdownClip::fadeOutMs}}) {
+        const QJsonValue value = object.value(key);
+        if (value.isUndefined() || value.isNull())
+            continue;
+        const auto fade = milliseconds(value, 0);
+        if (!fade || *fade > clip.durationMs)
+            return std::unexpected(badClip(
+                index,
+                QStringLiteral("\"%1\" is not a whole number of milliseconds within the clip").arg(key)));
+        clip.*member = *fade;
+    }
+    return {};
 }
 
 } // namespace
@@ -159,6 +244,8 @@ std::expected<MixdownRequest, EngineError> parseMixdownRequest(const QJsonObject
                     badClip(index, QStringLiteral("\"sourceChannel\" is not a channel number")));
             clip.sourceChannel = int(number);
         }
+        if (auto level = parseLevel(object, clip, index); !level)
+            return std::unexpected(level.error());
         request.clips.push_back(std::move(clip));
     }
     return request;
@@ -232,10 +319,11 @@ MixdownPlan planMixdown(const MixdownRequest &request, const std::vector<int> &c
                 position + 1 < clips.size()
                     ? (request.clips[clips[position + 1]].startMs - clip.startMs) * samplesPerMillisecond
                     : samples;
-            graph += QStringLiteral("[%1:a:0]%2,%3%4,atrim=end_sample=%5,apad=whole_len=%6[c%1];\n")
+            graph += QStringLiteral("[%1:a:0]%2,%3%4,atrim=end_sample=%5%6,apad=whole_len=%7[c%1];\n")
                          .arg(index)
                          .arg(channelSelection(clip, channelsOf(clip.source)), format, tempoChange(clip))
                          .arg(samples)
+                         .arg(levelChange(clip))
                          .arg(span);
         }
         for (const size_t index : clips)

@@ -15,6 +15,16 @@
 
 namespace tavlin::engine {
 
+// A point of a clip's level: its gain in decibels at a time of the clip, in milliseconds from its
+// start. Between points the level runs in a straight line of decibels.
+struct MixdownGainPoint
+{
+    qint64 atMs = 0;
+    double decibels = 0;
+
+    bool operator==(const MixdownGainPoint &) const = default;
+};
+
 // One clip of an "audio.mixdown" request, in whole milliseconds.
 struct MixdownClip
 {
@@ -27,10 +37,23 @@ struct MixdownClip
     // the source then plays faster or slower, at its own pitch.
     std::optional<qint64> sourceDurationMs;
 
+    // The clip's level as the editor set it, in time order; none plays it as recorded, one point
+    // holds it, more follow a curve.
+    std::vector<MixdownGainPoint> gain;
+    // Fades at its ends (also the halves of a crossfade): the amplitude rises from silence over the
+    // first fadeInMs and falls to silence over the last fadeOutMs, in straight lines.
+    qint64 fadeInMs = 0;
+    qint64 fadeOutMs = 0;
+
     qint64 sourceMs() const { return sourceDurationMs.value_or(durationMs); }
 
     bool operator==(const MixdownClip &) const = default;
 };
+
+// The most points of a clip's level that the engine follows, and the range of their decibels.
+inline constexpr qsizetype maximumGainPoints = 4096;
+inline constexpr double lowestGainDecibels = -144; // silence
+inline constexpr double highestGainDecibels = 24;
 
 struct MixdownRequest
 {

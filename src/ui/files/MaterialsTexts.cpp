@@ -606,6 +606,16 @@ QString unmixableSoundsText(const QList<UnmixableSound> &sounds, TavlinPresentat
             why = localized(l, QStringLiteral("it plays a nested sequence at another speed"),
                             QStringLiteral("он воспроизводит вложенную секвенцию с другой скоростью"));
             break;
+        case UnmixableSoundReason::levelNotFollowed:
+            lines.append(
+                localized(l,
+                          QStringLiteral("Tavlin cannot mix the level the editor set on the clip “%1”, "
+                                         "so the mix plays it without that level.")
+                              .arg(sound.clipName),
+                          QStringLiteral("Tavlin не может свести громкость, заданную клипу «%1» в "
+                                         "монтажной программе, поэтому в сведении он звучит без неё.")
+                              .arg(sound.clipName)));
+            continue;
         }
         lines.append(localized(l,
                                QStringLiteral("Tavlin cannot mix the sound of the clip “%1” as the editor "

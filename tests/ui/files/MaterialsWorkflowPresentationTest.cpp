@@ -484,6 +484,13 @@ private Q_SLOTS:
                 russian[0].contains(QStringLiteral("в обратную сторону")));
         QVERIFY(russian[1].contains(QStringLiteral("«Ramp»")) &&
                 russian[1].contains(QStringLiteral("скорость")));
+        // A level the mix cannot follow leaves the clip in the mix, without that level.
+        const QList<UnmixableSound> level{{QStringLiteral("Music"), UnmixableSoundReason::levelNotFollowed}};
+        QCOMPARE(unmixableSoundsText(level, L::en),
+                 QStringLiteral("Tavlin cannot mix the level the editor set on the clip “Music”, so the mix "
+                                "plays it without that level."));
+        QVERIFY(unmixableSoundsText(level, L::ru).contains(QStringLiteral("«Music»")) &&
+                unmixableSoundsText(level, L::ru).contains(QStringLiteral("громкость")));
         // A name holding a placeholder stays as it is.
         QVERIFY(unmixableSoundsText(
                     {{QStringLiteral("%2 take"), UnmixableSoundReason::nestedSequenceAtSpeed}}, L::en)

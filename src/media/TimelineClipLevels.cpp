@@ -1,0 +1,610 @@
+#include "media/TimelineClipLevels.h"
+
+#include "media/TimelineXMLDocument.h"
+#include "media/TimelineXMLNodes.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace tavlin {
+
+namespace clip_levels {
+
+using namespace timeline_xml;
+
+constexpr int deepestLevelNesting = 16; // compound and multicam clips inside each other
+constexpr double silenceDecibels = -144;
+constexpr double loudestDecibels = 24;
+constexpr double sameSourceTolerance = 0.1; // seconds between the plan's placing and the reading's
+constexpr double fadeEndTolerance = 0.05;
+constexpr qsizetype nearestLevelsChecked = 64;
+constexpr qint64 crossfadeTolerance = 20; // milliseconds between a clip's end and an edit point
+
+double clampedDecibels(double value)
+{
+    return std::isnan(value) ? 0 : std::clamp(value, silenceDecibels, loudestDecibels);
+}
+
+// "-20dB", "6 dB", "-inf dB": decibels; nothing for anything else.
+std::optional<double> decibels(QString text)
+{
+    text = text.trimmed();
+    if (!text.endsWith(QLatin1String("dB"), Qt::CaseInsensitive))
+        return std::nullopt;
+    text.chop(2);
+    text = text.trimmed();
+    if (text.compare(QLatin1String("-inf"), Qt::CaseInsensitive) == 0)
+        return silenceDecibels;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok && std::isfinite(value) ? std::optional(clampedDecibels(value)) : std::nullopt;
+}
+
+double linearToDecibels(double gain)
+{
+    return gain > 0 ? clampedDecibels(20 * std::log10(gain)) : silenceDecibels;
+}
+
+// What a clip takes from the clips and compounds around it.
+struct Level
+{
+    QList<TimelineLevelCurve> curves;
+    QList<TimelineLevelFade> fades;
+
+    bool isPlain() const { return curves.isEmpty() && fades.isEmpty(); }
+};
+
+// Where an element's own time stands on the timeline: local time t plays at at + t - start.
+struct Placing
+{
+    double at = 0;
+    double start = 0;
+    double duration = 0;
+
+    double onTimeline(double local) const { return at + local - start; }
+    double end() const { return at + duration; }
+};
+
+// An element's adjust-volume: its amount or keyframes, and its fades. Keyframes on a clip that a
+// time map retimes are no times of the timeline; they are left to the sound checks to name.
+void addVolume(xmlNodePtr holder, const Placing &placing, Level &level)
+{
+    const bool retimed = childNamed(holder, "timeMap");
+    xmlNodePtr adjust = childNamed(holder, "adjust-volume");
+    if (!adjust || property(adjust, "enabled") == u"0")
+        return;
+    TimelineLevelCurve curve;
+    if (const auto amount = decibels(property(adjust, "amount")))
+        curve.append({placing.at, *amount});
+    for (xmlNodePtr param = adjust->children; param; param = param->next) {
+        if (!isNamed(param, "param") || property(param, "name").compare(u"amount", Qt::CaseInsensitive) != 0)
+            continue;
+        if (const auto value = decibels(property(param, "value")); value && curve.isEmpty())
+            curve.append({placing.at, *value});
+        TimelineLevelCurve keyed;
+        for (xmlNodePtr key = childNamed(childNamed(param, "keyframeAnimation"), "keyframe"); key;
+             key = key->next) {
+            const auto time = seconds(property(key, "time"));
+            const auto value = decibels(property(key, "value"));
+            if (isNamed(key, "keyframe") && time && value)
+                keyed.append({placing.onTimeline(*time), *value});
+        }
+        if (!keyed.isEmpty() && !retimed) {
+            std::stable_sort(keyed.begin(), keyed.end(),
+                             [](const auto &a, const auto &b) { return a.first < b.first; });
+            curve = keyed;
+        }
+        if (const auto fade = seconds(property(childNamed(param, "fadeIn"), "duration")); fade && *fade > 0)
+            level.fades.append({placing.at, placing.at + *fade, true});
+        if (const auto fade = seconds(property(childNamed(param, "fadeOut"), "duration")); fade && *fade > 0)
+            level.fades.append({placing.end() - *fade, placing.end(), false});
+    }
+    if (!curve.isEmpty())
+        level.curves.append(curve);
+}
+
+// The one channel of a channel list such as "2"; nothing for several or none.
+std::optional<qint64> singleChannel(const QString &text)
+{
+    bool ok = false;
+    const qint64 channel = text.trimmed().toLongLong(&ok);
+    return ok && channel >= 1 && channel <= 64 ? std::optional(channel) : std::nullopt;
+}
+
+bool isClipKind(xmlNodePtr node)
+{
+    for (const char *kind :
+         {"asset-clip", "ref-clip", "mc-clip", "sync-clip", "clip", "audio", "video", "gap", "mc-angle"}) {
+        if (isNamed(node, kind))
+            return true;
+    }
+    return false;
+}
+
+class FCPXMLLevels
+{
+public:
+    explicit FCPXMLLevels(xmlNodePtr root) : m_resources(assetsAndMedia(root)) {}
+
+    void spine(xmlNodePtr spine, double at, double start, const Level &level, int nesting)
+    {
+        std::optional<TimelineCrossfade> crossfade;
+        for (xmlNodePtr child = spine ? spine->children : nullptr; child; child = child->next) {
+            if (child->type != XML_ELEMENT_NODE)
+                continue;
+            const double offset = at + seconds(property(child, "offset")).value_or(start) - start;
+            if (isNamed(child, "transition")) {
+                // A transition crossfades the sound of the clips it joins when it says so.
+                crossfade.reset();
+                const auto duration = seconds(property(child, "duration"));
+                if (childNamed(child, "filter-audio") && property(child, "enabled") != u"0" && duration &&
+                    *duration > 0)
+                    crossfade = TimelineCrossfade{offset, offset + *duration, std::nullopt};
+                continue;
+            }
+            if (crossfade && (isClipKind(child) || isNamed(child, "audition"))) {
+                crossfade->edit = offset;
+                m_levels.crossfades.append(*crossfade);
+                crossfade.reset();
+            }
+            item(child, at, start, level, nesting);
+        }
+    }
+
+    TimelineLevels take() { return std::move(m_levels); }
+
+private:
+    // `content`: the node is part of a clip that holds it (a sync clip's, a clip's story element),
+    // so what is connected to it plays at the holder's level too.
+    void item(xmlNodePtr node, double parentAt, double parentStart, const Level &inherited, int nesting,
+              bool content = false)
+    {
+        if (nesting > deepestLevelNesting || property(node, "enabled") == u"0")
+            return;
+        if (isNamed(node, "audition")) {
+            for (xmlNodePtr pick = node->children; pick; pick = pick->next) {
+                if (isClipKind(pick)) {
+                    item(pick, parentAt, parentStart, inherited, nesting);
+                    break;
+                }
+            }
+            return;
+        }
+        if (isNamed(node, "spine")) {
+            const double at = parentAt + seconds(property(node, "offset")).value_or(0) - parentStart;
+            spine(node, at, 0, inherited, nesting);
+            return;
+        }
+        if (!isClipKind(node))
+            return;
+        xmlNodePtr resource = m_resources.value(property(node, "ref"));
+        xmlNodePtr compound = isNamed(resource, "media") ? childNamed(resource, "sequence") : nullptr;
+        const double origin = compound ? seconds(property(compound, "tcStart")).value_or(0) : 0;
+        Placing placing;
+        placing.start = seconds(property(node, "start")).value_or(origin);
+        placing.duration = seconds(property(node, "duration")).value_or(0);
+        placing.at = parentAt + seconds(property(node, "offset")).value_or(parentStart) - parentStart;
+        Level level = inherited;
+        addVolume(node, placing, level);
+        // A multicam angle's own level plays on everything the angle holds; one role's level among
+        // those a clip holds is left to the sound checks to name.
+        for (xmlNodePtr source = node->children; source; source = source->next) {
+            if (isNamed(source, "mc-source"))
+                addVolume(source, placing, level);
+        }
+
+        if ((isNamed(node, "asset-clip") || isNamed(node, "audio")) && isNamed(resource, "asset"))
+            medium(node, resource, placing, level);
+        if (compound)
+            spine(childNamed(compound, "spine"), placing.at, placing.start, level, nesting + 1);
+        if (isNamed(node, "mc-clip") && isNamed(resource, "media")) {
+            for (xmlNodePtr angle =
+                     childNamed(resource, "multicam") ? childNamed(resource, "multicam")->children : nullptr;
+                 angle; angle = angle->next) {
+                if (isNamed(angle, "mc-angle"))
+                    spine(angle, placing.at, placing.start, level, nesting + 1);
+            }
+        }
+        // A clip connected to another plays at its own level; what a clip holds plays at the clip's.
+        const bool holder = isNamed(node, "sync-clip") || isNamed(node, "clip") || content;
+        for (xmlNodePtr child = node->children; child; child = child->next) {
+            const bool connected = !property(child, "lane").isEmpty();
+            item(child, placing.at, placing.start, connected && !holder ? inherited : level, nesting,
+                 holder && !connected);
+        }
+    }
+
+    // The levels of a clip that plays an asset: the whole clip's, and each split channel's own.
+    void medium(xmlNodePtr node, xmlNodePtr asset, const Placing &placing, const Level &level)
+    {
+        QString identity = property(childNamed(asset, "media-rep"), "src");
+        if (identity.isEmpty())
+            identity = property(asset, "src");
+        if (identity.isEmpty())
+            return;
+        // A channel of a medium with one is all of it.
+        const bool channels = property(asset, "audioChannels").toInt() > 1;
+        TimelineClipLevel found;
+        found.assetID = identity;
+        found.startSeconds = placing.at;
+        found.endSeconds = placing.end();
+        found.sourceStartSeconds = placing.start - seconds(property(asset, "start")).value_or(0);
+        for (xmlNodePtr source = node->children; source; source = source->next) {
+            if (!isNamed(source, "audio-channel-source"))
+                continue;
+            const std::optional<qint64> channel =
+                channels ? singleChannel(property(source, "srcCh")) : std::nullopt;
+            if (channel && property(source, "active") != u"0" && property(source, "enabled") != u"0" &&
+                !found.splitChannels.contains(*channel))
+                found.splitChannels.append(*channel);
+            Level own = level;
+            addVolume(source, placing, own);
+            if (own.curves.size() == level.curves.size() && own.fades.size() == level.fades.size())
+                continue;
+            TimelineClipLevel component = found;
+            component.sourceChannel = channel;
+            component.curves = own.curves;
+            component.fades = own.fades;
+            component.splitChannels.clear();
+            m_levels.clips.append(component);
+        }
+        if (found.splitChannels.size() < 2)
+            found.splitChannels.clear();
+        if (level.isPlain() && found.splitChannels.isEmpty())
+            return;
+        found.curves = level.curves;
+        found.fades = level.fades;
+        m_levels.clips.append(found);
+    }
+
+    QHash<QString, xmlNodePtr> m_resources;
+    TimelineLevels m_levels;
+};
+
+// A file's locator and its channels.
+struct XMEMLFile
+{
+    QString path;
+    int channels = 0;
+};
+
+void collectFiles(xmlNodePtr node, QHash<QString, XMEMLFile> &files)
+{
+    for (xmlNodePtr child = node->children; child; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE)
+            continue;
+        if (isNamed(child, "file") && !property(child, "id").isEmpty() && childNamed(child, "pathurl"))
+            files.insert(property(child, "id"), {textAt(child, {"pathurl"}),
+                                                 textAt(child, {"media", "audio", "channelcount"}).toInt()});
+        collectFiles(child, files);
+    }
+}
+
+std::optional<qint64> wholeNumber(const QString &text)
+{
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    return ok ? std::optional(value) : std::nullopt;
+}
+
+// Whether a clip item's time remap effect plays it at another speed than its own.
+bool retimedItem(xmlNodePtr clip)
+{
+    for (xmlNodePtr filter = clip->children; filter; filter = filter->next) {
+        xmlNodePtr effect = isNamed(filter, "filter") ? childNamed(filter, "effect") : nullptr;
+        if (!effect || textAt(effect, {"effectid"}).toLower() != u"timeremap")
+            continue;
+        for (xmlNodePtr parameter = effect->children; parameter; parameter = parameter->next) {
+            if (isNamed(parameter, "parameter") && textAt(parameter, {"parameterid"}).toLower() == u"speed" &&
+                textAt(parameter, {"value"}).toDouble() != 100)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Where a clip item beside a transition (start or end -1) stands: its used length from its other
+// end, else the transition's own end.
+std::optional<std::pair<qint64, qint64>> placedItem(xmlNodePtr clip)
+{
+    auto start = wholeNumber(textAt(clip, {"start"}));
+    auto end = wholeNumber(textAt(clip, {"end"}));
+    const auto in = wholeNumber(textAt(clip, {"in"}));
+    const auto out = wholeNumber(textAt(clip, {"out"}));
+    if (!start || !end)
+        return std::nullopt;
+    const qint64 used = in && out && *in >= 0 && *out > *in ? *out - *in : 0;
+    const auto neighbour = [&](bool before, const char *field) -> std::optional<qint64> {
+        for (xmlNodePtr other = before ? clip->prev : clip->next; other;
+             other = before ? other->prev : other->next) {
+            if (isNamed(other, "transitionitem"))
+                return wholeNumber(textAt(other, {field}));
+            if (isNamed(other, "clipitem"))
+                return std::nullopt;
+        }
+        return std::nullopt;
+    };
+    if (*start == -1)
+        start = *end >= 0 && used > 0 ? std::optional(*end - used) : neighbour(true, "start");
+    if (*end == -1)
+        end = start && *start >= 0 && used > 0 ? std::optional(*start + used) : neighbour(false, "end");
+    if (!start || !end || *start < 0 || *end <= *start)
+        return std::nullopt;
+    return std::pair(*start, *end);
+}
+
+// XMEML: a clip item's Audio Levels filter, a linear gain held or keyed in frames of its medium,
+// and the crossfades of the sound tracks' transitions.
+TimelineLevels xmemlLevels(xmlNodePtr root)
+{
+    TimelineLevels found;
+    xmlNodePtr sequence = firstSequence(root);
+    const double timebase = wholeNumber(textAt(sequence, {"rate", "timebase"})).value_or(0);
+    if (timebase <= 0)
+        return found;
+    const double rate =
+        textAt(sequence, {"rate", "ntsc"}).toUpper() == u"TRUE" ? timebase * 1000 / 1001 : timebase;
+    QHash<QString, XMEMLFile> files;
+    collectFiles(root, files);
+    xmlNodePtr audio = childNamed(childNamed(sequence, "media"), "audio");
+    for (xmlNodePtr track = audio ? audio->children : nullptr; track; track = track->next) {
+        if (!isNamed(track, "track") || textAt(track, {"enabled"}).toUpper() == u"FALSE")
+            continue;
+        for (xmlNodePtr clip = track->children; clip; clip = clip->next) {
+            if (isNamed(clip, "transitionitem")) {
+                const auto start = wholeNumber(textAt(clip, {"start"}));
+                const auto end = wholeNumber(textAt(clip, {"end"}));
+                if (start && end && *start >= 0 && *end > *start)
+                    found.crossfades.append({double(*start) / rate, double(*end) / rate, std::nullopt});
+                continue;
+            }
+            if (!isNamed(clip, "clipitem") || textAt(clip, {"enabled"}).toUpper() == u"FALSE")
+                continue;
+            const auto placed = placedItem(clip);
+            const qint64 in = wholeNumber(textAt(clip, {"in"})).value_or(0);
+            const XMEMLFile file = files.value(property(childNamed(clip, "file"), "id"));
+            if (!placed || file.path.isEmpty())
+                continue;
+            const auto [start, end] = *placed;
+            TimelineClipLevel level;
+            level.assetID = file.path;
+            level.startSeconds = double(start) / rate;
+            level.endSeconds = double(end) / rate;
+            level.sourceStartSeconds = double(in) / rate;
+            // A channel of a file with one is all of it.
+            if (file.channels != 1)
+                level.sourceChannel = wholeNumber(textAt(clip, {"sourcetrack", "trackindex"}));
+            for (xmlNodePtr filter = clip->children; filter; filter = filter->next) {
+                xmlNodePtr effect = isNamed(filter, "filter") ? childNamed(filter, "effect") : nullptr;
+                if (!effect || textAt(filter, {"enabled"}).toUpper() == u"FALSE" ||
+                    (textAt(effect, {"effectid"}).toLower() != u"audiolevels" &&
+                     textAt(effect, {"name"}).toLower() != u"audio levels"))
+                    continue;
+                for (xmlNodePtr parameter = effect->children; parameter; parameter = parameter->next) {
+                    if (!isNamed(parameter, "parameter") ||
+                        textAt(parameter, {"parameterid"}).toLower() != u"level")
+                        continue;
+                    TimelineLevelCurve curve;
+                    // Keyframes of a retimed clip item are left to the sound checks to name.
+                    const bool keyed = !retimedItem(clip);
+                    for (xmlNodePtr key = keyed ? parameter->children : nullptr; key; key = key->next) {
+                        bool ok = false;
+                        const double value = textAt(key, {"value"}).toDouble(&ok);
+                        const auto when = wholeNumber(textAt(key, {"when"}));
+                        if (isNamed(key, "keyframe") && ok && when)
+                            curve.append({double(start + *when - in) / rate, linearToDecibels(value)});
+                    }
+                    bool ok = false;
+                    const double value = textOf(childNamed(parameter, "value")).toDouble(&ok);
+                    if (curve.isEmpty() && ok)
+                        curve.append({level.startSeconds, linearToDecibels(value)});
+                    std::stable_sort(curve.begin(), curve.end(),
+                                     [](const auto &a, const auto &b) { return a.first < b.first; });
+                    if (!curve.isEmpty())
+                        level.curves.append(curve);
+                }
+            }
+            if (!level.curves.isEmpty())
+                found.clips.append(level);
+        }
+    }
+    return found;
+}
+
+double levelAt(const TimelineLevelCurve &curve, double time)
+{
+    if (time <= curve.front().first)
+        return curve.front().second;
+    if (time >= curve.back().first)
+        return curve.back().second;
+    const auto after = std::ranges::upper_bound(curve, time, {}, &std::pair<double, double>::first);
+    const auto &[toTime, toLevel] = *after;
+    const auto &[fromTime, fromLevel] = *(after - 1);
+    return toTime > fromTime ? fromLevel + (toLevel - fromLevel) * (time - fromTime) / (toTime - fromTime)
+                             : toLevel;
+}
+
+// The level over a clip of the plan that starts at `start` and lasts `duration` seconds.
+MixdownClipLevel levelOver(const TimelineClipLevel &level, double start, qint64 milliseconds)
+{
+    const double end = start + double(milliseconds) / 1000;
+    std::vector<double> times{start, end};
+    for (const TimelineLevelCurve &curve : level.curves) {
+        for (const auto &[time, decibels] : curve) {
+            if (time > start && time < end)
+                times.push_back(time);
+        }
+    }
+    std::ranges::sort(times);
+    MixdownClipLevel result;
+    for (const double time : times) {
+        double sum = 0;
+        for (const TimelineLevelCurve &curve : level.curves)
+            sum += levelAt(curve, time);
+        const qint64 at = std::clamp<qint64>(qint64(std::llround((time - start) * 1000)), 0, milliseconds);
+        if (result.gain.isEmpty() || result.gain.back().atMilliseconds != at)
+            result.gain.append({at, clampedDecibels(sum)});
+    }
+    const bool held = std::ranges::all_of(result.gain, [&](const MixdownGainPoint &point) {
+        return point.decibels == result.gain.front().decibels;
+    });
+    if (held)
+        result.gain.resize(result.gain.front().decibels == 0 ? 0 : 1);
+    for (const TimelineLevelFade &fade : level.fades) {
+        if (fade.in && std::abs(fade.from - start) < fadeEndTolerance)
+            result.fadeInMilliseconds =
+                std::clamp<qint64>(std::llround((fade.to - start) * 1000), 0, milliseconds);
+        if (!fade.in && std::abs(fade.to - end) < fadeEndTolerance)
+            result.fadeOutMilliseconds =
+                std::clamp<qint64>(std::llround((end - fade.from) * 1000), 0, milliseconds);
+    }
+    return result;
+}
+
+// The clips on either side of each crossfade: the one that ends where it begins sounds on to its
+// end, the one that starts there from its beginning (as far as its medium reaches back), the first
+// fading out and the second fading in over it.
+void throughCrossfades(QList<TimelineAudioMixdownClip> &clips, const QList<TimelineCrossfade> &crossfades)
+{
+    if (crossfades.isEmpty())
+        return;
+    std::multimap<qint64, qsizetype> byStart, byEnd;
+    for (qsizetype index = 0; index < clips.size(); ++index) {
+        byStart.emplace(clips[index].startMilliseconds, index);
+        byEnd.emplace(clips[index].startMilliseconds + clips[index].durationMilliseconds, index);
+    }
+    const auto near = [](const std::multimap<qint64, qsizetype> &map, qint64 at, auto &&each) {
+        for (auto it = map.lower_bound(at - crossfadeTolerance);
+             it != map.end() && it->first <= at + crossfadeTolerance; ++it)
+            each(it->second);
+    };
+    for (const TimelineCrossfade &fade : crossfades) {
+        const qint64 from = std::llround(fade.from * 1000), to = std::llround(fade.to * 1000);
+        const qint64 edit = fade.edit ? std::llround(*fade.edit * 1000) : -1;
+        if (to <= from || (fade.edit && (edit < from || edit > to)))
+            continue;
+        near(byEnd, fade.edit ? edit : to, [&](qsizetype index) {
+            TimelineAudioMixdownClip &clip = clips[index];
+            if (clip.startMilliseconds >= from)
+                return;
+            if (fade.edit && !clip.sourceDurationMilliseconds)
+                clip.durationMilliseconds = to - clip.startMilliseconds;
+            const qint64 end = clip.startMilliseconds + clip.durationMilliseconds;
+            clip.level.fadeOutMilliseconds = std::clamp<qint64>(end - from, 0, clip.durationMilliseconds);
+        });
+        near(byStart, fade.edit ? edit : from, [&](qsizetype index) {
+            TimelineAudioMixdownClip &clip = clips[index];
+            if (clip.startMilliseconds + clip.durationMilliseconds <= to)
+                return;
+            if (fade.edit && !clip.sourceDurationMilliseconds) {
+                const qint64 back =
+                    std::clamp<qint64>(clip.startMilliseconds - from, 0, clip.offsetMilliseconds);
+                clip.startMilliseconds -= back;
+                clip.offsetMilliseconds -= back;
+                clip.durationMilliseconds += back;
+                // The level's first point holds before it.
+                for (MixdownGainPoint &point : clip.level.gain)
+                    point.atMilliseconds += back;
+            }
+            clip.level.fadeInMilliseconds =
+                std::clamp<qint64>(to - clip.startMilliseconds, 0, clip.durationMilliseconds);
+        });
+    }
+}
+
+} // namespace clip_levels
+
+TimelineLevels timelineLevels(const QByteArray &xml)
+{
+    using namespace clip_levels;
+    const auto document = TimelineXMLDocument::parse(xml);
+    if (!document)
+        return {};
+    xmlNodePtr root = xmlDocGetRootElement(document->get());
+    if (isNamed(root, "xmeml"))
+        return xmemlLevels(root);
+    if (!isNamed(root, "fcpxml"))
+        return {};
+    xmlNodePtr project = firstProject(root);
+    xmlNodePtr sequence = childNamed(project, "sequence");
+    FCPXMLLevels levels(root);
+    // Times on the timeline count from the sequence's first frame.
+    const double origin = seconds(property(sequence, "tcStart")).value_or(0);
+    levels.spine(childNamed(sequence, "spine"), -origin, 0, {}, 0);
+    return levels.take();
+}
+
+QList<TimelineAudioMixdownClip> withClipLevels(QList<TimelineAudioMixdownClip> clips,
+                                               const TimelineLevels &timeline)
+{
+    using namespace clip_levels;
+    const QList<TimelineClipLevel> &levels = timeline.clips;
+    // Per medium, the levels in order of their start.
+    QHash<QString, std::vector<qsizetype>> byAsset;
+    for (qsizetype index = 0; index < levels.size(); ++index)
+        byAsset[levels[index].assetID].push_back(index);
+    for (std::vector<qsizetype> &indices : byAsset)
+        std::ranges::stable_sort(indices, {}, [&](qsizetype index) { return levels[index].startSeconds; });
+
+    // The reading of the clip that plays the plan's clip, a split channel's own first: with
+    // `split` one that splits channels, else one that sets a level.
+    const auto matching = [&](const TimelineAudioMixdownClip &clip, bool split) -> const TimelineClipLevel * {
+        const auto found = byAsset.constFind(clip.assetID.rawValue);
+        if (found == byAsset.constEnd())
+            return nullptr;
+        const std::vector<qsizetype> &indices = *found;
+        const double start = double(clip.startMilliseconds) / 1000;
+        const double end = start + double(clip.durationMilliseconds) / 1000;
+        const double origin = start - double(clip.offsetMilliseconds) / 1000;
+        // The levels that start before the clip ends, nearest first.
+        auto last = std::ranges::upper_bound(indices, end, {},
+                                             [&](qsizetype index) { return levels[index].startSeconds; });
+        const TimelineClipLevel *best = nullptr;
+        double bestScore = 0;
+        for (qsizetype checked = 0; last != indices.begin() && checked < nearestLevelsChecked; ++checked) {
+            const TimelineClipLevel &level = levels[*--last];
+            if ((level.sourceChannel && level.sourceChannel != clip.sourceChannel) ||
+                (split ? level.splitChannels.isEmpty() : level.curves.isEmpty() && level.fades.isEmpty()))
+                continue;
+            const double overlap = std::min(end, level.endSeconds) - std::max(start, level.startSeconds);
+            if (overlap <= 0)
+                continue;
+            if (!clip.sourceDurationMilliseconds &&
+                std::abs(origin - (level.startSeconds - level.sourceStartSeconds)) > sameSourceTolerance)
+                continue;
+            const double score = overlap + (level.sourceChannel ? 1e12 : 0);
+            if (score > bestScore) {
+                best = &level;
+                bestScore = score;
+            }
+        }
+        return best;
+    };
+
+    QList<TimelineAudioMixdownClip> result;
+    result.reserve(clips.size());
+    for (TimelineAudioMixdownClip &clip : clips) {
+        const TimelineClipLevel *split = clip.sourceChannel ? nullptr : matching(clip, true);
+        if (!split) {
+            result.append(std::move(clip));
+            continue;
+        }
+        for (const qint64 channel : split->splitChannels) {
+            TimelineAudioMixdownClip one = clip;
+            one.sourceChannel = channel;
+            result.append(std::move(one));
+        }
+    }
+    for (TimelineAudioMixdownClip &clip : result) {
+        const TimelineClipLevel *level = matching(clip, false);
+        if (level)
+            clip.level = levelOver(*level, double(clip.startMilliseconds) / 1000, clip.durationMilliseconds);
+    }
+    throughCrossfades(result, timeline.crossfades);
+    return result;
+}
+
+} // namespace tavlin

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "media/TimelineAudioMixdownClip.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+namespace tavlin {
+
+// A level curve on the timeline: points of (seconds of the timeline, decibels) in time order; one
+// point holds its level throughout, more run in straight lines of decibels between them and hold
+// the first and the last beyond them.
+using TimelineLevelCurve = QList<std::pair<double, double>>;
+
+// A fade of a clip, in seconds of the timeline: the sound rises from silence (in) or falls to it.
+struct TimelineLevelFade
+{
+    double from = 0;
+    double to = 0;
+    bool in = true;
+
+    bool operator==(const TimelineLevelFade &) const = default;
+};
+
+// The level the editor plays one clip's medium at, as a timeline (FCPXML or XMEML, as read or as
+// cleaned) sets it: the clip's own, its component's and those of the clips, compounds and tracks
+// it sits in, each a curve whose decibels add up.
+struct TimelineClipLevel
+{
+    QString assetID; // the medium's locator or asset identity, as the document writes it
+    double startSeconds = 0;
+    double endSeconds = 0;
+    double sourceStartSeconds = 0;       // the medium's time that plays at startSeconds
+    std::optional<qint64> sourceChannel; // the one channel of the medium the level is for
+    QList<TimelineLevelCurve> curves;
+    QList<TimelineLevelFade> fades;
+    // The channels the clip splits into components of their own, each played at its full level.
+    QList<qint64> splitChannels;
+
+    bool operator==(const TimelineClipLevel &) const = default;
+};
+
+// An audio crossfade at a transition, in seconds of the timeline: the clip before it sounds on to
+// `to` fading out, the one after it sounds from `from` fading in. Where the timeline has them meet
+// at an edit point inside the transition, `edit` is that point; otherwise they already overlap.
+struct TimelineCrossfade
+{
+    double from = 0;
+    double to = 0;
+    std::optional<double> edit;
+
+    bool operator==(const TimelineCrossfade &) const = default;
+};
+
+struct TimelineLevels
+{
+    // The clips whose level the editor changed or whose channels it split, in reading order.
+    QList<TimelineClipLevel> clips;
+    QList<TimelineCrossfade> crossfades;
+
+    bool operator==(const TimelineLevels &) const = default;
+};
+
+// The levels of a timeline (FCPXML or XMEML, as read or as cleaned); empty when the document
+// cannot be read or sets none. Blocks while it reads.
+TimelineLevels timelineLevels(const QByteArray &xml);
+
+// The clips of a mixdown plan, each with the level of the timeline's clip that plays the same
+// medium at the same place (and channel); a clip without one is left as it is. A clip that plays
+// every channel of a medium whose channels the editor split plays each of them on its own instead,
+// and the clips on either side of a crossfade sound through it, fading.
+QList<TimelineAudioMixdownClip> withClipLevels(QList<TimelineAudioMixdownClip> clips,
+                                               const TimelineLevels &levels);
+
+} // namespace tavlin

@@ -1,0 +1,313 @@
+// The levels the editor set, heard in the mix: the small level timelines of the structures table
+// (a bed under voices, a keyframed duck, boosts and cuts through clips, compounds and channel
+// sources) and a recorder whose channels the editor split, each taken from the file to the engine's
+// mix the way the application takes it. Every channel of every medium sounds a steady tone of its
+// own, so the tone's amplitude in the mix is the gain the mix gives that clip.
+#include "DevCloudProcess.h"
+#include "SyncHttpClient.h"
+#include "TimelineMixing.h"
+#include "support/EditorPlays.h"
+#include "support/SpeechMix.h"
+#include "support/TestPaths.h"
+#include "support/TestRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <vector>
+
+namespace timeline_levels_mixdown_test {
+
+using namespace tavlin;
+using namespace tavlin::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double toneAmplitudeInMedia = 0.1;
+constexpr double tolerance = 0.5; // dB
+const QString fixtureMediaFolder = u"/Volumes/Shoot/Levels/"_s;
+
+// The channels of the media the level timelines name, when not one.
+const QHash<QString, int> &channelsOfMedia()
+{
+    static const QHash<QString, int> channels{{u"host.wav"_s, 1},    {u"guest.wav"_s, 1},
+                                              {u"music.wav"_s, 1},   {u"voice.wav"_s, 1},
+                                              {u"effects.wav"_s, 1}, {u"recorder.wav"_s, 2}};
+    return channels;
+}
+
+// A medium's level at one time of the mix; silent: far below the rest.
+struct Heard
+{
+    QString medium;
+    double at = 0;
+    double decibels = 0;
+    bool silent = false;
+};
+
+struct LevelRow
+{
+    QString fixture;
+    double duration = 0;
+    QList<PlayedStretch> heard;
+    QList<Heard> points{}; // checked where the level is no line of decibels
+};
+
+// The table's level timelines, and the recorder split into its two channels, which the editor
+// plays each at its full level.
+QList<LevelRow> levelRows()
+{
+    QList<LevelRow> rows;
+    for (const EditorPlays &plays : editorPlays()) {
+        if (plays.fixture.startsWith(u"levels-"_s))
+            rows.append({plays.fixture, plays.durationSeconds, plays.heard});
+    }
+    const QList<PlayedStretch> split{{u"recorder.wav"_s, 0, 8, 3, 1, 1}, {u"recorder.wav"_s, 0, 8, 3, 1, 2}};
+    rows.append({u"levels-split.fcpxml"_s, 8, split});
+    rows.append({u"levels-split.xml"_s, 8, split});
+    // A crossfade from 3 s to 5 s: halfway both clips sound at half their amplitude.
+    const QList<PlayedStretch> crossfaded{{u"first.wav"_s, 0, 3, 5}, {u"second.wav"_s, 5, 8, 11}};
+    const QList<Heard> halfway{{u"first.wav"_s, 4, -6.02},
+                               {u"second.wav"_s, 4, -6.02},
+                               {u"second.wav"_s, 1.5, 0, true},
+                               {u"first.wav"_s, 6.5, 0, true}};
+    rows.append({u"levels-crossfade.fcpxml"_s, 8, crossfaded, halfway});
+    rows.append({u"levels-crossfade.xml"_s, 8, crossfaded, halfway});
+    return rows;
+}
+
+// The tone of a medium's channel: channels that a stretch plays on their own sound tones of their
+// own, the channels of a medium played whole one tone together.
+double toneOf(const QStringList &media, const QString &medium, int channel)
+{
+    return 330.0 + 230.0 * (2 * double(media.indexOf(medium)) + std::max(0, channel - 1));
+}
+
+// Copies a structure fixture into folder with its media locators pointing there.
+QString placedFixture(const QString &fixture, const QString &folder)
+{
+    QFile in(fixturePath(u"timelines/structures/"_s + fixture));
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    const QString path = folder + u'/' + fixture;
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) ||
+        out.write(QString::fromUtf8(in.readAll()).replace(fixtureMediaFolder, folder + u'/').toUtf8()) <= 0)
+        return {};
+    return path;
+}
+
+// A medium of 30 s, silent but for espeak-ng's lines spoken from the given seconds.
+bool writeSpokenMedium(const QString &path, const QString &voice,
+                       const QList<std::pair<double, QString>> &lines)
+{
+    QStringList arguments;
+    QString graph;
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        const QString wav = path + u".line-%1.wav"_s.arg(k);
+        QProcess speak;
+        speak.start(u"espeak-ng"_s, {u"-v"_s, voice, u"-w"_s, wav, lines[k].second});
+        if (!speak.waitForFinished(60000) || speak.exitCode() != 0)
+            return false;
+        arguments << u"-i"_s << wav;
+        const qint64 delay = std::llround(lines[k].first * 1000);
+        graph +=
+            u"[%1:a]aresample=48000,aformat=channel_layouts=mono,adelay=delays=%2:all=1[l%1];"_s.arg(k).arg(
+                delay);
+    }
+    for (qsizetype k = 0; k < lines.size(); ++k)
+        graph += u"[l%1]"_s.arg(k);
+    graph += u"amix=inputs=%1:normalize=0,apad=whole_dur=30,atrim=end=30[out]"_s.arg(lines.size());
+    return runBuiltFFmpeg(arguments << u"-filter_complex"_s << graph << u"-map"_s << u"[out]"_s << u"-c:a"_s
+                                    << u"pcm_s16le"_s << u"-y"_s << path);
+}
+
+} // namespace
+} // namespace timeline_levels_mixdown_test
+
+Q_DECLARE_METATYPE(timeline_levels_mixdown_test::LevelRow)
+
+namespace timeline_levels_mixdown_test {
+
+class TimelineLevelsMixdownTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<DevCloudProcess> cloud_;
+    QByteArray token_;
+    QTemporaryDir folder_;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(folder_.isValid());
+        QVERIFY2(QFileInfo(builtFFmpegPath()).isExecutable(), "the build's ffmpeg is missing");
+        DevCloudProcess::Options options;
+        options.tls = true;
+        cloud_ = std::make_unique<DevCloudProcess>(options);
+        QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
+        token_ = cloud_->accessToken();
+        QVERIFY(!token_.isEmpty());
+    }
+
+    void mixesEachClipAtItsLevel_data()
+    {
+        QTest::addColumn<LevelRow>("row");
+        for (const LevelRow &row : levelRows())
+            QTest::newRow(qPrintable(row.fixture)) << row;
+    }
+
+    void mixesEachClipAtItsLevel()
+    {
+        QFETCH(LevelRow, row);
+        QTemporaryDir work(folder_.filePath(u"row-XXXXXX"_s));
+        QVERIFY(work.isValid());
+
+        QStringList media;
+        QSet<QString> splitMedia;
+        for (const PlayedStretch &stretch : std::as_const(row.heard)) {
+            if (!media.contains(stretch.medium))
+                media.append(stretch.medium);
+            if (stretch.channel > 0)
+                splitMedia.insert(stretch.medium);
+        }
+        for (const Heard &point : std::as_const(row.points)) {
+            if (!media.contains(point.medium))
+                media.append(point.medium);
+        }
+        for (const QString &medium : std::as_const(media)) {
+            const int channels = channelsOfMedia().value(medium, 1);
+            QStringList expressions;
+            for (int channel = 1; channel <= channels; ++channel)
+                expressions << u"%1*sin(2*PI*t*%2)"_s.arg(toneAmplitudeInMedia)
+                                   .arg(toneOf(media, medium, splitMedia.contains(medium) ? channel : 0));
+            QVERIFY(runBuiltFFmpeg({u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                                    u"aevalsrc=%1:s=48000:d=30"_s.arg(expressions.join(u'|')), u"-c:a"_s,
+                                    u"pcm_s16le"_s, work.filePath(medium)}));
+        }
+
+        const QString timeline = placedFixture(row.fixture, work.path());
+        QVERIFY(!timeline.isEmpty());
+
+        const QString mixed = work.filePath(u"mix.m4a"_s);
+        QString problem;
+        QVERIFY2(mixTimelineFile(*cloud_, token_, timeline, mixed, &problem), qPrintable(problem));
+        const std::vector<float> samples = decodeMono(mixed);
+        QVERIFY(!samples.empty());
+        QVERIFY(std::abs(double(samples.size()) / mixAnalysisRate - row.duration) < 0.06);
+
+        // Each stretch's tone, in short windows away from its cuts, against the level the editor set.
+        constexpr double half = 0.1;
+        constexpr double margin = 0.08;
+        const auto decibelsOf = [&](double frequency, double at) {
+            const size_t from = size_t((at - half) * mixAnalysisRate);
+            const size_t count = size_t(2 * half * mixAnalysisRate);
+            return 20 * std::log10(std::max(1e-9, toneAmplitude(samples, from, count, frequency)) /
+                                   toneAmplitudeInMedia);
+        };
+        for (const Heard &point : std::as_const(row.points)) {
+            const double gain = decibelsOf(toneOf(media, point.medium, 0), point.at);
+            QVERIFY2(point.silent ? gain < -30 : std::abs(gain - point.decibels) <= tolerance,
+                     qPrintable(u"%1 at %2 s: %3 dB in the mix"_s.arg(point.medium).arg(point.at).arg(gain)));
+        }
+        for (const PlayedStretch &stretch : std::as_const(row.heard)) {
+            const double tone = toneOf(media, stretch.medium, stretch.channel);
+            for (double at = stretch.at + half + margin; at + half + margin <= stretch.end; at += 0.25) {
+                const double gain = decibelsOf(tone, at);
+                const double expected = stretch.decibelsAt(at);
+                QVERIFY2(std::abs(gain - expected) <= tolerance,
+                         qPrintable(u"%1 channel %2 at %3 s: %4 dB in the mix, %5 dB in the editor"_s
+                                        .arg(stretch.medium)
+                                        .arg(stretch.channel)
+                                        .arg(at)
+                                        .arg(gain, 0, 'f', 2)
+                                        .arg(expected, 0, 'f', 2)));
+            }
+        }
+    }
+
+    void transcriptFollowsTheVoicesOverTheBed_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("FCPXML") << u"levels-bed.fcpxml"_s;
+        QTest::newRow("XMEML") << u"levels-bed.xml"_s;
+    }
+
+    // The bed under the voices is loud enough to hide every pause from a fixed silence level;
+    // at the level the editor set, the service's transcript still takes the voices' turns: the
+    // host until 4 s, the guest until 8 s, the host to the end.
+    void transcriptFollowsTheVoicesOverTheBed()
+    {
+        if (!haveSpeechSynthesis())
+            QSKIP("espeak-ng is not installed (scripts/setup installs it)");
+        QFETCH(QString, fixture);
+        QTemporaryDir work(folder_.filePath(u"spoken-XXXXXX"_s));
+        QVERIFY(work.isValid());
+        // Each clip's speech begins 0.3 s into it and ends well before its cut.
+        QVERIFY(
+            writeSpokenMedium(work.filePath(u"host.wav"_s), u"en-us"_s,
+                              {{2.3, u"Where did you grow up?"_s}, {10.3, u"And then you came back."_s}}));
+        QVERIFY(writeSpokenMedium(work.filePath(u"guest.wav"_s), u"en-gb+f3"_s,
+                                  {{5.3, u"By the sea, in the north."_s}}));
+        QVERIFY(runBuiltFFmpeg({u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                                u"anoisesrc=color=pink:amplitude=0.5:d=30:r=48000"_s, u"-c:a"_s,
+                                u"pcm_s16le"_s, work.filePath(u"music.wav"_s)}));
+        const QString timeline = placedFixture(fixture, work.path());
+        QVERIFY(!timeline.isEmpty());
+        const QString mixed = work.filePath(u"mix.m4a"_s);
+        QString problem;
+        QVERIFY2(mixTimelineFile(*cloud_, token_, timeline, mixed, &problem), qPrintable(problem));
+        QFile mix(mixed);
+        QVERIFY(mix.open(QIODevice::ReadOnly));
+
+        const QString project = cloud_->createProject(token_, u"Bed"_s);
+        const QString file = cloud_->uploadFile(token_, project, u"mix.m4a"_s, u"audio/mp4"_s, mix.readAll(),
+                                                {{u"language"_s, u"en"_s}});
+        QVERIFY(!file.isEmpty());
+        QVERIFY(cloud_->waitForProcessing(token_, project, file));
+        SyncHttpClient http(cloud_->sslConfiguration());
+        http.setBearerToken(token_);
+        const QJsonArray segments =
+            http.get(cloud_->url(u"/projects/%1/files/%2/transcript"_s.arg(project, file)))
+                .object()[u"segments"_s]
+                .toArray();
+        QVERIFY(!segments.isEmpty());
+        // Where each speaker's turn lies on the timeline.
+        const QList<std::tuple<QString, double, double>> turns{
+            {u"SPEAKER_00"_s, 0, 4}, {u"SPEAKER_01"_s, 4, 8}, {u"SPEAKER_00"_s, 8, 12}};
+        QStringList heard;
+        for (const QJsonValue &value : segments) {
+            const QJsonObject segment = value.toObject();
+            const double start = segment[u"start_time"_s].toDouble();
+            const double end = segment[u"end_time"_s].toDouble();
+            const QString speaker = segment[u"speaker"_s].toString();
+            heard << u"%1 %2..%3"_s.arg(speaker).arg(start).arg(end);
+            const bool inTurn = std::ranges::any_of(turns, [&](const auto &turn) {
+                return std::get<0>(turn) == speaker && start >= std::get<1>(turn) && end <= std::get<2>(turn);
+            });
+            QVERIFY2(inTurn, qPrintable(heard.join(u"; "_s)));
+        }
+        QStringList speakers;
+        for (const QJsonValue &value : segments) {
+            const QString speaker = value.toObject()[u"speaker"_s].toString();
+            if (speakers.isEmpty() || speakers.last() != speaker)
+                speakers << speaker;
+        }
+        QCOMPARE(speakers, (QStringList{u"SPEAKER_00"_s, u"SPEAKER_01"_s, u"SPEAKER_00"_s}));
+    }
+};
+
+TAVLIN_TEST(TimelineLevelsMixdownTest)
+
+} // namespace timeline_levels_mixdown_test
+
+#include "TimelineLevelsMixdownTest.moc"

@@ -1,0 +1,141 @@
+#include "media/TimelineClipLevels.h"
+
+#include "support/TestPaths.h"
+#include "support/TestRegistry.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace timeline_clip_levels_test {
+
+using namespace tavlin;
+using namespace Qt::StringLiterals;
+
+using Clips = QList<TimelineAudioMixdownClip>;
+using Gain = QList<MixdownGainPoint>;
+
+QString medium(const QString &name, bool xmeml)
+{
+    return (xmeml ? u"file://localhost/Volumes/Shoot/Levels/"_s : u"file:///Volumes/Shoot/Levels/"_s) + name;
+}
+
+TimelineAudioMixdownClip clip(const QString &asset, qint64 start, qint64 offset, qint64 duration,
+                              std::optional<qint64> channel = std::nullopt, MixdownClipLevel level = {})
+{
+    return {TimelineAssetID{asset}, start, offset, duration, channel, std::nullopt, std::move(level)};
+}
+
+QByteArray fixture(const QString &name)
+{
+    QFile file(test::fixturePath(u"timelines/structures/"_s + name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A sequence from an hour of one mono asset, "asset://A", with the given spine.
+QByteArray fcpxml(const QString &spine)
+{
+    const QString head =
+        u"<fcpxml version=\"1.11\"><resources><format id=\"r1\" frameDuration=\"100/2500s\"/>"
+        u"<asset id=\"a\" start=\"0s\" duration=\"30s\" hasAudio=\"1\" audioChannels=\"1\">"
+        u"<media-rep src=\"asset://A\"/></asset></resources><library><event><project name=\"P\">"
+        u"<sequence format=\"r1\" tcStart=\"3600s\"><spine>"_s;
+    return (head + spine + u"</spine></sequence></project></event></library></fcpxml>"_s).toUtf8();
+}
+
+class TimelineClipLevelsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The plan's clips of a timeline, and the same clips with the levels the editor set.
+    void givesEachClipItsLevel_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<Clips>("plan");
+        QTest::addColumn<Clips>("mixed");
+        for (const bool xmeml : {false, true}) {
+            const QString suffix = xmeml ? u".xml"_s : u".fcpxml"_s;
+            const QString music = medium(u"music.wav"_s, xmeml), host = medium(u"host.wav"_s, xmeml);
+            QTest::addRow("bed under voices%s", qPrintable(suffix))
+                << fixture(u"levels-bed"_s + suffix)
+                << Clips{clip(host, 0, 2000, 4000), clip(music, 0, 0, 12000), clip(music, 0, 5000, 12000)}
+                << Clips{clip(host, 0, 2000, 4000), clip(music, 0, 0, 12000, {}, {{{0, -20}}}),
+                         // Another stretch of the medium is another clip.
+                         clip(music, 0, 5000, 12000)};
+            QTest::addRow("keyframed duck%s", qPrintable(suffix))
+                << fixture(u"levels-duck"_s + suffix)
+                << Clips{clip(music, 0, 0, 10000), clip(music, 2500, 2500, 1000)}
+                << Clips{clip(music, 0, 0, 10000, {},
+                              {{{0, 0}, {2000, 0}, {3000, -20}, {7000, -20}, {8000, 0}, {10000, 0}}}),
+                         // A clip of the plan that starts inside the ramp takes the ramp from there.
+                         clip(music, 2500, 2500, 1000, {}, {{{0, -10}, {500, -20}, {1000, -20}}})};
+            const QString voice = medium(u"voice.wav"_s, xmeml), effects = medium(u"effects.wav"_s, xmeml);
+            const Clips boosted{clip(voice, 0, 0, 4000), clip(voice, 4000, 10000, 4000),
+                                clip(effects, 8000, 2000, 4000), clip(voice, 12000, 20000, 2000)};
+            Clips boostedLevels = boosted;
+            boostedLevels[1].level.gain = {{0, 6}};
+            boostedLevels[2].level.gain = {{0, -6}};
+            boostedLevels[3].level.gain = {{0, -10}};
+            QTest::addRow("boost, compound and channel source%s", qPrintable(suffix))
+                << fixture(u"levels-boost"_s + suffix) << boosted << boostedLevels;
+        }
+        // XMEML levels are linear gains: 2, 0.5 and 0.316 are +6, -6 and -10 dB within a hundredth.
+        // The recorder's channels split into two roles each play on their own, at full level.
+        const QString recorder = medium(u"recorder.wav"_s, false);
+        QTest::newRow("split channels")
+            << fixture(u"levels-split.fcpxml"_s) << Clips{clip(recorder, 0, 3000, 8000)}
+            << Clips{clip(recorder, 0, 3000, 8000, 1), clip(recorder, 0, 3000, 8000, 2)};
+        // The plan cuts at the edit point (FCPXML) or overlaps under the transition (XMEML); the
+        // editor sounds both through the transition, one fading out as the other fades in.
+        for (const bool xmeml : {false, true}) {
+            const QString first = medium(u"first.wav"_s, xmeml), second = medium(u"second.wav"_s, xmeml);
+            QTest::addRow("crossfade%s", xmeml ? ".xml" : ".fcpxml")
+                << fixture(xmeml ? u"levels-crossfade.xml"_s : u"levels-crossfade.fcpxml"_s)
+                << (xmeml ? Clips{clip(first, 0, 5000, 5000), clip(second, 3000, 9000, 5000)}
+                          : Clips{clip(first, 0, 5000, 4000), clip(second, 4000, 10000, 4000)})
+                << Clips{clip(first, 0, 5000, 5000, {}, {{}, 0, 2000}),
+                         clip(second, 3000, 9000, 5000, {}, {{}, 2000, 0})};
+        }
+        QTest::newRow("fades at a clip's ends, in its compound's time")
+            << fcpxml(uR"(<asset-clip ref="a" offset="3600s" start="2s" duration="4s"><adjust-volume>
+<param name="amount"><fadeIn type="easeIn" duration="1/2s"/><fadeOut duration="1s"/></param>
+</adjust-volume></asset-clip>)"_s)
+            << Clips{clip(u"asset://A"_s, 0, 2000, 4000)}
+            << Clips{clip(u"asset://A"_s, 0, 2000, 4000, {}, {{}, 500, 1000})};
+        QTest::newRow("a level of the clip it is connected to does not carry over")
+            << fcpxml(
+                   uR"(<asset-clip ref="a" offset="3600s" start="0s" duration="4s"><adjust-volume amount="-6dB"/>
+<asset-clip ref="a" lane="-1" offset="1s" start="10s" duration="2s"/></asset-clip>)"_s)
+            << Clips{clip(u"asset://A"_s, 0, 0, 4000), clip(u"asset://A"_s, 1000, 10000, 2000)}
+            << Clips{clip(u"asset://A"_s, 0, 0, 4000, {}, {{{0, -6}}}),
+                     clip(u"asset://A"_s, 1000, 10000, 2000)};
+    }
+    void givesEachClipItsLevel()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(Clips, plan);
+        QFETCH(Clips, mixed);
+        QVERIFY(!document.isEmpty());
+        Clips found = withClipLevels(plan, timelineLevels(document));
+        QCOMPARE(found.size(), mixed.size());
+        for (qsizetype k = 0; k < found.size(); ++k) {
+            Gain &gain = found[k].level.gain;
+            for (MixdownGainPoint &point : gain)
+                point.decibels = std::round(point.decibels * 10) / 10;
+            QCOMPARE(found[k], mixed[k]);
+        }
+    }
+
+    void readsNothingFromWhatIsNoTimeline()
+    {
+        QCOMPARE(timelineLevels("<not"), TimelineLevels{});
+        QCOMPARE(timelineLevels("<html/>"), TimelineLevels{});
+        QCOMPARE(timelineLevels(fixture(u"connected.fcpxml"_s)), TimelineLevels{});
+    }
+};
+
+TAVLIN_TEST(TimelineClipLevelsTest)
+
+} // namespace timeline_clip_levels_test
+
+#include "TimelineClipLevelsTest.moc"
