@@ -150,6 +150,32 @@ const QList<EditorPlays> &editorPlays()
          {},
          6,
          true},
+        // A documentary at 29.97 drop frame from 10:00:00;00 over two cameras whose own timecode
+        // starts at an hour and at two: the first camera's sound cut six frames before its picture,
+        // the second's J-cut sound in from its sixth frame, the first camera used again, and a
+        // music bed under it all (connected below in FCPXML, a second sound track in XMEML).
+        {u"documentary-df.fcpxml"_s,
+         u"Documentary"_s,
+         30,
+         900 * 1001 / 30000.0,
+         {{u"Cam A.mov"_s, 0, 264 * 1001 / 30000.0, 15 * 1001 / 30000.0},
+          {u"Bed.wav"_s, 0, 900 * 1001 / 30000.0, 0},
+          {u"Cam B.mov"_s, 264 * 1001 / 30000.0, 540 * 1001 / 30000.0, 6 * 1001 / 30000.0},
+          {u"Cam A.mov"_s, 540 * 1001 / 30000.0, 900 * 1001 / 30000.0, 400 * 1001 / 30000.0}},
+         {},
+         4,
+         true},
+        {u"documentary-df.xml"_s,
+         u"Documentary"_s,
+         30,
+         900 * 1001 / 30000.0,
+         {{u"Cam A.mov"_s, 0, 264 * 1001 / 30000.0, 15 * 1001 / 30000.0},
+          {u"Bed.wav"_s, 0, 900 * 1001 / 30000.0, 0},
+          {u"Cam B.mov"_s, 264 * 1001 / 30000.0, 540 * 1001 / 30000.0, 6 * 1001 / 30000.0},
+          {u"Cam A.mov"_s, 540 * 1001 / 30000.0, 900 * 1001 / 30000.0, 400 * 1001 / 30000.0}},
+         {},
+         7,
+         true},
     };
     return table;
 }

@@ -311,9 +311,17 @@ std::optional<double> rationalSeconds(QStringView text)
     return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 
-qint64 Timeline::frames(double seconds) const
+Rational mediumGrain(const Timeline &timeline, const TimelineSource &source)
 {
-    return std::llround(seconds * fps);
+    if (source.hasVideo)
+        if (const auto frame = Rational::parse(source.frameDuration); frame && frame->num > 0)
+            return *frame;
+    if (source.hasVideo && source.videoTimebase && *source.videoTimebase > 0)
+        return source.videoNtsc ? Rational::of(1001, qint64(*source.videoTimebase) * 1000)
+                                : Rational::of(1, *source.videoTimebase);
+    if (source.hasAudio && source.audioRate > 0)
+        return Rational::of(1, source.audioRate);
+    return timeline.frame;
 }
 
 std::expected<Timeline, TimelineReadError> readTimeline(const QByteArray &bytes)
@@ -333,11 +341,11 @@ QJsonObject previewRecord(const Timeline &timeline)
     QJsonArray clips;
     for (const TimelineClip &clip : timeline.clips) {
         const TimelineSource *source = clip.source >= 0 ? &timeline.sources[clip.source] : nullptr;
-        const qint64 start = timeline.frames(clip.startSeconds);
-        const qint64 end = std::max(start + 1, timeline.frames(clip.endSeconds));
-        const qint64 in = timeline.frames(clip.sourceInSeconds);
+        const qint64 start = timeline.frames(clip.start);
+        const qint64 end = std::max(start + 1, timeline.frames(clip.end));
+        const qint64 in = timeline.frames(clip.sourceIn);
         const qint64 sourceLength =
-            source && source->durationSeconds ? timeline.frames(*source->durationSeconds) : end - start;
+            source && source->duration ? timeline.frames(*source->duration) : end - start;
         clips.append(QJsonObject{
             {QStringLiteral("index"), int(clips.size())},
             {QStringLiteral("name"), clip.name},
@@ -370,7 +378,7 @@ QJsonObject previewRecord(const Timeline &timeline)
             {QStringLiteral("name"), source.name},
             {QStringLiteral("pathurl"), source.identity},
             {QStringLiteral("duration_frames"),
-             source.durationSeconds ? QJsonValue(timeline.frames(*source.durationSeconds)) : QJsonValue()},
+             source.duration ? QJsonValue(timeline.frames(*source.duration)) : QJsonValue()},
             {QStringLiteral("source_tc_string"), optional(source.timecode)},
             {QStringLiteral("source_tc_frame"), optional(source.timecodeFrame)},
             {QStringLiteral("has_video"), source.hasVideo},

@@ -409,6 +409,16 @@ std::optional<double> rationalTime(const std::optional<QString> &text)
     return text ? rationalSeconds(*text) : std::nullopt;
 }
 
+// A time as the document writes it, exactly, within a year either way.
+std::optional<Rational> exactTime(const std::optional<QString> &text)
+{
+    const auto value = text ? Rational::parse(text->trimmed()) : std::nullopt;
+    if (!value || value->num / value->den > qint64(maximumSeconds) ||
+        -value->num / value->den > qint64(maximumSeconds))
+        return std::nullopt;
+    return value;
+}
+
 std::optional<double> FCPXMLReading::time(const Node &node, QStringView attribute) const
 {
     return rationalTime(node.attribute(attribute));
@@ -470,10 +480,9 @@ qsizetype FCPXMLReading::sourceOf(const QString &assetID)
         source.identity = locator->trimmed();
         source.key = assetID;
         source.name = displayName(asset->attribute(u"name").value_or(QString()), QStringLiteral("Asset"));
-        source.startSeconds = time(*asset, u"start").value_or(0);
-        source.startText = asset->attribute(u"start").value_or(u"0s"_qs);
+        source.start = exactTime(asset->attribute(u"start")).value_or(Rational{});
         source.uid = asset->attribute(u"uid").value_or(QString());
-        source.durationSeconds = time(*asset, u"duration");
+        source.duration = exactTime(asset->attribute(u"duration"));
         source.hasVideo = asset->attribute(u"hasVideo") == u"1";
         source.hasAudio = asset->attribute(u"hasAudio") == u"1";
         if (const Node *format = m_formats.value(asset->attribute(u"format").value_or(QString()))) {
@@ -678,6 +687,11 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
         inner = std::move(*read);
     } else if (item.name == u"asset-clip") {
         start = time(item, u"start").value_or(named ? time(*named, u"start").value_or(0) : 0);
+        // A clip shows its medium's timecode as the medium counts it.
+        if (const auto format = item.attribute(u"tcFormat");
+            format && (*format == u"DF" || *format == u"NDF"))
+            if (const qsizetype medium = sourceOf(item.attribute(u"ref").value_or(QString())); medium >= 0)
+                m_timeline.sources[medium].dropFrame = *format == u"DF";
     }
     // A split edit: the sound's own stretch of the clip's time, before or past its picture.
     const bool splits = item.name != u"audio" && item.name != u"video" && item.name != u"gap";
@@ -707,7 +721,7 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                            const std::vector<SoundComponent> &components) {
         const qsizetype source = sourceOf(assetID);
         const TimelineSource *medium = source >= 0 ? &m_timeline.sources[source] : nullptr;
-        const double first = medium ? medium->startSeconds : 0;
+        const double first = medium ? medium->start.seconds() : 0;
         bool sounds = false;
         if (medium && medium->hasAudio && !components.empty()) {
             QList<SoundPart> parts;
@@ -926,7 +940,8 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
     const auto frame = format ? time(*format, u"frameDuration") : std::nullopt;
     if (!frame || !(*frame > 0) || 1.0 / *frame > maximumRate || 1.0 / *frame < 1)
         return failure(QStringLiteral("The sequence has no valid frame duration."));
-    m_timeline.fps = 1.0 / *frame;
+    m_timeline.frame = exactTime(format->attribute(u"frameDuration")).value_or(Rational{1, 25});
+    m_timeline.fps = 1.0 / m_timeline.frame.seconds();
     m_timeline.frameDuration = *format->attribute(u"frameDuration");
     m_timeline.timebase = std::llround(m_timeline.fps);
     m_timeline.ntsc = std::abs(m_timeline.fps - double(m_timeline.timebase) * 1000.0 / 1001.0) < 1e-6;
@@ -940,7 +955,7 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
     if (!spine)
         return failure(QStringLiteral("The sequence has no spine."));
     const double origin = time(*sequence, u"tcStart").value_or(0);
-    m_timeline.origin = origin;
+    m_timeline.origin = Rational::nearest(origin, m_timeline.frame);
     m_timeline.dropFrame = sequence->attribute(u"tcFormat").value_or(QString()) == u"DF";
     Pieces pieces;
     if (auto walked = walkSpine(*spine, -origin, origin, 0, 0, pieces); !walked)
@@ -965,9 +980,14 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
         clip.name = piece.name;
         clip.trackType = piece.heard ? QStringLiteral("audio") : QStringLiteral("video");
         clip.trackIndex = 1 + std::abs(piece.lane);
-        clip.startSeconds = piece.start;
-        clip.endSeconds = piece.end;
-        clip.sourceInSeconds = piece.sourceIn;
+        // Read once onto the sequence's frames and the medium's own grid.
+        clip.start = Rational::nearest(piece.start, m_timeline.frame);
+        clip.end = Rational::nearest(piece.end, m_timeline.frame);
+        if (!(clip.end > clip.start))
+            clip.end = clip.start + m_timeline.frame; // a sliver still stands as a frame
+        clip.sourceIn = Rational::nearest(
+            piece.sourceIn,
+            piece.source >= 0 ? mediumGrain(m_timeline, m_timeline.sources[piece.source]) : m_timeline.frame);
         clip.source = piece.source;
         clip.speed = piece.speed;
         clip.unmappedMulticam = piece.unmappedMulticam;
@@ -992,7 +1012,7 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
         }
     for (const QString &name : std::as_const(m_backwards))
         leaveOutOfTheMix(m_timeline, name, QStringLiteral("plays backwards"));
-    m_timeline.durationSeconds = latest;
+    m_timeline.duration = Rational::nearest(latest, m_timeline.frame);
     keepPlayedSources(m_timeline);
     return std::move(m_timeline);
 }

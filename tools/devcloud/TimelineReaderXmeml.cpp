@@ -24,6 +24,21 @@ std::optional<double> rateOf(const Node &node)
     return double(*timebase) * (ntsc ? 1000.0 / 1001.0 : 1.0);
 }
 
+// The frame of a time base, exactly: 1001/30000 s for 30 NTSC.
+Rational frameOfRate(qint64 timebase, bool ntsc)
+{
+    return ntsc ? Rational::of(1001, timebase * 1000) : Rational::of(1, timebase);
+}
+
+// A rate element's frame, exactly.
+std::optional<Rational> frameOf(const Node &node)
+{
+    const auto timebase = integer(node.textAt({u"rate", u"timebase"}));
+    if (!timebase || *timebase < 1 || *timebase > qint64(maximumRate))
+        return std::nullopt;
+    return frameOfRate(*timebase, node.textAt({u"rate", u"ntsc"}).value_or(QString()).toUpper() == u"TRUE");
+}
+
 // The speed effect of a clip item, as the editors write it: a time remap filter whose speed is in
 // percent, negative or flagged reverse when it plays backwards, and flagged variable when it follows
 // a curve.
@@ -117,14 +132,21 @@ qsizetype XMEMLReading::sourceOf(const Node &clipitem)
         source.identity = locator;
         source.key = *id;
         source.name = displayName(file->textAt({u"name"}).value_or(QString()), QStringLiteral("Media"));
-        const double fileRate =
-            double(integer(file->textAt({u"rate", u"timebase"})).value_or(m_timeline.timebase)) *
-            (file->textAt({u"rate", u"ntsc"}).value_or(QString()).toUpper() == u"TRUE" ? 1000.0 / 1001.0
-                                                                                       : 1.0);
-        if (const auto frames = integer(file->textAt({u"duration"})); frames && *frames > 0 && fileRate > 0)
-            source.durationSeconds = double(*frames) / fileRate;
+        const Rational fileFrame = frameOf(*file).value_or(m_timeline.frame);
+        if (const auto frames = integer(file->textAt({u"duration"}));
+            frames && *frames > 0 && *frames <= qint64(maximumSeconds * maximumRate))
+            source.duration = fileFrame.times(*frames);
         source.timecode = file->textAt({u"timecode", u"string"});
         source.timecodeFrame = integer(file->textAt({u"timecode", u"frame"}));
+        // The medium's own first time: its timecode, a count of frames at the timecode's rate, for
+        // sound files (a recorder's) as for pictures.
+        if (const Node *timecode = file->child(u"timecode")) {
+            if (source.timecodeFrame && *source.timecodeFrame > 0 &&
+                *source.timecodeFrame <= qint64(maximumSeconds * maximumRate))
+                source.start = frameOf(*timecode).value_or(fileFrame).times(*source.timecodeFrame);
+            if (const auto format = timecode->textAt({u"displayformat"}))
+                source.dropFrame = format->toUpper() == u"DF";
+        }
         if (const Node *media = file->child(u"media")) {
             if (const Node *video = media->child(u"video")) {
                 source.hasVideo = true;
@@ -183,10 +205,10 @@ std::vector<TimelineClip> XMEMLReading::nestedClips(const Node &item, const QStr
         sequence && sequence->child(u"media") ? sequence->child(u"media")->child(kind) : nullptr;
     if (!tracks || nesting >= maximumNesting)
         return found;
-    const double fps = m_timeline.fps;
+    const Rational frame = m_timeline.frame;
     qint64 wanted = 0; // every track
     if (kind == u"audio") {
-        const QString turn = QStringLiteral("%1@%2").arg(quintptr(sequence)).arg(outer.startSeconds);
+        const QString turn = QStringLiteral("%1@%2").arg(quintptr(sequence)).arg(outer.start.text());
         wanted = outer.sourceTrack ? *outer.sourceTrack : ++m_nestedTurns[turn];
     }
     qint64 trackIndex = 0;
@@ -206,9 +228,9 @@ std::vector<TimelineClip> XMEMLReading::nestedClips(const Node &item, const QStr
                 continue;
             const qint64 innerIn = std::max<qint64>(0, integer(inner.textAt({u"in"})).value_or(0));
             TimelineClip clip = outer;
-            clip.startSeconds = outer.startSeconds + double(from - in) / fps;
-            clip.endSeconds = outer.startSeconds + double(to - in) / fps;
-            clip.sourceInSeconds = double(innerIn + (from - *start)) / fps;
+            clip.start = outer.start + frame.times(from - in);
+            clip.end = outer.start + frame.times(to - in);
+            clip.sourceIn = frame.times(innerIn + (from - *start));
             clip.source = sourceOf(inner);
             clip.sourceTrack =
                 kind == u"audio" ? integer(inner.textAt({u"sourcetrack", u"trackindex"})) : std::nullopt;
@@ -258,14 +280,16 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
         return failure(QStringLiteral("The sequence's NTSC flag is neither TRUE nor FALSE."));
     m_timeline.timebase = *timebase;
     m_timeline.ntsc = ntsc == u"TRUE";
+    m_timeline.frame = frameOfRate(*timebase, m_timeline.ntsc);
     m_timeline.fps = double(*timebase) * (m_timeline.ntsc ? 1000.0 / 1001.0 : 1.0);
     m_timeline.frameDuration = m_timeline.ntsc ? QStringLiteral("1001/%1s").arg(*timebase * 1000)
                                                : QStringLiteral("1/%1s").arg(*timebase);
     m_timeline.sequenceName =
         displayName(sequence.textAt({u"name"}).value_or(QString()), QStringLiteral("Untitled sequence"));
     const double fps = m_timeline.fps;
-    m_timeline.origin =
-        double(std::max<qint64>(0, integer(sequence.textAt({u"timecode", u"frame"})).value_or(0))) / fps;
+    m_timeline.origin = m_timeline.frame.times(
+        std::clamp<qint64>(integer(sequence.textAt({u"timecode", u"frame"})).value_or(0), 0,
+                           qint64(maximumSeconds * maximumRate)));
     m_timeline.dropFrame =
         sequence.textAt({u"timecode", u"displayformat"}).value_or(QString()).toUpper() == u"DF";
     qint64 latest = std::max<qint64>(0, integer(sequence.textAt({u"duration"})).value_or(0));
@@ -343,6 +367,7 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                 // In and out count frames at the clip item's own rate, which may not be the sequence's;
                 // a speed effect plays them faster or slower.
                 const double clipFps = rateOf(item).value_or(fps);
+                const Rational clipFrame = frameOf(item).value_or(m_timeline.frame);
                 const ClipSpeed speed = speedOfLinked(item);
                 // Start or end -1 stand beside a transition; the clip's used length places them.
                 const bool retimed = clipFps != fps || speed.factor != 1;
@@ -375,19 +400,19 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                 clip.name = displayName(item.textAt({u"name"}).value_or(QString()), QStringLiteral("Clip"));
                 clip.trackType = kind;
                 clip.trackIndex = trackIndex;
-                clip.startSeconds = double(*start) / fps;
-                clip.endSeconds = double(*end) / fps;
-                clip.sourceInSeconds = double(std::max<qint64>(0, in.value_or(0))) / clipFps;
+                clip.start = m_timeline.frame.times(*start);
+                clip.end = m_timeline.frame.times(*end);
+                clip.sourceIn = clipFrame.times(std::max<qint64>(0, in.value_or(0)));
                 clip.source = sourceOf(item);
                 if (speed.factor != 1 && speed.factor > 0) {
                     // In and out are the medium's own frames, as the editor writes them, or frames
                     // of the retimed clip, whose medium plays speed times as far.
-                    const double length = clip.endSeconds - clip.startSeconds;
+                    const double length = (clip.end - clip.start).seconds();
                     const double usedSeconds = in && out && *out > *in ? double(*out - *in) / clipFps : 0;
                     const double frame = 1.5 / std::min(clipFps, fps);
                     if (std::abs(usedSeconds - length * speed.factor) > frame &&
                         std::abs(usedSeconds - length) <= frame)
-                        clip.sourceInSeconds *= speed.factor;
+                        clip.sourceIn = Rational::nearest(clip.sourceIn.seconds() * speed.factor, clipFrame);
                     clip.speed = speed.factor;
                 }
                 if (kind == u"audio")
@@ -447,7 +472,7 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
     if (nested > 0)
         m_timeline.warnings.append(
             QStringLiteral("%1 clips play nested sequences without media and are not mixed.").arg(nested));
-    m_timeline.durationSeconds = double(latest) / fps;
+    m_timeline.duration = m_timeline.frame.times(latest);
     keepPlayedSources(m_timeline);
     return std::move(m_timeline);
 }
