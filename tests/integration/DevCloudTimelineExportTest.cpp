@@ -360,6 +360,17 @@ QByteArray documentaryTranscript()
                {"start_time":18.018,"end_time":29.5,"text":"By the third week they were asking us to film them.","speaker":"Guest"}])";
 }
 
+// The same with a short reply after the first segment and the second segment running on later:
+// words a story that leaves those two out does not quote, just after its first beat's words and
+// just before its last one's.
+QByteArray documentaryTranscriptWithReplies()
+{
+    return R"([{"start_time":0,"end_time":8.5,"text":"We started before dawn, when the harbour was still dark.","speaker":"Guest"},
+               {"start_time":8.6,"end_time":8.95,"text":"Right.","speaker":"Host"},
+               {"start_time":9.009,"end_time":17.6,"text":"Nobody on the boats wanted to talk to us at first.","speaker":"Host"},
+               {"start_time":18.018,"end_time":29.5,"text":"By the third week they were asking us to film them.","speaker":"Guest"}])";
+}
+
 QString dropFrameLabel(qint64 frame)
 {
     return SequenceTimecode::text(SequenceTimecode::labelOf(frame, 30, true), true);
@@ -570,6 +581,30 @@ private:
         QCOMPARE(sanitized_.locatorByAssetID.size(), 2);
         xmlId_ = cloud_->uploadFile(token_, projectId_, QFileInfo(path).fileName(), u"application/xml"_s,
                                     sanitized_.xml);
+        QVERIFY(!xmlId_.isEmpty());
+    }
+
+    // The documentary of structures/ (fixture names its dialect) over a mix of its length whose
+    // transcript is `transcript`, uploaded as the client does.
+    void uploadDocumentary(const QString &fixture, const QByteArray &transcript)
+    {
+        const QString path = fixturePath(u"timelines/structures/"_s + fixture);
+        const auto sanitized = defaultTimelineSanitizer().sanitize(path);
+        QVERIFY(sanitized);
+        const QString mix = media_.filePath(u"mix-documentary.m4a"_s);
+        if (!QFileInfo::exists(mix))
+            QVERIFY(runBuiltFFmpeg(
+                {u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:d=30.03"_s, u"-c:a"_s, u"aac"_s, mix}));
+        QFile audio(mix);
+        QVERIFY(audio.open(QIODevice::ReadOnly));
+        QVERIFY(cloud_->writeStateFile(u"fixtures/transcript.json"_s, transcript));
+        projectId_ = cloud_->createProject(token_, u"Documentary"_s);
+        fileId_ = cloud_->uploadFile(token_, projectId_, u"mix.m4a"_s, u"audio/mp4"_s, audio.readAll());
+        const bool processed = !fileId_.isEmpty() && cloud_->waitForProcessing(token_, projectId_, fileId_);
+        QFile::remove(cloud_->stateDir() + u"/fixtures/transcript.json"_s);
+        QVERIFY(processed);
+        xmlId_ = cloud_->uploadFile(token_, projectId_, QFileInfo(path).fileName(), u"application/xml"_s,
+                                    sanitized->xml);
         QVERIFY(!xmlId_.isEmpty());
     }
 
@@ -1275,24 +1310,9 @@ private Q_SLOTS:
     void everyExportNamesTheFramesTheEditorPlays()
     {
         QFETCH(QString, fixture);
-        const QString path = fixturePath(u"timelines/structures/"_s + fixture);
-        const auto sanitized = defaultTimelineSanitizer().sanitize(path);
-        QVERIFY(sanitized);
-        const QString mix = media_.filePath(u"mix-documentary.m4a"_s);
-        if (!QFileInfo::exists(mix))
-            QVERIFY(runBuiltFFmpeg(
-                {u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:d=30.03"_s, u"-c:a"_s, u"aac"_s, mix}));
-        QFile audio(mix);
-        QVERIFY(audio.open(QIODevice::ReadOnly));
-        QVERIFY(cloud_->writeStateFile(u"fixtures/transcript.json"_s, documentaryTranscript()));
-        projectId_ = cloud_->createProject(token_, u"Documentary"_s);
-        fileId_ = cloud_->uploadFile(token_, projectId_, u"mix.m4a"_s, u"audio/mp4"_s, audio.readAll());
-        const bool processed = !fileId_.isEmpty() && cloud_->waitForProcessing(token_, projectId_, fileId_);
-        QFile::remove(cloud_->stateDir() + u"/fixtures/transcript.json"_s);
-        QVERIFY(processed);
-        xmlId_ = cloud_->uploadFile(token_, projectId_, QFileInfo(path).fileName(), u"application/xml"_s,
-                                    sanitized->xml);
-        QVERIFY(!xmlId_.isEmpty());
+        uploadDocumentary(fixture, documentaryTranscript());
+        if (QTest::currentTestFailed())
+            return;
         const auto detail = story();
         const auto beats = detail[u"beats"_s].toArray();
         QVERIFY(beats.size() >= 2);
@@ -1483,6 +1503,55 @@ private Q_SLOTS:
             froms.append(beat.from);
         std::ranges::sort(froms);
         QCOMPARE(marker, froms);
+    }
+
+    // Heads and tails stop where speech the story does not quote begins or ends, never inside the
+    // beat's own words: the first beat's tail ends where the reply after it starts (frame 258, not
+    // half a second on past the J-cut), the last beat's head starts where the left-out segment
+    // ends (frame 527, not 525).
+    void handlesStopShortOfUnquotedSpeech()
+    {
+        uploadDocumentary(u"documentary-df.fcpxml"_s, documentaryTranscriptWithReplies());
+        if (QTest::currentTestFailed())
+            return;
+        const QString storyId = story()[u"id"_s].toString();
+        QVERIFY(!storyId.isEmpty());
+        // The story quotes the first and the last segment only.
+        SyncHttpClient http(cloud_->sslConfiguration());
+        http.setBearerToken(token_);
+        QJsonObject detail = get(u"/stories/"_s + storyId, {}).object();
+        for (const auto &value : detail[u"beats"_s].toArray()) {
+            const auto beat = value.toObject();
+            const double start = beat[u"start_time"_s].toDouble();
+            if (start > 0.1 && start < 18)
+                QCOMPARE(http.send("DELETE",
+                                   cloud_->url(u"/projects/%1/files/%2/stories/%3/beats/%4"_s.arg(
+                                       projectId_, fileId_, storyId, beat[u"id"_s].toString())),
+                                   {}, {})
+                             .status,
+                         200);
+        }
+        detail = get(u"/stories/"_s + storyId, {}).object();
+        QList<qint64> firsts;
+        for (const auto &value : detail[u"beats"_s].toArray())
+            firsts.append(std::llround(value.toObject()[u"start_time"_s].toDouble() * documentaryRate));
+        QCOMPARE(firsts, (QList<qint64>{0, 540}));
+
+        const auto fcpxml =
+            get(u"/export/narrative-fcpxml"_s,
+                u"buffer=0.5&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(documentaryRate, 0, 'g', 12)
+                    .arg(storyId, xmlId_));
+        QCOMPARE(fcpxml.status, 200);
+        const auto story = readElements(fcpxml.body);
+        QList<std::pair<qint64, qint64>> marked; // story offset and source frame of each beat's first clip
+        for (qsizetype k = 0; k < story.size(); ++k)
+            if (story[k].name == u"asset-clip"_s && childNamed(story, k, u"marker"_s) >= 0)
+                marked.append({*ntscFrames(story[k].attribute(u"offset"_s)) - documentaryStart,
+                               *ntscFrames(story[k].attribute(u"start"_s))});
+        QCOMPARE(marked.size(), 2);
+        const auto expectedMarks = QList<std::pair<qint64, qint64>>{{0, documentarySourceFrame(0)},
+                                                                    {258, documentarySourceFrame(527)}};
+        QCOMPARE(marked, expectedMarks);
     }
 
     void exportsNeedTheUploadedTimeline()

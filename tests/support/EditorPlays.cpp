@@ -10,6 +10,12 @@ namespace tavlin::test {
 
 const QList<EditorPlays> &editorPlays()
 {
+    // The documentary at 29.97 drop frame, as either dialect plays it.
+    constexpr double frame = 1001 / 30000.0;
+    static const QList<PlayedStretch> documentary{{u"Cam A.mov"_s, 0, 264 * frame, 15 * frame},
+                                                  {u"Bed.wav"_s, 0, 900 * frame, 105 * frame},
+                                                  {u"Cam B.mov"_s, 264 * frame, 540 * frame, 6 * frame},
+                                                  {u"Cam A.mov"_s, 540 * frame, 900 * frame, 400 * frame}};
     static const QList<EditorPlays> table{
         // The active pick of an audition plays, the alternatives do not; a connected audition too.
         {u"audition.fcpxml"_s,
@@ -154,27 +160,20 @@ const QList<EditorPlays> &editorPlays()
         // starts at an hour and at two: the first camera's sound cut six frames before its picture,
         // the second's J-cut sound in from its sixth frame, the first camera used again, and a
         // music bed under it all (connected below in FCPXML, a second sound track in XMEML).
-        {u"documentary-df.fcpxml"_s,
-         u"Documentary"_s,
-         30,
-         900 * 1001 / 30000.0,
-         {{u"Cam A.mov"_s, 0, 264 * 1001 / 30000.0, 15 * 1001 / 30000.0},
-          {u"Bed.wav"_s, 0, 900 * 1001 / 30000.0, 0},
-          {u"Cam B.mov"_s, 264 * 1001 / 30000.0, 540 * 1001 / 30000.0, 6 * 1001 / 30000.0},
-          {u"Cam A.mov"_s, 540 * 1001 / 30000.0, 900 * 1001 / 30000.0, 400 * 1001 / 30000.0}},
+        {u"documentary-df.fcpxml"_s, u"Documentary"_s, 30, 900 * 1001 / 30000.0, documentary, {}, 4, true},
+        {u"documentary-df.xml"_s, u"Documentary"_s, 30, 900 * 1001 / 30000.0, documentary, {}, 7, true},
+        // 23.98 media in a 59.94 sequence, conformed: a rate so far from the sequence's plays at its
+        // own speed, frames repeated; the second clip, 382 s into its medium, holds a sound connected
+        // inside its picture, which plays where the clip uses it.
+        {u"conform-5994.fcpxml"_s,
+         u"Conformed 23.98"_s,
+         60,
+         600 * 1001 / 60000.0,
+         {{u"Interview.mov"_s, 0, 300 * 1001 / 60000.0, 10.01},
+          {u"Interview.mov"_s, 300 * 1001 / 60000.0, 600 * 1001 / 60000.0, 9159 * 1001 / 24000.0},
+          {u"Ambience.wav"_s, 300 * 1001 / 60000.0, 600 * 1001 / 60000.0, 0}},
          {},
-         4,
-         true},
-        {u"documentary-df.xml"_s,
-         u"Documentary"_s,
-         30,
-         900 * 1001 / 30000.0,
-         {{u"Cam A.mov"_s, 0, 264 * 1001 / 30000.0, 15 * 1001 / 30000.0},
-          {u"Bed.wav"_s, 0, 900 * 1001 / 30000.0, 0},
-          {u"Cam B.mov"_s, 264 * 1001 / 30000.0, 540 * 1001 / 30000.0, 6 * 1001 / 30000.0},
-          {u"Cam A.mov"_s, 540 * 1001 / 30000.0, 900 * 1001 / 30000.0, 400 * 1001 / 30000.0}},
-         {},
-         7,
+         2,
          true},
     };
     return table;

@@ -69,6 +69,26 @@ QList<ExportBeat> exportBeats(const QJsonArray &beats, double fps, const QList<i
     return list;
 }
 
+// Where the transcript's segments are spoken, each time read once onto the export's frames.
+QList<std::pair<Rational, Rational>> speechOf(const QJsonObject &content, double fps)
+{
+    const Rational frame = exportFrame(fps);
+    const auto time = [&](const QJsonValue &value) {
+        const double seconds = value.toDouble();
+        return Rational::nearest(std::isfinite(seconds) ? std::clamp(seconds, 0.0, 31'536'000.0) : 0.0,
+                                 frame);
+    };
+    QList<std::pair<Rational, Rational>> speech;
+    for (const auto &value : content.value(QStringLiteral("segments")).toArray()) {
+        const auto segment = value.toObject();
+        const Rational start = time(segment.value(QStringLiteral("start_time")));
+        const Rational end = time(segment.value(QStringLiteral("end_time")));
+        if (end > start)
+            speech.append({start, end});
+    }
+    return speech;
+}
+
 // How many stretches of the uploaded timeline the story's beats play.
 qsizetype stretchesPlaced(const Timeline &timeline, const NarrativeRequest &request)
 {
@@ -214,7 +234,7 @@ HttpReply Api::narrativeXml(Call &call)
         return std::move(*refused);
     const auto title = story->value(QStringLiteral("title")).toString();
     const NarrativeRequest request{title, exportBeats(story->value(QStringLiteral("beats")).toArray(), *fps),
-                                   *fps, *buffer};
+                                   *fps, *buffer, speechOf(*content, *fps)};
     if (stretchesPlaced(uploaded->timeline, request) == 0)
         return nothingToPlace();
     if (auto recorded = recordExport(call.project->id, story->value(QStringLiteral("id")).toString());
@@ -259,7 +279,8 @@ HttpReply Api::narrativeFcpxml(Call &call)
         return std::move(*refused);
     const auto title = story->value(QStringLiteral("title")).toString();
     const NarrativeRequest request{
-        title, exportBeats(story->value(QStringLiteral("beats")).toArray(), *fps, omitted), *fps, *buffer};
+        title, exportBeats(story->value(QStringLiteral("beats")).toArray(), *fps, omitted), *fps, *buffer,
+        speechOf(*content, *fps)};
     if (stretchesPlaced(uploaded->timeline, request) == 0)
         return nothingToPlace();
     if (auto recorded = recordExport(call.project->id, story->value(QStringLiteral("id")).toString());
@@ -314,7 +335,8 @@ HttpReply Api::markers(Call &call)
             const auto buffer = numberQuery(call.request, "buffer", 0, 2, bufferValidation, 0.5);
             if (!bufferValidation.ok())
                 return bufferValidation.reply();
-            return bytes(narrativeSubtitles(timeline, {title, exportBeats(beats, *fps), *fps, *buffer}),
+            return bytes(narrativeSubtitles(timeline, {title, exportBeats(beats, *fps), *fps, *buffer,
+                                                       speechOf(*content, *fps)}),
                          "application/x-subrip", attachmentName(title, ".srt"));
         }
         if (format == "edl")

@@ -187,6 +187,42 @@ struct BeatRange
     qint64 to = 0;
 };
 
+// The stretches of speech, in frames of the mix, that no beat quotes: the segments less every
+// beat's words. A stretch never holds a frame of a beat's words, so one that starts before a beat's
+// words also ends before them.
+std::vector<std::pair<qint64, qint64>> unquotedSpeech(const NarrativeRequest &request, const Frames &frames,
+                                                      const std::vector<BeatRange> &ranges)
+{
+    std::vector<std::pair<qint64, qint64>> quoted;
+    for (const BeatRange &range : ranges) {
+        if (range.wordsTo > range.wordsFrom)
+            quoted.emplace_back(range.wordsFrom, range.wordsTo);
+    }
+    std::ranges::sort(quoted);
+    std::vector<std::pair<qint64, qint64>> merged;
+    for (const auto &span : quoted) {
+        if (!merged.empty() && span.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, span.second);
+        else
+            merged.push_back(span);
+    }
+    std::vector<std::pair<qint64, qint64>> left;
+    for (const auto &[start, end] : request.speech) {
+        qint64 from = frames.count(start);
+        const qint64 to = frames.count(end);
+        // The quoted spans that reach into the segment, in order.
+        auto at = std::ranges::upper_bound(merged, from, {}, [](const auto &span) { return span.second; });
+        for (; from < to && at != merged.end() && at->first < to; ++at) {
+            if (at->first > from)
+                left.emplace_back(from, at->first);
+            from = std::max(from, at->second);
+        }
+        if (from < to)
+            left.emplace_back(from, to);
+    }
+    return left;
+}
+
 // Buffers never make a frame of the mix play twice: where two beats' buffers would overlap, the
 // two meet halfway between their words; words that overlap keep no buffer between them.
 std::vector<BeatRange> beatRanges(const Timeline &timeline, const NarrativeRequest &request,
@@ -203,6 +239,23 @@ std::vector<BeatRange> beatRanges(const Timeline &timeline, const NarrativeReque
         range.from = std::min(range.wordsFrom, std::max<qint64>(0, frames.count(beat.start - buffer)));
         range.to = std::max(range.wordsTo, std::min(last, frames.count(beat.end + buffer)));
         ranges.push_back(range);
+    }
+    // Nor do they bring in words nobody chose: a head starts after the unquoted speech before the
+    // beat's words, a tail ends where the next unquoted speech begins.
+    const auto unquoted = unquotedSpeech(request, frames, ranges);
+    std::vector<qint64> ends;
+    std::vector<qint64> starts;
+    for (const auto &[from, to] : unquoted) {
+        starts.push_back(from);
+        ends.push_back(to);
+    }
+    std::ranges::sort(starts);
+    std::ranges::sort(ends);
+    for (BeatRange &range : ranges) {
+        if (auto end = std::ranges::upper_bound(ends, range.wordsFrom); end != ends.begin() && *--end > range.from)
+            range.from = *end;
+        if (auto start = std::ranges::lower_bound(starts, range.wordsTo); start != starts.end() && *start < range.to)
+            range.to = *start;
     }
     std::vector<std::size_t> order(ranges.size());
     std::iota(order.begin(), order.end(), 0);

@@ -52,6 +52,9 @@ struct NarrativeRequest
     QList<ExportBeat> beats;
     double fps = 25;
     double buffer = 0; // seconds of head and tail around every beat
+    // Where the transcript's segments are spoken in the mix: a head or tail stops short of speech
+    // the story does not quote.
+    QList<std::pair<Rational, Rational>> speech{};
 };
 
 QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &request);

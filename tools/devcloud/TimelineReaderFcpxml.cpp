@@ -552,7 +552,11 @@ Retiming FCPXMLReading::retimingOf(const Node &item, double start, const Node *a
             if (const auto frame = time(*format, u"frameDuration"); frame && *frame > 0)
                 sourceRate = 1.0 / *frame;
     }
-    if (!sourceRate || std::abs(m_timeline.fps / *sourceRate - 1.0) < 1e-9)
+    // The editor conforms by speed only rates close to the sequence's (25 to 24, 23.98 to 25); media
+    // of a rate far from it (23.98 in 59.94) play at their own speed, their frames repeated.
+    constexpr double closestConformedRatio = 1.05;
+    if (!sourceRate || std::abs(m_timeline.fps / *sourceRate - 1.0) < 1e-9 ||
+        std::max(m_timeline.fps / *sourceRate, *sourceRate / m_timeline.fps) > closestConformedRatio)
         return retiming;
     retiming.segments = {TimeSegment{start, start, m_timeline.fps / *sourceRate}};
     return retiming;
