@@ -1554,6 +1554,125 @@ private Q_SLOTS:
         QCOMPARE(marked, expectedMarks);
     }
 
+    // A two-system interview: the camera's picture over the recorder's sound. Every export holds
+    // both, in sync by their own timecodes (the recorder rolled a second before the camera), and
+    // each piece of the recorder sounds one channel of it.
+    void twoSystemExportsKeepThePicture_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("xmeml") << u"two-system.xml"_s;
+    }
+
+    void twoSystemExportsKeepThePicture()
+    {
+        QFETCH(QString, fixture);
+        const QString path = fixturePath(u"timelines/structures/"_s + fixture);
+        const auto sanitized = defaultTimelineSanitizer().sanitize(path);
+        QVERIFY(sanitized);
+        const QString mix = media_.filePath(u"mix-two-system.m4a"_s);
+        if (!QFileInfo::exists(mix))
+            QVERIFY(runBuiltFFmpeg(
+                {u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:d=20"_s, u"-c:a"_s, u"aac"_s, mix}));
+        QFile audio(mix);
+        QVERIFY(audio.open(QIODevice::ReadOnly));
+        projectId_ = cloud_->createProject(token_, u"Two system"_s);
+        fileId_ = cloud_->uploadFile(token_, projectId_, u"mix.m4a"_s, u"audio/mp4"_s, audio.readAll());
+        QVERIFY(!fileId_.isEmpty() && cloud_->waitForProcessing(token_, projectId_, fileId_));
+        xmlId_ = cloud_->uploadFile(token_, projectId_, QFileInfo(path).fileName(), u"application/xml"_s,
+                                    sanitized->xml);
+        QVERIFY(!xmlId_.isEmpty());
+        const QString storyId = story()[u"id"_s].toString();
+        QVERIFY(!storyId.isEmpty());
+        const QString query = u"buffer=0.5&fps=25&story_id=%1&xml_file_id=%2"_s.arg(storyId, xmlId_);
+        constexpr qint64 cameraTimecode = 1023825;   // 11:22:33:00
+        constexpr qint64 recorderTimecode = 1023800; // 11:22:32:00
+        const auto frames25 = [](const QString &text) {
+            return std::llround(rationalSeconds(text).value_or(-1) * 25);
+        };
+
+        // Final Cut: the camera's picture on the spine, its sound off, the recorder connected at the
+        // same timecode with one channel on.
+        const auto fcpxml = readElements(get(u"/export/narrative-fcpxml"_s, query).body);
+        QHash<QString, qsizetype> assets;
+        for (qsizetype k = 0; k < fcpxml.size(); ++k)
+            if (fcpxml[k].name == u"asset"_s)
+                assets.insert(fcpxml[k].attribute(u"id"_s), k);
+        int recorded = 0;
+        for (qsizetype k = 0; k < fcpxml.size(); ++k) {
+            const ReadElement &clip = fcpxml[k];
+            if (clip.name != u"asset-clip"_s)
+                continue;
+            const ReadElement &asset = fcpxml[assets.value(clip.attribute(u"ref"_s))];
+            if (asset.attribute(u"name"_s).startsWith(u"Cam"_s)) {
+                QCOMPARE(frames25(asset.attribute(u"start"_s)), cameraTimecode);
+                QCOMPARE(clip.attribute(u"srcEnable"_s), u"video"_s);
+                QCOMPARE(fcpxml[clip.parent].name, u"spine"_s);
+                continue;
+            }
+            QVERIFY2(asset.attribute(u"name"_s).startsWith(u"Lav"_s), qPrintable(asset.attribute(u"name"_s)));
+            QCOMPARE(frames25(asset.attribute(u"start"_s)), recorderTimecode);
+            const ReadElement &picture = fcpxml[clip.parent];
+            QCOMPARE(picture.name, u"asset-clip"_s);
+            QCOMPARE(clip.attribute(u"lane"_s), u"-1"_s);
+            QCOMPARE(frames25(clip.attribute(u"offset"_s)), frames25(picture.attribute(u"start"_s)));
+            QCOMPARE(frames25(clip.attribute(u"start"_s)), frames25(picture.attribute(u"start"_s)));
+            int active = 0;
+            for (const qsizetype channel : clip.children)
+                if (fcpxml[channel].name == u"audio-channel-source"_s)
+                    active += fcpxml[channel].attribute(u"active"_s) != u"0"_s ? 1 : 0;
+            QCOMPARE(active, 1);
+            ++recorded;
+        }
+        QVERIFY(recorded > 0);
+
+        // XMEML: the camera on V1, each picture at the timecode of the sound it is linked to.
+        const auto xmeml =
+            readElements(get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s).body);
+        QHash<QString, qint64> timecodes; // file id to its own timecode
+        QHash<QString, QString> names;
+        for (qsizetype k = 0; k < xmeml.size(); ++k)
+            if (xmeml[k].name == u"file"_s && childNamed(xmeml, k, u"name"_s) >= 0) {
+                const qsizetype timecode = childNamed(xmeml, k, u"timecode"_s);
+                QVERIFY(timecode >= 0);
+                timecodes.insert(xmeml[k].attribute(u"id"_s),
+                                 childText(xmeml, timecode, u"frame"_s).toLongLong());
+                names.insert(xmeml[k].attribute(u"id"_s), childText(xmeml, k, u"name"_s));
+            }
+        QHash<QString, qint64> pictureAt; // by start on the sequence
+        QHash<QString, qint64> soundAt;
+        for (qsizetype k = 0; k < xmeml.size(); ++k) {
+            if (xmeml[k].name != u"clipitem"_s)
+                continue;
+            const QString file = xmeml[childNamed(xmeml, k, u"file"_s)].attribute(u"id"_s);
+            const bool video = xmeml[xmeml[xmeml[k].parent].parent].name == u"video"_s;
+            QVERIFY(names.value(file).startsWith(video ? u"Cam"_s : u"Lav"_s));
+            (video ? pictureAt : soundAt)
+                .insert(childText(xmeml, k, u"start"_s),
+                        timecodes.value(file) + childText(xmeml, k, u"in"_s).toLongLong());
+        }
+        QVERIFY(!pictureAt.isEmpty());
+        for (auto it = pictureAt.cbegin(); it != pictureAt.cend(); ++it)
+            QCOMPARE(soundAt.value(it.key(), -1), it.value());
+
+        // The edit list: a picture event of the camera beside each sound event of the recorder, at
+        // the same source timecode.
+        const QStringList lines =
+            QString::fromUtf8(get(u"/export/markers"_s, u"fps=25&format=edl&story_id="_s + storyId).body)
+                .split(u'\n');
+        QHash<QString, QString> pictureSource; // record in to source in
+        QHash<QString, QString> soundSource;
+        for (qsizetype k = 0; k + 1 < lines.size(); ++k) {
+            const QStringList fields = lines[k].split(u' ', Qt::SkipEmptyParts);
+            if (fields.size() != 8)
+                continue;
+            const bool picture = fields[2] == u"V"_s;
+            QVERIFY2(lines[k + 1].contains(picture ? u": Cam"_s : u": Lav"_s), qPrintable(lines[k + 1]));
+            (picture ? pictureSource : soundSource).insert(fields[6], fields[4]);
+        }
+        QVERIFY(!pictureSource.isEmpty());
+        QCOMPARE(pictureSource, soundSource);
+    }
+
     void exportsNeedTheUploadedTimeline()
     {
         uploadProject(u"fcpxml"_s);

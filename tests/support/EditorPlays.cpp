@@ -175,6 +175,17 @@ const QList<EditorPlays> &editorPlays()
          {},
          2,
          true},
+        // A two-system interview at 25 fps from 00:59:50:00: the camera's picture on V1, the two
+        // channels of a recorder whose own timecode rolled a second before the camera's on A1 and
+        // A2, interviewer then guest, each clip item from another file than the picture it is
+        // linked to; the camera's scratch sound on a track switched off.
+        {u"two-system.xml"_s,
+         u"Two system"_s,
+         25,
+         20,
+         {{u"Lav.wav"_s, 0, 10, 5, 1, 1}, {u"Lav.wav"_s, 10, 20, 25, 1, 2}},
+         {},
+         6},
     };
     return table;
 }

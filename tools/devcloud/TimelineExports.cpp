@@ -169,6 +169,10 @@ struct Cut
     double speed = 1;    // of the medium, as the uploaded timeline plays it
     // The channels of the medium the piece sounds, in order; none: the medium's sound as it is.
     QList<qint64> channels;
+    // The picture the editor shows over the piece when it comes from another medium than its sound
+    // (a camera over a recorder's sound): that medium and its frame at the piece's start.
+    qsizetype picture = -1;
+    qint64 pictureIn = 0;
 
     // Frames of the medium the piece takes.
     qint64 sourceLength() const
@@ -252,9 +256,11 @@ std::vector<BeatRange> beatRanges(const Timeline &timeline, const NarrativeReque
     std::ranges::sort(starts);
     std::ranges::sort(ends);
     for (BeatRange &range : ranges) {
-        if (auto end = std::ranges::upper_bound(ends, range.wordsFrom); end != ends.begin() && *--end > range.from)
+        if (auto end = std::ranges::upper_bound(ends, range.wordsFrom);
+            end != ends.begin() && *--end > range.from)
             range.from = *end;
-        if (auto start = std::ranges::lower_bound(starts, range.wordsTo); start != starts.end() && *start < range.to)
+        if (auto start = std::ranges::lower_bound(starts, range.wordsTo);
+            start != starts.end() && *start < range.to)
             range.to = *start;
     }
     std::vector<std::size_t> order(ranges.size());
@@ -320,6 +326,33 @@ QList<qint64> channelsHeard(const Timeline &timeline,
     return channels;
 }
 
+// The picture clip of another medium than the sound's that the editor shows over the whole of
+// [from, from + length) frames of the mix, at its own speed of one: the one on the lowest track.
+const TimelineClip *pictureOver(const Timeline &timeline, const Frames &frames, qsizetype sound, qint64 from,
+                                qint64 length)
+{
+    if (timeline.sources[sound].hasVideo)
+        return nullptr;
+    const TimelineClip *shown = nullptr;
+    for (const TimelineClip &clip : timeline.clips) {
+        if (clip.trackType != u"video" || clip.source < 0 || !timeline.sources[clip.source].hasVideo ||
+            clip.speed != 1 || frames.count(clip.start) > from || frames.count(clip.end) < from + length)
+            continue;
+        if (!shown || clip.trackIndex < shown->trackIndex)
+            shown = &clip;
+    }
+    return shown;
+}
+
+void pictureOver(const Timeline &timeline, const Frames &frames, Cut &piece)
+{
+    if (const TimelineClip *shown =
+            pictureOver(timeline, frames, piece.source, piece.mixStart, piece.length)) {
+        piece.picture = shown->source;
+        piece.pictureIn = frames.count(shown->sourceIn) + piece.mixStart - frames.count(shown->start);
+    }
+}
+
 std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &request, const Frames &frames)
 {
     const std::vector<qsizetype> mixed = mixedClips(timeline);
@@ -349,8 +382,11 @@ std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &reques
             }
             if (length < 1 || in < 0)
                 continue;
-            pieces.push_back(Cut{&beat, false, clip.source, 0, length, in, start, stretch.speed,
-                                 channelsHeard(timeline, bySource, stretch)});
+            Cut piece{&beat, false,         clip.source,
+                      0,     length,        in,
+                      start, stretch.speed, channelsHeard(timeline, bySource, stretch)};
+            pictureOver(timeline, frames, piece);
+            pieces.push_back(std::move(piece));
         }
         // A sliver goes unless it holds most of the beat's words.
         const qint64 sliver = sliverFrames(frames);
@@ -579,14 +615,14 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
     startFcpxml(xml);
     xml.writeStartElement(QStringLiteral("resources"));
     writeSequenceFormat(xml, timeline, frames);
-    for (const Cut &cut : cuts) {
-        if (assetIds.contains(cut.source))
-            continue;
-        const TimelineSource &source = timeline.sources[cut.source];
+    const auto describe = [&](qsizetype index) {
+        if (index < 0 || assetIds.contains(index))
+            return;
+        const TimelineSource &source = timeline.sources[index];
         const QString format = QStringLiteral("r%1").arg(2 + 2 * assetIds.size());
         const QString id = QStringLiteral("r%1").arg(3 + 2 * assetIds.size());
-        assetIds.insert(cut.source, id);
-        played.push_back(cut.source);
+        assetIds.insert(index, id);
+        played.push_back(index);
         writeFormat(xml, format, source.formatName,
                     source.frameDuration.isEmpty() ? frames.frame.text() : source.frameDuration,
                     source.width.value_or(timeline.width), source.height.value_or(timeline.height));
@@ -616,31 +652,60 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         xml.writeAttribute(QStringLiteral("kind"), QStringLiteral("original-media"));
         xml.writeAttribute(QStringLiteral("src"), source.identity);
         xml.writeEndElement(); // asset
+    };
+    for (const Cut &cut : cuts) {
+        describe(cut.picture);
+        describe(cut.source);
     }
     xml.writeEndElement(); // resources
 
     const qint64 total = cuts.empty() ? 0 : cuts.back().offset + cuts.back().length;
     openProject(xml, request.title, total, frames, start, audioLayout(timeline, played));
+    const auto timecodeFormat = [&](const TimelineSource &source) {
+        return mediumDropFrame(source, start.dropFrame, frames.fps) ? QStringLiteral("DF")
+                                                                    : QStringLiteral("NDF");
+    };
     for (const Cut &cut : cuts) {
         const TimelineSource &source = timeline.sources[cut.source];
         const Rational in = source.start + frames.frame.times(cut.in);
+        // A piece whose picture comes from another medium: that medium's picture on the spine and
+        // the sound connected below it at its sync, as the editor synced them.
+        const TimelineSource *picture = cut.picture >= 0 ? &timeline.sources[cut.picture] : nullptr;
+        const Rational pictureIn = picture ? picture->start + frames.frame.times(cut.pictureIn) : Rational{};
+        const Rational markedIn = picture ? pictureIn : in;
+        if (picture) {
+            xml.writeStartElement(QStringLiteral("asset-clip"));
+            xml.writeAttribute(QStringLiteral("ref"), assetIds.value(cut.picture));
+            xml.writeAttribute(QStringLiteral("offset"), frames.time(start.frame + cut.offset));
+            xml.writeAttribute(QStringLiteral("name"), picture->name);
+            xml.writeAttribute(QStringLiteral("start"), pictureIn.text());
+            xml.writeAttribute(QStringLiteral("duration"), frames.time(cut.length));
+            xml.writeAttribute(QStringLiteral("srcEnable"), QStringLiteral("video"));
+            xml.writeAttribute(QStringLiteral("tcFormat"), timecodeFormat(*picture));
+        }
         xml.writeStartElement(QStringLiteral("asset-clip"));
         xml.writeAttribute(QStringLiteral("ref"), assetIds.value(cut.source));
-        // The spine counts from the sequence's first timecode.
-        xml.writeAttribute(QStringLiteral("offset"), frames.time(start.frame + cut.offset));
+        if (picture)
+            xml.writeAttribute(QStringLiteral("lane"), QStringLiteral("-1"));
+        // The spine counts from the sequence's first timecode; a connected clip from its parent's
+        // start.
+        xml.writeAttribute(QStringLiteral("offset"),
+                           picture ? pictureIn.text() : frames.time(start.frame + cut.offset));
         xml.writeAttribute(QStringLiteral("name"), source.name);
         xml.writeAttribute(QStringLiteral("start"), in.text());
         xml.writeAttribute(QStringLiteral("duration"), frames.time(cut.length));
-        xml.writeAttribute(QStringLiteral("tcFormat"), mediumDropFrame(source, start.dropFrame, frames.fps)
-                                                           ? QStringLiteral("DF")
-                                                           : QStringLiteral("NDF"));
+        xml.writeAttribute(QStringLiteral("tcFormat"), timecodeFormat(source));
         writeTimeMap(xml, cut, in, frames);
-        if (cut.firstOfBeat) {
+        const auto marker = [&] {
+            if (!cut.firstOfBeat)
+                return;
             xml.writeEmptyElement(QStringLiteral("marker"));
-            xml.writeAttribute(QStringLiteral("start"), in.text());
+            xml.writeAttribute(QStringLiteral("start"), markedIn.text());
             xml.writeAttribute(QStringLiteral("duration"), frames.frame.text());
             xml.writeAttribute(QStringLiteral("value"), markerText(*cut.beat));
-        }
+        };
+        if (!picture)
+            marker();
         // A piece that sounds some channels of its medium keeps the others switched off.
         if (!cut.channels.isEmpty() && source.audioChannels > 1 &&
             !std::ranges::all_of(std::views::iota(1, source.audioChannels + 1),
@@ -653,6 +718,10 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             }
         }
         xml.writeEndElement();
+        if (picture) {
+            marker();
+            xml.writeEndElement(); // the picture's asset-clip
+        }
     }
     closeProject(xml);
     return out;
@@ -665,12 +734,16 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
     const std::vector<Cut> cuts = cutsOf(timeline, request, frames);
     const qint64 total = cuts.empty() ? 0 : cuts.back().offset + cuts.back().length;
     // Picture only for the media that hold it: an interview of sound files gives no video track.
-    const bool picture =
-        std::ranges::any_of(cuts, [&](const Cut &cut) { return timeline.sources[cut.source].hasVideo; });
+    // A piece's picture: its own medium's, or another medium's that the editor shows over it.
+    const auto shows = [&](const Cut &cut) {
+        return cut.picture >= 0 || timeline.sources[cut.source].hasVideo;
+    };
+    const bool picture = std::ranges::any_of(cuts, shows);
     QHash<qsizetype, int> fileNumbers;
     for (const Cut &cut : cuts) {
-        if (!fileNumbers.contains(cut.source))
-            fileNumbers.insert(cut.source, int(fileNumbers.size()) + 1);
+        for (const qsizetype index : {cut.picture, cut.source})
+            if (index >= 0 && !fileNumbers.contains(index))
+                fileNumbers.insert(index, int(fileNumbers.size()) + 1);
     }
     // Each channel a piece sounds is a clip item of its own, the first channel's on the first sound
     // track, the second's on the second and so on, as the editor lays a stereo file out.
@@ -770,23 +843,31 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
     // A piece's clip item: its picture, or the sound of one of its channels (track counted from 0).
     const auto writeItem = [&](std::size_t k, bool video, std::size_t track) {
         const Cut &cut = cuts[k];
-        const TimelineSource &source = timeline.sources[cut.source];
+        const bool apart = video && cut.picture >= 0;
+        const qsizetype medium = apart ? cut.picture : cut.source;
+        const TimelineSource &source = timeline.sources[medium];
+        const qint64 in = apart ? cut.pictureIn : cut.in;
+        const qint64 out = apart ? in + cut.length : cut.in + cut.sourceLength();
         xml.writeStartElement(QStringLiteral("clipitem"));
         xml.writeAttribute(QStringLiteral("id"),
                            video ? QStringLiteral("clipitem-v%1").arg(k + 1) : soundItemID(k, track));
+        // Picture and sound of two media that the editor synced are one merged master clip.
         xml.writeTextElement(QStringLiteral("masterclipid"),
-                             QStringLiteral("masterclip-%1").arg(fileNumbers.value(cut.source)));
+                             cut.picture >= 0
+                                 ? QStringLiteral("masterclip-%1-%2")
+                                       .arg(fileNumbers.value(cut.picture))
+                                       .arg(fileNumbers.value(cut.source))
+                                 : QStringLiteral("masterclip-%1").arg(fileNumbers.value(medium)));
         xml.writeTextElement(QStringLiteral("name"), source.name);
         xml.writeTextElement(QStringLiteral("enabled"), QStringLiteral("TRUE"));
-        xml.writeTextElement(
-            QStringLiteral("duration"),
-            QString::number(source.duration ? frames.count(*source.duration) : cut.in + cut.length));
+        xml.writeTextElement(QStringLiteral("duration"),
+                             QString::number(source.duration ? frames.count(*source.duration) : out));
         writeRate(xml, frames.fps);
         xml.writeTextElement(QStringLiteral("start"), QString::number(cut.offset));
         xml.writeTextElement(QStringLiteral("end"), QString::number(cut.offset + cut.length));
-        xml.writeTextElement(QStringLiteral("in"), QString::number(cut.in));
-        xml.writeTextElement(QStringLiteral("out"), QString::number(cut.in + cut.sourceLength()));
-        writeFile(cut.source);
+        xml.writeTextElement(QStringLiteral("in"), QString::number(in));
+        xml.writeTextElement(QStringLiteral("out"), QString::number(out));
+        writeFile(medium);
         if (video && premiere) {
             for (std::size_t sound = 0; sound < std::size_t(heard[k].size()); ++sound) {
                 xml.writeStartElement(QStringLiteral("link"));
@@ -804,14 +885,15 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             xml.writeTextElement(QStringLiteral("trackindex"), QString::number(heard[k][qsizetype(track)]));
             xml.writeEndElement();
         }
-        writeSpeedEffect(xml, cut);
+        if (!apart)
+            writeSpeedEffect(xml, cut);
         // A beat's marker once, on its picture and on its first channel's sound.
         if (cut.firstOfBeat && track == 0) {
             xml.writeStartElement(QStringLiteral("marker"));
             xml.writeTextElement(QStringLiteral("name"),
                                  QStringLiteral("Beat %1").arg(cut.beat->position + 1));
             xml.writeTextElement(QStringLiteral("comment"), markerText(*cut.beat));
-            xml.writeTextElement(QStringLiteral("in"), QString::number(cut.in));
+            xml.writeTextElement(QStringLiteral("in"), QString::number(in));
             xml.writeTextElement(QStringLiteral("out"), QStringLiteral("-1"));
             xml.writeEndElement();
         }
@@ -834,7 +916,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         for (std::size_t track = 0; track < (video ? 1 : std::size_t(soundTracks)); ++track) {
             xml.writeStartElement(QStringLiteral("track"));
             for (std::size_t k = 0; k < cuts.size(); ++k) {
-                if (video ? timeline.sources[cuts[k].source].hasVideo : heard[k].size() > qsizetype(track))
+                if (video ? shows(cuts[k]) : heard[k].size() > qsizetype(track))
                     writeItem(k, video, track);
             }
             xml.writeEndElement(); // track
@@ -899,7 +981,10 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
             return;
         out += QStringLiteral("%1  AX       %2  C        %3 %4 %5 %6\n")
                    .arg(++event, 3, 10, QLatin1Char('0'))
-                   .arg((picture ? sound + QStringLiteral("/V") : sound).leftJustified(4))
+                   .arg((!picture          ? sound
+                         : sound.isEmpty() ? QStringLiteral("V")
+                                           : sound + QStringLiteral("/V"))
+                            .leftJustified(4))
                    .arg(sourceCode(sourceIn, sourceDrop), sourceCode(sourceIn + length, sourceDrop),
                         code(recordIn), code(recordIn + length));
         // A retimed stretch: its source runs at this many frames a second from its in point, while
@@ -919,7 +1004,17 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
             continue;
         }
         for (const SourceStretch &stretch : stretches) {
-            const TimelineSource &source = timeline.sources[timeline.clips[stretch.clip].source];
+            const qsizetype medium = timeline.clips[stretch.clip].source;
+            const TimelineSource &source = timeline.sources[medium];
+            // The picture of a sound that has none of its own: an event of the picture's reel.
+            const qint64 from = frames.count(stretch.mixStart);
+            const qint64 length = frames.count(stretch.mixEnd) - from;
+            if (const TimelineClip *shown = pictureOver(timeline, frames, medium, from, length)) {
+                const TimelineSource &picture = timeline.sources[shown->source];
+                add(frames.count(picture.start + shown->sourceIn) + from - frames.count(shown->start),
+                    mediumDropFrame(picture, start.dropFrame, fps), start.frame + from, length, true,
+                    picture.name, beat, 1, QString());
+            }
             add(frames.count(source.start + stretch.sourceIn), mediumDropFrame(source, start.dropFrame, fps),
                 start.frame + frames.count(stretch.mixStart),
                 frames.count(stretch.mixEnd) - frames.count(stretch.mixStart), source.hasVideo, source.name,
