@@ -1560,6 +1560,7 @@ private Q_SLOTS:
     void twoSystemExportsKeepThePicture_data()
     {
         QTest::addColumn<QString>("fixture");
+        QTest::newRow("fcpxml") << u"two-system.fcpxml"_s;
         QTest::newRow("xmeml") << u"two-system.xml"_s;
     }
 

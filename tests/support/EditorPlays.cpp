@@ -186,6 +186,16 @@ const QList<EditorPlays> &editorPlays()
          {{u"Lav.wav"_s, 0, 10, 5, 1, 1}, {u"Lav.wav"_s, 10, 20, 25, 1, 2}},
          {},
          6},
+        // The same in Final Cut: sync clips of the camera with the recorder connected to it at its
+        // timecode, the recorder's channels in two dialogue roles, the one not speaking and the
+        // camera's sound switched off.
+        {u"two-system.fcpxml"_s,
+         u"Two system"_s,
+         25,
+         20,
+         {{u"Lav.wav"_s, 0, 10, 5, 1, 1}, {u"Lav.wav"_s, 10, 20, 25, 1, 2}},
+         {},
+         2},
     };
     return table;
 }

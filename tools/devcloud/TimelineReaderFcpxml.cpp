@@ -352,6 +352,7 @@ private:
     {
         Pieces heard;
         bool angleMissing = false; // a multicam clip whose sounding angle is not in its multicam
+        Pieces shown;              // a sync clip's picture: its storyline's media that have one
     };
 
     std::expected<void, TimelineReadError> indexResources(const Node &root);
@@ -605,6 +606,17 @@ FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
         }
         if (auto walked = walkSpine(storyline, 0, 0, 0, nesting + 1, inner.heard); !walked)
             return std::unexpected(walked.error());
+        // The picture is the storyline's, whether or not its sound is heard (a camera whose scratch
+        // sound is off under a recorder's).
+        for (const Piece &piece : inner.heard) {
+            if (piece.lane != 0 || piece.source < 0 || !m_timeline.sources[piece.source].hasVideo ||
+                (!inner.shown.empty() && inner.shown.back().end > piece.start))
+                continue;
+            Piece picture = piece;
+            picture.heard = false;
+            picture.parts.clear();
+            inner.shown.push_back(std::move(picture));
+        }
         keepHeard(inner.heard);
         // The roles the sync clip switches off in its storyline (lane 0 here) or in the clips
         // connected to it.
@@ -824,9 +836,18 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                 ++placed;
             }
         });
+        // A sync clip shows its storyline's picture over its own picture's stretch.
+        for (const Piece &picture : inner->shown) {
+            const double first = std::max(picture.start, start);
+            const double last = std::min(picture.end, start + *duration);
+            if (last > first && std::ssize(out) < timelineMaximumClips)
+                out.push_back(Piece{name, lane, onSequence(first), onSequence(last),
+                                    picture.sourceIn + (first - picture.start) * picture.speed,
+                                    picture.source, false, enabled && picture.enabled, false, picture.speed});
+        }
         if (std::ssize(out) >= timelineMaximumClips)
             return failure(QStringLiteral("The timeline has more than %1 clips.").arg(timelineMaximumClips));
-        if (placed == 0)
+        if (placed == 0 && inner->shown.empty())
             out.push_back(Piece{name, lane, at, at + *duration, 0, -1, false, enabled,
                                 item.name == u"mc-clip" && inner->angleMissing});
     }
