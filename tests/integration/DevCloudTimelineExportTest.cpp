@@ -1617,11 +1617,18 @@ private Q_SLOTS:
             QCOMPARE(clip.attribute(u"lane"_s), u"-1"_s);
             QCOMPARE(frames25(clip.attribute(u"offset"_s)), frames25(picture.attribute(u"start"_s)));
             QCOMPARE(frames25(clip.attribute(u"start"_s)), frames25(picture.attribute(u"start"_s)));
-            int active = 0;
+            // One channel on; from Final Cut each with the role the editor gave it.
+            QStringList active;
             for (const qsizetype channel : clip.children)
-                if (fcpxml[channel].name == u"audio-channel-source"_s)
-                    active += fcpxml[channel].attribute(u"active"_s) != u"0"_s ? 1 : 0;
-            QCOMPARE(active, 1);
+                if (fcpxml[channel].name == u"audio-channel-source"_s &&
+                    fcpxml[channel].attribute(u"active"_s) != u"0"_s)
+                    active.append(fcpxml[channel].attribute(u"srcCh"_s) + u' ' +
+                                  fcpxml[channel].attribute(u"role"_s));
+            QCOMPARE(active.size(), 1);
+            if (fixture.endsWith(u".fcpxml"_s))
+                QVERIFY2(active.front() == u"1 dialogue.interviewer"_s ||
+                             active.front() == u"2 dialogue.guest"_s,
+                         qPrintable(active.front()));
             ++recorded;
         }
         QVERIFY(recorded > 0);

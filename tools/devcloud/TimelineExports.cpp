@@ -713,6 +713,9 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             for (int channel = 1; channel <= source.audioChannels; ++channel) {
                 xml.writeEmptyElement(QStringLiteral("audio-channel-source"));
                 xml.writeAttribute(QStringLiteral("srcCh"), QString::number(channel));
+                // Each channel keeps the role the editor gave it (a guest's microphone its own).
+                if (const QString role = source.channelRoles.value(channel); !role.isEmpty())
+                    xml.writeAttribute(QStringLiteral("role"), role);
                 if (!cut.channels.contains(channel))
                     xml.writeAttribute(QStringLiteral("active"), QStringLiteral("0"));
             }

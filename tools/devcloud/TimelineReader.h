@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -54,6 +55,8 @@ struct TimelineSource
     std::optional<qint64> timecodeFrame;
     // Whether the medium's own timecode counts drop-frame, where the timeline says.
     std::optional<bool> dropFrame;
+    // FCPXML: the role the editor gave a channel of the medium (counted from 1), where it gave one.
+    QMap<int, QString> channelRoles;
     bool hasVideo = false;
     bool hasAudio = false;
     std::optional<int> width;

@@ -708,6 +708,14 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
             format && (*format == u"DF" || *format == u"NDF"))
             if (const qsizetype medium = sourceOf(item.attribute(u"ref").value_or(QString())); medium >= 0)
                 m_timeline.sources[medium].dropFrame = *format == u"DF";
+        // The role the editor gave each channel of the medium it lists alone.
+        if (const qsizetype medium = sourceOf(item.attribute(u"ref").value_or(QString())); medium >= 0) {
+            TimelineSource &source = m_timeline.sources[medium];
+            for (const SoundComponent &component :
+                 channelSources(item, roleOf(item, u"audioRole", defaultAudioRole)))
+                if (component.part.channels.size() == 1 && component.part.channels.front() <= 64)
+                    source.channelRoles.insert(component.part.channels.front(), component.part.role);
+        }
     }
     // A split edit: the sound's own stretch of the clip's time, before or past its picture.
     const bool splits = item.name != u"audio" && item.name != u"video" && item.name != u"gap";
